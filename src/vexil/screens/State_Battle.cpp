@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -132,6 +133,10 @@ double heroPsi(const Ref<Character>& hero) {
 
 namespace {
 
+// The layout's two chrome panels the screen replaces by pictures of the chrome folder.
+constexpr std::pair<const char*, const char*> CHROME_PANELS[] = {
+    {"panel", "battle_panel.png"}, {"selected_panel", "selected_panel.png"}};
+
 void addPicture(std::vector<std::string>& ids, const std::string& id) {
   if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
@@ -206,8 +211,8 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
   // height), the map's sigils, selection square, crater and dial.
   const std::string chrome = UI_EnemyWaveBar::CHROME;
   const std::string wide = hub && hub->isWideScreen() ? "wide/" : "";
-  for (const char* file : {"battle_panel.png", "selected_panel.png", "enemy_panel.png",
-                           "stats_panel.png"})
+  for (const auto& panel : CHROME_PANELS) addPicture(ids, chrome + wide + panel.second);
+  for (const char* file : {"enemy_panel.png", "stats_panel.png"})
     addPicture(ids, chrome + wide + file);
   addPicture(ids, chrome + "next_block.png");
   for (const char* blockStyle : {"_orig/", "_hd/"}) {
@@ -425,12 +430,10 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
   geometry.tilesetStyle = hub && hub->index ? hub->index->tileset_style : std::string();
   _battlefield->init(pearlId, difficulty, geometry, *t);
   const bool wide = hub && hub->isWideScreen();
-  for (const auto& [name, file] : {std::pair<const char*, const char*>{"panel", "battle_panel.png"},
-                                   {"selected_panel", "selected_panel.png"}}) {
+  for (const auto& [name, file] : CHROME_PANELS) {
     auto a = _layout->getAsset(name);
     if (!a) continue;
-    const std::string path =
-        std::string("assets/gfx/_hd/ui/chrome/") + (wide ? "wide/" : "") + file;
+    const std::string path = std::string(UI_EnemyWaveBar::CHROME) + (wide ? "wide/" : "") + file;
     auto panel = make<KtUISprite>(0.0, 0.0);
     if (auto key = kite::addons::ui::U::loadScaledImage(path, a->get_width(), a->get_height()))
       panel->loadGraphic(kite::system::KtGraphicAsset(*key));

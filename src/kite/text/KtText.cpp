@@ -442,13 +442,17 @@ double KtText::set_borderQuality(double value) {
   return value;
 }
 
+double KtText::rebuiltHeight(double oldHeight) const {
+  const double textHeight = textField ? textField->get_textHeight() : 0;
+  return textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+}
+
 void KtText::regenGraphic() {
   if (!textField || !_regen) return;
   const int32_t oldWidth = graphic ? graphic->width : 0;
   const int32_t oldHeight = graphic ? graphic->height : 4;
-  const double textHeight = textField->get_textHeight();
   const double newWidth = textField->get_width();
-  const double newHeight = textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+  const double newHeight = rebuiltHeight(oldHeight);
   // Compared as the whole pixels the bitmap has, so a fractional width keeps its bitmap.
   const int32_t width_ = Num::toInt(newWidth);
   const int32_t height_ = Num::toInt(newHeight);

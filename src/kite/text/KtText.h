@@ -128,6 +128,9 @@ class KtText : public kite::KtSprite {
 
   // Rebuilds the bitmap when `_regen` is raised.
   virtual void regenGraphic();
+  // The height a rebuild gives the sprite, from the field's lines alone: a field without
+  // lines keeps `oldHeight`.
+  double rebuiltHeight(double oldHeight) const;
   // Draws the field into the bitmap through `_matrix`.
   virtual void drawTextFieldTo(const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
   // Draws the border copies and leaves `_matrix` where the text itself goes.

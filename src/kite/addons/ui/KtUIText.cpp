@@ -43,6 +43,9 @@ void KtUIText::resize(double width, double height) {
   const int32_t startSize = get_size();
   const int32_t startLines = textField ? textField->get_numLines() : 0;
   if ((get_height() - renderedHeight()) * direction > 0) {
+    // Each size is measured, not drawn: the bitmap a rebuild would make at that size is
+    // followed step by step, and only the size found is drawn, below.
+    int32_t measured = graphic ? graphic->height : 4;
     int32_t step = 0;
     while (true) {
       set_size(get_size() + direction);
@@ -51,10 +54,10 @@ void KtUIText::resize(double width, double height) {
         break;
       }
       _regen = true;
-      calcFrame(true);
+      measured = Num::toInt(rebuiltHeight(measured));
       if (step > MAX_RESIZE_STEPS - 2) break;
       ++step;
-      if ((target - renderedHeight()) * direction <= 0) break;
+      if ((target - measured) * direction <= 0) break;
     }
     // Ending on the 999th step means no size fits: the old one goes back.
     if (step == MAX_RESIZE_STEPS - 1) set_size(startSize);

@@ -13,6 +13,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/UITestUtil.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/text/KtTextFormat.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
@@ -55,6 +56,38 @@ TEST_F(KtUITextTest, GrowingAndShrinkingFitTheFontToTheHeight) {
   text->resize(100, small);
   EXPECT_LT(text->get_size(), grown);
   EXPECT_LE(bitmapHeight(text), small);
+}
+
+TEST_F(KtUITextTest, TheFitEndsOnTheSizeAndPixelsThatDrawingEverySizeGives) {
+  // Drawn at each size in turn, a copy shows which size first reaches the height: the fit,
+  // which measures its steps without drawing them, must end on that size and those pixels.
+  struct Case {
+    int32_t startSize;
+    int32_t targetHeight;
+  };
+  for (const Case& c : std::vector<Case>{{8, 31}, {8, 60}, {30, 20}, {30, 9}}) {
+    SCOPED_TRACE(::testing::Message() << c.startSize << " -> " << c.targetHeight);
+    auto make_text = [&] {
+      auto t = make<KtUIText>(0, 0, 200, std::string("Go now"), c.startSize);
+      t->addFormat(make<kite::text::KtTextFormat>(0xFF0000u, true), 0, 2);
+      return t;
+    };
+    auto fitted = make_text();
+    auto drawn = make_text();
+    const int32_t direction = c.targetHeight < bitmapHeight(drawn) ? -1 : 1;
+    while ((c.targetHeight - bitmapHeight(drawn)) * direction > 0)
+      drawn->set_size(drawn->get_size() + direction);
+    fitted->resize(200, c.targetHeight);
+    EXPECT_EQ(fitted->get_size(), drawn->get_size());
+    auto a = fitted->get_graphic()->bitmap;
+    auto b = drawn->get_graphic()->bitmap;
+    ASSERT_EQ(a->height(), b->height());
+    ASSERT_EQ(a->width(), b->width());
+    int32_t differing = 0;
+    for (int32_t y = 0; y < a->height(); ++y)
+      for (int32_t x = 0; x < a->width(); ++x) differing += a->getPixel32(x, y) != b->getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(KtUITextTest, GrowingNeverWrapsAFullField) {

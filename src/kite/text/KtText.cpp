@@ -82,7 +82,9 @@ void KtText::init(double x_, double y_, double fieldWidth, std::optional<std::st
   textField->set_height(fieldText.empty() ? 1 : 10);
   set_allowCollisions(KtObject::NONE);
   set_moves(false);
-  drawFrame(true);
+  _regen = true;
+  rebuild(false);
+  dirty = true;
   shadowOffset = KtPoint::get(1, 1);
 }
 
@@ -100,6 +102,12 @@ void KtText::destroy() {
 void KtText::draw() {
   regenGraphic();
   KtSprite::draw();
+}
+
+Ref<BitmapData> KtText::get_pixels() const {
+  // The pixels asked for are the text's as drawn.
+  const_cast<KtText*>(this)->regenGraphic();
+  return KtSprite::get_pixels();
 }
 
 double KtText::get_width() {
@@ -447,8 +455,12 @@ double KtText::rebuiltHeight(double oldHeight) const {
   return textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
 }
 
-void KtText::regenGraphic() {
-  if (!textField || !_regen) return;
+void KtText::regenGraphic() { rebuild(true); }
+
+void KtText::rebuild(bool paint) {
+  if (!textField || (!_regen && !_paintPending)) return;
+  // Lowered first: measuring inside the rebuild must not start another one.
+  _paintPending = false;
   const int32_t oldWidth = graphic ? graphic->width : 0;
   const int32_t oldHeight = graphic ? graphic->height : 4;
   const double newWidth = textField->get_width();
@@ -482,7 +494,9 @@ void KtText::regenGraphic() {
     }
   }
 
-  if (!textField->get_text().empty()) {
+  if (!paint) {
+    _paintPending = true;
+  } else if (!textField->get_text().empty()) {
     copyTextFormat(_defaultFormat, _formatAdjusted, true);
     _matrix.identity();
     applyBorderStyle();

@@ -31,7 +31,8 @@ namespace kite::text {
 // placed, scaled, faded and drawn through the cameras like any sprite.
 //
 // Setters never draw: a change raises `_regen`, and the bitmap is rebuilt at most once, the
-// next time the text is drawn, measured or asked for its frame. The bitmap is replaced only
+// next time the text is drawn, measured or asked for its frame or pixels. A new text is sized
+// at once but drawn only then: its first format is seldom the one it is shown in. The bitmap is replaced only
 // when its size changes; otherwise it is cleared and drawn into again. The font colour lives
 // in the default format and coloured runs in format ranges; the colour transform carries
 // only the alpha. Borders are copies of the text drawn in the border colour at small offsets
@@ -66,6 +67,7 @@ class KtText : public kite::KtSprite {
   void updateColorTransform() override;
   // In tile mode nothing happens unless `runOnCpp` asks for frame pixels anyway.
   void calcFrame(bool runOnCpp = false) override;
+  vellum::core::Ref<vellum::display::BitmapData> get_pixels() const override;
   uint32_t set_color(uint32_t value) override;
   vellum::core::Ref<kite::graphics::KtGraphic> set_graphic(
       const vellum::core::Ref<kite::graphics::KtGraphic>& value) override;
@@ -160,8 +162,13 @@ class KtText : public kite::KtSprite {
   bool _hasBorderAlpha = false;
 
  private:
+  // Sizes the bitmap to the field and, when `paint`, draws the text into it.
+  void rebuild(bool paint);
+
   // The graphic this text made for itself; another one (an atlas's, say) is never drawn into.
   vellum::core::WeakRef<kite::graphics::KtGraphic> _ownGraphic;
+  // Sized but not drawn yet.
+  bool _paintPending = false;
 };
 
 }  // namespace kite::text

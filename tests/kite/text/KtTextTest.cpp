@@ -211,6 +211,42 @@ TEST_F(KtTextTest, SettersOnlyRaiseTheFlagAndOneMeasureRegeneratesOnce) {
   EXPECT_FALSE(t->_regen);
 }
 
+TEST_F(KtTextTest, ANewTextIsSizedAtOnceAndDrawnOnceWhenMeasuredReadOrDrawn) {
+  auto plain = make<RecordingText>(0.0, 0.0, 0.0, std::string("Hello"), 16);
+  EXPECT_TRUE(plain->draws.empty()) << "built, not drawn";
+  const int32_t w = plain->frameWidth, h = plain->frameHeight;
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  auto read = plain->get_pixels();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(plain->draws.size(), 1u) << "reading the pixels draws them";
+  EXPECT_EQ(plain->frameWidth, w) << "the size given at once is the drawn one";
+  EXPECT_EQ(plain->frameHeight, h);
+  EXPECT_FALSE(where(*read, [](uint32_t p) { return alphaOf(p) > 0; }).empty());
+  plain->get_width();
+  plain->draw();
+  EXPECT_EQ(plain->draws.size(), 1u) << "drawn once";
+
+  // Given its format before it is shown, a text is drawn once, in that format only.
+  auto restyled = make<RecordingText>(0.0, 0.0, 0.0, std::string("Hello"), 16);
+  restyled->set_size(24);
+  restyled->set_color(0xFF0000u);
+  restyled->get_height();
+  EXPECT_EQ(restyled->draws.size(), 1u);
+  auto direct = text("Hello", 0, 24);
+  direct->set_color(0xFF0000u);
+  EXPECT_TRUE(same(*pixels(restyled), *pixels(direct)));
+
+  for (bool tiles : {false, true}) {
+    KtG::renderTile = tiles;
+    auto drawn = make<RecordingText>(0.0, 0.0, 0.0, std::string("Hi"), 16);
+    drawn->calcFrame(true);
+    EXPECT_EQ(drawn->draws.size(), 1u) << "tiles " << tiles;
+    ASSERT_TRUE(drawn->framePixels);
+    EXPECT_TRUE(same(*drawn->framePixels, *pixels(text("Hi")))) << "tiles " << tiles;
+  }
+}
+
 TEST_F(KtTextTest, SettingCurrentValuesCostsNothing) {
   auto t = make<CountingText>();
   t->set_text("abc");

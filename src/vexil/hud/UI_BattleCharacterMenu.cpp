@@ -652,7 +652,7 @@ void UI_BattleCharacterMenu::onDeselectCharacter() {
 }
 
 void UI_BattleCharacterMenu::onPreviewCharacter(int32_t index) {
-  const auto& card = characterPreview();
+  const Ref<UI_CharacterPreview> card = characterPreview();  // held through the show
   if (!card) return;
   card->name = std::to_string(index);
   auto hero = heroAt(index);

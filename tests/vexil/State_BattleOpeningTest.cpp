@@ -21,7 +21,10 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "vexil/ui/UI_CharacterPreview.h"
 #include "vexil/screens/State_Transition.h"
 
 namespace com::corvanta::vexil {
@@ -248,6 +251,112 @@ TEST_F(State_BattleDefenderPanelTest, ADefenderSelectedInTheOpeningFrameBuildsTh
     shown.push_back(describe(panel, true));
   }
   expectSame(shown[1], shown[0]);
+}
+
+// The battle whose summoning menu builds its hero card while the screen opens, as it once did.
+class CardAtOpenBattle : public test::CountingBattle {
+ public:
+  using CountingBattle::CountingBattle;
+  vellum::core::Dynamic requestBattleCharMenu(const Sender& sender) override {
+    auto menu = CountingBattle::requestBattleCharMenu(sender);
+    _battleCharMenu->previewLater = false;
+    return menu;
+  }
+};
+
+// The widgets the keyboard cursor lists, in its order: kind, name and place.
+std::vector<std::string> cursorList(const State_Battle& battle) {
+  std::vector<std::string> out;
+  if (!battle.cursor || !battle.cursor->_widgets) return out;
+  for (const auto& widget : *battle.cursor->_widgets) {
+    auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
+    const auto& self = *widget;
+    out.push_back(std::string(typeid(self).name()) + " " + widget->get_name().value_or("") +
+                  (sprite ? " " + std::to_string(sprite->x) + "," + std::to_string(sprite->y) : ""));
+  }
+  return out;
+}
+
+std::vector<std::string> describeMenu(const Ref<UI_BattleCharacterMenu>& menu,
+                                      bool shownOnly = false) {
+  std::vector<std::string> out;
+  describe(menu, out, shownOnly);
+  return out;
+}
+
+using State_BattleHeroCardTest = test::BattleScreenFixture;
+
+// The frame after the opening builds the defender panel, the next one the summoning menu's
+// hidden hero card; built then, the menu stands as one whose card was built at open: the same
+// widgets in the same order and places, hidden alike, and the cursor lists the same widgets
+// (each compared as many frames after its opening).
+TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheSecondFrameAfterTheOpeningAsAtOpen) {
+  auto atOpen = openBattle<CardAtOpenBattle>();
+  const Ref<UI_BattleCharacterMenu> builtAtOpen = atOpen->_battleCharMenu;
+  ASSERT_TRUE(builtAtOpen && builtAtOpen->_initialized);
+  ASSERT_FALSE(builtAtOpen->previewPending());
+  step(3);
+  const std::vector<std::string> expected = describeMenu(builtAtOpen);
+  const std::vector<std::string> expectedCursor = cursorList(*atOpen);
+  ASSERT_TRUE(builtAtOpen->characterPreview());
+  ASSERT_GT(expected.size(), 40u) << "the sample layout's menu and card";
+
+  auto later = openBattle();
+  ASSERT_EQ(kite::KtG::get_state(), later);
+  const Ref<UI_BattleCharacterMenu> menu = later->_battleCharMenu;
+  ASSERT_TRUE(menu && menu->_initialized);
+  EXPECT_TRUE(menu->previewPending()) << "the opening leaves the card";
+  EXPECT_FALSE(menu->getAsset("character_preview"));
+  step();
+  EXPECT_TRUE(later->_battleDefMenu->built());
+  EXPECT_TRUE(menu->previewPending()) << "one part a frame: the panel first";
+  step();
+  ASSERT_FALSE(menu->previewPending());
+  const auto card = menu->characterPreview();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(menu->getAsset("character_preview"), card);
+  EXPECT_FALSE(card->visible);
+  step();
+  expectSame(describeMenu(menu), expected);
+  expectSame(cursorList(*later), expectedCursor);
+}
+
+// A hero previewed before the frames after the opening build the card builds it at once; it
+// shows the hero as a card built at open does, and the cursor lists its widgets then.
+TEST_F(State_BattleHeroCardTest, AHeroPreviewedInTheOpeningFrameBuildsTheCardThen) {
+  std::vector<std::vector<std::string>> shown, listed;
+  for (const bool late : {false, true}) {
+    Ref<State_Battle> battle;
+    if (late)
+      battle = openBattle();
+    else
+      battle = openBattle<CardAtOpenBattle>();
+    const Ref<UI_BattleCharacterMenu> menu = battle->_battleCharMenu;
+    ASSERT_TRUE(menu && menu->_initialized);
+    EXPECT_EQ(menu->previewPending(), late);
+    menu->onSelectClass("archer", std::nullopt, true);
+    menu->onPreviewCharacter(1);
+    ASSERT_FALSE(menu->previewPending());
+    listed.push_back(cursorList(*battle));
+    step(2);
+    const auto card = menu->characterPreview();
+    ASSERT_TRUE(card && card->visible);
+    EXPECT_EQ(card->txt_name->text, "MAREN");
+    shown.push_back(describeMenu(menu, true));
+  }
+  expectSame(shown[1], shown[0]);
+  expectSame(listed[1], listed[0]);
+}
+
+// A tutorial pointing at a widget of the menu may name one of the card's: the card is built
+// before the answer.
+TEST_F(State_BattleHeroCardTest, ATutorialAskingForAWidgetOfTheMenuGetsTheCardBuilt) {
+  auto battle = openBattle();
+  ASSERT_TRUE(battle->_battleCharMenu->previewPending());
+  const auto at = battle->getTutTargetObject("character_menu_asset", "character_preview");
+  ASSERT_TRUE(at);
+  EXPECT_GT(at->width, 0);
+  EXPECT_FALSE(battle->_battleCharMenu->previewPending());
 }
 
 }  // namespace

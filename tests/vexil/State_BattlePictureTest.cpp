@@ -107,7 +107,7 @@ TEST_F(State_BattlePictureTest, TheSummoningPanelKeepsItsClassHeaderAndFitsTheHe
   ASSERT_TRUE(menu->onBack());
   menu->onPreviewCharacter(0);
   step(2);
-  auto card = menu->_characterPreviewUI;
+  auto card = menu->characterPreview();
   ASSERT_TRUE(card && card->visible);
   EXPECT_TRUE(menu->_txtCharClass->visible);
   EXPECT_TRUE(menu->_txtPsiCost->visible);
@@ -130,12 +130,12 @@ TEST_F(State_BattlePictureTest, TheResultPopupsCoverDimsTheSummoningPanelAndItsC
   ASSERT_TRUE(menu);
   menu->onPreviewCharacter(0);
   step(2);
-  ASSERT_TRUE(menu->_characterPreviewUI->visible);
+  ASSERT_TRUE(menu->characterPreview()->visible);
   const auto before = shot();
   battle->onSignalBattle(std::string(enums::BattleSignal::DEFEAT), {});
   step(120);
   ASSERT_NE(cast<Popup_Confirmation>(battle->subState), nullptr);
-  EXPECT_TRUE(menu->_characterPreviewUI->visible);
+  EXPECT_TRUE(menu->characterPreview()->visible);
   const auto after = shot();
   int32_t bright = 0, lit = 0;
   // Below the top 40 pixels, where an achievement banner may slide by over everything.

@@ -188,7 +188,7 @@ TEST_F(SummonMenuTest, TheFirstStylePutsTheButtonsUnderTheTabsAndSizesTheSelecte
   // The psi cost text ends 4 points above the buttons' top + 2 once the band is shared.
   EXPECT_EQ(m->_txtPsiCost->y + m->_txtPsiCost->get_height(), 133 + 2 - 4);
   EXPECT_EQ(m->_txtCharClass->y, 40 - 6) << "six pixels above the tabs' bottom";
-  ASSERT_TRUE(m->_characterPreviewUI);
+  ASSERT_TRUE(m->characterPreview());
   auto rect = m->getCharBtnRectangle("0");
   ASSERT_TRUE(rect);
   EXPECT_EQ(rect->y, 133);
@@ -393,7 +393,7 @@ TEST_F(SummonMenuTest, ThePreviewFollowsThePointerAndReturnsToTheSelectedHero) {
   auto m = open()->_battleCharMenu;
   m->onSelectClass("archer", std::nullopt, true);
   m->onSelectCharacter(1);
-  auto preview = m->_characterPreviewUI;
+  auto preview = m->characterPreview();
   ASSERT_TRUE(preview);
   step(2);
   EXPECT_TRUE(preview->visible);

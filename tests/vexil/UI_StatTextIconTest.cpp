@@ -1,5 +1,7 @@
 #include "vexil/ui/UI_StatTextIcon.h"
 
+#include "vellum/core/Num.h"
+
 #include <gtest/gtest.h>
 
 #include "kite/GameFixture.h"
@@ -16,6 +18,7 @@
 #include "GoldenImage.h"
 #include "kite/math/KtRect.h"
 #include "loom/Assets.h"
+#include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/hud/UI_BattleCharacterButtonGroup.h"
 #include "vellum/text/TextField.h"
@@ -166,6 +169,26 @@ TEST_F(StatRowTest, TooltipOfAStatWithoutDescriptionSplitsTheGivenText) {
   ASSERT_NE(ea, nullptr);
   EXPECT_EQ(ea->data->body.value_or(""), "Plain body");
   EXPECT_FALSE(ea->data->title.value_or("").empty());
+}
+
+// The refresh a step after a row is made sizes its tooltip button over the icon and the value
+// again, and paints it again only when that span changed meanwhile.
+TEST_F(StatRowTest, TheRefreshAStepLaterPaintsTheTooltipButtonOnlyForANewSize) {
+  auto same = row();
+  auto wider = row();
+  ASSERT_TRUE(same->_ttBtn && wider->_ttBtn);
+  const auto painted = same->_ttBtn->get_graphic();
+  const double width = same->_ttBtn->get_width();
+  wider->_text->resize(wider->_text->width + 40, wider->_text->height);
+  frame(17);
+  frame(17);
+  EXPECT_EQ(wider->_ttBtn->get_width(), width + 40) << "the refresh has run";
+  EXPECT_EQ(same->_ttBtn->get_width(), width);
+  EXPECT_EQ(same->_ttBtn->get_graphic(), painted) << "the same size is not painted again";
+  for (const auto& r : {same, wider}) {
+    EXPECT_EQ(r->_ttBtn->get_height(), r->_icon->height);
+    EXPECT_TRUE(entryOf(r)) << "the tooltip stays registered";
+  }
 }
 
 TEST_F(StatRowTest, ARowGoneBeforeItsDelayedRefreshIsSkipped) {

@@ -72,6 +72,8 @@ Ref<KtUI> UI_BattleCharacterMenu::mostSuperIndex(const Ref<KtUI>& ui) {
 
 void UI_BattleCharacterMenu::destroy() {
   KtUI::destroy();
+  _previewRect.reset();  // nothing to build once gone
+  onPreviewBuilt = nullptr;
   _characterPreviewUI = nullptr;
   _selecter = nullptr;
   _charTabMenu = nullptr;
@@ -315,16 +317,32 @@ void UI_BattleCharacterMenu::alignStuffEV1() {
   auto c = getAsset("char_0");
   auto p = getAsset("reg_preview");
   if (c && p) {
-    _characterPreviewUI = make<UI_CharacterPreview>(static_cast<IEventGetter*>(this),
-                                                    self<KtUI>(), get_tongue(), liveFilePath);
     const double top = c->y + c->get_height();
     // The card is built in its own frame and then added, which moves it by the menu's place.
-    _characterPreviewUI->init(vellum::geom::Rectangle(p->x - x, top - y, p->get_width(),
-                                                      (p->y + p->get_height()) - top));
-    _characterPreviewUI->set_visible(false);
-    addAsset(_characterPreviewUI, "character_preview");
+    _previewRect = vellum::geom::Rectangle(p->x - x, top - y, p->get_width(),
+                                           (p->y + p->get_height()) - top);
+    if (!previewLater) buildPreview();
   }
   UU::roundThing(self<KtUI>());
+}
+
+void UI_BattleCharacterMenu::buildPreview() {
+  const vellum::geom::Rectangle rect = *_previewRect;
+  _previewRect.reset();
+  _characterPreviewUI = make<UI_CharacterPreview>(static_cast<IEventGetter*>(this), self<KtUI>(),
+                                                  get_tongue(), liveFilePath);
+  _characterPreviewUI->init(rect);
+  _characterPreviewUI->set_visible(false);
+  addAsset(_characterPreviewUI, "character_preview");
+}
+
+const Ref<UI_CharacterPreview>& UI_BattleCharacterMenu::characterPreview() {
+  if (!_previewRect) return _characterPreviewUI;
+  buildPreview();
+  // Rounded as the set-up's rounding of the whole menu left it.
+  UU::roundThing(_characterPreviewUI);
+  if (onPreviewBuilt) onPreviewBuilt();
+  return _characterPreviewUI;
 }
 
 void UI_BattleCharacterMenu::alignEV1Buttons() {
@@ -634,12 +652,13 @@ void UI_BattleCharacterMenu::onDeselectCharacter() {
 }
 
 void UI_BattleCharacterMenu::onPreviewCharacter(int32_t index) {
-  if (!_characterPreviewUI) return;
-  _characterPreviewUI->name = std::to_string(index);
+  const Ref<UI_CharacterPreview> card = characterPreview();  // held through the show
+  if (!card) return;
+  card->name = std::to_string(index);
   auto hero = heroAt(index);
   if (!hero) return;
-  _characterPreviewUI->set_visible(true);
-  _characterPreviewUI->show(hero);
+  card->set_visible(true);
+  card->show(hero);
 }
 
 void UI_BattleCharacterMenu::onOutPreviewCharacter(int32_t index) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUI.h"
+#include "vellum/core/Callable.h"
 #include "vellum/geom/Rectangle.h"
 
 namespace kite::addons::ui {
@@ -50,7 +51,15 @@ class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
             const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
 
   bool _firstShowChars = true;
-  vellum::core::Ref<UI_CharacterPreview> _characterPreviewUI;
+  // Whether the set-up leaves the hero card (hidden until a hero is previewed) to build: the
+  // battle screen builds it in a frame after its opening, or it is built when first wanted.
+  bool previewLater = false;
+  // Runs after the card was built later, having joined the menu.
+  vellum::core::Callable<void()> onPreviewBuilt;
+  // The hero card, built first if the set-up left it to build; null without one. Built
+  // later, it stands as the set-up would have left it.
+  const vellum::core::Ref<UI_CharacterPreview>& characterPreview();
+  bool previewPending() const { return _previewRect.has_value(); }
   int32_t _numCharButtons = 0;
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selecter;
   std::string _selectedClass;
@@ -117,6 +126,13 @@ class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
   static std::string buttonName(int32_t index);
   // The active hot key set's bindings of the verb; none without a set.
   static std::vector<vellum::core::Ref<HotKey>> hotKeys(const std::string& verb);
+
+ private:
+  // Read through characterPreview(), which builds it; hiding one not built yet needs nothing.
+  vellum::core::Ref<UI_CharacterPreview> _characterPreviewUI;
+  // Where the card left to build goes, in the menu's own frame.
+  std::optional<vellum::geom::Rectangle> _previewRect;
+  void buildPreview();
 };
 
 }  // namespace com::corvanta::vexil

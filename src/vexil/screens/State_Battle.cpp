@@ -298,10 +298,10 @@ void State_Battle::create() {
   if (hub && hub->party_data) hub->party_data->allCharactersOnField(false);
   if (hub) hub->cleanFactories();
   _xml_id = LAYOUT_ID;
-  _defMenuLater = true;
+  _partsLater = true;
   _openingFrame = true;
   State_TutorialHaver::create();
-  _defMenuLater = false;
+  _partsLater = false;
   if (get_destroyed()) return;
   // The screen cannot run without these; one error names the first the layout lacks.
   std::string missing = findMissingAsset();
@@ -563,11 +563,14 @@ void State_Battle::transitionToState(const Ref<kite::KtState>& next) {
 // --- frame ---
 
 void State_Battle::tryUpdate(double elapsed) {
-  // The opening's own frame runs this too, right after the creation.
+  // The opening's own frame runs this too, right after the creation. The hidden parts are
+  // built one a frame after it.
   if (_openingFrame)
     _openingFrame = false;
-  else
+  else if (_battleDefMenu && !_battleDefMenu->built())
     defMenu();
+  else if (_battleCharMenu)
+    _battleCharMenu->characterPreview();
   State_TutorialHaver::tryUpdate(elapsed);
 }
 
@@ -1626,6 +1629,12 @@ bool State_Battle::_act_recall(const Ref<DefenderSprite>& defender) {
 Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
   auto super = vellum::core::cast<KtUI>(sender);
   _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
+  _battleCharMenu->previewLater = _partsLater;
+  // The cursor lists the card's widgets among the layout's, as the layout's load lists them.
+  _battleCharMenu->onPreviewBuilt = vellum::core::Callable<void()>([weak = weak_from_this()] {
+    auto owner = vellum::core::cast<State_Battle>(Ref<vellum::core::Object>(weak.lock()));
+    if (owner && !owner->get_destroyed()) owner->relistCursor();
+  });
   return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
 }
 
@@ -1903,7 +1912,7 @@ namespace com::corvanta::vexil {
 Dynamic State_Battle::requestBattleDefMenu(const Sender& sender) {
   _battleDefMenu = make<UI_BattleDefenderMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
                                                vellum::core::cast<KtUI>(sender), _tongue,
-                                               !_defMenuLater);
+                                               !_partsLater);
   return Dynamic(Ref<vellum::core::Object>(_battleDefMenu));
 }
 

@@ -190,8 +190,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
 
   // --- frame ---
   void update(double elapsed) override;
-  // Builds the defender panel the opening left to build, in the frame after it: the panel is
-  // hidden until a defender is selected.
+  // Builds the parts the opening left to build, one a frame after it: the defender panel
+  // (hidden until a defender is selected), then the hero card (until a hero is previewed).
   void tryUpdate(double elapsed) override;
   virtual void updateBasic(double battleElapsed, double realElapsed);
   virtual void battleUpdate();
@@ -423,8 +423,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
 
   // ---- selection and unit panels
   vellum::core::Ref<UI_BattleDefenderMenu> _battleDefMenu;
-  // Whether the layout's defender panel is made with its base only (while the screen opens).
-  bool _defMenuLater = false;
+  // Whether the layout's hidden parts (the defender panel, the summoning menu's hero card) are
+  // left to build after the opening (while the screen opens).
+  bool _partsLater = false;
   bool _openingFrame = false;
   vellum::core::Ref<UI_BattleEnemyMenu> _battleEnemyMenu;
   // An enemy shows the enemy panel; none shows the summoning menu again.

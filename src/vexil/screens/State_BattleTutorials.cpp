@@ -496,8 +496,11 @@ std::optional<vellum::geom::Rectangle> State_Battle::getTutTargetObject(const st
     return defMenu() ? rectOf(_battleDefMenu->getAsset("boost", true)) : std::nullopt;
   if (type == "defender_menu_asset")
     return defMenu() ? rectOf(_battleDefMenu->getAsset(value, true)) : std::nullopt;
-  if (type == "character_menu_asset")
-    return _battleCharMenu ? rectOf(_battleCharMenu->getAsset(value, true)) : std::nullopt;
+  if (type == "character_menu_asset") {
+    if (!_battleCharMenu) return std::nullopt;
+    _battleCharMenu->characterPreview();  // the hero card's widgets may be asked for
+    return rectOf(_battleCharMenu->getAsset(value, true));
+  }
   if (type == "mcguffin_menu_asset") {
     if (!_mcguffinMenu) return std::nullopt;
     Ref<kite::KtSprite> bar;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/Anchor.h"
@@ -231,7 +232,13 @@ void UI_StatTextIcon::updateTooltip() {
     _ttBtn->params->push_back(vellum::core::Dynamic(std::string("nosound")));
     made = true;
   }
-  _ttBtn->resize(_text->x + _text->width - _icon->x, _icon->height);
+  // Painted again only for a new size: the refresh a step after the row is made mostly finds
+  // the button as it was made.
+  const std::pair<double, double> size{_text->x + _text->width - _icon->x, _icon->height};
+  if (made || size != _ttSize) {
+    _ttBtn->resize(size.first, size.second);
+    _ttSize = size;
+  }
   if (made) add(_ttBtn);
   auto data = make<kite::addons::ui::TooltipData>();
   data->title = title;

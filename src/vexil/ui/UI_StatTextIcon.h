@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/util/KtColor.h"
@@ -37,6 +38,8 @@ class UI_StatTextIcon : public kite::addons::ui::KtUIGroup {
   vellum::core::Ref<kite::text::KtTextFormatMarkerPair> _bonusFormat;
   vellum::core::Ref<kite::text::KtTextFormatMarkerPair> _penaltyFormat;
   vellum::core::Ref<kite::addons::ui::KtUIButton> _ttBtn;
+  // The size the button was last given.
+  std::pair<double, double> _ttSize{-1, -1};
   // The icon height asked for: the row height made even.
   double _height = 0;
   vellum::core::Ref<kite::addons::ui::KtUIText> _text;

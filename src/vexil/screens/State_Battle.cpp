@@ -274,8 +274,11 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
         if (roster)
           for (const auto& hero : *roster) addHero(hero);
     for (const auto& [cls, skins] : classes) addEntityPictures(ids, "defenders", cls, skins);
-    if (party->_mcguffin)
+    if (party->_mcguffin) {
       addPicture(ids, Factory_Defender::portraitPath(party->_mcguffin, "battle"));
+      for (const std::string& id : UI_BattleMcguffinMenu::spellPictures(party->_mcguffin))
+        addPicture(ids, id);
+    }
   }
   return ids;
 }

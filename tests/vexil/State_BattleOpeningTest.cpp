@@ -49,12 +49,10 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 // Decodes the opening still does that are not the battle's own to list: the layout's stock
-// and frame pictures (the layout's list), the map's tile art (drawn first by the world map's
-// preview of the battle, which opens before every battle begun from the map, and held by the
-// cache since) and the icon of the achievement this first battle of the party unlocks.
+// and frame pictures (the layout's list) and the icon of the achievement this first battle of
+// the party unlocks.
 bool notTheBattles(const std::string& id) {
   return startsWith(id, "kite/") || id == "assets/gfx/_hd/ui/gem_frame.png" ||
-         startsWith(id, "assets/gfx/_orig/tiles/") || startsWith(id, "assets/gfx/_hd/tiles/tile") ||
          startsWith(id, "assets/gfx/_orig/ui/achievements/");
 }
 
@@ -95,9 +93,11 @@ TEST_F(State_BattleOpeningTest, TheListNamesEveryPictureTheOpeningDecodes) {
     if (!notTheBattles(id)) {
       EXPECT_TRUE(has(listed, id)) << id << " is decoded but not listed";
     }
-  // The map, an enemy of the waves, a layer of the protected hero, the hero's portrait.
+  // The map and its tile and doodad sheets, an enemy of the waves, a layer of the protected
+  // hero, the hero's portrait.
   for (const std::string& id :
-       {std::string("assets/maps/harrow_ford.png"),
+       {std::string("assets/maps/harrow_ford.png"), std::string("assets/gfx/_orig/tiles/tile_meadow.png"),
+        std::string("assets/gfx/_orig/tiles/doodad_meadow.png"),
         std::string("assets/gfx/_orig/enemies/mire_rat.png"),
         std::string("assets/gfx/_orig/defenders/mcguffin_robe.png"),
         Factory_Defender::portraitPath(keeper, "battle")})

@@ -9,7 +9,9 @@
 
 #include "GoldenImage.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "vellum/Assets.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/party/Character.h"
@@ -17,6 +19,7 @@
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellIcon.h"
 #include "vexil/hud/UI_SpellButtonGroup.h"
 #include "vexil/hud/VEXILPieDial.h"
 #include "vexil/app/VEXILState.h"
@@ -166,6 +169,30 @@ TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons
   s->events.clear();
   menu->updateSpells(1, true);
   EXPECT_TRUE(s->named("spell_ready").empty()) << "disabled buttons are skipped";
+}
+
+// The icons of the learned spells are the spell pictures the opening decodes, and the
+// battle's list names them to be decoded ahead; those of spells not learned are neither.
+TEST_F(UI_BattleMcguffinMenuTest, TheListedSpellPicturesAreTheIconsTheOpeningDecodes) {
+  keeper->skillLevels->attacks = {0, 1, 1, 0};
+  const auto pictures = UI_BattleMcguffinMenu::spellPictures(keeper);
+  const auto listed = State_Battle::picturesFor("harrow_ford", "easy");
+  vellum::Assets::cache.clear();
+  kite::KtG::bitmap->clearCache();
+  std::vector<std::string> decoded;
+  vellum::Assets::watchDecodes(&decoded);
+  open({0, 1, 1, 0});
+  vellum::Assets::watchDecodes(nullptr);
+  ASSERT_TRUE(menu);
+  std::vector<std::string> icons;
+  for (size_t n = 0; n < 4; ++n) {
+    const std::string icon = SpellIcon::imagePath("_hd/", menu->spells[n]->str_id);
+    const bool learned = n == 1 || n == 2;
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), icon) > 0, learned) << icon;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), icon) > 0, learned) << icon;
+    if (learned) icons.push_back(icon);
+  }
+  EXPECT_EQ(pictures, icons) << "in button order";
 }
 
 TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEachCall) {

@@ -335,6 +335,43 @@ TEST_F(UI_EnemyWaveBarTest, ABlockShowsItsCountLevelIconAndSigils) {
   b->destroy();
 }
 
+// The sprite's pixels in each frame of its graphic.
+std::vector<std::vector<uint32_t>> framesOf(const Ref<kite::KtSprite>& sprite) {
+  std::vector<std::vector<uint32_t>> frames;
+  const int32_t n = sprite->animation ? sprite->numFrames : 1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (sprite->animation) sprite->animation->set_frameIndex(i);
+    sprite->calcFrame(true);
+    frames.push_back(sprite->framePixels->getVector(sprite->framePixels->rect()));
+  }
+  if (sprite->animation) sprite->animation->set_frameIndex(0);
+  return frames;
+}
+
+// A block's back is the prototype's, state for state and pixel for pixel, and stays so when
+// both turn gold: nothing of a button's stock graphic is left in a copy.
+TEST_F(UI_EnemyWaveBarTest, ACopiedBlocksBackIsThePrototypesInEveryState) {
+  ASSERT_TRUE(bar->protoWaveBlock && bar->block_gold_assets);
+  const auto proto = bar->protoWaveBlock->back;
+  auto b = bar->copyBlock(wave(), nullptr);
+  ASSERT_TRUE(b);
+  for (bool gold : {false, true}) {
+    SCOPED_TRACE(gold ? "gold" : "plain");
+    if (gold) {
+      const auto& art = *bar->block_gold_assets;
+      const UI_EnemyWaveBlock::Graphics graphics = std::vector<std::string>(art.begin(), art.end());
+      bar->protoWaveBlock->setGold(true, graphics);
+      b->setGold(true, graphics);
+    }
+    EXPECT_DOUBLE_EQ(b->back->get_width(), proto->get_width());
+    EXPECT_DOUBLE_EQ(b->back->get_height(), proto->get_height());
+    const auto mine = framesOf(b->back), theirs = framesOf(proto);
+    ASSERT_EQ(mine.size(), 3u) << "up, over, down";
+    EXPECT_EQ(mine, theirs);
+  }
+  b->destroy();
+}
+
 TEST_F(UI_EnemyWaveBarTest, SigilsComeFromTheOriginalSheetUpTo126Pixels) {
   EXPECT_DOUBLE_EQ(UI_EnemyWaveBlock::sigilSize(126), 14);
   EXPECT_DOUBLE_EQ(UI_EnemyWaveBlock::sigilSize(135), 15);

@@ -142,6 +142,9 @@ Voice::Voice(std::unique_ptr<SoundDecoder> decoder, int64_t startFrame, int32_t 
     _resampler = SDL_NewAudioStream(AUDIO_F32SYS, 2, _decoder->rate(), AUDIO_F32SYS, 2,
                                     Mixer::RATE);
   }
+  // A decoder just opened stands at the start: a seek there only readies it early (for Vorbis
+  // the whole synthesis set-up, on the caller's thread), as its first read does anyway.
+  if (_startFrame == 0 && _decoder->frames() > 0) return;
   begin();
 }
 

@@ -21,7 +21,7 @@ namespace loom::media {
 class Voice {
  public:
   // Plays the decoder's data from `startFrame` (in the file's frames), then `loops` more
-  // times from there.
+  // times from there. The decoder is one just opened, at its start.
   Voice(std::unique_ptr<SoundDecoder> decoder, int64_t startFrame, int32_t loops);
   ~Voice();
   Voice(const Voice&) = delete;

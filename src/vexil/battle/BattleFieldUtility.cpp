@@ -753,6 +753,40 @@ BattleFieldUtility::Grid BattleFieldUtility::makeDoodadInts(const Ref<MapTileLay
   return bmpToIntLayer(layer->doodad_rgb, image, widthInTiles, heightInTiles);
 }
 
+std::vector<std::string> BattleFieldUtility::mapPictures(const BattleMapData& map) {
+  std::vector<std::string> ids;
+  auto add = [&ids](const std::string& id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end() && vellum::Assets::exists(id, "IMAGE"))
+      ids.push_back(id);
+  };
+  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  const int32_t constant = graphics ? graphics->getHeight("tile") : -1;
+  for (const auto& layer : map.tileLayers) {
+    if (!layer || constant < 1) continue;
+    for (const std::string& path :
+         {layer->asset_id, replaceFirst(layer->asset_id, "tile_", "doodad_")})
+      // A tile height that is not the off-by-one one, and the one that is.
+      for (const int32_t tileHeight : {0, 2 * constant - 2}) {
+        try {
+          add(tileArt(path, tileHeight, "").path);
+        } catch (const Error&) {
+          // No tile size for the style: the field's build reports it.
+        }
+      }
+  }
+  // Every variant the draw between 0 and the count can give, up to a bound the file cannot
+  // move.
+  constexpr int32_t MAX_VARIANTS = 64;
+  for (const auto& t : map.tweaks) {
+    if (!t || t->feature.empty()) continue;
+    const int32_t lo = std::min(0, t->featureCount), hi = std::max(0, t->featureCount);
+    for (int32_t v = lo; v <= hi && v - lo < MAX_VARIANTS; ++v) add(featureArt(t->feature, v));
+  }
+  for (const auto& a : map.artLayers)
+    if (a) add(featureArt(a->asset, std::nullopt));
+  return ids;
+}
+
 BattleFieldUtility::Tilemap BattleFieldUtility::makeDoodadmap(
     DoodadRecord& record, int32_t widthInTiles, int32_t heightInTiles, int32_t tileWidth,
     int32_t tileHeight, const Ref<MapTileLayer>& layer, const std::string& assetOverride,
@@ -793,12 +827,26 @@ BattleFieldUtility::Tilemap BattleFieldUtility::makeDoodadmap(
 
 std::string BattleFieldUtility::featurePath(const std::string& name,
                                             std::optional<int32_t> variants) {
-  std::string path = std::string(spriteModeHD() ? "_hd/" : "_orig/") + "tiles/feature_" + name;
+  std::optional<int32_t> variant;
   if (variants) {
     if (!_sortaRandom) _sortaRandom = make<SortaRandom>();
-    path += "_" + std::to_string(_sortaRandom->_int(0, *variants));
+    variant = _sortaRandom->_int(0, *variants);
   }
+  std::string path = std::string(spriteModeHD() ? "_hd/" : "_orig/") + "tiles/feature_" + name;
+  if (variant) path += "_" + std::to_string(*variant);
   return U::gfx(path);
+}
+
+std::string BattleFieldUtility::featureArt(const std::string& name, std::optional<int32_t> variant) {
+  std::string path = std::string(spriteModeHD() ? "_hd/" : "_orig/") + "tiles/feature_" + name;
+  if (variant) path += "_" + std::to_string(*variant);
+  path = U::gfx(path);
+  // As makeFeature falls back to the original style's art.
+  if (contains(path, "/_hd/tiles/") && !vellum::Assets::exists(path)) {
+    const std::string orig = replaceFirst(path, "/_hd/tiles/", "/_orig/tiles/");
+    if (vellum::Assets::exists(orig)) return orig;
+  }
+  return path;
 }
 
 // ---- features

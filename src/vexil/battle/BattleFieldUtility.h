@@ -149,12 +149,18 @@ class BattleFieldUtility {
                                const vellum::core::Ref<MapTileLayer>& layer,
                                const std::string& assetOverride = "",
                                const std::string& source = "map image");
+  // The pictures a field of the map loads: the tile and doodad sheets of its layers (at either
+  // tile size the original style tells apart), its tweaks' features in every variant and its
+  // art layers; only pictures that exist.
+  static std::vector<std::string> mapPictures(const BattleMapData& map);
   // The feature's art, variant drawn from _sortaRandom when a count is given.
   static vellum::core::Ref<VEXILEntitySprite> makeFeature(
       const std::string& name, std::optional<int32_t> variants = std::nullopt,
       vellum::core::Ref<VEXILEntitySprite> sprite = nullptr, double squareSize = 0);
   // The art path makeFeature loads.
   static std::string featurePath(const std::string& name, std::optional<int32_t> variants);
+  // The picture makeFeature shows for the variant (none: the feature without variants).
+  static std::string featureArt(const std::string& name, std::optional<int32_t> variant);
 
   static vellum::core::Ref<PMRandom> _randEngine;
   static vellum::core::Ref<SortaRandom> _sortaRandom;

@@ -150,39 +150,57 @@ void UI_BattleMcguffinMenu::addNotLearned(const Button& b) {
   b->ID = -1;
 }
 
+std::vector<UI_BattleMcguffinMenu::SpellSlot> UI_BattleMcguffinMenu::spellSlots(
+    const Ref<Character>& hero) {
+  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto cls = hero ? PartyData::getCharacterClass(hero->_charClass) : nullptr;
+  std::vector<SpellSlot> slots;
+  if (cls && cls->skillTree && cls->skillTree->attacks)
+    for (const auto& skill : *cls->skillTree->attacks) {
+      if (!skill) continue;
+      slots.push_back({skill, party ? party->getSpell(skill->GetInfo("spell"), hero) : nullptr});
+    }
+  // Found spells first, by numeric id; the stable sort keeps equal ids in the tree's order.
+  std::stable_sort(slots.begin(), slots.end(), [](const SpellSlot& a, const SpellSlot& b) {
+    if (!a.spell || !b.spell) return a.spell && !b.spell;
+    return a.spell->num_id < b.spell->num_id;
+  });
+  const auto* levels = hero && hero->skillLevels ? &hero->skillLevels->attacks : nullptr;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    // Slot n is the spell of numeric id n: a skill whose spell is missing, or whose id is
+    // another position's (a gap or a repeat in the ids), keeps its place as a spell not
+    // learned.
+    SpellSlot& slot = slots[i];
+    if (slot.spell && slot.spell->num_id != static_cast<int32_t>(i)) slot.spell = nullptr;
+    slot.learned = slot.spell && levels && i < levels->size() && (*levels)[i] > 0;
+  }
+  return slots;
+}
+
+std::string UI_BattleMcguffinMenu::spellIconPath(const SpellSlot& slot) {
+  return SpellIcon::imagePath("_hd/", slot.skill->name.value_or("x"));
+}
+
+std::vector<std::string> UI_BattleMcguffinMenu::spellPictures(const Ref<Character>& hero) {
+  std::vector<std::string> ids;
+  for (const SpellSlot& slot : spellSlots(hero))
+    if (slot.learned) ids.push_back(spellIconPath(slot));
+  return ids;
+}
+
 void UI_BattleMcguffinMenu::initSpells() {
   spells.clear();
   spellCools.clear();
   spellBtns.clear();
   spellBtnUISGs.clear();
   _readyParams.clear();
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
-  auto cls = mcg ? PartyData::getCharacterClass(mcg->_charClass) : nullptr;
-  struct Entry {
-    Ref<Skill> skill;
-    SpellRef spell;
-  };
-  std::vector<Entry> copy;
-  if (cls && cls->skillTree && cls->skillTree->attacks)
-    for (const auto& skill : *cls->skillTree->attacks) {
-      if (!skill) continue;
-      copy.push_back({skill, party ? party->getSpell(skill->GetInfo("spell"), mcg) : nullptr});
-    }
-  // Found spells first, by numeric id; the stable sort keeps equal ids in the tree's order.
-  std::stable_sort(copy.begin(), copy.end(), [](const Entry& a, const Entry& b) {
-    if (!a.spell || !b.spell) return a.spell && !b.spell;
-    return a.spell->num_id < b.spell->num_id;
-  });
-  const auto* levels = mcg && mcg->skillLevels ? &mcg->skillLevels->attacks : nullptr;
+  const std::vector<SpellSlot> copy = spellSlots(mcg);
   auto hotkeys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
   auto textTemplate = cast<KtUIText>(getAsset("spell_text"));
   for (size_t i = 0; i < copy.size(); ++i) {
     const int32_t n = static_cast<int32_t>(i);
     auto b = cast<kite::addons::ui::KtUISpriteButton>(getAsset("spell_" + std::to_string(n)));
-    // Button n is the spell of numeric id n: a skill whose spell is missing, or whose id is
-    // another position's (a gap or a repeat in the ids), keeps its place as a spell not
-    // learned.
-    SpellRef spell = copy[i].spell && copy[i].spell->num_id == n ? copy[i].spell : nullptr;
+    const SpellRef& spell = copy[i].spell;
     spellBtns.push_back(b);
     spells.push_back(b ? spell : nullptr);
     spellCools.push_back(0);
@@ -193,8 +211,7 @@ void UI_BattleMcguffinMenu::initSpells() {
       spellBtnUISGs.push_back(nullptr);
       continue;
     }
-    const bool learned = spell && levels && i < levels->size() && (*levels)[i] > 0;
-    if (!learned) {
+    if (!copy[i].learned) {
       addNotLearned(b);
       spellBtnUISGs.push_back(nullptr);
       continue;
@@ -206,7 +223,7 @@ void UI_BattleMcguffinMenu::initSpells() {
       label = make<kite::KtSprite>();
       b->set_label(label);
     }
-    const std::string path = SpellIcon::imagePath("_hd/", copy[i].skill->name.value_or("x"));
+    const std::string path = spellIconPath(copy[i]);
     if (auto bmp = kite::addons::ui::U::getBmp(path); bmp && bmp->height() > 0) {
       const double scale = UU::calcScale(true, true, b->get_height(), -1, "", bmp->height());
       if (auto key = kite::addons::ui::U::loadMonoScaledImage(path, scale)) label->loadGraphic(*key);

@@ -15,6 +15,7 @@ namespace com::corvanta::vexil {
 
 class Character;
 class KtUIHealthBar;
+class Skill;
 class Spell;
 class UI_SpellButtonGroup;
 
@@ -74,11 +75,21 @@ class UI_BattleMcguffinMenu : public CustomUIGroup {
   void updateSpells(bool refresh, double elapsed) = delete;
   virtual void disableSpells();
   virtual void initSpells();
+  // The icons initSpells shows for the hero's learned spells, in button order.
+  static std::vector<std::string> spellPictures(const vellum::core::Ref<Character>& hero);
   // Fills and shows the info panel for the spell, or hides it without one.
   virtual void showSpellPanel(const SpellRef& spell, const std::string& title = "");
   virtual void initSpellPanel();
 
  private:
+  struct SpellSlot {
+    vellum::core::Ref<Skill> skill;
+    SpellRef spell;
+    bool learned = false;
+  };
+  // One slot a skill of the hero's attack tree, in button order.
+  static std::vector<SpellSlot> spellSlots(const vellum::core::Ref<Character>& hero);
+  static std::string spellIconPath(const SpellSlot& slot);
   void addNotLearned(const Button& button);
 };
 

@@ -328,7 +328,9 @@ void UI_EnemyWaveBlock::setMembersTo(const Ref<UI_EnemyWaveBlock>& other) {
 Ref<UI_EnemyWaveBlock> UI_EnemyWaveBlock::copy(const Ref<EnemyWave>& info_) {
   if (!back || !text_count || !text_level) return nullptr;
   std::string caption = back->label ? back->label->text : std::string();
-  auto newBack = make<KtUIButton>(0.0, 0.0, caption);
+  // Made without the stock graphic: the prototype's replaces it at once, so a block would
+  // paint a 9-slice button for nothing.
+  auto newBack = make<KtUIButton>(0.0, 0.0, caption, nullptr, false);
   newBack->copyGraphic(back);
   newBack->copyStyle(back);
   newBack->set_x(back->x - x);

@@ -71,6 +71,7 @@
 #include "vexil/hud/UI_BattleEnemyMenu.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_BattleMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
@@ -206,6 +207,16 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
   const bool hd = hub && hub->isSpriteModeHD();
   const std::string style = hd ? "_hd/" : "_orig/";
   addPicture(ids, "assets/maps/" + pearlId + ".png");
+  // The map's tile and doodad sheets and features.
+  if (XmlElement map = U::xml(pearlId, "xml", true, "assets/maps/")) {
+    try {
+      const auto info = BattleFieldUtility::processXml(map, 0, 0, difficulty);
+      for (const std::string& id : BattleFieldUtility::mapPictures(*info))
+        addPicture(ids, id);
+    } catch (const std::exception&) {
+      // The opening reports it.
+    }
+  }
   // The chrome: the panels, the wave bar's and the defender panel's (in their wide forms on a
   // wide screen), the wave blocks and their sigils in both styles (the bar picks one by its
   // height), the map's sigils, selection square, crater and dial.
@@ -274,8 +285,11 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
         if (roster)
           for (const auto& hero : *roster) addHero(hero);
     for (const auto& [cls, skins] : classes) addEntityPictures(ids, "defenders", cls, skins);
-    if (party->_mcguffin)
+    if (party->_mcguffin) {
       addPicture(ids, Factory_Defender::portraitPath(party->_mcguffin, "battle"));
+      for (const std::string& id : UI_BattleMcguffinMenu::spellPictures(party->_mcguffin))
+        addPicture(ids, id);
+    }
   }
   return ids;
 }

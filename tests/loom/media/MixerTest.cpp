@@ -222,3 +222,27 @@ TEST_F(MixerTest, MainThreadCallsNeverWaitForADecode) {
   EXPECT_EQ(block[0], 0.5f + 100 / 32768.0f) << "the block was mixed with the old volume";
   mixer.remove(slow);
 }
+
+// A sound played from its start mixes the file's own samples from the first, on its first
+// play (a voice on a decoder just opened) and when played again (the voice restarted).
+TEST_F(MixerTest, ASoundPlayedFromItsStartMixesTheFilesFirstSamples) {
+  auto& mixer = Mixer::shared();
+  mixer.setManual(true);
+  mixer.setCapture(true);
+  const auto bytes = soundtest::ogg(330, 0.2);
+  auto decoder = loom::media::SoundDecoder::open(soundtest::share(bytes));
+  ASSERT_TRUE(decoder);
+  std::vector<float> file(2u * Mixer::BLOCK);
+  ASSERT_EQ(decoder->read(file.data(), Mixer::BLOCK), Mixer::BLOCK);
+  auto sound = vellum::core::make<vellum::media::Sound>(bytes);
+  for (const char* play : {"first", "again"}) {
+    SCOPED_TRACE(play);
+    auto channel = sound->play();
+    ASSERT_TRUE(channel);
+    mixer.advance(Mixer::BLOCK);
+    EXPECT_EQ(mixer.takeCaptured(), file);
+    channel->stop();
+    mixer.dispatchPending();
+  }
+  mixer.setManual(false);
+}

@@ -104,7 +104,9 @@ void KtUITooltipManager::add(const Ref<kite::KtObject>& thing, const Ref<Tooltip
   if (asButton(thing)) {
     entry.setButton(thing);
   } else {
-    auto button = make<KtUIButton>(0.0, 0.0, std::string(), nullptr, false, true);
+    // Blank, and painted once: at the thing's size, not first at the stock size.
+    auto button = make<KtUIButton>(0.0, 0.0, std::string(), nullptr, false);
+    button->_no_graphic = true;
     button->resize(thing->get_width(), thing->get_height());
     button->set_x(thing->x);
     button->set_y(thing->y);

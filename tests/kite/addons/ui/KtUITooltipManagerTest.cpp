@@ -23,6 +23,7 @@
 #include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/display/BitmapData.h"
 
 namespace kite::addons::ui::testing {
 namespace {
@@ -164,6 +165,14 @@ TEST_F(KtUITooltipManagerTest, APlainObjectGetsAHoverButtonThatFollowsIt) {
   ASSERT_TRUE(hover);
   EXPECT_EQ(manager->findThing(hover), 0) << "its button finds its entry";
   EXPECT_EQ(hover->get_width(), 40);
+  EXPECT_EQ(hover->get_height(), 20);
+  auto sprite = std::dynamic_pointer_cast<kite::KtSprite>(hover);
+  ASSERT_TRUE(sprite);
+  sprite->calcFrame(true);
+  ASSERT_TRUE(sprite->framePixels);
+  EXPECT_EQ(sprite->framePixels->width(), 40);
+  EXPECT_EQ(sprite->framePixels->getColorBoundsRect(0xFF000000u, 0u, false).width, 0)
+      << "blank: it only catches the pointer";
   over(thing);
   pass(0.01);
   EXPECT_EQ(showing(), "T");

@@ -147,9 +147,14 @@ void KtTypedButtonBase::loadDefaultGraphic() {
   // tests) draws the same picture itself.
   Ref<kite::graphics::KtGraphic> g;
   if (vellum::Assets::exists(DEFAULT_GRAPHIC, "IMAGE")) {
-    g = KtG::bitmap->add(DEFAULT_GRAPHIC);
-    // Most buttons replace it at once: kept until the screen's cache is cleared, it is decoded
-    // once a screen, not once a button.
+    g = KtG::bitmap->get(DEFAULT_GRAPHIC);
+    // Most buttons replace it at once. Made once a run and kept by the asset cache, it is
+    // copied once a screen into that screen's cache, which disposes of its copy when cleared.
+    if (!g) {
+      if (auto pixels = vellum::Assets::getBitmapData(DEFAULT_GRAPHIC, true))
+        g = KtG::bitmap->add(kite::system::KtGraphicAsset(pixels->clone()), false,
+                             std::string(DEFAULT_GRAPHIC));
+    }
     if (g) g->set_destroyOnNoUse(false);
   }
   if (!g) g = kite::graphics::KtGraphic::fromClass(GraphicButton::staticClass());

@@ -284,8 +284,9 @@ TEST_F(ButtonTest, TheDefaultGraphicHasThreeStatusFrames) {
 }
 
 // Where the program's table carries the default picture, buttons that replace it at once
-// share one decode of it a screen: the next screen decodes it again.
-TEST_F(ButtonTest, TheDefaultPictureIsDecodedOnceAScreen) {
+// share one decode of it a run: each screen's cache holds a copy of its own, so a cleared
+// screen cache leaves the next screen's picture whole.
+TEST_F(ButtonTest, TheDefaultPictureIsDecodedOnceARunAndCopiedOnceAScreen) {
   const std::string id = "kite/images/ui/button.png";
   auto drawn = vellum::core::cast<vellum::display::BitmapData>(
       kite::ui::GraphicButton::staticClass().create({0, 0}));
@@ -305,14 +306,23 @@ TEST_F(ButtonTest, TheDefaultPictureIsDecodedOnceAScreen) {
   }
   const size_t firstScreen = decoded.size();
   KtG::bitmap->clearCache();
+  auto shows = [](const Ref<KtButton>& b) {
+    auto pixels = b->get_pixels();
+    return pixels && !pixels->disposed() && pixels->getPixel32(40, 10) == 0xFFC0C0C0u;
+  };
   auto later = make<KtButton>(0, 0, "C");
+  EXPECT_TRUE(shows(later));
+  const auto laterGraphic = later->get_graphic();
+  KtG::bitmap->clearCache();
+  auto third = make<KtButton>(0, 0, "D");
   vellum::Assets::watchDecodes(nullptr);
   EXPECT_EQ(firstScreen, 1u);
-  EXPECT_EQ(decoded.size(), 2u);
-  ASSERT_TRUE(later->get_pixels());
-  EXPECT_EQ(later->get_pixels()->getPixel32(40, 10), 0xFFC0C0C0u);
+  EXPECT_EQ(decoded.size(), 1u) << "the later screens decode it no more";
+  EXPECT_TRUE(shows(third)) << "the screen before disposed of its own copy only";
+  EXPECT_NE(third->get_graphic(), laterGraphic) << "one copy a screen";
   for (const auto& b : buttons) b->destroy();
   later->destroy();
+  third->destroy();
   KtG::bitmap->clearCache();
   if (saved)
     loom::Assets::registerLibrary("default", saved);

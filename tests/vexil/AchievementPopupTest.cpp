@@ -242,6 +242,46 @@ TEST_F(AchievementPopupTest, AScreenSwitchOrAClosingDialogDropsTheBanners) {
   EXPECT_EQ(untilAnotherIsActive(fresh) + 1000 >= 4500, true);
 }
 
+// A screen that wins an achievement as it opens, with a dialog over it when asked.
+class UnlockingScreen : public testing::RecordingScreen {
+ public:
+  Ref<vellum::core::Object> won;
+  bool withDialog = false;
+  void create() override {
+    testing::RecordingScreen::create();
+    if (withDialog) openSubState(make<VEXILPopUp>());
+    showAchievementPopup(won);
+  }
+};
+
+// A banner won while a screen opens shows from the next frame, also while a dialog over the
+// screen holds its updates; the screen's longest frame builds none.
+TEST_F(AchievementPopupTest, ABannerWonInTheOpeningFrameShowsFromTheNextFrame) {
+  for (bool withDialog : {false, true}) {
+    SCOPED_TRACE(withDialog ? "under a dialog" : "plain");
+    auto s = make<UnlockingScreen>();
+    s->won = record();
+    s->withDialog = withDialog;
+    open(s);
+    EXPECT_FALSE(AchievementPopup::ActivePopup) << "held through the opening frame";
+    step();
+    ASSERT_TRUE(AchievementPopup::ActivePopup);
+    EXPECT_EQ(AchievementPopup::ActivePopup->achievement, s->won);
+    EXPECT_EQ(AchievementPopup::ActivePopup->id, "WIN_FIRST");
+    s->showAchievementPopup(record("BEAT_GAME"));
+    EXPECT_EQ(AchievementPopup::Queue.size(), 1u) << "after the opening, queued at once";
+    openScreen();
+  }
+  // A screen left in its opening frame drops what it held.
+  auto s = make<UnlockingScreen>();
+  s->won = record();
+  KtG::switchState(s);
+  frame(17);
+  openScreen();
+  step();
+  EXPECT_FALSE(AchievementPopup::ActivePopup);
+}
+
 class AchievementBannerPictureTest : public testing::StartUpFixture {};
 
 // A won site's achievement unlocked on the world map: its banner at rest at the top right,

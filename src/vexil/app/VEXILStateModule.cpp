@@ -92,6 +92,7 @@ void VEXILStateModule::init(vellum::core::Object* ownerObject) {
 void VEXILStateModule::createBefore() {
   IVEXILState* s = owner();
   if (!s) return;
+  _opening = _ownerIsScreen;
   // The module's own set-up: a dialog's setupActions (which also notes the parent's set) is
   // not part of its creation.
   setupActions();
@@ -352,6 +353,8 @@ void VEXILStateModule::initRound() {
 }
 
 void VEXILStateModule::update(double e) {
+  if (!_opening) showBannersLater();
+  if (destroyed) return;
   if (pendingSaveWrite)
     if (const auto written = vellum::core::BackgroundWriter::result(pendingSaveWrite)) {
       pendingSaveWrite = 0;
@@ -368,6 +371,7 @@ void VEXILStateModule::update(double e) {
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   VEXILState::elapsed = e * VEXILState::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
+  _opening = false;
 }
 
 void VEXILStateModule::timer(const std::string& id, double time,
@@ -398,6 +402,7 @@ void VEXILStateModule::destroy() {
       active->destroy();
     }
   }
+  _bannersLater.clear();
   _rollingArray = nullptr;
   _rollingSpare = nullptr;
   if (_listening) {
@@ -479,6 +484,10 @@ void VEXILStateModule::showAchievementPopup(const Ref<vellum::core::Object>& ach
       !vellum::core::Reflect::getField(*achievement, "achieved").as<bool>()) {
     return;
   }
+  if (_opening) {
+    _bannersLater.push_back(achievement);
+    return;
+  }
   IVEXILState* s = owner();
   if (!s) return;
   auto banner = make<AchievementPopup>(
@@ -547,7 +556,20 @@ double VEXILStateModule::runningTime() {
   return (_currentTime - _initTime) / 1000.0;
 }
 
+void VEXILStateModule::showBannersLater() {
+  _opening = false;
+  if (destroyed || _bannersLater.empty()) return;
+  auto later = std::move(_bannersLater);
+  _bannersLater.clear();
+  for (const auto& achievement : later) {
+    showAchievementPopup(achievement);
+    if (destroyed) return;
+  }
+}
+
 void VEXILStateModule::updateFPS(vellum::events::Event&) {
+  // Each frame after the opening one, whatever holds the screen's updates (a cover, a dialog).
+  showBannersLater();
   if (destroyed || !_rollingArray) return;
   int32_t t = KtG::game ? KtG::game->ticks : 0;
   _currentTime = t;

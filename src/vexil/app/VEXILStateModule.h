@@ -152,6 +152,8 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void destroy();
   virtual void timer(const std::string& id, double time,
                      const vellum::core::Callable<void()>& callback, bool unique = false);
+  // A banner won while a screen opens (its create and first update) shows from the next
+  // frame: the opening frame is the screen's longest, and its cover hides the banner then.
   virtual void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
   // Saves now; every failed save opens an error dialog over the owner, the first success after
   // a failure a recovery dialog (Main::AUTOSAVE_FAIL remembers which). Over the battle screen
@@ -189,6 +191,11 @@ class VEXILStateModule : public vellum::core::Object {
   // A screen's module clears the banners and the looping sounds; a dialog's leaves them.
   bool _ownerIsScreen = false;
   bool _listening = false;
+  // From a screen's create to the end of its first update.
+  bool _opening = false;
+  std::vector<vellum::core::Ref<vellum::core::Object>> _bannersLater;
+  // Ends the opening and shows the banners it held.
+  void showBannersLater();
   void menuCursorActions();
   // The stage's frames reach updateFPS, which counts nothing before makeFPSCounter.
   void listenForFPS();

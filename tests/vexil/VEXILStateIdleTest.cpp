@@ -150,6 +150,8 @@ TEST_F(BattleScreenIdleTest, ASteadyBattleFrameAllocatesNothing) {
   s->changeTimeMult(1);
   static const int64_t periods[] = {17, 17, 16};
   int k = 0;
+  // The banner the opening won shows from the frame after; the count starts once it is gone.
+  frame(periods[k++ % 3]);
   for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) frame(periods[k++ % 3]);
   // The wave clock stopped: a spawn makes its enemy, and this frame is the one between spawns.
   s->_model->wavesActive = false;
@@ -180,6 +182,8 @@ TEST_F(BattleScreenIdleTest, ARunningBattleFrameWithoutASpawnAllocatesNothing) {
   s->changeTimeMult(1);
   static const int64_t periods[] = {17, 17, 16};
   int k = 0;
+  // The banner the opening won shows from the frame after; the count starts once it is gone.
+  frame(periods[k++ % 3]);
   for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) frame(periods[k++ % 3]);
   s->changeTimeMult(4);
   for (int i = 0; i < 400 && model->wavesCount < 1; ++i) frame(periods[k++ % 3]);

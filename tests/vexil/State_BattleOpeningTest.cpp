@@ -24,6 +24,10 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "vexil/hud/UI_BattleEnemyMenu.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/effects/Factory_Effect.h"
 #include "vexil/ui/UI_CharacterPreview.h"
 #include "vexil/screens/State_Transition.h"
 
@@ -357,6 +361,108 @@ TEST_F(State_BattleHeroCardTest, ATutorialAskingForAWidgetOfTheMenuGetsTheCardBu
   ASSERT_TRUE(at);
   EXPECT_GT(at->width, 0);
   EXPECT_FALSE(battle->_battleCharMenu->previewPending());
+}
+
+// The battle whose enemy panel makes its health bar while the screen opens, as it once did.
+class EnemyPanelAtOpenBattle : public test::CountingBattle {
+ public:
+  using CountingBattle::CountingBattle;
+  void initMenus() override {
+    if (_battleEnemyMenu) _battleEnemyMenu->buildLater = false;
+    CountingBattle::initMenus();
+  }
+};
+
+// The panel's widgets, then its health bar's labels with their texts and sizes.
+std::vector<std::string> describeEnemyPanel(const Ref<UI_BattleEnemyMenu>& panel,
+                                            bool shownOnly = false) {
+  std::vector<std::string> out;
+  describe(panel, out, shownOnly);
+  if (const auto& bar = panel->healthBar)
+    for (const auto& label : {bar->typeLabel, bar->amountLabel})
+      if (label)
+        out.push_back("label " + label->text + " " + std::to_string(label->get_width()) + "x" +
+                      std::to_string(label->get_height()) + " size " +
+                      std::to_string(label->get_size()));
+  return out;
+}
+
+class State_BattleEnemyPanelTest : public test::BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    // The status icons are effects; the game makes this factory at start-up.
+    if (!hub->factory_effect) hub->factory_effect = make<Factory_Effect>(hub.get());
+  }
+};
+
+// The frames after the opening build the defender panel, the hero card, then the hidden enemy
+// panel's health bar; built then, the panel stands as one built at open: the same widgets in
+// the same order and places, hidden alike, the same labels, and the cursor lists the same
+// widgets (each compared as many frames after its opening).
+TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheThirdFrameAfterTheOpeningAsAtOpen) {
+  auto atOpen = openBattle<EnemyPanelAtOpenBattle>();
+  const Ref<UI_BattleEnemyMenu> builtAtOpen = atOpen->_battleEnemyMenu;
+  ASSERT_TRUE(builtAtOpen && builtAtOpen->built() && builtAtOpen->healthBar);
+  step(4);
+  const std::vector<std::string> expected = describeEnemyPanel(builtAtOpen);
+  const std::vector<std::string> expectedCursor = cursorList(*atOpen);
+  ASSERT_GT(expected.size(), 20u) << "the sample layout's panel";
+  EXPECT_FALSE(builtAtOpen->visible);
+
+  auto later = openBattle();
+  ASSERT_EQ(kite::KtG::get_state(), later);
+  const Ref<UI_BattleEnemyMenu> panel = later->_battleEnemyMenu;
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->built()) << "the opening leaves the health bar";
+  EXPECT_FALSE(panel->healthBar);
+  EXPECT_TRUE(panel->getAsset("enemy_health_bar")) << "the layout's bar, not yet made into one";
+  EXPECT_FALSE(panel->visible) << "hidden from the opening on";
+  step(2);
+  EXPECT_FALSE(later->_battleCharMenu->previewPending());
+  EXPECT_FALSE(panel->built()) << "one part a frame: the panel and the card first";
+  step();
+  ASSERT_TRUE(panel->built());
+  ASSERT_TRUE(panel->healthBar);
+  EXPECT_FALSE(panel->getAsset("enemy_health_bar"));
+  EXPECT_FALSE(panel->healthBar->visible);
+  step();
+  expectSame(describeEnemyPanel(panel), expected);
+  expectSame(cursorList(*later), expectedCursor);
+}
+
+// An enemy selected before the frames after the opening build the panel builds it at once; it
+// shows the enemy as a panel built at open does, and the cursor lists its widgets then. Its
+// health then follows the enemy's alike.
+TEST_F(State_BattleEnemyPanelTest, AnEnemySelectedInTheOpeningFrameBuildsThePanelThen) {
+  std::vector<std::vector<std::string>> shown, listed, hurt;
+  for (const bool late : {false, true}) {
+    Ref<test::CountingBattle> battle;
+    if (late)
+      battle = openBattle();
+    else
+      battle = openBattle<EnemyPanelAtOpenBattle>();
+    const Ref<UI_BattleEnemyMenu> panel = battle->_battleEnemyMenu;
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->built(), !late);
+    auto enemy = battle->_model->spawnEnemyManually("mire_rat", 4, "a");
+    ASSERT_TRUE(enemy);
+    battle->onSelectEnemy(enemy);
+    ASSERT_TRUE(panel->built());
+    EXPECT_TRUE(panel->visible);
+    listed.push_back(cursorList(*battle));
+    step(2);
+    ASSERT_TRUE(panel->healthBar && panel->healthBar->visible);
+    shown.push_back(describeEnemyPanel(panel, true));
+    enemy->health = enemy->get_maxHealth() / 2;
+    battle->onCreatureHealthChange(enemy);
+    step();
+    hurt.push_back(describeEnemyPanel(panel, true));
+  }
+  expectSame(shown[1], shown[0]);
+  expectSame(listed[1], listed[0]);
+  expectSame(hurt[1], hurt[0]);
+  EXPECT_NE(hurt[0], shown[0]) << "the bar shows the hurt";
 }
 
 }  // namespace

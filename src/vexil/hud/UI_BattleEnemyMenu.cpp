@@ -145,6 +145,17 @@ void UI_BattleEnemyMenu::init() {
   _init = true;
 }
 
+void UI_BattleEnemyMenu::build() {
+  if (_init) return;
+  init();
+  // A panel hidden before its bar was made hides the bar as hiding the panel would have.
+  if (healthBar) {
+    healthBar->set_visible(visible);
+    healthBar->set_active(active);
+  }
+  if (onBuilt) onBuilt();
+}
+
 bool UI_BattleEnemyMenu::set_visible(bool value) { return KtUI::set_visible(value); }
 
 void UI_BattleEnemyMenu::showExaltFrame(const Enemy& e) {
@@ -153,6 +164,7 @@ void UI_BattleEnemyMenu::showExaltFrame(const Enemy& e) {
 }
 
 void UI_BattleEnemyMenu::show(const Enemy& e) {
+  if (e) build();
   currentEnemy = e;
   set_visible(set_active(e != nullptr));
   if (auto panel = getAsset("selected_panel")) panel->set_visible(e != nullptr);
@@ -212,6 +224,7 @@ void UI_BattleEnemyMenu::show(const Enemy& e) {
 
 void UI_BattleEnemyMenu::showHealth(const Enemy& e) {
   if (!e) return;
+  build();
   if (healthBar) {
     healthBar->set_max(e->get_maxHealth());
     healthBar->set_amount(e->health);
@@ -447,6 +460,8 @@ void UI_BattleEnemyMenu::destroy() {
   xml.reset();
   healthBar = nullptr;
   iconSprite = nullptr;
+  onBuilt = nullptr;
+  _init = true;  // nothing to build once gone
 }
 
 }  // namespace com::corvanta::vexil

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUI.h"
+#include "vellum/core/Callable.h"
 
 namespace kite::addons::ui {
 class FontDef;
@@ -71,6 +72,14 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
   static vellum::core::Ref<KtUI> mostSuperIndex(const vellum::core::Ref<KtUI>& ui);
   // Once: the health bar and the rows' text style; a second call does nothing.
   virtual void init();
+  // Whether the screen's set-up leaves init() to later: the battle runs it in a frame after
+  // its opening, or it runs when an enemy is first shown.
+  bool buildLater = false;
+  // Runs after init() ran later, through build().
+  vellum::core::Callable<void()> onBuilt;
+  bool built() const { return _init; }
+  // init() if not done yet; run later, the panel stands as one set up at open and then hidden.
+  void build();
   virtual void deferredPostLoad();
   virtual void onBack() {}
   virtual void showHealth(const Enemy& enemy);

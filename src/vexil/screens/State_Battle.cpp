@@ -398,7 +398,7 @@ void State_Battle::initMenus() {
       _battleCharMenu->onSelectClass(std::nullopt, 0, true);
   }
   if (_battleEnemyMenu) {
-    _battleEnemyMenu->init();
+    if (!_battleEnemyMenu->buildLater) _battleEnemyMenu->init();
     showBattleEnemyMenu(false);
   }
   if (_mcguffinMenu) _mcguffinMenu->init();
@@ -583,8 +583,10 @@ void State_Battle::tryUpdate(double elapsed) {
     _openingFrame = false;
   else if (_battleDefMenu && !_battleDefMenu->built())
     defMenu();
-  else if (_battleCharMenu)
+  else if (_battleCharMenu && _battleCharMenu->previewPending())
     _battleCharMenu->characterPreview();
+  else if (_battleEnemyMenu && !_battleEnemyMenu->built())
+    _battleEnemyMenu->build();
   State_TutorialHaver::tryUpdate(elapsed);
 }
 
@@ -1894,6 +1896,12 @@ Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender&
   auto owner = vellum::core::cast<KtUI>(sender);
   screen._battleEnemyMenu = make<UI_BattleEnemyMenu>(
       static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue);
+  screen._battleEnemyMenu->buildLater = screen._partsLater;
+  // The cursor lists the panel's widgets among the layout's, as the layout's load lists them.
+  screen._battleEnemyMenu->onBuilt = vellum::core::Callable<void()>([weak = screen.weak_from_this()] {
+    auto owner = vellum::core::cast<State_Battle>(Ref<vellum::core::Object>(weak.lock()));
+    if (owner && !owner->get_destroyed()) owner->relistCursor();
+  });
   return Dynamic(Ref<vellum::core::Object>(screen._battleEnemyMenu));
 }
 

@@ -191,7 +191,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // --- frame ---
   void update(double elapsed) override;
   // Builds the parts the opening left to build, one a frame after it: the defender panel
-  // (hidden until a defender is selected), then the hero card (until a hero is previewed).
+  // (hidden until a defender is selected), the hero card (until a hero is previewed), then the
+  // enemy panel's health bar (until an enemy is selected).
   void tryUpdate(double elapsed) override;
   virtual void updateBasic(double battleElapsed, double realElapsed);
   virtual void battleUpdate();
@@ -423,8 +424,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
 
   // ---- selection and unit panels
   vellum::core::Ref<UI_BattleDefenderMenu> _battleDefMenu;
-  // Whether the layout's hidden parts (the defender panel, the summoning menu's hero card) are
-  // left to build after the opening (while the screen opens).
+  // Whether the layout's hidden parts (the defender panel, the summoning menu's hero card, the
+  // enemy panel's health bar) are left to build after the opening (while the screen opens).
   bool _partsLater = false;
   bool _openingFrame = false;
   vellum::core::Ref<UI_BattleEnemyMenu> _battleEnemyMenu;

@@ -32,11 +32,11 @@ namespace kite::text {
 //
 // Setters never draw: a change raises `_regen`, and the bitmap is rebuilt at most once, the
 // next time the text is drawn, measured or asked for its frame or pixels. A new text is sized
-// at once but drawn only then: its first format is seldom the one it is shown in. The bitmap is replaced only
-// when its size changes; otherwise it is cleared and drawn into again. The font colour lives
-// in the default format and coloured runs in format ranges; the colour transform carries
-// only the alpha. Borders are copies of the text drawn in the border colour at small offsets
-// before the text itself.
+// at once but drawn only then: its first format is seldom the one it is shown in. The bitmap
+// is replaced only when its size changes; otherwise it is cleared and drawn into again. The
+// font colour lives in the default format and coloured runs in format ranges; the colour
+// transform carries only the alpha. Borders are copies of the text drawn in the border colour
+// at small offsets before the text itself.
 class KtText : public kite::KtSprite {
   VELLUM_CLASS(KtText)
  public:

@@ -64,6 +64,13 @@ bool spriteModeHD() {
   return Main::OMNI && Main::OMNI->isSpriteModeHD();
 }
 
+// The feature's art in the current style, the variant's when one is given.
+std::string featureGfx(const std::string& name, std::optional<int32_t> variant) {
+  std::string path = std::string(spriteModeHD() ? "_hd/" : "_orig/") + "tiles/feature_" + name;
+  if (variant) path += "_" + std::to_string(*variant);
+  return U::gfx(path);
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -832,15 +839,12 @@ std::string BattleFieldUtility::featurePath(const std::string& name,
     if (!_sortaRandom) _sortaRandom = make<SortaRandom>();
     variant = _sortaRandom->_int(0, *variants);
   }
-  std::string path = std::string(spriteModeHD() ? "_hd/" : "_orig/") + "tiles/feature_" + name;
-  if (variant) path += "_" + std::to_string(*variant);
-  return U::gfx(path);
+  return featureGfx(name, variant);
 }
 
-std::string BattleFieldUtility::featureArt(const std::string& name, std::optional<int32_t> variant) {
-  std::string path = std::string(spriteModeHD() ? "_hd/" : "_orig/") + "tiles/feature_" + name;
-  if (variant) path += "_" + std::to_string(*variant);
-  path = U::gfx(path);
+std::string BattleFieldUtility::featureArt(const std::string& name,
+                                           std::optional<int32_t> variant) {
+  const std::string path = featureGfx(name, variant);
   // As makeFeature falls back to the original style's art.
   if (contains(path, "/_hd/tiles/") && !vellum::Assets::exists(path)) {
     const std::string orig = replaceFirst(path, "/_hd/tiles/", "/_orig/tiles/");

@@ -1642,15 +1642,19 @@ bool State_Battle::_act_recall(const Ref<DefenderSprite>& defender) {
 
 // --- the summoning menu ---
 
+vellum::core::Callable<void()> State_Battle::relistWhenBuilt() {
+  // The cursor lists a part's widgets among the layout's, as the layout's load lists them.
+  return vellum::core::Callable<void()>([weak = weak_from_this()] {
+    auto owner = vellum::core::cast<State_Battle>(Ref<vellum::core::Object>(weak.lock()));
+    if (owner && !owner->get_destroyed()) owner->relistCursor();
+  });
+}
+
 Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
   auto super = vellum::core::cast<KtUI>(sender);
   _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
   _battleCharMenu->previewLater = _partsLater;
-  // The cursor lists the card's widgets among the layout's, as the layout's load lists them.
-  _battleCharMenu->onPreviewBuilt = vellum::core::Callable<void()>([weak = weak_from_this()] {
-    auto owner = vellum::core::cast<State_Battle>(Ref<vellum::core::Object>(weak.lock()));
-    if (owner && !owner->get_destroyed()) owner->relistCursor();
-  });
+  _battleCharMenu->onPreviewBuilt = relistWhenBuilt();
   return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
 }
 
@@ -1897,11 +1901,7 @@ Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender&
   screen._battleEnemyMenu = make<UI_BattleEnemyMenu>(
       static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue);
   screen._battleEnemyMenu->buildLater = screen._partsLater;
-  // The cursor lists the panel's widgets among the layout's, as the layout's load lists them.
-  screen._battleEnemyMenu->onBuilt = vellum::core::Callable<void()>([weak = screen.weak_from_this()] {
-    auto owner = vellum::core::cast<State_Battle>(Ref<vellum::core::Object>(weak.lock()));
-    if (owner && !owner->get_destroyed()) owner->relistCursor();
-  });
+  screen._battleEnemyMenu->onBuilt = screen.relistWhenBuilt();
   return Dynamic(Ref<vellum::core::Object>(screen._battleEnemyMenu));
 }
 

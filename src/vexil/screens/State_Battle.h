@@ -427,6 +427,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // Whether the layout's hidden parts (the defender panel, the summoning menu's hero card, the
   // enemy panel's health bar) are left to build after the opening (while the screen opens).
   bool _partsLater = false;
+  // For a part built after the opening: relists the cursor, while the screen lives.
+  vellum::core::Callable<void()> relistWhenBuilt();
   bool _openingFrame = false;
   vellum::core::Ref<UI_BattleEnemyMenu> _battleEnemyMenu;
   // An enemy shows the enemy panel; none shows the summoning menu again.

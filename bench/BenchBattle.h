@@ -17,14 +17,14 @@
 namespace bench {
 
 // The game's data as start-up loads it from the library, with the battle factories and a party
-// of the protected hero alone; the hub becomes Main::OMNI.
+// of the protected hero alone; the hub becomes OmniData::OMNI.
 inline vellum::core::Ref<com::corvanta::vexil::PartyData> startBattleDataFrom(
     const vellum::core::Ref<loom::AssetLibrary>& library) {
   namespace vx = com::corvanta::vexil;
   using vellum::core::make;
   auto start = vx::DataCheck::startUp(library);
   auto hub = start->_omni;
-  vx::Main::OMNI = hub;
+  vx::OmniData::OMNI = hub;
   hub->factory_defender = make<vx::Factory_Defender>();
   hub->factory_enemy = make<vx::Factory_Enemy>();
   auto party = make<vx::PartyData>();

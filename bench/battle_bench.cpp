@@ -94,7 +94,7 @@ struct Battle {
   }
   ~Battle() {
     sim->destroy();
-    vx::Main::OMNI = nullptr;
+    vx::OmniData::OMNI = nullptr;
   }
 };
 

@@ -46,7 +46,7 @@ struct Battle {
   Battle() {
     auto party = bench::startBattleData(9);
     // The sample map's start tutorial would hold the battle: every frame would be a held one.
-    if (const auto& options = vx::Main::OMNI->options) {
+    if (const auto& options = vx::OmniData::OMNI->options) {
       options->set("gameplay.show_tutorials", vellum::core::Dynamic("never"));
       options->set("gameplay.show_dialogue", vellum::core::Dynamic("never"));
     }
@@ -68,7 +68,7 @@ struct Battle {
         if (field->isSquareLegal(x, y)) model->placeDefender(heroes[placed++], nullptr, x, y, false);
     for (int i = 0; i < 100; ++i) model->spawnEnemyManually("mire_rat", 1, "a");
   }
-  ~Battle() { vx::Main::OMNI = nullptr; }
+  ~Battle() { vx::OmniData::OMNI = nullptr; }
 };
 
 // Each iteration is one run of FRAMES frames over a fresh battle (the set-up is not timed).

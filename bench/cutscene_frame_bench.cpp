@@ -17,6 +17,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/display/Stage.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Cutscene.h"
 
@@ -36,7 +37,7 @@ struct Scene {
     vellum::Lib::get_current()->addChild(game);
     loom::Assets::initialize();
     bench::startBattleData(1);
-    Main::OMNI->options->set("video.graphics.cutscenes", vellum::core::Dynamic("hd"));
+    OmniData::OMNI->options->set("video.graphics.cutscenes", vellum::core::Dynamic("hd"));
     Main::activeSaveSlot = 0;
     screen = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
     kite::KtG::switchState(screen);
@@ -70,7 +71,7 @@ struct Scene {
     screen = nullptr;
     game = nullptr;
     kite::KtG::resetToStart();
-    Main::OMNI = nullptr;
+    OmniData::OMNI = nullptr;
     vellum::Lib::setTimerSource(nullptr);
     vellum::Lib::reset();
   }

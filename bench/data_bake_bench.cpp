@@ -17,7 +17,6 @@
 namespace {
 
 using com::corvanta::vexil::DataLoader;
-using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::State_Init;
 using vellum::core::make;
@@ -82,12 +81,12 @@ std::string classes(int n) {
 
 void bake(benchmark::State& state, const vellum::core::Ref<loom::AssetLibrary>& library) {
   auto oldLibrary = loom::Assets::getLibrary("default");
-  auto oldOmni = Main::OMNI;
+  auto oldOmni = OmniData::OMNI;
   loom::Assets::registerLibrary("default", library);
   try {
     for (auto _ : state) {
       auto hub = make<OmniData>();
-      Main::OMNI = hub;
+      OmniData::OMNI = hub;
       auto loader = make<DataLoader>(hub, nullptr);
       State_Init::runBakeSequence(*loader);
       loader->clear();
@@ -97,7 +96,7 @@ void bake(benchmark::State& state, const vellum::core::Ref<loom::AssetLibrary>& 
     state.SkipWithError(e.message().c_str());
   }
   if (oldLibrary) loom::Assets::registerLibrary("default", oldLibrary);
-  Main::OMNI = oldOmni;
+  OmniData::OMNI = oldOmni;
 }
 
 void BM_BakeShippedData(benchmark::State& state) {

@@ -69,7 +69,7 @@ struct Battle {
 
   explicit Battle(bool launches) {
     auto party = bench::startBattleData(9);
-    auto hub = vx::Main::OMNI;
+    auto hub = vx::OmniData::OMNI;
     screen = make<vx::State_Battle>("harrow_ford", "easy");
     kite::KtG::switchState(screen);
     game.frame();
@@ -112,7 +112,7 @@ struct Battle {
   }
   ~Battle() {
     for (const auto& e : enemies) e->destroy();
-    vx::Main::OMNI = nullptr;
+    vx::OmniData::OMNI = nullptr;
   }
 
   // The collision pass's offers, then each defender's step with its animation.

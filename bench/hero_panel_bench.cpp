@@ -27,6 +27,7 @@
 #include "vexil/screens/State_Init.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Battle {
     kite::KtG::random->set_initialSeed(9);
     auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
     hub = start->_omni;
-    vx::Main::OMNI = hub;
+    vx::OmniData::OMNI = hub;
     hub->factory_defender = make<vx::Factory_Defender>();
     hub->factory_enemy = make<vx::Factory_Enemy>();
     auto party = make<vx::PartyData>();
@@ -55,7 +56,7 @@ struct Battle {
     kite::KtG::switchState(screen);
     game.frame();
   }
-  ~Battle() { vx::Main::OMNI = nullptr; }
+  ~Battle() { vx::OmniData::OMNI = nullptr; }
 };
 
 void panelFrames(benchmark::State& state, bool cooling) {
@@ -66,7 +67,7 @@ void panelFrames(benchmark::State& state, bool cooling) {
     spell->COOLDOWN_TIME = cooling ? 1e12 : 0;
     menu->cooldownSpell(spell);
   }
-  vx::VEXILState::elapsed = 1.0 / 60;
+  vx::GameClock::elapsed = 1.0 / 60;
   for (int i = 0; i < 10; ++i) menu->update(1.0 / 60);
   const uint64_t before = countingAllocator::allocations.load();
   int64_t frames = 0;
@@ -76,7 +77,7 @@ void panelFrames(benchmark::State& state, bool cooling) {
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(countingAllocator::allocations.load() - before) / static_cast<double>(frames));
-  vx::VEXILState::elapsed = 0;
+  vx::GameClock::elapsed = 0;
 }
 
 void BM_HeroPanelUpdateFourCooling(benchmark::State& state) { panelFrames(state, true); }

@@ -86,7 +86,7 @@ void makeHub() {
     entry->val = i;
     hub->list_map_pearls->push_back(entry);
   }
-  vx::Main::OMNI = hub;
+  vx::OmniData::OMNI = hub;
   vx::Main::need_fresh_pearl_list = false;
 }
 
@@ -228,7 +228,7 @@ void BM_SavingFrame(benchmark::State& state) {
   fs::create_directories(folder);
   ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   auto hub = make<vx::OmniData>();
-  vx::Main::OMNI = hub;
+  vx::OmniData::OMNI = hub;
   auto tree = vellum::core::Dynamic::map();
   tree->set("save", (folder / "saves").string() + "/");
   hub->paths = make<vx::OptionsData>(vellum::core::Dynamic(tree));
@@ -261,7 +261,7 @@ void BM_SavingFrame(benchmark::State& state) {
     vellum::core::BackgroundWriter::flush();
   }
   vx::Main::activeSaveSlot = -1;
-  vx::Main::OMNI = nullptr;
+  vx::OmniData::OMNI = nullptr;
   fs::remove_all(folder);
 }
 BENCHMARK(BM_SavingFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -25,13 +25,19 @@
 #include "loom/Assets.h"
 #include "vellum/core/Sys.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/util/SoundManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using com::corvanta::vexil::Main;
+using com::corvanta::vexil::OmniData;
+using com::corvanta::vexil::GameSessionData;
+using com::corvanta::vexil::SoundManager;
 using vellum::core::make;
 
 std::string readFile(const fs::path& path) {
@@ -76,7 +82,7 @@ void BM_SaveMenuOpeningFrame(benchmark::State& state) {
   loom::Assets::registerLibrary("default", shipped());
   vellum::core::Sys::setArgs(std::vector<std::string>{"-nosplash", "-window", "800x600"});
   Main::first_run = false;
-  Main::sound_mgr = nullptr;
+  SoundManager::GAME = nullptr;
   auto main = make<Main>();
   vellum::Lib::get_current()->addChild(main);
   for (int i = 0; i < 600 && !vellum::core::cast<com::corvanta::vexil::State_Title>(kite::KtG::get_state()); ++i)
@@ -117,8 +123,8 @@ void BM_SaveMenuOpeningFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(filled) + " filled");
   vellum::Lib::get_current()->removeChild(main);
   main = nullptr;
-  Main::OMNI = nullptr;
-  Main::SESSION = nullptr;
+  OmniData::OMNI = nullptr;
+  GameSessionData::SESSION = nullptr;
   Main::forceWindow = false;
   Main::forceWindowSize = nullptr;
 }

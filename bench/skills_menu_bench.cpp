@@ -78,10 +78,10 @@ void BM_SkillsMenuRefresh(benchmark::State& state) {
   bench::Game game(&kite::addons::ui::KtUIState::staticClass());
   // The program's library, which the game put in place (its stock images included).
   auto init = DataCheck::startUp(loom::Assets::getLibrary("default"));
-  Main::OMNI = init->_omni;
-  Main::OMNI->party_data = make<PartyData>();
+  OmniData::OMNI = init->_omni;
+  OmniData::OMNI->party_data = make<PartyData>();
   auto hero = make<Character>("berserker", "ox", "Brannoc");
-  Main::OMNI->party_data->addCharacter(hero);
+  OmniData::OMNI->party_data->addCharacter(hero);
   hero->class_ptr->skillTree = tree(static_cast<int32_t>(state.range(0)));
   hero->_level = 10;  // the first columns open, the later ones locked
 
@@ -121,7 +121,7 @@ void BM_SkillsMenuRefresh(benchmark::State& state) {
   }
   state.counters["orbs"] = static_cast<double>(menu->orbs.size());
   menu->destroy();
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
 }
 BENCHMARK(BM_SkillsMenuRefresh)->Arg(6)->Arg(20)->Unit(benchmark::kMicrosecond);
 

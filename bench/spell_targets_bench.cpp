@@ -48,8 +48,8 @@ struct Field {
   Field() {
     kite::KtG::random->set_currentSeed(17);
     // A spell's description needs the hub.
-    if (!com::corvanta::vexil::Main::OMNI)
-      com::corvanta::vexil::Main::OMNI = make<com::corvanta::vexil::OmniData>();
+    if (!com::corvanta::vexil::OmniData::OMNI)
+      com::corvanta::vexil::OmniData::OMNI = make<com::corvanta::vexil::OmniData>();
     screen = make<State_Battle>();
     model = std::make_shared<BattleModel>();
     model->signalDamage = make<BattleModel::DamageSignal>();

@@ -18,14 +18,19 @@
 #include "vellum/core/Sys.h"
 #include "vexil/data/DataLoader.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/util/SoundManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using com::corvanta::vexil::Main;
+using com::corvanta::vexil::OmniData;
+using com::corvanta::vexil::GameSessionData;
+using com::corvanta::vexil::SoundManager;
 using vellum::core::make;
 
 
@@ -45,7 +50,7 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     loom::Assets::registerLibrary("default", shipped());
     vellum::core::Sys::setArgs(std::vector<std::string>{"-nosplash", "-window", "800x600"});
     Main::first_run = false;
-    Main::sound_mgr = nullptr;
+    SoundManager::GAME = nullptr;
     auto main = make<Main>();
     vellum::Lib::get_current()->addChild(main);
     frames = 0;
@@ -58,8 +63,8 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     }
     bare.frame();
     vellum::Lib::get_current()->removeChild(main);
-    Main::OMNI = nullptr;
-    Main::SESSION = nullptr;
+    OmniData::OMNI = nullptr;
+    GameSessionData::SESSION = nullptr;
     Main::forceWindow = false;
     Main::forceWindowSize = nullptr;
   }
@@ -74,12 +79,12 @@ void BM_StartUpBakeAlone(benchmark::State& state) {
   loom::Assets::registerLibrary("default", library);
   for (auto _ : state) {
     auto hub = make<com::corvanta::vexil::OmniData>();
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     auto loader = make<com::corvanta::vexil::DataLoader>(hub, nullptr);
     com::corvanta::vexil::State_Init::runBakeSequence(*loader);
     loader->clear();
   }
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
 }
 BENCHMARK(BM_StartUpBakeAlone)->Unit(benchmark::kMillisecond);
 

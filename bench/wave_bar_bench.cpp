@@ -37,12 +37,12 @@ struct Battle {
   Battle() {
     bench::startBattleData(9);
     // The status icons are effects; the game makes this factory at start-up.
-    vx::Main::OMNI->factory_effect = make<vx::Factory_Effect>(vx::Main::OMNI.get());
+    vx::OmniData::OMNI->factory_effect = make<vx::Factory_Effect>(vx::OmniData::OMNI.get());
     screen = make<vx::State_Battle>("harrow_ford", "easy");
     kite::KtG::switchState(screen);
     game.frame();
   }
-  ~Battle() { vx::Main::OMNI = nullptr; }
+  ~Battle() { vx::OmniData::OMNI = nullptr; }
 };
 
 void barSteps(benchmark::State& state, int32_t blocks) {

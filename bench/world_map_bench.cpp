@@ -88,9 +88,9 @@ void BM_WorldMapInitOriginal(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   const auto oldLibrary = loom::Assets::getLibrary("default");
   loom::Assets::registerLibrary("default", library(times));
-  const auto oldHub = Main::OMNI;
+  const auto oldHub = OmniData::OMNI;
   auto hub = make<OmniData>();
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   hub->GRAPHICS = make<GraphicStyleData>();
   hub->GRAPHICS->addHeight("overworld_feature_hd", 2);
   auto tree = vellum::core::Dynamic::map(), video = vellum::core::Dynamic::map(),
@@ -115,7 +115,7 @@ void BM_WorldMapInitOriginal(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["map_px_wide"] = width;
-  Main::OMNI = oldHub;
+  OmniData::OMNI = oldHub;
   if (oldLibrary)
     loom::Assets::registerLibrary("default", oldLibrary);
   else
@@ -128,9 +128,9 @@ void BM_WorldMapInitTiledHd(benchmark::State& state) {
   auto lib = make<loom::AssetLibrary>();
   lib->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
   loom::Assets::registerLibrary("default", lib);
-  const auto oldHub = Main::OMNI;
+  const auto oldHub = OmniData::OMNI;
   auto hub = make<OmniData>();
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   hub->GRAPHICS = make<GraphicStyleData>();
   hub->GRAPHICS->addHeight("overworld_feature_hd", 2);
   hub->index = make<IndexData>();
@@ -156,7 +156,7 @@ void BM_WorldMapInitTiledHd(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["layers"] = layers;
-  Main::OMNI = oldHub;
+  OmniData::OMNI = oldHub;
   if (oldLibrary)
     loom::Assets::registerLibrary("default", oldLibrary);
   else

@@ -14,6 +14,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/StructStringIntPair.h"
 
 namespace fuzz {
@@ -33,7 +34,7 @@ inline std::string checkoutFile(const char* path, const char* target) {
 // Game one's hub with the classes "knight" and "mcguffin" and no map sites.
 inline vellum::core::Ref<com::corvanta::vexil::OmniData> saveHub() {
   using namespace com::corvanta::vexil;
-  Main::GAME_NUMBER = 1;
+  GameInfo::GAME_NUMBER = 1;
   auto omni = vellum::core::make<OmniData>();
   omni->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(
       std::vector<vellum::core::Ref<CharacterClass>>{

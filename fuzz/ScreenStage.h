@@ -29,6 +29,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/util/SoundManager.h"
 
 namespace fuzz {
 
@@ -89,8 +90,8 @@ class ScreenStage {
       std::fprintf(stderr, "fuzz: the game's data did not load: %s\n", e.what());
       std::abort();
     }
-    Main::OMNI = hub;
-    Main::sound_mgr = nullptr;
+    OmniData::OMNI = hub;
+    SoundManager::GAME = nullptr;
     Main::activeSaveSlot = 0;
     if (!hub->factory_puppet) hub->factory_puppet = vellum::core::make<Factory_Puppet>(hub.get());
     if (hub->options) {

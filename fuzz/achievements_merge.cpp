@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AchievementChecker::resetDefinitions();
   static auto hub = vellum::core::make<OmniData>();
   hub->achievementChecker = vellum::core::make<AchievementChecker>(definitions.firstElement());
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   try {
     Main::mergeStoredAchievements(text, "achievements.xml");
   } catch (const vellum::core::Error&) {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = hub->achievementChecker->saveAchievementsToXMLStr();
   Main::mergeStoredAchievements(written, "written.xml");
   if (hub->achievementChecker->saveAchievementsToXMLStr() != written) __builtin_trap();
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
   AchievementChecker::resetDefinitions();
   return 0;
 }

@@ -42,7 +42,7 @@ bool setUp() {
           "</battle></index>",
           "index.xml")
           .firstElement());
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   auto lib = make<loom::AssetLibrary>();
   const std::string tiles = "assets/gfx/_orig/tiles/";
   addSheet(*lib, tiles + "tile_meadow.png", 32, 32);

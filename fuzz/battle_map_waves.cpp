@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
   static const bool hubMade = [] {
-    Main::OMNI = vellum::core::make<OmniData>();
+    OmniData::OMNI = vellum::core::make<OmniData>();
     return true;
   }();
   (void)hubMade;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::broken("more bosses or allies than the cap");
   });
   for (const bool plus : {false, true}) {
-    Main::OMNI->PLAY_PLUS = plus;
+    OmniData::OMNI->PLAY_PLUS = plus;
     for (const char* difficulty : {"casual", "easy", "medium", "hard", "unknown"})
       fuzz::guarded([&] {
         auto root = vellum::xml::XmlElement::parse(fuzz::text(data, size), source).firstElement();
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& wave : waves) wave->destroy();
       });
   }
-  Main::OMNI->PLAY_PLUS = false;
+  OmniData::OMNI->PLAY_PLUS = false;
   return 0;
 }

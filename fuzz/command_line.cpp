@@ -16,10 +16,12 @@
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 #include "vexil/app/Main.h"
+#include "vexil/util/GameInfo.h"
 
 namespace {
 
 using com::corvanta::vexil::Main;
+using com::corvanta::vexil::GameInfo;
 using kite::KtG;
 
 void resetEngine() {
@@ -50,8 +52,8 @@ void resetEngine() {
     sig->removeAll();
   s.preStateCreate->removeAll();
   s.gameResized->removeAll();
-  Main::MOD_ID.clear();
-  Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
+  GameInfo::MOD_ID.clear();
+  GameInfo::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
   Main::forceCleanOptions = Main::first_run = Main::soundInit = false;
   Main::forceWindowSize = nullptr;
   vellum::core::Sys::setArgs(std::vector<std::string>{});

@@ -14,6 +14,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/creatures/PuppetEntry.h"
+#include "vexil/util/GameInfo.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void guarded(F body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static vellum::core::Ref<OmniData> hub = [] {
-    com::corvanta::vexil::Main::GAME_NUMBER = 1;
+    com::corvanta::vexil::GameInfo::GAME_NUMBER = 1;
     return vellum::core::make<OmniData>();
   }();
   XmlElement root = fuzz::xmlRoot(data, size);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!root) return 0;
   auto hub = vellum::core::make<OmniData>();
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   auto loader = vellum::core::make<FuzzLoader>();
   loader->omni = hub;
   loader->run("enemy", root, [&] { loader->_bakeEnemyGraphics(false); });
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loader->run("stats", root, [&] { loader->_bakeStats(); });
   loader->run("defender_skills", root, [&] { loader->bakeHiddenFlavors(); });
   loader->run("hotkeys", root, [&] { loader->_bakeHotKeys(); });
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
   return 0;
 }

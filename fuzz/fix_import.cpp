@@ -16,6 +16,7 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 
 namespace {
@@ -33,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   library->entries["assets/xml/fix_import.xml"] = {"TEXT", std::vector<uint8_t>(data, data + size),
                                                    ""};
   loom::Assets::registerLibrary("default", library);
-  auto previous = Main::OMNI;
+  auto previous = OmniData::OMNI;
   const bool fresh = Main::need_fresh_pearl_list;
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   Main::need_fresh_pearl_list = false;
   try {
     auto root = Main::readSaveText(slot, "current.evg");
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)UU::getSaveFromXML(Main::readSaveText(root.print(), "current.evg"));
   } catch (const vellum::core::Error&) {
   }
-  Main::OMNI = previous;
+  OmniData::OMNI = previous;
   Main::need_fresh_pearl_list = fresh;
   loom::Assets::unregisterLibrary("default");
   return 0;

@@ -20,12 +20,13 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
   static vellum::core::Ref<OmniData> hub = [] {
-    Main::GAME_NUMBER = 1;
+    GameInfo::GAME_NUMBER = 1;
     auto omni = vellum::core::make<OmniData>();
     omni->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(
         std::vector<vellum::core::Ref<CharacterClass>>{
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   library->entries["assets/xml/game_progression.xml"] = {
       "TEXT", std::vector<uint8_t>(data, data + size), ""};
   loom::Assets::registerLibrary("default", library);
-  auto previous = Main::OMNI;
-  Main::OMNI = hub;
+  auto previous = OmniData::OMNI;
+  OmniData::OMNI = hub;
   try {
     // A fresh party and records each run, so one input's steps do not change the next one's.
     auto party = vellum::core::make<PartyData>();
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   hub->xml_game_progression_str = std::nullopt;
   hub->gameProgress_normal = nullptr;
-  Main::OMNI = previous;
+  OmniData::OMNI = previous;
   loom::Assets::unregisterLibrary("default");
   return 0;
 }

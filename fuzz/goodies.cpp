@@ -29,15 +29,15 @@ class AllOn : public OptionsData {
 };
 
 void setUpHub() {
-  if (Main::OMNI) return;
-  Main::OMNI = make<OmniData>();
-  Main::OMNI->options = make<AllOn>();
+  if (OmniData::OMNI) return;
+  OmniData::OMNI = make<OmniData>();
+  OmniData::OMNI->options = make<AllOn>();
   auto index = make<ItemIndex>();
   index->addDef(make<ItemDef>(enums::ItemClass::Weapon, "sword",
                               std::make_shared<ItemDef::Stats>(1, "attack")));
   for (int32_t level = 1; level <= 3; ++level)
     index->addItem(make<Item>("$sword", "", enums::ItemClass::Weapon, "sword", 1.0, 10, level));
-  Main::OMNI->itemIndex = index;
+  OmniData::OMNI->itemIndex = index;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/screens/State_PuppetShow.h"
 
 namespace {
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<std::string> started;
   size_t shows = 0;
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
   for (const auto& show : root ? root.elements("show") : std::vector<vellum::xml::XmlElement>()) {
     if (++shows > SHOWS_READ) break;
     const std::string name = show.optionalAttribute("name").value_or("");
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     checkEnd(*s);
   }
-  Main::OMNI = stage.hub;
+  OmniData::OMNI = stage.hub;
   for (const auto& name : started) playOnScreen(root, name);
   return 0;
 }

@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   library->roots.push_back("/nonexistent-fuzz-root");
   library->entries["assets/xml/fix_import.xml"] = {"TEXT", rules, ""};
   loom::Assets::registerLibrary("default", library);
-  auto previous = Main::OMNI;
+  auto previous = OmniData::OMNI;
   const bool fresh = Main::need_fresh_pearl_list;
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   Main::need_fresh_pearl_list = false;
   try {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const vellum::core::Error&) {
   }
-  Main::OMNI = previous;
+  OmniData::OMNI = previous;
   Main::need_fresh_pearl_list = fresh;
   loom::Assets::unregisterLibrary("default");
   return 0;

@@ -32,6 +32,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/UU.h"
 
@@ -83,8 +84,8 @@ World& world() {
     });
     setenv("XDG_DATA_HOME", (made.folder / "data").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (made.folder / "docs").c_str(), 1);
-    Main::GAME_NUMBER = 1;
-    Main::VERSION_STRING = "1.4.0";
+    GameInfo::GAME_NUMBER = 1;
+    GameInfo::VERSION_STRING = "1.4.0";
     made.hub = vellum::core::make<OmniData>();
     made.hub->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(
         std::vector<vellum::core::Ref<CharacterClass>>{
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   library->roots.push_back("/nonexistent-fuzz-root");
   library->entries["assets/xml/fix_import.xml"] = {"TEXT", rules, ""};
   loom::Assets::registerLibrary("default", library);
-  Main::OMNI = w.hub;
+  OmniData::OMNI = w.hub;
   Main::need_fresh_pearl_list = false;
   std::error_code ec;
   fs::remove(Main::slotFile("1"), ec);

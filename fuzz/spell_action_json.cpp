@@ -15,7 +15,7 @@
 using namespace com::corvanta::vexil;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (Main::OMNI = vellum::core::make<OmniData>(), true);
+  static const bool ready = (OmniData::OMNI = vellum::core::make<OmniData>(), true);
   (void)ready;
   static const auto spell =
       vellum::core::make<Spell>("zap", "fuzz", 1, "x", "$X", 2.0, 3.0, 4.0, 0, "",

@@ -16,18 +16,18 @@
 using namespace com::corvanta::vexil;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (Main::OMNI = vellum::core::make<OmniData>(), true);
+  static const bool ready = (OmniData::OMNI = vellum::core::make<OmniData>(), true);
   (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  auto loader = vellum::core::make<DataLoader>(Main::OMNI);
-  Main::OMNI->list_base_spells = nullptr;
+  auto loader = vellum::core::make<DataLoader>(OmniData::OMNI);
+  OmniData::OMNI->list_base_spells = nullptr;
   try {
     auto doc = vellum::xml::XmlElement::parse(text, "spells.xml");
     loader->_bakeSpells(doc.firstElement());
   } catch (const vellum::core::Error&) {
     return 0;
   }
-  for (const auto& spell : *Main::OMNI->list_base_spells) {
+  for (const auto& spell : *OmniData::OMNI->list_base_spells) {
     spell->level = 3;
     auto copy = spell->copy();
     (void)copy->getText(1, 2, 3, 2, 3, 4);

@@ -32,8 +32,8 @@ void check(const vellum::core::Ref<TutorialBucket>& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
   auto hub = vellum::core::make<OmniData>();
-  const auto oldHub = Main::OMNI;
-  Main::OMNI = hub;
+  const auto oldHub = OmniData::OMNI;
+  OmniData::OMNI = hub;
   TutorialEntry::flags = {"<N>", "$MCG", "<PAUSE>", "<RECALL>", "$KNI"};
   TutorialEntry::things = {"\n", "$MCG$MCG", "[<PAUSE>]", "", "$KNI"};
   TutorialEntry::_arrays_exist = true;
@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
   }
   TutorialEntry::resetStatics();
-  Main::OMNI = oldHub;
+  OmniData::OMNI = oldHub;
   return 0;
 }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
   static const std::string FILE_NAME = "assets/maps/index.xml";
   auto hub = vellum::core::make<OmniData>();
-  const auto oldHub = Main::OMNI;
-  Main::OMNI = hub;
+  const auto oldHub = OmniData::OMNI;
+  OmniData::OMNI = hub;
   const std::string text = fuzz::text(data, size);
   for (bool plus : {false, true}) {
     hub->PLAY_PLUS = plus;
@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   TutorialEntry::resetStatics();
-  Main::OMNI = oldHub;
+  OmniData::OMNI = oldHub;
   return 0;
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using com::corvanta::vexil::Main;
+using com::corvanta::vexil::OmniData;
 using vellum::core::make;
 using vellum::core::Ref;
 
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   entry->str = "a";
   entry->val = 1;
   hub->list_map_pearls->push_back(entry);
-  const auto oldHub = Main::OMNI;
-  Main::OMNI = hub;
+  const auto oldHub = OmniData::OMNI;
+  OmniData::OMNI = hub;
   auto map = make<WorldMap>(1.5, 20, 1.0);
   map->pearls = std::make_shared<WorldMap::Pearls>();
   const std::string body = fuzz::text(data, size);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read && !hub->list_towns) fuzz::broken("a read left no town list");
   }
   map->destroy();
-  Main::OMNI = oldHub;
+  OmniData::OMNI = oldHub;
   vellum::core::Trace::set(nullptr);
   return 0;
 }

@@ -1,11 +1,12 @@
 #include "evig1/Main.h"
 
 #include "vellum/core/Reflect.h"
+#include "vexil/util/GameInfo.h"
 
 namespace com::corvanta::evig1 {
 
 void Main::init() {
-  GAME_NUMBER = 1;
+  vexil::GameInfo::GAME_NUMBER = 1;
   FAKE_BATTLES = false;
   FAKE_CUTSCENES = false;
   LEVEL_EDITOR = false;

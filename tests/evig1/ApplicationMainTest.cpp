@@ -18,6 +18,7 @@
 #include "vellum/display/Application.h"
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/util/GameInfo.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(ApplicationMainTest, StartsTheGameOnTheStageAndReturnsTheLoopsExitCode) {
     EXPECT_NE(vellum::core::cast<DocumentClass>(root->getChildAt(0)), nullptr);
     EXPECT_EQ(KtG::game.get(), root->getChildAt(0).get());
     EXPECT_NE(vellum::core::cast<com::corvanta::vexil::State_Init>(KtG::get_state()), nullptr);
-    EXPECT_EQ(com::corvanta::vexil::Main::GAME_NUMBER, 1);
+    EXPECT_EQ(com::corvanta::vexil::GameInfo::GAME_NUMBER, 1);
     EXPECT_EQ(KtG::width, 800);
     EXPECT_EQ(KtG::height, 600);
     EXPECT_NE(vellum::core::cast<DefaultAssetLibrary>(loom::Assets::getLibrary("default")),

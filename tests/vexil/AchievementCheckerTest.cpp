@@ -26,6 +26,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/progress/AchievementPopup.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/util/GameInfo.h"
 #include "TestFiles.h"
 
 namespace com::corvanta::vexil {
@@ -467,10 +468,10 @@ TEST_F(AchievementCheckerTest, TheStoreHooksAnswerThatThereIsNoStore) {
   EXPECT_EQ(plain->API_getStatInt("x"), 0);
 
   auto c = build("<achievement id='x' range='0-1'/>");
-  Main::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_IS_ACTIVE = true;
   c->storeStats();
   EXPECT_TRUE(c->calls.empty()) << "never with a mod";
-  Main::MOD_IS_ACTIVE = false;
+  GameInfo::MOD_IS_ACTIVE = false;
   c->storeStats();
   EXPECT_EQ(c->calls, (std::vector<std::string>{"store"}));
 }
@@ -481,7 +482,7 @@ TEST_F(AchievementCheckerTest, TheWorldMapsPassRunsOnlyWithoutAModButEventsStill
       "<stat id='s' type='battle'/><stat id='m' type='menu_event'/>");
   c->setStatInt(c->getStat("s"), 1);
   auto map = make<State_Overworld>();
-  Main::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_IS_ACTIVE = true;
   map->calculateStats();
   EXPECT_TRUE(c->calls.empty());
   EXPECT_FALSE(c->getAchievement("x")->achieved);
@@ -490,7 +491,7 @@ TEST_F(AchievementCheckerTest, TheWorldMapsPassRunsOnlyWithoutAModButEventsStill
   EXPECT_TRUE(c->getAchievement("e")->achieved) << "an event unlocks with a mod too";
   EXPECT_TRUE(saved());
 
-  Main::MOD_IS_ACTIVE = false;
+  GameInfo::MOD_IS_ACTIVE = false;
   c->calls.clear();
   map->calculateStats();
   EXPECT_TRUE(c->getAchievement("x")->achieved);

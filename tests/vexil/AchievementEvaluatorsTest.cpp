@@ -391,11 +391,11 @@ TEST_F(AchievementEvaluatorsTest, NothingToReadNeverFails) {
              {"type='stars' hero_mode='true'", 0},
              {"type='char_stat' charClass='knight' handle='b' stat='level'", 0}});
   // No hub at all.
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
   for (const char* type : {"battle", "item", "stars", "beat_game", "bonus", "classes", "skill"})
     EXPECT_EQ(evaluate(std::string("type='") + type + "'"), 99) << type;
   EXPECT_EQ(evaluate("type='char_stat'"), 0);
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   // A stat without its element is left alone by every evaluator.
   auto checker =
       make<AchievementChecker>(XmlElement::parse("<achievements/>", "defs.xml").firstElement());

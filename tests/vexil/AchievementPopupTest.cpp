@@ -1,6 +1,7 @@
 // The achievement banner on a game screen: its slide in, rest and slide out, the queue of
 // banners, the metrics scaled once to the game height, its plate and picture, the camera, and
 // what a screen switch or a closing dialog leaves of it.
+#include "vexil/data/OmniData.h"
 #include "vexil/progress/AchievementPopup.h"
 
 #include <gtest/gtest.h>
@@ -295,10 +296,10 @@ TEST_F(AchievementBannerPictureTest, TheBannerAtRestOverTheWorldMap) {
   KtG::mouse->set_visible(false);
   for (int i = 0; i < 120 && AchievementPopup::ActivePopup; ++i) step();
   for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) step();
-  auto record = Main::OMNI->achievementChecker->getAchievement("WIN_FIRST");
+  auto record = OmniData::OMNI->achievementChecker->getAchievement("WIN_FIRST");
   ASSERT_NE(record, nullptr);
   ASSERT_FALSE(record->achieved);
-  Main::OMNI->achievementChecker->unlockAchievement("WIN_FIRST");
+  OmniData::OMNI->achievementChecker->unlockAchievement("WIN_FIRST");
   ASSERT_TRUE(AchievementPopup::ActivePopup);
   EXPECT_EQ(AchievementPopup::ActivePopup->id, "WIN_FIRST");
   for (int i = 0; i < 120; ++i) step();

@@ -33,9 +33,9 @@ class AppRoadFixture : public kite::testing::GameFixture {
     auto library = _library.open();
     kite::testing::SceneLibrary::addStockImages(*library);
     kite::testing::SceneLibrary::use(library);
-    _oldHub = Main::OMNI;
+    _oldHub = OmniData::OMNI;
     auto hub = vellum::core::make<OmniData>();
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     hub->options = vellum::core::make<OptionsData>();
     this->hub = hub;
     auto list = std::make_shared<HotKeys::List>();
@@ -64,7 +64,7 @@ class AppRoadFixture : public kite::testing::GameFixture {
     game = nullptr;
     resetHub();
     app = nullptr;
-    Main::OMNI = _oldHub;
+    OmniData::OMNI = _oldHub;
     hub = nullptr;
     GameFixture::TearDown();
     _library.close();
@@ -79,7 +79,7 @@ class AppRoadFixture : public kite::testing::GameFixture {
     auto data = _gameData->_omni;
     data->the_hotkeys = hub->the_hotkeys;
     data->options = hub->options;
-    Main::OMNI = hub = data;
+    OmniData::OMNI = hub = data;
   }
   // A standard pad plugged in, with the engine's pad for it (null when the engine took none).
   std::pair<vellum::core::Ref<vellum::ui::GameInputDevice>,

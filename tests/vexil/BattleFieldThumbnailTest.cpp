@@ -74,7 +74,7 @@ TEST_F(BattleFieldThumbnailTest, BossesLieOnTopAndAlliesTakeTheirTintsInOrder) {
   auto frame = vellum::core::cast<kite::KtSprite>(m[0]);
   const int32_t thick = BattleFieldPreview::frameThickness(kite::KtG::height);
   EXPECT_EQ(frame->x, 100 - thick);
-  EXPECT_EQ(frame->get_width(), Main::SESSION->widthInSquares * 2 * 2 + 2 * thick);
+  EXPECT_EQ(frame->get_width(), GameSessionData::SESSION->widthInSquares * 2 * 2 + 2 * thick);
   // Teleport, the four allies, then both bosses.
   const std::vector<uint32_t> tints = markerTints(t, m.size() - 15);
   EXPECT_EQ(tints, (std::vector<uint32_t>{0xFFFFFFu, 0xFF0000u, 0x0080FFu, 0xFFFF00u, 0xFFFFFFu,
@@ -111,7 +111,7 @@ TEST_F(BattleFieldThumbnailTest, ThePreviewKeepsOneThumbnailUnderItsCursorCentre
   EXPECT_TRUE(first->members == nullptr || first->members->empty()) << "the first was destroyed";
   // The scale fits the map's height in tiles into the region: 84 / 24 gives 3.
   const auto region = p->_ui->getAsset("region_thumbnail");
-  const int32_t tilesHigh = Main::SESSION->heightInSquares * 2;
+  const int32_t tilesHigh = GameSessionData::SESSION->heightInSquares * 2;
   const int32_t scale = int32_t(region->get_height() / tilesHigh);
   auto frame = vellum::core::cast<kite::KtSprite>((*p->thePreview->members)[0]);
   const int32_t thick = BattleFieldPreview::frameThickness(kite::KtG::height);
@@ -126,7 +126,7 @@ TEST_F(BattleFieldThumbnailTest, ARegionLowerThanTheMapStillDrawsAPixelATile) {
   p->showMapData();
   ASSERT_NE(p->thePreview, nullptr);
   auto frame = vellum::core::cast<kite::KtSprite>((*p->thePreview->members)[0]);
-  EXPECT_EQ(frame->get_height(), Main::SESSION->heightInSquares * 2 + 2 * BattleFieldPreview::frameThickness(kite::KtG::height));
+  EXPECT_EQ(frame->get_height(), GameSessionData::SESSION->heightInSquares * 2 + 2 * BattleFieldPreview::frameThickness(kite::KtG::height));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class BattleModelCollisionsTest : public test::BattleModelFixture {
  protected:
   void SetUp() override {
     BattleModelFixture::SetUp();
-    savedSound = Main::sound_mgr;
+    savedSound = SoundManager::GAME;
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
     m = battle("test_map", "easy");
     // The keeper stands far off so that it meets nothing.
@@ -81,7 +81,7 @@ class BattleModelCollisionsTest : public test::BattleModelFixture {
     owner = m->placeDefender(ox, nullptr, 1, 1, false);
   }
   void TearDown() override {
-    Main::sound_mgr = savedSound;
+    SoundManager::GAME = savedSound;
     BattleModelFixture::TearDown();
   }
 
@@ -214,7 +214,7 @@ TEST_F(BattleModelCollisionsTest, GuidingAndPiercingDecideWhoIsHit) {
 
 TEST_F(BattleModelCollisionsTest, AnUnguidedPiercerHitsThreeOncePlayingItsNumberedSounds) {
   auto sounds = make<PierceSounds>();
-  Main::sound_mgr = sounds;
+  SoundManager::GAME = sounds;
   auto a = enemy(3, 5), b = enemy(4, 5), c = enemy(5, 5);
   auto p = projectile("defender", 4, 5);
   p->isPierce = true;

@@ -46,13 +46,13 @@ class BattleModelFixture : public kite::test::CacheTest {
     CacheTest::SetUp();
     // The game's update rate; the hub reset puts it back.
     kite::KtG::updateFramerate = 60;
-    savedOmni = Main::OMNI;
+    savedOmni = OmniData::OMNI;
     savedLibrary = loom::Assets::getLibrary("default");
     library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
     init = DataCheck::startUp(library);
     hub = init->_omni;
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     // The factories are made with the game, not by the start-up tasks.
     if (!hub->factory_defender) hub->factory_defender = vellum::core::make<Factory_Defender>();
     if (!hub->factory_enemy) hub->factory_enemy = vellum::core::make<Factory_Enemy>();
@@ -73,7 +73,7 @@ class BattleModelFixture : public kite::test::CacheTest {
     field = nullptr;
     // The enemy pool outlives the battle; its sprites hold their own parts in cycles.
     if (hub && hub->factory_enemy) hub->factory_enemy->clean();
-    Main::OMNI = savedOmni;
+    OmniData::OMNI = savedOmni;
     if (savedLibrary)
       loom::Assets::registerLibrary("default", savedLibrary);
     else

@@ -17,6 +17,7 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/LocalTimerModule.h"
 #include "vexil/battle/PsiShield.h"
 #include "vexil/battle/Rules.h"
@@ -745,12 +746,12 @@ TEST_F(BattleModelTest, TheScreensPurseAndForwards) {
   state = screen;
   writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
   auto m = battle("test_map", "easy");
-  VEXILState::timeMult = 0;
+  GameClock::timeMult = 0;
   m->refreshTechniqueBars({1.0}, 0);
   EXPECT_EQ(screen->bars, 0);
   m->refreshTechniqueBars({1.0}, 0, true);
   EXPECT_EQ(screen->bars, 1);
-  VEXILState::timeMult = 1;
+  GameClock::timeMult = 1;
   m->refreshTechniqueBars({1.0}, 0);
   EXPECT_EQ(screen->bars, 2);
 }

@@ -66,16 +66,16 @@ class BattleScreenFixture : public kite::testing::GameFixture {
 
   void SetUp() override {
     GameFixture::SetUp();
-    savedOmni = Main::OMNI;
+    savedOmni = OmniData::OMNI;
     // No music here: a sound manager another test left behind is not this game's.
-    savedSound = Main::sound_mgr;
-    Main::sound_mgr = nullptr;
+    savedSound = SoundManager::GAME;
+    SoundManager::GAME = nullptr;
     savedLibrary = loom::Assets::getLibrary("default");
     library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
     init = DataCheck::startUp(library);
     hub = init->_omni;
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     // The sample map's start tutorial would hold every battle here; its own tests show it.
     showTutorials("never");
     if (!hub->factory_defender) hub->factory_defender = vellum::core::make<Factory_Defender>();
@@ -104,8 +104,8 @@ class BattleScreenFixture : public kite::testing::GameFixture {
     }
     GameFixture::TearDown();
     vellum::core::Trace::set(trace);
-    Main::OMNI = savedOmni;
-    Main::sound_mgr = savedSound;
+    OmniData::OMNI = savedOmni;
+    SoundManager::GAME = savedSound;
     if (savedLibrary)
       loom::Assets::registerLibrary("default", savedLibrary);
     else

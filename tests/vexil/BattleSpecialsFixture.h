@@ -55,10 +55,10 @@ using RecordingDefender = Recording<DefenderSprite>;
 class BattleSpecialsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->party_data = make<PartyData>();
-    Main::OMNI->list_base_spells = std::make_shared<std::vector<Ref<Spell>>>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->party_data = make<PartyData>();
+    OmniData::OMNI->list_base_spells = std::make_shared<std::vector<Ref<Spell>>>();
     hero = make<Character>();
     seed = kite::KtG::random->get_currentSeed();
     vellum::core::Trace::set(
@@ -69,7 +69,7 @@ class BattleSpecialsTest : public ::testing::Test {
   void TearDown() override {
     vellum::core::Trace::set(nullptr);
     kite::KtG::random->set_currentSeed(seed);
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
   }
 
   // A base spell of the party at level `level` of `maxLevel`.
@@ -79,7 +79,7 @@ class BattleSpecialsTest : public ::testing::Test {
                          false, nullptr);
     s->level = level;
     s->max_level = maxLevel;
-    Main::OMNI->list_base_spells->push_back(s);
+    OmniData::OMNI->list_base_spells->push_back(s);
     return s;
   }
 

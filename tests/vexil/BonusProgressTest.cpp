@@ -33,15 +33,15 @@ const char* BONUSES = R"(<bonuses>
 class BonusProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
+    saved = OmniData::OMNI;
     hub = make<OmniData>();
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     hub->index = make<IndexData>(vellum::xml::XmlElement::parse("<index/>", "index.xml").firstElement());
     auto root = vellum::xml::XmlElement::parse(BONUSES, "bonus.xml").firstElement();
     hub->index->parseBonus(root, false);
     hub->index->parseBonus(root, true);
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
   Ref<BonusData> bonus(size_t i, bool plus = false) {
     return (*(plus ? hub->index->_bonuses_plus : hub->index->_bonuses))[i];
   }
@@ -364,7 +364,7 @@ TEST_F(BonusProgressTest, TheOperationsAreReachableByName) {
 }
 
 TEST_F(BonusProgressTest, AHubWithoutBonusDataGivesAnEmptyRecord) {
-  Main::OMNI = make<OmniData>();
+  OmniData::OMNI = make<OmniData>();
   auto progress = make<BonusProgress>();
   ASSERT_NE(progress->list_index, nullptr);
   EXPECT_TRUE(progress->list_index->empty());

@@ -13,6 +13,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/graphics/KtGraphic.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/ui/WorldMap.h"
 #include "kite/text/KtText.h"
 #include "vellum/core/Reflect.h"
@@ -53,7 +54,7 @@ class CampaignKeepsTest : public testing::StartUpFixture {
     auto t = ui->getKtText(id, true);
     return t ? t->text : std::string("(none)");
   }
-  static Ref<GameProgress> record() { return Main::OMNI->get_currGameProgress(); }
+  static Ref<GameProgress> record() { return OmniData::OMNI->get_currGameProgress(); }
 };
 
 TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
@@ -66,7 +67,7 @@ TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
   EXPECT_EQ(Main::activeSaveSlot, 1);
-  const std::string keeper = Main::OMNI->party_data->_mcguffin->_name;
+  const std::string keeper = OmniData::OMNI->party_data->_mcguffin->_name;
   EXPECT_FALSE(keeper.empty()) << "the naming gave the keeper a name";
   ASSERT_TRUE(record());
   EXPECT_EQ(record()->checkGameBeatenProgress()->x, 0) << "nothing is passed yet";
@@ -100,17 +101,17 @@ TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
   EXPECT_EQ(party->_rewards->level.value_or(""), "harrow_ford");
   EXPECT_TRUE(party->_rewards->victory);
   EXPECT_GT(party->_rewards->gold, 0) << "the site's reward";
-  const int32_t afterBattle = Main::OMNI->party_data->gold;
+  const int32_t afterBattle = OmniData::OMNI->party_data->gold;
   press(party, "continue");
   party = nullptr;
   ASSERT_GE(stepUntilSettled<State_YouGot>(), 0);
   press(KtG::get_state(), "continue");
   ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
-  EXPECT_EQ(Main::OMNI->party_data->gold, afterBattle + 60) << "the story paid the ford's gold";
+  EXPECT_EQ(OmniData::OMNI->party_data->gold, afterBattle + 60) << "the story paid the ford's gold";
   EXPECT_TRUE(record()->checkLevelBeaten("harrow_ford"));
   const double played = record()->secPlayed;
   EXPECT_GT(played, 10) << "the battle's ten seconds count";
-  const int32_t level = Main::OMNI->party_data->_mcguffin->_level;
+  const int32_t level = OmniData::OMNI->party_data->_mcguffin->_level;
 
   // The process ends; the next start reads the slot from the same folder.
   stop();
@@ -145,8 +146,8 @@ TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
   ASSERT_TRUE(cast<State_Overworld>(KtG::get_state()));
   EXPECT_EQ(Main::activeSaveSlot, 1);
   EXPECT_TRUE(record()->checkLevelBeaten("harrow_ford")) << "the ford stays passed";
-  EXPECT_EQ(Main::OMNI->party_data->_mcguffin->_name, keeper);
-  EXPECT_EQ(Main::OMNI->party_data->gold, afterBattle + 60) << "the story's gold was kept";
+  EXPECT_EQ(OmniData::OMNI->party_data->_mcguffin->_name, keeper);
+  EXPECT_EQ(OmniData::OMNI->party_data->gold, afterBattle + 60) << "the story's gold was kept";
 
   // One figure on every screen: the stars the map draws, the slot's, the bonus list's.
   auto map = cast<State_Overworld>(KtG::get_state());

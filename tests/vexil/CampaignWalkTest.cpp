@@ -15,6 +15,7 @@
 #include "vexil/StartUpFixture.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/MapPearl.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Overworld.h"
@@ -71,7 +72,7 @@ class CampaignWalkTest : public testing::StartUpFixture {
   // steps until the world map settles again: a reward screen is accepted, a town left. The
   // screens met on the way, each once in a row.
   std::vector<std::string> visit(const std::string& level, const std::string& difficulty) {
-    auto site = Main::OMNI->index->getPearlData(level);
+    auto site = OmniData::OMNI->index->getPearlData(level);
     EXPECT_TRUE(site) << level;
     if (!site) return {};
     KtG::switchState(make<State_Transition>(make<PearlParams>(site, nullptr, difficulty)));
@@ -98,7 +99,7 @@ class CampaignWalkTest : public testing::StartUpFixture {
   }
 
   static std::vector<int32_t> results(const std::string& level) {
-    auto progress = Main::OMNI->get_currGameProgress();
+    auto progress = OmniData::OMNI->get_currGameProgress();
     std::vector<int32_t> out;
     for (const char* d : {"casual", "easy", "medium", "hard"})
       out.push_back(static_cast<int32_t>(progress->getPearlStatus(level, d)));
@@ -114,7 +115,7 @@ class CampaignWalkTest : public testing::StartUpFixture {
   }
 
   static std::set<int32_t> visibleNodes() {
-    auto progress = Main::OMNI->get_currGameProgress();
+    auto progress = OmniData::OMNI->get_currGameProgress();
     return {progress->visiblePearls.begin(), progress->visiblePearls.end()};
   }
 
@@ -174,10 +175,10 @@ TEST_F(CampaignWalkTest, EachSiteFakedAtEveryDifficultyRaisesItsResultsAndTheHub
     // A battle is recorded started by the hub that enters it; a town by the preview's begin,
     // which this walk passes by.
     const bool battle = std::string(row.level) != "ford_market";
-    EXPECT_EQ(Main::OMNI->get_currGameProgress()->isPearlStarted(row.level), battle);
+    EXPECT_EQ(OmniData::OMNI->get_currGameProgress()->isPearlStarted(row.level), battle);
   }
   // Every site of the road is passed on every difficulty but the town, which records none.
-  auto progress = Main::OMNI->get_currGameProgress();
+  auto progress = OmniData::OMNI->get_currGameProgress();
   EXPECT_EQ(progress->checkGameBeaten(false), 4) << "both required battles passed on hard";
 }
 

@@ -77,15 +77,15 @@ std::string project() {
 class ColloquyStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     lexicon = make<TableLexicon>();
-    Main::OMNI->LOCALE_DATA = lexicon;
+    OmniData::OMNI->LOCALE_DATA = lexicon;
     state = make<RecordingState>();
   }
   void TearDown() override {
     state = nullptr;
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
   }
   // The voice's tree started with that text for its first node; one runner for the test.
   void start(const std::string& voice, const std::string& text) {

@@ -40,8 +40,8 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
   void SetUp() override {
     AssetFixture::SetUp();
     addImage("assets/gfx/rat/body.png", make<BitmapData>(40, 41, true, 0xFF806040u));
-    savedHub = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    savedHub = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     savedCount = CreatureSprite::ID_COUNT;
     seed = kite::KtG::random->get_currentSeed();
   }
@@ -49,7 +49,7 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
     for (const auto& c : made) c->destroy();
     made.clear();
     CreatureSprite::ID_COUNT = savedCount;
-    Main::OMNI = savedHub;
+    OmniData::OMNI = savedHub;
     kite::KtG::random->set_currentSeed(seed);
     AssetFixture::TearDown();
   }

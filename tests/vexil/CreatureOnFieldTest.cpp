@@ -16,6 +16,7 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -64,13 +65,13 @@ TEST_F(CreatureOnFieldTest, ASampleEnemyShowsItsSkinAndPlaysItsIdle) {
   rat->set_y(5 * SQUARE + (SQUARE - rat->get_height()) * 0.5);
   f->addEntity(rat);
   rat->animation->play(rat->idleString);
-  VEXILState::elapsed = 1.0 / 60;
+  GameClock::elapsed = 1.0 / 60;
   std::vector<int32_t> frames;
   for (int i = 0; i < 40; ++i) {
     pointer.step();
     frames.push_back(rat->animation->frameIndex);
   }
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   EXPECT_EQ(rat->animation->get_name(), "idle_naked");
   EXPECT_NE(std::adjacent_find(frames.begin(), frames.end(), std::not_equal_to<>()), frames.end())
       << "the idle animation moves on";

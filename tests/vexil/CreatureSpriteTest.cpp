@@ -26,6 +26,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/Zone.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -119,9 +120,9 @@ TEST_F(CreatureSpriteTest, CropSinksTheBodyByAWholeNumberOfPixels) {
   auto c = creature();
   c->cropHeight(0.5);
   c->animation->play("idle_naked", true);
-  VEXILState::elapsed = 0.25;
+  GameClock::elapsed = 0.25;
   c->update(0.25);
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   EXPECT_NE(c->animation->frameIndex, 0);
   EXPECT_EQ(c->_frame->frame->height, 21);
 }
@@ -289,7 +290,7 @@ TEST_F(CreatureSpriteTest, StrengthsAndWeaknessesChangeOneFlavouredHit) {
   EXPECT_EQ(c->checkWeaks(flavor("burn"), 40).amount, 60);
   EXPECT_EQ(c->checkWeaks(flavor("ice"), 40).amount, 40) << "only damage_mult weaknesses act";
   EXPECT_EQ(c->countStrongs(), 3);
-  Main::OMNI->list_enemy_hidden_flavors =
+  OmniData::OMNI->list_enemy_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"ice"});
   EXPECT_EQ(c->countStrongs("enemy"), 2);
   EXPECT_EQ(c->countStrongs(), 3);

@@ -56,14 +56,14 @@ class DataCheckTest : public ::testing::Test {
 };
 
 TEST_F(DataCheckTest, TheShippedDataPassesAndPrintsItsLists) {
-  auto omni = Main::OMNI;
+  auto omni = OmniData::OMNI;
   auto library = loom::Assets::getLibrary("default");
   ASSERT_EQ(run(shipped), 0) << err.str();
   std::string text = out.str();
   for (const char* line : {"list_tips 3\n", "list_puppets 2\n", "list_number_effects 36\n",
                            "list_effects 23\n", "list_effect_graphics 23\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
-  EXPECT_EQ(Main::OMNI, omni);
+  EXPECT_EQ(OmniData::OMNI, omni);
   EXPECT_EQ(loom::Assets::getLibrary("default"), library);
 }
 

@@ -28,9 +28,9 @@ class HatIndex : public ItemIndex {
 };
 
 TEST(DataLoaderRewards, RefreshTheRewardsOfTheLoadersOwnIndex) {
-  auto old = Main::OMNI;
+  auto old = OmniData::OMNI;
   auto hub = make<OmniData>();
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   hub->index = make<IndexData>(vellum::xml::XmlElement::parse(R"(<index>
       <pearl_data><pearl level_id="a" id="0"/><pearl level_id="b" id="2"/></pearl_data>
       <reward_data>
@@ -51,7 +51,7 @@ TEST(DataLoaderRewards, RefreshTheRewardsOfTheLoadersOwnIndex) {
   EXPECT_EQ(plus->get_description(), "   HAT x3");
   // A hub without an index has nothing to refresh.
   make<DataLoader>(make<OmniData>())->bakeRewards();
-  Main::OMNI = old;
+  OmniData::OMNI = old;
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ using TT = enums::TargetType;
 class DefenderTargetingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->list_ui_hidden_flavors = std::make_shared<std::vector<std::string>>(
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->list_ui_hidden_flavors = std::make_shared<std::vector<std::string>>(
         std::vector<std::string>{"type_beast"});
     d = make<DefenderSprite>();
     d->zone = make<Zone>();
@@ -40,7 +40,7 @@ class DefenderTargetingTest : public ::testing::Test {
   void TearDown() override {
     for (const auto& c : made) c->destroy();
     d->destroy();
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
   }
   struct Spec {
     double distance = 10;

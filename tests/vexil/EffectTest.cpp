@@ -8,6 +8,7 @@
 #include "kite/animation/KtAnimation.h"
 #include "vellum/core/Trace.h"
 #include "vexil/effects/Effect.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil::test {
 namespace {
@@ -19,7 +20,7 @@ class EffectTest : public EffectsFixture {
  protected:
   void SetUp() override {
     EffectsFixture::SetUp();
-    VEXILState::elapsed = 0.1;
+    GameClock::elapsed = 0.1;
   }
   // Steps of 0.1 s (the animations run 10 frames a second) while active, as a group runs them.
   void run(const Ref<Effect>& e, int32_t steps) {

@@ -18,6 +18,7 @@
 #include "vexil/effects/NumberEffectParams.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil::test {
 
@@ -38,10 +39,10 @@ class EffectsFixture : public MapFixture {
     hub->list_number_effects =
         std::make_shared<std::vector<vellum::core::Ref<NumberEffectParams>>>();
     factory = vellum::core::make<Factory_Effect>(hub.get());
-    savedElapsed = VEXILState::elapsed;
+    savedElapsed = GameClock::elapsed;
   }
   void TearDown() override {
-    VEXILState::elapsed = savedElapsed;
+    GameClock::elapsed = savedElapsed;
     factory->destroy();
     MapFixture::TearDown();
   }

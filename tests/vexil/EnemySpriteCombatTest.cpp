@@ -75,13 +75,13 @@ class EnemySpriteCombatTest : public test::BattleModelFixture {
     m = battle("test_map", "easy");
     m->signalDamage->add(BattleModel::DamageSignal::Listener(
         [this](int32_t kind, double, Ref<CreatureSprite>) { damageSignals.push_back(kind); }));
-    savedSound = Main::sound_mgr;
-    Main::sound_mgr = sounds;
+    savedSound = SoundManager::GAME;
+    SoundManager::GAME = sounds;
     kite::KtG::random->set_initialSeed(7);
   }
   void TearDown() override {
     vellum::core::Random::setSource(nullptr);
-    Main::sound_mgr = savedSound;
+    SoundManager::GAME = savedSound;
     if (hub->factory_enemy) hub->factory_enemy->clean();
     BattleModelFixture::TearDown();
   }

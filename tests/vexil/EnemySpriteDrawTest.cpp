@@ -6,6 +6,7 @@
 #include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil::test {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(EnemySpriteDrawTest, ASpawnedRatDrawsItsBodyOnceItHasFadedIn) {
   for (int32_t i = 0; i < 90 && rat->spawning; ++i) step();
   ASSERT_FALSE(rat->spawning);
   EXPECT_EQ(rat->alpha, 1);
-  VEXILState::timeMult = 0;  // the battle holds still between the pictures
+  GameClock::timeMult = 0;  // the battle holds still between the pictures
   // The rat's frame is 32 × 24 with a body of some 200 pixels.
   EXPECT_GT(bodyPixels(*rat), 100);
 }

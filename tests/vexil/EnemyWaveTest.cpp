@@ -24,9 +24,9 @@ using vellum::core::Ref;
 class EnemyWaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->factory_enemy = make<Factory_Enemy>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->factory_enemy = make<Factory_Enemy>();
     auto stats = make<EnemyStats>();
     stats->hp = 40;
     auto attacks = std::make_shared<EnemyParams::Attacks>(EnemyParams::Attacks{
@@ -36,12 +36,12 @@ class EnemyWaveTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) locs->push_back(make<StructStringNumPoint>("pup", 1));
     params = make<EnemyParams>("T", 1, stats, attacks, types, nullptr, "Big T", "", 0, nullptr, "",
                                "", "Tyrant", locs);
-    Main::OMNI->list_enemies = std::make_shared<std::vector<Ref<EnemyParams>>>();
-    Main::OMNI->list_enemies->push_back(params);
+    OmniData::OMNI->list_enemies = std::make_shared<std::vector<Ref<EnemyParams>>>();
+    OmniData::OMNI->list_enemies->push_back(params);
   }
   void TearDown() override {
     vellum::core::Trace::set({});
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
   }
 
   Ref<EnemyWave> wave(int32_t count, double rate, const std::string& phase = "",
@@ -163,13 +163,13 @@ TEST_F(EnemyWaveTest, CopyReportsWhatFailsThroughTheErrorHandler) {
   EXPECT_NE(out.find("(EnemyWave.copy() [copy attacks])"), std::string::npos) << out;
 
   out.clear();
-  Main::OMNI->list_enemies->clear();
+  OmniData::OMNI->list_enemies->clear();
   EXPECT_FALSE(w->copy());
   EXPECT_NE(out.find("(EnemyWave.copy() [new EnemyWave()])"), std::string::npos) << out;
 }
 
 TEST_F(EnemyWaveTest, CasualWavesWorkOnACopyOfTheTypesRecord) {
-  auto& factory = *Main::OMNI->factory_enemy;
+  auto& factory = *OmniData::OMNI->factory_enemy;
   EXPECT_EQ(factory.getEnemyParams("T"), params);
   auto copy = factory.getEnemyParams("T", true);
   ASSERT_TRUE(copy);

@@ -22,6 +22,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/app/StateError.h"
 #include "vexil/screens/State_Crash.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 #include "TestFiles.h"
 
@@ -139,7 +140,7 @@ TEST_F(ErrorScreensTest, ReportsTakeTheFilesTheOptionsAllow) {
   EXPECT_EQ(readAll(report / "system.txt"), "") << "the system section is off";
   const std::string session = readAll(report / "session.txt");
   EXPECT_EQ(session.rfind(std::string(38, '-') + "\ngame id:\tEV" +
-                              std::to_string(Main::GAME_NUMBER) + "\nfilename:\t\n",
+                              std::to_string(GameInfo::GAME_NUMBER) + "\nfilename:\t\n",
                           0),
             0u)
       << session;

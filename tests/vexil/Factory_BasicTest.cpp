@@ -86,18 +86,18 @@ class FactoryTest : public kite::addons::ui::testing::AssetFixture {
   void SetUp() override {
     AssetFixture::SetUp();
     _library->roots = loom::AssetLibrary::defaultRoots();
-    savedHub = Main::OMNI;
-    savedSession = Main::SESSION;
-    Main::OMNI = make<OmniData>();
-    Main::SESSION = make<GameSessionData>();
+    savedHub = OmniData::OMNI;
+    savedSession = GameSessionData::SESSION;
+    OmniData::OMNI = make<OmniData>();
+    GameSessionData::SESSION = make<GameSessionData>();
     vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
       log += v.asString() + "\n";
     });
   }
   void TearDown() override {
     vellum::core::Trace::set({});
-    Main::OMNI = savedHub;
-    Main::SESSION = savedSession;
+    OmniData::OMNI = savedHub;
+    GameSessionData::SESSION = savedSession;
     AssetFixture::TearDown();
   }
   Ref<OmniData> savedHub;
@@ -178,9 +178,9 @@ TEST_F(FactoryTest, GraphicSubReadsAnEntityOncePerSessionAndRewritesThatOneDefin
   auto a = f->getGraphicSub("berserker", "defenders", nullptr, "hero", "");
   auto b = f->getGraphicSub("berserker", "defenders");
   EXPECT_EQ(a, b) << "the session's one definition";
-  EXPECT_EQ(Main::SESSION->getEntityGraphics("defenders:berserker"), a);
+  EXPECT_EQ(GameSessionData::SESSION->getEntityGraphics("defenders:berserker"), a);
   EXPECT_EQ(a->ignoreColor.asInt(), 1);
-  Main::SESSION = nullptr;
+  GameSessionData::SESSION = nullptr;
   auto c = f->getGraphicSub("berserker", "defenders");
   auto d = f->getGraphicSub("berserker", "defenders");
   EXPECT_NE(c, d) << "without a session every call reads the file";
@@ -215,7 +215,7 @@ TEST_F(FactoryTest, GraphicSubBuildsTheSkinNameOfTheArtStyle) {
   auto f = make<Factory_Creature>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Main::OMNI->options =
+    OmniData::OMNI->options =
         testing::optionsOf({{"video.graphics.sprites", c.hd ? "hd" : "original"}});
     auto g = f->getGraphicSub("berserker", "defenders");
     g->scaleX = g->scaleY = 3;

@@ -99,17 +99,17 @@ TEST(Formula, CostRespecCharacter) {
 class XpCatchUpBoost : public ::testing::Test {
  protected:
   void SetUp() override {
-    old = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    old = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     setMult(1);
   }
-  void TearDown() override { Main::OMNI = old; }
+  void TearDown() override { OmniData::OMNI = old; }
   void setMult(double mult) {
     auto access = vellum::core::Dynamic::map();
     access->set("exp_mult", mult);
     auto tree = vellum::core::Dynamic::map();
     tree->set("access", vellum::core::Dynamic(access));
-    Main::OMNI->options = make<OptionsData>(vellum::core::Dynamic(tree));
+    OmniData::OMNI->options = make<OptionsData>(vellum::core::Dynamic(tree));
   }
   // Totals of 300 a level: levels 20 and 10 are the worked 3000 apart.
   Formula::TotalExp totals = Formula::TotalExp([](int32_t level) { return level * 300; });

@@ -66,8 +66,8 @@ TEST_F(FullScreenWindowTest, FullScreenThatKeepsTheWindowLaysOutAndPointsForTheW
   app->onMouseUp(window(), cx, cy, 0);
   EXPECT_GE(stepUntil<State_SaveMenu>(), 0) << "the window's click reaches the title's Play";
 
-  ASSERT_TRUE(Main::OMNI && Main::OMNI->options);
-  EXPECT_TRUE(Main::OMNI->options->getBool("video.fullscreen")) << "the player's choice is kept";
+  ASSERT_TRUE(OmniData::OMNI && OmniData::OMNI->options);
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("video.fullscreen")) << "the player's choice is kept";
 }
 
 // The desktop may give the window its full-screen size later, or the player drag it: the game
@@ -94,7 +94,7 @@ TEST_F(FullScreenWindowTest, TheSavedFullScreenOptionStartsTheNextRunLaidOut) {
   app = nullptr;
   openWindow();
   startAtTitleWith({});
-  EXPECT_TRUE(Main::OMNI->options->getBool("video.fullscreen"));
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("video.fullscreen"));
   EXPECT_TRUE(window().get_fullscreen());
   expectLaidOutForTheWindow("at the second start");
   // Leaving full screen gives a window that is laid out again.

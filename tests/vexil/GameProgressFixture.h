@@ -29,7 +29,7 @@ class GameProgressFixture : public kite::testing::GameFixture {
 
   void SetUp() override {
     GameFixture::SetUp();
-    saved = Main::OMNI;
+    saved = OmniData::OMNI;
     savedFresh = Main::need_fresh_pearl_list;
     hub = vellum::core::make<OmniData>();
     hub->index = vellum::core::Ref<IndexData>(std::make_shared<IndexData>());
@@ -39,12 +39,12 @@ class GameProgressFixture : public kite::testing::GameFixture {
     mill = site("mill", 2, "place");
     glade = site("glade", 5, "sidequest");
     hub->xml_game_progression_str = std::string(kTable);
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     Main::need_fresh_pearl_list = false;
   }
 
   void TearDown() override {
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
     Main::need_fresh_pearl_list = savedFresh;
     GameFixture::TearDown();
   }

@@ -75,14 +75,14 @@ class GemFixture : public PartyFixture {
       hub->GRAPHICS->addHeight(id, h);
     hub->LOCALE_DATA = vellum::core::make<LexiconEx>();
     hub->LOCALE_DATA->init("en-US", nullptr, true, true);
-    oldSounds = Main::sound_mgr;
+    oldSounds = SoundManager::GAME;
     sounds = vellum::core::make<NotingSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
   }
   void TearDown() override {
     for (auto& g : made) g->destroy();
     made.clear();
-    Main::sound_mgr = oldSounds;
+    SoundManager::GAME = oldSounds;
     PartyFixture::TearDown();
     pointer.end();
   }

@@ -24,11 +24,11 @@ class GraphicStyleDataTest : public testing::UserFoldersFixture {
   void SetUp() override {
     UserFoldersFixture::SetUp();
     oldHeight = kite::KtG::height;
-    oldSession = Main::SESSION;
+    oldSession = GameSessionData::SESSION;
   }
   void TearDown() override {
     kite::KtG::height = oldHeight;
-    Main::SESSION = oldSession;
+    GameSessionData::SESSION = oldSession;
     UserFoldersFixture::TearDown();
   }
   vellum::core::Ref<GraphicStyleData> bake(const std::string& text) {
@@ -85,10 +85,10 @@ TEST_F(GraphicStyleDataTest, ScalesFromTheHeights) {
   EXPECT_EQ(g->get_hdScaleFactor(), 0.5);
 
   g->addHeight("square", 32);
-  Main::SESSION = nullptr;
+  GameSessionData::SESSION = nullptr;
   EXPECT_EQ(g->get_battleSquareScale(), -1.0 / 32);
-  Main::SESSION = make<GameSessionData>();
-  Main::SESSION->squareHeight = 48;
+  GameSessionData::SESSION = make<GameSessionData>();
+  GameSessionData::SESSION->squareHeight = 48;
   EXPECT_EQ(g->get_battleSquareScale(), 1.5);
 
   EXPECT_EQ(g->getHeight("nothing"), -1);

@@ -21,6 +21,7 @@
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/ui/Popup_Tips.h"
+#include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -79,13 +80,13 @@ class HintBucketTest : public test::BattleScreenFixture {
     effects = make<NotingEffects>(hub.get());
     hub->factory_effect = effects;
     sounds = make<NotingSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     screen = make<VEXILState>();
     kite::KtG::switchState(screen);
     step();
   }
   void TearDown() override {
-    Main::sound_mgr = nullptr;
+    SoundManager::GAME = nullptr;
     screen = nullptr;
     BattleScreenFixture::TearDown();
   }

@@ -27,8 +27,8 @@ class KeyedScreen : public VEXILState {
   std::vector<std::string> heard;
   void create() override {
     VEXILState::create();
-    Main::OMNI->the_hotkeys->setCallback(HotKeys::Callback::bind(this, &KeyedScreen::onKeys));
-    Main::OMNI->the_hotkeys->setMode(HotKeys::MODE_BATTLE);
+    OmniData::OMNI->the_hotkeys->setCallback(HotKeys::Callback::bind(this, &KeyedScreen::onKeys));
+    OmniData::OMNI->the_hotkeys->setMode(HotKeys::MODE_BATTLE);
   }
   void onKeys(const std::string& verb, int32_t value, int32_t state) {
     heard.push_back(verb + " " + std::to_string(value) + " " + std::to_string(state));

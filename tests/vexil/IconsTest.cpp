@@ -27,16 +27,16 @@ class IconsTest : public kite::test::CacheTest {
   void SetUp() override {
     CacheTest::SetUp();
     loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->GRAPHICS = make<GraphicStyleData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->GRAPHICS = make<GraphicStyleData>();
     for (auto [id, h] : {std::pair{"item", 24}, {"item_hd", 64}, {"item_big", 48},
                          {"item_big_hd", 128}, {"stat", 16}, {"head", 24}})
-      Main::OMNI->GRAPHICS->addHeight(id, h);
+      OmniData::OMNI->GRAPHICS->addHeight(id, h);
     index = make<ItemIndex>();
   }
   void TearDown() override {
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
     CacheTest::TearDown();
   }
   static Ref<vellum::display::BitmapData> pixels(const Ref<KtUISprite>& sprite) {
@@ -68,7 +68,7 @@ TEST_F(IconsTest, FrameSizesFollowTheIconHeight) {
   };
   for (const auto& c : cases) {
     emptyCache();
-    Main::OMNI->GRAPHICS->addHeight(c.height, c.h);
+    OmniData::OMNI->GRAPHICS->addHeight(c.height, c.h);
     auto sprite = index->getIcon(enums::ItemClass::Weapon, "sword", 2, false, c.size, nullptr, c.hd);
     ASSERT_TRUE(sprite) << c.size;
     EXPECT_EQ(sprite->frameWidth, c.frame) << c.size;
@@ -112,7 +112,7 @@ TEST_F(IconsTest, IconsThatCannotBeShownLeaveTheSprite) {
   EXPECT_TRUE(none(enums::ItemClass::Weapon, "sword", 0, 40.0));
   // A type from the data never reaches outside the assets.
   EXPECT_TRUE(none(enums::ItemClass::Weapon, "../../../items/weapon_sword", 1, 40.0));
-  Main::OMNI->GRAPHICS->addHeight("item", 0);
+  OmniData::OMNI->GRAPHICS->addHeight("item", 0);
   EXPECT_TRUE(none(enums::ItemClass::Weapon, "sword", 1, 40.0));
   EXPECT_FALSE(index->getIcon(enums::ItemClass::Weapon, "no_such_kind", 1, false, 40.0));
 }

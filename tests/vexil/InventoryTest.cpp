@@ -28,8 +28,8 @@ using Entry = Inventory::Entry;
 class InventoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     auto index = make<ItemIndex>();
     for (auto [itemClass, type] : {std::pair{ItemClass::Weapon, "sword"},
                                    std::pair{ItemClass::Armor, "helm"},
@@ -39,10 +39,10 @@ class InventoryTest : public ::testing::Test {
     add(index, ItemClass::Weapon, "sword", 2, "");
     add(index, ItemClass::Armor, "helm", 3, "unique");
     add(index, ItemClass::Accessory, "ring", 1, R"({"values":[{"value":"stat"}]})");
-    Main::OMNI->itemIndex = index;
+    OmniData::OMNI->itemIndex = index;
     inventory = make<Inventory>();
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   static void add(const Ref<ItemIndex>& index, ItemClass itemClass, const std::string& type,
                   int32_t level, const std::string& special) {

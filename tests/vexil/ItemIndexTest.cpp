@@ -175,15 +175,15 @@ TEST_F(ItemIndexTest, ItemStats) {
 }
 
 TEST_F(ItemIndexTest, MainLooksItemsUpInTheHubsCatalogue) {
-  auto saved = Main::OMNI;
-  Main::OMNI = nullptr;
+  auto saved = OmniData::OMNI;
+  OmniData::OMNI = nullptr;
   EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), nullptr);
-  Main::OMNI = make<OmniData>();
+  OmniData::OMNI = make<OmniData>();
   EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), nullptr);
-  Main::OMNI->itemIndex = index;
+  OmniData::OMNI->itemIndex = index;
   EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), sword1);
   EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 9), nullptr);
-  Main::OMNI = saved;
+  OmniData::OMNI = saved;
 }
 
 TEST(InventoryEntry, FieldsTextAndCopy) {

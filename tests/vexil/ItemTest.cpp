@@ -41,16 +41,16 @@ class MapLexicon : public LexiconEx {
 class ItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     lexicon = make<MapLexicon>();
-    Main::OMNI->LOCALE_DATA = lexicon;
-    Main::OMNI->party_data = make<PartyData>();
+    OmniData::OMNI->LOCALE_DATA = lexicon;
+    OmniData::OMNI->party_data = make<PartyData>();
     hero = make<Character>();
     hero->set_name("ada");
-    Main::OMNI->party_data->_mcguffin = hero;
+    OmniData::OMNI->party_data->_mcguffin = hero;
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   Ref<OmniData> saved;
   Ref<MapLexicon> lexicon;
@@ -134,7 +134,7 @@ TEST_F(ItemTest, NameAndDescriptionInTheCurrentLanguage) {
   hero->set_name("$MCG");
   EXPECT_EQ(item->getDescription(), "$MCG and $MCG");  // one pass
 
-  Main::OMNI->LOCALE_DATA = nullptr;
+  OmniData::OMNI->LOCALE_DATA = nullptr;
   EXPECT_EQ(item->get_name(), "$blade");
 }
 

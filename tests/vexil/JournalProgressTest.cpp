@@ -36,13 +36,13 @@ const char* JOURNAL = R"(<journal>
 class JournalProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
+    saved = OmniData::OMNI;
     hub = make<OmniData>();
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     hub->journalData = make<JournalData>();
     hub->journalData->setupJournal(XmlElement::parse(JOURNAL, "journal.xml").firstElement());
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
   static Texts of(const JournalProgress::Texts& list) { return list ? *list : Texts{"<null>"}; }
   Ref<OmniData> saved, hub;
   Ref<JournalProgress> record = make<JournalProgress>();

@@ -16,12 +16,12 @@ class LocaleHubFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = vellum::core::make<OmniData>();
-    Main::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    saved = OmniData::OMNI;
+    OmniData::OMNI = vellum::core::make<OmniData>();
+    OmniData::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   vellum::core::Ref<OmniData> saved;
 };

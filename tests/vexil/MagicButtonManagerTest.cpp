@@ -124,14 +124,14 @@ class MagicButtonManagerTest : public kite::addons::ui::testing::CursorFixture {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << "make-content draws the stock button";
     _library->entries[stock] = {"IMAGE", std::move(bytes), ""};
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     device("gamepad", "ps4");
     auto list = std::make_shared<HotKeys::List>();
     for (auto [key, verb] : {std::pair{"a", "accept"}, {"b", "back"},
                              {"left_analog_stick_x_plus", "scroll"}})
       list->push_back(make<HotKey>(key, verb, 1));
-    Main::OMNI->the_hotkeys = make<HotKeys>("pad", HotKeyType::Gamepad, list);
+    OmniData::OMNI->the_hotkeys = make<HotKeys>("pad", HotKeyType::Gamepad, list);
     auto actions = make<kite::input::actions::KtActionManager>();
     actions->initFromJSON(nlohmann::ordered_json::parse(
                               R"({"actionSets":[{"name":"MenuControls","digitalActions":["menu_select"]}]})"),
@@ -140,7 +140,7 @@ class MagicButtonManagerTest : public kite::addons::ui::testing::CursorFixture {
         make<kite::input::actions::KtActionInputDigitalGamepad>(
             kite::input::gamepad::KtGamepadInputID::Y, 2, 0));
     actions->activateSet(0, kite::input::actions::KtInputDevice::ALL);
-    Main::OMNI->actionManager = actions;
+    OmniData::OMNI->actionManager = actions;
     screen = make<Screen>();
     screen->events = &owner.events;
     open(screen);
@@ -148,11 +148,11 @@ class MagicButtonManagerTest : public kite::addons::ui::testing::CursorFixture {
   void TearDown() override {
     if (ui) ui->destroy();
     ui = nullptr;
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
     CursorFixture::TearDown();
   }
   void device(const std::string& device, const std::string& model) {
-    Main::OMNI->options = testing::optionsOf(
+    OmniData::OMNI->options = testing::optionsOf(
         {{"controls.device", device}, {"controls.gamepad.model", model}});
   }
   Ref<KtUI> build(const char* layout = LAYOUT) {

@@ -21,6 +21,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
@@ -182,7 +183,7 @@ TEST_F(MainSaveTest, OnlySlotsOneToThreeAreWrittenAndReadBack) {
   ASSERT_TRUE(data);
   EXPECT_EQ(data.name(), "data");
   EXPECT_EQ(data.element("game").attribute("name"), "EV1");
-  EXPECT_EQ(data.element("version").attribute("number"), Main::VERSION_STRING);
+  EXPECT_EQ(data.element("version").attribute("number"), GameInfo::VERSION_STRING);
   EXPECT_EQ(*Main::readSaveFileRaw(2), text);
 
   Main::activeSaveSlot = 3;

@@ -93,7 +93,7 @@ class MainScreenFlowTest : public test::BattleScreenFixture {
     hub->gameProgress_normal = progress;
     hub->PLAY_PLUS = false;
     sounds = make<CountingSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     oldScreen = Main::last_screen;
     oldTown = Main::last_town;
     oldSlot = Main::activeSaveSlot;

@@ -72,7 +72,7 @@ TEST(MainSiteOrder, ABrokenIndexIsAnErrorNamingTheFileAndWhatIsMissing) {
 }
 
 TEST(MainSiteOrder, TheOrderIsReadOnceUntilAFreshOneIsAskedFor) {
-  auto savedHub = Main::OMNI;
+  auto savedHub = OmniData::OMNI;
   auto savedLibrary = loom::Assets::getLibrary("default");
   auto library = make<loom::AssetLibrary>();
   auto put = [&](const std::string& text) {
@@ -81,7 +81,7 @@ TEST(MainSiteOrder, TheOrderIsReadOnceUntilAFreshOneIsAskedFor) {
   };
   put(index(R"(<pearl level_id="ford" id="0"/><pearl level_id="keep" id="5"/>)"));
   loom::Assets::registerLibrary("default", library);
-  Main::OMNI = make<OmniData>();
+  OmniData::OMNI = make<OmniData>();
 
   auto first = Main::getPearlVector();
   EXPECT_EQ(Main::getPearlIndex("keep"), 5);
@@ -94,7 +94,7 @@ TEST(MainSiteOrder, TheOrderIsReadOnceUntilAFreshOneIsAskedFor) {
   EXPECT_FALSE(Main::need_fresh_pearl_list);
   EXPECT_EQ(order(fresh), (std::vector<std::string>{"-", "mill"}));
 
-  Main::OMNI = savedHub;
+  OmniData::OMNI = savedHub;
   if (savedLibrary)
     loom::Assets::registerLibrary("default", savedLibrary);
   else

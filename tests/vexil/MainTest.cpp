@@ -12,6 +12,7 @@
 #include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Init.h"
 
@@ -28,8 +29,8 @@ class MainTest : public kite::testing::GameFixture {
   // The first state's start-up tasks read the shipped files and replace the hub.
   void SetUp() override {
     GameFixture::SetUp();
-    oldOmni = Main::OMNI;
-    oldSounds = Main::sound_mgr;
+    oldOmni = OmniData::OMNI;
+    oldSounds = SoundManager::GAME;
     oldLibrary = loom::Assets::getLibrary("default");
     auto library = make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
@@ -40,11 +41,11 @@ class MainTest : public kite::testing::GameFixture {
       loom::Assets::registerLibrary("default", oldLibrary);
     else
       loom::Assets::unregisterLibrary("default");
-    Main::OMNI = oldOmni;
-    Main::sound_mgr = oldSounds;
+    OmniData::OMNI = oldOmni;
+    SoundManager::GAME = oldSounds;
     main = nullptr;
-    Main::MOD_ID.clear();
-    Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
+    GameInfo::MOD_ID.clear();
+    GameInfo::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
     Main::forceCleanOptions = Main::first_run = Main::soundInit = false;
     Main::forceWindowSize = nullptr;
     Main::time_since_loaded = 0;
@@ -74,7 +75,7 @@ TEST_F(MainTest, NoArgumentsShowTheSplashAtTheStageSize) {
   EXPECT_EQ(KtG::height, 600);
   EXPECT_FALSE(Main::forceWindow);
   EXPECT_EQ(Main::forceWindowSize, nullptr);
-  EXPECT_FALSE(Main::forceFullscreen || Main::forceCleanOptions || Main::MOD_IS_ACTIVE);
+  EXPECT_FALSE(Main::forceFullscreen || Main::forceCleanOptions || GameInfo::MOD_IS_ACTIVE);
   EXPECT_TRUE(Main::soundInit);
   EXPECT_FALSE(KtG::sound->soundTrayEnabled);
   EXPECT_FALSE(KtG::sound->muteKeys.has_value());
@@ -93,7 +94,7 @@ TEST_F(MainTest, TheFirstStateMakesTheHubAndStartsItsTaskRunner) {
   run({"-nosplash"});
   auto init = vellum::core::cast<State_Init>(main->_state);
   ASSERT_NE(init, nullptr);
-  EXPECT_EQ(Main::OMNI, init->_omni);
+  EXPECT_EQ(OmniData::OMNI, init->_omni);
   EXPECT_EQ(init->_task_functions.size(), 14u);
   EXPECT_EQ(init->_task_progress, 0);
 }
@@ -168,18 +169,18 @@ TEST_F(MainTest, ModCleanAndFullscreen) {
     Args args;
     args.insert(args.end(), c.args.begin(), c.args.end());
     run(args);
-    EXPECT_EQ(Main::MOD_ID, c.mod);
-    EXPECT_EQ(Main::MOD_IS_ACTIVE, !c.mod.empty());
+    EXPECT_EQ(GameInfo::MOD_ID, c.mod);
+    EXPECT_EQ(GameInfo::MOD_IS_ACTIVE, !c.mod.empty());
     EXPECT_EQ(Main::forceCleanOptions, c.clean);
     EXPECT_EQ(Main::forceFullscreen, c.fullscreen);
     TearDown();
     SetUp();
   }
-  Main::MOD_ID = "X";
-  Main::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_ID = "X";
+  GameInfo::MOD_IS_ACTIVE = true;
   Main::noMod();
-  EXPECT_EQ(Main::MOD_ID, "");
-  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+  EXPECT_EQ(GameInfo::MOD_ID, "");
+  EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE);
 }
 
 TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
@@ -188,8 +189,8 @@ TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
     ::testing::internal::CaptureStderr();
     run({"-mod", id});
     std::string out = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Main::MOD_ID, "") << id;
-    EXPECT_FALSE(Main::MOD_IS_ACTIVE) << id;
+    EXPECT_EQ(GameInfo::MOD_ID, "") << id;
+    EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE) << id;
     EXPECT_NE(out.find("is not the name of a mod folder, canceling mod"), std::string::npos) << id;
     EXPECT_EQ(out.find('\x01'), std::string::npos) << "control characters are not echoed";
     TearDown();

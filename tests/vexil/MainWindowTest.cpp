@@ -33,16 +33,16 @@ class MainWindowTest : public kite::testing::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    oldOmni = Main::OMNI;
+    oldOmni = OmniData::OMNI;
     kite::testing::SceneLibrary::use(library.open());
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->options = make<OptionsData>();
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->options = make<OptionsData>();
     Main::setScreenSource([] { return vellum::geom::Point{2560, 1440}; });
   }
   void TearDown() override {
     Main::setScreenSource(nullptr);
     Main::fancyMouse.clear();
-    Main::OMNI = oldOmni;
+    OmniData::OMNI = oldOmni;
     library.close();
     GameFixture::TearDown();
   }
@@ -79,21 +79,21 @@ TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
 
 TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenFallsBackTo800By600) {
   start();
-  Main::OMNI->options->set("video.screen.size", "4000,3000");
+  OmniData::OMNI->options->set("video.screen.size", "4000,3000");
   Main::refreshWindow();
-  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "800,600");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.screen.size"), "800,600");
   EXPECT_EQ(KtG::initialWidth, 800);
   EXPECT_EQ(KtG::initialHeight, 600);
 
-  Main::OMNI->options->set("video.screen.size", "1920,1080");
+  OmniData::OMNI->options->set("video.screen.size", "1920,1080");
   Main::refreshWindow();
   EXPECT_EQ(KtG::initialWidth, 1920);
 
-  Main::OMNI->options->set("video.fullscreen", true);
+  OmniData::OMNI->options->set("video.fullscreen", true);
   Main::refreshWindow();
   EXPECT_EQ(KtG::initialWidth, 1920) << "full screen takes the screen: 2560 shown at 1080 high";
   EXPECT_TRUE(vellum::core::cast<ShaderScaleMode>(KtG::scaleMode));
-  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "1920,1080");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.screen.size"), "1920,1080");
 }
 
 TEST_F(MainWindowTest, TheDrawnCursorIsScaledByTheGameHeightOnce) {
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, TheDrawnCursorIsScaledByTheGameHeightOnce) {
     stage->setStageSize(c.height * 4 / 3, c.height);
     start();
     Main::fancyMouse.clear();
-    Main::OMNI->options->set("video.mouse", "system");
+    OmniData::OMNI->options->set("video.mouse", "system");
     Main::refreshMouse();
     EXPECT_TRUE(KtG::mouse->useSystemCursor);
     EXPECT_TRUE(Main::fancyMouse.empty());

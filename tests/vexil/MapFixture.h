@@ -24,19 +24,19 @@ class MapFixture : public kite::test::CacheTest {
  protected:
   void SetUp() override {
     CacheTest::SetUp();
-    saved = Main::OMNI;
+    saved = OmniData::OMNI;
     savedLibrary = loom::Assets::getLibrary("default");
     hub = vellum::core::make<OmniData>();
     hub->GRAPHICS = vellum::core::make<GraphicStyleData>();
     for (auto [id, h] : {std::pair{"square", 32}, {"tile", 32}, {"square_hd", 128}, {"tile_hd", 128}})
       hub->GRAPHICS->addHeight(id, h);
     useTerrain("<legal><type id=\"meadow\"/></legal><water><type id=\"pond\"/></water>");
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     library = vellum::core::make<loom::AssetLibrary>();
     loom::Assets::registerLibrary("default", library);
   }
   void TearDown() override {
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
     if (savedLibrary)
       loom::Assets::registerLibrary("default", savedLibrary);
     else

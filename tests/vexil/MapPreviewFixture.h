@@ -40,7 +40,7 @@ class MapPreviewFixture : public StartUpFixture {
     StartUpFixture::SetUp();
     ASSERT_GE(startAtTitle(), 0);
     step();
-    hub = Main::OMNI;
+    hub = OmniData::OMNI;
     // A new game (its party and its story, past the naming of the keeper that opens it).
     UU::loadGame(1);
     ASSERT_GE(acceptNaming(), 0);

@@ -64,13 +64,13 @@ TEST_F(MuteButtonTest, AClickFlipsTheMuteRecordsItAndWritesTheOptions) {
   auto mute = make<MuteButton>("sfx", button);
   mute->onClick();
   EXPECT_TRUE(SoundManager::MUTE_SFX);
-  EXPECT_TRUE(Main::OMNI->options->getBool("audio.mute.sfx"));
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("audio.mute.sfx"));
   EXPECT_TRUE(button->get_toggled());
   const std::string once = stored();
   EXPECT_NE(once.find("<sfx value=\"true\""), std::string::npos) << once;
   mute->onClick();
   EXPECT_FALSE(SoundManager::MUTE_SFX);
-  EXPECT_FALSE(Main::OMNI->options->getBool("audio.mute.sfx"));
+  EXPECT_FALSE(OmniData::OMNI->options->getBool("audio.mute.sfx"));
   EXPECT_FALSE(button->get_toggled());
   EXPECT_NE(stored(), once) << "written again";
 }
@@ -81,7 +81,7 @@ TEST_F(MuteButtonTest, ADestroyedSwitchIgnoresClicksAndSetMutePicTouchesNoSound)
   mute->setMutePic(true);
   EXPECT_TRUE(button->get_toggled());
   EXPECT_FALSE(SoundManager::MUTE_MUSIC);
-  EXPECT_FALSE(Main::OMNI->options->getBool("audio.mute.music"));
+  EXPECT_FALSE(OmniData::OMNI->options->getBool("audio.mute.music"));
   mute->destroy();
   EXPECT_EQ(mute->icon, nullptr);
   const std::string before = stored();

@@ -24,20 +24,20 @@ Ref<OptionsData> tree(const std::string& xml) {
   return make<OptionsData>(vellum::xml::XmlElement::parse(xml, "test.xml"), true);
 }
 
-// A hub of its own on Main::OMNI: options with a size of 800 × 600, windowed, and a folder
+// A hub of its own on OmniData::OMNI: options with a size of 800 × 600, windowed, and a folder
 // tree whose save folder is "saves/".
 class OptionsDirtyCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->options = tree(
+    old = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->options = tree(
         "<options><video><fullscreen b='false'/><screen><size pt='800,600'/></screen></video>"
         "</options>");
-    Main::OMNI->paths = tree("<paths><save s='saves/'/><mods s='mods/'/></paths>");
+    OmniData::OMNI->paths = tree("<paths><save s='saves/'/><mods s='mods/'/></paths>");
   }
-  void TearDown() override { Main::OMNI = old; }
-  OptionsData& options() { return *Main::OMNI->options; }
+  void TearDown() override { OmniData::OMNI = old; }
+  OptionsData& options() { return *OmniData::OMNI->options; }
   Ref<OmniData> old;
 };
 
@@ -54,17 +54,17 @@ TEST_F(OptionsDirtyCheckTest, NothingChangedIsNothingDirty) {
 
 TEST_F(OptionsDirtyCheckTest, TheSaveFolderChangedToAnotherOrToNoneAndBack) {
   auto check = make<OptionsDirtyCheck>();
-  Main::OMNI->paths->set("save", std::string("elsewhere/"));
+  OmniData::OMNI->paths->set("save", std::string("elsewhere/"));
   EXPECT_TRUE(check->dirtySavePath());
-  Main::OMNI->paths->set("save", std::string("saves/"));
+  OmniData::OMNI->paths->set("save", std::string("saves/"));
   EXPECT_FALSE(check->dirtySavePath()) << "changed and changed back";
   // No folder at all: the tree holds no "save".
-  Main::OMNI->paths = tree("<paths><mods s='mods/'/></paths>");
+  OmniData::OMNI->paths = tree("<paths><mods s='mods/'/></paths>");
   EXPECT_TRUE(check->dirtySavePath());
   check->reset();
   EXPECT_EQ(check->oldSavePath, std::nullopt);
   EXPECT_FALSE(check->dirtySavePath()) << "none at the snapshot and none now";
-  Main::OMNI->paths = tree("<paths><save s=''/></paths>");
+  OmniData::OMNI->paths = tree("<paths><save s=''/></paths>");
   EXPECT_TRUE(check->dirtySavePath()) << "an empty folder text is a folder, not none";
 }
 
@@ -111,8 +111,8 @@ TEST_F(OptionsDirtyCheckTest, FullScreenChangedAndBackAndTheSnapshotRetaken) {
 }
 
 TEST_F(OptionsDirtyCheckTest, AHubWithoutTreesReadsAsNothingSet) {
-  Main::OMNI->options = nullptr;
-  Main::OMNI->paths = nullptr;
+  OmniData::OMNI->options = nullptr;
+  OmniData::OMNI->paths = nullptr;
   auto check = make<OptionsDirtyCheck>();
   EXPECT_EQ(check->oldSavePath, std::nullopt);
   EXPECT_EQ(check->oldScreenSize, nullptr);

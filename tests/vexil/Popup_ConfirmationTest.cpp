@@ -81,11 +81,11 @@ class Popup_ConfirmationTest : public testing::SampleScreenFixture {
   void SetUp() override {
     SampleScreenFixture::SetUp();
     // The English texts of the game's keys.
-    _savedHub = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
-    kite::addons::ui::KtUIState::static_tongue = Main::OMNI->LOCALE_DATA;
+    _savedHub = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->LOCALE_DATA = make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    kite::addons::ui::KtUIState::static_tongue = OmniData::OMNI->LOCALE_DATA;
     KtG::mouse->set_visible(false);
     screen = make<AnsweredScreen>();
     KtG::switchState(screen);
@@ -102,7 +102,7 @@ class Popup_ConfirmationTest : public testing::SampleScreenFixture {
   void TearDown() override {
     screen = nullptr;
     SampleScreenFixture::TearDown();
-    Main::OMNI = _savedHub;
+    OmniData::OMNI = _savedHub;
   }
   static IVEXILState::Params click(const char* code) { return Dynamic::array({code}); }
   Ref<AnsweredScreen> screen;
@@ -471,12 +471,12 @@ class Popup_GoodiesTest : public Popup_ConfirmationTest {
     library->roots = loom::AssetLibrary::defaultRoots();
     kite::testing::SceneLibrary::addStockImages(*library);
     init = DataCheck::startUp(library);
-    Main::OMNI = init->_omni;
-    Main::OMNI->factory_effect = make<Factory_Effect>(Main::OMNI.get());
+    OmniData::OMNI = init->_omni;
+    OmniData::OMNI->factory_effect = make<Factory_Effect>(OmniData::OMNI.get());
     KtG::random->set_initialSeed(90);
   }
   void TearDown() override {
-    Main::OMNI->factory_effect->destroy();
+    OmniData::OMNI->factory_effect->destroy();
     init = nullptr;
     Popup_ConfirmationTest::TearDown();
   }
@@ -555,7 +555,7 @@ TEST_F(Popup_GoodiesTest, NoItemAnUnknownOneOrOneButtonHidesOrLeavesAlone) {
 }
 
 TEST_F(Popup_GoodiesTest, ATwinkleWithoutItsAnimationAddsNoSparkleAndIsSaidAtMostOnce) {
-  auto graphics = Main::OMNI->factory_effect->getEffectGraphics("twinkle");
+  auto graphics = OmniData::OMNI->factory_effect->getEffectGraphics("twinkle");
   ASSERT_TRUE(graphics) << "the sample effects hold a twinkle";
   ASSERT_TRUE(graphics->animations->has("twinkle"));
   graphics->animations->remove("twinkle");

@@ -45,7 +45,7 @@ class Popup_LocalizationTest : public testing::StartUpFixture {
     StartUpFixture::SetUp();
     ASSERT_GE(startAtTitle(), 0);
   }
-  LexiconEx& lex() { return *Main::OMNI->LOCALE_DATA; }
+  LexiconEx& lex() { return *OmniData::OMNI->LOCALE_DATA; }
   // A locale entry of the index, as the index file would give it.
   void addLocale(const std::string& id, const std::string& attributes,
                  const std::string& label = "") {
@@ -194,7 +194,7 @@ TEST_F(Popup_LocalizationTest, ConfirmingLoadsStoresAndSavesTheLocaleThenReports
     EXPECT_EQ(calls, std::vector<std::string>{"refresh_locale"});
     EXPECT_EQ(KtG::get_state()->subState, nullptr) << "closed";
     EXPECT_EQ(lex().locale, c.locale);
-    EXPECT_EQ(Main::OMNI->locale->getString("locale"), c.locale);
+    EXPECT_EQ(OmniData::OMNI->locale->getString("locale"), c.locale);
     EXPECT_NE(read(saves() + "locale.xml").find(std::string("\"") + c.locale + "\""),
               std::string::npos)
         << read(saves() + "locale.xml");
@@ -220,7 +220,7 @@ TEST_F(Popup_LocalizationTest, ALocaleWithoutFilesKeepsTheRunningOneAndSaysSo) {
   EXPECT_EQ(lex().locale, "en-US");
   EXPECT_EQ(chooser->chosenLocale, "en-US");
   EXPECT_EQ(lex().get(std::string("$POPUP_YES"), std::string("ui"), true).value_or(""), "Yes");
-  EXPECT_EQ(Main::OMNI->locale->getString("locale"), "en-US");
+  EXPECT_EQ(OmniData::OMNI->locale->getString("locale"), "en-US");
   EXPECT_EQ(read(saves() + "locale.xml"), before);
   EXPECT_NE(chooser->_text_body->text.find("de-DE"), std::string::npos);
   EXPECT_TRUE(chooser->_text_body->visible);

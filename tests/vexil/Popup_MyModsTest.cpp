@@ -75,15 +75,15 @@ class Popup_MyModsTest : public testing::SampleScreenFixture {
     SampleScreenFixture::SetUp();
     mods = fs::temp_directory_path() / ("evig-mymods-" + std::to_string(::getpid()));
     fs::remove_all(mods);
-    _savedHub = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    _savedHub = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->LOCALE_DATA = make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
     auto tree = Dynamic::map();
     tree->set("save", (mods / "saves").string());
     tree->set("mods", mods.string());
-    Main::OMNI->paths = make<OptionsData>(Dynamic(tree));
-    kite::addons::ui::KtUIState::static_tongue = Main::OMNI->LOCALE_DATA;
+    OmniData::OMNI->paths = make<OptionsData>(Dynamic(tree));
+    kite::addons::ui::KtUIState::static_tongue = OmniData::OMNI->LOCALE_DATA;
     KtG::mouse->set_visible(false);
     screen = make<AnsweredScreen>();
     KtG::switchState(screen);
@@ -94,7 +94,7 @@ class Popup_MyModsTest : public testing::SampleScreenFixture {
     UU::setRestarter(nullptr);
     screen = nullptr;
     SampleScreenFixture::TearDown();
-    Main::OMNI = _savedHub;
+    OmniData::OMNI = _savedHub;
     fs::remove_all(mods);
   }
   Ref<Popup_MyMods> openChooser() {

@@ -57,11 +57,11 @@ class Popup_NewGameTest : public testing::SampleScreenFixture {
   }
   void SetUp() override {
     SampleScreenFixture::SetUp();
-    _savedHub = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
-    kite::addons::ui::KtUIState::static_tongue = Main::OMNI->LOCALE_DATA;
+    _savedHub = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->LOCALE_DATA = make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    kite::addons::ui::KtUIState::static_tongue = OmniData::OMNI->LOCALE_DATA;
     KtG::mouse->set_visible(false);
     screen = make<AnsweredScreen>();
     KtG::switchState(screen);
@@ -70,7 +70,7 @@ class Popup_NewGameTest : public testing::SampleScreenFixture {
   void TearDown() override {
     screen = nullptr;
     SampleScreenFixture::TearDown();
-    Main::OMNI = _savedHub;
+    OmniData::OMNI = _savedHub;
   }
   // Opened over `parent` and stepped past its first tenth of a second, when it is filled.
   template <typename Dialog, typename Parent, typename... Args>

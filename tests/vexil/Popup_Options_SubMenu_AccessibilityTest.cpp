@@ -55,7 +55,7 @@ class AccessibilityTest : public testing::StartUpFixture {
     party->failPenalty = fail;
     party->heroMode = hero;
     if (companion) party->addCharacter(make<Character>("berserker", "ox", "Oxley"));
-    Main::OMNI->party_data = party;
+    OmniData::OMNI->party_data = party;
     return party;
   }
   Ref<Popup_Options_SubMenu_Accessibility> openPage() {
@@ -78,7 +78,7 @@ class AccessibilityTest : public testing::StartUpFixture {
     return cast<T>(page->_ui->getAsset(id, true));
   }
   static bool achieved(const char* id) {
-    auto record = Main::OMNI->achievementChecker->getAchievement(id);
+    auto record = OmniData::OMNI->achievementChecker->getAchievement(id);
     return record && record->achieved;
   }
 };
@@ -86,7 +86,7 @@ class AccessibilityTest : public testing::StartUpFixture {
 // Without a game the eight widgets are greyed and inactive, the tooltips are there all the
 // same, and closing writes no party.
 TEST_F(AccessibilityTest, WithoutAGameTheWidgetsAreGreyedAndNothingIsWritten) {
-  auto party = Main::OMNI->party_data;
+  auto party = OmniData::OMNI->party_data;
   const double xp = party ? party->xpMult : 0;
   auto page = openPage();
   ASSERT_NE(page, nullptr);

@@ -60,13 +60,13 @@ class AchievementsPageTest : public testing::StartUpFixture {
     StartUpFixture::SetUp();
     ASSERT_GE(startAtTitle(), 0);
     step();
-    kept = Main::OMNI->achievementChecker;
+    kept = OmniData::OMNI->achievementChecker;
     checker = make<NotingChecker>();
     checker->achievements.clear();
-    Main::OMNI->achievementChecker = checker;
+    OmniData::OMNI->achievementChecker = checker;
   }
   void TearDown() override {
-    if (Main::OMNI) Main::OMNI->achievementChecker = kept;
+    if (OmniData::OMNI) OmniData::OMNI->achievementChecker = kept;
     StartUpFixture::TearDown();
   }
   // A record of the category; sort numbers are given out in reverse of the calls, so the page's
@@ -459,7 +459,7 @@ TEST_F(AchievementsPageTest, EnterOnTheAffirmButtonResetsTheAchievement) {
 // The page as a player sees it: the campaign category of the sample achievements, one of them
 // achieved, one halfway with a footnote, and one of the menus achieved in the count.
 TEST_F(AchievementsPageTest, ThePagePicture) {
-  Main::OMNI->achievementChecker = kept;
+  OmniData::OMNI->achievementChecker = kept;
   for (const char* id : {"WIN_FIRST", "MENU_TIPS"}) {
     auto rec = kept->getAchievement(id);
     ASSERT_NE(rec, nullptr) << id;

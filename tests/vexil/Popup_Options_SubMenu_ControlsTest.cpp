@@ -68,7 +68,7 @@ class ControlsTest : public testing::StartUpFixture {
     step();
     return cast<Popup_Options_SubMenu_Controls>(options->subState);
   }
-  static std::string option(const std::string& key) { return Main::OMNI->options->getString(key); }
+  static std::string option(const std::string& key) { return OmniData::OMNI->options->getString(key); }
   static Ref<KtUIButton> textButton(const Ref<Popup_Options_SubMenu_Controls>& page,
                                     const std::string& name) {
     return cast<KtUIButton>(page->_ui->getAsset(name));
@@ -109,10 +109,10 @@ TEST_F(ControlsTest, OpeningShowsTheKeyboardBindingsAndUnlocksTheAchievement) {
   EXPECT_EQ(label(textButton(page, "key_menu")), "Esc");
   EXPECT_TRUE(page->_ui->getAsset("key_time_pause")->visible);
   EXPECT_FALSE(page->_ui->getAsset("gamepad_accept")->visible);
-  auto record = Main::OMNI->achievementChecker->getAchievement("MENU_CONTROLS");
+  auto record = OmniData::OMNI->achievementChecker->getAchievement("MENU_CONTROLS");
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->achieved);
-  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("standard"));
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys, OmniData::OMNI->getHotkeys("standard"));
 }
 
 // The font size follows the label's length: one character big, none or two small, more tiny.
@@ -175,7 +175,7 @@ TEST_F(ControlsTest, ACaptureOnAStandardPresetSwitchesToTheCustomOne) {
   auto page = openPage();
   ASSERT_NE(page, nullptr);
   auto pause = textButton(page, "key_time_pause");
-  Main::OMNI->options->set("controls.keyboard.recall", "X");  // stale custom value
+  OmniData::OMNI->options->set("controls.keyboard.recall", "X");  // stale custom value
   clickBinding(page, pause);
   EXPECT_EQ(page->keyButtonManager->selectedBtn, pause);
   pressKey(KtKey::SPACE);
@@ -190,13 +190,13 @@ TEST_F(ControlsTest, ACaptureOnAStandardPresetSwitchesToTheCustomOne) {
   EXPECT_EQ(option("controls.keyboard.recall"), "F") << "the standard's binding copied";
   EXPECT_EQ(cast<KtUIRadioGroup>(page->_ui->getAsset("radio_presets_keyboard"))->get_selectedId(),
             std::optional<std::string>("custom"));
-  ASSERT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("custom"));
-  EXPECT_EQ(Main::OMNI->the_hotkeys->getHotKey("time", 0)->key, "P");
+  ASSERT_EQ(OmniData::OMNI->the_hotkeys, OmniData::OMNI->getHotkeys("custom"));
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys->getHotKey("time", 0)->key, "P");
 
   clickBinding(page, textButton(page, "key_boost"));
   pressKey(KtKey::O);
   EXPECT_EQ(option("controls.keyboard.boost"), "O");
-  EXPECT_EQ(Main::OMNI->the_hotkeys->getHotKey("boost", 1)->key, "O");
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys->getHotKey("boost", 1)->key, "O");
 }
 
 // Refused captures leave the button waiting: a pad input on a keyboard button, and a key that
@@ -262,8 +262,8 @@ TEST_F(ControlsTest, AWaitingButtonBlinks) {
 // the same frame wins; the left stick wins over the right, the X axis over Y.
 TEST_F(ControlsTest, PadCapturesOrderKeysBeforeButtonsAndLeftXFirst) {
   plugPad();
-  Main::OMNI->options->set("controls.device", "gamepad");
-  Main::OMNI->options->set("controls.gamepad.preset", "gamepad_custom");
+  OmniData::OMNI->options->set("controls.device", "gamepad");
+  OmniData::OMNI->options->set("controls.gamepad.preset", "gamepad_custom");
   auto page = openPage();
   ASSERT_NE(page, nullptr);
   auto boost = cast<KtUISpriteButton>(page->_ui->getAsset("gamepad_boost"));
@@ -300,11 +300,11 @@ TEST_F(ControlsTest, PadCapturesOrderKeysBeforeButtonsAndLeftXFirst) {
 TEST_F(ControlsTest, HoldingTheFourButtonsRestoresTheDefaultPadOnlyOnTheCustomPreset) {
   plugPad();
   for (const char* preset : {"gamepad_default", "gamepad_custom"}) {
-    Main::OMNI->options->set("controls.device", "gamepad");
-    Main::OMNI->options->set("controls.gamepad.preset", preset);
-    Main::OMNI->options->set("controls.gamepad.boost", "X");
+    OmniData::OMNI->options->set("controls.device", "gamepad");
+    OmniData::OMNI->options->set("controls.gamepad.preset", preset);
+    OmniData::OMNI->options->set("controls.gamepad.boost", "X");
     // As a start-up would have read it.
-    Main::OMNI->getHotkeys("gamepad_custom")->synchWithOptions(Main::OMNI->options);
+    OmniData::OMNI->getHotkeys("gamepad_custom")->synchWithOptions(OmniData::OMNI->options);
     auto page = openPage();
     ASSERT_NE(page, nullptr) << preset;
     const bool custom = std::string(preset) == "gamepad_custom";
@@ -336,7 +336,7 @@ TEST_F(ControlsTest, TheImageFolderFollowsTheModelOption) {
     const char* folder;
   } cases[] = {{"xbox360", "/xbox360/"}, {"ps4", "/ps4/"}, {"nonsense", "/xbox360/"}};
   for (const auto& c : cases) {
-    Main::OMNI->options->set("controls.gamepad.model", c.option);
+    OmniData::OMNI->options->set("controls.gamepad.model", c.option);
     const std::string key = m->getGamepadImg("A", UI_KeyButtonManager::IMAGE_FOLDER,
                                              UU::getGamepadModelFromOptions(), c.option);
     EXPECT_NE(key.find(std::string("buttons/gamepad") + c.folder + "a"), std::string::npos)
@@ -351,9 +351,9 @@ TEST_F(ControlsTest, TheImageFolderFollowsTheModelOption) {
 // Choosing a device or a preset by its radio shows that set's bindings and makes it the set in
 // force, but leaves the binding options alone; the custom preset shows them again.
 TEST_F(ControlsTest, ChoosingAPresetShowsItsBindingsAndLeavesTheOptions) {
-  Main::OMNI->options->set("controls.keyboard.preset", "custom");
-  Main::OMNI->options->set("controls.keyboard.boost", "O");
-  Main::OMNI->getHotkeys("custom")->synchWithOptions(Main::OMNI->options);
+  OmniData::OMNI->options->set("controls.keyboard.preset", "custom");
+  OmniData::OMNI->options->set("controls.keyboard.boost", "O");
+  OmniData::OMNI->getHotkeys("custom")->synchWithOptions(OmniData::OMNI->options);
   auto page = openPage();
   ASSERT_NE(page, nullptr);
   auto choose = [&](const char* group, const char* id) {
@@ -369,16 +369,16 @@ TEST_F(ControlsTest, ChoosingAPresetShowsItsBindingsAndLeavesTheOptions) {
   choose("radio_presets_keyboard", "standard");
   EXPECT_EQ(label(boost), "G");
   EXPECT_EQ(option("controls.keyboard.boost"), "O");
-  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("standard"));
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys, OmniData::OMNI->getHotkeys("standard"));
   choose("radio_presets_keyboard", "custom");
   EXPECT_EQ(label(boost), "O");
-  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("custom"));
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys, OmniData::OMNI->getHotkeys("custom"));
 
   choose("radio_device", "gamepad");
   EXPECT_EQ(option("controls.device"), "gamepad");
   EXPECT_TRUE(page->_ui->getAsset("gamepad_boost")->visible);
   EXPECT_FALSE(boost->visible);
-  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("gamepad_default"));
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys, OmniData::OMNI->getHotkeys("gamepad_default"));
   EXPECT_EQ(page->keyButtonManager->getLabelFor(
                 cast<KtUISpriteButton>(page->_ui->getAsset("gamepad_boost"))),
             "Y");
@@ -386,12 +386,12 @@ TEST_F(ControlsTest, ChoosingAPresetShowsItsBindingsAndLeavesTheOptions) {
 
 // Keyboard bindings copied to the buttons and back name the same keys.
 TEST_F(ControlsTest, KeyboardBindingsSurviveTheLabelRoundTrip) {
-  Main::OMNI->options->set("controls.keyboard.preset", "custom");
+  OmniData::OMNI->options->set("controls.keyboard.preset", "custom");
   const std::pair<const char*, const char*> keys[] = {
       {"controls.keyboard.boost", "PAGEUP"},  {"controls.keyboard.recall", "NUMPADTHREE"},
       {"controls.keyboard.time.plus", "F11"}, {"controls.keyboard.spell.i0", "ZERO"},
       {"controls.keyboard.menu", "ESCAPE"},   {"controls.keyboard.time.pause", "SPACE"}};
-  for (const auto& [key, name] : keys) Main::OMNI->options->set(key, name);
+  for (const auto& [key, name] : keys) OmniData::OMNI->options->set(key, name);
   auto page = openPage();
   ASSERT_NE(page, nullptr);
   page->visualsMatchOptions();
@@ -413,8 +413,8 @@ TEST_F(ControlsTest, Pictures) {
       {"gamepad", "ps4", "", "tests/data/options_controls_ps4.png"},
   };
   for (const auto& c : cases) {
-    Main::OMNI->options->set("controls.device", c.device);
-    Main::OMNI->options->set("controls.gamepad.model", c.model);
+    OmniData::OMNI->options->set("controls.device", c.device);
+    OmniData::OMNI->options->set("controls.gamepad.model", c.model);
     auto page = openPage();
     ASSERT_NE(page, nullptr) << c.golden;
     if (*c.waiting) clickBinding(page, textButton(page, c.waiting));
@@ -458,8 +458,8 @@ TEST_F(ControlsTest, TheChangeHandlerRunsOnceAfterTheButtonsChanged) {
 // The automatic model keeps its layout label without a pad and names the pad's model with one;
 // a model change redraws the pad buttons.
 TEST_F(ControlsTest, TheAutomaticModelLabelAndAModelChange) {
-  Main::OMNI->options->set("controls.device", "gamepad");
-  Main::OMNI->options->set("controls.gamepad.model", "xbox360");
+  OmniData::OMNI->options->set("controls.device", "gamepad");
+  OmniData::OMNI->options->set("controls.gamepad.model", "xbox360");
   auto page = openPage();
   ASSERT_NE(page, nullptr);
   auto models = cast<KtUIRadioGroup>(page->_ui->getAsset("radio_gamepad_model"));
@@ -489,10 +489,10 @@ TEST_F(ControlsTest, TheAutomaticModelLabelAndAModelChange) {
 TEST_F(ControlsTest, APresetNamingNoSetKeepsTheSetInForce) {
   auto page = openPage();
   ASSERT_NE(page, nullptr);
-  auto before = Main::OMNI->the_hotkeys;
+  auto before = OmniData::OMNI->the_hotkeys;
   ASSERT_NE(before, nullptr);
   page->setHotkeys("no_such_preset", "keyboard");
-  EXPECT_EQ(Main::OMNI->the_hotkeys, before);
+  EXPECT_EQ(OmniData::OMNI->the_hotkeys, before);
   EXPECT_EQ(page->getHotKeyValue("no_such_preset", "controls.keyboard.boost"), std::nullopt);
   EXPECT_EQ(page->getHotKeyValue("gamepad_default", "controls.gamepad.boost"),
             std::optional<std::string>("Y"));

@@ -73,7 +73,7 @@ class Popup_Options_SubMenu_MiscTest : public testing::StartUpFixture {
   static bool visible(const Ref<Popup_Options_SubMenu_Misc>& page, const char* name) {
     return page->_ui->getAsset(name)->visible;
   }
-  static std::string save() { return Main::OMNI->paths->getString("save"); }
+  static std::string save() { return OmniData::OMNI->paths->getString("save"); }
   std::string folder(const char* name) {
     const auto path = root / name;
     std::filesystem::create_directories(path);
@@ -110,7 +110,7 @@ TEST_F(Popup_Options_SubMenu_MiscTest, AResetButtonShowsOnlyForAFolderThatIsNotT
 // Reset shows the default and hides the button; "close" writes it into "paths.xml".
 TEST_F(Popup_Options_SubMenu_MiscTest, ResetThenCloseWritesTheDefaultIntoThePathsFile) {
   const std::string other = folder("other");
-  Main::OMNI->paths->set("save", Dynamic(other));
+  OmniData::OMNI->paths->set("save", Dynamic(other));
   auto page = openMisc();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(shown(page, "save_path_value"), other);
@@ -141,14 +141,14 @@ TEST_F(Popup_Options_SubMenu_MiscTest, AChosenFolderIsTakenAndACancelOfThePageRe
   const std::string chosen = folder("chosen");
   chooser(chosen);
   click(page, "browse_mod");
-  EXPECT_EQ(Main::OMNI->paths->getString("mods"), chosen);
+  EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), chosen);
   EXPECT_EQ(shown(page, "mod_path_value"), chosen);
   EXPECT_TRUE(visible(page, "btn_reset_mod")) << "refreshed after the choice";
   EXPECT_EQ(page->browseTarget, "mod_path_value");
   EXPECT_EQ(page->browseTargetField, "text");
   const std::string oldMods = page->oldOptions->get("mods").toString();
   click(page, "cancel");
-  EXPECT_EQ(Main::OMNI->paths->getString("mods"), oldMods);
+  EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), oldMods);
   EXPECT_EQ(shown(page, "mod_path_value"), oldMods);
   EXPECT_TRUE(page->closed);
 }

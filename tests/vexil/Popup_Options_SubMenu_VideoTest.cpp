@@ -203,7 +203,7 @@ class VideoPageTest : public testing::StartUpFixture {
     Main::setScreenSource([w, h] { return vellum::geom::Point{double(w), double(h)}; });
   }
   static void option(const std::string& key, const std::string& value) {
-    Main::OMNI->options->set(key, vellum::core::Dynamic(value));
+    OmniData::OMNI->options->set(key, vellum::core::Dynamic(value));
   }
   // The popup hosted by the current screen, when one is.
   static Ref<State_Options> popup() {
@@ -302,7 +302,7 @@ TEST_F(VideoPageTest, AClickOnANarrowSizeResizesTheWindowAndTheHolderReopensTheP
   ASSERT_EQ(hd->get_selectedId(), std::optional<std::string>("1280,720"));
   clickRadio(group(page, "radio_screen_size_sd"), "1024,768");
   EXPECT_EQ(hd->get_selectedIndex(), -1);
-  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "1024,768");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.screen.size"), "1024,768");
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{1024, 768}));
   auto again = reopened();
   ASSERT_NE(again, nullptr);
@@ -354,7 +354,7 @@ TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnL
   page->cancel(false);
   EXPECT_TRUE(page->closed) << "no window key: closed at once, whatever the flag";
   EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
-  EXPECT_EQ(Main::OMNI->options->getString("video.mouse"), "fancy");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.mouse"), "fancy");
   for (int i = 0; i < 3; ++i) step();
 
   auto options = popup();
@@ -374,7 +374,7 @@ TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnL
   ASSERT_NE(page->aCancel, nullptr);
   page->onActionDigital(*page->aCancel);
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
-  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "800,600");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.screen.size"), "800,600");
   EXPECT_FALSE(page->closed) << "it waits for the rebuild";
   EXPECT_TRUE(Popup_Options_SubMenu_Video::cancelWaitForClose);
   auto before = kite::KtG::get_state();
@@ -408,7 +408,7 @@ TEST_F(VideoPageTest, CancelAfterAFullScreenChangeLeavesFullScreen) {
   page->cancel(true);
   EXPECT_FALSE(kite::KtG::get_fullscreen());
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
-  EXPECT_FALSE(Main::OMNI->options->getBool("video.fullscreen"));
+  EXPECT_FALSE(OmniData::OMNI->options->getBool("video.fullscreen"));
   EXPECT_FALSE(page->closed);
   ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
   for (int i = 0; i < 300 && !(popup() && !popup()->subState); ++i) step();
@@ -425,10 +425,10 @@ TEST_F(VideoPageTest, TheMouseChoiceSwitchesTheCursorAtOnce) {
   ASSERT_NE(mouse, nullptr);
   clickRadio(mouse, "system");
   EXPECT_TRUE(kite::KtG::mouse->useSystemCursor);
-  EXPECT_EQ(Main::OMNI->options->getString("video.mouse"), "system");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.mouse"), "system");
   clickRadio(mouse, "fancy");
   EXPECT_FALSE(kite::KtG::mouse->useSystemCursor);
-  EXPECT_EQ(Main::OMNI->options->getString("video.mouse"), "fancy");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.mouse"), "fancy");
   page->getEvent("click_radio_group", nullptr, vellum::core::Dynamic("SOMETHING"),
                  vellum::core::Dynamic::array({"video.mouse"}));
   EXPECT_TRUE(kite::KtG::mouse->useSystemCursor);
@@ -437,7 +437,7 @@ TEST_F(VideoPageTest, TheMouseChoiceSwitchesTheCursorAtOnce) {
 // A kind offering both art styles shows its chooser and keeps the heading; with one style for
 // each kind all three are hidden.
 TEST_F(VideoPageTest, AnArtStyleChooserShowsOnlyWhenBothStylesExist) {
-  auto& styles = *Main::OMNI->GRAPHICS;
+  auto& styles = *OmniData::OMNI->GRAPHICS;
   const struct {
     std::vector<std::string> cutscenes, sprites;
     bool cutsceneChooser, spriteChooser, heading;
@@ -555,7 +555,7 @@ TEST_F(VideoPageTest, TheResolutionChooserTriesAModeAndKeepsItOnlyWhenConfirmed)
     }
     EXPECT_EQ(chooser->getSelectedResolutionIndex(), 1) << answer;
     EXPECT_EQ(chooser->old_resolution_index, -1) << answer;
-    EXPECT_EQ(Main::OMNI->options->getString("video.mode.size"), "1280,720") << answer;
+    EXPECT_EQ(OmniData::OMNI->options->getString("video.mode.size"), "1280,720") << answer;
     chooser->cancel(true);
     for (int i = 0; i < 3; ++i) step();
     ASSERT_EQ(page->subState, nullptr) << answer;
@@ -568,7 +568,7 @@ TEST_F(VideoPageTest, TheResolutionChooserTriesAModeAndKeepsItOnlyWhenConfirmed)
   chooser->getEvent("confirm_resolution", nullptr, vellum::core::Dynamic("yes"));
   step();
   chooser->getEvent("confirm_resolution_countdown", nullptr, vellum::core::Dynamic("yes"));
-  EXPECT_EQ(Main::OMNI->options->getString("video.mode.size"), "1024,768");
+  EXPECT_EQ(OmniData::OMNI->options->getString("video.mode.size"), "1024,768");
   EXPECT_TRUE(chooser->closed);
   auto again = reopened();
   ASSERT_NE(again, nullptr) << "the video page asked for the rebuild";

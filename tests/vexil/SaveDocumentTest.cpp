@@ -13,6 +13,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -50,7 +51,7 @@ class SaveDocumentTest : public testing::SaveGameFixture {
     SaveGameFixture::SetUp();
     saves = root / "saves";
     setPaths(saves.string() + "/", "");
-    Main::GAME_NUMBER = 1;
+    GameInfo::GAME_NUMBER = 1;
   }
   bool writeSlot(int32_t slot, const Game& g) {
     return Main::writeSave(slot, g.progress, g.party, g.bonus, g.journal, g.plusProgress,
@@ -63,7 +64,7 @@ class SaveDocumentTest : public testing::SaveGameFixture {
 };
 
 // The slot the fixture game writes is the committed save, byte for byte. A change of the
-// document's form raises Main::VERSION_STRING and adds a save of the new form beside this one
+// document's form raises GameInfo::VERSION_STRING and adds a save of the new form beside this one
 // (which the readers' tests keep reading); EV_REWRITE_SAVE=1 rewrites it, for a change that
 // keeps the form.
 TEST_F(SaveDocumentTest, TheFixtureGameWritesTheCommittedSaveOfTodaysFormat) {
@@ -91,8 +92,8 @@ TEST_F(SaveDocumentTest, TheRootHoldsEverySectionInTheDocumentsOrder) {
   EXPECT_EQ(data.element("engine").attribute("name"), "evig1");
   EXPECT_EQ(data.element("engine").attribute("version"), "2.0.5");
   EXPECT_EQ(data.element("game").attribute("name"), "EV1");
-  EXPECT_EQ(data.element("version").attribute("number"), Main::VERSION_STRING);
-  EXPECT_EQ(Main::VERSION_STRING, "0.0.0");
+  EXPECT_EQ(data.element("version").attribute("number"), GameInfo::VERSION_STRING);
+  EXPECT_EQ(GameInfo::VERSION_STRING, "0.0.0");
   auto journals = data.elements("journal");
   EXPECT_EQ(journals[0].attribute("plus"), "false");
   EXPECT_EQ(journals[0].element("content_unlocked").elements().size(), 2u);
@@ -650,7 +651,7 @@ TEST(SaveVersionTest, ADocumentsStatusComparesItsFirstEngineAndVersionWithTheRun
     int32_t engine, game;
   };
   const std::string game = "<game name='EV1'/>";
-  const std::string current = "<version number='" + Main::VERSION_STRING + "'/>";
+  const std::string current = "<version number='" + GameInfo::VERSION_STRING + "'/>";
   const std::vector<Case> cases = {
       {"equal versions", "<engine name='evig1' version='2.0.5'/>" + game + current, false, 0, 0},
       {"without engine", "<version number='0.0.0'/>", true, 1, 0},

@@ -15,6 +15,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_SaveMenu.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/ui/Popup_Confirmation.h"
 
@@ -42,11 +43,11 @@ class SaveImportPictureTest : public kite::testing::GameFixture {
     // The sample English texts, so the picture shows the warning as a player reads it.
     folders.hub->LOCALE_DATA = make<LexiconEx>();
     folders.hub->LOCALE_DATA->init("en-US", nullptr, true, true);
-    oldVersion = Main::VERSION_STRING;
-    Main::VERSION_STRING = "1.4.0";
+    oldVersion = GameInfo::VERSION_STRING;
+    GameInfo::VERSION_STRING = "1.4.0";
   }
   void TearDown() override {
-    Main::VERSION_STRING = oldVersion;
+    GameInfo::VERSION_STRING = oldVersion;
     folders.TearDown();
     GameFixture::TearDown();
   }

@@ -346,7 +346,7 @@ TEST_F(SaveSlotTest, TheKeyboardCursorAndEnterOpenTheNewGameOfAnEmptySlot) {
 TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
-  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  OmniData::OMNI->options->set("controls.device", std::string("gamepad"));
   ScriptedPad pad([this] { step(); });
   pad.pressA();
   press({"new", 3});
@@ -452,7 +452,7 @@ TEST_F(SaveSlotTest, AResetSlotReadsItsFileAfreshInTheOldOnesPlace) {
 // the party has of them: every other class with a hero shows its icon and count.
 TEST_F(SaveSlotTest, TheClassIconRowLeavesOutTheSorcerorAndTheAntimcguffin) {
   for (const char* id : {"sorceror", "antimcguffin"})
-    Main::OMNI->list_classes->push_back(make<CharacterClass>(id, id));
+    OmniData::OMNI->list_classes->push_back(make<CharacterClass>(id, id));
   std::string text = inSampleClasses(fixtureText("current.evg"));
   const std::string hero =
       "<character handle=\"x\" name=\"X\" sex=\"m\" hero=\"false\"><info level=\"1\" "
@@ -533,7 +533,7 @@ TEST_F(SaveSlotCropTest, EachSlotCutsItsOwnHeroAtTheLimitLine) {
     ASSERT_NE(crop, nullptr);
     // The same hero drawn afresh at the placeholder's size.
     auto back = slot->getAsset("back");
-    auto fresh = Main::OMNI->factory_defender->getIcon(nullptr, slot->data->mcguffin, true, true,
+    auto fresh = OmniData::OMNI->factory_defender->getIcon(nullptr, slot->data->mcguffin, true, true,
                                                        false, 110);
     ASSERT_NE(fresh, nullptr);
     fresh->drawFrame(true);

@@ -39,12 +39,12 @@ class OneSwordIndex : public ItemIndex {
 class ScenarioRewardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    old = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     index->sword->name = "Rusty sword";
   }
-  void TearDown() override { Main::OMNI = old; }
-  void loadIndex() { Main::OMNI->itemIndex = index; }
+  void TearDown() override { OmniData::OMNI = old; }
+  void loadIndex() { OmniData::OMNI->itemIndex = index; }
 
   Ref<OneSwordIndex> index = make<OneSwordIndex>();
   Ref<OmniData> old;

@@ -41,9 +41,9 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
             "<button name='two' x='100' y='140' width='80' height='20' label='Two'/>"
             "<button name='three' x='100' y='180' width='80' height='20' label='Three'/>"
             "</layout>");
-    _oldHub = Main::OMNI;
+    _oldHub = OmniData::OMNI;
     hub = vellum::core::make<OmniData>();
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     setDevice("keyboard");
     hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
     hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
@@ -59,7 +59,7 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
   }
   void TearDown() override {
     CursorFixture::TearDown();
-    Main::OMNI = _oldHub;
+    OmniData::OMNI = _oldHub;
   }
   void setDevice(const std::string& device) {
     auto controls = vellum::core::Dynamic::map();

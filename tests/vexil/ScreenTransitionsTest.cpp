@@ -25,6 +25,7 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -164,7 +165,7 @@ TEST_F(ScreenTransitionsTest, APadsAOnPlayFadesOutFirst) {
   vellum::ui::GameInput::removeAllDevices();
   auto title = startToTitle();
   ASSERT_TRUE(title);
-  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  OmniData::OMNI->options->set("controls.device", std::string("gamepad"));
   ScriptedPad pad([this] { step(); });
   pad.press(XInputID::A);
   // A title made while the pad is the device shows the finger.

@@ -22,7 +22,7 @@ class SoundManagerTest : public kite::testing::SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
-    Main::sound_mgr = nullptr;
+    SoundManager::GAME = nullptr;
     add("assets/audio/music/title_intro.ogg", 4410, 8000);
     add("assets/audio/music/title.ogg", 4410, 16000);
     add("assets/audio/music/title_loop.ogg", 4410, 30000);
@@ -37,7 +37,7 @@ class SoundManagerTest : public kite::testing::SoundFixture {
   }
   void TearDown() override {
     vellum::core::Random::setSource(nullptr);
-    Main::sound_mgr = nullptr;
+    SoundManager::GAME = nullptr;
     SoundFixture::TearDown();
   }
   void add(const std::string& id, int32_t frames, int16_t level) {
@@ -78,7 +78,7 @@ TEST_F(SoundManagerTest, VariantTableHoldsItsEntriesAndCounts) {
 
 TEST_F(SoundManagerTest, IntroPlaysOnceThenThePlainLoopStartsAtZeroAndRepeats) {
   UU::playTitleMusic();  // no manager yet: nothing
-  Main::sound_mgr = mgr;
+  SoundManager::GAME = mgr;
   UU::playTitleMusic();
   EXPECT_TRUE(SM::playingIntro);
   const float intro = 8000 / 32768.0f * 0.5f, loop = 16000 / 32768.0f * 0.5f;

@@ -1,3 +1,4 @@
+#include "vexil/data/OmniData.h"
 #include "vexil/spells/SpecialPlaceInteractive.h"
 
 #include "BattleSpecialsFixture.h"
@@ -55,7 +56,7 @@ TEST_F(PlaceTest, FillsTheTilesInTurn) {
       {1, R"([{"name":"first"},{"level":"1","name":"later"}])", {{1, 1}}, "(1,1,later,0)"},
   };
   for (const Case& c : cases) {
-    Main::OMNI->list_base_spells->clear();
+    OmniData::OMNI->list_base_spells->clear();
     addSpell("ward", c.level, 3);
     auto p = place(std::string(R"(,"interactives":)") + c.interactives);
     SpecialPlaceInteractive::Points points;

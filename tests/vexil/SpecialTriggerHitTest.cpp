@@ -1,3 +1,4 @@
+#include "vexil/data/OmniData.h"
 #include "vexil/spells/SpecialTriggerHit.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ TEST_F(TriggerTest, RuleValueRunsFromWorstToBest) {
   };
   const Case cases[] = {{3, 5, 6}, {1, 5, 10}, {5, 5, 2}, {7, 5, -2}, {3, 1, 10}, {3, 0, 10}};
   for (const Case& c : cases) {
-    Main::OMNI->list_base_spells->clear();
+    OmniData::OMNI->list_base_spells->clear();
     addSpell("ward", c.level, c.maxLevel);
     auto rule = cast<SpecialRule>(
         one(R"({"value":"RULE","rule":"psi_shield","worst":10,"best":"2","linked_spell":"ward"})"));
@@ -86,7 +87,7 @@ TEST_F(TriggerTest, DamageGrowsPerLevelOfTheLinkedSpell) {
     double damage;
   };
   for (const Case& c : {Case{3, 18}, Case{2.5, 15}, Case{1, 12}}) {
-    Main::OMNI->list_base_spells->clear();
+    OmniData::OMNI->list_base_spells->clear();
     addSpell("zap", c.level, 5);
     EXPECT_EQ(hit(R"("linked_spell":"zap","damage":12,"damage_up":"3")")->getDamage(hero), c.damage)
         << c.level;

@@ -34,12 +34,12 @@ std::vector<std::pair<std::string, std::string>> pairs(const SpellAction& a) {
 class SpellActionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     spell = make<Spell>("zap", "bolt", 1, "5", "", 5.0, 0.0, 3.9, 0, "", vellum::core::Dynamic(),
                         nullptr, false, nullptr);
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   Ref<OmniData> saved;
   Ref<Spell> spell;

@@ -27,10 +27,10 @@ using vellum::xml::XmlElement;
 class SpellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   static Ref<Spell> spell(const std::string& id, const std::string& cost, const std::string& text,
                           double x = 0, double y = 0, double z = 0) {
@@ -110,9 +110,9 @@ TEST_F(SpellTest, DescriptionGoldens) {
 
 TEST_F(SpellTest, TemplateComesFromTheLocaleWhenThereIsOne) {
   loom::Assets::initialize();
-  Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-  Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
-  (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))["$SPELL_TEST_TXT"] = "Burns for $X";
+  OmniData::OMNI->LOCALE_DATA = make<LexiconEx>();
+  OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+  (*OmniData::OMNI->LOCALE_DATA->indexData->at("ui"))["$SPELL_TEST_TXT"] = "Burns for $X";
   auto s = spell("s", "1", "$spell_test_txt", 4);
   EXPECT_EQ(s->text, "Burns for 4");
   EXPECT_EQ(s->_text_orig, "Burns for $X");

@@ -198,9 +198,9 @@ class SpellsFixture : public BattleModelFixture {
     savedRandom = kite::KtG::random;
     kite::KtG::random = vellum::core::make<kite::math::KtRandom>();
     kite::KtG::random->set_initialSeed(7);
-    savedSound = Main::sound_mgr;
+    savedSound = SoundManager::GAME;
     sounds = vellum::core::make<RecordingSound>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     screen = vellum::core::make<SpellScreen>();
     state = screen;
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
@@ -217,7 +217,7 @@ class SpellsFixture : public BattleModelFixture {
     screen->_battlefield = nullptr;
     screen->_model = nullptr;
     kite::KtG::random = savedRandom;
-    Main::sound_mgr = savedSound;
+    SoundManager::GAME = savedSound;
     BattleModelFixture::TearDown();
   }
 

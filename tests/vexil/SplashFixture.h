@@ -18,6 +18,7 @@
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/effects/SplashEffect.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/StructStringNumPair.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/Zone.h"
@@ -40,10 +41,10 @@ class SplashFixture : public BattleModelFixture {
     m = battle("test_map", "easy");
     kite::KtG::random->set_initialSeed(11);
     // The particles animate on the game's frame time.
-    VEXILState::elapsed = 1.0 / 60;
+    GameClock::elapsed = 1.0 / 60;
   }
   void TearDown() override {
-    VEXILState::elapsed = 0;
+    GameClock::elapsed = 0;
     BattleModelFixture::TearDown();
   }
 

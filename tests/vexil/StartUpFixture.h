@@ -27,11 +27,14 @@
 #include "vellum/system/System.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/VirtualMouse.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {
@@ -57,12 +60,12 @@ class StartUpFixture : public kite::testing::GameFixture {
     library->entries["kite/kite-ui/img/button.png"] = {
         "IMAGE", std::vector<uint8_t>(face.begin(), face.end()), ""};
     loom::Assets::registerLibrary("default", library);
-    oldOmni = Main::OMNI;
-    oldGame = Main::GAME_NUMBER;
-    Main::GAME_NUMBER = 1;
+    oldOmni = OmniData::OMNI;
+    oldGame = GameInfo::GAME_NUMBER;
+    GameInfo::GAME_NUMBER = 1;
     oldActive = loom::crash::CrashReporter::active;
     // One made under an earlier hub reset lost its players: the start makes a new one.
-    Main::sound_mgr = nullptr;
+    SoundManager::GAME = nullptr;
     Main::first_run = false;
     screen();
     vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const auto*) {
@@ -79,8 +82,8 @@ class StartUpFixture : public kite::testing::GameFixture {
     vellum::system::System::setExitHandler(nullptr);
     vellum::core::Trace::set(nullptr);
     loom::crash::CrashReporter::active = oldActive;
-    Main::OMNI = oldOmni;
-    Main::GAME_NUMBER = oldGame;
+    OmniData::OMNI = oldOmni;
+    GameInfo::GAME_NUMBER = oldGame;
     Main::time_since_loaded = 0;
     Main::setScreenSource(nullptr);
     vellum::core::Sys::setArgs(std::vector<std::string>{});
@@ -106,11 +109,11 @@ class StartUpFixture : public kite::testing::GameFixture {
     game = nullptr;
     main = nullptr;
     resetHub();
-    Main::SESSION = nullptr;
+    GameSessionData::SESSION = nullptr;
     // The hub reset put the sound manager's class-wide players back: the next start makes one.
-    Main::sound_mgr = nullptr;
-    Main::MOD_ID.clear();
-    Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
+    SoundManager::GAME = nullptr;
+    GameInfo::MOD_ID.clear();
+    GameInfo::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
     Main::forceCleanOptions = Main::first_run = Main::soundInit = false;
     Main::forceWindowSize = nullptr;
     screen();

@@ -18,6 +18,7 @@
 #include "vellum/events/KeyboardEvent.h"
 #include "vexil/app/CrashReporterVEXIL.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/ui/Popup_Localization.h"
@@ -52,9 +53,9 @@ class StartUpTest : public testing::StartUpFixture {
     auto s = init();
     return s && s->_info ? s->_info->text : std::string("?");
   }
-  Ref<OptionsData> options() { return Main::OMNI->options; }
+  Ref<OptionsData> options() { return OmniData::OMNI->options; }
   std::string file(const std::string& name) {
-    return Main::OMNI->crashReporter->session.files[name];
+    return OmniData::OMNI->crashReporter->session.files[name];
   }
   // A start with the high-definition sprites, stepped to the baking screen.
   void startInHighDefinitionUntilTheBake() {
@@ -86,7 +87,7 @@ TEST_F(StartUpTest, TheFourteenTasksRunOnFramesTwoToFifteenThenThePreloadTakesOv
   EXPECT_EQ(texts[2], "3 / 14 tasks complete");
   EXPECT_EQ(texts[13], "14 / 14 tasks complete");
   auto hub = screen->_omni;
-  EXPECT_EQ(Main::OMNI, hub);
+  EXPECT_EQ(OmniData::OMNI, hub);
   EXPECT_EQ(hub->current_os, "linux");
   EXPECT_TRUE(hub->list_tips && hub->GRAPHICS && hub->achievementChecker && hub->actionManager);
   EXPECT_TRUE(hub->factory_defender && hub->factory_enemy && hub->factory_effect);
@@ -130,11 +131,11 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   EXPECT_NE(paths.find("value=\"%APPDATA_GAME%/saves/\""), std::string::npos) << paths;
   EXPECT_NE(paths.find("value=\"%APPDATA_GAME%/mods\""), std::string::npos) << paths;
   EXPECT_EQ(paths.find(appData()), std::string::npos) << paths;
-  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves()) << "in force: the folder itself";
+  EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves()) << "in force: the folder itself";
   EXPECT_TRUE(fs::exists(saves() + "locale.xml"));
   EXPECT_TRUE(fs::exists(saves() + "options.xml"));
   EXPECT_TRUE(options()->isNew);
-  EXPECT_EQ(Main::OMNI->crashReporter->path, appData()) << "no folder read from a file";
+  EXPECT_EQ(OmniData::OMNI->crashReporter->path, appData()) << "no folder read from a file";
   EXPECT_EQ(file("paths.xml"), "");
   // The chooser opens over the baking screen once it is done, and leads on when confirmed.
   for (int i = 0; i < 5; ++i) step();
@@ -204,9 +205,9 @@ TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsKeptBeforeTheDefaultsR
         "<data><save value=\"" + other + "/\"/><mods value=\"%APPDATA_GAME%/mymods\"/></data>");
   run();
   stepUntil<State_LoadGame>();
-  EXPECT_EQ(Main::OMNI->paths->getString("save"), other + "/");
-  EXPECT_EQ(Main::OMNI->paths->getString("mods"), appData() + "/mymods");
-  EXPECT_EQ(Main::OMNI->crashReporter->path, other + "/");
+  EXPECT_EQ(OmniData::OMNI->paths->getString("save"), other + "/");
+  EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), appData() + "/mymods");
+  EXPECT_EQ(OmniData::OMNI->crashReporter->path, other + "/");
   EXPECT_TRUE(fs::exists(other + "/options.xml")) << "the user files go to the saved folder";
   EXPECT_NE(file("paths.xml").find("elsewhere"), std::string::npos);
   EXPECT_TRUE(traces.empty());
@@ -221,7 +222,7 @@ TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsKeptBeforeTheDefaultsR
   run();
   stepUntil<State_LoadGame>();
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves());
+  EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves());
   EXPECT_NE(read(file).find("%APPDATA_GAME%/saves/"), std::string::npos) << "rewritten";
   const auto copies = vellum::core::DurableFile::keptAside(file);
   ASSERT_EQ(copies.size(), 1u);
@@ -299,13 +300,13 @@ TEST_F(StartUpTest, AbsoluteFoldersStillReadAndThoseOfAnotherUserFolderGiveWay) 
                                       appData() + "/mods\"/></data>");
   run();
   stepUntil<State_LoadGame>();
-  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves());
+  EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves());
   EXPECT_TRUE(traces.empty());
   Main::saveOptions();
   const std::string stored = read(appData() + "/paths.xml");
   EXPECT_NE(stored.find("value=\"%APPDATA_GAME%/saves/\""), std::string::npos) << stored;
   EXPECT_EQ(stored.find(appData()), std::string::npos) << stored;
-  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves()) << "the folder in force is kept";
+  EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves()) << "the folder in force is kept";
 
   struct Case {
     const char* what;
@@ -320,9 +321,9 @@ TEST_F(StartUpTest, AbsoluteFoldersStillReadAndThoseOfAnotherUserFolderGiveWay) 
           "<data><save value=\"" + old + "/saves/\"/><mods value=\"" + old + "/mods\"/></data>");
     run();
     stepUntil<State_LoadGame>();
-    EXPECT_EQ(Main::OMNI->paths->getString("save"), saves()) << c.what;
-    EXPECT_EQ(Main::OMNI->paths->getString("mods"), appData() + "/mods") << c.what;
-    EXPECT_EQ(Main::OMNI->crashReporter->path, saves()) << c.what;
+    EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves()) << c.what;
+    EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), appData() + "/mods") << c.what;
+    EXPECT_EQ(OmniData::OMNI->crashReporter->path, saves()) << c.what;
     EXPECT_TRUE(fs::exists(saves() + "options.xml")) << c.what;
     EXPECT_FALSE(fs::exists(old + "/saves/options.xml")) << c.what;
     ASSERT_EQ(traces.size(), 2u) << c.what;
@@ -355,8 +356,8 @@ TEST_F(StartUpTest, LocaleTokensResolveToTheDefaultAndTheSystemsLanguage) {
         "<data><default value=\"%SYSTEM%\"/><locale value=\"%DEFAULT%\"/></data>");
   run();
   stepUntil<State_LoadGame>();
-  EXPECT_EQ(Main::OMNI->locale->getString("default"), system);
-  EXPECT_EQ(Main::OMNI->locale->getString("locale"), system);
+  EXPECT_EQ(OmniData::OMNI->locale->getString("default"), system);
+  EXPECT_EQ(OmniData::OMNI->locale->getString("locale"), system);
   EXPECT_NE(file("locale.xml").find("%SYSTEM%"), std::string::npos);
 }
 
@@ -436,7 +437,7 @@ TEST_F(StartUpTest, TheArtStyleOptionsFollowWhatTheArtTableSupports) {
         "</video></data>");
   run();
   stepUntil<State_LoadGame>();
-  auto& g = *Main::OMNI->GRAPHICS;
+  auto& g = *OmniData::OMNI->GRAPHICS;
   const auto original = GraphicStyleData::strToStyle(std::string("original"));
   const auto hd = GraphicStyleData::strToStyle(std::string("hd"));
   auto expect = [&](const char* mode, const char* key) {
@@ -470,12 +471,12 @@ TEST_F(StartUpTest, ARestartHandsOverAndTheNextStartReadsAndDeletesIt) {
   stepUntil<State_Init>();
   for (int i = 0; i < 10 && fs::exists(saves() + "reboot.json"); ++i) step();
   EXPECT_FALSE(fs::exists(saves() + "reboot.json")) << "deleted as soon as it was read";
-  EXPECT_TRUE(Main::OMNI->REBOOT);
-  EXPECT_EQ(Main::OMNI->REBOOT_STATE, enums::GameState::Save);
-  EXPECT_EQ(Main::OMNI->REBOOT_SAVE, -1);
-  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title") << "the music goes on";
+  EXPECT_TRUE(OmniData::OMNI->REBOOT);
+  EXPECT_EQ(OmniData::OMNI->REBOOT_STATE, enums::GameState::Save);
+  EXPECT_EQ(OmniData::OMNI->REBOOT_SAVE, -1);
+  EXPECT_EQ(SoundManager::GAME->getCurrMusic(), "title") << "the music goes on";
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0) << "the save menu was asked for";
-  EXPECT_FALSE(Main::OMNI->REBOOT) << "cleared once handled";
+  EXPECT_FALSE(OmniData::OMNI->REBOOT) << "cleared once handled";
 }
 
 TEST_F(StartUpTest, WhatIsNoHandOverIsIgnoredAndDeleted) {
@@ -525,7 +526,7 @@ TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
   run({"-window", "800x600"});
   ASSERT_GE(stepUntil<State_BattlePreLoad>(), 0) << "the first start measures";
   ASSERT_GE(stepUntil<State_LoadGame>(5), 0);
-  auto session = Main::SESSION;
+  auto session = GameSessionData::SESSION;
   ASSERT_NE(session, nullptr);
   EXPECT_GT(session->squareHeight, 0) << "the measured square";
   EXPECT_GT(session->widthInSquares, 0);
@@ -554,12 +555,12 @@ TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
 // the session, one class a frame, at the measured square, and records the game size with it.
 TEST_F(StartUpTest, TheHighDefinitionBakeBuildsEveryClasssBattleArtOneAFrame) {
   ASSERT_NO_FATAL_FAILURE(startInHighDefinitionUntilTheBake());
-  ASSERT_TRUE(Main::OMNI->isSpriteModeHD());
+  ASSERT_TRUE(OmniData::OMNI->isSpriteModeHD());
   auto screen = cast<State_LoadGame>(KtG::get_state());
-  auto session = Main::SESSION;
+  auto session = GameSessionData::SESSION;
   ASSERT_TRUE(session->spriteModeIsHD);
   ASSERT_GT(session->squareHeight, 0);
-  const auto classes = *Main::OMNI->list_classes;
+  const auto classes = *OmniData::OMNI->list_classes;
   const size_t n = classes.size();
   ASSERT_GE(n, 2u);
   ASSERT_EQ(screen->_task_functions.size(), n) << "one task a class";
@@ -591,7 +592,7 @@ TEST_F(StartUpTest, TheHighDefinitionBakeBuildsEveryClasssBattleArtOneAFrame) {
 TEST_F(StartUpTest, ABakeThatFailsIsOneTraceLineAndCountsAsDone) {
   ASSERT_NO_FATAL_FAILURE(startInHighDefinitionUntilTheBake());
   auto screen = cast<State_LoadGame>(KtG::get_state());
-  auto ghost = Main::OMNI->list_classes->front()->copy();
+  auto ghost = OmniData::OMNI->list_classes->front()->copy();
   ghost->id = "ghost";
   traces.clear();
   EXPECT_TRUE(screen->_bakeGraphic(vellum::core::Dynamic(Ref<vellum::core::Object>(ghost))));
@@ -608,7 +609,7 @@ TEST_F(StartUpTest, TheScreenAfterStartUpRoutesAndSetsTheDefaultTransitions) {
   stepUntil<State_LoadGame>();
   const auto method = KtG::renderMethod;
   KtG::renderMethod = kite::KtRenderMethod::DRAW_TILES;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   struct Case {
     bool reboot;
     enums::GameState state;

@@ -22,6 +22,7 @@
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/enums/SpecialRuleType.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -104,9 +105,9 @@ class State_BattleEventsTest : public test::BattleScreenFixture {
 TEST_F(State_BattleEventsTest, ButtonClicksFollowTheNameChainInItsOrder) {
   auto s = battle();
   click(*s, "time_3");
-  EXPECT_EQ(VEXILState::timeMult, 1);
+  EXPECT_EQ(GameClock::timeMult, 1);
   click(*s, "time_6");
-  EXPECT_EQ(VEXILState::timeMult, 8);
+  EXPECT_EQ(GameClock::timeMult, 8);
   click(*s, "spell_1", params({Dynamic("2")}));
   click(*s, "spell_0", params({Dynamic("x")}));
   EXPECT_EQ(s->spellModes, (std::vector<int32_t>{2, 0})) << "the id comes from the parameters";
@@ -191,16 +192,16 @@ TEST_F(State_BattleEventsTest, HotKeysActOnlyWhenJustPressed) {
   s->changeTimeIndex(3);
   s->onHotKey("time", 0, 1);
   s->onHotKey("time", 0, -1);
-  EXPECT_EQ(VEXILState::timeMult, 1) << "held and released do nothing";
+  EXPECT_EQ(GameClock::timeMult, 1) << "held and released do nothing";
   s->onHotKey("time", 0, 2);
-  EXPECT_EQ(VEXILState::timeMult, 0);
+  EXPECT_EQ(GameClock::timeMult, 0);
   s->onHotKey("time", 0, 2);
-  EXPECT_EQ(VEXILState::timeMult, 1);
+  EXPECT_EQ(GameClock::timeMult, 1);
   s->onHotKey("time", 1, 2);
-  EXPECT_EQ(VEXILState::timeMult, 2);
+  EXPECT_EQ(GameClock::timeMult, 2);
   s->onHotKey("time", -1, 2);
   s->onHotKey("time", 7, 2);
-  EXPECT_EQ(VEXILState::timeMult, 1);
+  EXPECT_EQ(GameClock::timeMult, 1);
 }
 
 TEST_F(State_BattleEventsTest, EveryKeyButSpellAndTimeCancelsASpellBeingPlaced) {
@@ -367,9 +368,9 @@ TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
   };
   s->changeTimeIndex(3);
   press(32);  // space
-  EXPECT_EQ(VEXILState::timeMult, 0) << "paused";
+  EXPECT_EQ(GameClock::timeMult, 0) << "paused";
   press(32);
-  EXPECT_EQ(VEXILState::timeMult, 1);
+  EXPECT_EQ(GameClock::timeMult, 1);
 
   // The summoning menu's pick, as its hero buttons (and the "character" keys) send it.
   s->getEvent("select_character", nullptr, Dynamic(Ref<vellum::core::Object>(ox)));

@@ -19,6 +19,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/hud/UI_EnemyWaveBlock.h"
@@ -181,10 +182,10 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   EXPECT_GT(battle->_model->stepCount, closed + 20) << "and runs on once it is closed";
 
   // The keeper brings a spell and the psi for the berserker from the hero table.
-  auto keeper = Main::OMNI->party_data->_mcguffin;
+  auto keeper = OmniData::OMNI->party_data->_mcguffin;
   ASSERT_TRUE(keeper);
   EXPECT_EQ(keeper->getSkillLevel("attack", "zap"), 1);
-  auto ox = Main::OMNI->party_data->getCharacter("berserker", std::string("ox"));
+  auto ox = OmniData::OMNI->party_data->getCharacter("berserker", std::string("ox"));
   ASSERT_TRUE(ox);
   ASSERT_GE(battle->psi, ox->class_ptr->cost_summon) << "the first hero is affordable at once";
 

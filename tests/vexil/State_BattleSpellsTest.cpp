@@ -56,7 +56,7 @@ class RecordingRules : public Rules {
   bool hasSpellReplace(const std::string& id) override { return id == "zap"; }
   Ref<Spell> replaceSpell(const Ref<Spell>& spell, const Ref<Character>&, int32_t) override {
     calls.push_back("replace " + spell->str_id);
-    return Main::OMNI->party_data->getSpell("global", nullptr);
+    return OmniData::OMNI->party_data->getSpell("global", nullptr);
   }
   bool hasSpellAug(const std::string& id) override { return id == "global"; }
   Ref<Spell> augmentSpell(const Ref<Spell>& spell) override {

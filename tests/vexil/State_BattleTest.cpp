@@ -28,6 +28,7 @@
 #include "vexil/hud/UI_BattleMenu.h"
 #include "vexil/hud/UI_BattleEnemyMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(State_BattleTest, TheSetUpBuildsTheHudTheFieldAndTheModelAndStartsTheWave
   EXPECT_FALSE(s->_enemyWaveBar->inactive) << "the waves have started";
   EXPECT_EQ(s->_enemyWaveBar->difficulty, "easy");
   EXPECT_FALSE(s->_enemyWaveBar->isBonus);
-  EXPECT_DOUBLE_EQ(VEXILState::timeMult, 1);
+  EXPECT_DOUBLE_EQ(GameClock::timeMult, 1);
   EXPECT_EQ(toggledButtons(*s), std::vector<int32_t>{3});
   // The tutorial anchor: the map's middle, three quarters down.
   EXPECT_DOUBLE_EQ(s->rootTutorialPoint->x, 320);
@@ -259,7 +260,7 @@ TEST_F(State_BattleTest, SpeedChangesToggleOneButtonAndRaiseTheTimeTrigger) {
   };
   for (const Step& st : steps) {
     st.act(*s);
-    EXPECT_EQ(VEXILState::timeMult, st.mult) << st.what;
+    EXPECT_EQ(GameClock::timeMult, st.mult) << st.what;
     EXPECT_EQ(toggledButtons(*s), st.button < 0 ? std::vector<int32_t>{}
                                                 : std::vector<int32_t>{st.button})
         << st.what;
@@ -273,23 +274,23 @@ TEST_F(State_BattleTest, SpeedChangesToggleOneButtonAndRaiseTheTimeTrigger) {
   s->changeTimeMult(1);
   s->togglePause();
   s->togglePause();
-  EXPECT_EQ(VEXILState::timeMult, 1);
+  EXPECT_EQ(GameClock::timeMult, 1);
 }
 
 TEST_F(State_BattleTest, RefreshReadsTheButtonsUpToTheFirstGap) {
   auto s = openBattle();
   s->changeTimeIndex(4);
-  VEXILState::timeMult = 1;  // as a new dialog leaves it
+  GameClock::timeMult = 1;  // as a new dialog leaves it
   s->refreshTimeIndex();
-  EXPECT_EQ(VEXILState::timeMult, 2) << "the toggled button's step again";
+  EXPECT_EQ(GameClock::timeMult, 2) << "the toggled button's step again";
   s->_layout->removeAsset("time_5");
   s->changeTimeIndex(5);
-  EXPECT_EQ(VEXILState::timeMult, 4);
+  EXPECT_EQ(GameClock::timeMult, 4);
   EXPECT_TRUE(toggledButtons(*s).empty()) << "a missing button: every other one untoggled";
   s->getTimeButtonFromIndex(6)->set_toggled(true);
-  VEXILState::timeMult = 1;
+  GameClock::timeMult = 1;
   s->refreshTimeIndex();
-  EXPECT_EQ(VEXILState::timeMult, 1) << "the buttons after the gap are never read";
+  EXPECT_EQ(GameClock::timeMult, 1) << "the buttons after the gap are never read";
 }
 
 TEST_F(State_BattleTest, DialogsOpenOneAtATimeHalfASecondApart) {
@@ -304,7 +305,7 @@ TEST_F(State_BattleTest, DialogsOpenOneAtATimeHalfASecondApart) {
   EXPECT_FALSE(s->subState);
   step(2);
   EXPECT_EQ(s->subState, second) << "0.5 s of real time after the close";
-  VEXILState::timeMult = 0;
+  GameClock::timeMult = 0;
   s->closeSubState();
   step(31);
   EXPECT_EQ(s->subState, third) << "the queue's timer runs in real time";

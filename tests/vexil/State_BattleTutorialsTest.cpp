@@ -25,6 +25,7 @@
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/tutorials/TutorialEntry.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {
@@ -227,7 +228,7 @@ TEST_F(State_BattleTutorialsTest, TheSpeedAndPsiActionsReadTheirWordsAndAmounts)
     s->setPSI(100);
     s->list_delayed_tuts.clear();
     s->doTutAct(c.action, c.params);
-    EXPECT_EQ(VEXILState::timeMult, c.speed) << what;
+    EXPECT_EQ(GameClock::timeMult, c.speed) << what;
     EXPECT_EQ(s->psi, c.purse) << what;
   }
   s->changeTimeIndex(3);
@@ -425,7 +426,7 @@ TEST_F(State_BattleTutorialsTest, AClickOnADefenderAndTheSpeedKeyRaiseTheirTrigg
   // The speed hot key, as the key manager calls it: one step up from 1 is 2.
   s->changeTimeIndex(3);
   s->onHotKey("time", 1, 2);
-  EXPECT_EQ(VEXILState::timeMult, 2);
+  EXPECT_EQ(GameClock::timeMult, 2);
   step(10);
   EXPECT_TRUE(faster->shownYet);
   s->changeTimeIndex(3);

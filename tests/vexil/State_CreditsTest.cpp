@@ -1,6 +1,7 @@
 // The credits screen: the running layout of headings, lines, columns and links, the fading
 // credits and their timing, the music, "skip" by every input, the save screen's credits
 // button and the ending's hand-over, and the pictures of the roll and of the finale.
+#include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Credits.h"
 #include "ScriptedPad.h"
 
@@ -59,7 +60,7 @@ class State_CreditsTest : public test::BattleScreenFixture {
   void SetUp() override {
     BattleScreenFixture::SetUp();
     music = make<MusicLog>();
-    Main::sound_mgr = music;
+    SoundManager::GAME = music;
   }
   void TearDown() override {
     screen = nullptr;
@@ -543,7 +544,7 @@ TEST_F(State_CreditsRoadTest, SkipByAPadsMenuSelect) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
   ASSERT_GE(startAtTitle(), 0);
-  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  OmniData::OMNI->options->set("controls.device", std::string("gamepad"));
   ScriptedPad pad([this] { step(); });
   pad.press(XInputID::A);
   auto s = credits();

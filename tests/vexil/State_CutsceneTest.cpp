@@ -137,7 +137,7 @@ class State_CutsceneTest : public test::BattleScreenFixture {
   void SetUp() override {
     BattleScreenFixture::SetUp();
     sounds = make<RecordingSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     progress = make<GameProgress>();
     hub->gameProgress_normal = progress;
     hub->PLAY_PLUS = false;

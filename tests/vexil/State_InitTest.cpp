@@ -9,6 +9,7 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vexil/data/DataLoader.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/ModAssetLibrary.h"
@@ -42,8 +43,8 @@ class State_InitModTest : public testing::UserFoldersFixture {
   }
   // Runs the activation for the id; what it printed.
   std::string activate(const std::string& id) {
-    Main::MOD_ID = id;
-    Main::MOD_IS_ACTIVE = true;
+    GameInfo::MOD_ID = id;
+    GameInfo::MOD_IS_ACTIVE = true;
     auto state = make<State_Init>();
     ::testing::internal::CaptureStderr();
     state->setupMod();
@@ -61,7 +62,7 @@ TEST_F(State_InitModTest, ReadingTheModsFolderSweepsWhatKilledInstallsLeft) {
   std::ofstream(mods / ".install-Ab12Cd/MyMod/settings.xml") << "<settings/>";
   activate("Missing");
   EXPECT_FALSE(fs::exists(mods / ".install-Ab12Cd"));
-  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+  EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE);
 }
 
 TEST_F(State_InitModTest, AModThatCannotBeUsedIsCancelledSayingWhy) {
@@ -82,8 +83,8 @@ TEST_F(State_InitModTest, AModThatCannotBeUsedIsCancelledSayingWhy) {
     fs::create_directories(mods / "MyMod");
     if (c.settings) settings("MyMod", c.settings);
     EXPECT_EQ(activate("MyMod"), c.printed) << c.what;
-    EXPECT_FALSE(Main::MOD_IS_ACTIVE) << c.what;
-    EXPECT_EQ(Main::MOD_ID, "") << c.what;
+    EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE) << c.what;
+    EXPECT_EQ(GameInfo::MOD_ID, "") << c.what;
     EXPECT_EQ(loom::Assets::getLibrary("default"), library) << c.what;
   }
   // A settings file that does not parse cancels too, naming the file.
@@ -91,20 +92,20 @@ TEST_F(State_InitModTest, AModThatCannotBeUsedIsCancelledSayingWhy) {
   std::string out = activate("Broken");
   EXPECT_NE(out.find((mods / "Broken" / "settings.xml").string()), std::string::npos) << out;
   EXPECT_NE(out.find("canceling mod"), std::string::npos) << out;
-  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+  EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE);
   // No folder at all: cancelled without a word.
   EXPECT_EQ(activate("Missing"), "");
-  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+  EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE);
 }
 
 TEST_F(State_InitModTest, AGoodModTakesTheDefaultLibrarysPlace) {
   settings("MyMod", "<settings><game name=\"EV1\"/></settings>");
   std::ofstream(mods / "MyMod" / "readme.txt") << "hi";
   EXPECT_EQ(activate("mymod"), "") << "folder names are case-sensitive";
-  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+  EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE);
 
   EXPECT_EQ(activate("MyMod"), "");
-  EXPECT_TRUE(Main::MOD_IS_ACTIVE);
+  EXPECT_TRUE(GameInfo::MOD_IS_ACTIVE);
   auto lib = cast<ModAssetLibrary>(loom::Assets::getLibrary("default"));
   ASSERT_NE(lib, nullptr);
   EXPECT_EQ(lib->dir, mods.string() + "/MyMod");
@@ -145,7 +146,7 @@ TEST_F(State_InitModTest, AFallbackThatIsNoTruthValueCancelsTheModNamingModFileA
               std::string::npos)
         << printed;
     EXPECT_EQ(loom::Assets::getLibrary("default"), library) << value;
-    EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+    EXPECT_FALSE(GameInfo::MOD_IS_ACTIVE);
   }
 }
 

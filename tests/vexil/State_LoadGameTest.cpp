@@ -42,18 +42,18 @@ class State_LoadGameTest : public kite::addons::ui::testing::UIFixture {
     UIFixture::SetUp();
     addText("assets/xml/ui/state_loadgame.xml",
             "<layout><text name='info' x='0' y='0' width='200' text=''/></layout>");
-    oldHub = Main::OMNI;
-    oldSession = Main::SESSION;
+    oldHub = OmniData::OMNI;
+    oldSession = GameSessionData::SESSION;
     hub = make<OmniData>();
-    Main::OMNI = hub;
-    Main::SESSION = nullptr;
+    OmniData::OMNI = hub;
+    GameSessionData::SESSION = nullptr;
     hub->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
     for (const char* id : {"knight", "mage", "archer"})
       hub->list_classes->push_back(make<CharacterClass>(std::string(id), std::string(id)));
   }
   void TearDown() override {
-    Main::OMNI = oldHub;
-    Main::SESSION = oldSession;
+    OmniData::OMNI = oldHub;
+    GameSessionData::SESSION = oldSession;
     KtTransitionableState::skipNextTransIn = false;
     KtTransitionableState::skipNextTransOut = false;
     UIFixture::TearDown();
@@ -81,20 +81,20 @@ class State_LoadGameTest : public kite::addons::ui::testing::UIFixture {
 };
 
 TEST_F(State_LoadGameTest, TheOriginalStyleHasNoTasksAndCallsBackAtOnce) {
-  Main::SESSION = make<GameSessionData>();
-  Main::SESSION->spriteModeIsHD = true;
-  Main::SESSION->fullscreen = true;
-  Main::SESSION->resolution = std::make_shared<vellum::geom::Point>(vellum::geom::Point{1, 2});
+  GameSessionData::SESSION = make<GameSessionData>();
+  GameSessionData::SESSION->spriteModeIsHD = true;
+  GameSessionData::SESSION->fullscreen = true;
+  GameSessionData::SESSION->resolution = std::make_shared<vellum::geom::Point>(vellum::geom::Point{1, 2});
   auto s = openWith(false, -1, -1, -1);
   for (int frame = 0; frame < 3 && callbacks == 0; ++frame) step();
   EXPECT_EQ(callbacks, 1);
   EXPECT_TRUE(s->baked.empty());
   EXPECT_TRUE(s->_task_functions.empty());
-  EXPECT_EQ(s->_session, Main::SESSION) << "the session in place is kept";
-  EXPECT_FALSE(Main::SESSION->spriteModeIsHD);
-  EXPECT_TRUE(Main::SESSION->fullscreen);
-  EXPECT_EQ(Main::SESSION->resolution->x, 1);
-  EXPECT_EQ(Main::SESSION->resolution->y, 2);
+  EXPECT_EQ(s->_session, GameSessionData::SESSION) << "the session in place is kept";
+  EXPECT_FALSE(GameSessionData::SESSION->spriteModeIsHD);
+  EXPECT_TRUE(GameSessionData::SESSION->fullscreen);
+  EXPECT_EQ(GameSessionData::SESSION->resolution->x, 1);
+  EXPECT_EQ(GameSessionData::SESSION->resolution->y, 2);
   EXPECT_FALSE(skipsAtCallback);
   EXPECT_FALSE(KtTransitionableState::skipNextTransIn);
   EXPECT_FALSE(KtTransitionableState::skipNextTransOut);
@@ -102,8 +102,8 @@ TEST_F(State_LoadGameTest, TheOriginalStyleHasNoTasksAndCallsBackAtOnce) {
 
 TEST_F(State_LoadGameTest, TheHdStyleBakesEachClassOnceCountingUpToTheCallback) {
   auto s = openWith(true, 48, 20, 12);
-  ASSERT_NE(Main::SESSION, nullptr) << "made when there was none";
-  EXPECT_TRUE(Main::SESSION->spriteModeIsHD);
+  ASSERT_NE(GameSessionData::SESSION, nullptr) << "made when there was none";
+  EXPECT_TRUE(GameSessionData::SESSION->spriteModeIsHD);
   std::vector<std::string> texts;
   for (int frame = 0; frame < 6 && callbacks == 0; ++frame) {
     step();
@@ -117,10 +117,10 @@ TEST_F(State_LoadGameTest, TheHdStyleBakesEachClassOnceCountingUpToTheCallback) 
   EXPECT_EQ(callbacks, 1);
   EXPECT_FALSE(skipsAtCallback);
   // Each bake records the game size its art belongs to.
-  ASSERT_NE(Main::SESSION->resolution, nullptr);
-  EXPECT_EQ(Main::SESSION->resolution->x, kite::KtG::width);
-  EXPECT_EQ(Main::SESSION->resolution->y, kite::KtG::height);
-  EXPECT_EQ(Main::SESSION->fullscreen, kite::KtG::get_fullscreen());
+  ASSERT_NE(GameSessionData::SESSION->resolution, nullptr);
+  EXPECT_EQ(GameSessionData::SESSION->resolution->x, kite::KtG::width);
+  EXPECT_EQ(GameSessionData::SESSION->resolution->y, kite::KtG::height);
+  EXPECT_EQ(GameSessionData::SESSION->fullscreen, kite::KtG::get_fullscreen());
 }
 
 TEST_F(State_LoadGameTest, TheHandOverSetsTheSessionsSizesUnlessItsSquareIsMinusOne) {
@@ -130,14 +130,14 @@ TEST_F(State_LoadGameTest, TheHandOverSetsTheSessionsSizesUnlessItsSquareIsMinus
   };
   for (const Case& c : {Case{-1, 30, 40, 7, 8, 9}, Case{48, 20, 12, 48, 20, 12}}) {
     SCOPED_TRACE(c.square);
-    Main::SESSION = make<GameSessionData>();
-    Main::SESSION->squareHeight = 7;
-    Main::SESSION->widthInSquares = 8;
-    Main::SESSION->heightInSquares = 9;
+    GameSessionData::SESSION = make<GameSessionData>();
+    GameSessionData::SESSION->squareHeight = 7;
+    GameSessionData::SESSION->widthInSquares = 8;
+    GameSessionData::SESSION->heightInSquares = 9;
     openWith(false, c.square, c.w, c.h);
-    EXPECT_EQ(Main::SESSION->squareHeight, c.wantSquare);
-    EXPECT_EQ(Main::SESSION->widthInSquares, c.wantW);
-    EXPECT_EQ(Main::SESSION->heightInSquares, c.wantH);
+    EXPECT_EQ(GameSessionData::SESSION->squareHeight, c.wantSquare);
+    EXPECT_EQ(GameSessionData::SESSION->widthInSquares, c.wantW);
+    EXPECT_EQ(GameSessionData::SESSION->heightInSquares, c.wantH);
   }
 }
 

@@ -167,7 +167,7 @@ TEST_F(State_OptionsTest, AConfirmedRestartClosesAndSendsTheRestartALittleLater)
 // Closing rebuilds the screen beneath only when the art style changed, or the save folder
 // changed over the save screen; a kind returnToState does not build just closes.
 TEST_F(State_OptionsTest, ClosingRebuildsOnlyWhenAChangeNeedsAFreshScreen) {
-  auto paths = Main::OMNI->paths;
+  auto paths = OmniData::OMNI->paths;
   ASSERT_NE(paths, nullptr);
   {
     auto options = open(GameState::Title);
@@ -183,7 +183,7 @@ TEST_F(State_OptionsTest, ClosingRebuildsOnlyWhenAChangeNeedsAFreshScreen) {
     KtG::get_state()->closeSubState();
     step();
   }
-  auto opts = Main::OMNI->options;
+  auto opts = OmniData::OMNI->options;
   const std::string style = opts->getString("video.graphics.sprites");
   opts->set("video.graphics.sprites", std::string(style == "hd" ? "orig" : "hd"));
   {
@@ -197,7 +197,7 @@ TEST_F(State_OptionsTest, ClosingRebuildsOnlyWhenAChangeNeedsAFreshScreen) {
 }
 
 TEST_F(State_OptionsTest, ABattleKindThatCannotBeRebuiltJustCloses) {
-  auto opts = Main::OMNI->options;
+  auto opts = OmniData::OMNI->options;
   opts->set("video.graphics.sprites",
             std::string(opts->getString("video.graphics.sprites") == "hd" ? "orig" : "hd"));
   auto options = open(GameState::Battle);
@@ -210,7 +210,7 @@ TEST_F(State_OptionsTest, ABattleKindThatCannotBeRebuiltJustCloses) {
 
 TEST_F(State_OptionsTest, ANullOptionTreeIsRefusedByName) {
   auto trees = std::make_shared<State_Options::OptionsArray>();
-  trees->push_back(Main::OMNI->options);
+  trees->push_back(OmniData::OMNI->options);
   trees->push_back(nullptr);
   try {
     make<State_Options>(trees, GameState::Title, nullptr);
@@ -244,7 +244,7 @@ TEST_F(State_OptionsTest, WidgetsAreSetInTheBindingOrder) {
   auto a = Dynamic::map();
   a->set("n", 5.0);
   tree->set("a", a);
-  page->optionsArray->push_back(Main::OMNI->options);
+  page->optionsArray->push_back(OmniData::OMNI->options);
   page->optionsArray->push_back(make<OptionsData>(Dynamic(tree)));
 
   auto ranged = make<kite::addons::ui::KtUINumericStepper>(0, 0, 1, 0, -10, 10);
@@ -279,15 +279,15 @@ TEST_F(State_OptionsTest, AnEventWritesTheOptionOfItsFirstParameter) {
   stepper->set_value(0.4);
   page->getEvent("click_numeric_stepper", stepper, Dynamic(),
                  Dynamic::array({"nosound", "audio.volume.sfx"}));
-  EXPECT_DOUBLE_EQ(Main::OMNI->options->getFloat("audio.volume.sfx"), 0.8);
+  EXPECT_DOUBLE_EQ(OmniData::OMNI->options->getFloat("audio.volume.sfx"), 0.8);
   page->getEvent("click_numeric_stepper", stepper, Dynamic(),
                  Dynamic::array({"audio.volume.sfx", "nosound"}));
-  EXPECT_DOUBLE_EQ(Main::OMNI->options->getFloat("audio.volume.sfx"), 0.4);
+  EXPECT_DOUBLE_EQ(OmniData::OMNI->options->getFloat("audio.volume.sfx"), 0.4);
   EXPECT_DOUBLE_EQ(SoundManager::VOLUME_SFX, 0.4);
   auto box = cast<kite::addons::ui::KtUICheckBox>(page->_ui->getAsset("check_mute_sfx"));
   box->set_checked(true);
   page->getEvent("click_check_box", box, Dynamic(), Dynamic::array({"audio.mute.sfx"}));
-  EXPECT_TRUE(Main::OMNI->options->getBool("audio.mute.sfx"));
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("audio.mute.sfx"));
   EXPECT_TRUE(SoundManager::MUTE_SFX);
 }
 
@@ -302,7 +302,7 @@ TEST_F(State_OptionsTest, TwoChangesThenCancelRestoreTheFirstOldValueEverywhere)
   tree->set("audio", audio);
   auto second = make<OptionsData>(Dynamic(tree));
   auto trees = std::make_shared<Popup_Options_SubMenu::OptionsArray>();
-  trees->push_back(Main::OMNI->options);
+  trees->push_back(OmniData::OMNI->options);
   trees->push_back(second);
   auto page = make<Popup_Options_SubMenu>("audio", trees, nullptr);
   const std::string before = UU::readCapped(optionsFile(), 1 << 20);
@@ -312,7 +312,7 @@ TEST_F(State_OptionsTest, TwoChangesThenCancelRestoreTheFirstOldValueEverywhere)
   EXPECT_DOUBLE_EQ(second->getFloat("audio.volume.music"), 0.6);
   EXPECT_TRUE(second->get("audio.nothing.here").isNull()) << "never added";
   page->cancel(false);
-  EXPECT_DOUBLE_EQ(Main::OMNI->options->getFloat("audio.volume.music"), 0.8);
+  EXPECT_DOUBLE_EQ(OmniData::OMNI->options->getFloat("audio.volume.music"), 0.8);
   EXPECT_DOUBLE_EQ(second->getFloat("audio.volume.music"), 0.8) << "the first tree's value";
   EXPECT_EQ(UU::readCapped(optionsFile(), 1 << 20), before) << "no file written";
 }
@@ -380,14 +380,14 @@ TEST_F(State_OptionsTest, AMenuButtonReachesTheRootAfterThePageCloses) {
 // The audio options reach the sound manager at once, the volume within 0..1 while the tree
 // keeps what was written, and a cancel lifts a mute set on the page.
 TEST_F(State_OptionsTest, AudioChangesAreHeardAtOnceAndACancelBringsTheOldSoundBack) {
-  ASSERT_EQ(Main::sound_mgr->getCurrMusic(), "title");
+  ASSERT_EQ(SoundManager::GAME->getCurrMusic(), "title");
   auto options = open();
   auto page = openAudio(options);
   ASSERT_NE(page, nullptr);
   const std::pair<double, double> volumes[] = {{0.3, 0.3}, {1.5, 1}, {-0.2, 0}};
   for (const auto& [written, heard] : volumes) {
     page->setOption("audio.volume.music", written);
-    EXPECT_DOUBLE_EQ(Main::OMNI->options->getFloat("audio.volume.music"), written);
+    EXPECT_DOUBLE_EQ(OmniData::OMNI->options->getFloat("audio.volume.music"), written);
     EXPECT_DOUBLE_EQ(SoundManager::VOLUME_MUSIC, heard) << written;
     EXPECT_DOUBLE_EQ(SoundManager::bgm1->get_volume(), heard * SoundManager::vol_mus_mult)
         << "the playing music follows";
@@ -518,7 +518,7 @@ TEST_F(State_OptionsTest, TheKeyboardCursorLowersTheMusicWithTheSteppersMinus) {
   page->cursor->_doRelease();
   for (int i = 0; i < 3; ++i) step();
   EXPECT_NEAR(stepper->value, 0.75, 1e-9);
-  EXPECT_NEAR(Main::OMNI->options->getFloat("audio.volume.music"), 0.75, 1e-9);
+  EXPECT_NEAR(OmniData::OMNI->options->getFloat("audio.volume.music"), 0.75, 1e-9);
   EXPECT_NEAR(SoundManager::VOLUME_MUSIC, 0.75, 1e-9);
 }
 

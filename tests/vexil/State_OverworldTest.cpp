@@ -140,7 +140,7 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   ASSERT_GE(chooseDefaultNewGame(), 0);
   EXPECT_EQ(Main::activeSaveSlot, 1);
   EXPECT_TRUE(menu->start_load && menu->load_real && !menu->load_plus);
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   ASSERT_NE(hub->gameProgress_normal, nullptr);
   EXPECT_NE(hub->gameProgress_plus, nullptr);
   EXPECT_NE(hub->bonusProgress, nullptr);
@@ -262,7 +262,7 @@ TEST_F(State_OverworldTest, ASlotThatIsNoSaveIsKeptAsideBeforeANewGameTakesIt) {
 }
 
 TEST_F(State_OverworldTest, AGameStartedInASlotIsPlayedOnFromItWithoutTheStory) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   click("saves");
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
@@ -309,7 +309,7 @@ TEST_F(State_OverworldTest, BackLeavesTheSaveMenuForTheTitleAndOtherEventsDoNoth
 }
 
 TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   auto old = make<GameProgress>();
   old->pearlsStarted = {"gone"};
   hub->gameProgress_normal = old;
@@ -372,8 +372,8 @@ TEST_F(State_OverworldTest, TheTipsButtonOpensTheTipsAndAHintTwinklesForTheSecre
   for (int i = 0; i < 120; ++i) step();
   Popup_Tips::_index = 0;
   // The keeper carries the level-3 axe, whose SECRET rule shows the map hints.
-  vellum::core::Ref<Item> axe = Main::OMNI->itemIndex->getItem(enums::ItemClass::Weapon, "axe", 3);
-  auto keeper = Main::OMNI->party_data->_mcguffin;
+  vellum::core::Ref<Item> axe = OmniData::OMNI->itemIndex->getItem(enums::ItemClass::Weapon, "axe", 3);
+  auto keeper = OmniData::OMNI->party_data->_mcguffin;
   ASSERT_TRUE(axe && keeper && keeper->items && !keeper->items->empty());
   (*keeper->items)[0] = axe;
   map->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("tips"))}));
@@ -433,7 +433,7 @@ TEST_F(State_OverworldTest, TheJournalButtonOpensTheBookWhichTurnsPagesAndCloses
   book->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("close"))}));
   for (int i = 0; i < 30; ++i) step();
   EXPECT_FALSE(map->subState);
-  auto& visited = *Main::OMNI->journalProgress_normal->pages_visited;
+  auto& visited = *OmniData::OMNI->journalProgress_normal->pages_visited;
   EXPECT_NE(std::find(visited.begin(), visited.end(), "journal:road"), visited.end());
 }
 

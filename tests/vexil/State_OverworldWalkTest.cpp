@@ -36,6 +36,7 @@
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/WorldMap.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 
@@ -279,12 +280,12 @@ TEST_F(State_OverworldWalkTest, HopsLastAQuarterSecondOfEngineTimeAndLandTruncat
     auto b = node(s, 11, 100 + c.dx / ds, 100);
     a->addAdjacentPearl(b);
     own(s, {a, b});
-    VEXILState::timeMult = c.timeMult;
+    GameClock::timeMult = c.timeMult;
     s->clickPearl(b);
     ASSERT_GE(s->moveCounter, 0) << c.what;
     EXPECT_FALSE(s->btn_battle->visible) << "hidden while walking";
     const int steps = walk(s);
-    VEXILState::timeMult = 1;
+    GameClock::timeMult = 1;
     EXPECT_GE(steps, c.minSteps) << c.what;
     EXPECT_LE(steps, c.maxSteps) << c.what;
     EXPECT_EQ(s->charSprite->x, std::trunc(b->mapCoords->x * ds + s->group_scroll->x)) << c.what;

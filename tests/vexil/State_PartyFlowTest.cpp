@@ -26,6 +26,7 @@
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/screens/State_YouGot.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/UI_RewardsMenu.h"
@@ -69,7 +70,7 @@ class State_PartyFlowTest : public testing::GemFixture {
   void SetUp() override {
     GemFixture::SetUp();
     music = make<MusicNotes>();
-    Main::sound_mgr = music;
+    SoundManager::GAME = music;
     hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
     hub->party_data->addCharacter(hero);
     k = member("knight", "k");

@@ -34,6 +34,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
@@ -88,7 +89,7 @@ class State_PuppetShowTest : public test::BattleScreenFixture {
   void SetUp() override {
     BattleScreenFixture::SetUp();
     sounds = make<RecordingSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     progress = make<GameProgress>();
     hub->gameProgress_normal = progress;
     hub->PLAY_PLUS = false;
@@ -284,9 +285,9 @@ TEST_F(State_PuppetShowTest, TheEndingFlagAndTheNameGiveTheKindHandedOn) {
     EXPECT_EQ(s->isGameOver, c.gameOver) << c.name << " " << c.flag;
     EXPECT_EQ(s->special_code, "code");
   }
-  VEXILState::timeMult = 3;
+  GameClock::timeMult = 3;
   make<State_PuppetShow>("x");
-  EXPECT_EQ(VEXILState::timeMult, 1) << "a show runs at normal speed";
+  EXPECT_EQ(GameClock::timeMult, 1) << "a show runs at normal speed";
   EXPECT_EQ(Main::last_state, "puppetshow");
 }
 

@@ -15,6 +15,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/FancyFileReference.h"
+#include "vexil/util/GameInfo.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -58,8 +59,8 @@ class State_SaveMenuImportTest : public testing::SaveGameFixture {
     saves = root / "saves";
     fs::create_directories(saves);
     setPaths(saves.string() + "/", "");
-    oldVersion = Main::VERSION_STRING;
-    Main::VERSION_STRING = "1.4.0";
+    oldVersion = GameInfo::VERSION_STRING;
+    GameInfo::VERSION_STRING = "1.4.0";
     loom::ui::FileDialog::setChooser(
         [this](FileDialogType type, const std::string& filter, const std::string& start,
                const std::string&) -> std::optional<std::string> {
@@ -74,7 +75,7 @@ class State_SaveMenuImportTest : public testing::SaveGameFixture {
     kite::util::KtTimer::manager = oldManager;
     loom::ui::FileDialog::setChooser(nullptr);
     vellum::net::FileReference::dispatchPending();
-    Main::VERSION_STRING = oldVersion;
+    GameInfo::VERSION_STRING = oldVersion;
     SaveGameFixture::TearDown();
   }
   void writeSlot(int32_t slot, const Game& g = fixtureGame()) {
@@ -442,13 +443,13 @@ TEST_F(State_SaveMenuLegacyTest, TheOfferWaitsForEmptySlotsNoModAndThisGame) {
     SCOPED_TRACE(c.what);
     fs::remove(Main::slotFile("3"));
     if (c.slotWithGame) writeSlot(3);
-    Main::MOD_IS_ACTIVE = c.mod;
-    const std::string oldName = Main::GAME_NAME;
-    Main::GAME_NAME = c.name;
+    GameInfo::MOD_IS_ACTIVE = c.mod;
+    const std::string oldName = GameInfo::GAME_NAME;
+    GameInfo::GAME_NAME = c.name;
     menu = make<ImportMenu>();
     menu->lookForSaves();
-    Main::GAME_NAME = oldName;
-    Main::MOD_IS_ACTIVE = false;
+    GameInfo::GAME_NAME = oldName;
+    GameInfo::MOD_IS_ACTIVE = false;
     EXPECT_EQ(menu->popup(), nullptr);
   }
 }

@@ -19,6 +19,7 @@
 #include "vexil/ui/Popup_InputText.h"
 #include "vexil/ui/Popup_Progress.h"
 #include "vexil/ui/Popup_Radios.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
@@ -314,8 +315,8 @@ TEST_F(State_SaveMenuTest, ExploreOpensAFolderThatExistsInsideTheGamesFolders) {
 TEST_F(State_SaveMenuTest, UnloadRestartsWithoutTheMod) {
   std::vector<std::string> args{"unset"};
   UU::setRestarter([&](const std::string&, const std::vector<std::string>& a) { args = a; });
-  Main::MOD_ID = "MyMod";
-  Main::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_ID = "MyMod";
+  GameInfo::MOD_IS_ACTIVE = true;
   menu->getEvent("colloquy", nullptr, Dynamic("unload_mod"));
   EXPECT_EQ(args, (std::vector<std::string>{"-nosplash"}));
   EXPECT_TRUE(fs::exists(appData() + "/reboot.json"));
@@ -626,8 +627,8 @@ TEST_F(State_SaveMenuModsTest, UnloadAsksOnlyWhenAModRunsAndBrowseListsTheMods) 
   answer(Dynamic("okay"));
   EXPECT_TRUE(ended());
 
-  Main::MOD_ID = "MyMod";
-  Main::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_ID = "MyMod";
+  GameInfo::MOD_IS_ACTIVE = true;
   menu->onPressMods();
   answer(Dynamic("unload"));
   EXPECT_EQ(popup()->_title, "Unload the mod?");

@@ -1,5 +1,6 @@
 // The title screen reached through the start-up: its texts, its buttons by mouse, keyboard, pad
 // and event, and its picture.
+#include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Title.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/data/OptionsData.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/StateError.h"
@@ -72,10 +74,10 @@ TEST_F(State_TitleTest, ShowsVersionRenderModeAndNoModLineAndPlaysTheTitleMusic)
   EXPECT_FALSE(text("text_version_1")->visible);
   EXPECT_TRUE(title()->_ui->getAsset("btn_quit")->visible) << "mode ready";
   EXPECT_EQ(title()->actionSet, "MenuControls");
-  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title");
+  EXPECT_EQ(SoundManager::GAME->getCurrMusic(), "title");
 
-  Main::MOD_ID = "MyMod";
-  Main::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_ID = "MyMod";
+  GameInfo::MOD_IS_ACTIVE = true;
   KtG::switchState(make<State_Title>());
   step();
   EXPECT_EQ(text("text_version_1")->text, "MOD: MyMod");
@@ -209,7 +211,7 @@ TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuitAndSelectQuits) {
   using kite::input::gamepad::id::XInputID;
   // Only this pad: one left by another test would be the first active one.
   vellum::ui::GameInput::removeAllDevices();
-  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  OmniData::OMNI->options->set("controls.device", std::string("gamepad"));
   ScriptedPad pad([this] { step(); });
   // A press makes the pad the first active one.
   pad.press(XInputID::A);
@@ -243,7 +245,7 @@ TEST_F(State_TitleTest, Picture) {
   // Every goodie seen: the plain title, in the mode "ready".
   for (const char* flag : {"goodies.secrets_viewed", "goodies.get_book_secret", "goodies.social_viewed",
                            "goodies.get_book_social", "goodies.get_book_social_rebel"})
-    Main::OMNI->options->set(flag, true);
+    OmniData::OMNI->options->set(flag, true);
   KtG::switchState(make<State_Title>());
   step();
   KtG::mouse->set_visible(false);
@@ -293,7 +295,7 @@ class State_TitleGoodiesTest : public State_TitleTest {
  protected:
   void setFlags(bool secretsViewed, bool bookSecret, bool socialViewed, bool bookSocial,
                 bool bookSocialRebel) {
-    auto& o = Main::OMNI->options;
+    auto& o = OmniData::OMNI->options;
     o->set("goodies.secrets_viewed", secretsViewed);
     o->set("goodies.get_book_secret", bookSecret);
     o->set("goodies.social_viewed", socialViewed);
@@ -407,14 +409,14 @@ TEST_F(State_TitleGoodiesTest, SocialMediaAsksAndYesIsSavedThenTheEndRefreshes) 
   EXPECT_EQ(d->_event_code, "confirm_colloquy");
   EXPECT_FALSE(d->doShiny);
   answer("no");
-  EXPECT_FALSE(Main::OMNI->options->getBool("goodies.social_viewed"));
+  EXPECT_FALSE(OmniData::OMNI->options->getBool("goodies.social_viewed"));
   EXPECT_EQ(title()->mc->getVariable("yesOrNo").toString(), "false");
 
   click("social");
   dialog();
   const size_t requests = Lib::urlRequests().size();
   answer("yes");
-  EXPECT_TRUE(Main::OMNI->options->getBool("goodies.social_viewed"));
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("goodies.social_viewed"));
   EXPECT_NE(optionsFile().find("<social_viewed value=\"true\"/>"), std::string::npos) << optionsFile();
   EXPECT_EQ(Lib::urlRequests().size(), requests) << "no address is set: nothing opens";
   EXPECT_EQ(title()->mc->getVariable("socialViewed").toString(), "true")
@@ -430,8 +432,8 @@ TEST_F(State_TitleGoodiesTest, TheSecretOffersAShinyItemAndTheSecondRunHasNoMore
   EXPECT_TRUE(d->doShiny);
   EXPECT_EQ(d->itemStr, "_,accessory,ring,1");
   answer("yes");
-  EXPECT_TRUE(Main::OMNI->options->getBool("goodies.get_book_secret"));
-  EXPECT_TRUE(Main::OMNI->options->getBool("goodies.secrets_viewed"));
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("goodies.get_book_secret"));
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("goodies.secrets_viewed"));
   EXPECT_EQ(title()->_ui->get_currMode(), "social");
   click("secret");
   d = dialog();
@@ -463,8 +465,8 @@ TEST_F(State_TitleGoodiesTest, EachFlagATreeSetsIsWrittenAtOnceAndUrlsOpenTheirO
       {"type": "set", "id": 9, "variable": 3, "operation": "=", "value": "other", "link": 10},
       {"type": "set", "id": 10, "variable": 3, "operation": "=", "value": "", "link": -1}]}]})");
   title()->mc = make<colloquy::Controller>(title().get(), json, Dynamic::map(), "three.mpf");
-  Main::OMNI->options->set("goodies.url_social", std::string("https://example.org/social"));
-  Main::OMNI->options->set("goodies.url_next", std::string("https://example.org/next"));
+  OmniData::OMNI->options->set("goodies.url_social", std::string("https://example.org/social"));
+  OmniData::OMNI->options->set("goodies.url_next", std::string("https://example.org/next"));
   std::vector<std::string> opened;
   Lib::setURLOpener([&](const std::string& url) {
     opened.push_back(url);
@@ -492,7 +494,7 @@ class State_TitleGoodiesInputTest : public State_TitleGoodiesTest {
   // The social tree answered yes: the flag is set and saved and the run is over.
   void expectYes() {
     for (int i = 0; i < 5; ++i) step();
-    EXPECT_TRUE(Main::OMNI->options->getBool("goodies.social_viewed"));
+    EXPECT_TRUE(OmniData::OMNI->options->getBool("goodies.social_viewed"));
     EXPECT_EQ(title()->mc->currentNode, -1);
     EXPECT_FALSE(title()->subState) << "the dialog closed";
   }
@@ -530,7 +532,7 @@ TEST_F(State_TitleGoodiesInputTest, TheKeyboardMovesThePointerOntoYesAndEnterAns
 TEST_F(State_TitleGoodiesInputTest, AScriptedPadsMenuSelectAnswersYes) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
-  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  OmniData::OMNI->options->set("controls.device", std::string("gamepad"));
   ScriptedPad pad([this] { step(); });
   pad.press(XInputID::A);
   KtG::switchState(make<State_Title>());

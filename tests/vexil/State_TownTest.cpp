@@ -86,6 +86,7 @@ TEST_F(State_TownTest, KeepsTheRecordOfTheTownShownUntilAnotherTownIsShown) {
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/util/SecretCode.h"
+#include "vexil/util/SoundManager.h"
 
 #include <algorithm>
 #include <map>
@@ -107,7 +108,7 @@ class TownScreenTest : public testing::ShopFixture {
   void SetUp() override {
     ShopFixture::SetUp();
     sounds = vellum::core::make<NotingAllSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     Main::FAKE_CUTSCENES = true;
     progress = vellum::core::make<GameProgress>();
     hub->gameProgress_normal = progress;

@@ -15,6 +15,7 @@
 #include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/tutorials/TutorialEntry.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {
@@ -74,7 +75,7 @@ class State_TutorialHaverTest : public testing::ScreenFixture {
   }
   // One step of the screen: the game clock the framework would set, then the engine.
   static void step(const Ref<TutScreen>& s, double e) {
-    VEXILState::elapsed = e * VEXILState::timeMult;
+    GameClock::elapsed = e * GameClock::timeMult;
     s->updateTutorial(e);
   }
   void setOptions(const std::string& tutorials, const std::string& dialogue) {
@@ -186,12 +187,12 @@ TEST_F(State_TutorialHaverTest, OfferedBucketsCountGameTimeAndFallDueTogether) {
   s->autoTrigger(second, true, 0.1);
   EXPECT_EQ(s->delayed_auto_tuts, 2);
   EXPECT_EQ(s->list_delayed_auto_tuts[0].delay, 0.25) << "the default delay";
-  VEXILState::timeMult = 0;
+  GameClock::timeMult = 0;
   s->tutTrigger("z", {}, true, 0.01);
   for (int i = 0; i < 100; ++i) step(s, 0.1);
   EXPECT_EQ(s->delayed_auto_tuts, 2) << "paused: offered buckets stand still";
   EXPECT_EQ(s->delayed_tuts, 0) << "while queued triggers still fall due";
-  VEXILState::timeMult = 4;
+  GameClock::timeMult = 4;
   step(s, 0.1);
   EXPECT_EQ(s->log, (Texts{"shown x#first", "shown y#second"}))
       << "both due in one step, in queue order, without trigger matching";

@@ -21,6 +21,7 @@
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/StructStringStringInt.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
@@ -50,7 +51,7 @@ class State_YouGotTest : public testing::GemFixture {
   void SetUp() override {
     GemFixture::SetUp();
     get = make<GetSounds>();
-    Main::sound_mgr = get;
+    SoundManager::GAME = get;
     hub->gameProgress_normal = make<GameProgress>();
     hub->PLAY_PLUS = false;
     keeper = make<Character>("mcguffin", "mcguffin", "Wren", 0.0, 5, nullptr, true);

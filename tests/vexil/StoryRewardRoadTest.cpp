@@ -11,6 +11,7 @@
 
 #include "kite/KtG.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
@@ -88,7 +89,7 @@ TEST_F(StoryRewardRoadTest, ANewGameWhoseStoryNamesAnUnknownHeroReachesTheWorldM
   EXPECT_EQ(rewardLines(err),
             std::vector<std::string>{"assets/xml/game_progression.xml: the action name_hero "
                                      "\"nobody\" names no story hero; it is passed over"});
-  EXPECT_TRUE(Main::OMNI->get_currGameProgress()->list_yougot_started.empty());
+  EXPECT_TRUE(OmniData::OMNI->get_currGameProgress()->list_yougot_started.empty());
 }
 
 TEST_F(StoryRewardRoadTest, ANewGameWhoseStoryTeachesASpellWithoutDataReachesTheWorldMap) {
@@ -107,7 +108,7 @@ TEST_F(StoryRewardRoadTest, ANewGameWhoseStoryTeachesASpellWithoutDataReachesThe
   EXPECT_EQ(rewardLines(err),
             std::vector<std::string>{"assets/xml/game_progression.xml: the action learn_spell "
                                      "\"no_such_spell\" names no spell; it is passed over"});
-  EXPECT_TRUE(Main::OMNI->get_currGameProgress()->list_yougot_started.empty());
+  EXPECT_TRUE(OmniData::OMNI->get_currGameProgress()->list_yougot_started.empty());
 }
 
 TEST_F(StoryRewardRoadTest, ASlotsPendingMoneyThatDoesNotReadIsBookedOnceAndThePlayGoesOn) {
@@ -146,13 +147,13 @@ TEST_F(StoryRewardRoadTest, ASlotsPendingMoneyThatDoesNotReadIsBookedOnceAndTheP
     } else {
       EXPECT_TRUE(rewardLines(err).empty()) << "booked and kept: " << err;
     }
-    EXPECT_TRUE(Main::OMNI->get_currGameProgress()->list_yougot_started.empty());
+    EXPECT_TRUE(OmniData::OMNI->get_currGameProgress()->list_yougot_started.empty());
   }
 }
 
 TEST_F(StoryRewardRoadTest, ASlotsHeroAtLevelZeroIsPlayedAtLevelOneWithATraceLine) {
   ASSERT_NO_FATAL_FAILURE(newGameOnTheMap());
-  const std::string handle = Main::OMNI->party_data->_mcguffin->get_handle();
+  const std::string handle = OmniData::OMNI->party_data->_mcguffin->get_handle();
   stop();
 
   const std::string file = saves() + "SAVE_SLOT_1.evg";
@@ -168,7 +169,7 @@ TEST_F(StoryRewardRoadTest, ASlotsHeroAtLevelZeroIsPlayedAtLevelOneWithATraceLin
   run({"-window", "800x600"});
   playSlotOne();
   ASSERT_GE(untilWorldMap(), 0);
-  EXPECT_EQ(Main::OMNI->party_data->_mcguffin->_level, 1);
+  EXPECT_EQ(OmniData::OMNI->party_data->_mcguffin->_level, 1);
   int lines = 0;
   for (const auto& t : traces)
     lines += t.find("SAVE_SLOT_1.evg: the mcguffin \"" + handle +

@@ -42,15 +42,15 @@ class RecordingSound : public SoundManager {
 class SwimControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::sound_mgr;
+    saved = SoundManager::GAME;
     sound = make<RecordingSound>();
-    Main::sound_mgr = sound;
+    SoundManager::GAME = sound;
     enemy = make<SwimmingEnemy>();
     swim = make<SwimControl>();
     swim->init(enemy);
     swim->waterType = "pond";
   }
-  void TearDown() override { Main::sound_mgr = saved; }
+  void TearDown() override { SoundManager::GAME = saved; }
   Ref<SoundManager> saved;
   Ref<RecordingSound> sound;
   Ref<SwimmingEnemy> enemy;

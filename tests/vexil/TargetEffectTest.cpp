@@ -9,6 +9,7 @@
 #include "loom/Assets.h"
 #include "vexil/effects/TargetEffect.h"
 #include "vexil/effects/TargetEffectParams.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(TargetEffectTest, ArrivalsSnapAndRepeatCarryingNothing) {
 }
 
 TEST_F(TargetEffectTest, StopKillPlaysDeathAndEndsTheSprite) {
-  VEXILState::elapsed = 0.1;
+  GameClock::elapsed = 0.1;
   auto t = fly(200, 16, 16, 16, 100);
   t->startAnim(true);
   EXPECT_TRUE(t->looped);

@@ -37,8 +37,8 @@ class TownOpeningRoadTest : public testing::GameDataRoadFixture {
     hub->gameProgress_normal = make<testing::SettledProgress>();
     hub->factory_defender = make<Factory_Defender>();
     // The session shares one definition an entity file, as the game's does.
-    savedSession = Main::SESSION;
-    Main::SESSION = make<GameSessionData>();
+    savedSession = GameSessionData::SESSION;
+    GameSessionData::SESSION = make<GameSessionData>();
     hub->party_data = make<PartyData>();
     hub->gameProgress_normal->getSilentHero("mcguffin");
     hub->gameProgress_normal->getSilentHero("berserker");
@@ -49,7 +49,7 @@ class TownOpeningRoadTest : public testing::GameDataRoadFixture {
   void TearDown() override {
     vellum::Assets::watchDecodes(nullptr);
     freshCaches();
-    Main::SESSION = savedSession;
+    GameSessionData::SESSION = savedSession;
     GameDataRoadFixture::TearDown();
   }
   Ref<GameSessionData> savedSession;

@@ -26,10 +26,10 @@ constexpr const char* FILE_NAME = "assets/maps/ford.xml";
 class TutorialBucketTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   static XmlElement parse(const std::string& xml) {
     return XmlElement::parse(xml, FILE_NAME).firstElement();
@@ -224,7 +224,7 @@ TEST_F(TutorialBucketTest, ThePlusFilterKeepsPagesAndActionsOfThePass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.plus ? "plus pass, " : "normal pass, ") +
                  (c.strict ? "map reader" : "data reader"));
-    Main::OMNI->PLAY_PLUS = c.plus;
+    OmniData::OMNI->PLAY_PLUS = c.plus;
     auto b = read(xml, c.strict);
     EXPECT_EQ(actions(b), c.actions);
     EXPECT_EQ(titles(b), c.pages);

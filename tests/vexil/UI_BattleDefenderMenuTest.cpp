@@ -46,6 +46,7 @@
 #include "vexil/hud/UI_DefenderPreview.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/Zone.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
 #include "vexil/enums/TargetType.h"
 
@@ -326,10 +327,10 @@ TEST_F(DefenderPanelTest, StatusIconsAreSpreadOverTheStripAndFollowTheRunningBat
     d->hasAnyStatus = true;
   };
   for (const char* type : {"burn", "chill", "poison"}) give(type);
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   menu->update(0);
   EXPECT_TRUE(!menu->list_status_icons || menu->list_status_icons->empty()) << "paused: no refresh";
-  VEXILState::elapsed = 1.0 / 60;
+  GameClock::elapsed = 1.0 / 60;
   menu->update(1.0 / 60);
   ASSERT_TRUE(menu->list_status_icons);
   ASSERT_EQ(menu->list_status_icons->size(), 3u);
@@ -348,7 +349,7 @@ TEST_F(DefenderPanelTest, StatusIconsAreSpreadOverTheStripAndFollowTheRunningBat
   EXPECT_TRUE(menu->list_status_icons->empty());
   EXPECT_TRUE(first->get_destroyed());
   EXPECT_FALSE(menu->hadAnyStatusLastFrame);
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
 }
 
 // --- target modes ---

@@ -23,6 +23,7 @@
 #include "vexil/hud/UI_SpellButtonGroup.h"
 #include "vexil/hud/VEXILPieDial.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -70,7 +71,7 @@ class RecordingBattle : public test::CountingBattle {
 class UI_BattleMcguffinMenuTest : public test::BattleScreenFixture {
  protected:
   void TearDown() override {
-    VEXILState::elapsed = 0;
+    GameClock::elapsed = 0;
     BattleScreenFixture::TearDown();
   }
   // The sample battle with the keeper knowing the first three of the four attack spells.
@@ -213,7 +214,7 @@ TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEa
 
   // Paused frames: no time, nothing moves, nothing is sent.
   s->events.clear();
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   for (int i = 0; i < 5; ++i) menu->update(1.0 / 60);
   EXPECT_TRUE(s->named("spell_ready").empty());
   EXPECT_EQ(menu->spellCools[0], 10);
@@ -225,7 +226,7 @@ TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEa
   for (const Step& st : {Step{5, 5, 0.5, false}, Step{4, 1, 0.1, false}, Step{1.5, 0, 0, true},
                          Step{1, 0, 0, true}}) {
     s->events.clear();
-    VEXILState::elapsed = st.elapsed;
+    GameClock::elapsed = st.elapsed;
     menu->update(1.0 / 60);
     EXPECT_EQ(menu->spellCools[0], st.left) << "exactly 0 at the end";
     EXPECT_NEAR(menu->spellBtnUISGs[0]->cooldown, st.dial, 1e-12) << st.elapsed;

@@ -27,6 +27,7 @@
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/hud/UI_EnemyWaveBlock.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -42,12 +43,12 @@ class UI_EnemyWaveBarTest : public test::BattleScreenFixture {
     s = openBattle();
     bar = s->_enemyWaveBar;
     ASSERT_TRUE(bar);
-    savedMult = VEXILState::timeMult;
-    savedElapsed = VEXILState::elapsed;
+    savedMult = GameClock::timeMult;
+    savedElapsed = GameClock::elapsed;
   }
   void TearDown() override {
-    VEXILState::timeMult = savedMult;
-    VEXILState::elapsed = savedElapsed;
+    GameClock::timeMult = savedMult;
+    GameClock::elapsed = savedElapsed;
     BattleScreenFixture::TearDown();
   }
   static Ref<EnemyWave> wave(double wait = 10, int32_t count = 3,
@@ -229,7 +230,7 @@ TEST_F(UI_EnemyWaveBarTest, ASpentWaveFadesForFadeRateTimesTheSpeed) {
     auto spent = wave(10, 0), next = wave(10, 2);
     fresh({spent, next});
     bar->fadeRate = 1;
-    VEXILState::timeMult = c.mult;
+    GameClock::timeMult = c.mult;
     auto b = block(0);
     bar->update(0);
     EXPECT_TRUE(b->fadingOut) << c.mult;
@@ -248,7 +249,7 @@ TEST_F(UI_EnemyWaveBarTest, ASpentWaveFadesForFadeRateTimesTheSpeed) {
     }
   }
   // The last block going disables the next button.
-  VEXILState::timeMult = 0;
+  GameClock::timeMult = 0;
   auto last = wave(10, 0);
   fresh({last});
   bar->showSendNext(true);
@@ -267,7 +268,7 @@ TEST_F(UI_EnemyWaveBarTest, ABarFadeHoldsTheBlocksAndEndsForAllAtTheFirstEmpty) 
   bar->set_wavesStarted(0);
   bar->startFade();
   EXPECT_DOUBLE_EQ(bar->fadeRate, 1) << "one second without a time";
-  VEXILState::elapsed = 0.5;
+  GameClock::elapsed = 0.5;
   a->display_time = 5;
   bar->update(0.5);
   EXPECT_DOUBLE_EQ(block(0)->x, 10) << "fading blocks do not move";

@@ -33,7 +33,6 @@
 #include "vexil/data/StatBucket.h"
 #include "vexil/ui/UI_SkillText.h"
 
-using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::StatBucket;
 using com::corvanta::vexil::UI_StatTextIcon;
@@ -49,12 +48,12 @@ class StatRowTest : public kite::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<com::corvanta::vexil::LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
-    Main::OMNI->list_stats = std::make_shared<std::vector<Ref<StatBucket>>>();
-    Main::OMNI->list_stats->push_back(make<StatBucket>("attack", true, "$MISC_ATTACK"));
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->LOCALE_DATA = make<com::corvanta::vexil::LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    OmniData::OMNI->list_stats = std::make_shared<std::vector<Ref<StatBucket>>>();
+    OmniData::OMNI->list_stats->push_back(make<StatBucket>("attack", true, "$MISC_ATTACK"));
     start();
     frame(0);
     screen = make<kite::addons::ui::testing::RecordingUIState>();
@@ -63,7 +62,7 @@ class StatRowTest : public kite::testing::GameFixture {
   }
   void TearDown() override {
     screen = nullptr;
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
     GameFixture::TearDown();
   }
 
@@ -75,11 +74,11 @@ class StatRowTest : public kite::testing::GameFixture {
     return r;
   }
   void useItems() {
-    Main::OMNI->GRAPHICS = make<com::corvanta::vexil::GraphicStyleData>();
+    OmniData::OMNI->GRAPHICS = make<com::corvanta::vexil::GraphicStyleData>();
     for (auto [id, h] : {std::pair{"item", 24}, {"item_hd", 64}, {"item_big", 48},
                          {"item_big_hd", 128}})
-      Main::OMNI->GRAPHICS->addHeight(id, h);
-    Main::OMNI->itemIndex = make<com::corvanta::vexil::ItemIndex>();
+      OmniData::OMNI->GRAPHICS->addHeight(id, h);
+    OmniData::OMNI->itemIndex = make<com::corvanta::vexil::ItemIndex>();
   }
   // A skill line whose name field is `width` wide, in a font of `size`.
   Ref<com::corvanta::vexil::UI_SkillText> line(const Ref<com::corvanta::vexil::Skill>& skill,

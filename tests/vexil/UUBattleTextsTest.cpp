@@ -26,7 +26,7 @@ namespace {
 class UUBattleTextsTest : public com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void put(const std::string& flag, const std::string& text) {
-    (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
+    (*OmniData::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
 
   // An enemy with plain stats: no speed, no armour, no lists.
@@ -232,7 +232,7 @@ TEST_F(UUBattleTextsTest, StrengthsAndWeaknesses) {
   base(p).strongs = std::make_shared<CreatureStats::Interactions>(CreatureStats::Interactions{
       {"burn", "damage_mult", 0.25}, {"poison", "dodge", 0.3}, {"stun", "evade", 0.5},
       {"slow", "dmg_mult", 0.5}, {"burn", "save", 0.5}, {"critical", "dodge", 0.9}});
-  Main::OMNI->list_enemy_hidden_flavors =
+  OmniData::OMNI->list_enemy_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"critical"});
   EXPECT_EQ(UU::getStrong(p.get(), nullptr),
             "Takes 75% less BURN damage. Evades 30% of POISON attacks. "
@@ -297,11 +297,11 @@ TEST_F(UUBattleTextsTest, SpellDescriptions) {
 }
 
 TEST_F(UUBattleTextsTest, SpawnsAreCountedByKey) {
-  Main::OMNI->list_enemies = std::make_shared<std::vector<Ref<EnemyParams>>>();
+  OmniData::OMNI->list_enemies = std::make_shared<std::vector<Ref<EnemyParams>>>();
   for (auto [id, name] : {std::pair{"mite", "$EN_MITE"}, std::pair{"wisp", "$EN_WISP"}}) {
     auto e = make<EnemyParams>(id, 1, make<EnemyStats>());
     e->flavor_name = name;
-    Main::OMNI->list_enemies->push_back(e);
+    OmniData::OMNI->list_enemies->push_back(e);
   }
   put("$EN_MITE", "Mite");
   put("$EN_WISP", "Wisp");

@@ -109,9 +109,9 @@ class RecordingSounds : public SoundManager {
 };
 
 TEST(UUClickSound, ButtonAndStepperClicksSoundUnlessANoSoundParameter) {
-  auto saved = Main::sound_mgr;
+  auto saved = SoundManager::GAME;
   auto sounds = make<RecordingSounds>();
-  Main::sound_mgr = sounds;
+  SoundManager::GAME = sounds;
   using Params = std::optional<std::vector<Dynamic>>;
   struct Case {
     const char* event;
@@ -130,7 +130,7 @@ TEST(UUClickSound, ButtonAndStepperClicksSoundUnlessANoSoundParameter) {
                                        : std::vector<std::string>{})
         << c.event;
   }
-  Main::sound_mgr = saved;
+  SoundManager::GAME = saved;
 }
 
 }  // namespace

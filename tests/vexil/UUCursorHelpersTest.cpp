@@ -46,12 +46,12 @@ class UUCursorHelpersTest : public kite::addons::ui::testing::CursorFixture {
  protected:
   void SetUp() override {
     CursorFixture::SetUp();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->options = testing::optionsOf({{"controls.device", "gamepad"}});
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    OmniData::OMNI->options = testing::optionsOf({{"controls.device", "gamepad"}});
   }
   void TearDown() override {
-    Main::OMNI = saved;
+    OmniData::OMNI = saved;
     CursorFixture::TearDown();
   }
   // A cursor over two boxes side by side, on the first.
@@ -72,7 +72,7 @@ class UUCursorHelpersTest : public kite::addons::ui::testing::CursorFixture {
 };
 
 TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard) {
-  Main::OMNI->the_hotkeys =
+  OmniData::OMNI->the_hotkeys =
       set(HotKeyType::Keyboard, {{"j", "cursor_h", -1}, {"l", "cursor_h", 1}, {"k", "cursor_v", 1},
                                  {"space", "accept", 1}});
   auto cursor = cursorOverTwo();
@@ -95,7 +95,7 @@ TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard)
 }
 
 TEST_F(UUCursorHelpersTest, GamepadBindingsBecomeButtonsOrStickDirections) {
-  Main::OMNI->the_hotkeys =
+  OmniData::OMNI->the_hotkeys =
       set(HotKeyType::Gamepad, {{"dpad_left", "cursor_h", -1},
                                 {"left_analog_stick_x_plus", "cursor_h", 1},
                                 {"dpad_up", "cursor_v", -1},
@@ -154,8 +154,8 @@ TEST_F(UUCursorHelpersTest, LastInputKind) {
 }
 
 TEST_F(UUCursorHelpersTest, GamepadCheckAdoptsAndDropsThePad) {
-  Main::OMNI->the_hotkeys = set(HotKeyType::Gamepad, {{"dpad_left", "cursor_h", -1}});
-  Main::OMNI->options = testing::optionsOf({{"controls.gamepad.model", "ps4"}});
+  OmniData::OMNI->the_hotkeys = set(HotKeyType::Gamepad, {{"dpad_left", "cursor_h", -1}});
+  OmniData::OMNI->options = testing::optionsOf({{"controls.gamepad.model", "ps4"}});
   auto cursor = cursorOverTwo();
   auto manager = make<MagicButtonManager>();
   EXPECT_EQ(UU::gamepadCheck(nullptr, cursor, manager, nullptr, 0), nullptr) << "none active";
@@ -185,7 +185,7 @@ TEST_F(UUCursorHelpersTest, GamepadModelFromTheOptionsMatchesExactly) {
       {"logitech", KtGamepadModel::LOGITECH}, {"auto", KtGamepadModel::XINPUT},
       {"PS4", KtGamepadModel::XINPUT},     {"", KtGamepadModel::XINPUT}};
   for (auto [text, model] : cases) {
-    Main::OMNI->options = testing::optionsOf({{"controls.gamepad.model", text}});
+    OmniData::OMNI->options = testing::optionsOf({{"controls.gamepad.model", text}});
     EXPECT_EQ(UU::getGamepadModelFromOptions(), model) << text;
   }
 }

@@ -12,7 +12,6 @@
 #include "vexil/enums/Operator.h"
 
 using com::corvanta::vexil::LexiconEx;
-using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::UU;
 using com::corvanta::vexil::enums::Operator;
@@ -32,7 +31,7 @@ class UUDescriptionsTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
   }
   void put(std::initializer_list<std::pair<const char*, const char*>> rows) {
     for (const auto& [flag, text] : rows)
-      (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
+      (*OmniData::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
 
 };
@@ -161,9 +160,9 @@ TEST_F(UUDescriptionsTest, StatDeltas) {
 TEST_F(UUDescriptionsTest, HiddenFlavoursByContext) {
   EXPECT_FALSE(UU::isHiddenFlavor("troll"));
   EXPECT_FALSE(UU::isHiddenFlavor("troll", "enemy"));
-  Main::OMNI->list_ui_hidden_flavors =
+  OmniData::OMNI->list_ui_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"troll"});
-  Main::OMNI->list_enemy_hidden_flavors =
+  OmniData::OMNI->list_enemy_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"magic"});
   EXPECT_TRUE(UU::isHiddenFlavor("troll"));
   EXPECT_TRUE(UU::isHiddenFlavor("troll", "battle"));
@@ -178,6 +177,6 @@ TEST_F(UUDescriptionsTest, SampleLocaleTexts) {
   EXPECT_EQ(UU::getStatDeltaString(std::string("dodge"), -0.25), "-25% Evade");
   EXPECT_EQ(UU::statTxt("rng"), "RNG");
   EXPECT_EQ(UU::getStatDescription("thorns"), "*Hurts whoever hits it.\nMelee attackers only.");
-  EXPECT_EQ(Main::OMNI->LOCALE_DATA->get(std::string("$ITEM_SWORD_DESC"), std::string("items"), true),
+  EXPECT_EQ(OmniData::OMNI->LOCALE_DATA->get(std::string("$ITEM_SWORD_DESC"), std::string("items"), true),
             "A plain blade for a plain fight.");
 }

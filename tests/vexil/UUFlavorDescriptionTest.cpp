@@ -20,7 +20,7 @@ class UUFlavorDescriptionTest : public ::com::corvanta::vexil::testing::LocaleHu
  protected:
   void SetUp() override {
     LocaleHubFixture::SetUp();
-    auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
+    auto& ui = *OmniData::OMNI->LOCALE_DATA->indexData->at("ui");
     ui["$FLAV_DESC_POISON"] = "<PERCENT>% for <TIME>s<EXTRA><EXTRA_TIME>";
     ui["$FLAV_DESC_POISON_DIRECT"] = "<AMTDMG> over <TIME>s<EXTRA>";
     ui["$FLAV_DESC_POISON_SHORT"] = "poisons";

@@ -91,8 +91,8 @@ TEST(UUHudHelpers, HealthBarLabelsFollowTheBarsWidthAndTheGameHeight) {
 
 TEST(UUHudHelpers, StatusDescriptionFillsEveryTokenAndTheTimeLine) {
   // Without a locale every key reads as itself, so the tokens are the text.
-  auto saved = Main::OMNI;
-  Main::OMNI = nullptr;
+  auto saved = OmniData::OMNI;
+  OmniData::OMNI = nullptr;
   auto text = [](double time, double amount, const std::string& kind = "knock_back",
                  double curr = 0, double amount2 = 0) {
     StatusEffect e;
@@ -137,15 +137,15 @@ TEST(UUHudHelpers, StatusDescriptionFillsEveryTokenAndTheTimeLine) {
   EXPECT_EQ(values.at(8), "0.125");
   EXPECT_EQ(values.at(9), "12.5");
   EXPECT_EQ(values.at(10), "0.1");
-  Main::OMNI = saved;
+  OmniData::OMNI = saved;
 }
 
 TEST(UUHudHelpers, ItemIconsAreBigFromAQuarterAboveTheArtStylesHeight) {
-  auto saved = Main::OMNI;
+  auto saved = OmniData::OMNI;
   auto hub = make<OmniData>();
   hub->GRAPHICS = make<GraphicStyleData>();
   hub->GRAPHICS->addHeight("item", 32);
-  Main::OMNI = hub;
+  OmniData::OMNI = hub;
   const std::tuple<double, double, bool> cases[] = {
       {30, 32, false}, {39.9, 32, false}, {40, 40, true}, {64, 64, true}};
   for (auto [wanted, height, big] : cases) {
@@ -153,7 +153,7 @@ TEST(UUHudHelpers, ItemIconsAreBigFromAQuarterAboveTheArtStylesHeight) {
     EXPECT_EQ(r.height, height) << wanted;
     EXPECT_EQ(r.isBig, big) << wanted;
   }
-  Main::OMNI = saved;
+  OmniData::OMNI = saved;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class UUItemTextsTest : public ::com::corvanta::vexil::testing::LocaleHubFixture
   }
   void put(std::initializer_list<std::pair<const char*, const char*>> rows,
            const char* context = "ui") {
-    auto& index = *Main::OMNI->LOCALE_DATA->indexData;
+    auto& index = *OmniData::OMNI->LOCALE_DATA->indexData;
     if (!index.count(context)) index[context] = std::make_shared<lexicon::Lexicon::TextMap>();
     for (const auto& [flag, text] : rows) (*index.at(context))[flag] = text;
   }
@@ -209,7 +209,7 @@ TEST_F(UUItemTextsTest, ParagraphsAndDescriptions) {
   auto party = make<PartyData>();
   party->_mcguffin = make<Character>();
   party->_mcguffin->set_name("Ada");
-  Main::OMNI->party_data = party;
+  OmniData::OMNI->party_data = party;
   auto plain = make<Item>("sword", "$item_sword_desc", enums::ItemClass::Weapon, "sword");
   EXPECT_EQ(UU::getItemDescription(plain), "Ada's blade.\nSharp\tedge");
   EXPECT_EQ(UU::getItemDescription(itemWith({stat("attack", 1, Operator::ADD)})),
@@ -224,7 +224,7 @@ TEST_F(UUItemTextsTest, PowerLineFollowsThePrimaryStat) {
   index->addDef(make<ItemDef>(enums::ItemClass::Weapon, "sword",
                               std::make_shared<std::vector<std::string>>(
                                   std::vector<std::string>{"range", "attack"})));
-  Main::OMNI->itemIndex = index;
+  OmniData::OMNI->itemIndex = index;
   auto sword = make<Item>("sword", "", enums::ItemClass::Weapon, "sword", 2.25);
   EXPECT_EQ(UU::getItemPowerStr(sword), "+2.3 attack");
 }

@@ -8,6 +8,7 @@
 
 #include "vellum/core/Error.h"
 #include "vexil/data/ModArchive.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/ZipTestUtil.h"
@@ -236,8 +237,8 @@ TEST_F(UUModTest, RebootWritesTheHandOverAndRestartsItselfWithAnArgumentVector) 
     args = a;
     ++restarts;
   });
-  Main::MOD_IS_ACTIVE = true;
-  Main::MOD_ID = "Some Mod";
+  GameInfo::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_ID = "Some Mod";
   // What a run killed during its hand-over left is swept by the next write there.
   fs::create_directories(appData());
   std::ofstream(appData() + "/reboot.json.tmp-Ab12Cd") << "{\"sa";

@@ -1,3 +1,5 @@
+#include "vexil/data/OmniData.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,8 @@ TEST_F(UUFolderTest, FetchPathOfTheSaveFolder) {
 
   setPaths("/A/B", "");
   EXPECT_EQ(UU::fetchPath("save"), "/A/B/");
-  Main::MOD_IS_ACTIVE = true;
-  Main::MOD_ID = "m1";
+  GameInfo::MOD_IS_ACTIVE = true;
+  GameInfo::MOD_ID = "m1";
   EXPECT_EQ(UU::fetchPath("save"), "/A/B/m1/");
   EXPECT_EQ(UU::fetchPath("save", true), "/A/B/");
   setPaths("", "");
@@ -183,7 +185,7 @@ TEST_F(UUFolderTest, OpenOSWindowOpensOnlyTheGamesOwnFoldersWithOneArgument) {
 
 TEST_F(UUFolderTest, ExtensionFollowsTheGameNumber) {
   EXPECT_EQ(UU::getEVExtension(), "evg");
-  Main::GAME_NUMBER = 2;
+  GameInfo::GAME_NUMBER = 2;
   EXPECT_EQ(UU::getEVExtension(), "evg2");
 }
 
@@ -196,7 +198,7 @@ TEST_F(UUFolderTest, SlashFollowsTheHubsSystem) {
   EXPECT_EQ(hub->slash(), "/");  // "WIN" as given is no Windows name
   hub->current_os = "win";
   EXPECT_EQ(hub->slash(), "\\");
-  Main::OMNI = nullptr;
+  OmniData::OMNI = nullptr;
   EXPECT_EQ(UU::getSlash(), "/");
 }
 

@@ -27,21 +27,21 @@ Ref<Item> item(int32_t cost, const std::string& costType = "") {
 class UUPricesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
+    saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
     auto index = make<ItemIndex>();
     index->addDef(make<ItemDef>(ItemClass::NonEquip, "herb", std::make_shared<ItemDef::Stats>()));
     for (int32_t level : {0, 1})
       index->addItem(make<Item>("$herb", "", ItemClass::NonEquip, "herb", 0.0, 5, level, "", ""));
-    Main::OMNI->itemIndex = index;
+    OmniData::OMNI->itemIndex = index;
     party = make<PartyData>();
     party->gold = 100;
     party->_inventory = make<Inventory>();
     for (int i = 0; i < 2; ++i)
       party->_inventory->addItem(make<InventoryEntry>(ItemClass::NonEquip, "herb", 1));
-    Main::OMNI->party_data = party;
+    OmniData::OMNI->party_data = party;
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   Ref<OmniData> saved;
   Ref<PartyData> party;
@@ -58,8 +58,8 @@ TEST_F(UUPricesTest, GoldAndBarterPrices) {
 }
 
 TEST_F(UUPricesTest, BarterTextsNameTheGoods) {
-  auto level0 = Main::OMNI->itemIndex->getItem(ItemClass::NonEquip, "herb", 0);
-  auto level1 = Main::OMNI->itemIndex->getItem(ItemClass::NonEquip, "herb", 1);
+  auto level0 = OmniData::OMNI->itemIndex->getItem(ItemClass::NonEquip, "herb", 0);
+  auto level1 = OmniData::OMNI->itemIndex->getItem(ItemClass::NonEquip, "herb", 1);
   struct Case {
     const char* text;
     Ref<Item> goods;

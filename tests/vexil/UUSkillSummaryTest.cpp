@@ -25,7 +25,7 @@ class UUSkillSummaryTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
  protected:
   void SetUp() override {
     LocaleHubFixture::SetUp();
-    auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
+    auto& ui = *OmniData::OMNI->LOCALE_DATA->indexData->at("ui");
     ui["$MISC_1_FRIEND"] = "<NUM> friend";
     ui["$MISC_X_HITS_FRIEND"] = "<NUM> hit";
     ui["$MISC_UP_TO_X_FOES"] = "up to <NUM> <FOE>";
@@ -33,11 +33,11 @@ class UUSkillSummaryTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
     ui["$MISC_FOE_SINGULAR"] = "foe";
     ui["$MISC_X_HITS_TOTAL"] = "<NUM> hits in all";
     ui["$SKILL_DESC_PSI_COST"] = "Psi cost";
-    Main::OMNI->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
+    OmniData::OMNI->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
     for (auto [id, hero] : {std::pair{"knight", false}, {"mcguffin", true}}) {
       auto cls = make<CharacterClass>(std::string(id));
       cls->isMcguffin = hero;
-      Main::OMNI->list_classes->push_back(cls);
+      OmniData::OMNI->list_classes->push_back(cls);
     }
     knight = make<Character>();
     knight->_charClass = "knight";
@@ -99,7 +99,7 @@ TEST_F(UUSkillSummaryTest, AttackEntriesSorted) {
       Skill::Flavors{make<CreatureAttackFlavor>(std::string("poison"), 1.0, 1.0, 0.25),
                      make<CreatureAttackFlavor>(std::string("burn"), 1.0, 1.0, 0.1),
                      make<CreatureAttackFlavor>(std::string("troll"), 1.0, 1.0, 0.1)});
-  Main::OMNI->list_ui_hidden_flavors =
+  OmniData::OMNI->list_ui_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"troll"});
   // Level 0 reads as level 1; cool-down 2 / (attack speed 1 + 1).
   EXPECT_EQ(flat(UU::getSkillDescShort(knight, stats, heal, 0)),
@@ -123,7 +123,7 @@ TEST_F(UUSkillSummaryTest, AttackEntriesSorted) {
 TEST_F(UUSkillSummaryTest, TheHerosSpellsInTheirFixedOrder) {
   auto hero = make<Character>();
   hero->_charClass = "mcguffin";
-  Main::OMNI->party_data = make<PartyData>();
+  OmniData::OMNI->party_data = make<PartyData>();
   auto spell = skill("passive", {{"spell", "no_such_spell"}},
                      {{"x", "3"}, {"y", "1.5"}, {"z", "0"}, {"cost", "20"}, {"cooldown", "8"}});
   EXPECT_EQ(flat(UU::getSkillDescShort(hero, stats, spell, 1)),

@@ -27,7 +27,7 @@ class UUSkillTooltipTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
  protected:
   void SetUp() override {
     LocaleHubFixture::SetUp();
-    auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
+    auto& ui = *OmniData::OMNI->LOCALE_DATA->indexData->at("ui");
     for (auto [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"$SKILL_DESC_TARGET", "target"},
              {"$SKILL_DESC_HITS", "hits"},
@@ -45,7 +45,7 @@ class UUSkillTooltipTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
              {"$FLAV_KNOCK_BACK", "knock back"},
              {"$FLAV_DESC_KNOCK_BACK", "Knocks back <AMOUNT>"}})
       ui[k] = v;
-    Main::OMNI->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>(
+    OmniData::OMNI->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>(
         std::vector<Ref<CharacterClass>>{make<CharacterClass>(std::string("knight"))});
     knight = make<Character>();
     knight->_charClass = "knight";
@@ -77,8 +77,8 @@ class UUSkillTooltipTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
   static Ref<Character> keeper() {
     auto heroClass = make<CharacterClass>(std::string("mcguffin"));
     heroClass->isMcguffin = true;
-    Main::OMNI->list_classes->push_back(heroClass);
-    Main::OMNI->party_data = make<PartyData>();
+    OmniData::OMNI->list_classes->push_back(heroClass);
+    OmniData::OMNI->party_data = make<PartyData>();
     auto hero = make<Character>();
     hero->_charClass = "mcguffin";
     return hero;
@@ -134,7 +134,7 @@ TEST_F(UUSkillTooltipTest, PassiveDescriptions) {
 }
 
 TEST_F(UUSkillTooltipTest, SpellParagraphIsPaddedByItsLaidOutLines) {
-  (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))["$SKILL_DESC_PSI_COST"] = "Psi cost";
+  (*OmniData::OMNI->LOCALE_DATA->indexData->at("ui"))["$SKILL_DESC_PSI_COST"] = "Psi cost";
   auto hero = keeper();
   auto spell = skill("passive", {{"spell", "no_such_spell"}}, {{{"cost", "20"}, {"cooldown", "8"}}});
   auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);

@@ -15,7 +15,6 @@
 #include "vexil/data/OmniData.h"
 
 using com::corvanta::vexil::LexiconEx;
-using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::UU;
 
@@ -26,16 +25,16 @@ class UUSysTxtTest : public ::testing::Test {
  protected:
   void SetUp() override {
     loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = vellum::core::make<OmniData>();
-    Main::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    saved = OmniData::OMNI;
+    OmniData::OMNI = vellum::core::make<OmniData>();
+    OmniData::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
   }
-  void TearDown() override { Main::OMNI = saved; }
+  void TearDown() override { OmniData::OMNI = saved; }
 
   // A table of our own in the "ui" context, for texts the sample locale does not have.
   void put(const std::string& flag, const std::string& text) {
-    (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
+    (*OmniData::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
 
   vellum::core::Ref<OmniData> saved;
@@ -44,7 +43,7 @@ class UUSysTxtTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(UUSysTxtTest, SampleLocaleLoadsThroughTheAssetLibrary) {
-  auto& lex = *Main::OMNI->LOCALE_DATA;
+  auto& lex = *OmniData::OMNI->LOCALE_DATA;
   EXPECT_TRUE(lex.isLoaded);
   EXPECT_EQ(lex.get_locale(), "en-US");
   EXPECT_EQ(UU::sysTxt("$POPUP_YES"), "Yes");
@@ -66,7 +65,7 @@ TEST_F(UUSysTxtTest, SampleLocaleIsReachedThroughTheManifest) {
   };
   EXPECT_TRUE(has("assets/locales/index.xml"));
   EXPECT_TRUE(has("assets/locales/en-US/ui.tsv"));
-  auto& lex = *Main::OMNI->LOCALE_DATA;
+  auto& lex = *OmniData::OMNI->LOCALE_DATA;
   EXPECT_EQ(lex.findClosestExistingLocale("en-GB"), "en-US");
   lex.init("en-GB", nullptr, true, true);
   EXPECT_EQ(lex.locale, "en-US");
@@ -75,7 +74,7 @@ TEST_F(UUSysTxtTest, SampleLocaleIsReachedThroughTheManifest) {
 
 TEST_F(UUSysTxtTest, LocaleCodesNeverReachOutsideTheAssetFolders) {
   // A code that climbs finds no folder: the load falls back to an existing one.
-  auto& lex = *Main::OMNI->LOCALE_DATA;
+  auto& lex = *OmniData::OMNI->LOCALE_DATA;
   lex.init("../..", nullptr, true, true);
   EXPECT_EQ(lex.locale, "en-US");
   EXPECT_EQ(UU::sysTxt("$POPUP_NO"), "No");

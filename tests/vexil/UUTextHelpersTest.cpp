@@ -27,7 +27,6 @@
 using com::corvanta::vexil::Character;
 using com::corvanta::vexil::CharacterSave;
 using com::corvanta::vexil::LexiconEx;
-using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::UU;
 using kite::util::KtColor;
@@ -47,7 +46,7 @@ class UUTextHelpersTest : public ::com::corvanta::vexil::testing::LocaleHubFixtu
     LocaleHubFixture::TearDown();
   }
   void put(const std::string& flag, const std::string& text) {
-    (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
+    (*OmniData::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
 
 };
@@ -212,7 +211,7 @@ TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
       Roster{hero("berserker", "Recruit", false), hero("berserker", "Bo", true)}));
   party->_list_characters->push_back(std::make_shared<Roster>(Roster{hero("scout", "Sy", false)}));
   party->_list_characters->push_back(std::make_shared<Roster>(Roster{hero("bereft", "Bex", true)}));
-  Main::OMNI->party_data = party;
+  OmniData::OMNI->party_data = party;
 
   // No hot keys and no scout hero: those flags stay, the others are filled; of two classes
   // with one flag, the earlier wins.
@@ -223,7 +222,7 @@ TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
       make<HotKey>(std::string("space"), std::string("time"), 0),
       make<HotKey>(std::string("r"), std::string("recall"), 0),
       make<HotKey>(std::string("t"), std::string("recall"), 0)});
-  Main::OMNI->the_hotkeys = make<HotKeys>(std::string("keys"),
+  OmniData::OMNI->the_hotkeys = make<HotKeys>(std::string("keys"),
                                           com::corvanta::vexil::HotKeyType::Keyboard, keys);
   EXPECT_EQ(UU::stdStringFlagReplace(text), "Ada\nPress [SPACE] or [R]; Bo and $SCO wait.");
 }

@@ -15,11 +15,12 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/util/GameInfo.h"
 
 namespace com::corvanta::vexil::testing {
 
 // Points the user's folders (XDG data home and documents) at a temporary folder and gives
-// Main::OMNI a fresh hub and the asset library the shipped files, with configurable folder
+// OmniData::OMNI a fresh hub and the asset library the shipped files, with configurable folder
 // settings; everything is put back afterwards.
 class UserFoldersFixture : public ::testing::Test {
  protected:
@@ -34,28 +35,28 @@ class UserFoldersFixture : public ::testing::Test {
     library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
     loom::Assets::registerLibrary("default", library);
-    oldOmni = Main::OMNI;
-    oldModId = Main::MOD_ID;
-    oldModActive = Main::MOD_IS_ACTIVE;
-    oldGame = Main::GAME_NUMBER;
-    Main::GAME_NUMBER = 1;
-    Main::MOD_ID.clear();
-    Main::MOD_IS_ACTIVE = false;
+    oldOmni = OmniData::OMNI;
+    oldModId = GameInfo::MOD_ID;
+    oldModActive = GameInfo::MOD_IS_ACTIVE;
+    oldGame = GameInfo::GAME_NUMBER;
+    GameInfo::GAME_NUMBER = 1;
+    GameInfo::MOD_ID.clear();
+    GameInfo::MOD_IS_ACTIVE = false;
     hub = vellum::core::make<OmniData>();
-    Main::OMNI = hub;
+    OmniData::OMNI = hub;
     setPaths("", "");
   }
   void TearDown() override {
     // The test's saves land in its folders, not after they are gone.
     vellum::core::BackgroundWriter::flush();
-    Main::OMNI = oldOmni;
+    OmniData::OMNI = oldOmni;
     if (oldLibrary)
       loom::Assets::registerLibrary("default", oldLibrary);
     else
       loom::Assets::unregisterLibrary("default");
-    Main::MOD_ID = oldModId;
-    Main::MOD_IS_ACTIVE = oldModActive;
-    Main::GAME_NUMBER = oldGame;
+    GameInfo::MOD_ID = oldModId;
+    GameInfo::MOD_IS_ACTIVE = oldModActive;
+    GameInfo::GAME_NUMBER = oldGame;
     for (auto& [name, value] : env) {
       if (value)
         setenv(name.c_str(), value->c_str(), 1);

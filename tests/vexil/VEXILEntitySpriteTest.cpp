@@ -15,6 +15,7 @@
 #include "vexil/data/GameSessionData.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -27,7 +28,7 @@ using vellum::display::BitmapData;
 class VEXILEntitySpriteTest : public kite::addons::ui::testing::AssetFixture {
  protected:
   void TearDown() override {
-    Main::SESSION = nullptr;
+    GameSessionData::SESSION = nullptr;
     AssetFixture::TearDown();
   }
   static Ref<EntityGraphics> read(const std::string& graphic) {
@@ -114,11 +115,11 @@ TEST_F(VEXILEntitySpriteTest, MotionAndAnimationRunOnTheGamesScaledTime) {
   s->update(0.5);
   const int32_t frame = s->animation->frameIndex;
   // Paused: the update runs, yet nothing moves.
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   for (int i = 0; i < 5; ++i) s->update(0.5);
   EXPECT_EQ(s->x, 0);
   EXPECT_EQ(s->animation->frameIndex, frame);
-  VEXILState::elapsed = 0.15;
+  GameClock::elapsed = 0.15;
   s->update(0);
   EXPECT_DOUBLE_EQ(s->x, 15);
   EXPECT_EQ(s->animation->frameIndex, frame + 1);
@@ -135,7 +136,7 @@ TEST_F(VEXILEntitySpriteTest, MotionAndAnimationRunOnTheGamesScaledTime) {
 
 TEST_F(VEXILEntitySpriteTest, AStackedSkinIsSeededFromTheSessionBeforeItLoads) {
   addHero();
-  Main::SESSION = make<GameSessionData>();
+  GameSessionData::SESSION = make<GameSessionData>();
   auto g = read(STACKED);
   g->scaleX = g->scaleY = 2;
   const std::string suffix = g->getScaleSuffix();
@@ -143,8 +144,8 @@ TEST_F(VEXILEntitySpriteTest, AStackedSkinIsSeededFromTheSessionBeforeItLoads) {
   const std::string cloakKey = "assets/gfx/hero/cloak.png" + suffix;
   auto body = make<BitmapData>(32, 8, true, 0xFF00FF00u);
   auto cloak = make<BitmapData>(32, 8, true, 0xFF0000FFu);
-  Main::SESSION->entityBitmaps[bodyKey] = body;
-  Main::SESSION->entityBitmaps[cloakKey] = cloak;
+  GameSessionData::SESSION->entityBitmaps[bodyKey] = body;
+  GameSessionData::SESSION->entityBitmaps[cloakKey] = cloak;
 
   auto s = make<VEXILEntitySprite>(0.0, 0.0, g);
   Ref<kite::graphics::KtGraphic> seeded = kite::KtG::bitmap->get(bodyKey);
@@ -167,7 +168,7 @@ TEST_F(VEXILEntitySpriteTest, AStackedSkinIsSeededFromTheSessionBeforeItLoads) {
   auto plain = read(R"(<graphic><skin name="a" path="hero" asset_src="cloak" width="4"
       height="4"/></graphic>)");
   plain->scaleX = plain->scaleY = 3;
-  Main::SESSION->entityBitmaps[plain->get_scaledColorKey()] = body;
+  GameSessionData::SESSION->entityBitmaps[plain->get_scaledColorKey()] = body;
   auto other = make<VEXILEntitySprite>(0.0, 0.0, plain);
   EXPECT_NE(other->get_pixels()->getPixel32(0, 0), 0xFF00FF00u);
 }

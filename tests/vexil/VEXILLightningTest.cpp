@@ -12,6 +12,7 @@
 #include "vexil/util/DrawMeA.h"
 #include "vexil/effects/VEXILLightning.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -43,7 +44,7 @@ class VEXILLightningTest : public kite::test::CacheTest {
   }
   void TearDown() override {
     kite::KtG::height = savedHeight;
-    VEXILState::timeMult = 1;
+    GameClock::timeMult = 1;
     CacheTest::TearDown();
   }
   Ref<VEXILLightning> bolt(const Ref<vellum::core::DynamicMap>& s, double bx = 300, double by = 0) {
@@ -61,7 +62,7 @@ TEST_F(VEXILLightningTest, FasterBattlesGetACoarserBoltAndFewerHalos) {
   for (const Case& c : {Case{1, 3, 3, 2.222}, Case{2, 3, 3, 4.444}, Case{4, 3, 2, 5.956},
                         Case{8, 3, 1, 8.889}, Case{16, 3, 0, 8.889}, Case{16, 0, 0, 35.556},
                         Case{4, 1, 1, 8.889}}) {
-    VEXILState::timeMult = c.timeMult;
+    GameClock::timeMult = c.timeMult;
     std::vector<uint32_t> halo = {0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u};
     halo.resize(c.halos);
     auto given = style(halo);

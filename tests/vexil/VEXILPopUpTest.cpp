@@ -49,16 +49,16 @@ class VEXILPopUpTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    _oldSounds = Main::sound_mgr;
+    _oldSounds = SoundManager::GAME;
     sounds = make<RecordingSounds>();
-    Main::sound_mgr = sounds;
+    SoundManager::GAME = sounds;
     screen = make<AnsweredScreen>();
     screen->actionSet = "Battle";
     open(screen);
   }
   void TearDown() override {
     ScreenFixture::TearDown();
-    Main::sound_mgr = _oldSounds;
+    SoundManager::GAME = _oldSounds;
   }
   Ref<VEXILPopUp> openPopup(const std::string& actionSet = "MenuControls") {
     auto p = make<VEXILPopUp>();

@@ -11,6 +11,7 @@
 #include "CountingAllocator.h"
 #include "OptionsTestUtil.h"
 #include "vexil/app/Main.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "loom/media/Mixer.h"
 #include "vexil/util/UU.h"
@@ -131,13 +132,13 @@ TEST_F(BattleScreenIdleTest, HudLabelsSetEveryFrameAllocateNothing) {
   ASSERT_TRUE(bar);
   ASSERT_TRUE(s->_enemyWaveBar);
   const double amount = bar->amount;
-  VEXILState::elapsed = 1.0 / 60;
+  GameClock::elapsed = 1.0 / 60;
   for (int i = 0; i < 5; ++i) s->_enemyWaveBar->update(1.0 / 60);
   const uint64_t made = countingAllocator::countOver(120, [&] {
     bar->set_amount(amount);
     s->_enemyWaveBar->update(1.0 / 60);
   });
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   EXPECT_EQ(made, 0u);
   ASSERT_TRUE(bar->amountLabel);
   EXPECT_EQ(bar->amountLabel->text, Conventions::print(Conventions::floorInt(amount)));
@@ -359,10 +360,10 @@ TEST_F(BattleScreenIdleTest, TheHeroPanelWithFourSpellsCoolingAllocatesNothing) 
     spell->COOLDOWN_TIME = 1000;
     menu->cooldownSpell(spell);
   }
-  VEXILState::elapsed = 1.0 / 60;
+  GameClock::elapsed = 1.0 / 60;
   for (int i = 0; i < 10; ++i) menu->update(1.0 / 60);
   EXPECT_EQ(countingAllocator::countOver(300, [&] { menu->update(1.0 / 60); }), 0u);
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   EXPECT_GT(menu->spellCools[0], 0) << "still cooling";
 }
 
@@ -388,7 +389,7 @@ TEST_F(BattleScreenIdleTest, TheDefenderPanelWithThreeStatusesMakesNoWidget) {
   for (const char* type : {"burn", "chill", "poison"})
     d->getStatusEffectsUnsafe()->push_back(vellum::core::make<StatusEffect>(1000, 1, type));
   d->hasAnyStatus = true;
-  VEXILState::elapsed = 1.0 / 60;
+  GameClock::elapsed = 1.0 / 60;
   for (int i = 0; i < 5; ++i) menu->update(1.0 / 60);
   ASSERT_TRUE(menu->list_status_icons);
   const size_t icons = menu->list_status_icons->size();
@@ -396,7 +397,7 @@ TEST_F(BattleScreenIdleTest, TheDefenderPanelWithThreeStatusesMakesNoWidget) {
   countingAllocator::minSize = sizeof(kite::KtSprite);
   const uint64_t made = countingAllocator::countOver(120, [&] { menu->update(1.0 / 60); });
   countingAllocator::minSize = 0;
-  VEXILState::elapsed = 0;
+  GameClock::elapsed = 0;
   EXPECT_EQ(made, 0u);
   EXPECT_EQ(menu->list_status_icons->size(), icons);
 }
@@ -619,7 +620,7 @@ TEST_F(SteadyLoopAllocationTest, TheTitleFromItsSecondFrameAndTheSaveMenuAllocat
   ASSERT_TRUE(title);
   EXPECT_FALSE(title->subState) << "no fade or dialog is left over the title";
   EXPECT_TRUE(title->module->_rollingArray) << "the frame-rate counter runs";
-  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title");
+  EXPECT_EQ(SoundManager::GAME->getCurrMusic(), "title");
   press(kite::KtG::get_state(), "saves");
   ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
   EXPECT_EQ(steady(90, 120, true), 0u) << "the save menu";
@@ -722,10 +723,10 @@ class SoundManagerStartTest : public kite::testing::SoundFixture {
     for (const char* id : {"hit_1", "ice_shard_pierce_1"})
       lib->entries[std::string("assets/audio/sfx/") + id + ".ogg"] = {
           "SOUND", ::soundtest::ogg(660, 0.05), {}};
-    Main::sound_mgr = vellum::core::make<SoundManager>();
+    SoundManager::GAME = vellum::core::make<SoundManager>();
   }
   void TearDown() override {
-    Main::sound_mgr = nullptr;
+    SoundManager::GAME = nullptr;
     SoundManager::resetStatics();
     SoundFixture::TearDown();
   }
@@ -733,7 +734,7 @@ class SoundManagerStartTest : public kite::testing::SoundFixture {
   void block() {
     mixer.advance(loom::media::Mixer::BLOCK);
     mixer.dispatchPending();
-    Main::sound_mgr->update(static_cast<double>(loom::media::Mixer::BLOCK) / 44100);
+    SoundManager::GAME->update(static_cast<double>(loom::media::Mixer::BLOCK) / 44100);
   }
   // Mixes until the title track starts its next round; returns what was mixed.
   std::vector<float> round() {
@@ -760,7 +761,7 @@ TEST_F(SoundManagerStartTest, TheTitleTracksRestartAllocatesNothingAndPlaysTheSa
   EXPECT_EQ(made, 0u) << "a round with its restart";
   EXPECT_EQ(rounds, 3);
   ASSERT_TRUE(SoundManager::bgm2->active);
-  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title");
+  EXPECT_EQ(SoundManager::GAME->getCurrMusic(), "title");
   const auto fourth = round();
   ASSERT_EQ(fourth.size(), first.size());
   size_t differing = 0;
@@ -769,7 +770,7 @@ TEST_F(SoundManagerStartTest, TheTitleTracksRestartAllocatesNothingAndPlaysTheSa
 }
 
 TEST_F(SoundManagerStartTest, AWarmEffectStartAllocatesNothing) {
-  auto& mgr = Main::sound_mgr;
+  auto& mgr = SoundManager::GAME;
   for (const std::string id : {"hit_1", "ice_shard_pierce_1"}) {
     SCOPED_TRACE(id);
     for (int i = 0; i < 2; ++i) {

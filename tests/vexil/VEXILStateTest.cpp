@@ -17,6 +17,7 @@
 #include "vexil/app/StateError.h"
 #include "vellum/core/Trace.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Options.h"
 
@@ -84,13 +85,13 @@ TEST_F(VEXILStateTest, TheGameClockIsTheStepTimesTheSpeedAndEveryNewScreenStarts
   const Case cases[] = {{1, 17, 1.0 / 60}, {2, 17, 1.0 / 30}, {0, 17, 0}, {0.25, 17, 1.0 / 240}};
   auto s = openScreen();
   for (const Case& c : cases) {
-    VEXILState::timeMult = c.mult;
+    GameClock::timeMult = c.mult;
     step();
-    EXPECT_DOUBLE_EQ(VEXILState::elapsed, c.elapsed) << c.mult;
+    EXPECT_DOUBLE_EQ(GameClock::elapsed, c.elapsed) << c.mult;
   }
-  VEXILState::timeMult = 4;
+  GameClock::timeMult = 4;
   openScreen();
-  EXPECT_EQ(VEXILState::timeMult, 1) << "a new screen plays at normal speed";
+  EXPECT_EQ(GameClock::timeMult, 1) << "a new screen plays at normal speed";
 }
 
 TEST_F(VEXILStateTest, APausedScreenKeepsItsMembersAndTimersStillButTheFlashFades) {
@@ -98,11 +99,11 @@ TEST_F(VEXILStateTest, APausedScreenKeepsItsMembersAndTimersStillButTheFlashFade
   int fired = 0;
   s->timer("t", 0.05, [&] { ++fired; });
   VEXILState::VEXILFlash(0x336699, 1);
-  VEXILState::timeMult = 0;
+  GameClock::timeMult = 0;
   for (int i = 0; i < 30; ++i) step();
   EXPECT_EQ(fired, 0) << "screen timers run on game time";
   EXPECT_NEAR(VEXILState::_flashAlpha, 0.5, 1e-9) << "the flash runs on real time";
-  VEXILState::timeMult = 1;
+  GameClock::timeMult = 1;
   for (int i = 0; i < 4; ++i) step();
   EXPECT_EQ(fired, 1);
 }
@@ -218,9 +219,9 @@ TEST_F(VEXILStateTest, ActionsReachOnlyTheInnermostGameState) {
 }
 
 TEST_F(VEXILStateTest, TheFrameRateIsZeroWithoutAGameScreenOrAnInterval) {
-  EXPECT_EQ(VEXILState::fps(), 0) << "a plain engine state";
+  EXPECT_EQ(GameClock::fps(), 0) << "a plain engine state";
   auto s = openScreen();
-  EXPECT_EQ(VEXILState::fps(), 0) << "before the counter starts";
+  EXPECT_EQ(GameClock::fps(), 0) << "before the counter starts";
   s->module->_frameCount = 5;
   EXPECT_EQ(s->module->currentFps(), 0) << "an interval of 0";
   s->module->_currentTime = s->module->_itvTime - 10;
@@ -270,7 +271,7 @@ TEST_F(FpsTest, TheWindowSlidesAfter3000FramesToTheFigures58And60) {
   EXPECT_EQ(m->_rollingTime, 1000 * 16 + 2000 * 17);
   EXPECT_EQ(m->rollingAverageFps(), 60);
   EXPECT_EQ(m->currentFps(), 58) << "the current interval holds 17 ms frames only";
-  EXPECT_EQ(VEXILState::fps(), 58);
+  EXPECT_EQ(GameClock::fps(), 58);
   EXPECT_EQ(m->_totalCount, 3001);
 }
 
@@ -366,8 +367,8 @@ class CountingSounds : public SoundManager {
 // banner shows clears it at once) but leaves the looping sounds to the screen.
 TEST_F(VEXILStateTest, ADialogsModuleDropsTheBannersAndLeavesLoopSoundsToTheScreen) {
   auto sounds = make<CountingSounds>();
-  Ref<SoundManager> oldSounds = Main::sound_mgr;
-  Main::sound_mgr = sounds;
+  Ref<SoundManager> oldSounds = SoundManager::GAME;
+  SoundManager::GAME = sounds;
   auto s = openScreen();
   s->showAchievementPopup(make<Reached>());
   s->showAchievementPopup(make<Reached>());
@@ -382,7 +383,7 @@ TEST_F(VEXILStateTest, ADialogsModuleDropsTheBannersAndLeavesLoopSoundsToTheScre
   EXPECT_TRUE(active->get_destroyed());
   s->destroy();
   EXPECT_EQ(sounds->kills, 1);
-  Main::sound_mgr = oldSounds;
+  SoundManager::GAME = oldSounds;
 }
 
 TEST_F(VEXILStateTest, TheScreenHasAHintBucketAndAFingerCursorUntilItGoes) {

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto init = DataCheck::startUp(library);
-    Main::OMNI = init->_omni;
-    Main::OMNI->party_data = BattleSim::sampleParty();
+    OmniData::OMNI = init->_omni;
+    OmniData::OMNI->party_data = BattleSim::sampleParty();
     auto sim = vellum::core::make<BattleSim>(setup);
     for (int32_t k = 0; k < steps; ++k) {
       sim->step();
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     }
     std::cout << sim->summary() << "\n";
     sim->destroy();
-    Main::OMNI = nullptr;
+    OmniData::OMNI = nullptr;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "battle-sim: %s\n", e.what());
     return 1;

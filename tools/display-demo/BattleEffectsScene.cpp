@@ -18,6 +18,7 @@
 #include "vexil/screens/State_Init.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/enums/DamageSignal.h"
+#include "vexil/util/GameClock.h"
 
 namespace displayDemo {
 
@@ -59,7 +60,7 @@ void BattleEffectsState::create() {
   kite::KtG::cameras->set_bgColor(0xFF203040);
   loom::Assets::initialize();
   auto state = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = state->_omni;
+  vx::OmniData::OMNI = state->_omni;
   const Ref<vx::OmniData>& hub = state->_omni;
   _factory = make<vx::Factory_Effect>(hub.get());
   hub->factory_effect = _factory;
@@ -109,7 +110,7 @@ void BattleEffectsState::create() {
 
 void BattleEffectsState::update(double elapsed) {
   // The battle sprites move and animate by the game's frame time.
-  vx::VEXILState::elapsed = elapsed;
+  vx::GameClock::elapsed = elapsed;
   KtState::update(elapsed);
 }
 

@@ -11,6 +11,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace displayDemo {
 
@@ -20,8 +21,8 @@ void BattleState::create() {
   kite::KtG::cameras->set_bgColor(0xFF101010);
   loom::Assets::initialize();
   auto state = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = state->_omni;
-  vx::Main::OMNI->party_data = vx::BattleSim::sampleParty();
+  vx::OmniData::OMNI = state->_omni;
+  vx::OmniData::OMNI->party_data = vx::BattleSim::sampleParty();
   vx::BattleSim::Setup setup;
   setup.map = "harrow_ford";
   setup.placements = {{"ox", 4, 5}};
@@ -31,7 +32,7 @@ void BattleState::create() {
 
 void BattleState::update(double elapsed) {
   // The battle's sprites move and animate by the game's frame time; the model steps by it too.
-  vx::VEXILState::elapsed = elapsed;
+  vx::GameClock::elapsed = elapsed;
   KtState::update(elapsed);
   if (_sim && _sim->model) _sim->model->update(elapsed);
 }

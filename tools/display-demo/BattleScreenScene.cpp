@@ -40,7 +40,7 @@ void BattleScreenState::create() {
   loom::Assets::initialize();
   auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
   auto hub = start->_omni;
-  vx::Main::OMNI = hub;
+  vx::OmniData::OMNI = hub;
   // The factories are made with the game, not by the start-up tasks.
   if (!hub->factory_defender) hub->factory_defender = make<vx::Factory_Defender>();
   if (!hub->factory_enemy) hub->factory_enemy = make<vx::Factory_Enemy>();

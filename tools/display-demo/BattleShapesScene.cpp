@@ -17,6 +17,7 @@
 #include "vexil/effects/VEXILShapeDonut.h"
 #include "vexil/effects/VEXILShapeDoubleCircle.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace displayDemo {
 
@@ -67,7 +68,7 @@ void BattleShapesState::create() {
   // Bolts at the four speed steps, from one seed.
   kite::KtG::random->set_initialSeed(2026);
   for (size_t i = 0; i < 4; ++i) {
-    vx::VEXILState::timeMult = SPEEDS[i];
+    vx::GameClock::timeMult = SPEEDS[i];
     auto style = Dynamic::map();
     style->set("thickness", 2);
     style->set("color", static_cast<int32_t>(0xFFFFFFFFu));
@@ -82,7 +83,7 @@ void BattleShapesState::create() {
     _zaps.push_back(nullptr);
     zap(i);
   }
-  vx::VEXILState::timeMult = 1;
+  vx::GameClock::timeMult = 1;
 }
 
 void BattleShapesState::zap(size_t i) {

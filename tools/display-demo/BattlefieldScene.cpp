@@ -24,7 +24,7 @@ void BattlefieldState::create() {
   kite::KtG::cameras->set_bgColor(0xFF101010);
   loom::Assets::initialize();
   auto state = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = state->_omni;
+  vx::OmniData::OMNI = state->_omni;
   const auto& hub = *state->_omni;
   vx::DefaultMapInfo geometry;
   geometry.widthInSquares = 20;

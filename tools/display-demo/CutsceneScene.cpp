@@ -19,7 +19,7 @@ void CutsceneSceneState::init() {
 void CutsceneSceneState::create() {
   loom::Assets::initialize();
   auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = start->_omni;
+  vx::OmniData::OMNI = start->_omni;
   // No slot: the scene's end saves nothing.
   vx::Main::activeSaveSlot = 0;
   State_Cutscene::create();

@@ -16,8 +16,8 @@ inline vellum::core::Ref<com::corvanta::vexil::State_Init> useGameData() {
   namespace vexil = com::corvanta::vexil;
   loom::Assets::initialize();
   auto init = vexil::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vexil::Main::OMNI = init->_omni;
-  kite::addons::ui::KtUIState::static_tongue = vexil::Main::OMNI->LOCALE_DATA;
+  vexil::OmniData::OMNI = init->_omni;
+  kite::addons::ui::KtUIState::static_tongue = vexil::OmniData::OMNI->LOCALE_DATA;
   return init;
 }
 

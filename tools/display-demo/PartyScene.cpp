@@ -28,8 +28,8 @@ using vellum::core::Ref;
 void PartySceneState::create() {
   loom::Assets::initialize();
   auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = start->_omni;
-  auto& hub = *vx::Main::OMNI;
+  vx::OmniData::OMNI = start->_omni;
+  auto& hub = *vx::OmniData::OMNI;
   if (!hub.factory_defender) hub.factory_defender = make<vx::Factory_Defender>();
   auto party = make<vx::PartyData>();
   hub.party_data = party;

@@ -25,10 +25,10 @@ void PuppetSceneState::init() {
 void PuppetSceneState::create() {
   loom::Assets::initialize();
   auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = start->_omni;
+  vx::OmniData::OMNI = start->_omni;
   // The data check's start-up makes no factories; the game's start-up makes this one.
-  if (!vx::Main::OMNI->factory_puppet)
-    vx::Main::OMNI->factory_puppet = vellum::core::make<vx::Factory_Puppet>(vx::Main::OMNI.get());
+  if (!vx::OmniData::OMNI->factory_puppet)
+    vx::OmniData::OMNI->factory_puppet = vellum::core::make<vx::Factory_Puppet>(vx::OmniData::OMNI.get());
   // No slot: the show's end saves nothing.
   vx::Main::activeSaveSlot = 0;
   kite::KtG::random->set_initialSeed(20261227);

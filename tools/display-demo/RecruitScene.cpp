@@ -34,7 +34,7 @@ void RecruitSceneState::create() {
     *next = *next * 1103515245u + 12345u;
     return static_cast<double>((*next >> 8) & 0xFFFF) / 65536.0;
   });
-  auto& hub = *vx::Main::OMNI;
+  auto& hub = *vx::OmniData::OMNI;
   if (!hub.factory_defender) hub.factory_defender = make<vx::Factory_Defender>();
   auto party = make<vx::PartyData>();
   hub.party_data = party;

@@ -30,8 +30,8 @@ void ShopSceneState::init() { State_Town::init("mill"); }
 void ShopSceneState::create() {
   loom::Assets::initialize();
   auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = start->_omni;
-  auto& hub = *vx::Main::OMNI;
+  vx::OmniData::OMNI = start->_omni;
+  auto& hub = *vx::OmniData::OMNI;
   if (!hub.factory_defender) hub.factory_defender = make<vx::Factory_Defender>();
   // The sample catalogue has no axes; the scene brings three of its own (no icons).
   auto index = Ref<vx::ItemIndex>(hub.itemIndex);

@@ -85,9 +85,9 @@ void SkillsState::create() {
   set_bgColor(0xFF1E2A38);
   _init = useGameData();
   KtUIState::create();
-  vexil::Main::OMNI->party_data = make<vexil::PartyData>();
+  vexil::OmniData::OMNI->party_data = make<vexil::PartyData>();
   auto hero = make<vexil::Character>("berserker", "ox", "Brannoc", 0.0, 20);
-  vexil::Main::OMNI->party_data->addCharacter(hero);
+  vexil::OmniData::OMNI->party_data->addCharacter(hero);
   hero->class_ptr->skillTree = sixSkills();
   hero->setSkillLevel("attack", "cleave", 2);
   hero->setSkillLevel("passive", "thick skin", 1);

@@ -62,7 +62,7 @@ void StatRowsState::create() {
                         {"mcguffin", "zap", 2},
                         {"mcguffin", "calm", 0}};
   auto party = make<vexil::PartyData>();
-  vexil::Main::OMNI->party_data = party;
+  vexil::OmniData::OMNI->party_data = party;
   auto keeper = make<vexil::Character>("mcguffin", "keeper", "Wren");
   auto ox = make<vexil::Character>("berserker", "ox", "Brannoc");
   party->addCharacter(keeper);

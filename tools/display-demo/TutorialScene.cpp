@@ -21,7 +21,7 @@ using vellum::core::Ref;
 void TutorialSceneState::create() {
   loom::Assets::initialize();
   auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  vx::Main::OMNI = start->_omni;
+  vx::OmniData::OMNI = start->_omni;
   _xml_id = std::string("ui/sample_screen");
   State_TutorialHaver::create();
   tut_waiting = false;

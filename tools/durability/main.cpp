@@ -50,6 +50,7 @@
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/PartySaveData.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
 namespace fs = std::filesystem;
@@ -97,10 +98,10 @@ fs::path startedMark(const fs::path& folder) { return folder / "started"; }
 
 void useSaveFolder(const fs::path& folder) {
   using namespace com::corvanta::vexil;
-  Main::OMNI = vellum::core::make<OmniData>();
+  OmniData::OMNI = vellum::core::make<OmniData>();
   auto tree = vellum::core::Dynamic::map();
   tree->set("save", folder.string() + "/");
-  Main::OMNI->paths = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+  OmniData::OMNI->paths = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
 }
 
 // The game's two versions of slot 1: the keeper's name and the play time tell them apart; the
@@ -112,14 +113,14 @@ constexpr int kHeroes = 400;
 void useGame(const fs::path& folder, int v) {
   using namespace com::corvanta::vexil;
   useSaveFolder(folder);
-  Main::GAME_NUMBER = 1;
+  GameInfo::GAME_NUMBER = 1;
   // The reader's import rules come from the game's assets: the loop runs in the source folder.
   if (!loom::Assets::getLibrary("default")) {
     auto library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back((fs::current_path() / "assets").string());
     loom::Assets::registerLibrary("default", library);
   }
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   hub->options = vellum::core::make<OptionsData>();
   auto keeper = vellum::core::make<CharacterClass>("mcguffin", "mcguffin");
   keeper->skillTree = vellum::core::make<SkillTree>();
@@ -164,6 +165,8 @@ void writeOnce(const std::string& kind, const fs::path& folder, int v) {
     if (out < 0 || !std::freopen("/dev/null", "w", stdout)) return;
     // The game's autosave, written behind the frame, as a battle frame does it.
     using com::corvanta::vexil::Main;
+    using com::corvanta::vexil::OmniData;
+    using com::corvanta::vexil::GameInfo;
     Main::activeSaveSlot = 1;
     Main::time_since_loaded = 0;
     Main::saveGame(false, false);

@@ -294,9 +294,9 @@ class Driver {
   // One frame of 1/60 s; false once the game has ended.
   bool frame() {
     // The option is set once the options are read and before State_InitReplay reads it.
-    if (_recordPending && com::corvanta::vexil::Main::OMNI &&
-        com::corvanta::vexil::Main::OMNI->options &&
-        !com::corvanta::vexil::Main::OMNI->options->set("logging.crash.log.replay", true).isNull())
+    if (_recordPending && com::corvanta::vexil::OmniData::OMNI &&
+        com::corvanta::vexil::OmniData::OMNI->options &&
+        !com::corvanta::vexil::OmniData::OMNI->options->set("logging.crash.log.replay", true).isNull())
       _recordPending = false;
     _ms += 1000.0 / 60;
     _now = static_cast<int64_t>(std::floor(_ms));
@@ -456,7 +456,7 @@ class Driver {
     if (auto window = _app->get_window())
       std::printf("window %dx%d fullscreen=%d\n", window->get_width(), window->get_height(),
                   window->get_fullscreen() ? 1 : 0);
-    const auto* omni = com::corvanta::vexil::Main::OMNI.get();
+    const auto* omni = com::corvanta::vexil::OmniData::OMNI.get();
     if (omni && omni->the_hotkeys && omni->the_hotkeys->list)
       for (const auto& k : *omni->the_hotkeys->list)
         if (k) std::printf("hotkey %s %d %s\n", k->verb.c_str(), k->value, k->key.c_str());
@@ -466,7 +466,7 @@ class Driver {
 
   // The records as the user file holds them: achieved and value, by sort.
   static int achievements() {
-    const auto* omni = com::corvanta::vexil::Main::OMNI.get();
+    const auto* omni = com::corvanta::vexil::OmniData::OMNI.get();
     if (!omni || !omni->achievementChecker) {
       std::fprintf(stderr, "--achievements: the game has no achievement checker (state %s)\n",
                    className(kite::KtG::get_state()).c_str());
@@ -483,7 +483,8 @@ class Driver {
   // The campaign's standing as the save screen and the title read it.
   static int progress() {
     using com::corvanta::vexil::Main;
-    auto record = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+    using com::corvanta::vexil::OmniData;
+    auto record = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
     if (!record) {
       std::fprintf(stderr, "--progress: no game is loaded (state %s)\n",
                    className(kite::KtG::get_state()).c_str());
@@ -494,7 +495,7 @@ class Driver {
     std::printf("progress slot=%d passed=%d of %d stars=%s/%s plus=%d\n", Main::activeSaveSlot,
                 vellum::core::Num::toInt(passed->x), vellum::core::Num::toInt(passed->y),
                 vellum::core::Num::toText(stars->x).c_str(), vellum::core::Num::toText(stars->y).c_str(),
-                Main::OMNI->PLAY_PLUS ? 1 : 0);
+                OmniData::OMNI->PLAY_PLUS ? 1 : 0);
     std::fflush(stdout);
     return -1;
   }
@@ -573,13 +574,14 @@ class Driver {
 
   static int map() {
     using com::corvanta::vexil::Main;
+    using com::corvanta::vexil::OmniData;
     auto screen = worldMap();
     if (!screen || !screen->_map || !screen->_map->pearls) {
       std::fprintf(stderr, "--map: the state is %s, no world map\n",
                    className(kite::KtG::get_state()).c_str());
       return 1;
     }
-    auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+    auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
     for (const auto& [id, p] : *screen->_map->pearls) {
       if (!p) continue;
       const std::string level = p->level_id.value_or(std::string());

@@ -86,7 +86,7 @@ class Demo : public loom::app::Application {
   void startTitle() {
     using SM = com::corvanta::vexil::SoundManager;
     manager = make<SM>();
-    com::corvanta::vexil::Main::sound_mgr = manager;
+    com::corvanta::vexil::SoundManager::GAME = manager;
     com::corvanta::vexil::UU::playTitleMusic();
     if (!SM::bgm1->get_playing())
       throw vellum::core::Error("sound-demo: the title music is missing (run make-content here)");

@@ -5,7 +5,6 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/ui/Popup_Checkboxes.h"
 #include "vexil/ui/Popup_Confirmation.h"
@@ -133,8 +132,8 @@ std::string ColloquyState::fixBodyString(const std::string&, const std::string& 
 void ColloquyState::showTextNode(const Ref<colloquy::TreeNodeText>& node) {
   progressCanceled = false;
   std::string text;
-  if (Main::OMNI && Main::OMNI->LOCALE_DATA)
-    text = Main::OMNI->LOCALE_DATA->get(node->locFlag, std::string("mods"), true)
+  if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
+    text = OmniData::OMNI->LOCALE_DATA->get(node->locFlag, std::string("mods"), true)
                .value_or(node->locFlag);
   else
     text = node->locFlag;

@@ -4,10 +4,10 @@
 
 #include "kite/KtG.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Crash.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -15,7 +15,7 @@ namespace com::corvanta::vexil {
 namespace {
 
 bool option(const std::string& key) {
-  return Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool(key);
+  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool(key);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void CrashReporterVEXIL::init(std::string sessionId, std::string path_, bool clo
 
 void CrashReporterVEXIL::doErrorStuff(const std::exception& error, bool writeToFile, bool upload,
                                       bool) {
-  path = UU::fixDoubleSlash(Main::OMNI ? Main::OMNI->savePath("") : std::string());
+  path = UU::fixDoubleSlash(OmniData::OMNI ? OmniData::OMNI->savePath("") : std::string());
   if (!firstCrash) return;
   firstCrash = false;
   const bool on = option("logging.crash.active");
@@ -76,8 +76,8 @@ std::string CrashReporterVEXIL::systemStr() {
 
 std::string CrashReporterVEXIL::sessionStr() {
   std::string started = std::to_string(static_cast<long long>(session.startTime));
-  return std::string(38, '-') + endl + "game id:\t" + Main::GAME_ACRONYM +
-         std::to_string(Main::GAME_NUMBER) + endl + "filename:\t" + session.fileName + endl +
+  return std::string(38, '-') + endl + "game id:\t" + GameInfo::GAME_ACRONYM +
+         std::to_string(GameInfo::GAME_NUMBER) + endl + "filename:\t" + session.fileName + endl +
          "package:\t" + session.packageName + endl + "version:\t" + session.version + endl +
          "vexil v:\t2.0.5" + endl + "session ID:\t" + session.id + endl + "started:\t" + started;
 }

@@ -34,6 +34,7 @@
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/party/Character.h"
@@ -94,21 +95,13 @@ using kite::KtG;
 using kite::math::KtPoint;
 using vellum::core::Ref;
 
-vellum::core::Ref<OmniData> Main::OMNI;
-vellum::core::Ref<GameSessionData> Main::SESSION;
-int32_t Main::GAME_NUMBER = 0;
-std::string Main::GAME_NAME = "EmberVigil";
-std::string Main::MOD_ID;
-bool Main::MOD_IS_ACTIVE = false;
 bool Main::forceWindow = false;
 constinit Ref<KtPoint> Main::forceWindowSize;
 bool Main::forceFullscreen = false;
 bool Main::forceCleanOptions = false;
 bool Main::first_run = false;
 bool Main::soundInit = false;
-vellum::core::Ref<SoundManager> Main::sound_mgr;
 double Main::time_since_loaded = 0;
-std::string Main::VERSION_STRING = "0.0.0";
 int32_t Main::activeSaveSlot = -1;
 bool Main::AUTOSAVE_FAIL = false;
 std::string Main::last_state;
@@ -157,12 +150,12 @@ void Main::init() {
     std::fprintf(stderr, "unknown option \"%s\": ignored\n", printable(unknown).c_str());
 
   if (has(args, "-mod")) {
-    MOD_ID = getModFromArgs(args);
-    if (!MOD_ID.empty()) MOD_IS_ACTIVE = true;
+    GameInfo::MOD_ID = getModFromArgs(args);
+    if (!GameInfo::MOD_ID.empty()) GameInfo::MOD_IS_ACTIVE = true;
     // The id names one folder inside the mods folder; anything else could lead elsewhere.
-    if (MOD_IS_ACTIVE && !vellum::core::PathCheck::isPlainName(MOD_ID)) {
+    if (GameInfo::MOD_IS_ACTIVE && !vellum::core::PathCheck::isPlainName(GameInfo::MOD_ID)) {
       std::fprintf(stderr, "-mod: \"%s\" is not the name of a mod folder, canceling mod\n",
-                   printable(MOD_ID).c_str());
+                   printable(GameInfo::MOD_ID).c_str());
       noMod();
     }
   }
@@ -208,12 +201,12 @@ void Main::init() {
 
 void Main::init_() {
   soundInit = true;
-  if (!sound_mgr) sound_mgr = vellum::core::make<SoundManager>();
+  if (!SoundManager::GAME) SoundManager::GAME = vellum::core::make<SoundManager>();
 }
 
 void Main::noMod() {
-  MOD_ID.clear();
-  MOD_IS_ACTIVE = false;
+  GameInfo::MOD_ID.clear();
+  GameInfo::MOD_IS_ACTIVE = false;
 }
 
 namespace {
@@ -247,16 +240,16 @@ void Main::handleError(const std::string& error, const std::string& message) {
 
 vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::string& type,
                                       int32_t level) {
-  if (!OMNI || !OMNI->itemIndex) return nullptr;
-  return OMNI->itemIndex->getItem(itemClass, type, level);
+  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
+  return OmniData::OMNI->itemIndex->getItem(itemClass, type, level);
 }
 
 vellum::core::Ref<CharacterClass> Main::getCharacterClass(const std::string& id) {
-  if (!OMNI || !OMNI->list_classes) {
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) {
     handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(" + id + ")");
     throw vellum::core::NullReferenceError();
   }
-  for (const auto& c : *OMNI->list_classes)
+  for (const auto& c : *OmniData::OMNI->list_classes)
     if (c && c->id == id) return c;
   return nullptr;
 }
@@ -309,7 +302,7 @@ void Main::update() {
   // The elapsed time of the previous step: this step's is set by the engine's update.
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
-  if (sound_mgr) sound_mgr->update(KtG::elapsed);
+  if (SoundManager::GAME) SoundManager::GAME->update(KtG::elapsed);
 }
 
 void Main::detectKeyDown(vellum::events::Event& event) {
@@ -345,7 +338,7 @@ void captureRegion(int32_t w, int32_t h) {
 }
 
 Ref<OptionsData> options() {
-  return Main::OMNI ? Main::OMNI->options : nullptr;
+  return OmniData::OMNI ? OmniData::OMNI->options : nullptr;
 }
 
 // The first window's client size; none on a bare stage.
@@ -513,7 +506,7 @@ void Main::layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool c
     mode->scale->set(1, 1);
   }
   KtG::scaleMode->onMeasure(gameWidth, gameHeight);
-  if (SESSION && clearSession) SESSION->clear();
+  if (GameSessionData::SESSION && clearSession) GameSessionData::SESSION->clear();
   if (sendEvent) {
     auto data = vellum::core::Dynamic::array({gameWidth, gameHeight});
     kite::addons::ui::KtUI::event("change_window_size", nullptr, vellum::core::Dynamic(data));
@@ -543,12 +536,12 @@ void Main::setResolution(int32_t, int32_t) {
 
 void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
   auto current = KtG::get_state();
-  if (!current || !OMNI) return;
+  if (!current || !OmniData::OMNI) return;
   // A replay left from a window-size change belongs to the holder's popup only.
   State_Options::reloadOptionParams = nullptr;
   auto trees = std::make_shared<State_Options::OptionsArray>();
-  trees->push_back(OMNI ? OMNI->options : nullptr);
-  trees->push_back(OMNI ? OMNI->paths : nullptr);
+  trees->push_back(OmniData::OMNI ? OmniData::OMNI->options : nullptr);
+  trees->push_back(OmniData::OMNI ? OmniData::OMNI->paths : nullptr);
   current->openSubState(vellum::core::make<State_Options>(trees, from, position));
 }
 
@@ -716,24 +709,24 @@ vellum::xml::XmlElement Main::readSaveFile(int32_t slot, const std::string& file
 
 bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite) {
   uint64_t ticket = 0;
-  if (OMNI && OMNI->gameProgress_normal) {
-    auto& first = *OMNI->gameProgress_normal;
+  if (OmniData::OMNI && OmniData::OMNI->gameProgress_normal) {
+    auto& first = *OmniData::OMNI->gameProgress_normal;
     first.timeLastSaved = GameProgress::now();
     first.secPlayed += time_since_loaded;
     if (first.secPlayed == 0) first.secPlayed = 1;
   }
-  if (OMNI)
-    if (auto current = OMNI->get_currGameProgress(); current && current->secPlayed == 0)
+  if (OmniData::OMNI)
+    if (auto current = OmniData::OMNI->get_currGameProgress(); current && current->secPlayed == 0)
       current->secPlayed = 1;
   time_since_loaded = 0;
   bool result = true;
   if (activeSaveSlot >= 1 && activeSaveSlot <= 3) {
-    if (!OMNI) return false;
+    if (!OmniData::OMNI) return false;
     // The frame builds the document; the writer's thread forces it to disk.
-    result = writeSave(activeSaveSlot, OMNI->gameProgress_normal,
-                       vellum::core::make<PartySaveData>(OMNI->party_data), OMNI->bonusProgress,
-                       OMNI->journalProgress_normal, OMNI->gameProgress_plus,
-                       OMNI->bonusProgress_plus, OMNI->journalProgress_plus, OMNI->battleLayout,
+    result = writeSave(activeSaveSlot, OmniData::OMNI->gameProgress_normal,
+                       vellum::core::make<PartySaveData>(OmniData::OMNI->party_data), OmniData::OMNI->bonusProgress,
+                       OmniData::OMNI->journalProgress_normal, OmniData::OMNI->gameProgress_plus,
+                       OmniData::OMNI->bonusProgress_plus, OmniData::OMNI->journalProgress_plus, OmniData::OMNI->battleLayout,
                        &ticket);
   }
   if (slotWrite) *slotWrite = ticket;
@@ -822,24 +815,24 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text,
 }
 
 std::string Main::saveOptions(bool behind) {
-  if (OMNI && OMNI->options)
-    return saveFile(OMNI->options->userValuesToXMLString(), "options.xml", behind);
+  if (OmniData::OMNI && OmniData::OMNI->options)
+    return saveFile(OmniData::OMNI->options->userValuesToXMLString(), "options.xml", behind);
   return std::string();
 }
 
 void Main::saveLocale() {
-  if (OMNI && OMNI->locale) saveFile(OMNI->locale->userValuesToXMLString(), "locale.xml");
+  if (OmniData::OMNI && OmniData::OMNI->locale) saveFile(OmniData::OMNI->locale->userValuesToXMLString(), "locale.xml");
 }
 
 void Main::mergeStoredAchievements(const std::string& text, const std::string& source) {
-  if (text.empty() || !OMNI || !OMNI->achievementChecker) return;
+  if (text.empty() || !OmniData::OMNI || !OmniData::OMNI->achievementChecker) return;
   auto doc = OmniData::readAchievements(text, source);
   auto root = doc.firstElement();
-  if (root) OMNI->achievementChecker->synchAchievementsFromXML(root, false);
+  if (root) OmniData::OMNI->achievementChecker->synchAchievementsFromXML(root, false);
 }
 
 void Main::saveAchievements(bool mergeStored) {
-  if (!OMNI || !OMNI->achievementChecker) return;
+  if (!OmniData::OMNI || !OmniData::OMNI->achievementChecker) return;
   const std::string path = saveFolder() + "achievements.xml";
   // A write still on its way holds what the file held when it was merged last, and more.
   if (mergeStored && !vellum::core::BackgroundWriter::pending(path)) {
@@ -860,7 +853,7 @@ void Main::saveAchievements(bool mergeStored) {
       }
     }
   }
-  saveFile(OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml", true);
+  saveFile(OmniData::OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml", true);
 }
 
 std::string Main::pathsFileText(OptionsData& paths) {
@@ -904,7 +897,7 @@ std::string Main::saveFile(const std::string& text, const std::string& name, boo
   };
   try {
     if (!vellum::core::PathCheck::isPlainName(name)) return name;
-    if (OMNI && OMNI->paths) write(UU::getPathsFile(), pathsFileText(*OMNI->paths));
+    if (OmniData::OMNI && OmniData::OMNI->paths) write(UU::getPathsFile(), pathsFileText(*OmniData::OMNI->paths));
     const std::string folder = saveFolder();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
@@ -921,7 +914,7 @@ namespace {
 
 // The hub's reward list, made when it is missing.
 OmniData::List<ScenarioReward>& rewardList() {
-  auto& list = Main::OMNI->list_rewards;
+  auto& list = OmniData::OMNI->list_rewards;
   if (!list) list = std::make_shared<std::vector<Ref<ScenarioReward>>>();
   return list;
 }
@@ -948,12 +941,12 @@ std::string featLabel(const BonusAchievement* feat) {
   return std::string();
 }
 
-bool playingPlus() { return Main::OMNI && Main::OMNI->PLAY_PLUS; }
+bool playingPlus() { return OmniData::OMNI && OmniData::OMNI->PLAY_PLUS; }
 
 }  // namespace
 
 void Main::endBattle(const Ref<RewardParameters>& record) {
-  if (OMNI) OMNI->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>();
+  if (OmniData::OMNI) OmniData::OMNI->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>();
   if (!record) {
     kite::KtG::switchState(vellum::core::make<State_Transition>());
     return;
@@ -963,21 +956,21 @@ void Main::endBattle(const Ref<RewardParameters>& record) {
     showCutscene(r.gameOverScene, true, "");
     return;
   }
-  if (OMNI) {
+  if (OmniData::OMNI) {
     const std::string level = r.level.value_or("");
     Ref<PearlData> site;
-    if ((r.victory || r.bonus_battle) && OMNI->index && OMNI->index->pearls)
-      for (const auto& p : *OMNI->index->pearls)
+    if ((r.victory || r.bonus_battle) && OmniData::OMNI->index && OmniData::OMNI->index->pearls)
+      for (const auto& p : *OmniData::OMNI->index->pearls)
         if (p && p->level_id && *p->level_id == level) {
           site = p;
           break;
         }
     if (site) {
       completePearl(site, r.difficulty.value_or(""), r.perfect);
-      if (auto progress = OMNI->get_currGameProgress()) progress->currPos = site->id;
-    } else if (auto bonus = (r.victory || r.bonus_battle) ? OMNI->get_currBonusProgress()
+      if (auto progress = OmniData::OMNI->get_currGameProgress()) progress->currPos = site->id;
+    } else if (auto bonus = (r.victory || r.bonus_battle) ? OmniData::OMNI->get_currBonusProgress()
                                                           : nullptr) {
-      if (auto missions = OMNI->index ? OMNI->index->get_bonuses() : nullptr)
+      if (auto missions = OmniData::OMNI->index ? OmniData::OMNI->index->get_bonuses() : nullptr)
         for (const auto& mission : *missions) {
           if (!mission || mission->id != level) continue;
           if (r.victory)
@@ -1018,14 +1011,14 @@ void Main::completePearl(const Ref<PearlData>& site, const std::string& difficul
 }
 
 void Main::storeReward(const Ref<PearlData>& site, const std::string& difficulty, bool perfect) {
-  if (!site || !OMNI) return;
+  if (!site || !OmniData::OMNI) return;
   if (auto reward = site->getReward(difficulty, perfect, playingPlus()))
     rewardList()->push_back(reward);
 }
 
 void Main::storeBonusReward(const Ref<BonusData>& mission, const Outcomes& outcomes) {
-  if (!mission || !OMNI) return;
-  auto progress = OMNI->get_currBonusProgress();
+  if (!mission || !OmniData::OMNI) return;
+  auto progress = OmniData::OMNI->get_currBonusProgress();
   auto entry = progress ? progress->getBonusProgressEntry(mission->id) : nullptr;
   for (const auto& outcome : outcomes) {
     if (!outcome || outcome->y != 1 || outcome->x < 0) continue;
@@ -1043,8 +1036,8 @@ void Main::storeBonusReward(const Ref<BonusData>& mission, const Outcomes& outco
 
 void Main::setPearlProgress(const std::string& levelId, const std::string& difficulty,
                             const std::string& status) {
-  if (!OMNI || !OMNI->index || !OMNI->index->pearls) return;
-  for (const auto& site : *OMNI->index->pearls) {
+  if (!OmniData::OMNI || !OmniData::OMNI->index || !OmniData::OMNI->index->pearls) return;
+  for (const auto& site : *OmniData::OMNI->index->pearls) {
     if (!site || !site->level_id || *site->level_id != levelId) continue;
     if (difficulty == "started")
       startedPearl(levelId);
@@ -1054,8 +1047,8 @@ void Main::setPearlProgress(const std::string& levelId, const std::string& diffi
 }
 
 void Main::startedPearl(const std::string& levelId) {
-  if (!OMNI) return;
-  if (auto progress = OMNI->get_currGameProgress()) progress->startedPearl(levelId);
+  if (!OmniData::OMNI) return;
+  if (auto progress = OmniData::OMNI->get_currGameProgress()) progress->startedPearl(levelId);
 }
 
 Ref<StructIntIntPair> Main::getProgressStruct(int32_t siteId, const std::string& difficulty) {
@@ -1073,8 +1066,8 @@ Ref<StructIntIntPair> Main::getProgressStruct(int32_t siteId, const std::string&
 }
 
 std::vector<Ref<StructIntIntPair>>* Main::getProgressLine(const std::string& difficulty) {
-  if (!OMNI) return nullptr;
-  auto progress = OMNI->get_currGameProgress();
+  if (!OmniData::OMNI) return nullptr;
+  auto progress = OmniData::OMNI->get_currGameProgress();
   return progress ? progress->resultList(difficulty) : nullptr;
 }
 
@@ -1129,18 +1122,18 @@ Main::PearlVector Main::readPearlVector(const std::string& text, const std::stri
 }
 
 Main::PearlVector Main::getPearlVector() {
-  if (!OMNI) return nullptr;
-  if (OMNI->list_map_pearls && need_fresh_pearl_list) {
-    OMNI->list_map_pearls->clear();
-    OMNI->list_map_pearls = nullptr;
+  if (!OmniData::OMNI) return nullptr;
+  if (OmniData::OMNI->list_map_pearls && need_fresh_pearl_list) {
+    OmniData::OMNI->list_map_pearls->clear();
+    OmniData::OMNI->list_map_pearls = nullptr;
     need_fresh_pearl_list = false;
   }
-  if (!OMNI->list_map_pearls) {
+  if (!OmniData::OMNI->list_map_pearls) {
     const auto text = vellum::Assets::getText(IndexData::INDEX_FILE);
     if (!text) throw vellum::core::Error(std::string(IndexData::INDEX_FILE) + ": no such file");
-    OMNI->list_map_pearls = readPearlVector(*text, IndexData::INDEX_FILE);
+    OmniData::OMNI->list_map_pearls = readPearlVector(*text, IndexData::INDEX_FILE);
   }
-  return OMNI->list_map_pearls;
+  return OmniData::OMNI->list_map_pearls;
 }
 
 int32_t Main::getPearlIndex(const std::string& levelId) {
@@ -1154,7 +1147,7 @@ int32_t Main::getPearlIndex(const std::string& levelId) {
 void Main::resetTimeSinceLoaded() { time_since_loaded = 0; }
 
 void Main::loadFakeProgress() {
-  if (OMNI && OMNI->party_data) OMNI->party_data->list_fake_progress = nullptr;
+  if (OmniData::OMNI && OmniData::OMNI->party_data) OmniData::OMNI->party_data->list_fake_progress = nullptr;
 }
 
 // ---- leaving the party screen
@@ -1188,7 +1181,7 @@ void Main::endTownScreen() {
 
 void Main::endScreen(const std::string& type, const std::string& value) {
   try {
-    if (sound_mgr) sound_mgr->killLoopingSFX();
+    if (SoundManager::GAME) SoundManager::GAME->killLoopingSFX();
     saveGame();
     if (last_screen == SCREEN_TOWN) {
       kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
@@ -1253,14 +1246,14 @@ void Main::showPartyScreen(const std::string& mode, const std::string& value,
 // ---- story screens
 
 void Main::showCutscene(const std::string& name, bool ending, const std::string& endingText) {
-  if (auto progress = OMNI ? OMNI->get_currGameProgress() : nullptr)
+  if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
     progress->startedCutscene(name);
   saveGame();
   openCutscene(name, ending, endingText);
 }
 
 void Main::showPuppetShow(const std::string& name, bool special, const std::string& code) {
-  if (auto progress = OMNI ? OMNI->get_currGameProgress() : nullptr)
+  if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
     progress->startedPuppetShow(name);
   saveGame();
   kite::KtG::switchState(vellum::core::make<State_PuppetShow>(name, special, code));
@@ -1313,7 +1306,7 @@ void Main::showYouGot(const Ref<Character>& hero, std::optional<int32_t> number,
 }
 
 Ref<Character> Main::buildHero(const Ref<HeroEntry>& entry) {
-  Ref<Factory_Defender> factory = OMNI ? OMNI->factory_defender : nullptr;
+  Ref<Factory_Defender> factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
   if (!factory) factory = vellum::core::make<Factory_Defender>();
   return factory->getHero(entry);
 }
@@ -1323,6 +1316,10 @@ Ref<Character> Main::buildHero(const Ref<HeroEntry>& entry) {
 namespace {
 
 using com::corvanta::vexil::Main;
+using com::corvanta::vexil::OmniData;
+using com::corvanta::vexil::GameSessionData;
+using com::corvanta::vexil::SoundManager;
+using com::corvanta::vexil::GameInfo;
 using com::corvanta::vexil::StructIntIntPair;
 
 // By-name forms of the two operations whose lists a dynamic value cannot carry: the outcomes

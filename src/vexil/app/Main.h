@@ -55,16 +55,6 @@ class Main : public kite::KtGame {
   // start-up time and memory grow with the area (a 5K screen, 5120 x 2880, fits).
   static constexpr int64_t MAX_WINDOW_PIXELS = int64_t(4096) * 4096;
 
-  // The global data hub; set by the start-up before any of its tasks runs.
-  static vellum::core::Ref<OmniData> OMNI;
-  // The cache of this run's entity graphics; made by the loading screen, kept to the end.
-  static vellum::core::Ref<GameSessionData> SESSION;
-  static constexpr const char* GAME_ACRONYM = "EV";
-  static int32_t GAME_NUMBER;
-  static std::string GAME_NAME;
-  static std::string VERSION_STRING;
-  static std::string MOD_ID;
-  static bool MOD_IS_ACTIVE;
   static bool forceWindow;
   // The size given after "-window" or "-windowed"; none when none was given or it was unusable.
   static vellum::core::Ref<kite::math::KtPoint> forceWindowSize;
@@ -72,8 +62,6 @@ class Main : public kite::KtGame {
   static bool forceCleanOptions;
   static bool first_run;
   static bool soundInit;
-  // The game's one sound manager, made by init_.
-  static vellum::core::Ref<SoundManager> sound_mgr;
   // Seconds of play since the last save or load.
   static double time_since_loaded;
   // The save slot in play, 1 to 3; -1 while none is.

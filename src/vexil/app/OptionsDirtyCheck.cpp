@@ -1,7 +1,6 @@
 #include "vexil/app/OptionsDirtyCheck.h"
 
 #include "kite/math/KtPoint.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 
@@ -17,8 +16,8 @@ constexpr const char* SAVE = "save";
 constexpr const char* SCREEN_SIZE = "video.screen.size";
 constexpr const char* FULLSCREEN = "video.fullscreen";
 
-Ref<OptionsData> options() { return Main::OMNI ? Main::OMNI->options : nullptr; }
-Ref<OptionsData> paths() { return Main::OMNI ? Main::OMNI->paths : nullptr; }
+Ref<OptionsData> options() { return OmniData::OMNI ? OmniData::OMNI->options : nullptr; }
+Ref<OptionsData> paths() { return OmniData::OMNI ? OmniData::OMNI->paths : nullptr; }
 
 std::optional<std::string> savePath() {
   Ref<OptionsData> tree = paths();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vellum/core/Object.h"
+#include "vexil/data/OmniData.h"
 
 namespace kite::math {
 class KtPoint;
@@ -26,7 +27,7 @@ class OptionsDirtyCheck : public vellum::core::Object {
   // counts as changed; null when there was none.
   vellum::core::Ref<kite::math::KtPoint> oldScreenSize;
 
-  // Takes the snapshot again from the hub's trees (Main::OMNI); a missing hub or tree reads
+  // Takes the snapshot again from the hub's trees (OmniData::OMNI); a missing hub or tree reads
   // as no folder, no size and windowed.
   virtual void reset();
   virtual bool dirtySavePath();

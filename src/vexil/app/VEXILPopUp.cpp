@@ -9,8 +9,8 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/tutorials/HintBucket.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -27,7 +27,7 @@ using vellum::core::Ref;
 
 namespace {
 void play(const std::string& id) {
-  if (Main::sound_mgr) Main::sound_mgr->playSFX(id);
+  if (SoundManager::GAME) SoundManager::GAME->playSFX(id);
 }
 }  // namespace
 
@@ -42,9 +42,9 @@ void VEXILPopUp::init() {
 void VEXILPopUp::create() {
   // The set of what lies below, which the dialog's own activation replaces.
   std::string below;
-  if (Main::OMNI && Main::OMNI->actionManager)
+  if (OmniData::OMNI && OmniData::OMNI->actionManager)
     if (Ref<kite::input::actions::KtActionSet> active =
-            Main::OMNI->actionManager->getSetActivatedForDevice(KtInputDevice::ALL))
+            OmniData::OMNI->actionManager->getSetActivatedForDevice(KtInputDevice::ALL))
       below = active->name;
   if (module) module->createBefore();
   KtUIPopup::create();
@@ -64,8 +64,8 @@ void VEXILPopUp::create() {
 void VEXILPopUp::setupActions() {
   if (module) module->setupActions();
   parentActionSet.clear();
-  if (!Main::OMNI || !Main::OMNI->actionManager) return;
-  const auto& manager = Main::OMNI->actionManager;
+  if (!OmniData::OMNI || !OmniData::OMNI->actionManager) return;
+  const auto& manager = OmniData::OMNI->actionManager;
   if (Ref<kite::input::actions::KtActionSet> active =
           manager->getSetActivatedForDevice(KtInputDevice::ALL)) {
     parentActionSet = active->name;
@@ -103,7 +103,7 @@ void VEXILPopUp::vexilUpdate(double elapsed) {
 void VEXILPopUp::update(double elapsed) {
   vexilUpdate(elapsed);
   if (destroyed || !module) return;
-  KtUIPopup::update(VEXILState::elapsed);
+  KtUIPopup::update(GameClock::elapsed);
   if (destroyed) return;
   if (aMouseMove) aMouseMove->update();
 }
@@ -130,8 +130,8 @@ void VEXILPopUp::initCursor() {
 }
 
 void VEXILPopUp::close() {
-  if (!parentActionSet.empty() && Main::OMNI && Main::OMNI->actionManager) {
-    const auto& manager = Main::OMNI->actionManager;
+  if (!parentActionSet.empty() && OmniData::OMNI && OmniData::OMNI->actionManager) {
+    const auto& manager = OmniData::OMNI->actionManager;
     manager->activateSet(manager->getSetIndex(parentActionSet), KtInputDevice::ALL,
                          KtInputDeviceID::ALL);
   }

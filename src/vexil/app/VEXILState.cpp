@@ -21,6 +21,7 @@
 #include "vexil/screens/State_Options.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/ui/VirtualMouse.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 
@@ -29,8 +30,8 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 void VEXILState::resetStatics() {
-  elapsed = 0;
-  timeMult = 1;
+  GameClock::elapsed = 0;
+  GameClock::timeMult = 1;
   roundPositions = true;
   lastInputMoved = LAST_INPUT_MOUSE;
   virtualMouse = nullptr;
@@ -80,7 +81,7 @@ void VEXILState::destroy() {
 void VEXILState::update(double e) {
   vexilUpdate(e);
   if (get_destroyed()) return;
-  KtUIState::update(elapsed);
+  KtUIState::update(GameClock::elapsed);
   if (get_destroyed()) return;
   updateFX(e);
 }
@@ -238,8 +239,8 @@ Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::s
       {"menu_info", {Button::Y}},
       {"menu_menu", {Button::START}},
   };
-  if (!Main::OMNI || !Main::OMNI->actionManager) return nullptr;
-  const auto& manager = Main::OMNI->actionManager;
+  if (!OmniData::OMNI || !OmniData::OMNI->actionManager) return nullptr;
+  const auto& manager = OmniData::OMNI->actionManager;
   Ref<kite::input::actions::KtActionSet> set = manager->getSet(manager->getSetIndex(setName));
   if (!set || !set->digitalActions) return set;
   for (const auto& action : *set->digitalActions) {
@@ -255,7 +256,7 @@ Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::s
 }
 
 void VEXILState::refreshVirtualMouse() {
-  const Ref<OmniData>& hub = Main::OMNI;
+  const Ref<OmniData>& hub = OmniData::OMNI;
   if (!hub || !hub->options || !virtualMouse) return;
   std::string device = hub->options->getString("controls.device");
   std::string prefix = "controls." + device + ".virtual_mouse.";
@@ -263,12 +264,19 @@ void VEXILState::refreshVirtualMouse() {
                                    hub->options->getString(prefix + "acceleration"));
 }
 
-int32_t VEXILState::fps() {
+namespace {
+
+// The running screen's frames a second, for the game clock.
+int32_t runningFps() {
   Ref<kite::KtState> state = kite::KtG::get_state();
   auto* screen = dynamic_cast<VEXILState*>(state.get());
   if (!screen || !screen->module) return 0;
   return screen->module->currentFps();
 }
+
+const bool fpsInstalled = (GameClock::fpsSource = &runningFps, true);
+
+}  // namespace
 
 IVEXILState::Basic VEXILState::add(const Basic& object) {
   return KtUIState::add(object);

@@ -35,10 +35,6 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
   static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
 
-  // The game's frame time in seconds: the engine's times timeMult (0 while paused).
-  static inline double elapsed = 0;
-  // The game-speed factor; every new screen or dialog sets it back to 1.
-  static inline double timeMult = 1;
   static inline bool roundPositions = true;
   static inline int32_t lastInputMoved = LAST_INPUT_MOUSE;
   // The one software mouse, made with the first screen.
@@ -119,9 +115,6 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   // 0, just pressed); the set, or none for a name the action manager does not know.
   static vellum::core::Ref<kite::input::actions::KtActionSet> setupMenuActions(
       const std::string& setName);
-  // The frames per second the current screen measures; 0 when the current screen is no game
-  // screen or its interval has no length.
-  static int32_t fps();
 
   Basic add(const Basic& object) override;
   Basic remove(const Basic& object, bool splice = false) override;

@@ -35,6 +35,7 @@
 #include "vexil/data/HotKeys.h"
 #include "vexil/app/IVEXILState.h"
 #include "vexil/app/VEXILPopUp.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/LocalTimerModule.h"
 #include "vexil/ui/MagicButtonManager.h"
 #include "vexil/app/Main.h"
@@ -64,7 +65,7 @@ using vellum::core::Ref;
 namespace {
 // The option "controls.device" is "gamepad"; false without options.
 bool deviceIsGamepad() {
-  const Ref<OmniData>& omni = Main::OMNI;
+  const Ref<OmniData>& omni = OmniData::OMNI;
   if (!omni || !omni->options) return false;
   return omni->options->getString("controls.device") == "gamepad";
 }
@@ -72,7 +73,7 @@ bool deviceIsGamepad() {
 // The game's hot keys; none before the data hub has them.
 const Ref<HotKeys>& hotKeys() {
   static const Ref<HotKeys> none;
-  return Main::OMNI ? Main::OMNI->the_hotkeys : none;
+  return OmniData::OMNI ? OmniData::OMNI->the_hotkeys : none;
 }
 
 // The ticket of the last save still being written behind the frame, 0 for none: whichever
@@ -101,7 +102,7 @@ void VEXILStateModule::createBefore() {
   VEXILState::refreshVirtualMouse();
   magicButtonManager = make<MagicButtonManager>();
   if (KtG::cameras) KtG::cameras->set_bgColor(0xFF000000u);
-  VEXILState::timeMult = 1;
+  GameClock::timeMult = 1;
 }
 
 void VEXILStateModule::createAfter() {
@@ -190,8 +191,8 @@ void VEXILStateModule::setupActions() {
   IVEXILState* s = owner();
   if (!s) return;
   std::string name = s->get_actionSet();
-  if (name.empty() || !Main::OMNI || !Main::OMNI->actionManager) return;
-  const Ref<KtActionManager>& manager = Main::OMNI->actionManager;
+  if (name.empty() || !OmniData::OMNI || !OmniData::OMNI->actionManager) return;
+  const Ref<KtActionManager>& manager = OmniData::OMNI->actionManager;
   int32_t index = manager->getSetIndex(name);
   Ref<KtActionSet> set = manager->getSet(index);
   if (!set) return;
@@ -369,8 +370,8 @@ void VEXILStateModule::update(double e) {
   if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
   if (destroyed) return;
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
-  VEXILState::elapsed = e * VEXILState::timeMult;
-  if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
+  GameClock::elapsed = e * GameClock::timeMult;
+  if (_hasTimers && _localTimer) _localTimer->update(GameClock::elapsed);
   _opening = false;
 }
 
@@ -416,7 +417,7 @@ void VEXILStateModule::destroy() {
     _localTimer->destroy();
     _localTimer = nullptr;
   }
-  if (_ownerIsScreen && Main::sound_mgr) Main::sound_mgr->killLoopingSFX();
+  if (_ownerIsScreen && SoundManager::GAME) SoundManager::GAME->killLoopingSFX();
   if (IVEXILState* s = owner()) {
     if (Ref<HintBucket> bucket = s->get_hintBucket()) {
       bucket->destroy();

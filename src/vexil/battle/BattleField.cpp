@@ -33,7 +33,6 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/creatures/InteractiveData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/SpellAction.h"
 #include "vexil/effects/ProjectileSprite.h"
@@ -107,7 +106,7 @@ void mergeSort(std::vector<T>& items, std::vector<T>& scratch, Less less) {
 void BattleField::init(const Ref<IBattleHost>& battleState) {
   _battleState = battleState;
   Group::init(0);
-  drawSmooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  drawSmooth = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   _projectiles.clear();
   _defenders.clear();
   _enemies.clear();
@@ -224,7 +223,7 @@ void BattleField::load(const std::string& difficulty,
   add(_entities);
   add(_overlay);
 
-  int32_t reference = Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
+  int32_t reference = OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square") : 0;
   squareScale = reference > 0 ? double(squareHeight) / reference : 1;
 
   _canvas = make<KtClickArea>(0.0, 0.0, double(get_widthInPixels()), double(get_heightInPixels()));
@@ -533,7 +532,7 @@ bool BattleField::addInteractive(const InteractiveRef& record, Ref<InteractiveDa
   if (std::find(_interactives.begin(), _interactives.end(), record) != _interactives.end())
     return false;
   if (!data) {
-    auto hub = Main::OMNI;
+    auto hub = OmniData::OMNI;
     if (hub && hub->index && hub->index->interactives) {
       auto it = hub->index->interactives->find(record->id);
       if (it != hub->index->interactives->end()) data = it->second;
@@ -807,7 +806,7 @@ void BattleField::processPng(BattleMapData& record) {
         image.setPixel32(int32_t(px), l->y, 0xFF000000u);
     }
   }
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   for (size_t L = 0; L < record.tileLayers.size(); ++L) {
     const auto& layer = record.tileLayers[L];
     _terrainTypes.push_back(hub && hub->index ? hub->index->getTileType(layer->asset_id) : "wall");
@@ -873,7 +872,7 @@ void BattleField::addFeature(const MapArtItem& feature, bool addOrigin) {
   sprite->x = Conventions::toInt(double(feature.x + squareOriginX) * squareHeight);
   sprite->y = Conventions::toInt(double(feature.y + squareOriginY) * squareHeight);
   _entities->add(sprite);
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->index || !hub->index->interactives) return;
   auto it = hub->index->interactives->find(feature.asset);
   if (it == hub->index->interactives->end() || !it->second) return;
@@ -927,7 +926,7 @@ Ref<VEXILEntitySprite> placementPreview(OmniData& hub, const Ref<Character>& her
 }  // namespace
 
 void BattleField::makeCreatureStuff() {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   Ref<Character> mcguffin = hub && hub->party_data ? hub->party_data->_mcguffin : nullptr;
   _ghostToPlace = hub && hub->factory_defender && mcguffin
                       ? placementPreview(*hub, mcguffin, squareHeight, nullptr)
@@ -1000,7 +999,7 @@ void BattleField::placeCrater(int32_t x, int32_t y) {
   if (_craterGroup->members)
     for (auto& m : *_craterGroup->members)
       if (auto* o = dynamic_cast<KtObject*>(m.get()); o && o->x == px && o->y == py) return;
-  bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   // A crater drawn in the original style only is shown from that art.
   if (hd && !vellum::Assets::exists(kite::addons::ui::U::gfx("_hd/features/mcguffin_crater")))
     hd = false;
@@ -1124,7 +1123,7 @@ void BattleField::onSelectCharacter(const Ref<Character>& chosen) {
     onSelectEnemy(nullptr);
     onSelectDefender(nullptr);
     _selectedChar = hero;
-    auto hub = Main::OMNI;
+    auto hub = OmniData::OMNI;
     if (hub && hub->factory_defender)
       _ghostToPlace = placementPreview(*hub, hero, squareHeight, _ghostToPlace);
   } else {
@@ -1525,7 +1524,7 @@ BattleField::InteractiveRef BattleField::findClosestInteractive(double x, double
                                                                 const Ignore* ignore, bool skipPhased) {
   const bool anyType = !type || type->empty() || *type == "*";
   std::vector<Ref<kite::KtSprite>> sprites;
-  Ref<OmniData> hub = Main::OMNI;
+  Ref<OmniData> hub = OmniData::OMNI;
   for (const auto& entry : _interactives) {
     if (!entry || ignored(ignore, entry->sprite.get())) continue;
     if (!anyType) {

@@ -16,7 +16,6 @@
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/BattleMapData.h"
 #include "vexil/battle/MapArtItem.h"
@@ -76,8 +75,8 @@ void BattleFieldPreview::init(int32_t X, int32_t Y, const std::string& mapId,
   kite::group::KtGroup::init();
   const std::string pngId = "assets/maps/" + mapId + ".png";
   const std::string xmlId = "assets/maps/" + mapId + ".xml";
-  const auto hub = Main::OMNI;
-  const auto session = Main::SESSION;
+  const auto hub = OmniData::OMNI;
+  const auto session = GameSessionData::SESSION;
   if (!hub || !hub->index || !session) return;
   auto png = vellum::Assets::getBitmapData(pngId, true);
   auto text = vellum::Assets::getText(xmlId, U::MAX_TEXT_BYTES);

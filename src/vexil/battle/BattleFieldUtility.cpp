@@ -21,7 +21,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/PMRandom.h"
 #include "vexil/party/PartyData.h"
@@ -61,7 +60,7 @@ constexpr uint32_t BLACK = 0xFF000000u;
 const bool staticsReset = kite::KtG::addStartReset(&BattleFieldUtility::resetStatics);
 
 bool spriteModeHD() {
-  return Main::OMNI && Main::OMNI->isSpriteModeHD();
+  return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
 }
 
 // The feature's art in the current style, the variant's when one is given.
@@ -107,7 +106,7 @@ TileArt tileArt(const std::string& path, int32_t tileHeight, const std::string& 
   if (art.hd && contains(path, "/tiles/") &&
       !vellum::Assets::exists(replaceFirst(path, "/tiles/", "/_hd/tiles/")))
     art.hd = false;
-  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
   art.tileConstant = graphics ? graphics->getHeight(art.hd ? "tile_hd" : "tile") : -1;
   if (art.tileConstant < 1)
     throw Error(source + ": the graphics table gives no tile size (\"" +
@@ -177,7 +176,7 @@ void readLocations(const XmlElement& tiles, const char* kind, int32_t offsetX, i
 }
 
 void readMcguffin(const XmlElement& xml, MapMcguffin& m) {
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   // The party character a copy_from text names ("<class>_<handle>"), else none.
   auto named = [&](const XmlElement& e) -> Ref<Character> {
     std::string from = U::xml_str(e, "copy_from");
@@ -228,8 +227,8 @@ Ref<BattleMapData> BattleFieldUtility::processXml(const XmlElement& given, int32
     for (const auto& a : root.elements("absent"))
       for (const auto& c : a.elements("_class"))
         map->absentCharacterClasses.push_back(U::xml_str(c, "id", true));
-    if (Main::OMNI && Main::OMNI->PLAY_PLUS && Main::OMNI->party_data) {
-      auto party = Main::OMNI->party_data;
+    if (OmniData::OMNI && OmniData::OMNI->PLAY_PLUS && OmniData::OMNI->party_data) {
+      auto party = OmniData::OMNI->party_data;
       if (party->_list_classes)
         for (const auto& id : *party->_list_classes)
           if (party->checkClassPlusDisabled(id)) map->absentCharacterClasses.push_back(id);
@@ -498,7 +497,7 @@ BattleFieldUtility::Bitmap BattleFieldUtility::preProcessPng(
   }
   auto result = make<BitmapData>(int32_t(count * bfWidth), bfHeight, false, BLACK);
   auto scratch = make<BitmapData>(bfWidth, bfHeight, false, BLACK);
-  auto index = Main::OMNI ? Main::OMNI->index : nullptr;
+  auto index = OmniData::OMNI ? OmniData::OMNI->index : nullptr;
   for (int64_t n = 1; n < count; ++n) {
     if (size_t(n - 1) >= tileLayers.size()) continue;
     const auto& layer = tileLayers[size_t(n - 1)];
@@ -766,7 +765,7 @@ std::vector<std::string> BattleFieldUtility::mapPictures(const BattleMapData& ma
     if (std::find(ids.begin(), ids.end(), id) == ids.end() && vellum::Assets::exists(id, "IMAGE"))
       ids.push_back(id);
   };
-  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
   const int32_t constant = graphics ? graphics->getHeight("tile") : -1;
   for (const auto& layer : map.tileLayers) {
     if (!layer || constant < 1) continue;
@@ -888,7 +887,7 @@ Ref<VEXILEntitySprite> BattleFieldUtility::makeFeature(const std::string& name,
   // A feature drawn in the original style only is shown at that style's size.
   if (hd && contains(path, "/_hd/tiles/") && !vellum::Assets::exists(path)) {
     const std::string orig = replaceFirst(path, "/_hd/tiles/", "/_orig/tiles/");
-    auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+    auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
     const int32_t square = graphics ? graphics->getHeight("square") : -1;
     if (square > 0 && vellum::Assets::exists(orig)) {
       path = orig;

@@ -42,8 +42,8 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/spells/Flavor.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/LocalTimerModule.h"
-#include "vexil/app/Main.h"
 #include "vexil/battle/MapLoc.h"
 #include "vexil/battle/MapMcguffin.h"
 #include "vexil/data/OmniData.h"
@@ -93,7 +93,7 @@ using qtree::QuadTree;
 namespace {
 
 OmniData* hub() {
-  return Main::OMNI ? Main::OMNI.get() : nullptr;
+  return OmniData::OMNI ? OmniData::OMNI.get() : nullptr;
 }
 
 // The battle is no longer perfect; "lose_perfect" is told once.
@@ -691,7 +691,7 @@ void BattleModel::registerShadow(const Ref<kite::KtSprite>& sprite, bool add) {
 }
 
 void BattleModel::refreshTechniqueBars(const std::vector<double>& bars, int32_t index, bool force) {
-  if (!force && !(VEXILState::timeMult > 0)) return;
+  if (!force && !(GameClock::timeMult > 0)) return;
   if (_ptr_state) _ptr_state->refreshTechniqueBars(bars, index);
 }
 
@@ -1764,10 +1764,10 @@ void BattleModel::projectileCollision(const Ref<ProjectileSprite>& projectile, c
   projectile->addPierceTargetImmune(enemy);
   const std::string sound = projectile->attack ? projectile->attack->sfx_pierce : std::string();
   if (!sound.empty()) {
-    const int32_t variants = Main::sound_mgr ? Main::sound_mgr->checkSoundNum(sound) : 0;
+    const int32_t variants = SoundManager::GAME ? SoundManager::GAME->checkSoundNum(sound) : 0;
     projectile->pierce_counter += 1;
     const int32_t k = std::min(projectile->pierce_counter, variants);
-    if (Main::sound_mgr) Main::sound_mgr->playSFX(sound + "_" + std::to_string(k));
+    if (SoundManager::GAME) SoundManager::GAME->playSFX(sound + "_" + std::to_string(k));
   }
   projectile->pierceTargets -= 1;
   if (projectile->pierceTargets < 1) projectile->kill();
@@ -2275,7 +2275,7 @@ void BattleModel::fireSplash(const Ref<DefenderSprite>& defender, const Ref<Crea
                              const Ref<EnemySprite>& enemy, const std::string& loopSound,
                              const Ref<CreatureSprite>& alreadyHit) {
   fixSplashFlavors(attack);
-  if (!attack->sfx_splash.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(attack->sfx_splash);
+  if (!attack->sfx_splash.empty() && SoundManager::GAME) SoundManager::GAME->playRandomSFX(attack->sfx_splash);
   auto list = targets ? std::make_shared<SplashTargets>(*targets) : std::make_shared<SplashTargets>();
   Ref<ProjectileSprite> projectile = hub()->factory_defender->getProjectile(
       std::static_pointer_cast<BattleModel>(shared_from_this()), attack, defender);

@@ -22,13 +22,12 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/PMRandom.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/util/SortaRandom.h"
-#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 
@@ -84,7 +83,7 @@ std::string BattleSim::exact(double v) {
 
 Ref<PartyData> BattleSim::sampleParty() {
   auto party = make<PartyData>();
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (hub && hub->list_heroes)
     for (const auto& h : *hub->list_heroes) {
       if (!h || !h->handle || !h->_class) continue;
@@ -94,7 +93,7 @@ Ref<PartyData> BattleSim::sampleParty() {
 }
 
 void BattleSim::init(const Setup& setup) {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!hub || !hub->index || !hub->GRAPHICS) throw Error("a battle run needs the game's data");
   // The heroes to place, found before anything is set up.
   std::vector<std::pair<Ref<Character>, Placement>> placed;
@@ -118,9 +117,9 @@ void BattleSim::init(const Setup& setup) {
   CreatureSprite::resetStatics();
   BattleFieldUtility::resetStatics();
   kite::KtG::updateFramerate = 60;
-  _savedElapsed = VEXILState::elapsed;
-  _savedTimeMult = VEXILState::timeMult;
-  VEXILState::timeMult = 1;
+  _savedElapsed = GameClock::elapsed;
+  _savedTimeMult = GameClock::timeMult;
+  GameClock::timeMult = 1;
   _fraction = make<kite::math::KtRandom>(setup.fractionSeed);
   _transcript = setup.transcript;
   std::weak_ptr<kite::math::KtRandom> fraction = _fraction;
@@ -206,9 +205,9 @@ void BattleSim::step() {
   if (_destroyed) return;
   heard.clear();
   ++steps;
-  VEXILState::elapsed = STEP * VEXILState::timeMult;
-  field->update(VEXILState::elapsed);
-  model->update(VEXILState::elapsed);
+  GameClock::elapsed = STEP * GameClock::timeMult;
+  field->update(GameClock::elapsed);
+  model->update(GameClock::elapsed);
   field->draw();
 }
 
@@ -277,8 +276,8 @@ void BattleSim::destroy() {
   host = nullptr;
   vellum::core::Random::setSource(nullptr);
   _fraction = nullptr;
-  VEXILState::elapsed = _savedElapsed;
-  VEXILState::timeMult = _savedTimeMult;
+  GameClock::elapsed = _savedElapsed;
+  GameClock::timeMult = _savedTimeMult;
 }
 
 }  // namespace com::corvanta::vexil

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
+#include "vexil/data/OmniData.h"
 
 namespace kite::math {
 class KtRandom;
@@ -24,7 +25,7 @@ class PartyData;
 // digest line (the rosters, the waves, the purse, the random states and the signals of the
 // step, doubles written exactly). The battle tests' goldens and `tools/battle-sim` run it.
 // The battle runs without a screen: its host (BattleSimHost) answers the model. It needs the
-// hub (Main::OMNI) with its data, its party and its defender and enemy factories.
+// hub (OmniData::OMNI) with its data, its party and its defender and enemy factories.
 // While it lives, the general random fraction is drawn from its own seeded source.
 class BattleSim : public vellum::core::Object {
  public:

@@ -45,8 +45,8 @@ void EnemyWave::setup(const std::string& type_, int32_t count_, int32_t level_, 
   // two enemies infinite, and a wave of an unknown type would have nothing to send.
   if (!(rate_ > 0)) throw Error(describe(type_, rate_) + ": the rate is not above 0");
   Ref<EnemyParams> params;
-  if (Main::OMNI && Main::OMNI->factory_enemy)
-    params = Main::OMNI->factory_enemy->getEnemyParams(type_, false, difficulty_ == "casual");
+  if (OmniData::OMNI && OmniData::OMNI->factory_enemy)
+    params = OmniData::OMNI->factory_enemy->getEnemyParams(type_, false, difficulty_ == "casual");
   if (!params) throw Error(describe(type_, rate_) + ": the enemy type is unknown");
 
   activated = false;

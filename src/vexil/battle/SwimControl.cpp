@@ -5,7 +5,6 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/app/Main.h"
 #include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
@@ -30,7 +29,7 @@ Thresholds thresholds(int32_t dirX, int32_t dirY) {
 }
 
 void playSound(const std::string& id) {
-  if (Main::sound_mgr) Main::sound_mgr->playSFX(id);
+  if (SoundManager::GAME) SoundManager::GAME->playSFX(id);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
@@ -17,7 +16,7 @@ void CreatureShadow::init(double squareHeight) {
 
 void CreatureShadow::setup(double squareHeight) {
   if (shadow) kill();
-  const auto& hub = Main::OMNI;
+  const auto& hub = OmniData::OMNI;
   const bool hd = hub && hub->isSpriteModeHD();
   const double art = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight(hd ? "square_hd" : "square") : 0;
   double scale = art > 0 ? squareHeight / art : 1;

@@ -21,7 +21,6 @@
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/app/VEXILState.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/CreatureStats.h"
@@ -33,9 +32,9 @@
 #include "vexil/spells/Flavor.h"
 #include "vexil/util/Formula.h"
 #include "vexil/enums/DamageSignal.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/spells/StatusEffect.h"
-#include "vexil/app/Main.h"
 #include "vexil/spells/Thorns.h"
 #include "vexil/util/UU.h"
 #include "vexil/battle/Zone.h"
@@ -82,7 +81,7 @@ bool isFb(const std::string& s) {
 }
 
 void playSound(const std::string& name) {
-  if (!name.empty() && Main::sound_mgr) Main::sound_mgr->playSFX(name);
+  if (!name.empty() && SoundManager::GAME) SoundManager::GAME->playSFX(name);
 }
 
 // Kills every present member, in order.
@@ -807,7 +806,7 @@ Ref<KtSprite> CreatureSprite::showEffect(const std::string& name, bool flag, boo
     return nullptr;
   }
   setEffectPoint();
-  const auto& hub = Main::OMNI;
+  const auto& hub = OmniData::OMNI;
   double scale = 1;
   if (hub && hub->isSpriteModeHD() && hub->GRAPHICS) scale = hub->GRAPHICS->getValue("hd_effect_scale");
   auto model = onField();
@@ -1037,8 +1036,8 @@ void CreatureSprite::updateEffectGroup(const Ref<EffectGroup>& group, double ela
   for (size_t i = members.size(); i-- > 0;)
     if (members[i] && members[i]->get_destroyed()) members.erase(members.begin() + long(i));
   // Effects on a creature run on the model's step, not on the screen's frame time.
-  const double frameTime = VEXILState::elapsed;
-  VEXILState::elapsed = elapsed;
+  const double frameTime = GameClock::elapsed;
+  GameClock::elapsed = elapsed;
   for (size_t i = members.size(); i-- > 0;) {
     if (i >= members.size()) continue;
     Ref<KtSprite> m = members[i];
@@ -1048,7 +1047,7 @@ void CreatureSprite::updateEffectGroup(const Ref<EffectGroup>& group, double ela
     else
       killEffect(m);
   }
-  VEXILState::elapsed = frameTime;
+  GameClock::elapsed = frameTime;
 }
 
 void CreatureSprite::updateFromModel(double elapsed) {

@@ -30,7 +30,6 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/items/Item.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/AchievementChecker.h"
@@ -63,7 +62,7 @@ using TT = enums::TargetType;
 namespace {
 
 Ref<OmniData> hub() {
-  return Main::OMNI;
+  return OmniData::OMNI;
 }
 
 double squareW(const vellum::core::WeakRef<BattleModel>& model) {
@@ -598,7 +597,7 @@ const std::vector<std::string>& DefenderSprite::heroParams() {
 
 void DefenderSprite::showDeath(const std::optional<std::string>&) {
   if (dying) return;
-  if (Main::sound_mgr) Main::sound_mgr->playRandomSFX("defender_killed");
+  if (SoundManager::GAME) SoundManager::GAME->playRandomSFX("defender_killed");
   CreatureSprite::showDeath(std::string("death_defender"));
   if (auto m = _model.lock(); m && m->signalDefender)
     m->signalDefender->dispatch(enums::DefenderSignal::START_KILL, self<DefenderSprite>());
@@ -1020,7 +1019,7 @@ void appendUnique(const std::shared_ptr<List>& list, const T& item) {
 }
 
 void sound(const std::string& id) {
-  if (!id.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(id);
+  if (!id.empty() && SoundManager::GAME) SoundManager::GAME->playRandomSFX(id);
 }
 
 bool startsWith(const std::string& s, const char* prefix) {

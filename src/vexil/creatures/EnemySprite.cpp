@@ -22,7 +22,6 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/util/Formula.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
@@ -177,7 +176,7 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
       std::string passenger = entry->str.value_or("");
       const size_t marker = passenger.find(",effect=");
       if (marker != std::string::npos) passenger.resize(marker);
-      auto hub = Main::OMNI;
+      auto hub = OmniData::OMNI;
       auto cargo = hub && hub->factory_enemy
                        ? hub->factory_enemy->getEnemyParams(passenger, false,
                                                             difficulty == enums::Difficulty::CASUAL)
@@ -414,7 +413,7 @@ void EnemySprite::updateEffects(double elapsed) {
 
 void EnemySprite::makeShadow() {
   auto model = onField();
-  if (!model || !Main::OMNI || !Main::OMNI->factory_effect) return;
+  if (!model || !OmniData::OMNI || !OmniData::OMNI->factory_effect) return;
   const double squareHeight = model->getSquareHeight();
   try {
     creatureShadow = make<CreatureShadow>(squareHeight);
@@ -435,7 +434,7 @@ void EnemySprite::makeShadow() {
 void EnemySprite::showDeath(const std::optional<std::string>& anim) {
   (void)anim;
   doShowAltTarget = false;
-  if (!sfx_death.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(sfx_death);
+  if (!sfx_death.empty() && SoundManager::GAME) SoundManager::GAME->playRandomSFX(sfx_death);
   if (!dying) {
     if (!noReward && (psiReward > 0 || goldReward > 0 || xpReward > 0))
       signalEnemy(Signal::MAKE_REWARD);
@@ -813,7 +812,7 @@ void EnemySprite::knockBack(bool checkImmunity, double distance) {
   knockProgress = 0;
   knockFromNode = make<KtPoint>(currLoc->x, currLoc->y);
   knockToNode = make<KtPoint>(from->x, from->y);
-  if (Main::sound_mgr) Main::sound_mgr->playRandomSFX("knockback_hit");
+  if (SoundManager::GAME) SoundManager::GAME->playRandomSFX("knockback_hit");
   knockVelCumul = 0;
   fixSpeed();
 }
@@ -1209,7 +1208,7 @@ void EnemySprite::showAltTarget() {
   auto model = _model.lock();
   if (!model) throw vellum::core::NullReferenceError();
   if (model->countMcguffins() <= 1) return;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   double s = UU::getSquareScale(model->getSquareHeight());
   if (!hd) s = Conventions::toInt(s);
   if (!spr_bubble)
@@ -1221,12 +1220,12 @@ void EnemySprite::showAltTarget() {
   const std::vector<std::string> parts = Conventions::split(currTarget, '-');
   const bool alive = parts.size() >= 2 && model->isMcguffinAlive(parts[0], parts[1]);
   Ref<Character> hero;
-  if (alive && Main::OMNI && Main::OMNI->party_data)
-    hero = Main::OMNI->party_data->getCharacter(parts[0], parts[1]);
+  if (alive && OmniData::OMNI && OmniData::OMNI->party_data)
+    hero = OmniData::OMNI->party_data->getCharacter(parts[0], parts[1]);
   else if (auto main = model->get__mcguffin())
     hero = main->character;
-  if (hero && Main::OMNI && Main::OMNI->factory_defender)
-    if (auto head = Main::OMNI->factory_defender->getHeadBitmap(hero, nullptr, -1, s > 0 ? s : 1)) {
+  if (hero && OmniData::OMNI && OmniData::OMNI->factory_defender)
+    if (auto head = OmniData::OMNI->factory_defender->getHeadBitmap(hero, nullptr, -1, s > 0 ? s : 1)) {
       spr_target_head = make<kite::KtSprite>(0.0, 0.0);
       spr_target_head->loadGraphic(head);
     }
@@ -1238,7 +1237,7 @@ void EnemySprite::updateAltTargetIcon() {
   if (!spr_target_head) return;
   auto model = _model.lock();
   const double s = model ? UU::getSquareScale(model->getSquareHeight()) : 1;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   if (spr_bubble)
     centreOn(*spr_target_head, *spr_bubble, hd ? 10 * s : 5 * s, hd ? -13 * s : -5 * s);
   spr_target_head->set_alpha(alpha);
@@ -1319,14 +1318,14 @@ bool EnemySprite::takeDamage(double damage, const std::shared_ptr<Flavors>& flav
   if (d < 0) return false;
   dmgData = resolveBasicDamage(d, ignoreDefense, showNumbers, melee, attacker, signalKind, dmgData);
   if (isTeleporter && d > 0) checkTeleportHit();
-  if (playSound && Main::sound_mgr) {
+  if (playSound && SoundManager::GAME) {
     if (d > 0) {
-      Main::sound_mgr->playRandomSFX(dmgData->weakHit                              ? "hit_weak"
+      SoundManager::GAME->playRandomSFX(dmgData->weakHit                              ? "hit_weak"
                                      : signalKind == enums::DamageSignal::DOT_2 ? "fire_damage"
                                      : signalKind == enums::DamageSignal::DOT_1 ? "poison_damage"
                                                                                  : "hit");
     } else if (d == 0 && dmgData->effectiveArmor > 0) {
-      Main::sound_mgr->playRandomSFX("clang");
+      SoundManager::GAME->playRandomSFX("clang");
     }
   }
   inspiredHit = criticalHit = false;
@@ -1422,7 +1421,7 @@ void EnemySprite::breakArmor(double amount) {
 
 void EnemySprite::shatterArmor() {
   shatterHalt = true;
-  if (Main::sound_mgr) Main::sound_mgr->playRandomSFX("armor_break");
+  if (SoundManager::GAME) SoundManager::GAME->playRandomSFX("armor_break");
 }
 
 void EnemySprite::exaltStrike(int32_t amount) {

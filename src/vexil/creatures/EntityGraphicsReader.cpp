@@ -7,7 +7,6 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/PathCheck.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/GameSessionData.h"
 
 namespace com::corvanta::vexil {
@@ -18,7 +17,7 @@ using vellum::core::Ref;
 Ref<EntityGraphics> EntityGraphicsReader::read(const std::string& folder, const std::string& name,
                                                Refusal refusal, bool missingIsNone) {
   const std::string key = folder + ":" + name;
-  Ref<GameSessionData> session = Main::SESSION;
+  Ref<GameSessionData> session = GameSessionData::SESSION;
   if (Ref<EntityGraphics> cached = session ? session->getEntityGraphics(key) : nullptr)
     return cached;
   // Names come from data: each must stay one file of its folder.

@@ -5,7 +5,6 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/CreatureStats.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 
@@ -52,7 +51,7 @@ std::string baseSkinName(EntityGraphics& g, const std::string& skin, const std::
 }
 
 bool spriteModeHD() {
-  Ref<OmniData> omni = Main::OMNI;
+  Ref<OmniData> omni = OmniData::OMNI;
   return omni && omni->isSpriteModeHD();
 }
 

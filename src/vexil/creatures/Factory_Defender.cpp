@@ -36,7 +36,6 @@
 #include "vexil/party/SkillEntry.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 #include "vexil/creatures/CreatureAttack.h"
@@ -94,7 +93,7 @@ vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<
                                                         const vellum::core::Ref<BattleModel>& model) {
   if (!hero) throw vellum::core::Error("a defender needs its hero");
   const double scale = getSquareScale(squareSize);
-  const bool half = Main::OMNI && Main::OMNI->isSpriteModeHD() && std::abs(0.5 - scale) < 0.0001;
+  const bool half = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && std::abs(0.5 - scale) < 0.0001;
   auto graphics = getDefenderGraphic(hero, half);
   graphics->scaleX = graphics->scaleY = getBattleScale(graphics, scale, half);
   auto cls = getClass(hero->get_charClass());
@@ -153,7 +152,7 @@ double Factory_Defender::getBattleScale(const vellum::core::Ref<kite::editors::E
   // The half-size art is drawn at twice the scale; the original style draws whole scales.
   double draw = scale;
   if (half && graphics && graphics->skinName.find("_half") != std::string::npos) draw *= 2;
-  if (!(Main::OMNI && Main::OMNI->isSpriteModeHD())) draw = std::trunc(draw);
+  if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) draw = std::trunc(draw);
   return draw;
 }
 
@@ -182,7 +181,7 @@ vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
     const std::string&, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
     const vellum::core::Ref<Character>&, const vellum::core::Ref<CharacterSave>&, bool, bool offset,
     bool, double height, double factor, const std::string& sizeId) {
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const bool hasHd = graphics->skinName.find("_hd") != std::string::npos;
   auto skin = graphics->get_skin();
   const double scale =
@@ -200,8 +199,8 @@ vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
 }
 
 vellum::core::Ref<CharacterClass> Factory_Defender::getClass(const std::string& classId) {
-  if (!Main::OMNI || !Main::OMNI->list_classes) return nullptr;
-  for (const auto& c : *Main::OMNI->list_classes)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) return nullptr;
+  for (const auto& c : *OmniData::OMNI->list_classes)
     if (c && c->id == classId) return c->copy();
   return nullptr;
 }
@@ -234,7 +233,7 @@ vellum::core::Ref<vellum::display::BitmapData> Factory_Defender::getHeadBitmap(
 
 vellum::core::Ref<DefenderStats> Factory_Defender::getAdjustedCharacterStats(
     const vellum::core::Ref<Character>& c, bool includeItems) {
-  auto& omni = *vellum::core::Ref<OmniData>(Main::OMNI);
+  auto& omni = *vellum::core::Ref<OmniData>(OmniData::OMNI);
   auto stats = vellum::core::Ref<LevelUpTable>(omni.level_up_table)
                    ->getStats(c->get_charClass(), c->get_level());
   if (!stats || !includeItems || !c->items) return stats;
@@ -252,7 +251,7 @@ vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconForBat
     const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>&, bool, bool,
     double size) {
   double scale = getSquareScale(size);
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const bool half = hd && std::abs(0.5 - scale) < 0.0001;
   auto graphics = getDefenderGraphic(hero, half);
   if (half && graphics->skinName.find("_half") != std::string::npos) scale *= 2;
@@ -386,7 +385,7 @@ vellum::core::Ref<ProjectileSprite> Factory_Defender::getProjectile(
 std::string Factory_Defender::portraitPath(const vellum::core::Ref<Character>& character,
                                            const std::string& expression) {
   if (!character) return {};
-  const bool hd = !Main::OMNI || Main::OMNI->isSpriteModeHD();
+  const bool hd = !OmniData::OMNI || OmniData::OMNI->isSpriteModeHD();
   return kite::addons::ui::U::gfx(std::string(hd ? "_hd/" : "_orig/") + "defenders/" +
                                   character->_charClass + "/" +
                                   (character->get_isHero() ? "h/" : "g/") + "portraits/" +
@@ -401,7 +400,7 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
   using kite::addons::ui::U;
   auto sprite = vellum::core::make<kite::addons::ui::KtUISprite>(0.0, 0.0);
   if (!character) return sprite;
-  const bool hd = !Main::OMNI || Main::OMNI->isSpriteModeHD();
+  const bool hd = !OmniData::OMNI || OmniData::OMNI->isSpriteModeHD();
   const std::string path = portraitPath(character, expression);
   if (!vellum::Assets::exists(path)) return sprite;
   auto bitmap = vellum::Assets::getBitmapData(path, true);
@@ -443,8 +442,8 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getItemIcon(
 // --- heroes from the data tables ---
 
 vellum::core::Ref<HeroEntry> Factory_Defender::getHeroEntry(const std::string& classId) {
-  if (!Main::OMNI || !Main::OMNI->list_heroes) return nullptr;
-  for (const auto& h : *Main::OMNI->list_heroes)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_heroes) return nullptr;
+  for (const auto& h : *OmniData::OMNI->list_heroes)
     if (h && h->_class == classId) return h;
   return nullptr;
 }
@@ -457,18 +456,18 @@ vellum::core::Ref<Character> Factory_Defender::getHero(const vellum::core::Ref<H
 // --- classes, attacks, stats ---
 
 vellum::core::Ref<CreatureAttack> Factory_Defender::getAttack(const std::string& name) {
-  return DataLoader::findAttack(Main::OMNI.get(), name);
+  return DataLoader::findAttack(OmniData::OMNI.get(), name);
 }
 
 std::vector<vellum::core::Ref<CreatureAttack>> Factory_Defender::getAllAttacks(
     const std::vector<std::string>& names) {
-  return DataLoader::findAllAttacks(Main::OMNI.get(), names);
+  return DataLoader::findAllAttacks(OmniData::OMNI.get(), names);
 }
 
 vellum::core::Ref<DefenderStats> Factory_Defender::getCharacterStats(
     const vellum::core::Ref<Character>& hero) {
-  if (!hero || !Main::OMNI || !Main::OMNI->level_up_table) return nullptr;
-  return Main::OMNI->level_up_table->getStats(hero->get_charClass(), hero->get_level());
+  if (!hero || !OmniData::OMNI || !OmniData::OMNI->level_up_table) return nullptr;
+  return OmniData::OMNI->level_up_table->getStats(hero->get_charClass(), hero->get_level());
 }
 
 vellum::core::Ref<DefenderStats> Factory_Defender::getDefenderStats(const std::string&) {

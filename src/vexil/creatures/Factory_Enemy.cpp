@@ -10,7 +10,6 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/creatures/EnemyAttack.h"
@@ -62,7 +61,7 @@ bool isCasual(const Ref<BattleModel>& model) {
 // Battle pixels per art pixel of the selection box.
 double boxRatio(double squareHeight) {
   const double square =
-      Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
+      OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square") : 0;
   return square > 0 ? squareHeight / square : 1;
 }
 }  // namespace
@@ -86,13 +85,13 @@ void Factory_Enemy::clean() {
 }
 
 Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& id, bool copy, bool casual) {
-  if (!Main::OMNI || !Main::OMNI->list_enemies) return nullptr;
-  for (const auto& found : *Main::OMNI->list_enemies) {
+  if (!OmniData::OMNI || !OmniData::OMNI->list_enemies) return nullptr;
+  for (const auto& found : *OmniData::OMNI->list_enemies) {
     if (!found || !found->name || *found->name != id) continue;
     if (!copy && !casual) return found;
     auto params = found->copy();
     if (casual) {
-      const auto& index = Main::OMNI->index;
+      const auto& index = OmniData::OMNI->index;
       const double hp = index ? index->CASUAL_ENEMY_HP_MULT : 1;
       const double atk = index ? index->CASUAL_ENEMY_ATK_MULT : 1;
       for (CreatureStats* s : {params->stats.get(), params->stats_up.get()}) {
@@ -124,7 +123,7 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
   }
   if (params->skinName && !params->skinName->empty()) graphics->skinName = *params->skinName;
   // HD art is optional: the "_hd" skin where the art has one.
-  if (Main::OMNI && Main::OMNI->isSpriteModeHD() && graphics->hasSkin(graphics->skinName + "_hd"))
+  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && graphics->hasSkin(graphics->skinName + "_hd"))
     graphics->skinName += "_hd";
   return graphics;
 }
@@ -254,7 +253,7 @@ Ref<EntityGraphics> Factory_Enemy::getGraphicEnemySub(const std::optional<std::s
 }
 
 void Factory_Enemy::processScale(const Ref<EntityGraphics>& graphics, double scale) {
-  if (!Main::OMNI || !Main::OMNI->isSpriteModeHD()) return;
+  if (!OmniData::OMNI || !OmniData::OMNI->isSpriteModeHD()) return;
   static constexpr double factors[] = {1, 0.75, 2.0 / 3, 0.5, 1.0 / 3, 0.25};
   for (double f : factors) {
     if (!(f <= graphics->scaleY)) continue;
@@ -275,7 +274,7 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
   try {
     auto params = Ref<EnemyParams>(getEnemyParams(id));
     auto graphics = getEnemyGraphic(std::nullopt, params);
-    const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+    const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
     const std::string skin = params->skinName.value_or("");
     // High-definition art is optional: art drawn in the original style only is shown as it is.
     const bool hasHD = hd && graphics->hasSkin(skin + "_hd") && graphics->hasSkin(skin + "_hd_icon");
@@ -313,7 +312,7 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
 
 Ref<EntityGraphics> Factory_Enemy::_processIconStuff(const Ref<EntityGraphics>& graphics,
                                                      double scale, double size, bool fit) {
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   if (fit && hd) {
     graphics->scaleX = graphics->scaleY = size > 0 ? 1 : scale;
     auto probe = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);
@@ -346,7 +345,7 @@ bool hasAttacks(const EnemyParams& p) { return p.list_attacks != nullptr; }
 
 // The first record of that name that `wanted` accepts, else that of "error", else none.
 EnemyParams* findRecord(const std::string& id, bool (*wanted)(const EnemyParams&) = any) {
-  const auto& list = Main::OMNI ? Main::OMNI->list_enemies : nullptr;
+  const auto& list = OmniData::OMNI ? OmniData::OMNI->list_enemies : nullptr;
   if (!list) return nullptr;
   for (const std::string& name : {id, std::string("error")}) {
     for (const auto& p : *list)
@@ -379,7 +378,7 @@ std::shared_ptr<std::vector<Ref<EnemyAttack>>> Factory_Enemy::getEnemyAttacks(co
 }
 
 Ref<EnemyAttack> Factory_Enemy::getEnemyAttack(const std::string& id) {
-  const auto& list = Main::OMNI ? Main::OMNI->list_enemy_attacks : nullptr;
+  const auto& list = OmniData::OMNI ? OmniData::OMNI->list_enemy_attacks : nullptr;
   for (const std::string& name : {id, std::string("error")}) {
     if (list)
       for (const auto& a : *list)

@@ -6,7 +6,6 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySprite.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/PuppetEntry.h"
@@ -39,7 +38,7 @@ Ref<EntityGraphics> Factory_Puppet::getGraphic(const std::string& graphic,
       },
       true);
   if (!g) return nullptr;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   EntityGraphicsReader::prepare(*g, skin, hd, false, colors);
   return g;
 }
@@ -49,7 +48,7 @@ Ref<kite::editors::EntitySprite> Factory_Puppet::get(const std::string& name) {
   if (!entry) return nullptr;
   auto g = getGraphic(entry->graphic, entry->colors, entry->skin);
   if (!g) return nullptr;
-  const double s = Main::OMNI && Main::OMNI->isSpriteModeHD()
+  const double s = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()
                        ? UU::pt1200(1)
                        : std::trunc(kite::KtG::height / 500.0);
   g->scaleX = g->scaleY = s;

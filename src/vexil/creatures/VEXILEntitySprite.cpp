@@ -10,8 +10,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/data/GameSessionData.h"
-#include "vexil/app/Main.h"
-#include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 
@@ -41,12 +40,12 @@ void VEXILEntitySprite::update(double elapsed) {
 
 void VEXILEntitySprite::updateMotion(double elapsed) {
   (void)elapsed;
-  EntitySprite::updateMotion(VEXILState::elapsed);
+  EntitySprite::updateMotion(GameClock::elapsed);
 }
 
 void VEXILEntitySprite::updateAnimation(double elapsed) {
   (void)elapsed;
-  vexilUpdateAnimation(VEXILState::elapsed);
+  vexilUpdateAnimation(GameClock::elapsed);
 }
 
 void VEXILEntitySprite::vexilUpdateAnimation(double elapsed) {
@@ -55,9 +54,9 @@ void VEXILEntitySprite::vexilUpdateAnimation(double elapsed) {
 
 void VEXILEntitySprite::seed(const std::string& key) {
   if (kite::KtG::bitmap && kite::KtG::bitmap->get(key)) return;
-  if (!Main::SESSION || !kite::KtG::bitmap) return;
+  if (!GameSessionData::SESSION || !kite::KtG::bitmap) return;
   // The session keeps its own; the engine's cache is cleared at every change of screen.
-  if (Ref<vellum::display::BitmapData> bitmap = Main::SESSION->getEntityBitmap(key))
+  if (Ref<vellum::display::BitmapData> bitmap = GameSessionData::SESSION->getEntityBitmap(key))
     kite::KtG::bitmap->add(bitmap->clone(), false, key);
 }
 

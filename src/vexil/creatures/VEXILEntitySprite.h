@@ -5,12 +5,14 @@
 #include "kite/editors/EntitySprite.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Callable.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 
 // The base of every sprite on the battle map: an entity sprite with a map location in tile
 // units, a draw-order layer, one time-driven tween slot, and motion and animation by the
-// game's scaled frame time (VEXILState::elapsed) instead of the engine's, so a paused battle
+// game's scaled frame time (GameClock::elapsed) instead of the engine's, so a paused battle
 // holds its sprites still while their update runs. Before a stacked-layer skin loads, it seeds
 // the engine's bitmap cache with copies of the scaled bitmaps the session already holds.
 class VEXILEntitySprite : public kite::editors::EntitySprite {
@@ -37,10 +39,10 @@ class VEXILEntitySprite : public kite::editors::EntitySprite {
   void destroy() override;
   // The sprite's step, then the tween by the time given.
   void update(double elapsed) override;
-  // Both by VEXILState::elapsed, whatever they are handed.
+  // Both by GameClock::elapsed, whatever they are handed.
   void updateMotion(double elapsed) override;
   void updateAnimation(double elapsed) override;
-  // Seeds the cache from Main::SESSION for a stacked-layer skin, then loads.
+  // Seeds the cache from GameSessionData::SESSION for a stacked-layer skin, then loads.
   void loadEntityGraphics(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics) override;
 
   // The entity sprite's animation step by this time; subclasses that scale their animation

@@ -18,7 +18,6 @@
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/app/Main.h"
 #include "vexil/battle/MapTileLayer.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 #include "vexil/data/OmniData.h"
@@ -40,7 +39,7 @@ void add(std::vector<std::pair<std::string, size_t>>& out, const char* name, con
 // Puts back what a run replaces, whatever way it ends.
 struct Restore {
   vellum::core::Ref<loom::AssetLibrary> library = loom::Assets::getLibrary("default");
-  vellum::core::Ref<OmniData> omni = Main::OMNI;
+  vellum::core::Ref<OmniData> omni = OmniData::OMNI;
   bool autoPause = kite::KtG::autoPause;
   ~Restore() {
     kite::addons::ui::U::onLenientNumber = {};
@@ -48,7 +47,7 @@ struct Restore {
       loom::Assets::registerLibrary("default", library);
     else
       loom::Assets::unregisterLibrary("default");
-    Main::OMNI = omni;
+    OmniData::OMNI = omni;
     kite::KtG::autoPause = autoPause;
   }
 };
@@ -223,7 +222,7 @@ int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::os
   try {
     auto state = startUp(library);
     for (const auto& [name, count] : listCounts(*state->_omni)) out << name << " " << count << "\n";
-    Main::OMNI = state->_omni;
+    OmniData::OMNI = state->_omni;
     for (const auto& line : storyWarnings(*state->_omni)) warnings.push_back(line);
     for (const auto& line : skinWarnings()) warnings.push_back(line);
     for (const auto& line : warnings) err << "warning: " << line << "\n";
@@ -239,7 +238,7 @@ int DataCheck::runMap(const vellum::core::Ref<loom::AssetLibrary>& library, cons
   Restore restore;
   try {
     auto state = startUp(library);
-    Main::OMNI = state->_omni;
+    OmniData::OMNI = state->_omni;
     const auto& hub = *state->_omni;
     const std::string xmlId = "assets/maps/" + map.id + ".xml";
     const std::string pngId = "assets/maps/" + map.id + ".png";

@@ -10,6 +10,8 @@
 
 namespace com::corvanta::vexil {
 
+vellum::core::Ref<GameSessionData> GameSessionData::SESSION;
+
 using vellum::core::Num;
 
 void GameSessionData::init() {

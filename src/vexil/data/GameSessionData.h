@@ -9,16 +9,20 @@
 #include "vellum/core/Object.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
+#include "vexil/data/GameSessionData.h"
 
 namespace com::corvanta::vexil {
 
-// The cache of one run (Main::SESSION): parsed entity graphics and entity bitmaps that outlive
+// The cache of one run (GameSessionData::SESSION): parsed entity graphics and entity bitmaps that outlive
 // a screen, with the screen settings they were baked for and the measured battlefield square.
 // Keys are compared exactly and walked in sorted order.
 class GameSessionData : public vellum::core::Object {
   VELLUM_CLASS(GameSessionData)
 
  public:
+  // This run's cache; made by the loading screen, kept to the end.
+  static vellum::core::Ref<GameSessionData> SESSION;
+
   using GraphicsRef = vellum::core::Ref<kite::editors::EntityGraphics>;
   using BitmapRef = vellum::core::Ref<vellum::display::BitmapData>;
 

@@ -8,7 +8,6 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/data/GameSessionData.h"
-#include "vexil/app/Main.h"
 
 namespace com::corvanta::vexil {
 
@@ -31,7 +30,7 @@ double GraphicStyleData::get_hdScaleFactor() {
 
 double GraphicStyleData::get_battleSquareScale() {
   // Before a session exists the square is not measured yet (-1).
-  int32_t square = Main::SESSION ? Main::SESSION->squareHeight : -1;
+  int32_t square = GameSessionData::SESSION ? GameSessionData::SESSION->squareHeight : -1;
   return static_cast<double>(square) / divisor(getHeight("square"));
 }
 

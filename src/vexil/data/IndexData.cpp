@@ -4,7 +4,6 @@
 
 #include "kite/addons/ui/U.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/Difficulty.h"
 
@@ -248,7 +247,7 @@ void IndexData::parseBonus(const XmlElement& root, bool plus) {
 }
 
 std::shared_ptr<IndexData::Bonuses> IndexData::get_bonuses() {
-  return Main::OMNI && Main::OMNI->PLAY_PLUS ? _bonuses_plus : _bonuses;
+  return OmniData::OMNI && OmniData::OMNI->PLAY_PLUS ? _bonuses_plus : _bonuses;
 }
 
 Ref<PearlData> IndexData::getPearlData(const std::string& level_id) {

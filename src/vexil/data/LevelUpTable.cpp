@@ -13,7 +13,6 @@
 #include "vexil/data/CharacterTable.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/DefenderStats.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 
@@ -72,7 +71,7 @@ void LevelUpTable::init() {
 LevelUpTable::~LevelUpTable() = default;
 
 int32_t LevelUpTable::hubMaxBoost() {
-  if (Main::OMNI && Main::OMNI->level_up_table) return Main::OMNI->level_up_table->MAX_BOOST;
+  if (OmniData::OMNI && OmniData::OMNI->level_up_table) return OmniData::OMNI->level_up_table->MAX_BOOST;
   return 5;
 }
 

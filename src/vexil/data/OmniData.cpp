@@ -18,6 +18,7 @@
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/HotKeys.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OptionsData.h"
@@ -42,8 +43,8 @@ void OmniData::init() {
   REBOOT = false;
   crashReporter = nullptr;
   battleLayout = make<BattleLayout>();
-  saveName = "EV" + std::to_string(Main::GAME_NUMBER) + "_SAVE";
-  std::string prefix = "EV" + std::to_string(Main::GAME_NUMBER) + "_";
+  saveName = "EV" + std::to_string(GameInfo::GAME_NUMBER) + "_SAVE";
+  std::string prefix = "EV" + std::to_string(GameInfo::GAME_NUMBER) + "_";
   std::weak_ptr<OmniData> weak = self<OmniData>();
   crashReporter =
       make<CrashReporterVEXIL>(CrashReporterVEXIL::generateId(prefix), "", true,
@@ -53,6 +54,8 @@ void OmniData::init() {
                                CrashReporterVEXIL::CustomData());
   setConstants();
 }
+
+vellum::core::Ref<OmniData> OmniData::OMNI;
 
 vellum::core::Ref<BonusProgress> OmniData::get_currBonusProgress() {
   return PLAY_PLUS ? bonusProgress_plus : bonusProgress;
@@ -136,7 +139,7 @@ std::string OmniData::getSessionId() {
   std::string when(buf.data(), n);
   when = UU::uReplace(when, " ", "_");
   when = UU::uReplace(when, ":", "'");
-  return "EV" + std::to_string(Main::GAME_NUMBER) + "_" + when;
+  return "EV" + std::to_string(GameInfo::GAME_NUMBER) + "_" + when;
 }
 
 void OmniData::cleanFactories() {

@@ -11,6 +11,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/enums/GameState.h"
 
 namespace kite::input::actions {
@@ -61,11 +62,14 @@ class StructStringStringString;
 class TutorialBucket;
 
 // The one place every screen reaches the loaded data and the state that outlives a screen.
-// The start-up makes it and keeps it in Main::OMNI; it is never destroyed. Lists are shared by
+// The start-up makes it and keeps it in OmniData::OMNI; it is never destroyed. Lists are shared by
 // reference with the screens; null until their filler runs.
 class OmniData : public vellum::core::Object {
   VELLUM_CLASS(OmniData)
  public:
+  // The global data hub; set by the start-up before any of its tasks runs.
+  static vellum::core::Ref<OmniData> OMNI;
+
   template <typename T>
   using Ref = vellum::core::Ref<T>;
   template <typename T>

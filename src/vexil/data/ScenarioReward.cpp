@@ -8,7 +8,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 
@@ -113,7 +112,7 @@ std::string ScenarioReward::createItemDescription() {
   if (parts.size() > 2 && !Conventions::readInt(parts[2], level)) level = 0;
   item_count = 1;
   if (parts.size() > 3 && !Conventions::readInt(parts[3], item_count)) item_count = 0;
-  const Ref<OmniData>& omni = Main::OMNI;
+  const Ref<OmniData>& omni = OmniData::OMNI;
   if (omni && omni->itemIndex)
     item = omni->itemIndex->getItem(enums::ItemClasses::fromString(classText), itemType, level);
   if (!item) return std::string(ERROR_MARK);

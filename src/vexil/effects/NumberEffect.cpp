@@ -12,7 +12,6 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextLayout.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/app/Main.h"
 #include "vexil/effects/NumberEffectParams.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
@@ -84,7 +83,7 @@ void NumberEffect::_setup1(const Ref<NumberEffectParams>& params, const std::str
   type = params->type;
   squareHeight = squareHeight_;
   delayTime = delay;
-  const auto& graphics = Main::OMNI->GRAPHICS;
+  const auto& graphics = OmniData::OMNI->GRAPHICS;
   const double ratio =
       double(graphics->getHeight("hd_scale")) / double(graphics->getHeight("over_scale"));
   const std::string& glyphs = glyphSet(params->chars);

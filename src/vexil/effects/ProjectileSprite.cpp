@@ -23,7 +23,6 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/battle/PosPoints.h"
 #include "vexil/effects/ProjectileGraphics.h"
@@ -65,10 +64,10 @@ Ref<KtVector> newUnit(double x, double y) {
 }
 
 double squareArtHeight() {
-  return Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
+  return OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square") : 0;
 }
 
-bool spriteModeHD() { return Main::OMNI && Main::OMNI->isSpriteModeHD(); }
+bool spriteModeHD() { return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD(); }
 
 }  // namespace
 
@@ -200,7 +199,7 @@ void ProjectileSprite::setup(const Ref<BattleModel>& model, const Ref<CreatureAt
 }
 
 void ProjectileSprite::setupEffectGraphics(const std::string& effectName) {
-  auto& omni = *Ref<OmniData>(Main::OMNI);
+  auto& omni = *Ref<OmniData>(OmniData::OMNI);
   auto& effects = *Ref<Factory_Effect>(omni.factory_effect);
   Ref<EffectParams> params = effects.getEffectParams(effectName);
   if (!params) throw vellum::core::Error("no effect \"" + effectName + "\" for a projectile");

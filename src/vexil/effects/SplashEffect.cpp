@@ -18,14 +18,13 @@
 #include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/Factory_Effect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/effects/ProjectileSprite.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 #include "vexil/effects/VEXILShapeBox.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil {
@@ -116,7 +115,7 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
   isCircle = shape == "circle" || shape == "double_circle" || shape == "donut";
   width = height = 2 * zone->radius;
   // 6.
-  const Ref<OmniData>& hub = Main::OMNI;
+  const Ref<OmniData>& hub = OmniData::OMNI;
   const Ref<OptionsData> options = hub ? hub->options : nullptr;
   const double h = _ptr_model->getSquareHeight();
   if (options && options->getBool("video.graphics.highlight_aoe")) {
@@ -152,7 +151,7 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
   const double particles = options ? options->getFloat("video.graphics.particles") : 1;
   count = Conventions::toInt(count * particles * particle_count, 0);
   const double hd = hub && hub->isSpriteModeHD() ? KtG::height / 540.0 : 1;
-  count = Conventions::toInt(count / (std::max(1.0, VEXILState::timeMult * 0.5) * hd), 0);
+  count = Conventions::toInt(count / (std::max(1.0, GameClock::timeMult * 0.5) * hd), 0);
   count = count <= 1 ? count : 1;
   // 10. A killed splash has lost its scratch vector; a refurbished one needs it again.
   if (!vector) vector = make<kite::math::KtVector>(1.0, 1.0);
@@ -233,10 +232,10 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
     }
 }
 
-int32_t SplashEffect::measuredFps() { return VEXILState::fps(); }
+int32_t SplashEffect::measuredFps() { return GameClock::fps(); }
 
 Ref<Effect> SplashEffect::makeParticle(const std::string& name, double h) {
-  const Ref<OmniData>& hub = Main::OMNI;
+  const Ref<OmniData>& hub = OmniData::OMNI;
   if (!hub || !hub->factory_effect) throw vellum::core::NullReferenceError();
   Ref<Effect> e = hub->factory_effect->getForBattle(name, h);
   if (!e) throw vellum::core::NullReferenceError();
@@ -247,7 +246,7 @@ void SplashEffect::updateEffects(double elapsed) {
   if (!zone) return;
   // 1.
   if (!sfx_loop.empty() && !played_sfx_loop) {
-    if (Main::sound_mgr) Main::sound_mgr->playSFX(sfx_loop, true);
+    if (SoundManager::GAME) SoundManager::GAME->playSFX(sfx_loop, true);
     played_sfx_loop = true;
   }
   // 2.
@@ -342,7 +341,7 @@ void SplashEffect::placeParticle(const Ref<Effect>& p) {
     auto it = effect_sound_index->find(p->name.value_or(""));
     if (it != effect_sound_index->end() && draw01() < it->second->num) {
       try {
-        if (Main::sound_mgr) Main::sound_mgr->playRandomSFX(it->second->str.value_or(""));
+        if (SoundManager::GAME) SoundManager::GAME->playRandomSFX(it->second->str.value_or(""));
       } catch (const vellum::core::Error&) {
         // A sound that cannot play never stops the battle.
       }
@@ -374,7 +373,7 @@ void SplashEffect::kill() {
   vector = nullptr;
   if (projectile) projectile->kill();
   projectile = nullptr;
-  if (!sfx_loop.empty() && Main::sound_mgr) Main::sound_mgr->killSFX(sfx_loop);
+  if (!sfx_loop.empty() && SoundManager::GAME) SoundManager::GAME->killSFX(sfx_loop);
   KtObject::kill();
 }
 

@@ -9,7 +9,7 @@
 #include "kite/KtG.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/app/VEXILState.h"
+#include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
 
@@ -17,7 +17,7 @@ using vellum::core::Dynamic;
 using vellum::core::Num;
 
 double VEXILLightning::speedFactor() {
-  return std::max(1.0, VEXILState::timeMult) * kite::KtG::height / REFERENCE_HEIGHT;
+  return std::max(1.0, GameClock::timeMult) * kite::KtG::height / REFERENCE_HEIGHT;
 }
 
 void VEXILLightning::init(double x, double y, const vellum::core::Ref<kite::math::KtPoint>& a,

@@ -20,7 +20,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderStats.h"
-#include "vexil/app/Main.h"
 #include "vexil/party/Skill.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"

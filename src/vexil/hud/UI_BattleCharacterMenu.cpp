@@ -22,7 +22,6 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/hud/UI_BattleCharacterButtonGroup.h"
@@ -45,7 +44,7 @@ namespace {
 using LabelGroup = kite::group::KtTypedSpriteGroup<kite::KtSprite>;
 
 PartyData* party() {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   return hub && hub->party_data ? hub->party_data.get() : nullptr;
 }
 }  // namespace
@@ -191,7 +190,7 @@ void UI_BattleCharacterMenu::initTabMenu() {
       label->name = "label";
       label->set_x((tw - label->get_width()) * 0.5);
       Ref<kite::KtSprite> head = make<kite::KtSprite>(0.0, 0.0);
-      auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+      auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
       if (auto bitmap = factory ? factory->getHeadBitmap(hero, nullptr, tw) : nullptr)
         head->loadGraphic(kite::system::KtGraphicAsset(bitmap));
       else
@@ -215,7 +214,7 @@ void UI_BattleCharacterMenu::initTabMenu() {
       const double glyphs = hotkey->textField ? hotkey->textField->get_textHeight() : h;
       const double pad = (hotkey->get_height() - glyphs) * 0.5;
       if (hotkey->y + pad + glyphs > line) hotkey->set_y(hotkey->y - (hotkey->y + pad + glyphs - line));
-      if (Main::OMNI && Main::OMNI->isSpriteModeHD()) {
+      if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) {
         head->set_y(hotkey->y + pad + glyphs - head->get_height() - 1);
       } else {
         head->set_y(hotkey->y + h * 0.5 - head->get_height());
@@ -488,7 +487,7 @@ std::string UI_BattleCharacterMenu::buttonName(int32_t index) {
 }
 
 std::vector<Ref<HotKey>> UI_BattleCharacterMenu::hotKeys(const std::string& verb) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->the_hotkeys) return {};
   return hub->the_hotkeys->getHotKeys(verb);
 }
@@ -524,8 +523,8 @@ void UI_BattleCharacterMenu::onSelectClass(std::optional<std::string> cls,
   }
   if (!list) return;
   bool shown = false;
-  auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   for (int32_t i = 0; i < _numCharButtons; ++i) {
     auto button = charButton(i);
     auto f = face(i);

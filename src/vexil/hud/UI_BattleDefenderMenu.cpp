@@ -39,13 +39,12 @@
 #include "vexil/hud/KtUIBoostBar.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/hud/UI_BattleMenu.h"
 #include "vexil/hud/UI_DefenderPreview.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/enums/TargetType.h"
 
 namespace com::corvanta::vexil {
@@ -76,7 +75,7 @@ const char* const REQUIRED[] = {
     "boost_disable", "char_health_bar", "char_health_bar_type", "char_health_bar_amount"};
 const char* const REQUIRED_GROUPS[] = {"info", "target", "boost"};
 
-OmniData* hub() { return Main::OMNI.get(); }
+OmniData* hub() { return OmniData::OMNI.get(); }
 
 Ref<kite::addons::ui::KtUITooltipManager> tooltipManager() {
   auto* state = KtUI::getLeafUIState();
@@ -355,7 +354,7 @@ void UI_BattleDefenderMenu::showTraits(const Defender& defender) {
 
 void UI_BattleDefenderMenu::update(double elapsed) {
   KtUI::update(elapsed);
-  if (!selectedDefender || !(VEXILState::elapsed > 0)) return;
+  if (!selectedDefender || !(GameClock::elapsed > 0)) return;
   if (selectedDefender->hasAnyStatus || hadAnyStatusLastFrame) updateStatus(selectedDefender);
   hadAnyStatusLastFrame = selectedDefender->hasAnyStatus;
 }

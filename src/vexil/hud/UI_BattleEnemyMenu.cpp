@@ -27,7 +27,6 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
@@ -184,7 +183,7 @@ void UI_BattleEnemyMenu::show(const Enemy& e) {
     iconSprite->destroy();
     iconSprite = nullptr;
   }
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   // Only a type the factory knows: its fallback icon takes the height as a scale.
   const std::string type = e->name.value_or(std::string());
   if (hub && hub->factory_enemy && iconRegion && !type.empty() &&
@@ -304,7 +303,7 @@ std::vector<UI_BattleEnemyMenu::Row> UI_BattleEnemyMenu::buildRows(EnemySprite& 
     rows.push_back({"weak", static_cast<double>(e.countWeaks()), tip, {}});
   }
   if (e.isExalted) {
-    auto hub = Main::OMNI;
+    auto hub = OmniData::OMNI;
     const int32_t maxBoost = hub && hub->level_up_table ? hub->level_up_table->MAX_BOOST : 5;
     rows.push_back({"barrier", static_cast<double>(maxBoost - e.mcguffinExaltLevel), "", {}});
   } else {

@@ -17,7 +17,6 @@
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/hud/KtUIHealthBar.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
@@ -26,8 +25,8 @@
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellIcon.h"
 #include "vexil/hud/UI_SpellButtonGroup.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 
@@ -61,7 +60,7 @@ void UI_BattleMcguffinMenu::destroy() {
 
 void UI_BattleMcguffinMenu::update(double elapsed) {
   CustomUIGroup::update(elapsed);
-  updateSpells(VEXILState::elapsed, false);
+  updateSpells(GameClock::elapsed, false);
 }
 
 void UI_BattleMcguffinMenu::onInit() {
@@ -104,11 +103,11 @@ void UI_BattleMcguffinMenu::setBars() {
 
 void UI_BattleMcguffinMenu::initPortrait(const Ref<Character>& hero) {
   mcg = hero;
-  if (!mcg && Main::OMNI && Main::OMNI->party_data) mcg = Main::OMNI->party_data->_mcguffin;
+  if (!mcg && OmniData::OMNI && OmniData::OMNI->party_data) mcg = OmniData::OMNI->party_data->_mcguffin;
   auto frame = cast<KtUISprite>(getAsset("portrait"));
   if (frame) frame->set_color(0x000000);
-  if (frame && mcg && Main::OMNI && Main::OMNI->factory_defender) {
-    auto face = Main::OMNI->factory_defender->getPortrait(mcg, "battle", frame->get_height() - 2);
+  if (frame && mcg && OmniData::OMNI && OmniData::OMNI->factory_defender) {
+    auto face = OmniData::OMNI->factory_defender->getPortrait(mcg, "battle", frame->get_height() - 2);
     if (face) {
       // Placed after adding: a member takes the group's offset when it is added.
       add(face);
@@ -152,7 +151,7 @@ void UI_BattleMcguffinMenu::addNotLearned(const Button& b) {
 
 std::vector<UI_BattleMcguffinMenu::SpellSlot> UI_BattleMcguffinMenu::spellSlots(
     const Ref<Character>& hero) {
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   auto cls = hero ? PartyData::getCharacterClass(hero->_charClass) : nullptr;
   std::vector<SpellSlot> slots;
   if (cls && cls->skillTree && cls->skillTree->attacks)
@@ -195,7 +194,7 @@ void UI_BattleMcguffinMenu::initSpells() {
   spellBtnUISGs.clear();
   _readyParams.clear();
   const std::vector<SpellSlot> copy = spellSlots(mcg);
-  auto hotkeys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  auto hotkeys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   auto textTemplate = cast<KtUIText>(getAsset("spell_text"));
   for (size_t i = 0; i < copy.size(); ++i) {
     const int32_t n = static_cast<int32_t>(i);

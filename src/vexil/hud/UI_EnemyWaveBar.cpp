@@ -20,12 +20,11 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/hud/UI_EnemyWaveBlock.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 
@@ -43,7 +42,7 @@ int32_t trunc(double v) { return Conventions::toInt(v); }
 double nearest(double v) { return std::floor(v + 0.5); }
 
 std::string uiText(const std::string& key, bool safe) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->LOCALE_DATA) return safe ? key : std::string();
   return hub->LOCALE_DATA->get(key, std::string("ui"), safe).value_or(safe ? key : std::string());
 }
@@ -184,7 +183,7 @@ bool UI_EnemyWaveBar::replaceRegion(const std::string& name, const Sprite& sprit
 void UI_EnemyWaveBar::skinWaveBack() {
   auto region = cast<kite::addons::ui::KtUIRegion>(getAsset("wave_back"));
   if (!region) return;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   const bool wide = hub && hub->isWideScreen();
   auto sprite = make<KtUISprite>(0.0, 0.0);
   sprite->loadGraphic(std::string(CHROME) + (wide ? "wide/" : "") + "enemy_panel.png");
@@ -334,7 +333,7 @@ void UI_EnemyWaveBar::initSizes() {
                                       Ref<kite::KtSprite>(block)})
     if (s) removeAsset(s, true);
 
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   const int32_t styleH = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("wave_block") : 0;
   const std::string style = styleH >= H ? "_orig/" : "_hd/";
   auto scaled = [&](const std::string& file) {
@@ -458,7 +457,7 @@ void UI_EnemyWaveBar::update(double elapsed) {
       EnemyWave& wave = *block->info;
       if (wave.needsUpdate) block->updateText();
       if (isFading) {
-        double a = block->alpha - fadeRate * VEXILState::elapsed;
+        double a = block->alpha - fadeRate * GameClock::elapsed;
         if (a <= 0) {
           a = 0;
           fadeDone = true;
@@ -523,7 +522,7 @@ void UI_EnemyWaveBar::removeWaveBlock(const Block& block, size_t index) {
   if (list_blocks && index < list_blocks->size() && (*list_blocks)[index])
     (*list_blocks)[index]->finished = true;
   std::weak_ptr<UI_EnemyWaveBar> weak = self<UI_EnemyWaveBar>();
-  block->fadeOut(fadeRate * VEXILState::timeMult,
+  block->fadeOut(fadeRate * GameClock::timeMult,
                  [weak](const Ref<kite::tweens::KtTween>& tween) {
                    if (auto bar = weak.lock()) bar->onFadeBlock(tween);
                  });

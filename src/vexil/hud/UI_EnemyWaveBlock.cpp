@@ -30,7 +30,6 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 
@@ -136,7 +135,7 @@ void UI_EnemyWaveBlock::create(double X, double Y, const Ref<EnemyWave>& info_) 
     anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
   const int32_t p = trunc(5.0 * kite::KtG::height / 600);
 
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   Ref<EnemyParams> params;
   if (hub && hub->factory_enemy && info)
     params = hub->factory_enemy->getEnemyParams(info->type, false, info->difficulty == "casual");
@@ -176,7 +175,7 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
   const std::string key = "wave_trim_" + type;
   auto& cache = *kite::KtG::bitmap;
   if (!cache.checkCache(key)) {
-    auto hub = Main::OMNI;
+    auto hub = OmniData::OMNI;
     Ref<kite::editors::EntitySprite> temp =
         hub && hub->factory_enemy
             ? hub->factory_enemy->getIcon(type, -1, get_height() - 1, true, true,
@@ -209,7 +208,7 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
 
   setupSigils(info_ && info_->start_loc_str ? *info_->start_loc_str : std::vector<std::string>());
 
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   std::string levelText = "$MISC_LEVEL_SHORT";
   if (hub && hub->LOCALE_DATA)
     levelText = hub->LOCALE_DATA->get(levelText, std::string("ui"), true).value_or(levelText);
@@ -263,7 +262,7 @@ void UI_EnemyWaveBlock::setupSigils(const std::vector<std::string>& locations) {
   const bool orig = s <= ORIG_SIGIL;
   std::string sheet = std::string("assets/gfx/") + (orig ? "_orig/" : "_hd/") + "ui/doodads/sigils.png";
   if (!orig) {
-    auto hub = Main::OMNI;
+    auto hub = OmniData::OMNI;
     int32_t m = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("ui_sigil_hd") : 0;
     // Without a style height the sheet's own height is the tile size.
     if (m <= 0) {

@@ -40,8 +40,8 @@ std::pair<std::string, std::string> twoParts(const std::string& text) {
 
 // The catalogue's item for an entry; null without a catalogue or for a kind it lacks.
 Ref<Item> definitionOf(const Ref<InventoryEntry>& entry) {
-  if (!Main::OMNI || !Main::OMNI->itemIndex) return nullptr;
-  auto& catalogue = *Main::OMNI->itemIndex;
+  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
+  auto& catalogue = *OmniData::OMNI->itemIndex;
   if (!catalogue.item_lists.has(ItemIndex::kindKey(entry->itemClass, entry->type))) return nullptr;
   return catalogue.getItemFromInventoryEntry(entry);
 }

@@ -10,7 +10,6 @@
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/ItemSpecial.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/spells/SpecialAbility.h"
@@ -24,7 +23,7 @@ using vellum::core::Ref;
 
 namespace {
 
-Ref<LexiconEx> localeService() { return Main::OMNI ? Main::OMNI->LOCALE_DATA : nullptr; }
+Ref<LexiconEx> localeService() { return OmniData::OMNI ? OmniData::OMNI->LOCALE_DATA : nullptr; }
 
 }  // namespace
 
@@ -87,7 +86,7 @@ std::string Item::getDescription() {
   if (locale) text = locale->get(description, std::string("items"), true).value_or("");
   // Without a party or protected hero the token stays as written.
   Ref<Character> hero;
-  if (Main::OMNI && Main::OMNI->party_data) hero = Main::OMNI->party_data->_mcguffin;
+  if (OmniData::OMNI && OmniData::OMNI->party_data) hero = OmniData::OMNI->party_data->_mcguffin;
   if (hero) {
     static const std::string TOKEN = "$MCG";
     const std::string name = kite::addons::ui::U::FU(hero->get_name());

@@ -9,7 +9,6 @@
 #include "vellum/core/Error.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 #include "vellum/core/Reflect.h"
@@ -165,7 +164,7 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> ItemIndex::getIcon(
   }
   if (!size || !(*size > 0) || level < 1) return sprite;
   std::string heightId = std::string("item") + (big ? "_big" : "") + (hd ? "_hd" : "");
-  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
   double h = graphics ? graphics->getHeight(heightId) : -1;
   if (!(h > 0)) return sprite;
   double shown = *size;

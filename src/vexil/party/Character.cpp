@@ -152,7 +152,7 @@ void Character::fixPoints() {
 
 Ref<DefenderStats> Character::getEquipBonus() {
   auto sum = make<DefenderStats>(true);
-  auto index = Main::OMNI ? Main::OMNI->itemIndex : nullptr;
+  auto index = OmniData::OMNI ? OmniData::OMNI->itemIndex : nullptr;
   if (!items) return sum;
   for (const auto& item : *items) {
     if (!item) continue;
@@ -184,7 +184,7 @@ Ref<DefenderStats> Character::getSkillBonus() {
 
 Ref<DefenderStats> Character::getStats(bool withSkills, bool withEquip, int32_t boostLevel,
                                        bool withSpecials) {
-  auto table = Ref<OmniData>(Main::OMNI)->level_up_table;
+  auto table = Ref<OmniData>(OmniData::OMNI)->level_up_table;
   Ref<DefenderStats> base = Ref<LevelUpTable>(table)->getStats(_charClass, get_level());
   if (!base) throw vellum::core::NullReferenceError();
   std::map<std::string, double> boosts;
@@ -260,7 +260,7 @@ void Character::incrementSkillLevel(const std::string& list, const std::string& 
     (*levels)[i] += 1;
   }
   skill_points -= 1;
-  if (Main::OMNI && Main::OMNI->party_data) Main::OMNI->party_data->spendPoints(1);
+  if (OmniData::OMNI && OmniData::OMNI->party_data) OmniData::OMNI->party_data->spendPoints(1);
   skillPointsSpent += 1;
   skillsTouched = true;
 }
@@ -313,8 +313,8 @@ void Character::restoreSkills() {
     skillLevels->passives = *skillLevels->passives_old;
     skill_points = skill_points_old;
     set_level(level_old);
-    if (Main::OMNI && Main::OMNI->party_data)
-      Main::OMNI->party_data->spendPoints(-skillPointsSpent);
+    if (OmniData::OMNI && OmniData::OMNI->party_data)
+      OmniData::OMNI->party_data->spendPoints(-skillPointsSpent);
   }
   skillPointsSpent = 0;
   skillsBackedUp = true;
@@ -354,8 +354,8 @@ void Character::loadFromCharacterSave(const Ref<CharacterSave>& save) {
     const int32_t sum = sumLevels(skillLevels.get());
     if (sum + skill_points < _level) skill_points = _level - sum;
   }
-  if (Main::OMNI && Main::OMNI->list_classes)
-    for (const auto& c : *Main::OMNI->list_classes)
+  if (OmniData::OMNI && OmniData::OMNI->list_classes)
+    for (const auto& c : *OmniData::OMNI->list_classes)
       if (c && c->id == _charClass) class_ptr = c;
   updateBonusStats();
 }

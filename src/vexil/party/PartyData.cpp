@@ -20,7 +20,6 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/progress/PartySaveData.h"
@@ -82,7 +81,7 @@ double levelNumber(const Skill& skill, int32_t level, const char* name) {
 }
 
 OmniData& hub() {
-  return *Ref<OmniData>(Main::OMNI);
+  return *Ref<OmniData>(OmniData::OMNI);
 }
 
 }  // namespace
@@ -119,8 +118,8 @@ void PartyData::init(vellum::core::Callable<void()> onBake, const Ref<PartySaveD
 // --- Roster ---
 
 Ref<CharacterClass> PartyData::getCharacterClass(const std::string& id) {
-  if (!Main::OMNI || !Main::OMNI->list_classes) return nullptr;
-  for (const auto& c : *Main::OMNI->list_classes)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) return nullptr;
+  for (const auto& c : *OmniData::OMNI->list_classes)
     if (c && c->id == id) return c;
   return nullptr;
 }
@@ -130,16 +129,16 @@ bool PartyData::checkClass(const std::string& id) {
 }
 
 Ref<CharacterClass> PartyData::getCharacterClassFromDesc(const std::string& desc) {
-  if (!Main::OMNI || !Main::OMNI->list_classes) return nullptr;
-  for (const auto& c : *Main::OMNI->list_classes)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) return nullptr;
+  for (const auto& c : *OmniData::OMNI->list_classes)
     if (c && (c->name == desc || c->id == desc)) return c;
   return nullptr;
 }
 
 int32_t PartyData::countClasses(bool includeHidden) {
-  if (!Main::OMNI || !Main::OMNI->list_classes) return 0;
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) return 0;
   int32_t n = 0;
-  for (const auto& c : *Main::OMNI->list_classes)
+  for (const auto& c : *OmniData::OMNI->list_classes)
     if (c && (includeHidden || !c->isHidden)) ++n;
   return n;
 }
@@ -500,8 +499,8 @@ Ref<Spell> PartyData::updateSpell(const Ref<Spell>& spell, const CharRef& caster
   const std::string zs = skill->GetLevelStat(v, "z_stat");
   const double xa = add("x_add"), ya = add("y_add"), za = add("z_add");
   Ref<DefenderStats> stats;
-  if (Main::OMNI && Main::OMNI->factory_defender)
-    stats = Main::OMNI->factory_defender->getAdjustedCharacterStats(caster, true);
+  if (OmniData::OMNI && OmniData::OMNI->factory_defender)
+    stats = OmniData::OMNI->factory_defender->getAdjustedCharacterStats(caster, true);
   if (stats) {
     auto s = [&](const std::string& name) {
       double value = stats->get(name);
@@ -522,22 +521,22 @@ Ref<Spell> PartyData::updateSpell(const Ref<Spell>& spell, const CharRef& caster
 }
 
 Ref<Spell> PartyData::getSpellByIndex(int32_t numId, const CharRef& caster, int32_t level) {
-  if (!Main::OMNI || !Main::OMNI->list_base_spells) return nullptr;
-  for (const auto& s : *Main::OMNI->list_base_spells)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_base_spells) return nullptr;
+  for (const auto& s : *OmniData::OMNI->list_base_spells)
     if (s && s->num_id == numId) return updateSpell(s, caster, level);
   return nullptr;
 }
 
 Ref<Spell> PartyData::getSpell(const std::string& strId, const CharRef& caster, int32_t level) {
-  if (!Main::OMNI || !Main::OMNI->list_base_spells) return nullptr;
-  for (const auto& s : *Main::OMNI->list_base_spells)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_base_spells) return nullptr;
+  for (const auto& s : *OmniData::OMNI->list_base_spells)
     if (s && s->str_id == strId) return updateSpell(s, caster, level);
   return nullptr;
 }
 
 bool PartyData::isBaseSpell(const std::string& strId) {
-  if (!Main::OMNI || !Main::OMNI->list_base_spells) return false;
-  return std::any_of(Main::OMNI->list_base_spells->begin(), Main::OMNI->list_base_spells->end(),
+  if (!OmniData::OMNI || !OmniData::OMNI->list_base_spells) return false;
+  return std::any_of(OmniData::OMNI->list_base_spells->begin(), OmniData::OMNI->list_base_spells->end(),
                      [&](const Ref<Spell>& s) { return s && s->str_id == strId; });
 }
 
@@ -615,7 +614,7 @@ void PartyData::addCharacter(const CharRef& c) {
     TutorialEntry::makeArrays(true);
     new_character = true;
   }
-  if (Main::OMNI && Main::OMNI->PLAY_PLUS) plus_unDisableClass(cls);
+  if (OmniData::OMNI && OmniData::OMNI->PLAY_PLUS) plus_unDisableClass(cls);
 }
 
 void PartyData::addHiddenCharacter(const CharRef& c) {
@@ -648,7 +647,7 @@ void PartyData::plus_unDisableClass(const std::string& id) {
 }
 
 bool PartyData::checkClassPlusDisabled(const std::string& id) {
-  if (!Main::OMNI || !Main::OMNI->PLAY_PLUS || !plus_classes_hidden) return false;
+  if (!OmniData::OMNI || !OmniData::OMNI->PLAY_PLUS || !plus_classes_hidden) return false;
   return std::find(plus_classes_hidden->begin(), plus_classes_hidden->end(), id) !=
          plus_classes_hidden->end();
 }
@@ -753,8 +752,8 @@ int32_t PartyData::synchWithGoodies() {
 int32_t PartyData::synchWithGoodies(const vellum::xml::XmlElement& goodies) {
   if (!goodies) return 0;
   auto elements = goodies.elements("goodie");
-  auto options = Main::OMNI ? Main::OMNI->options : nullptr;
-  auto index = Main::OMNI ? Main::OMNI->itemIndex : nullptr;
+  auto options = OmniData::OMNI ? OmniData::OMNI->options : nullptr;
+  auto index = OmniData::OMNI ? OmniData::OMNI->itemIndex : nullptr;
   int32_t count = 0;
   size_t seen = 0;
   for (const auto& e : elements) {

@@ -26,6 +26,7 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/UU.h"
 
@@ -61,7 +62,7 @@ bool reached(double value, double max) {
 }
 
 bool popupsOn() {
-  return Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("achievements.popup");
+  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("achievements.popup");
 }
 
 Ref<AchievementData> readAchievement(const XmlElement& e) {
@@ -279,7 +280,7 @@ bool AchievementChecker::setAchievement(const std::string& id, bool noPopup) {
 }
 
 void AchievementChecker::storeStats() {
-  if (Main::MOD_IS_ACTIVE) return;
+  if (GameInfo::MOD_IS_ACTIVE) return;
   API_storeStats();
 }
 
@@ -434,13 +435,13 @@ enums::ItemClass itemClassOf(const std::string& text) {
 }
 
 Ref<PartyData> party() {
-  return Main::OMNI ? Main::OMNI->party_data : nullptr;
+  return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
 }
 
 }  // namespace
 
 void AchievementChecker::checkStat_battle(const Stat& stat) {
-  if (!stat || !stat->data || !Main::OMNI) return;
+  if (!stat || !stat->data || !OmniData::OMNI) return;
   const XmlElement& e = stat->data;
   const std::string levelId = U::xml_str(e, "level_id");
   const std::string difficulty = U::xml_str(e, "difficulty");
@@ -453,11 +454,11 @@ void AchievementChecker::checkStat_battle(const Stat& stat) {
   setStatValue(stat, 0);
   std::vector<Ref<GameProgress>> passes;
   if (plus == "*")
-    passes = {Main::OMNI->gameProgress_normal, Main::OMNI->gameProgress_plus};
+    passes = {OmniData::OMNI->gameProgress_normal, OmniData::OMNI->gameProgress_plus};
   else
-    passes = {plus == "true" ? Main::OMNI->gameProgress_plus : Main::OMNI->gameProgress_normal};
+    passes = {plus == "true" ? OmniData::OMNI->gameProgress_plus : OmniData::OMNI->gameProgress_normal};
 
-  const Ref<IndexData> index = Main::OMNI->index;
+  const Ref<IndexData> index = OmniData::OMNI->index;
   const auto typeMatches = [&](const Ref<PearlData>& site) {
     return site && (everything(battleType) || site->type == battleType);
   };
@@ -516,7 +517,7 @@ void AchievementChecker::checkStat_item(const Stat& stat) {
 }
 
 void AchievementChecker::checkStat_stars(const Stat& stat) {
-  if (!stat || !stat->data || !Main::OMNI) return;
+  if (!stat || !stat->data || !OmniData::OMNI) return;
   const XmlElement& e = stat->data;
   const std::string value = U::xml_str(e, "value");
   const std::string plus = U::xml_str(e, "plus");
@@ -536,19 +537,19 @@ void AchievementChecker::checkStat_stars(const Stat& stat) {
     }
   };
   if (plus == "both" || plus == "*") {
-    add(Main::OMNI->gameProgress_normal);
-    add(Main::OMNI->gameProgress_plus);
+    add(OmniData::OMNI->gameProgress_normal);
+    add(OmniData::OMNI->gameProgress_plus);
   } else {
-    add(plus == "true" ? Main::OMNI->gameProgress_plus : Main::OMNI->gameProgress_normal);
+    add(plus == "true" ? OmniData::OMNI->gameProgress_plus : OmniData::OMNI->gameProgress_normal);
   }
   setStatValue(stat, value == "gold" ? gold : stars);
 }
 
 void AchievementChecker::checkStat_beat_game(const Stat& stat) {
-  if (!stat || !stat->data || !Main::OMNI) return;
+  if (!stat || !stat->data || !OmniData::OMNI) return;
   const XmlElement& e = stat->data;
   const Ref<GameProgress> progress =
-      plainFlag(e, "plus") ? Main::OMNI->gameProgress_plus : Main::OMNI->gameProgress_normal;
+      plainFlag(e, "plus") ? OmniData::OMNI->gameProgress_plus : OmniData::OMNI->gameProgress_normal;
   if (!progress) return;
   if (plainFlag(e, "hero_mode")) {
     const Ref<PartyData> members = party();
@@ -563,9 +564,9 @@ void AchievementChecker::checkStat_beat_game(const Stat& stat) {
 }
 
 void AchievementChecker::checkStat_bonus(const Stat& stat) {
-  if (!stat || !stat->data || !Main::OMNI) return;
+  if (!stat || !stat->data || !OmniData::OMNI) return;
   const XmlElement& e = stat->data;
-  const Ref<BonusProgress> bonus = Main::OMNI->get_currBonusProgress();
+  const Ref<BonusProgress> bonus = OmniData::OMNI->get_currBonusProgress();
   // A mission without an entry has no feat recorded: 0, as without any bonus progress.
   const auto entry = bonus ? bonus->getBonusProgressEntry(plainText(e, "level_id")) : nullptr;
   if (!entry || !entry->achievements) {

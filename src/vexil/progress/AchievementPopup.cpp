@@ -20,7 +20,6 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 
@@ -122,7 +121,7 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
 }
 
 std::string AchievementPopup::pictureKey(const std::string& achievementId, double height) {
-  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
   const std::string path = U::gfx(achievementId, hd ? "_hd" : "_orig", "ui", "achievements");
   if (!achievementId.empty())
     if (auto key = U::loadImageScaleToHeight(path, height)) return *key;

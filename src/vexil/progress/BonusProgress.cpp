@@ -9,7 +9,6 @@
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
@@ -20,7 +19,7 @@ using vellum::core::Ref;
 namespace {
 
 std::shared_ptr<IndexData::Bonuses> bonusesOf(bool plus) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->index) return nullptr;
   return plus ? hub->index->_bonuses_plus : hub->index->_bonuses;
 }

@@ -93,19 +93,19 @@ bool isSideQuest(const PearlData& p) {
 }
 
 const IndexData::Pearls* sites() {
-  if (!Main::OMNI || !Main::OMNI->index || !Main::OMNI->index->pearls) return nullptr;
-  return Main::OMNI->index->pearls.get();
+  if (!OmniData::OMNI || !OmniData::OMNI->index || !OmniData::OMNI->index->pearls) return nullptr;
+  return OmniData::OMNI->index->pearls.get();
 }
 
 Ref<PearlData> siteOf(const std::string& levelId) {
-  if (!Main::OMNI || !Main::OMNI->index) return nullptr;
-  return Main::OMNI->index->getPearlData(levelId);
+  if (!OmniData::OMNI || !OmniData::OMNI->index) return nullptr;
+  return OmniData::OMNI->index->getPearlData(levelId);
 }
 
 // The first story hero definition of that class; none without one (or without a hub).
 Ref<HeroEntry> storyHero(const std::string& heroClass) {
-  if (!Main::OMNI || !Main::OMNI->list_heroes) return nullptr;
-  for (const auto& h : *Main::OMNI->list_heroes)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_heroes) return nullptr;
+  for (const auto& h : *OmniData::OMNI->list_heroes)
     if (h && h->_class == heroClass) return h;
   return nullptr;
 }
@@ -350,7 +350,7 @@ bool GameProgress::requirementMet(const XmlElement& r, bool flag) {
   const std::string type = Ascii::lower(r.optionalAttribute("type").value_or(std::string()));
   const std::string raw = r.optionalAttribute("value").value_or(std::string());
   const std::string value = Ascii::lower(raw);
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   PartyData* party = hub && hub->party_data ? hub->party_data.get() : nullptr;
   const auto countOf = [&](const std::string& spec) -> std::optional<int32_t> {
     auto parts = Conventions::split(spec, '_');
@@ -421,7 +421,7 @@ bool GameProgress::runAction(const XmlElement& a) {
   const std::string type = Ascii::lower(a.optionalAttribute("type").value_or(std::string()));
   const std::string raw = a.optionalAttribute("value").value_or(std::string());
   const std::string value = Ascii::lower(raw);
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (type == "name_hero") {
     if (nameHero(value)) return true;
     reportReward(STORY_FILE, "the action name_hero \"" + value + "\" names no story hero",
@@ -587,20 +587,20 @@ void GameProgress::getSilentHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
   if (!entry) return;
   auto hero = Main::buildHero(entry);
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!hub->PLAY_PLUS) hero->set_name(UU::sysTxt("$MISC_STRANGER", "fu"));
   if (hub->party_data) hub->party_data->addCharacter(hero);
 }
 
 void GameProgress::disableClasses(const std::vector<std::string>& classes) {
-  if (Main::OMNI && Main::OMNI->party_data) Main::OMNI->party_data->plus_disableClasses(classes);
+  if (OmniData::OMNI && OmniData::OMNI->party_data) OmniData::OMNI->party_data->plus_disableClasses(classes);
 }
 
 void GameProgress::getHiddenHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
   if (!entry) return;
   auto hero = Main::buildHero(entry);
-  if (Main::OMNI->party_data) Main::OMNI->party_data->addHiddenCharacter(hero);
+  if (OmniData::OMNI->party_data) OmniData::OMNI->party_data->addHiddenCharacter(hero);
 }
 
 void GameProgress::showCutscene(const std::string& name) {
@@ -616,7 +616,7 @@ void GameProgress::showCutscene(const std::string& name) {
 bool GameProgress::nameHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
   if (!entry) return false;
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   auto hero = hub->party_data ? hub->party_data->getHero(*entry->_class) : nullptr;
   if (hero) {
     if (!hub->PLAY_PLUS) hero->set_name(entry->name.value_or(std::string()));

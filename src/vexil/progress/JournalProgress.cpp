@@ -6,7 +6,6 @@
 #include "kite/addons/ui/U.h"
 #include "kite/util/KtArrayUtil.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/Conventions.h"
@@ -64,7 +63,7 @@ int32_t JournalProgress::getNewEntries(const vellum::core::Ref<JournalProgress>&
 bool JournalProgress::checkVisit(const std::string& id) {
   if (!pages_visited) return false;
   const auto wanted = Conventions::split(id, ':');
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   const auto entries = hub && hub->journalData ? hub->journalData->entries : nullptr;
   for (const auto& visited : *pages_visited) {
     const auto page = Conventions::split(visited, ':');

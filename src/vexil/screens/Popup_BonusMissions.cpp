@@ -13,7 +13,6 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -56,7 +55,7 @@ void Popup_BonusMissions::create() {
   if (auto text = std::dynamic_pointer_cast<KtUIText>(_ui->getAsset("gold_stars_text", true)))
     text->set_text(": " + std::to_string(starsGold));
   const auto missions =
-      Main::OMNI && Main::OMNI->index ? Main::OMNI->index->get_bonuses() : nullptr;
+      OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->get_bonuses() : nullptr;
   const Ref<KtSprite> body = _ui->getAsset("reg_body", true);
   bool anyGold = false, anyBlue = false;
   if (missions && body) {

@@ -24,7 +24,6 @@
 #include "vellum/core/Reflect.h"
 #include "lexicon/Replace.h"
 #include "vellum/text/TextField.h"
-#include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/battle/BattleFieldPreview.h"
@@ -77,13 +76,13 @@ using enums::PearlTypes;
 namespace {
 
 Ref<GameProgress> progress() {
-  return Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  return OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
 }
 
 // The heroes' names as the party holds them now: the keeper named a moment ago is not yet
 // the name the party's list recorded at its start.
 std::string withHeroNames(const std::string& text) {
-  const Ref<PartyData> party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  const Ref<PartyData> party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   if (!party) return text;
   std::vector<std::string> flags, values;
   auto current = [&](const std::string& cls) {
@@ -98,7 +97,7 @@ std::string withHeroNames(const std::string& text) {
   return party->replaceHeroNameFlags(lexicon::Replace::flags(text, flags, values));
 }
 
-bool hd() { return Main::OMNI && Main::OMNI->isSpriteModeHD(); }
+bool hd() { return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD(); }
 
 std::string lower(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -534,12 +533,12 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
   }
   const bool styleHD = hd();
   const int32_t iconHeight =
-      Main::OMNI && Main::OMNI->GRAPHICS
-          ? Main::OMNI->GRAPHICS->getHeight(std::string("enemy_icon") + (styleHD ? "_hd" : ""))
+      OmniData::OMNI && OmniData::OMNI->GRAPHICS
+          ? OmniData::OMNI->GRAPHICS->getHeight(std::string("enemy_icon") + (styleHD ? "_hd" : ""))
           : -1;
   double scale = styleHD ? UU::pt600(1) * 0.5
                          : (area ? area->get_height() : 0) * 0.5 / (iconHeight > 0 ? iconHeight : 1);
-  const Ref<Factory_Enemy> factory = Main::OMNI ? Main::OMNI->factory_enemy : nullptr;
+  const Ref<Factory_Enemy> factory = OmniData::OMNI ? OmniData::OMNI->factory_enemy : nullptr;
   const Ref<TooltipStyle> style = tooltipStyle(titleFormat, bodyFormat);
   for (const auto& id : names) {
     const Ref<EnemyParams> params = factory ? factory->getEnemyParams(id, true, casual) : nullptr;
@@ -760,10 +759,10 @@ void Popup_MapPreview::showMapData(const std::optional<std::string>& mapId) {
   if (!_ui) return;
   const Ref<KtSprite> region = _ui->getAsset("region_thumbnail", true);
   const std::string map = mapId ? *mapId : (_pearlData ? _pearlData->level_id.value_or("") : "");
-  if (!region || map.empty() || !Main::OMNI || !Main::OMNI->index || !Main::SESSION) return;
-  const int32_t perSquare = Main::OMNI->index->tiles_per_square;
-  const int32_t tilesHigh = Main::SESSION->heightInSquares * perSquare;
-  const int32_t tilesWide = Main::SESSION->widthInSquares * perSquare;
+  if (!region || map.empty() || !OmniData::OMNI || !OmniData::OMNI->index || !GameSessionData::SESSION) return;
+  const int32_t perSquare = OmniData::OMNI->index->tiles_per_square;
+  const int32_t tilesHigh = GameSessionData::SESSION->heightInSquares * perSquare;
+  const int32_t tilesWide = GameSessionData::SESSION->widthInSquares * perSquare;
   if (tilesHigh <= 0 || tilesWide <= 0) return;
   // At least a pixel a tile: a region lower than the map would draw nothing.
   const int32_t scale =
@@ -788,7 +787,7 @@ void Popup_MapPreview::showMapData(const std::optional<std::string>& mapId) {
 
 void Popup_MapPreview::showRewardData(const std::string& difficulty) {
   if (!_ui || !_pearlData) return;
-  const bool plus = Main::OMNI && Main::OMNI->PLAY_PLUS;
+  const bool plus = OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
   const Ref<ScenarioReward> pass = _pearlData->getReward(difficulty, false, plus);
   const Ref<ScenarioReward> perfect = _pearlData->getReward(difficulty, true, plus);
   const Ref<GameProgress> game = progress();
@@ -843,11 +842,11 @@ Ref<Item> Popup_MapPreview::getItemFromReward(const Ref<ScenarioReward>& reward)
   if (parts.size() != 3) return nullptr;
   // A book is an accessory.
   if (lower(parts[0]) == "weapon" && lower(parts[1]) == "book") parts[0] = "accessory";
-  if (!Main::OMNI || !Main::OMNI->itemIndex) return nullptr;
+  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
   bool ok = false;
   int32_t level = vellum::core::Num::parseInt(parts[2], &ok);
   if (!ok) level = 0;
-  return Main::OMNI->itemIndex->getItem(enums::ItemClasses::fromString(parts[0]), parts[1], level);
+  return OmniData::OMNI->itemIndex->getItem(enums::ItemClasses::fromString(parts[0]), parts[1], level);
 }
 
 std::string Popup_MapPreview::mapName() const {
@@ -873,9 +872,9 @@ void Popup_MapPreview::setupBonus() {
   showEnemyData(easy_waves, easy_data);
 
   const Ref<BonusProgressEntry> entry =
-      Main::OMNI && Main::OMNI->PLAY_PLUS
-          ? (Main::OMNI->bonusProgress_plus ? Main::OMNI->bonusProgress_plus->getBonusProgressEntry(bonus->id) : nullptr)
-          : (Main::OMNI && Main::OMNI->bonusProgress ? Main::OMNI->bonusProgress->getBonusProgressEntry(bonus->id) : nullptr);
+      OmniData::OMNI && OmniData::OMNI->PLAY_PLUS
+          ? (OmniData::OMNI->bonusProgress_plus ? OmniData::OMNI->bonusProgress_plus->getBonusProgressEntry(bonus->id) : nullptr)
+          : (OmniData::OMNI && OmniData::OMNI->bonusProgress ? OmniData::OMNI->bonusProgress->getBonusProgressEntry(bonus->id) : nullptr);
   const size_t count = bonus->reward_feats.elements
                            ? static_cast<size_t>(ArrayStringPair::pairLength(bonus->reward_feats))
                            : 0;

@@ -25,7 +25,6 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/Character.h"
@@ -58,7 +57,7 @@ constexpr const char* BACKGROUND = "tutorial_background";
 double whole(double v) { return std::trunc(v); }
 
 bool optionNever(const std::string& key) {
-  return Main::OMNI && Main::OMNI->options && Main::OMNI->options->getString(key) == "never";
+  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getString(key) == "never";
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -218,7 +217,7 @@ void Popup_Tutorial::updateText() {
   Ref<kite::KtSprite> portrait = _ui->getAsset("portrait");
   if (talk) {
     const std::string prefix =
-        std::string(Main::OMNI && Main::OMNI->isCutsceneModeHD() ? "_hd/" : "_orig/") +
+        std::string(OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD() ? "_hd/" : "_orig/") +
         "ui/portraits/";
     std::string id = page->speaker + getGhostStr(page->speaker) + "_" + page->emote;
     std::string path = kite::addons::ui::U::gfx(prefix + id);
@@ -343,8 +342,8 @@ Ref<TutorialBackground> Popup_Tutorial::replaceTutorialBackground(bool reuse) {
 }
 
 std::string Popup_Tutorial::getGhostStr(const std::string& speaker) {
-  if (!Main::OMNI) return "";
-  const Ref<PartyData>& party = Main::OMNI->party_data;
+  if (!OmniData::OMNI) return "";
+  const Ref<PartyData>& party = OmniData::OMNI->party_data;
   if (!party || !party->_list_classes) return "";
   const auto& classes = *party->_list_classes;
   if (std::find(classes.begin(), classes.end(), speaker) == classes.end()) return "";

@@ -63,6 +63,7 @@
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/battle/Rules.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/screens/State_Overworld.h"
@@ -203,7 +204,7 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
   using kite::addons::ui::U;
   std::vector<std::string> ids;
   if (pearlId.empty()) return ids;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   const bool hd = hub && hub->isSpriteModeHD();
   const std::string style = hd ? "_hd/" : "_orig/";
   addPicture(ids, "assets/maps/" + pearlId + ".png");
@@ -308,7 +309,7 @@ void State_Battle::init(std::string pearlId, std::string difficulty, bool isBonu
 // --- set-up ---
 
 void State_Battle::create() {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (hub && hub->party_data) hub->party_data->allCharactersOnField(false);
   if (hub) hub->cleanFactories();
   _xml_id = LAYOUT_ID;
@@ -367,7 +368,7 @@ void State_Battle::postCreate() {
 
 void State_Battle::initBattle() {
   initUI();
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   _mcguffin = hub && hub->party_data ? hub->party_data->_mcguffin : nullptr;
   maxPSI = psi = heroPsi(_mcguffin);
   if (hub && hub->the_hotkeys) {
@@ -433,7 +434,7 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
   makeBattleField();
   auto t = asset<KtUITileTest>(_layout, "battlefield");
   if (!t) return;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   const int32_t q = UU::processSquareSize(t->tileHeight);
   DefaultMapInfo geometry;
   geometry.widthInSquares = t->get_widthInTiles();
@@ -538,18 +539,18 @@ Ref<kite::math::KtPoint> State_Battle::getHintLoc(double x, double y) {
 void State_Battle::initMusic() {
   std::string id = _model ? _model->music : std::string();
   if (id.empty()) id = "battle";
-  if (Main::sound_mgr) {
-    Main::sound_mgr->prepareMusic(id, true);
-    Main::sound_mgr->playMusic();
+  if (SoundManager::GAME) {
+    SoundManager::GAME->prepareMusic(id, true);
+    SoundManager::GAME->playMusic();
   }
-  if (Main::OMNI) Main::OMNI->suppress_music_change = false;
+  if (OmniData::OMNI) OmniData::OMNI->suppress_music_change = false;
 }
 
 void State_Battle::startWaves() {
   if (_model) _model->startWaves();
   if (_enemyWaveBar) _enemyWaveBar->startWaves();
   if (_model) _model->markStart();
-  auto layout = Main::OMNI ? Main::OMNI->battleLayout : nullptr;
+  auto layout = OmniData::OMNI ? OmniData::OMNI->battleLayout : nullptr;
   if (layout && _battlefield) {
     layout->originX = _battlefield->squareOriginX;
     layout->originY = _battlefield->squareOriginY;
@@ -595,7 +596,7 @@ void State_Battle::update(double t) {
   _mouseOverSpellThisFrame = false;
   vexilUpdate(t);
   if (get_destroyed()) return;
-  const double b = VEXILState::elapsed;
+  const double b = GameClock::elapsed;
   if (tooltips) tooltips->update(t);
   const double atLeastReal = std::max(KtG::elapsed, b);
   updateTutorial(atLeastReal);
@@ -617,7 +618,7 @@ void State_Battle::updateBasic(double b, double t) {
 }
 
 void State_Battle::battleUpdate() {
-  const double b = VEXILState::elapsed;
+  const double b = GameClock::elapsed;
   // The virtual mouse has had its step with the real time in vexilUpdate; a second step with
   // no direction would reset its speed every frame, so it would never accelerate here.
   if (_tweens) _tweens->update(b);
@@ -671,7 +672,7 @@ void State_Battle::resetSubState() {
 
 void State_Battle::fixKeys() {
   if (cursor) cursor->keysClick = std::make_shared<kite::addons::ui::KtUICursor::Bindings>();
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (hub && hub->the_hotkeys) {
     hub->the_hotkeys->setCallback(HotKeys::Callback::bind(this, &State_Battle::onHotKey));
     hub->the_hotkeys->setMode(1);
@@ -708,7 +709,7 @@ void State_Battle::destroy() {
   _battleUI = nullptr;
   _layout = nullptr;
   _debugLayer = nullptr;
-  if (Main::OMNI) Main::OMNI->cleanFactories();
+  if (OmniData::OMNI) OmniData::OMNI->cleanFactories();
   auto pending = std::move(pendingSubStates);
   pendingSubStates.clear();
   for (const auto& s : pending)
@@ -814,8 +815,8 @@ Ref<kite::addons::ui::IKtUIButton> State_Battle::getTimeButtonFromMultiplier(dou
 void State_Battle::changeTimeIndex(int32_t index) {
   if (index < 0 || index >= TIME_STEP_COUNT) return;
   double mult = timeIndexToMultiplier(index);
-  if (index == 0) _oldTime = VEXILState::timeMult != 0 ? VEXILState::timeMult : 1;
-  VEXILState::timeMult = mult;
+  if (index == 0) _oldTime = GameClock::timeMult != 0 ? GameClock::timeMult : 1;
+  GameClock::timeMult = mult;
   for (int32_t i = 0; i < TIME_STEP_COUNT; ++i)
     if (auto button = getTimeButtonFromIndex(i)) button->set_toggled(false);
   if (auto button = getTimeButtonFromIndex(index)) button->set_toggled(true);
@@ -828,11 +829,11 @@ void State_Battle::changeTimeMult(double multiplier) {
 
 void State_Battle::deltaTime(int32_t direction) {
   if (direction != 1 && direction != -1) return;
-  changeTimeIndex(getTimeIndexFromMult(VEXILState::timeMult) + direction);
+  changeTimeIndex(getTimeIndexFromMult(GameClock::timeMult) + direction);
 }
 
 void State_Battle::togglePause() {
-  const double old = VEXILState::timeMult;
+  const double old = GameClock::timeMult;
   if (old != 0) {
     changeTimeMult(0);
   } else {
@@ -943,9 +944,9 @@ std::string nameOf(const State_Battle::Sender& widget) {
 
 bool hasName(const State_Battle::Sender& widget) { return widget && widget->get_name().has_value(); }
 
-Ref<LevelUpTable> levelUpTable() { return Main::OMNI ? Main::OMNI->level_up_table : nullptr; }
+Ref<LevelUpTable> levelUpTable() { return OmniData::OMNI ? OmniData::OMNI->level_up_table : nullptr; }
 
-Ref<BattleLayout> savedFormation() { return Main::OMNI ? Main::OMNI->battleLayout : nullptr; }
+Ref<BattleLayout> savedFormation() { return OmniData::OMNI ? OmniData::OMNI->battleLayout : nullptr; }
 
 // The tile centre of a creature on the map, in pixels.
 Ref<kite::math::KtPoint> centreOf(BattleField& field, VEXILEntitySprite& sprite) {
@@ -1042,7 +1043,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
     if (sender && _ui && sender.get() == static_cast<kite::addons::ui::IKtUIWidget*>(_ui.get()))
       initMenus();
   } else if (name == "nuke") {
-    if (_enemyWaveBar) _enemyWaveBar->startFade(std::min(VEXILState::timeMult * 0.5, 0.01));
+    if (_enemyWaveBar) _enemyWaveBar->startFade(std::min(GameClock::timeMult * 0.5, 0.01));
   }
 }
 
@@ -1262,7 +1263,7 @@ bool State_Battle::trySpendPSI(double amount) {
 Ref<TargetEffect> State_Battle::makePSIBall(double value, const Ref<kite::math::KtPoint>& target,
                                             const Ref<kite::math::KtPoint>& origin, double speed,
                                             double delay, bool startVisible) {
-  auto factory = Main::OMNI ? Main::OMNI->factory_effect : nullptr;
+  auto factory = OmniData::OMNI ? OmniData::OMNI->factory_effect : nullptr;
   if (!factory || !target || !origin) return nullptr;
   const double dx = target->x - origin->x, dy = target->y - origin->y;
   const double d = std::sqrt(dx * dx + dy * dy);
@@ -1364,7 +1365,7 @@ void State_Battle::onDefenderStartKilled(const Ref<DefenderSprite>& defender, bo
   if (!showEffect || !_battlefield) return;
   // A dying hero struck again is told of its death again: without an effect factory its
   // fragments are drawn for (the random sequence stays as it was) but nothing is made.
-  const bool shown = Main::OMNI && Main::OMNI->factory_effect;
+  const bool shown = OmniData::OMNI && OmniData::OMNI->factory_effect;
   auto c = shown ? centreOf(*_battlefield, *defender) : nullptr;
   const double m = _battlefield->squareHeight / 40.0;
   auto hero = defender->character;
@@ -1476,8 +1477,8 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
   const int32_t t = enums::TargetType::fromString(name);
   if (t != -1) {
     if (!d->setTargetPriority(t)) {
-      if (Main::OMNI && Main::OMNI->achievementChecker)
-        Main::OMNI->achievementChecker->unlockAchievement("USE_TARGETS");
+      if (OmniData::OMNI && OmniData::OMNI->achievementChecker)
+        OmniData::OMNI->achievementChecker->unlockAchievement("USE_TARGETS");
       d->setTargetOption(t, on, creature);
     }
   } else if ((name == "save" || name == "unsaved") && d->character) {
@@ -1513,7 +1514,7 @@ void State_Battle::promptBattleLayout() {
 
 void State_Battle::loadBattleLayout() {
   auto layout = savedFormation();
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   if (!layout) return;
   layout->locked = true;
   Ref<Character> lastHero;
@@ -1674,7 +1675,7 @@ void State_Battle::endBattle(bool record) {
     const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
     const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
     bool unlocked = false;
-    OmniData* hub = Main::OMNI.get();
+    OmniData* hub = OmniData::OMNI.get();
     if (hub && !hub->PLAY_PLUS && battleWon) {
       auto progress = hub->get_currGameProgress();
       auto beaten = progress ? progress->checkGameBeatenProgress() : nullptr;
@@ -1694,15 +1695,15 @@ void State_Battle::endBattle(bool record) {
       r->gameOverScene = _model->gameOverScene;
     }
   }
-  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.33);
+  if (SoundManager::GAME) SoundManager::GAME->fadeOutAll(0.33);
   Main::endBattle(r);
 }
 
 void State_Battle::clearBattle() {
   if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
-  if (Main::OMNI && Main::OMNI->party_data) {
-    Main::OMNI->party_data->allCharactersOnField(false);
-    Main::OMNI->party_data->allCharactersAbsent(false);
+  if (OmniData::OMNI && OmniData::OMNI->party_data) {
+    OmniData::OMNI->party_data->allCharactersOnField(false);
+    OmniData::OMNI->party_data->allCharactersAbsent(false);
   }
 }
 
@@ -1873,8 +1874,8 @@ void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
   }
   if (summonable && _battlefield) {
     _battlefield->onSelectCharacter(hero);
-    if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
-      _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
+    if (_battleCharMenu && OmniData::OMNI && OmniData::OMNI->party_data)
+      _battleCharMenu->showSelectedCharacter(OmniData::OMNI->party_data->getCharacterIndex(hero));
   }
 }
 

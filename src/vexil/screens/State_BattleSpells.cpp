@@ -40,7 +40,6 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/creatures/InteractiveData.h"
 #include "vexil/creatures/InteractiveSprite.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/PartyData.h"
@@ -68,14 +67,14 @@ using vellum::core::Ref;
 namespace {
 
 PartyData* partyData() {
-  return Main::OMNI && Main::OMNI->party_data ? Main::OMNI->party_data.get() : nullptr;
+  return OmniData::OMNI && OmniData::OMNI->party_data ? OmniData::OMNI->party_data.get() : nullptr;
 }
 
 using InteractiveTable = std::map<std::string, Ref<InteractiveData>>;
 
 InteractiveTable* interactiveTable() {
-  if (!Main::OMNI || !Main::OMNI->index || !Main::OMNI->index->interactives) return nullptr;
-  return Main::OMNI->index->interactives.get();
+  if (!OmniData::OMNI || !OmniData::OMNI->index || !OmniData::OMNI->index->interactives) return nullptr;
+  return OmniData::OMNI->index->interactives.get();
 }
 
 // A field of a spell's effect record; null when absent or not a record.
@@ -92,7 +91,7 @@ double effectNumber(const Dynamic& effect, const std::string& key) {
 }
 
 void playSound(const std::string& id) {
-  if (Main::sound_mgr) Main::sound_mgr->playRandomSFX(id);
+  if (SoundManager::GAME) SoundManager::GAME->playRandomSFX(id);
 }
 
 bool isMcguffinDefender(const CreatureSprite& creature) {
@@ -132,8 +131,8 @@ Ref<Spell> State_Battle::getSpellByName(const std::string& id, bool applyRules,
                                         const Ref<CreatureSprite>& caster, int32_t level) {
   if (caster && !std::dynamic_pointer_cast<DefenderSprite>(caster)) {
     if (!std::dynamic_pointer_cast<EnemySprite>(caster)) return nullptr;
-    if (Main::OMNI && Main::OMNI->list_base_spells)
-      for (const auto& s : *Main::OMNI->list_base_spells)
+    if (OmniData::OMNI && OmniData::OMNI->list_base_spells)
+      for (const auto& s : *OmniData::OMNI->list_base_spells)
         if (s && s->str_id == id) return s->copy();
     logMissingSpell("spell", id);
     return nullptr;
@@ -474,7 +473,7 @@ bool State_Battle::castSpellGlobal(const Ref<Spell>& spell, const Ref<CreatureSp
                                    const Ref<KtPoint>& point, bool) {
   if (!spell || !castSpellActions(spell, point, caster, true)) return false;
   playSound(spell->sound);
-  if (Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("access.flashing")) {
+  if (OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("access.flashing")) {
     const Dynamic& effect = spell->spellEffect;
     if (KtG::camera)
       KtG::camera->shake(effectNumber(effect, "quakeAmount"), effectNumber(effect, "quakeTime"));
@@ -652,8 +651,8 @@ bool State_Battle::triggerBomb(const InteractiveEntry& entry, const Ref<Interact
 }
 
 Ref<CreatureAttack> State_Battle::getExplosion() {
-  if (!Main::OMNI || !Main::OMNI->list_attacks) return nullptr;
-  for (const auto& a : *Main::OMNI->list_attacks)
+  if (!OmniData::OMNI || !OmniData::OMNI->list_attacks) return nullptr;
+  for (const auto& a : *OmniData::OMNI->list_attacks)
     if (a && a->name && *a->name == "explosion") return a;
   return nullptr;
 }
@@ -868,8 +867,8 @@ void State_Battle::castSummonVisual(const Ref<CreatureSprite>& target, int32_t b
   }
   if (boostLevel < 1)
     playSound("summon");
-  else if (Main::sound_mgr)
-    Main::sound_mgr->playSFX("boost_" + std::to_string(boostLevel));
+  else if (SoundManager::GAME)
+    SoundManager::GAME->playSFX("boost_" + std::to_string(boostLevel));
   if (!_battlefield || !_mcguffin || !spell || !target) return;
   Ref<KtPoint> from;
   if (fromEdge) {
@@ -906,12 +905,12 @@ void State_Battle::castGlobalEffectVisual(const Ref<Spell>& spell) {
   const auto tileGraphic = textOf(tile, "graphic");
   const bool sweep = !tile.isNull() && tileGraphic && !tileGraphic->empty();
   const bool flashing =
-      Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("access.flashing");
+      OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("access.flashing");
   if (spell->unique && _battlefield) _battlefield->removeSpellObjs(spell->str_id);
   if (!overlay && !sweep) return;
   if (!flashing || !_battlefield) return;
-  if (overlay && Main::OMNI->factory_effect) {
-    auto fx = Main::OMNI->factory_effect->get(*graphic, 1, _battlefield->get_heightInPixels(), false);
+  if (overlay && OmniData::OMNI->factory_effect) {
+    auto fx = OmniData::OMNI->factory_effect->get(*graphic, 1, _battlefield->get_heightInPixels(), false);
     if (fx) {
       fx->x = std::trunc(_battlefield->get_x() + (_battlefield->get_widthInPixels() - fx->get_width()) * 0.5);
       fx->y = std::trunc(_battlefield->get_y() + (_battlefield->get_heightInPixels() - fx->get_height()) * 0.5);
@@ -927,7 +926,7 @@ void State_Battle::castGlobalEffectVisual(const Ref<Spell>& spell) {
 void State_Battle::castGlobalTileSweep(const Ref<Spell>& spell, const Dynamic& tile,
                                        const std::string& graphic) {
   namespace tr = kite::addons::transition;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const std::string path =
       kite::addons::ui::U::gfx(std::string(hd ? "_hd" : "_orig") + "/effects/" + graphic);
   auto image = vellum::Assets::getBitmapData(path, false);
@@ -987,7 +986,7 @@ void State_Battle::instaVictory() {
         _xp += e->xpReward;
         _gold += e->goldReward;
       }
-  auto factory = Main::OMNI ? Main::OMNI->factory_enemy : nullptr;
+  auto factory = OmniData::OMNI ? OmniData::OMNI->factory_enemy : nullptr;
   const bool casual = _model->difficulty == "casual";
   for (const auto* waves : {_model->_active_waves.get(), _model->_inactive_waves.get()}) {
     if (!waves || !factory) continue;

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "vellum/core/Num.h"
-#include "vexil/app/Main.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
@@ -241,7 +240,7 @@ bool State_Battle::testCondition(const TestCondition& c, double x) {
 }
 
 void State_Battle::showTutorialBucket(const Ref<TutorialBucket>& bucket, bool) {
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   const bool wonOnCasual = progress && progress->isPearlComplete(_pearlId, "casual");
   State_TutorialHaver::showTutorialBucket(bucket, !wonOnCasual);
 }
@@ -289,7 +288,7 @@ void State_Battle::handOverToRules(const std::string& trigger, const TutValues& 
   if (results.empty()) return;
   Ref<CreatureSprite> defender, enemy;
   if (hand->defender && _battlefield) {
-    auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
     auto v0 = valueAt(values, 0), v1 = valueAt(values, 1);
     auto hero = party && v0 ? party->getCharacter(*v0, v1 ? std::optional<std::string>(*v1)
                                                           : std::nullopt)
@@ -326,7 +325,7 @@ void State_Battle::doSpecialTriggerResult(const Ref<TriggerHitResult>& r,
     _act_splash(c, targets, spell ? spell->effects : nullptr, r->damage, flavors, "circle",
                 r->radius);
   }
-  if (spell && !spell->sound.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(spell->sound);
+  if (spell && !spell->sound.empty() && SoundManager::GAME) SoundManager::GAME->playRandomSFX(spell->sound);
 }
 
 namespace {
@@ -344,7 +343,7 @@ Texts splitAt(const std::string& text, char cut) {
   pieces.push_back(text.substr(from));
   return pieces;
 }
-Ref<PartyData> party() { return Main::OMNI ? Main::OMNI->party_data : nullptr; }
+Ref<PartyData> party() { return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr; }
 std::optional<vellum::geom::Rectangle> rectOf(const Ref<kite::KtSprite>& w) {
   if (!w) return std::nullopt;
   return vellum::geom::Rectangle(w->x, w->y, w->get_width(), w->get_height());

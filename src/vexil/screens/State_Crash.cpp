@@ -7,7 +7,6 @@
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/CrashReporterVEXIL.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/UU.h"
@@ -70,8 +69,8 @@ void State_Crash::getEvent(const std::string& name, const Sender&, const Dynamic
 void State_Crash::showDump() {
   if (!crashDump) return;
   std::string folder;
-  const bool on = Main::OMNI && Main::OMNI->options &&
-                  Main::OMNI->options->getBool("logging.crash.active");
+  const bool on = OmniData::OMNI && OmniData::OMNI->options &&
+                  OmniData::OMNI->options->getBool("logging.crash.active");
   if (on) {
     folder = crashDump->uniqueErrorLogPath;
   } else {

@@ -97,9 +97,9 @@ std::string State_Credits::musicName() const {
 void State_Credits::setup() {
   _bakeCredits();
   const std::string music = musicName();
-  if (!music.empty() && Main::sound_mgr) {
-    Main::sound_mgr->prepareMusic(music, true);
-    Main::sound_mgr->playMusic();
+  if (!music.empty() && SoundManager::GAME) {
+    SoundManager::GAME->prepareMusic(music, true);
+    SoundManager::GAME->playMusic();
   }
   Main::refreshMouse();
 }

@@ -204,14 +204,14 @@ std::string charsDir(bool hd) {
 }  // namespace
 
 void State_Cutscene::initDirs() {
-  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
   DIR_CHARS = charsDir(hd);
   DIR_CHARS_LIGHT = DIR_CHARS + "light/";
 }
 
 void State_Cutscene::preCreate() {
   initDirs();
-  const bool hdArt = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  const bool hdArt = OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
   aliases = make<CutsceneAliases>(hdArt);
   mouthIndex = make<MouthIndex>(hdArt);
   auto screen = getScreen();
@@ -221,10 +221,10 @@ void State_Cutscene::preCreate() {
   USING_WIDE_SCREEN = s.wide;
   SCALE_VALUE = SCREEN_HEIGHT / 600.0;
   // The graphics table refuses a table without both heights, so these are positive here.
-  const auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  const auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
   const double hdHeight = graphics ? graphics->getHeight("cutscene_hd_scale") : -1;
   const double origHeight = graphics ? graphics->getHeight("cutscene_original_scale") : -1;
-  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
   SPEECH_SCALE = SCALE_VALUE / hdHeight;
   CHAR_SCALE_VALUE = SCALE_VALUE / (hd ? hdHeight : origHeight);
   FORE_SCALE_VALUE = SCALE_VALUE / hdHeight;
@@ -257,7 +257,7 @@ std::vector<std::string> State_Cutscene::picturesAhead() const {
   }
   if (!scene) return ids;
   // The opening's lookups, as preCreate and initDirs will set them up.
-  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
   const bool wide = scalesFor(KtG::width, KtG::height).wide;
   const auto table = make<CutsceneAliases>(hd);
   const std::string chars = charsDir(hd);
@@ -558,14 +558,14 @@ void State_Cutscene::setupScene() {
   commands.emplace();
   commandNum = 0;
   const std::string locale =
-      Main::OMNI && Main::OMNI->LOCALE_DATA ? Main::OMNI->LOCALE_DATA->locale : std::string();
+      OmniData::OMNI && OmniData::OMNI->LOCALE_DATA ? OmniData::OMNI->LOCALE_DATA->locale : std::string();
   for (const auto& element : elements) {
     auto command = createCommandFromFast(element);
     commands->push_back(command);
     if (auto only = element.optionalAttribute("if_loc"); only && *only != locale)
       commands->pop_back();
   }
-  if (auto sound = Main::sound_mgr) {
+  if (auto sound = SoundManager::GAME) {
     if (!music.empty() && music != "silence" && music != "none") {
       sound->prepareMusic(music, true);
       sound->playMusic();
@@ -980,7 +980,7 @@ kite::system::KtGraphicAsset State_Cutscene::getCutsceneImage(const std::string&
   if (!vellum::core::PathCheck::staysBelow(name) || !vellum::core::PathCheck::staysBelow(extension))
     throw Error(std::string(SCRIPTS_PATH) + ": scene \"" + sceneId.value_or("") +
                 "\": the image name \"" + name + "\" leaves its folder");
-  if (fallback && Main::OMNI && Main::OMNI->isCutsceneModeHD()) {
+  if (fallback && OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD()) {
     auto hd = getCutsceneImage(folder, name + "_hd", extension, false);
     if (!hd.isNone()) return hd;
   }
@@ -1132,7 +1132,7 @@ void State_Cutscene::sceneEnd() {
   if (_ended) return;
   _ended = true;
   try {
-    if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+    if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
       progress->watchedCutscene(sceneId.value_or(std::string()));
     Main::saveGame();
     finishScene();
@@ -1265,8 +1265,8 @@ std::string State_Cutscene::prepareText(const std::string& raw, bool lineBreaks)
   std::string out = raw;
   // Only "$" keys are looked up: plain script text is shown as written (the locale service
   // gives a text it has no table for back in capitals).
-  if (!raw.empty() && raw[0] == '$' && raw.compare(0, 2, "$N") != 0 && Main::OMNI && Main::OMNI->LOCALE_DATA)
-    out = Main::OMNI->LOCALE_DATA->get(raw, std::string("cutscene"), true).value_or(raw);
+  if (!raw.empty() && raw[0] == '$' && raw.compare(0, 2, "$N") != 0 && OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
+    out = OmniData::OMNI->LOCALE_DATA->get(raw, std::string("cutscene"), true).value_or(raw);
   if (!lineBreaks) return out;
   for (size_t at = 0; (at = out.find("$N", at)) != std::string::npos; ++at) out.replace(at, 2, "\n");
   return out;
@@ -1275,7 +1275,7 @@ std::string State_Cutscene::prepareText(const std::string& raw, bool lineBreaks)
 std::string State_Cutscene::heroNames(const std::string& raw) const {
   if (raw.empty() || raw[0] != '*') return raw;
   const std::string rest = raw.substr(1);
-  const auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  const auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   return party ? party->replaceHeroNameFlags(rest) : rest;
 }
 
@@ -1319,7 +1319,7 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
     if (box) box->set_visible(false);
   // The symbol font belongs to the first pass of the campaign.
-  const bool playPlus = Main::OMNI && Main::OMNI->PLAY_PLUS;
+  const bool playPlus = OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
   const std::string face = symbols && !playPlus ? "glagolitsa" : "verdana";
   textBox2->setFormat(KtUI::font(face), KtUI::fontSize(KtUI::font(face), static_cast<int32_t>(SCALE_VALUE * 16)),
                       kite::util::KtColor(textBox2->color), true, kite::text::KtTextAlign::CENTER,
@@ -1380,7 +1380,7 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
     speech_bubble->x = (W - bw) / 2;
   }
   if (!name.empty() && name[0] == '$') {
-    const auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    const auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
     if (party && name == "$MCG")
       name = party->_mcguffin ? party->_mcguffin->get_name() : name;
     else if (party)
@@ -1477,11 +1477,11 @@ void State_Cutscene::narrationCommand(const std::optional<std::string>& title, i
 }
 
 void State_Cutscene::soundCommand(const std::optional<std::string>& id) {
-  if (Main::sound_mgr && id) Main::sound_mgr->playSFX(*id, false);
+  if (SoundManager::GAME && id) SoundManager::GAME->playSFX(*id, false);
 }
 
 void State_Cutscene::musicCommand(const std::optional<std::string>& id) {
-  const auto& sound = Main::sound_mgr;
+  const auto& sound = SoundManager::GAME;
   if (!sound) return;
   if (!id || id->empty() || *id == "silence" || *id == "none") {
     sound->stopMusic();
@@ -1849,7 +1849,7 @@ void State_Cutscene::createUndo(const Ref<Command>& command) {
     p["dontWait"] = "true";
     entry.push_back(make<Command>("narration", p));
   } else if (n == "music") {
-    if (Main::sound_mgr) put("id", Main::sound_mgr->getCurrMusic());
+    if (SoundManager::GAME) put("id", SoundManager::GAME->getCurrMusic());
     entry.push_back(make<Command>("music", p));
   } else if (n == "enter") {
     for (const char* key : {"side", "fade", "instant", "blend"}) copy(key);

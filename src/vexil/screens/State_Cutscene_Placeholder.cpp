@@ -4,7 +4,6 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/text/KtText.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Transition.h"
@@ -37,7 +36,7 @@ void State_Cutscene_Placeholder::update(double elapsed) {
 }
 
 void State_Cutscene_Placeholder::onClick() {
-  if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+  if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
     progress->watchedCutscene(_scene);
   KtG::switchState(vellum::core::make<State_Transition>());
 }

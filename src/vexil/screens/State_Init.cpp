@@ -37,6 +37,7 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/ModAssetLibrary.h"
@@ -125,7 +126,7 @@ void blockAltEnter(vellum::events::Event& event) {
 void State_Init::makeHub() {
   KtG::autoPause = false;
   _omni = make<OmniData>();
-  Main::OMNI = _omni;
+  OmniData::OMNI = _omni;
   _omni->QUICK_BATTLE_ON = false;
 }
 
@@ -280,7 +281,7 @@ bool State_Init::_readSavePath() {
       if (std::string(kind) == "save") saveFolder = fallback;
     }
   }
-  if (Main::MOD_IS_ACTIVE) setupMod();
+  if (GameInfo::MOD_IS_ACTIVE) setupMod();
   if (saveFolder.empty()) saveFolder = user;
   if (_omni->crashReporter) _omni->crashReporter->path = saveFolder;
   return true;
@@ -447,9 +448,9 @@ void State_Init::_readReboot() {
   _omni->REBOOT_SAVE = r->save;
   _omni->REBOOT_STATE = r->state;
   _omni->REBOOT_PLUS = r->plus;
-  if (!r->music.empty() && Main::sound_mgr) {
-    Main::sound_mgr->prepareMusic(r->music);
-    Main::sound_mgr->playMusic(r->musicPos);
+  if (!r->music.empty() && SoundManager::GAME) {
+    SoundManager::GAME->prepareMusic(r->music);
+    SoundManager::GAME->playMusic(r->musicPos);
   }
 }
 
@@ -645,10 +646,10 @@ vellum::xml::XmlElement State_Init::_loadDataFileAsXml(const std::string& name) 
 void State_Init::setupMod() {
   const std::string slash = UU::getSlash();
   const std::string mods = UU::fetchPath("mod");
-  const std::string folder = mods + slash + Main::MOD_ID;
+  const std::string folder = mods + slash + GameInfo::MOD_ID;
   UU::sweepModsFolder(mods);
   std::error_code ec;
-  if (!vellum::core::PathCheck::isPlainName(Main::MOD_ID) || !fs::is_directory(folder, ec)) {
+  if (!vellum::core::PathCheck::isPlainName(GameInfo::MOD_ID) || !fs::is_directory(folder, ec)) {
     Main::noMod();
     return;
   }
@@ -671,7 +672,7 @@ void State_Init::setupMod() {
       const auto value = settings.element("fallback").optionalAttribute("value");
       const std::string word = value ? Conventions::lower(*value) : "true";
       if (word != "true" && word != "false" && word != "1" && word != "0")
-        throw vellum::core::Error("mod \"" + Main::MOD_ID + "\": " + settingsPath +
+        throw vellum::core::Error("mod \"" + GameInfo::MOD_ID + "\": " + settingsPath +
                                   ": fallback attribute value \"" + *value +
                                   "\" is neither true nor false");
       keepFallback = word == "true" || word == "1";

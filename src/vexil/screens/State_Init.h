@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vellum/xml/XmlElement.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Initializer.h"
 #include "vexil/enums/GameState.h"
 
@@ -48,7 +49,7 @@ class State_Init : public State_Initializer {
   static constexpr size_t MAX_REBOOT_BYTES = size_t{64} << 10;
 
   void create() override;
-  // Steps 1 and 3 of create alone: the engine's auto-pause off and a new hub in Main::OMNI.
+  // Steps 1 and 3 of create alone: the engine's auto-pause off and a new hub in OmniData::OMNI.
   virtual void makeHub();
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;

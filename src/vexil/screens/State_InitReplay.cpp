@@ -7,7 +7,6 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -36,7 +35,7 @@ void State_InitReplay::create() {
     proceed();
     return;
   }
-  const auto& omni = Main::OMNI;
+  const auto& omni = OmniData::OMNI;
   if (omni && omni->options && omni->options->getBool("logging.crash.log.replay") && KtG::vcr) {
     recordingStarted = true;
     KtG::vcr->startRecording(false);
@@ -61,7 +60,7 @@ void State_InitReplay::proceed() {
     KtTransitionableState::defaultTransOut = make<TransitionData>(
         "fade", 0xFF000000, 0.25, make<kite::math::KtPoint>(1, 0), tiles(), nullptr);
   }
-  const auto& omni = Main::OMNI;
+  const auto& omni = OmniData::OMNI;
   if (omni && omni->REBOOT) {
     bool handled = false;
     if (omni->REBOOT_STATE == enums::GameState::Save) {

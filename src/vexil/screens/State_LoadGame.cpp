@@ -10,7 +10,6 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GameSessionData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
@@ -48,9 +47,9 @@ void State_LoadGame::init(const Dynamic& loadData) {
 
 void State_LoadGame::create() {
   _xml_id = std::string("ui/state_loadgame");
-  if (!Main::SESSION) Main::SESSION = make<GameSessionData>();
-  _session = Main::SESSION;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  if (!GameSessionData::SESSION) GameSessionData::SESSION = make<GameSessionData>();
+  _session = GameSessionData::SESSION;
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   _session->spriteModeIsHD = hd;
   if (_loadData.kind() == Dynamic::Kind::Map && intField(_loadData, "squareHeight") != -1) {
     _session->squareHeight = intField(_loadData, "squareHeight");
@@ -64,8 +63,8 @@ void State_LoadGame::create() {
 }
 
 void State_LoadGame::_addGraphicTasks(std::vector<Task>& tasks, std::vector<Dynamic>& params) {
-  if (!Main::OMNI || !Main::OMNI->list_classes) return;
-  for (const auto& c : *Main::OMNI->list_classes) {
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) return;
+  for (const auto& c : *OmniData::OMNI->list_classes) {
     tasks.push_back(Task::bind(this, &State_LoadGame::_bakeGraphic));
     params.push_back(Dynamic(vellum::core::Ref<vellum::core::Object>(c)));
   }
@@ -75,11 +74,11 @@ bool State_LoadGame::_bakeGraphic(const Dynamic& param) {
   auto cls = param.kind() == Dynamic::Kind::Object
                  ? vellum::core::cast<CharacterClass>(param.asObject())
                  : nullptr;
-  if (cls && Main::OMNI && Main::OMNI->factory_defender) {
+  if (cls && OmniData::OMNI && OmniData::OMNI->factory_defender) {
     // A stand-in hero of the class: the factory keeps the art it builds in the session.
     try {
       auto hero = make<Character>(cls->id, "bob", "Bob", 0.0, 0, nullptr, false, "male");
-      Main::OMNI->factory_defender->getIconForBattleGraphic(hero, nullptr, true, false,
+      OmniData::OMNI->factory_defender->getIconForBattleGraphic(hero, nullptr, true, false,
                                                             _session->squareHeight);
     } catch (const std::exception& e) {
       vellum::core::Trace::trace(Dynamic("the battle art of \"" + cls->id + "\": " + e.what()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vellum/core/Dynamic.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/screens/State_Initializer.h"
 
 namespace com::corvanta::vexil {
@@ -8,7 +9,7 @@ namespace com::corvanta::vexil {
 class GameSessionData;
 
 // The graphics-baking screen: a task-list screen over "ui/state_loadgame" that makes the run's
-// session cache (Main::SESSION) when there is none, records the sprite art style and the
+// session cache (GameSessionData::SESSION) when there is none, records the sprite art style and the
 // measured square (unless "squareHeight" is -1), queues one bake of battle art a hero class in
 // the HD style, and once its tasks are done clears both transition skips and calls the
 // hand-over's "callback" (on every frame while it stays current).

@@ -62,6 +62,7 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/tutorials/TutorialArrow.h"
 #include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/ui/MapMarker.h"
@@ -85,8 +86,8 @@ namespace {
 const bool staticsReset = kite::KtG::addStartReset(&State_Overworld::resetStatics);
 
 int32_t heightOf(const std::string& name) {
-  if (!Main::OMNI || !Main::OMNI->GRAPHICS) return -1;
-  return Main::OMNI->GRAPHICS->getHeight(name);
+  if (!OmniData::OMNI || !OmniData::OMNI->GRAPHICS) return -1;
+  return OmniData::OMNI->GRAPHICS->getHeight(name);
 }
 
 using kite::input::actions::KtActionAnalog;
@@ -119,8 +120,8 @@ bool hasInputs(const kite::input::actions::KtAction& a) { return a.inputs && !a.
 // The "MapControls" set of the hub's action manager; an actions file without one gets it made
 // here with every action of the map, so the pad defaults still apply.
 Ref<KtActionSet> mapControls() {
-  if (!Main::OMNI || !Main::OMNI->actionManager) return nullptr;
-  const auto& manager = Main::OMNI->actionManager;
+  if (!OmniData::OMNI || !OmniData::OMNI->actionManager) return nullptr;
+  const auto& manager = OmniData::OMNI->actionManager;
   if (auto set = manager->getSet(manager->getSetIndex(State_Overworld::MAP_CONTROLS))) return set;
   vellum::core::Trace::trace(Dynamic(std::string("assets/xml/actions.json has no set ") +
                                      State_Overworld::MAP_CONTROLS +
@@ -170,7 +171,7 @@ void State_Overworld::resetStatics() {
 
 Ref<kite::math::KtPoint> State_Overworld::countStars() {
   auto totals = make<kite::math::KtPoint>(0, 0);
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (!hub) return totals;
   if (hub->gameProgress_normal)
     if (auto first = hub->gameProgress_normal->countStarsAchieved()) totals->set(first->x, first->y);
@@ -181,7 +182,7 @@ Ref<kite::math::KtPoint> State_Overworld::countStars() {
 }
 
 bool State_Overworld::checkBonus() {
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (!hub || !hub->index) return false;
   auto bonuses = hub->index->get_bonuses();
   if (!bonuses) return false;
@@ -278,7 +279,7 @@ void State_Overworld::create() {
   // The creation ran only the module's set-up: the map's actions are taken here.
   setupActions();
 
-  drawSmooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  drawSmooth = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const Scales scales = scalesFor(H, drawSmooth, HeightOf(&heightOf));
   drawScale = scales.drawScale;
   hdScaleFactor = scales.hdScaleFactor;
@@ -302,8 +303,8 @@ void State_Overworld::create() {
 
 void State_Overworld::setupProgress() {
   new_state = false;
-  if (Main::OMNI)
-    if (auto progress = Main::OMNI->get_currGameProgress())
+  if (OmniData::OMNI)
+    if (auto progress = OmniData::OMNI->get_currGameProgress())
       new_state = progress->checkForCompletion(UU::bakeGameProgression());
   if (new_state)
     fadeOutMusic = true;
@@ -328,8 +329,8 @@ void State_Overworld::onMapLoad() {
   Main::last_state = Main::SCREEN_OVERWORLD;
   // A taken-over battle still gets its map: the later steps stand on it.
   if (last != "cutscene" && checkPending()) fadeOutMusic = true;
-  showSecret = Main::OMNI && Main::OMNI->party_data &&
-               Main::OMNI->party_data->checkForSpecialRule(4);
+  showSecret = OmniData::OMNI && OmniData::OMNI->party_data &&
+               OmniData::OMNI->party_data->checkForSpecialRule(4);
   group_scroll = _ui ? _ui->getGroup("scroll") : nullptr;
   group_noscroll = _ui ? _ui->getGroup("noscroll") : nullptr;
   if (!_map && group_scroll) {
@@ -346,7 +347,7 @@ void State_Overworld::enterPendingBattle() {
   const std::string id = *battle_id;
   battle_id.reset();
   Ref<PearlData> pearl =
-      Main::OMNI && Main::OMNI->index ? Main::OMNI->index->getPearlData(id) : nullptr;
+      OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->getPearlData(id) : nullptr;
   if (!pearl) {
     vellum::core::Trace::trace(
         Dynamic("State_Overworld: the pending battle " + id + " names no site"));
@@ -358,7 +359,7 @@ void State_Overworld::enterPendingBattle() {
 
 void State_Overworld::setup0() {
   curr_pearl = nullptr;
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   if (_map && _map->pearls) {
     auto& pearls = *_map->pearls;
     auto here = progress ? pearls.find(progress->currPos) : pearls.end();
@@ -453,7 +454,7 @@ void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
 }
 
 int32_t State_Overworld::countNewEntries() {
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (!hub) return 0;
   if (hub->PLAY_PLUS)
     return hub->journalProgress_plus
@@ -488,7 +489,7 @@ void State_Overworld::setup3() {
   if (bonus_btn) bonus_btn->set_visible(false);
   scrap_icon = _ui->getAsset("scrap_icon");
   scrap_text = cast<KtUIText>(_ui->getAsset("scrap_text"));
-  const int32_t gold = Main::OMNI && Main::OMNI->party_data ? Main::OMNI->party_data->gold : 0;
+  const int32_t gold = OmniData::OMNI && OmniData::OMNI->party_data ? OmniData::OMNI->party_data->gold : 0;
   if (scrap_text) {
     scrap_text->setPosition(std::trunc(scrap_text->x), std::trunc(scrap_text->y));
     scrap_text->set_text(goldText(gold, false));
@@ -508,7 +509,7 @@ void State_Overworld::setup3() {
 }
 
 void State_Overworld::setup4() {
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (hub && hub->party_data && hub->party_data->list_fake_progress) {
     Main::loadFakeProgress();
     KtG::switchState(make<State_Transition>());
@@ -519,7 +520,7 @@ void State_Overworld::setup4() {
 }
 
 void State_Overworld::setup5() {
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (hub) setTutList(hub->list_overworld_tutorials ? *hub->list_overworld_tutorials
                                                      : std::vector<Ref<TutorialBucket>>{});
   if (hub && hub->party_data) hub->party_data->allCharactersAbsent(false);
@@ -539,25 +540,25 @@ void State_Overworld::setup5() {
 }
 
 void State_Overworld::calculateStats() {
-  if (Main::MOD_IS_ACTIVE || !Main::OMNI || !Main::OMNI->achievementChecker) return;
-  const Ref<AchievementChecker> checker = Main::OMNI->achievementChecker;
+  if (GameInfo::MOD_IS_ACTIVE || !OmniData::OMNI || !OmniData::OMNI->achievementChecker) return;
+  const Ref<AchievementChecker> checker = OmniData::OMNI->achievementChecker;
   checker->updateStats();
   checker->updateAchievements();
 }
 
 void State_Overworld::playMusic() {
-  if (Main::OMNI && Main::OMNI->suppress_music_change) {
-    Main::OMNI->suppress_music_change = false;
+  if (OmniData::OMNI && OmniData::OMNI->suppress_music_change) {
+    OmniData::OMNI->suppress_music_change = false;
     return;
   }
-  if (!Main::sound_mgr) return;
-  Main::sound_mgr->prepareMusic("happy");
-  Main::sound_mgr->fadeInMusic(0.5);
+  if (!SoundManager::GAME) return;
+  SoundManager::GAME->prepareMusic("happy");
+  SoundManager::GAME->fadeInMusic(0.5);
 }
 
 void State_Overworld::transitionOut(vellum::core::Callable<void()> onExit) {
-  const bool suppress = Main::OMNI && Main::OMNI->suppress_music_change;
-  if (!suppress && fadeOutMusic && Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.33);
+  const bool suppress = OmniData::OMNI && OmniData::OMNI->suppress_music_change;
+  if (!suppress && fadeOutMusic && SoundManager::GAME) SoundManager::GAME->fadeOutAll(0.33);
   State_TutorialHaver::transitionOut(std::move(onExit));
 }
 
@@ -574,7 +575,7 @@ void State_Overworld::resetSubState() {
 void State_Overworld::autoPlay(const Ref<kite::util::KtTimer>&) {
   _autoPlayTimer = nullptr;
   if (destroyed || !_map || !_map->pearls) return;
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   // A node without a level has nothing to start: it is never a target.
   auto unstarted = [&](const Ref<MapPearl>& p) {
     return p && p->level_id && !(progress && progress->checkPearlStarted(*p->level_id));
@@ -777,7 +778,7 @@ std::optional<vellum::geom::Rectangle> State_Overworld::getTutTargetObject(const
 }
 
 bool State_Overworld::checkDontShowCondition(const std::string& type, const std::string& value) {
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   auto progress = hub ? hub->get_currGameProgress() : nullptr;
   if (type == "game_type") return (hub && hub->PLAY_PLUS) ? value == "plus" : value != "plus";
   auto started = [&] {
@@ -812,7 +813,7 @@ bool State_Overworld::checkTrigger(const Ref<TutorialBucket>& bucket,
 // --- scrolling ---
 
 void State_Overworld::refreshScrollButtons() {
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (!hub || !hub->the_hotkeys || !hub->the_hotkeys->list) return;
   for (const auto& key : *hub->the_hotkeys->list) {
     if (!key) continue;
@@ -950,7 +951,7 @@ void State_Overworld::clickPearl(const Ref<MapPearl>& p) {
   if (!p) return;
   tutTrigger("click_pearl", {p->level_id.value_or(std::string())});
   if (destroyed) return;
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   if (!progress) return;
   if (progress->currPos == p->id) {
     showConfirmation();
@@ -1065,7 +1066,7 @@ void State_Overworld::updateMarker() {
   charSpriteSpeed->set(0, 0);
   if (charSprite->velocity) charSprite->velocity->set(0, 0);
   movePath.erase(movePath.begin());
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   if (progress) progress->currPos = next->id;
   curr_pearl = pearlById(next->id);
   if (movePath.empty()) {
@@ -1141,8 +1142,8 @@ void State_Overworld::onMoviesButton() { openPopup("com.corvanta.vexil.Popup_Mov
 void State_Overworld::onBonusButton() { openPopup("com.corvanta.vexil.Popup_BonusMissions"); }
 
 void State_Overworld::onBattleButton() {
-  if (!curr_pearl || !curr_pearl->level_id || !Main::OMNI || !Main::OMNI->index) return;
-  auto pearl = Main::OMNI->index->getPearlData(*curr_pearl->level_id);
+  if (!curr_pearl || !curr_pearl->level_id || !OmniData::OMNI || !OmniData::OMNI->index) return;
+  auto pearl = OmniData::OMNI->index->getPearlData(*curr_pearl->level_id);
   if (!pearl || subState || destroyed) return;
   openSubState(make<Popup_MapPreview>(pearl));
 }
@@ -1301,8 +1302,8 @@ void State_Overworld::updateBonus() {
 }
 
 void State_Overworld::onPearl(int32_t id) {
-  if (!Main::OMNI || !Main::OMNI->index) return;
-  auto pearl = Main::OMNI->index->getPearlDataByIndex(id);
+  if (!OmniData::OMNI || !OmniData::OMNI->index) return;
+  auto pearl = OmniData::OMNI->index->getPearlDataByIndex(id);
   if (!pearl || subState) return;
   openSubState(make<Popup_MapPreview>(pearl));
 }

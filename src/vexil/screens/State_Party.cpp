@@ -81,7 +81,7 @@ using vellum::core::Ref;
 
 namespace {
 
-Ref<PartyData> party() { return Ref<PartyData>(Ref<OmniData>(Main::OMNI)->party_data); }
+Ref<PartyData> party() { return Ref<PartyData>(Ref<OmniData>(OmniData::OMNI)->party_data); }
 
 // The skills menu's view of the screen.
 class SkillsOwner : public ISkillsMenuOwner {
@@ -120,7 +120,7 @@ void State_Party::init(enums::GameState returnState, const Ref<RewardParameters>
     if (_returnState == enums::GameState::Town) read();
     if (mode == "equip") read();
   }
-  if (auto hub = Main::OMNI; hub && hub->list_party_screen_tutorials)
+  if (auto hub = OmniData::OMNI; hub && hub->list_party_screen_tutorials)
     setTutList(*hub->list_party_screen_tutorials);
 }
 
@@ -505,7 +505,7 @@ void State_Party::onRedesigned() { updateIcon(_selected_char); }
 namespace {
 
 std::string wide(const std::string& path) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   return hub && hub->isWideScreen() ? path + "_wide" : path;
 }
 
@@ -665,7 +665,7 @@ void State_Party::setupRewards() {
       putText(title, UU::sysTxt(r.victory ? "$PARTY_WELL_DONE" : "$PARTY_FAILED"));
       putText(desc, UU::sysTxt("$PARTY_NO_NEW_ACHIEVE"));
     }
-  } else if (auto sounds = Main::sound_mgr) {
+  } else if (auto sounds = SoundManager::GAME) {
     if (r.victory) {
       sounds->prepareMusic("victory");
       if (r.basic_reward && !isFinish(r.basic_reward)) sounds->playMusic();
@@ -857,7 +857,7 @@ void State_Party::onContinue() {
 void State_Party::leavePartyScreen() {
   if (_rewards && isFinish(_rewards->basic_reward)) {
     _list_items = nullptr;
-    if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.4);
+    if (SoundManager::GAME) SoundManager::GAME->fadeOutAll(0.4);
     endScreen();
     return;
   }
@@ -956,17 +956,17 @@ Ref<T> assetAs(const Ref<kite::addons::ui::KtUI>& ui, const std::string& id) {
   return ui ? vellum::core::cast<T>(ui->getAsset(id)) : nullptr;
 }
 
-bool spriteModeHD() { return Main::OMNI && Main::OMNI->isSpriteModeHD(); }
+bool spriteModeHD() { return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD(); }
 
 int32_t styleHeight(const std::string& id) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   return hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight(id) : 0;
 }
 
 std::string uiText(const std::string& key) { return UU::sysTxt(key, "", true); }
 
 std::string itemsText(const std::string& key) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->LOCALE_DATA) return key;
   return hub->LOCALE_DATA->get(key, std::string("items"), true).value_or(key);
 }
@@ -1029,7 +1029,7 @@ void State_Party::updateIcon(const Ref<Character>& c) {
   if (_ui->hasAsset("selected_character_icon_graphic"))
     _ui->removeAsset("selected_character_icon_graphic", true);
   auto spot = _ui->getAsset("selected_character_icon");
-  auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+  auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
   if (!spot || !factory) return;
   std::string key = "party_character_portrait";
   if (auto g = factory->getIconGraphic(c))
@@ -1089,8 +1089,8 @@ void State_Party::updateEquipIcons() {
     if (s.icon) UU::clearSprite(s.icon);
     if (equipped) {
       auto item = pd->fetchItem(equipped);
-      if (item && s.icon && Main::OMNI->itemIndex) {
-        auto icon = Main::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level,
+      if (item && s.icon && OmniData::OMNI->itemIndex) {
+        auto icon = OmniData::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level,
                                                    true, s.icon->get_height(), nullptr, hd);
         if (icon) UU::stampCentered(s.icon, icon);
       }
@@ -1132,7 +1132,7 @@ void State_Party::updateEquipIcons() {
 
 void State_Party::setStatTexts(const Ref<Character>& c) {
   if (!c) return;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   int32_t offense = 1;
   int32_t defense = 1;
   auto bonus = c->getEquipBonus();
@@ -1207,8 +1207,8 @@ void State_Party::setStatText(const std::string& id, const std::string& text,
     icon = make<KtUISprite>(0.0, 0.0);
   }
   _ui->addAsset(icon, id + "_item", "character", true);
-  if (Main::OMNI && Main::OMNI->itemIndex)
-    Main::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level, big, size, icon,
+  if (OmniData::OMNI && OmniData::OMNI->itemIndex)
+    OmniData::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level, big, size, icon,
                                    spriteModeHD());
   if (field) {
     const double textWidth = field->textField ? field->textField->get_textWidth() : 0;
@@ -1372,7 +1372,7 @@ State_Party::GemRef State_Party::drawMcguffinGem(bool cleanup) {
 
 bool State_Party::getNextCharClass() {
   _char_class = nullptr;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   auto pd = party();
   const auto& classes = hub ? hub->list_classes : nullptr;
   auto hiddenInPlus = [&](const std::string& id) {
@@ -1487,7 +1487,7 @@ void State_Party::finishSetupEV(const GemRef& gem) {
 }
 
 void State_Party::animateGems() {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   auto pd = party();
   auto table = hub ? hub->level_up_table : nullptr;
   auto req = [&](int32_t level) { return table ? table->getExpForLevel(level) : 0; };
@@ -1551,7 +1551,7 @@ void State_Party::animateGems() {
 
 std::vector<std::string> State_Party::picturesFor(const Ref<RewardParameters>& rewards) {
   std::vector<std::string> ids;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   auto pd = hub ? party() : nullptr;
   if (!pd) return ids;
   const auto add = [&](const std::vector<std::string>& more) {

@@ -4,7 +4,6 @@
 
 #include "kite/KtG.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
@@ -37,7 +36,7 @@ void State_ProgressFaker::init(const std::string& levelId, const std::string& di
 
 void State_ProgressFaker::create() {
   KtState::create();
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   auto progress = hub ? hub->get_currGameProgress() : nullptr;
   auto site = hub && hub->index ? hub->index->getPearlData(_level_id) : nullptr;
   if (progress && site) {

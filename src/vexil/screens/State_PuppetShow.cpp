@@ -26,6 +26,7 @@
 #include "vexil/effects/KtPixelWind.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 
@@ -42,7 +43,7 @@ using vellum::xml::XmlElement;
 namespace {
 
 bool flashingAllowed() {
-  return Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("access.flashing");
+  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("access.flashing");
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void State_PuppetShow::init(const std::string& name, bool ending, const std::str
     else if (name.rfind("gameover", 0) == 0)
       isGameOver = true;
   }
-  timeMult = 1;
+  GameClock::timeMult = 1;
 }
 
 double State_PuppetShow::offsetFor(int32_t width, int32_t height) {
@@ -189,7 +190,7 @@ void State_PuppetShow::placeSprite(const XmlElement& line) {
   if (missing.count(name)) return;
   if (!sprites.count(name)) {
     Ref<EntitySprite> sprite;
-    if (Main::OMNI && Main::OMNI->factory_puppet) sprite = Main::OMNI->factory_puppet->get(name);
+    if (OmniData::OMNI && OmniData::OMNI->factory_puppet) sprite = OmniData::OMNI->factory_puppet->get(name);
     // No record: nothing to place or animate, now or later.
     if (!sprite) {
       missing.emplace(name, true);
@@ -254,7 +255,7 @@ void State_PuppetShow::explodeSprite(const XmlElement& line) {
     auto bitmap = make<vellum::display::BitmapData>(static_cast<int32_t>(w),
                                                     static_cast<int32_t>(h), true, 0u);
     const vellum::geom::Matrix matrix(sx, 0, 0, sy);
-    const bool smooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
+    const bool smooth = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
     bitmap->draw(*frame, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, smooth);
     wind->setBitmap(bitmap);
   }
@@ -281,18 +282,18 @@ void State_PuppetShow::shake(const XmlElement& line) {
 }
 
 void State_PuppetShow::playSfx(const XmlElement& line) {
-  if (!Main::sound_mgr) return;
+  if (!SoundManager::GAME) return;
   const std::string name = U::xml_str(line, "value");
   if (U::xml_bool(line, "random", false))
-    Main::sound_mgr->playRandomSFX(name);
+    SoundManager::GAME->playRandomSFX(name);
   else
-    Main::sound_mgr->playSFX(name);
+    SoundManager::GAME->playSFX(name);
 }
 
 void State_PuppetShow::playMusic(const XmlElement& line) {
-  if (!Main::sound_mgr) return;
-  Main::sound_mgr->prepareMusic(U::xml_str(line, "value"), true);
-  Main::sound_mgr->playMusic();
+  if (!SoundManager::GAME) return;
+  SoundManager::GAME->prepareMusic(U::xml_str(line, "value"), true);
+  SoundManager::GAME->playMusic();
 }
 
 void State_PuppetShow::onClick(const Ref<vellum::core::Object>&) { finishScene(); }
@@ -301,7 +302,7 @@ void State_PuppetShow::finishScene() {
   if (finished) return;
   finished = true;
   try {
-    if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+    if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
       progress->watchedPuppetShow(currScene);
     Main::saveGame();
     if (isEnding)

@@ -56,6 +56,7 @@
 #include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/SaveSlot.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
@@ -152,7 +153,7 @@ void State_SaveMenu::initializeButtons() {
     if (config) fixifyButton(config, "config_folder");
     if (locale) {
       const std::string code =
-          Main::OMNI && Main::OMNI->LOCALE_DATA ? Main::OMNI->LOCALE_DATA->get_locale() : "";
+          OmniData::OMNI && OmniData::OMNI->LOCALE_DATA ? OmniData::OMNI->LOCALE_DATA->get_locale() : "";
       localeButton = make<LocaleButton>(code, locale);
     }
   }
@@ -190,7 +191,7 @@ Ref<kite::addons::ui::TooltipData> State_SaveMenu::getTTData(
 
 void State_SaveMenu::fixifyButton(const Ref<KtUIButton>& button, const std::string& icon) {
   if (!button) return;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const double factor = hd ? kite::KtG::height / 1200.0 : UU::pt600(1);
   kite::addons::ui::ScaleOptions options;
   options.smooth = hd;
@@ -363,11 +364,11 @@ void State_SaveMenu::onPressLocale() {
 void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {
   activate(false);
   Main::activeSaveSlot = slot;
-  if (Main::OMNI) {
-    Main::OMNI->normalStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
-    Main::OMNI->plusStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
+  if (OmniData::OMNI) {
+    OmniData::OMNI->normalStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
+    OmniData::OMNI->plusStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
   }
-  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.25);
+  if (SoundManager::GAME) SoundManager::GAME->fadeOutAll(0.25);
   startLoad(true, plus, custom);
 }
 
@@ -388,7 +389,7 @@ void State_SaveMenu::onPressMods() {
   auto variables = Dynamic::map();
   variables->set("string_choice", std::string());
   variables->set("error", std::string());
-  variables->set("mod_loaded", Main::MOD_IS_ACTIVE);
+  variables->set("mod_loaded", GameInfo::MOD_IS_ACTIVE);
   variables->set("steam", false);
   initColloquy(MODS_PROJECT, variables);
   runColloquy("mods");
@@ -778,7 +779,7 @@ void State_SaveMenu::onExportCancel(vellum::events::Event& event) {
 
 void State_SaveMenu::onImport(int32_t slot) {
   import_id = slot;
-  const std::string number = std::to_string(Main::GAME_NUMBER);
+  const std::string number = std::to_string(GameInfo::GAME_NUMBER);
   // The locale's texts: the dialog may open before the screen's layout is built.
   const std::string games = lexicon::Replace::flags(UU::sysTxt("$UI_EV_SAVE_FILES", "", true),
                                                     {"<X>"}, std::vector<std::string>{number});
@@ -947,11 +948,11 @@ void State_SaveMenu::resetSaveSlot(size_t index) {
 }
 
 void State_SaveMenu::lookForSaves() {
-  if (Main::MOD_IS_ACTIVE) return;
+  if (GameInfo::MOD_IS_ACTIVE) return;
   for (int32_t slot = 1; slot <= 3; ++slot)
     if (slotHasData(slot)) return;
   LegacyTexts saves;
-  if (Main::GAME_NAME + std::to_string(Main::GAME_NUMBER) == "EmberVigil1")
+  if (GameInfo::GAME_NAME + std::to_string(GameInfo::GAME_NUMBER) == "EmberVigil1")
     for (int32_t slot = 1; slot <= 3; ++slot) saves.push_back(Main::readSaveFileRaw(slot, true));
   tryImportSaves(saves);
 }

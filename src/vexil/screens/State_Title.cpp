@@ -20,6 +20,7 @@
 #include "vellum/net/URLRequest.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/ui/Popup_Goodies.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vellum/system/System.h"
 #include "vexil/app/Main.h"
@@ -83,7 +84,7 @@ std::string State_Title::versionLine(const std::optional<std::string>& version,
                                      const std::string& meta) {
   std::string v = version && !version->empty() ? *version : std::string(FALLBACK_VERSION);
   v = v.substr(0, v.find('-'));
-  std::string line = std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER) + " " +
+  std::string line = std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER) + " " +
                      v + " ";
   // The file is outside input shown on the title: its control characters are dropped and a
   // line too long for the corner is cut.
@@ -118,7 +119,7 @@ std::string State_Title::readMeta() {
 }
 
 void State_Title::initTitle() {
-  if (Main::OMNI) Main::OMNI->initAchievements();
+  if (OmniData::OMNI) OmniData::OMNI->initAchievements();
   if (_ui) _ui->setMode("ready");
   // Only refreshGoodies switches to the goodies modes, so without it here no tree could start.
   try {
@@ -142,8 +143,8 @@ void State_Title::initTitle() {
   if (version) version->set_text(versionLine(configured, readMeta()));
 
   if (mod) {
-    if (Main::MOD_IS_ACTIVE) {
-      mod->set_text("MOD: " + Main::MOD_ID);
+    if (GameInfo::MOD_IS_ACTIVE) {
+      mod->set_text("MOD: " + GameInfo::MOD_ID);
       mod->set_visible(true);
     } else {
       mod->set_text("");
@@ -259,7 +260,7 @@ void State_Title::refreshGoodies() {
   if (!text) throw vellum::core::Error(std::string(GOODIES_PROJECT) + ": no such dialogue project");
   auto json = colloquy::Colloquy::readDocument(*text, GOODIES_PROJECT);
   bool flags[std::size(FLAGS)] = {};
-  auto options = Main::OMNI ? Main::OMNI->options : nullptr;
+  auto options = OmniData::OMNI ? OmniData::OMNI->options : nullptr;
   for (size_t i = 0; i < std::size(FLAGS); ++i)
     flags[i] = options && options->getBool(FLAGS[i].option);
   const bool secretsViewed = flags[0], bookSecret = flags[1], socialViewed = flags[2],
@@ -315,8 +316,8 @@ void State_Title::goodiesFailed(const vellum::core::Error& error) {
 
 void State_Title::showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) {
   std::string text = node->locFlag;
-  if (Main::OMNI && Main::OMNI->LOCALE_DATA)
-    text = Main::OMNI->LOCALE_DATA->get(node->locFlag, std::string("goodies"), true)
+  if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
+    text = OmniData::OMNI->LOCALE_DATA->get(node->locFlag, std::string("goodies"), true)
                .value_or(node->locFlag);
   GoodiesText read = readGoodiesText(text);
   std::optional<Popup_Confirmation::Button> yes, no;
@@ -333,7 +334,7 @@ void State_Title::onSetVariable(colloquy::VariableState state, const std::string
   if (state != colloquy::VariableState::SUCCESS) return;
   for (const Flag& flag : FLAGS) {
     if (name != flag.variable) continue;
-    if (Main::OMNI && Main::OMNI->options) Main::OMNI->options->set(flag.option, value);
+    if (OmniData::OMNI && OmniData::OMNI->options) OmniData::OMNI->options->set(flag.option, value);
     Main::saveOptions(true);
     return;
   }
@@ -342,9 +343,9 @@ void State_Title::onSetVariable(colloquy::VariableState state, const std::string
   const char* option = page == "ev1social" ? "goodies.url_social"
                        : page == "ev2"     ? "goodies.url_next"
                                            : nullptr;
-  if (!option || !Main::OMNI || !Main::OMNI->options) return;
+  if (!option || !OmniData::OMNI || !OmniData::OMNI->options) return;
   // The addresses are settings: empty, as they are by default, opens nothing.
-  const std::string address = Main::OMNI->options->getString(option);
+  const std::string address = OmniData::OMNI->options->getString(option);
   if (!address.empty()) tryUrl(address);
 }
 

@@ -174,7 +174,7 @@ void State_Town::create() {
 }
 
 void State_Town::setupTalk() {
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   const bool unlocked = data->list_cutscenes && !data->list_cutscenes->empty() && progress &&
                         progress->isTownCutsceneUnlocked(town_id, data->list_cutscenes->front());
   if (!unlocked) {
@@ -204,7 +204,7 @@ void State_Town::setupSecret() {
 }
 
 bool State_Town::canBuyFrom(const std::string& category) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->itemIndex || !data) return false;
   const auto itemClass = enums::ItemClasses::fromString(category);
   auto inventory = hub->party_data ? hub->party_data->_inventory : nullptr;
@@ -243,8 +243,8 @@ void State_Town::orderButtons() {
 }
 
 Ref<TownEntry> State_Town::findTown(const std::string& id) {
-  if (Main::OMNI && Main::OMNI->list_towns)
-    for (const auto& object : *Main::OMNI->list_towns)
+  if (OmniData::OMNI && OmniData::OMNI->list_towns)
+    for (const auto& object : *OmniData::OMNI->list_towns)
       if (auto town = cast<TownEntry>(object); town && town->id == id) return town;
   return nullptr;
 }
@@ -382,7 +382,7 @@ void State_Town::getEvent(const std::string& name, const Sender& sender, const D
     if (first == "item_0" || first == "item_1" || first == "item_2") {
       onItem(first[5] - '0');
     } else if (first == "recruit") {
-      auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+      auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
       if (party && party->heroMode && party->isHeroMode()) {
         openSubState(make<Popup_Confirmation>(
             UU::sysTxt("$MISC_BREAK_HERO_MODE_TITLE"), UU::sysTxt("$MISC_BREAK_HERO_MODE_TEXT"),
@@ -409,7 +409,7 @@ void State_Town::onItem(int32_t index) {
   if (secret) secret->show(false);
   const auto itemClass = enums::ItemClasses::fromString(itemCategories[static_cast<size_t>(index)]);
   buildShop();
-  if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
+  if (SoundManager::GAME) SoundManager::GAME->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("shop");
   // The marker belongs to the talk button, which the panels' modes hide.
   if (marker) marker->set_visible(false);
@@ -419,7 +419,7 @@ void State_Town::onItem(int32_t index) {
 void State_Town::onRecruit() {
   buildRecruit();
   returnToOverWorld = true;
-  if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
+  if (SoundManager::GAME) SoundManager::GAME->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("recruit");
   if (marker) marker->set_visible(false);
   if (recruit) {
@@ -431,7 +431,7 @@ void State_Town::onRecruit() {
 
 void State_Town::gotoDefaultMode() {
   if (secret) secret->show(true);
-  if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
+  if (SoundManager::GAME) SoundManager::GAME->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("default");
   showRow();
 }
@@ -465,7 +465,7 @@ void State_Town::onTalk() {
 void State_Town::onLeave() { Main::endTownScreen(); }
 
 void State_Town::onStartTut() {
-  if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+  if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
     progress->startedPearl(town_id);
 }
 

@@ -108,7 +108,7 @@ void State_Transition::onCreateWait(const Ref<kite::util::KtTimer>&) {
     id = _bonusData->id;
     type = PearlType::Battle;
   }
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   if (id && !id->empty() && progress && !progress->isPearlStarted(*id) &&
       (type == PearlType::Battle || type == PearlType::SideQuest))
     startPearl(*id);
@@ -117,7 +117,7 @@ void State_Transition::onCreateWait(const Ref<kite::util::KtTimer>&) {
 
 void State_Transition::checkProgress() {
   if (!_rewardData) {
-    auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+    auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
     if (progress && progress->checkForCompletion(UU::bakeGameProgression())) {
       // Another screen took over: the site waits for the next hub, a bonus mission does not.
       if (_pearlData) _pendingPearl = make<PearlParams>(_pearlData, nullptr, _pearlDiff);
@@ -129,8 +129,8 @@ void State_Transition::checkProgress() {
   if (_rewardData) return showRewards();
   if (auto pending = State_Overworld::getPending()) {
     // A pending battle is no town: it goes to the world map, which offers it again.
-    if (pending->type == PearlType::Place && Main::OMNI && Main::OMNI->index) {
-      _pearlData = Main::OMNI->index->getPearlData(pending->id);
+    if (pending->type == PearlType::Place && OmniData::OMNI && OmniData::OMNI->index) {
+      _pearlData = OmniData::OMNI->index->getPearlData(pending->id);
       State_Overworld::setPending("", PearlType::Place);
       if (_pearlData) return checkProgress();
     }
@@ -139,7 +139,7 @@ void State_Transition::checkProgress() {
 }
 
 void State_Transition::startPearl(const std::string& id) {
-  if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+  if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
     progress->startedPearl(id);
 }
 

@@ -10,10 +10,10 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/Popup_Tutorial.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialBucket.h"
@@ -182,7 +182,7 @@ void State_TutorialHaver::updateTutorial(double e) {
     size_t p = 0;
     while (p < list_delayed_auto_tuts.size()) {
       auto& entry = list_delayed_auto_tuts[p];
-      entry.delay -= VEXILState::elapsed;
+      entry.delay -= GameClock::elapsed;
       if (entry.delay <= 0) {
         Ref<TutorialBucket> due = std::move(entry.bucket);
         list_delayed_auto_tuts.erase(list_delayed_auto_tuts.begin() +
@@ -204,7 +204,7 @@ void State_TutorialHaver::startTutorial() {
 
 namespace {
 std::string option(const std::string& key) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   return hub && hub->options ? hub->options->getString(key) : std::string();
 }
 bool optionFlag(const std::string& value, bool showByDefault) {
@@ -265,7 +265,7 @@ bool State_TutorialHaver::checkDontShow(const Ref<TutorialBucket>& bucket) {
 }
 
 double State_TutorialHaver::countThing(const std::string& thing) {
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   if (!party) return 0;
   auto parts = Conventions::split(thing, '_');
   parts.resize(std::max<size_t>(parts.size(), 4));

@@ -9,6 +9,7 @@
 #include "vellum/geom/Rectangle.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/screens/IState_Tut.h"
+#include "vexil/util/GameClock.h"
 
 namespace kite::math {
 class KtPoint;
@@ -20,7 +21,7 @@ class TutorialBucket;
 
 // A game screen with tutorials. It keeps its own copies of the screen's buckets, queues
 // raised triggers (counted down on the time passed to `updateTutorial`) and offered buckets
-// (counted down on the game clock, `VEXILState::elapsed`), raises "start" just over 0.1 s
+// (counted down on the game clock, `GameClock::elapsed`), raises "start" just over 0.1 s
 // after it begins, retires buckets whose don't-show test holds, shows the buckets a trigger
 // fits (their actions, unlocking, the pages the player's options keep) and asks for the
 // tutorial popup. Everything runs on the screen's clock and draws no random number. The

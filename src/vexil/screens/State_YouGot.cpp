@@ -56,7 +56,7 @@ std::string fill(const std::string& text, const std::vector<std::string>& flags,
   return lexicon::Replace::flags(text, flags, values);
 }
 
-Ref<OmniData> omni() { return Main::OMNI; }
+Ref<OmniData> omni() { return OmniData::OMNI; }
 
 bool classTakes(const Ref<CharacterClass>& cls, const Ref<Item>& item) {
   if (!cls || !cls->itemSlots) return false;
@@ -165,7 +165,7 @@ void State_YouGot::create() {
   }
   _getTimer = make<kite::util::KtTimer>();
   _getTimer->start(GET_SOUND_DELAY, kite::util::KtTimer::Callback([](const auto&) {
-    if (Main::sound_mgr) Main::sound_mgr->playSFX("get", true);
+    if (SoundManager::GAME) SoundManager::GAME->playSFX("get", true);
   }));
   UU::roundThing(_ui);
 }

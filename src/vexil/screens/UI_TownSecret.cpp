@@ -149,7 +149,7 @@ void UI_TownSecret::setup(const vellum::xml::XmlElement& secret) {
                               REWARD + "\"");
 
   destroyCodes();
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   auto normal = hub ? hub->gameProgress_normal : nullptr;
   for (const auto& e : secret.elements("code")) {
     const std::string id = U::xml_str(e, "id");
@@ -184,7 +184,7 @@ void UI_TownSecret::clickSecret(const Button& button, const std::string& role) {
   } else if (role == "morse") {
     const bool dot = morseDownTime <= DOT_TIME;
     checkCodes(SecretCode::INPUT_MORSE, dot ? "." : "-");
-    if (Main::sound_mgr) Main::sound_mgr->playSFX(dot ? "flute_short" : "flute_long");
+    if (SoundManager::GAME) SoundManager::GAME->playSFX(dot ? "flute_short" : "flute_long");
   } else if (role == "reward") {
     clickReward();
   }
@@ -232,7 +232,7 @@ void UI_TownSecret::clickReward() {
   if (rewardList.empty()) return;
   const Ref<SecretCode> code = rewardList.back();
   code->active = false;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (hub && hub->gameProgress_normal)
     hub->gameProgress_normal->setGenericTrigger("code_" + code->id, "complete");
   const std::vector<std::string> parts = Conventions::split(code->reward, '-');

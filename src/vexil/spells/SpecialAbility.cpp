@@ -2,7 +2,6 @@
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Trace.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/spells/Spell.h"
@@ -88,8 +87,8 @@ SpecialAbility::SignedAmount SpecialAbility::signedAmount(const Json& object, st
 Ref<Spell> SpecialAbility::findLinkedSpell(const std::string& id, const Ref<Character>& character,
                                            int32_t level) {
   Ref<Spell> spell;
-  if (Main::OMNI && Main::OMNI->party_data)
-    spell = Main::OMNI->party_data->getSpell(id, character, level);
+  if (OmniData::OMNI && OmniData::OMNI->party_data)
+    spell = OmniData::OMNI->party_data->getSpell(id, character, level);
   if (!spell && !_unknownSpellLogged) {
     _unknownSpellLogged = true;
     vellum::core::Trace::trace(SpecialAbilityType::toString(type).value_or("special") +

@@ -9,7 +9,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/SpellAction.h"
 #include "vexil/util/StructStringNumPair.h"
@@ -184,7 +183,7 @@ std::string Spell::set_cost_str(const std::string& value) {
 
 std::string Spell::updateText(double x, double y, double z, double nextX, double nextY,
                               double nextZ) {
-  auto& hub = *Main::OMNI;
+  auto& hub = *OmniData::OMNI;
   if (hub.LOCALE_DATA)
     _text_orig =
         hub.LOCALE_DATA->get(_text_flag_raw, std::string("ui"), true).value_or(_text_flag_raw);

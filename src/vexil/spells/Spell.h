@@ -9,6 +9,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/util/IDestroyable.h"
 
 namespace kite::math {
@@ -102,7 +103,7 @@ class Spell : public vellum::core::Object, public IDestroyable {
   virtual double set_cost(double value);
   virtual std::string set_cost_str(const std::string& value);
   // Looks the template up in the locale (when there is one) and fills in the values. Needs the
-  // hub (Main::OMNI).
+  // hub (OmniData::OMNI).
   virtual std::string updateText(double x, double y, double z, double nextX = NOT_GIVEN,
                                  double nextY = NOT_GIVEN, double nextZ = NOT_GIVEN);
 

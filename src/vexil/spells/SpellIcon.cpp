@@ -22,7 +22,7 @@ using vellum::core::Ref;
 using vellum::display::BitmapData;
 
 std::string SpellIcon::stylePrefix() {
-  return Main::OMNI && Main::OMNI->isSpriteModeHD() ? "_hd/" : "_orig/";
+  return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() ? "_hd/" : "_orig/";
 }
 
 double SpellIcon::styleFactor() {

@@ -4,7 +4,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/spells/Flavor.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
@@ -19,8 +18,8 @@ void StatusEffect::init(double time_, double amount_, std::string type_, double 
 }
 
 std::string StatusEffect::get_name() {
-  if (Main::OMNI && Main::OMNI->LOCALE_DATA) {
-    auto text = Main::OMNI->LOCALE_DATA->get("$FLAV_" + Flavor::toUpperCase(type), std::nullopt,
+  if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA) {
+    auto text = OmniData::OMNI->LOCALE_DATA->get("$FLAV_" + Flavor::toUpperCase(type), std::nullopt,
                                              true);
     if (text && !text->empty()) return *text;
   }

@@ -10,7 +10,6 @@
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Trace.h"
 #include "vexil/app/IVEXILState.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/Effect.h"
@@ -59,7 +58,7 @@ void HintBucket::destroy() {
 
 void HintBucket::checkHint(const std::string& kind, const std::string& value,
                            const std::string& param) {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!hub || !hub->party_data ||
       !hub->party_data->checkForSpecialRule(enums::SpecialRuleType::SECRET))
     return;
@@ -70,7 +69,7 @@ void HintBucket::checkHint(const std::string& kind, const std::string& value,
 HintBucket::Hints HintBucket::getHints(const std::string& kind, const std::string& value,
                                        const std::string& param) {
   Hints out;
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!hub || !hub->index || !hub->index->hints) return out;
   for (const Ref<HintData>& h : *hub->index->hints)
     if (h && h->type == kind && matches(h->value, value) && matches(h->param, param))
@@ -103,7 +102,7 @@ Ref<kite::math::KtPoint> HintBucket::_getHintLoc(double x, double y) {
 }
 
 void HintBucket::showHint() {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   while (hint_list && !hint_list->empty()) {
     Ref<HintData> hint = hint_list->back();
     hint_list->pop_back();
@@ -136,7 +135,7 @@ void HintBucket::showHint() {
     if (!hint_effects) hint_effects = std::make_shared<Effects>();
     hint_effects->push_back(effect);
     if (add) add(effect);
-    if (Main::sound_mgr) Main::sound_mgr->playSFX(hint->sound);
+    if (SoundManager::GAME) SoundManager::GAME->playSFX(hint->sound);
     return;
   }
 }

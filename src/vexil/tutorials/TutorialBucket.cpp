@@ -6,7 +6,6 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialEntry.h"
@@ -125,7 +124,7 @@ struct Form {
     cap(e, "dont_show", TutorialBucket::MAX_VALUES, "dont_show elements");
     cap(e, "action", TutorialBucket::MAX_ACTIONS, "action elements");
     cap(e, "tut", TutorialBucket::MAX_PAGES, "tut elements");
-    const bool plusMode = Main::OMNI && Main::OMNI->PLAY_PLUS;
+    const bool plusMode = OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
     std::string trigger = required(e, "trigger", true);
     TutorialBucket::Pairs params, conditions;
     for (const XmlElement& p : e.elements("param")) params.push_back(pair(p, "type", "value", true));

@@ -8,7 +8,6 @@
 #include "vexil/util/LexiconEx.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/tutorials/TutorialBucket.h"
@@ -19,7 +18,7 @@ namespace {
 
 // "[" + the key bound to the verb with that value + "]"; empty brackets without a binding.
 std::string keyLabel(const std::string& verb, int32_t value) {
-  auto keys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  auto keys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   if (keys)
     for (const auto& k : keys->getHotKeys(verb))
       if (k && k->value == value) return "[" + k->key + "]";
@@ -28,7 +27,7 @@ std::string keyLabel(const std::string& verb, int32_t value) {
 
 // Page texts live in the "ui" table; a key without a text is shown as it is.
 std::string lookUp(const std::string& key) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->LOCALE_DATA) return key;
   return hub->LOCALE_DATA->get(key, std::string("ui"), true).value_or(key);
 }
@@ -52,7 +51,7 @@ void TutorialEntry::init(const std::string& title_, const std::string& text_,
   makeArrays();
   symbols = false;
   if (title.compare(0, 4, "TALK") == 0) {
-    if (title.find("TALKSYMBOLS") != std::string::npos && !(Main::OMNI && Main::OMNI->PLAY_PLUS))
+    if (title.find("TALKSYMBOLS") != std::string::npos && !(OmniData::OMNI && OmniData::OMNI->PLAY_PLUS))
       symbols = true;
     const auto parts = Conventions::split(title, '_');
     for (size_t i = 2; i < parts.size(); ++i) emote += (i > 2 ? "_" : "") + parts[i];
@@ -147,7 +146,7 @@ void TutorialEntry::makeArrays(bool force) {
   if (_arrays_exist && !force) return;
   flags = {"<N>", "$MCG", "<PAUSE>", "<RECALL>"};
   things.clear();
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   if (!party) return;
   things.push_back("\n");
   // A party without a protected hero yet still needs an entry at the index of "$MCG".
@@ -166,7 +165,7 @@ void TutorialEntry::makeArrays(bool force) {
   for (const auto& t : things)
     if (t == "***") complete = false;
   if (complete) _arrays_exist = true;
-  if (auto buckets = Main::OMNI->list_party_screen_tutorials)
+  if (auto buckets = OmniData::OMNI->list_party_screen_tutorials)
     for (const auto& b : *buckets)
       if (b)
         for (const auto& page : b->list_tuts)

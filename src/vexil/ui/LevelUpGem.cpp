@@ -21,7 +21,6 @@
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/util/SoundManager.h"
@@ -52,7 +51,7 @@ double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
 }
 
-OmniData& omni() { return *Ref<OmniData>(Main::OMNI); }
+OmniData& omni() { return *Ref<OmniData>(OmniData::OMNI); }
 
 // A requirement of 0 or less (beyond the experience table) shows the bar full instead of
 // dividing by it.
@@ -427,7 +426,7 @@ void LevelUpGem::showLevelUp() {
 
 void LevelUpGem::levelUp(bool playSound) {
   if (!char_) return;
-  if (playSound && Main::sound_mgr) Main::sound_mgr->playRandomSFX("level_up");
+  if (playSound && SoundManager::GAME) SoundManager::GAME->playRandomSFX("level_up");
   // The level reached: the count's start plus the levels gained with this one (the model
   // already holds the final level while the count runs).
   const int32_t reached = _startLevel + _countLevels + 1;

@@ -25,7 +25,6 @@
 #include "vellum/core/Enum.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/UU.h"
@@ -46,7 +45,7 @@ using vellum::xml::XmlElement;
 namespace {
 
 std::string option(const std::string& key) {
-  return Main::OMNI && Main::OMNI->options ? Main::OMNI->options->getString(key) : std::string();
+  return OmniData::OMNI && OmniData::OMNI->options ? OmniData::OMNI->options->getString(key) : std::string();
 }
 
 Ref<kite::input::gamepad::KtGamepad> firstActive() {
@@ -64,7 +63,7 @@ std::string actionButtonText(const std::string& action) {
   using namespace kite::input::actions;
   KtInputDevice device =
       option("controls.device") == "gamepad" ? KtInputDevice::GAMEPAD : KtInputDevice::KEYBOARD;
-  auto manager = Main::OMNI ? Main::OMNI->actionManager : nullptr;
+  auto manager = OmniData::OMNI ? OmniData::OMNI->actionManager : nullptr;
   Ref<KtActionSet> set = manager ? manager->getSetActivatedForDevice(device) : nullptr;
   if (!set || !set->active) return "blank";
   Ref<KtAction> found;
@@ -158,7 +157,7 @@ void MagicButtonManager::refresh(const Ref<KtUI>& ui) {
 }
 
 bool MagicButtonManager::keyboardMode() {
-  auto hotkeys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  auto hotkeys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   return option("controls.device") == "keyboard" ||
          (hotkeys && hotkeys->type == HotKeyType::Keyboard) || !firstActive();
 }
@@ -200,7 +199,7 @@ Ref<KtSprite> MagicButtonManager::makeMagicButton(const Ref<KtUI>& ui, XmlElemen
     button = actionButtonText(action);
     registration = action;
   } else {
-    auto hotkeys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+    auto hotkeys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
     binding = hotkeys ? hotkeys->getHotKey(hotkey, 1) : nullptr;
     if (binding) button = Ascii::lower(binding->key);
     registration = hotkey;

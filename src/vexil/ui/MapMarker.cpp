@@ -3,7 +3,6 @@
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtPoint.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/Conventions.h"
 
@@ -16,7 +15,7 @@ std::string MapMarker::imagePath(bool hd) {
 
 void MapMarker::init(double scale, bool hd) {
   KtSprite::init(0, 0);
-  const bool big = hd || (Main::OMNI && Main::OMNI->isSpriteModeHD());
+  const bool big = hd || (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD());
   const std::string path = imagePath(big);
   const int32_t tw = big ? 42 : 21;
   const int32_t th = big ? 80 : 40;

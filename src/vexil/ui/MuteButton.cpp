@@ -57,7 +57,7 @@ void MuteButton::setMutePic(bool value) {
 void MuteButton::onClick() {
   if (destroyed) return;
   muted = !muted;
-  auto options = Main::OMNI ? Main::OMNI->options : nullptr;
+  auto options = OmniData::OMNI ? OmniData::OMNI->options : nullptr;
   if (type == "music") {
     SoundManager::set_MUTE_MUSIC(muted);
     if (options) options->set("audio.mute.music", muted);

@@ -10,7 +10,6 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/ui/LayoutWidgets.h"
@@ -27,7 +26,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 Ref<KtUISprite> Popup_BonusMissions_Row::worldStar(const std::string& color, double height) {
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   auto sprite = make<KtUISprite>(0.0, 0.0);
   const std::string path = U::gfx(std::string(hd ? "_hd" : "_orig") + "/worldmap/star_" + color);
   if (auto key = U::loadImageScaleToHeight(path, height, {.smooth = hd})) sprite->loadGraphic(*key);

@@ -18,7 +18,6 @@
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 #include "vexil/enums/ItemClasses.h"
@@ -85,7 +84,7 @@ void Popup_Goodies::showItem(const std::string& text, bool shiny) {
     return;
   }
   Ref<KtSprite> placeholder = _ui->getAsset("icon", true);
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!placeholder || !hub || !hub->itemIndex) {
     hideItem();
     return;
@@ -122,7 +121,7 @@ void Popup_Goodies::showItem(const std::string& text, bool shiny) {
 }
 
 void Popup_Goodies::addSparkle(const Ref<KtSprite>& icon) {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!hub || !hub->factory_effect) return;
   const double scale = hub->isSpriteModeHD() ? UU::pt1200(1) : UU::pt600(1);
   Ref<Effect> sparkle = hub->factory_effect->get("twinkle", scale);

@@ -17,7 +17,6 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
-#include "vexil/app/Main.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/JournalData.h"
@@ -48,7 +47,7 @@ double Popup_Journal::PAGE_LEFT_X = 0, Popup_Journal::PAGE_LEFT_Y = 0,
 
 namespace {
 
-OmniData* hub() { return Main::OMNI.get(); }
+OmniData* hub() { return OmniData::OMNI.get(); }
 
 Ref<JournalProgress> current() {
   return hub() ? hub()->get_currJournalProgress() : nullptr;

@@ -49,7 +49,7 @@ std::optional<int32_t> number(const std::string& text) {
 }
 
 LexiconEx* lexicon() {
-  const auto& omni = Main::OMNI;
+  const auto& omni = OmniData::OMNI;
   return omni && omni->LOCALE_DATA ? omni->LOCALE_DATA.get() : nullptr;
 }
 
@@ -89,7 +89,7 @@ void Popup_Localization::create() {
 
 void Popup_Localization::postCreate() {
   Popup_Confirmation::postCreate();
-  const auto& omni = Main::OMNI;
+  const auto& omni = OmniData::OMNI;
   if (_ui && omni && !omni->isWideScreen() && omni->isStandardScreen()) {
     _ui->x = std::trunc(UU::pt600(70));
     if (auto back = _ui->getAsset("black", true)) back->x = 0;
@@ -398,7 +398,7 @@ void Popup_Localization::confirm() {
     return;
   }
   // Stored and saved only once loaded, so a failed load leaves "locale.xml" as it was.
-  const auto& omni = Main::OMNI;
+  const auto& omni = OmniData::OMNI;
   if (omni && omni->locale) {
     omni->locale->set("locale", wanted);
     Main::saveLocale();

@@ -5,7 +5,6 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/text/TextField.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
@@ -31,7 +30,7 @@ void Popup_MapPreview_BonusLine::init(const std::string& criterion, const std::s
   body->set_text(reward);
   LayoutWidgets::need<KtUIText>(*this, LAYOUT, "txt_body_locked")->set_text(reward);
   const auto placeholder = LayoutWidgets::need<KtSprite>(*this, LAYOUT, "icon_placeholder");
-  const auto hub = Main::OMNI;
+  const auto hub = OmniData::OMNI;
   if (item && hub && hub->itemIndex) {
     auto icon = hub->itemIndex->getIcon(item->itemClass, item->itemType, item->level, false,
                                         placeholder->get_height(), nullptr, hub->isSpriteModeHD());

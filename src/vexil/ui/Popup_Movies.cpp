@@ -101,7 +101,7 @@ void Popup_Movies::makeButtons(int32_t tab) {
     _btn_example->set_visible(false);
   }
   std::vector<std::vector<Scene>> acts;
-  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
   const auto root = U::xml(SCRIPTS_ID);
   if (root && progress)
     for (const auto& node : root.elements("scene")) {
@@ -113,8 +113,8 @@ void Popup_Movies::makeButtons(int32_t tab) {
       std::string title = key;
       // Without a table of that context the lookup answers the flag upper-cased: a title
       // without its text shows as written in the scripts, lower-cased.
-      if (Main::OMNI->LOCALE_DATA)
-        if (auto text = Main::OMNI->LOCALE_DATA->get(key, std::string("cutscene"), true);
+      if (OmniData::OMNI->LOCALE_DATA)
+        if (auto text = OmniData::OMNI->LOCALE_DATA->get(key, std::string("cutscene"), true);
             text && *text != UU::upperText(key))
           title = *text;
       if (acts.size() < static_cast<size_t>(act)) acts.resize(act);

@@ -7,7 +7,6 @@
 #include "kite/addons/ui/KtUINumericStepper.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 
@@ -42,7 +41,7 @@ void Popup_NewGameCustom::create() {
   Popup_Confirmation::create();
   if (!_ui) return;
   // On a 4:3 screen the dialog moves left of the middle; its backdrop still covers the screen.
-  if (Main::OMNI && Main::OMNI->isStandardScreen() && !Main::OMNI->isWideScreen()) {
+  if (OmniData::OMNI && OmniData::OMNI->isStandardScreen() && !OmniData::OMNI->isWideScreen()) {
     _ui->x = std::trunc(UU::pt600(-50));
     if (auto backdrop = _ui->getAsset("black", true)) backdrop->x = 0;
   }

@@ -30,7 +30,7 @@ using vellum::core::Ref;
 namespace {
 
 Ref<PartyData> party() {
-  return Main::OMNI ? Ref<PartyData>(Main::OMNI->party_data) : nullptr;
+  return OmniData::OMNI ? Ref<PartyData>(OmniData::OMNI->party_data) : nullptr;
 }
 
 void greyButton(const Ref<kite::addons::ui::KtUITypedButton>& b) {
@@ -57,8 +57,8 @@ bool Popup_Options_SubMenu_Accessibility::gameLoaded() {
 
 void Popup_Options_SubMenu_Accessibility::create() {
   Popup_Options_SubMenu::create();
-  if (Main::OMNI && Main::OMNI->achievementChecker)
-    Main::OMNI->achievementChecker->unlockAchievement("MENU_ACCESS");
+  if (OmniData::OMNI && OmniData::OMNI->achievementChecker)
+    OmniData::OMNI->achievementChecker->unlockAchievement("MENU_ACCESS");
   if (!_ui) return;
   if (!gameLoaded()) {
     for (const char* id :

@@ -119,8 +119,8 @@ void Popup_Options_SubMenu_Achievements::showAchievements(const std::string& cat
   currPage = category;
   if (!_ui) return;
   std::vector<AchievementChecker::Record> all, shown;
-  if (Main::OMNI && Main::OMNI->achievementChecker)
-    all = Main::OMNI->achievementChecker->getAchievements_unsafe();
+  if (OmniData::OMNI && OmniData::OMNI->achievementChecker)
+    all = OmniData::OMNI->achievementChecker->getAchievements_unsafe();
   size_t achievedCount = 0;
   for (const auto& record : all) {
     if (!record) continue;
@@ -168,8 +168,8 @@ void Popup_Options_SubMenu_Achievements::deleteAchievement(const Dynamic& code) 
   } else if (strip(id, "both:")) {
     outside = true;
   }
-  if (Main::OMNI && Main::OMNI->achievementChecker)
-    Main::OMNI->achievementChecker->clearAchievement(id, outside, local, true);
+  if (OmniData::OMNI && OmniData::OMNI->achievementChecker)
+    OmniData::OMNI->achievementChecker->clearAchievement(id, outside, local, true);
   Main::saveAchievements(false);
   showAchievements(currPage);
 }

@@ -23,7 +23,6 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -90,8 +89,8 @@ void Popup_Options_SubMenu_Controls::init(const std::string& name,
 
 void Popup_Options_SubMenu_Controls::create() {
   Popup_Options_SubMenu::create();
-  if (Main::OMNI && Main::OMNI->achievementChecker)
-    Main::OMNI->achievementChecker->unlockAchievement("MENU_CONTROLS");
+  if (OmniData::OMNI && OmniData::OMNI->achievementChecker)
+    OmniData::OMNI->achievementChecker->unlockAchievement("MENU_CONTROLS");
 }
 
 void Popup_Options_SubMenu_Controls::update(double elapsed) {
@@ -202,7 +201,7 @@ std::string Popup_Options_SubMenu_Controls::customStr() {
 
 std::optional<std::string> Popup_Options_SubMenu_Controls::getHotKeyValue(
     const std::string& presetId, const std::string& optionName) {
-  auto set = Main::OMNI ? Main::OMNI->getHotkeys(presetId) : nullptr;
+  auto set = OmniData::OMNI ? OmniData::OMNI->getHotkeys(presetId) : nullptr;
   if (!set) return std::nullopt;
   // The reader drops only the keyboard's prefix; a pad's name is read by its tail alike.
   std::string name = optionName;
@@ -223,14 +222,14 @@ std::string Popup_Options_SubMenu_Controls::getGamepadButtonImage(
 
 void Popup_Options_SubMenu_Controls::setHotkeys(const std::string& presetId,
                                                 const std::string& device) {
-  auto set = Main::OMNI ? Main::OMNI->getHotkeys(presetId) : nullptr;
+  auto set = OmniData::OMNI ? OmniData::OMNI->getHotkeys(presetId) : nullptr;
   if (!set) {
     // Without a set in force the game's input and the cursor keys would have nothing to read.
     vellum::core::Trace::trace(
         Dynamic("controls: no binding set \"" + presetId + "\"; the set in force stays"));
     return;
   }
-  Main::OMNI->the_hotkeys = set;
+  OmniData::OMNI->the_hotkeys = set;
   visualsMatchHotkeys(presetId, device);
 }
 
@@ -276,14 +275,14 @@ void Popup_Options_SubMenu_Controls::optionsMatchVisuals() {
 }
 
 void Popup_Options_SubMenu_Controls::hotkeysMatchOptions() {
-  if (Main::OMNI)
-    if (auto set = Main::OMNI->getHotkeys(customStr())) set->synchWithOptions(Main::OMNI->options);
+  if (OmniData::OMNI)
+    if (auto set = OmniData::OMNI->getHotkeys(customStr())) set->synchWithOptions(OmniData::OMNI->options);
   UU::setCursorKeys(cursor, gamepad, true);
 }
 
 void Popup_Options_SubMenu_Controls::visualsMatchHotkeys(const std::string& presetId,
                                                          const std::string& device) {
-  if (auto set = Main::OMNI ? Main::OMNI->getHotkeys(presetId) : nullptr)
+  if (auto set = OmniData::OMNI ? OmniData::OMNI->getHotkeys(presetId) : nullptr)
     initHotkeyList(set, device);
 }
 
@@ -332,8 +331,8 @@ void Popup_Options_SubMenu_Controls::changeKey(const std::string& optionName,
         radio->set_selectedId(customId);
       visualsMatchOptions();
       // The custom set is in force at once, so the game follows the binding just made.
-      if (Main::OMNI)
-        if (auto custom = Main::OMNI->getHotkeys(customId)) Main::OMNI->the_hotkeys = custom;
+      if (OmniData::OMNI)
+        if (auto custom = OmniData::OMNI->getHotkeys(customId)) OmniData::OMNI->the_hotkeys = custom;
       rebind();
     }
   } else {
@@ -401,8 +400,8 @@ void Popup_Options_SubMenu_Controls::initResetInfo() {
 
 void Popup_Options_SubMenu_Controls::refreshResetInfo() {
   if (!_ui) return;
-  auto defaults = Main::OMNI ? Main::OMNI->getHotkeys("gamepad_default") : nullptr;
-  auto current = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  auto defaults = OmniData::OMNI ? OmniData::OMNI->getHotkeys("gamepad_default") : nullptr;
+  auto current = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   const bool shows =
       getOptionStr("controls.device") == std::optional<std::string>("gamepad") &&
       getOptionStr("controls.gamepad.preset") == std::optional<std::string>("gamepad_custom") &&

@@ -147,7 +147,7 @@ void Popup_Options_SubMenu_Video::refresh() {
 void Popup_Options_SubMenu_Video::checkGraphicStyles() {
   if (!_ui) return;
   auto both = [](const char* kind) {
-    auto* styles = Main::OMNI ? Main::OMNI->GRAPHICS.get() : nullptr;
+    auto* styles = OmniData::OMNI ? OmniData::OMNI->GRAPHICS.get() : nullptr;
     if (!styles) return false;
     return styles->isModeSupported(kind, GraphicStyleData::strToStyle(std::string("original"))) &&
            styles->isModeSupported(kind, GraphicStyleData::strToStyle(std::string("hd")));

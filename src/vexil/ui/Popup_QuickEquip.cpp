@@ -21,7 +21,6 @@
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/UI_Merchandise.h"
@@ -50,7 +49,7 @@ Ref<T> need(KtUI* ui, const std::string& layout, const std::string& name) {
   return LayoutWidgets::need<T>(*ui, layout, name);
 }
 
-OmniData& hub() { return *Main::OMNI; }
+OmniData& hub() { return *OmniData::OMNI; }
 std::string artFolder() { return hub().isSpriteModeHD() ? "_hd/" : "_orig/"; }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/UI_Recruit.h"
@@ -47,7 +46,7 @@ Ref<kite::KtSprite> Popup_Redesign::widget(const std::string& id) {
 }
 
 Ref<EntityGraphics> Popup_Redesign::freshGraphics() {
-  const auto& factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+  const auto& factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
   return factory ? factory->getIconGraphic(char_, nullptr, "icon", true) : nullptr;
 }
 
@@ -119,10 +118,10 @@ void Popup_Redesign::setAppearence(bool random) {
 }
 
 void Popup_Redesign::refreshChars() {
-  Ref<PartyData> party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  Ref<PartyData> party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   PartyData::RosterRef list = party ? party->getCharactersFromClass(char_->get_charClass()) : nullptr;
   if (!list) return;
-  const auto& factory = Main::OMNI->factory_defender;
+  const auto& factory = OmniData::OMNI->factory_defender;
   for (size_t i = 0; i < charHolders.size(); ++i) {
     UU::clearSprite(charHolders[i], true);
     if (i >= list->size() || !factory) continue;

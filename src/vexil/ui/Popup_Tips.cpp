@@ -3,7 +3,6 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/tutorials/HintBucket.h"
@@ -30,14 +29,14 @@ void Popup_Tips::init() {
 }
 
 int32_t Popup_Tips::count() {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   return hub && hub->list_tips ? static_cast<int32_t>(hub->list_tips->size()) : 0;
 }
 
 void Popup_Tips::create() {
   _xml_id = std::string(LAYOUT);
   VEXILPopUp::create();
-  if (OmniData* hub = Main::OMNI.get(); hub && hub->achievementChecker)
+  if (OmniData* hub = OmniData::OMNI.get(); hub && hub->achievementChecker)
     hub->achievementChecker->unlockAchievement("MENU_TIPS");
   forceScrollFactor(0, 0);
   if (_ui) {
@@ -53,7 +52,7 @@ void Popup_Tips::create() {
 }
 
 void Popup_Tips::refresh() {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (_index < 0 || _index >= count()) return;
   const Ref<StructStringStringPair>& tip = (*hub->list_tips)[static_cast<size_t>(_index)];
   auto text = [hub](const std::string& key) {

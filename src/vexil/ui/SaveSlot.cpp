@@ -128,7 +128,7 @@ void SaveSlot::initSlot() {
 }
 
 void SaveSlot::placeStars() {
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const double scale =
       hd ? kite::KtG::height / 1200.0 : std::trunc(std::max(1.0, kite::KtG::height / 540.0));
   kite::addons::ui::ScaleOptions options;
@@ -146,7 +146,7 @@ void SaveSlot::placeStars() {
 void SaveSlot::placeHeroIcon() {
   auto holder = getAsset("icon", true);
   auto back = getAsset("back", true);
-  auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+  auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
   if (!holder || !factory) return;
   auto icon = factory->getIcon(nullptr, data->mcguffin, true, true, false, holder->get_height());
   removeAsset("icon", true);
@@ -197,7 +197,7 @@ void SaveSlot::showParty() {
   auto countText = getKtText("icon_text", true);
   auto font = countText ? kite::addons::ui::FontDef::copyFromKtText(countText) : nullptr;
   removeAsset("icon_text", true);
-  auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+  auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
   if (!space || !factory || !data || !data->list_classes) return;
   double runX = space->x;
   double firstWidth = -1;

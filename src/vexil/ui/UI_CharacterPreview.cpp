@@ -19,7 +19,6 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/DefenderStats.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
@@ -248,7 +247,7 @@ void UI_CharacterPreview::init(const vellum::geom::Rectangle& rect) {
 
 void UI_CharacterPreview::show(const Ref<Character>& hero) {
   if (!hero) return;
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   std::string name = U::FU(hero->get_name());
   std::string level = U::FU(UU::sysTxt("$MISC_LEVEL", "", true)) + " " +
                       std::to_string(hero->get_level());

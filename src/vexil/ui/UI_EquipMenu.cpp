@@ -26,7 +26,6 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Party.h"
@@ -44,7 +43,7 @@ using vellum::core::Ref;
 
 namespace {
 
-OmniData& omni() { return *Ref<OmniData>(Main::OMNI); }
+OmniData& omni() { return *Ref<OmniData>(OmniData::OMNI); }
 Ref<PartyData> party() { return Ref<PartyData>(omni().party_data); }
 
 std::vector<std::string> splitOwner(const std::string& owner) {

@@ -23,7 +23,6 @@
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Enum.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -74,7 +73,7 @@ std::string stickName(const std::string& side, bool movedX, double x, bool moved
 }
 
 std::string modelOption() {
-  return Main::OMNI && Main::OMNI->options ? Main::OMNI->options->getString("controls.gamepad.model")
+  return OmniData::OMNI && OmniData::OMNI->options ? OmniData::OMNI->options->getString("controls.gamepad.model")
                                            : std::string();
 }
 
@@ -241,8 +240,8 @@ void UI_KeyButtonManager::setOption(const std::string& optionKey, const std::str
                                     const Button& btn, bool swap) {
   std::string display = value;
   HotKeyType kind = HotKeyType::Gamepad;
-  const std::string previous = Main::OMNI && Main::OMNI->options
-                                   ? Main::OMNI->options->getString(optionKey)
+  const std::string previous = OmniData::OMNI && OmniData::OMNI->options
+                                   ? OmniData::OMNI->options->getString(optionKey)
                                    : std::string();
   if (!isGamepadKey(optionKey)) {
     display = HotKeys::getKeyText(value);

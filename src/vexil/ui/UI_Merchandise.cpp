@@ -22,7 +22,6 @@
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/UI_Shop.h"
@@ -55,7 +54,7 @@ Ref<T> need(KtUI& ui, const std::string& name) {
   return LayoutWidgets::need<T>(ui, UI_Merchandise::LAYOUT_ID, name);
 }
 
-OmniData& hub() { return *Main::OMNI; }
+OmniData& hub() { return *OmniData::OMNI; }
 std::string num(double v) { return Conventions::print(v); }
 int32_t whole(double v) { return static_cast<int32_t>(std::trunc(v)); }
 
@@ -359,7 +358,7 @@ void UI_Merchandise::fillCharacters(const Ref<Item>& forItem) {
 std::vector<Ref<Character>> UI_Merchandise::getCharacters(enums::ItemClass itemClass,
                                                           const std::string& itemType) {
   std::vector<Ref<Character>> out;
-  if (!Main::OMNI || !hub().party_data) return out;
+  if (!OmniData::OMNI || !hub().party_data) return out;
   auto party = Ref<PartyData>(hub().party_data);
   std::vector<std::string> classes;
   if (party->_list_classes) classes = *party->_list_classes;

@@ -59,8 +59,8 @@ void sayOnce(const std::string& text) {
 }
 
 OmniData& omni() {
-  if (!Main::OMNI) throw vellum::core::Error("recruit: there is no data hub");
-  return *Main::OMNI;
+  if (!OmniData::OMNI) throw vellum::core::Error("recruit: there is no data hub");
+  return *OmniData::OMNI;
 }
 
 Ref<PartyData> party() {
@@ -347,7 +347,7 @@ Ref<Character> UI_Recruit::previewOf(const std::string& cls) {
 
 std::vector<std::string> UI_Recruit::picturesFor(const TownEntry& town) {
   std::vector<std::string> ids;
-  const Ref<OmniData> hub = Main::OMNI;
+  const Ref<OmniData> hub = OmniData::OMNI;
   if (!hub || !hub->factory_defender || !town.list_classes) return ids;
   Factory_Defender& factory = *hub->factory_defender;
   auto add = [&ids](const std::vector<std::string>& more) {

@@ -28,7 +28,6 @@
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/Popup_QuickEquip.h"
@@ -62,7 +61,7 @@ Ref<T> need(KtUI& ui, const std::string& name) {
   return LayoutWidgets::need<T>(ui, UI_Shop::LAYOUT_ID, name);
 }
 
-OmniData& hub() { return *Main::OMNI; }
+OmniData& hub() { return *OmniData::OMNI; }
 Ref<PartyData> party() { return Ref<PartyData>(hub().party_data); }
 Ref<Inventory> inventory() { return party()->_inventory; }
 Ref<ItemIndex> index() { return Ref<ItemIndex>(hub().itemIndex); }
@@ -515,7 +514,7 @@ std::string UI_Shop::getScrapTxt() { return std::to_string(party()->gold); }
 void UI_Shop::showScrapIcon() {
   auto holder = getAsset("scrap_icon", true);
   if (!holder) return;
-  const bool hd = Main::OMNI && hub().isSpriteModeHD();
+  const bool hd = OmniData::OMNI && hub().isSpriteModeHD();
   const std::string id = std::string(hd ? "_hd/" : "_orig/") +
                          "ui/doodads/scrap_icon_small";
   kite::addons::ui::ScaleOptions options;

@@ -24,7 +24,6 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/DefenderStats.h"
 #include "vexil/ui/ISkillsMenuOwner.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
@@ -51,7 +50,7 @@ namespace {
 
 std::string text(const std::optional<std::string>& t) { return t.value_or(""); }
 
-Ref<PartyData> party() { return Main::OMNI ? Main::OMNI->party_data : nullptr; }
+Ref<PartyData> party() { return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr; }
 
 double number(const std::optional<std::string>& t) { return Num::parseFloat(text(t)); }
 

@@ -21,7 +21,6 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/StatBucket.h"
 #include "vexil/util/UU.h"
@@ -120,7 +119,7 @@ void UI_StatTextIcon::setBonusItem(const Ref<Item>& item) {
     add(_itemIcon);
   }
   _itemIcon->set_visible(true);
-  auto* hub = Main::OMNI.get();
+  auto* hub = OmniData::OMNI.get();
   if (!hub || !hub->itemIndex) return;
   const bool hd = hub->isSpriteModeHD();
   const double size = hub->GRAPHICS ? hub->GRAPHICS->getHeight(hd ? "item_hd" : "item") : -1;
@@ -138,7 +137,7 @@ void UI_StatTextIcon::setBonusItem(const Ref<Item>& item) {
 }
 
 void UI_StatTextIcon::updateText() {
-  Ref<StatBucket> bucket = Main::OMNI ? Main::OMNI->getStatBucket(stat) : nullptr;
+  Ref<StatBucket> bucket = OmniData::OMNI ? OmniData::OMNI->getStatBucket(stat) : nullptr;
   if (!bucket) {
     _text->set_text("");
     return;

@@ -102,14 +102,14 @@ std::vector<XmlElement> featuresOf(const XmlElement& root) {
 }
 
 Ref<GameProgress> currentProgress() {
-  return Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  return OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
 }
 
 }  // namespace
 
 void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio_) {
   drawScale = drawScale_;
-  const auto& hub = Main::OMNI;
+  const auto& hub = OmniData::OMNI;
   drawSmooth = hub && hub->isSpriteModeHD();
   const int32_t hd = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("overworld_feature_hd") : -1;
   if (hd > 0) {
@@ -190,7 +190,7 @@ void WorldMap::drawTiledMap() {
   const std::vector<Ref<kite::KtBasic>> layers = tiledMap->getLayers();
   const double s = getTileScale(drawSmooth);
   if (map_width == 0) {
-    const auto& index = Main::OMNI ? Main::OMNI->index : nullptr;
+    const auto& index = OmniData::OMNI ? OmniData::OMNI->index : nullptr;
     map_width = vellum::core::Num::toInt((index ? index->terrainWidth : 0) * s, 0);
     map_height = vellum::core::Num::toInt((index ? index->terrainHeight : 0) * s, 0);
   }
@@ -314,7 +314,7 @@ Ref<vellum::display::BitmapData> WorldMap::getTileClass(const std::string& name)
 
 void WorldMap::refreshLines() {
   removeLines();
-  const auto& hub = Main::OMNI;
+  const auto& hub = OmniData::OMNI;
   const Ref<GameProgress> progress = hub ? hub->get_currGameProgress() : nullptr;
   if (!progress || !pearls) return;
   for (const auto& link : progress->pearlConnections) {
@@ -369,7 +369,7 @@ void WorldMap::createLine(const Ref<MapPearl>& a, const Ref<MapPearl>& b) {
 
 void WorldMap::drawLines() {
   if (!the_dot || !list_dots || !group_dots) return;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   for (const auto& p : *list_dots) {
     if (!p) continue;
     auto dot = make<kite::KtSprite>(0.0, 0.0);
@@ -601,7 +601,7 @@ void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
   pearl->set_x(atDrawScale(mx));
   pearl->set_y(atDrawScale(my));
   group_pearls->add(pearl);
-  const auto& hub = Main::OMNI;
+  const auto& hub = OmniData::OMNI;
   const std::string type = pearl->type.value_or("");
 
   if (type == MapPearl::PLACE) {
@@ -686,7 +686,7 @@ void WorldMap::init(bool showSecret_) {
   list_touch_hide_names = std::make_shared<std::vector<std::string>>();
   pearls = std::make_shared<Pearls>();
   loadPearls();
-  useTiledMap = Main::OMNI && Main::OMNI->isSpriteModeHD() && loom::Assets::exists(TILED_MAP);
+  useTiledMap = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && loom::Assets::exists(TILED_MAP);
   createTouchHide();
   if (!map_drawn) drawDynamicMap();
   group_dots->setPosition(0, 0);
@@ -732,7 +732,7 @@ void WorldMap::loadPearls() {
 
 void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source) {
   const Reader r{source};
-  const auto& hub = Main::OMNI;
+  const auto& hub = OmniData::OMNI;
   if (!hub) throw Error(source + ": no data hub to load the map nodes into");
   const XmlElement root = XmlElement::parse(text, source).firstElement();
   if (!root) throw Error(source + ": no index element");

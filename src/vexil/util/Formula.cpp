@@ -6,7 +6,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureStats.h"
 #include "vexil/data/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/Difficulty.h"
@@ -65,7 +64,7 @@ int32_t Formula::xpCatchUpBoost(const std::optional<Member>& character,
   const int32_t expGap =
       Num::wrapSub(totalExpForLevel(reference->level), totalExpForLevel(character->level));
   double mult = 0;
-  const auto& omni = Main::OMNI;
+  const auto& omni = OmniData::OMNI;
   if (omni && omni->options) mult = omni->options->getFloat("access.exp_mult");
   const double boost = expGap * (gap / target) * mult;
   return boost > xp ? Conventions::toInt(boost) : xp;

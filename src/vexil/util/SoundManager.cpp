@@ -16,6 +16,8 @@
 
 namespace com::corvanta::vexil {
 
+vellum::core::Ref<SoundManager> SoundManager::GAME;
+
 using vellum::core::make;
 
 namespace {

@@ -23,6 +23,9 @@ namespace com::corvanta::vexil {
 class SoundManager : public vellum::core::Object {
   VELLUM_CLASS(SoundManager)
  public:
+  // The game's one sound manager, made by the start-up.
+  static vellum::core::Ref<SoundManager> GAME;
+
   using Ref = vellum::core::Ref<KtSoundX>;
 
   static constexpr const char* MUSIC_DIR = "assets/audio/music/";

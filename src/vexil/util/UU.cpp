@@ -16,7 +16,6 @@
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/filters/BlurFilter.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -154,14 +153,14 @@ namespace {
 // The art style's height of a kind ("square", "tile"), "_hd" appended in the HD style.
 // A missing height is refused here, naming the entry, rather than divided by.
 int32_t heightOf(const std::string& name) {
-  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
   int32_t h = graphics ? graphics->getHeight(name) : -1;
   if (h < 1) throw Error("the graphics table gives no height for \"" + name + "\"");
   return h;
 }
 
 int32_t styleHeight(const std::string& kind) {
-  bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   return heightOf(kind + (hd ? "_hd" : ""));
 }
 
@@ -177,14 +176,14 @@ std::string UU::scaleAndStoreTileset(const std::string& id, double factor, int32
 
 double UU::getSquareScale(double size, bool whole) {
   double s = size / styleHeight("square");
-  if ((Main::OMNI && Main::OMNI->isSpriteModeHD()) || !whole) return s;
+  if ((OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) || !whole) return s;
   if (isSquareSizeOffByOne(size)) return Conventions::roundInt(s);
   int32_t t = Conventions::toInt(s);
   return t <= 0 ? 1 : t;
 }
 
 bool UU::isSquareSizeOffByOne(double size) {
-  int32_t perSquare = Main::OMNI && Main::OMNI->index ? Main::OMNI->index->tiles_per_square : 1;
+  int32_t perSquare = OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
   if (perSquare < 1) perSquare = 1;
   int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
   int64_t q = int64_t(styleHeight("tile")) * perSquare;
@@ -200,7 +199,7 @@ std::string UU::getScaleKey(const std::string& source, double scale) {
 // ---- sound
 
 void UU::playTitleMusic() {
-  auto& mgr = Main::sound_mgr;
+  auto& mgr = SoundManager::GAME;
   if (!mgr || mgr->getCurrMusic() == "title") return;
   mgr->prepareIntroAndLoop("title");
   mgr->playIntroWithLoop();
@@ -211,10 +210,10 @@ void UU::playTitleMusic() {
 double UU::getScaleOfBattleSquare(double size) { return size / styleHeight("square"); }
 
 int32_t UU::processSquareSize(double size) {
-  int32_t perSquare = Main::OMNI && Main::OMNI->index ? Main::OMNI->index->tiles_per_square : 1;
+  int32_t perSquare = OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
   if (perSquare < 1) perSquare = 1;
   int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
-  if (Main::OMNI && Main::OMNI->isSpriteModeHD()) return static_cast<int32_t>(n);
+  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) return static_cast<int32_t>(n);
   int64_t q = int64_t(styleHeight("tile")) * perSquare;
   double u = double(n) / double(q);
   int64_t t = Conventions::toInt(u);

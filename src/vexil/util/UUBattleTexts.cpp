@@ -17,7 +17,6 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/spells/FlavorInteraction.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/util/StructStringNumPoint.h"
@@ -99,8 +98,8 @@ UU::BattleStatusText UU::getBattleStatusText(const std::string& grade,
   std::string hero;
   if (!units.empty())
     hero = units[0];
-  else if (Main::OMNI && Main::OMNI->party_data && Main::OMNI->party_data->_mcguffin)
-    hero = Main::OMNI->party_data->_mcguffin->get_name();
+  else if (OmniData::OMNI && OmniData::OMNI->party_data && OmniData::OMNI->party_data->_mcguffin)
+    hero = OmniData::OMNI->party_data->_mcguffin->get_name();
   // Names are kept in lower case; they are shown as every other screen shows them.
   const std::string ally = units.size() >= 2 ? kite::addons::ui::U::FU(units[1]) : std::string("???");
   hero = kite::addons::ui::U::FU(hero);
@@ -413,7 +412,7 @@ std::string UU::getSpawns(const std::string& difficulty, const EnemyParams* enem
     }
   }
   const bool casual = difficulty == "casual";
-  Ref<Factory_Enemy> factory = Main::OMNI ? Main::OMNI->factory_enemy : nullptr;
+  Ref<Factory_Enemy> factory = OmniData::OMNI ? OmniData::OMNI->factory_enemy : nullptr;
   if (!factory) factory = vellum::core::make<Factory_Enemy>();
   std::string r;
   for (size_t i = 0; i < keys.size(); ++i) {

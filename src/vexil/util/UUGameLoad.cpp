@@ -80,7 +80,7 @@ UU::SaveObjects UU::readSaveObjects(int32_t slot, bool /*fix*/, const std::strin
 }
 
 void UU::loadGame(int32_t slot, bool realGame, bool plus, const Dynamic& settings) {
-  OmniData* hub = Main::OMNI.get();
+  OmniData* hub = OmniData::OMNI.get();
   if (!hub) throw vellum::core::Error("a game needs the data hub to load into");
   // Read whole before anything changes: a reader's error leaves the game in play as it was.
   std::string why;

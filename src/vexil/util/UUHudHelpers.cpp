@@ -11,7 +11,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/hud/KtUIHealthBar.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/util/UU.h"
@@ -35,7 +34,7 @@ bool hasNoBody(const std::string& kind) {
 double tenths(double v) { return Conventions::roundInt(v * 10) / 10.0; }
 
 int32_t itemHeight() {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   return hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("item") : 0;
 }
 

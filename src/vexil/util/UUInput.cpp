@@ -21,7 +21,6 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Ascii.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -90,7 +89,7 @@ void UU::checkClickSound(const std::string& event,
   if (params)
     for (const auto& p : *params)
       if (p.isString() && p.as<std::string>() == "nosound") return;
-  if (Main::sound_mgr) Main::sound_mgr->playSFX("click_1");
+  if (SoundManager::GAME) SoundManager::GAME->playSFX("click_1");
 }
 
 // ---- UI cursor and gamepad helpers
@@ -149,8 +148,8 @@ void UU::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
 
 kite::input::gamepad::KtGamepadModel UU::getGamepadModelFromOptions() {
   using kite::input::gamepad::KtGamepadModel;
-  std::string option = Main::OMNI && Main::OMNI->options
-                           ? Main::OMNI->options->getString("controls.gamepad.model")
+  std::string option = OmniData::OMNI && OmniData::OMNI->options
+                           ? OmniData::OMNI->options->getString("controls.gamepad.model")
                            : std::string();
   if (option == "ps4") return KtGamepadModel::PS4;
   if (option == "ouya") return KtGamepadModel::OUYA;
@@ -187,7 +186,7 @@ void UU::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
   }
   for (auto* list : lists)
     if (!*list) *list = std::make_shared<Bindings>();
-  auto hotkeys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  auto hotkeys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   if (!hotkeys) return;
   if (hotkeys->type == HotKeyType::Keyboard) {
     auto bindKey = [&](int32_t value, Bindings& list) {
@@ -248,7 +247,7 @@ Ref<kite::input::gamepad::KtGamepad> UU::getGamepad() {
 bool UU::testScreenCondition(const std::string& condition) {
   if (condition == "16x9") return testScreenRatio() == enums::ScreenRatio::SixteenByNine;
   if (condition == "4x3") return testScreenRatio() == enums::ScreenRatio::FourByThree;
-  bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   if (condition == "hd") return hd;
   if (condition == "orig") return !hd;
   return false;

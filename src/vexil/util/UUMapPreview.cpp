@@ -5,7 +5,6 @@
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
-#include "vexil/app/Main.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/data/OmniData.h"
@@ -81,7 +80,7 @@ UU::WaveList UU::bakeWaveXml(const XmlElement& root, const std::string& difficul
   if (!chosen) return result;
   const bool infinite = U::xml_bool(chosen, "infinite");
   const double firstWait = U::xml_i(chosen, "first_wait");
-  const bool plus = Main::OMNI && Main::OMNI->PLAY_PLUS;
+  const bool plus = OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
   const std::vector<XmlElement> waves = capped(chosen, "wave", source);
   size_t n = 0;
   try {

@@ -19,9 +19,9 @@
 #include "vellum/core/Sys.h"
 #include "vellum/display/Application.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/enums/GameStates.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 
@@ -52,7 +52,7 @@ std::string UU::readCapped(const std::string& path, size_t cap) {
 namespace {
 
 std::string expectedGame() {
-  return Conventions::lower(std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
+  return Conventions::lower(std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER));
 }
 
 bool writeNoFollowImpl(const std::string& path, const std::vector<uint8_t>& data) {
@@ -141,7 +141,7 @@ std::string UU::getDefaultModSettings(const std::string& id,
                                       const std::tm& when) {
   std::string version;
   if (auto app = vellum::Lib::get_application()) version = app->get_config().version;
-  std::string game = std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER);
+  std::string game = std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER);
   auto n = [](int v) { return std::to_string(v); };
   using vellum::xml::XmlElement;
   return "<settings>\n\t<mod id=\"" + XmlElement::escape(Conventions::upper(id)) +
@@ -184,9 +184,9 @@ void UU::reboot(int32_t slot, bool plus, std::optional<enums::GameState> state,
                 std::optional<std::vector<std::string>> args) {
   std::string music;
   double musicPos = 0;
-  if (Main::sound_mgr) {
-    music = Main::sound_mgr->getCurrMusic();
-    musicPos = Main::sound_mgr->getCurrMusicPos();
+  if (SoundManager::GAME) {
+    music = SoundManager::GAME->getCurrMusic();
+    musicPos = SoundManager::GAME->getCurrMusicPos();
   }
   nlohmann::ordered_json record = nlohmann::ordered_json::object();
   record["save"] = slot;

@@ -23,10 +23,10 @@
 #include "vellum/system/Capabilities.h"
 #include "vellum/text/TextField.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/StructStringPoint.h"
 #include "vexil/util/UU.h"
 
@@ -59,7 +59,7 @@ std::string appFile() {
 }
 
 std::string configured(const std::string& key) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (!hub || !hub->paths) return std::string();
   return hub->paths->getString(key);
 }
@@ -79,7 +79,7 @@ std::string UU::fetchPath(const std::string& kind, bool ignoreMod) {
   std::string result;
   if (kind == "save") {
     std::string modFolder;
-    if (!ignoreMod && Main::MOD_IS_ACTIVE) modFolder = Main::MOD_ID + getSlash();
+    if (!ignoreMod && GameInfo::MOD_IS_ACTIVE) modFolder = GameInfo::MOD_ID + getSlash();
     if (save.empty()) {
       result = getAppDataDir();
       if (!modFolder.empty()) result += getSlash() + modFolder;
@@ -180,7 +180,7 @@ bool UU::createDirectoryRecursive(const std::string& path, const std::string&) {
 }
 
 std::string UU::getEVExtension() {
-  return Main::GAME_NUMBER == 2 ? "evg2" : "evg";
+  return GameInfo::GAME_NUMBER == 2 ? "evg2" : "evg";
 }
 
 void UU::openOSWindow(const std::string& folder) {
@@ -231,8 +231,8 @@ std::string UU::loadDataFile(const std::string& name, bool) {
 
 std::string UU::getSlash(const std::string& os) {
   std::string name = os;
-  if (name.empty() && Main::OMNI && !Main::OMNI->current_os.empty())
-    name = Conventions::lower(Main::OMNI->current_os);
+  if (name.empty() && OmniData::OMNI && !OmniData::OMNI->current_os.empty())
+    name = Conventions::lower(OmniData::OMNI->current_os);
   return isWindows(name) ? "\\" : "/";
 }
 
@@ -374,7 +374,7 @@ std::optional<std::string> UU::bakeGameProgressionStr() {
 }
 
 vellum::xml::XmlElement UU::bakeGameProgression() {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   if (hub && hub->xml_game_progression_str)
     return vellum::xml::XmlElement::parse(*hub->xml_game_progression_str, "game_progression")
         .firstElement();
@@ -466,7 +466,7 @@ kite::system::KtGraphicAsset UU::getBkgImage(const std::string& name, bool wide,
   const std::string folder = bkgFolder(subFolder, wide);
   if (name.find(".stitch") != std::string::npos) {
     std::string stitch = name;
-    if (Main::OMNI && Main::OMNI->isCutsceneModeHD() && stitch.find("_hd.stitch") == std::string::npos)
+    if (OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD() && stitch.find("_hd.stitch") == std::string::npos)
       // One pass: the replacement holds the text it replaces.
       for (size_t at = 0; (at = stitch.find(".stitch", at)) != std::string::npos; at += 10)
         stitch.replace(at, 7, "_hd.stitch");

@@ -13,7 +13,6 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILPopUp.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
@@ -34,6 +33,7 @@
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/progress/PartySaveData.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
@@ -72,8 +72,8 @@ std::shared_ptr<UU::SaveObjects> UU::getSaveFromXML(const vellum::xml::XmlElemen
   // The bonus records keep the hub's earned flags in step with them; those of the game in
   // play are put back once the read is over, whatever its end.
   std::vector<std::pair<std::shared_ptr<std::vector<int32_t>>, std::vector<int32_t>>> earned;
-  if (Main::OMNI && Main::OMNI->index)
-    for (const auto& bonuses : {Main::OMNI->index->_bonuses, Main::OMNI->index->_bonuses_plus})
+  if (OmniData::OMNI && OmniData::OMNI->index)
+    for (const auto& bonuses : {OmniData::OMNI->index->_bonuses, OmniData::OMNI->index->_bonuses_plus})
       if (bonuses)
         for (const auto& b : *bonuses)
           if (b && b->rewards_earned) earned.emplace_back(b->rewards_earned, *b->rewards_earned);
@@ -293,7 +293,7 @@ void fillClass(pugi::xml_node node, const std::string& classId,
     if (save->_charClass != classId) continue;
     if (!looked) {
       // Without a class table the lookup reports to the error screen; a save only fails.
-      if (!Main::OMNI || !Main::OMNI->list_classes) refuse("there is no class table");
+      if (!OmniData::OMNI || !OmniData::OMNI->list_classes) refuse("there is no class table");
       cls = Main::getCharacterClass(classId);
       looked = true;
     }
@@ -544,8 +544,8 @@ XmlElement UU::generateSaveXML(const Ref<PartySaveData>& party, const Ref<GamePr
   set(engine, "name", "evig1");
   set(engine, "version", SAVE_ENGINE_VERSION);
   set(add(root, "game"), "name",
-      std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
-  set(add(root, "version"), "number", Main::VERSION_STRING);
+      std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER));
+  set(add(root, "version"), "number", GameInfo::VERSION_STRING);
   fillParty(add(root, "party"), *party);
   fillProgress(add(root, "progress"), *progress);
   fillSettings(add(root, "settings"), *party);
@@ -698,7 +698,7 @@ UU::VersionStatus UU::getVersionStatus(const XmlElement& root) {
   VersionStatus status;
   status.isLegacy = !versioned;
   status.engineCompare = compareVersionStrings(engine, SAVE_ENGINE_VERSION);
-  status.gameCompare = compareVersionStrings(game, Main::VERSION_STRING);
+  status.gameCompare = compareVersionStrings(game, GameInfo::VERSION_STRING);
   return status;
 }
 

@@ -3,7 +3,6 @@
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Dynamic.h"
 #include "vexil/data/GameSessionData.h"
-#include "vexil/app/Main.h"
 #include "vexil/screens/State_BattlePreLoad.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/util/UU.h"
@@ -17,7 +16,7 @@ using vellum::core::make;
 void UU::synchSessionAndPreload(vellum::core::Callable<void()> callback) {
   KtTransitionableState::skipNextTransOut = true;
   KtTransitionableState::skipNextTransIn = true;
-  const auto& session = Main::SESSION;
+  const auto& session = GameSessionData::SESSION;
   const bool fits = session && session->squareHeight != -1 && session->resolution &&
                     session->resolution->x == KtG::width && session->resolution->y == KtG::height;
   if (fits) {

@@ -19,7 +19,6 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/util/UU.h"
@@ -88,7 +87,7 @@ Ref<Effect> UU::getStatusEffectIcon(const Ref<KtUI>& layout, const std::string& 
   if (kindsWithoutIcon().contains(kind)) return nullptr;
   try {
     double scale = 1;
-    auto hub = Main::OMNI;
+    auto hub = OmniData::OMNI;
     if (hub && hub->isSpriteModeHD() && hub->GRAPHICS)
       scale = hub->GRAPHICS->getValue("hd_effect_scale");
     const Dynamic answer =
@@ -157,7 +156,7 @@ UU::StatusIconCache UU::updateStatus(const Ref<KtUI>& layout, const Ref<kite::Kt
 }
 
 Ref<kite::addons::ui::KtUISprite> UU::getItemIcon(const Ref<Item>& item, double size) {
-  auto hub = Main::OMNI;
+  auto hub = OmniData::OMNI;
   const int32_t base = 2 * (hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("item") : 0);
   if (size == -1) size = pt600(base);
   const bool big = base <= size;

@@ -22,7 +22,6 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
-#include "vexil/app/Main.h"
 #include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/creatures/DefenderStats.h"
 #include "vexil/creatures/Factory_Defender.h"
@@ -129,8 +128,8 @@ std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bo
   // Without locale tables the safe lookup gives the key, as the service does for a key
   // it has no text for.
   std::optional<std::string> text;
-  if (Main::OMNI && Main::OMNI->LOCALE_DATA)
-    text = Main::OMNI->LOCALE_DATA->get(key, std::string("ui"), safe);
+  if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
+    text = OmniData::OMNI->LOCALE_DATA->get(key, std::string("ui"), safe);
   else if (safe)
     text = key;
   std::string result = text ? *text : std::string();
@@ -242,7 +241,7 @@ std::map<std::string, double> UU::sysNums(const std::string& key,
                                           const std::vector<double>* defaults,
                                           const Text& context) {
   std::string where = context ? *context : std::string("ui");
-  auto text = Main::OMNI->LOCALE_DATA->get(key, where, true);
+  auto text = OmniData::OMNI->LOCALE_DATA->get(key, where, true);
   std::map<std::string, double> numbers;
   if (text) {
     for (const std::string& entry : Conventions::split(*text, ',')) {
@@ -362,8 +361,8 @@ UU::Text UU::getActionInputString(const Ref<kite::input::actions::KtActionInput>
 }
 
 bool UU::isHiddenFlavor(const std::string& flavor, const std::string& context) {
-  const auto& list = context == "enemy" ? Main::OMNI->list_enemy_hidden_flavors
-                                        : Main::OMNI->list_ui_hidden_flavors;
+  const auto& list = context == "enemy" ? OmniData::OMNI->list_enemy_hidden_flavors
+                                        : OmniData::OMNI->list_ui_hidden_flavors;
   return list && std::find(list->begin(), list->end(), flavor) != list->end();
 }
 
@@ -588,14 +587,14 @@ std::string addFlavorText(const SpecialAddFlavor& add, std::vector<std::string>&
 }  // namespace
 
 std::string UU::getItemPowerStr(const Ref<Item>& item) {
-  auto index = Main::OMNI->itemIndex;
+  auto index = OmniData::OMNI->itemIndex;
   return getStatDeltaString(index->getPrimaryStat(item->itemClass, item->itemType), item->power);
 }
 
 std::string UU::getItemDescription(const Ref<Item>& item) {
-  auto looked = Main::OMNI->LOCALE_DATA->get(item->description, std::string("items"), true);
+  auto looked = OmniData::OMNI->LOCALE_DATA->get(item->description, std::string("items"), true);
   std::string text = looked ? *looked : std::string();
-  auto party = Main::OMNI->party_data;
+  auto party = OmniData::OMNI->party_data;
   if (party && party->_mcguffin && text.find("$MCG") != std::string::npos)
     text = uReplace(text, "$MCG", party->_mcguffin->get_name());
   std::string specials = getSpecialStr(item);
@@ -664,8 +663,8 @@ std::string UU::getSpecialStr(const Ref<Item>& item) {
 namespace {
 // The party member's head drawn `size` high as the sprite's picture, shown unscaled.
 void loadHead(kite::addons::ui::KtUISprite& sprite, const Ref<Character>& hero, double size) {
-  if (!Main::OMNI || !Main::OMNI->factory_defender) return;
-  if (auto head = Main::OMNI->factory_defender->getHeadBitmap(hero, nullptr, size))
+  if (!OmniData::OMNI || !OmniData::OMNI->factory_defender) return;
+  if (auto head = OmniData::OMNI->factory_defender->getHeadBitmap(hero, nullptr, size))
     sprite.loadGraphic(head);
   sprite.scale->set(1, 1);
 }
@@ -713,13 +712,13 @@ Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, doubl
   if (!sprite) sprite = make<kite::addons::ui::KtUISprite>(0, 0);
   // "final_hit" with "<class>-<handle>" shows the head of that party member.
   Ref<Character> head;
-  if (stat == "final_hit" && !extra.empty() && Main::OMNI && Main::OMNI->party_data) {
+  if (stat == "final_hit" && !extra.empty() && OmniData::OMNI && OmniData::OMNI->party_data) {
     const std::vector<std::string> parts = Conventions::split(extra, '-');
-    if (parts.size() == 2) head = Main::OMNI->party_data->getCharacter(parts[0], parts[1]);
+    if (parts.size() == 2) head = OmniData::OMNI->party_data->getCharacter(parts[0], parts[1]);
   }
   auto [normal, detailed] = statIconArt(stat);
-  bool highDetail = hd ? *hd : Main::OMNI->isSpriteModeHD();
-  auto graphics = Main::OMNI->GRAPHICS;
+  bool highDetail = hd ? *hd : OmniData::OMNI->isSpriteModeHD();
+  auto graphics = OmniData::OMNI->GRAPHICS;
   const double headHeight = graphics ? graphics->getHeight("head") : -1;
   const double statHeight = graphics ? graphics->getHeight("stat") : -1;
   if (head && headHeight > size) size = headHeight;
@@ -977,7 +976,7 @@ std::vector<Ref<StructStringStringPair>> UU::getSkillDescShort(const Ref<Charact
   auto t = [](double v) { return Num::toText(v); };
   auto cls = PartyData::getCharacterClass(character->get_charClass());
   if (cls && cls->isMcguffin) {
-    auto spell = Ref<PartyData>(Main::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
+    auto spell = Ref<PartyData>(OmniData::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
     double x = lv("x"), y = lv("y"), z = lv("z"), cost = lv("cost");
     list.push_back(entry(sysTxt("$SKILL_DESC_PSI_COST"), t(cost)));
     list.push_back(entry("cooldown", t(lv("cooldown"))));
@@ -1098,7 +1097,7 @@ Ref<StructStringNumPair> UU::getSkillDescription(const Ref<Character>& character
   // Only the hero's spells read as a spell; its traits (no spell named) as any passive, else
   // their cost and cool-down would be missing numbers.
   if (cls && cls->isMcguffin && !skill->GetInfo("spell").empty()) {
-    auto spell = Ref<PartyData>(Main::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
+    auto spell = Ref<PartyData>(OmniData::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
     paragraph = spell ? spell->getText(lv(L, "x"), lv(L, "y"), lv(L, "z")) : std::string();
     // The widget lays the text out with its own font, so short texts get the same height.
     text->set_text(paragraph);
@@ -1237,7 +1236,7 @@ Ref<StructStringStringPair> UU::getSkillTooltipStrings(const Ref<Character>& cha
 // ---- tutorial text flags
 
 std::string UU::stdStringFlagReplace(const std::string& text) {
-  auto party = Main::OMNI->party_data;
+  auto party = OmniData::OMNI->party_data;
   if (!party) return text;
   std::vector<std::string> flags{"<N>"};
   std::vector<std::string> values{"\n"};
@@ -1248,7 +1247,7 @@ std::string UU::stdStringFlagReplace(const std::string& text) {
     values.push_back(who->get_name());
   };
   add("$MCG", party->_mcguffin);
-  auto hotkeys = Main::OMNI->the_hotkeys;
+  auto hotkeys = OmniData::OMNI->the_hotkeys;
   if (hotkeys) {
     for (const auto& key : hotkeys->getHotKeys("time")) {
       if (key && key->value == 0) {

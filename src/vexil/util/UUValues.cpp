@@ -13,7 +13,6 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/Inventory.h"
@@ -146,7 +145,7 @@ bool UU::boolify(const Text& text) {
 
 bool UU::canAfford(const vellum::core::Ref<Item>& item) {
   if (item->cost_type.empty()) {
-    auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
     return party && party->gold >= item->cost;
   }
   return canAffordBarter(item->cost_type, item->cost);
@@ -155,7 +154,7 @@ bool UU::canAfford(const vellum::core::Ref<Item>& item) {
 bool UU::canAffordBarter(const std::string& barter, int32_t cost) {
   auto goods = getBarterItem(barter);
   if (!goods) return false;
-  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
   if (!party || !party->_inventory) return false;
   return party->_inventory->countItem(goods->itemClass, goods->itemType, goods->level) >= cost;
 }
@@ -176,8 +175,8 @@ vellum::core::Ref<Item> UU::getBarterItem(const std::string& barter) {
     type = fields[1];
     level = fields.size() >= 3 ? vellum::core::Num::parseInt(fields[2]) : 0;
   }
-  if (!Main::OMNI || !Main::OMNI->itemIndex) return nullptr;
-  return Main::OMNI->itemIndex->getItem(enums::ItemClass::Any, type, level);
+  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
+  return OmniData::OMNI->itemIndex->getItem(enums::ItemClass::Any, type, level);
 }
 
 int32_t UU::getSalePrice(const vellum::core::Ref<Item>& item) {

@@ -6,7 +6,7 @@
 #include "loom/Assets.h"
 #include "vellum/core/Object.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/app/Main.h"

@@ -26,7 +26,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/BattleSim.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"

@@ -13,9 +13,9 @@
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
 
 using com::corvanta::vexil::BattleModel;
 using com::corvanta::vexil::CreatureAttackFlavor;

@@ -9,7 +9,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Init.h"

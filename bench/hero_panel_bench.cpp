@@ -12,7 +12,7 @@
 #include "kite/math/KtRandom.h"
 #include "loom/Assets.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/GraphicStyleData.h"

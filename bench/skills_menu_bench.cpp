@@ -17,7 +17,7 @@
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

@@ -15,7 +15,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

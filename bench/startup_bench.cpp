@@ -16,7 +16,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Sys.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"

@@ -25,9 +25,9 @@
 #include "vellum/display/Stage.h"
 #include "vexil/app/Main.h"
 #include "vexil/creatures/Factory_Puppet.h"
-#include "vexil/data/DataCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/util/SoundManager.h"
 

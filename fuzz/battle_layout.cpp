@@ -10,7 +10,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleLayout.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;

@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

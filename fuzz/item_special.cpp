@@ -7,8 +7,8 @@
 
 #include "vellum/core/Error.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/items/Item.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpecialAugmentFlavor.h"
 #include "vexil/spells/SpecialStat.h"
 #include "vexil/spells/SpecialThorns.h"

@@ -7,7 +7,7 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"

@@ -7,7 +7,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/InteractiveData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::IndexData;

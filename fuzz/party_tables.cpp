@@ -7,7 +7,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

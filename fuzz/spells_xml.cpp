@@ -7,7 +7,7 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/Spell.h"

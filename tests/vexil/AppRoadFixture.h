@@ -15,7 +15,7 @@
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/ui/GameInput.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/data/OmniData.h"

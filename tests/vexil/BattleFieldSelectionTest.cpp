@@ -9,7 +9,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/BattleFieldInteractionFixture.h"
 #include "vexil/party/Character.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellIcon.h"
 #include "vexil/effects/VEXILShapeBox.h"

@@ -23,7 +23,7 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/InteractiveData.h"
 #include "vexil/MapFixture.h"
 #include "vexil/SpriteModeOptions.h"
 #include "vexil/data/OptionsData.h"

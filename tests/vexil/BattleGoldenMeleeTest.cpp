@@ -10,7 +10,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/BattleSim.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"

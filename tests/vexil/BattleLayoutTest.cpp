@@ -11,7 +11,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"

@@ -19,7 +19,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/data/DefaultMapInfo.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"

@@ -14,7 +14,7 @@
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/ProjectileFixture.h"
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/util/StructStringPoint.h"
 
 namespace com::corvanta::vexil {

@@ -8,7 +8,7 @@
 
 #include "vexil/battle/BattleField.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemySprite.h"

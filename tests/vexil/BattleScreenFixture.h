@@ -12,7 +12,7 @@
 #include "vellum/core/Trace.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/app/Main.h"

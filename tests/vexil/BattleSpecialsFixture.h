@@ -11,7 +11,7 @@
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Trace.h"
 #include "vexil/party/Character.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/items/ItemSpecial.h"

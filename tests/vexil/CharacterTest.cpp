@@ -7,8 +7,8 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/progress/CharacterSave.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/party/SkillLevels.h"
 

@@ -1,7 +1,7 @@
 // The dialogue screen base: node texts read into popups by voice, the answers written into the
 // runner and run on, set nodes on "event" as the screen's event, the progress popup, and the
 // project read through the asset library.
-#include "vexil/app/ColloquyState.h"
+#include "vexil/screens/ColloquyState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "StatGridTestUtil.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/party/Skill.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

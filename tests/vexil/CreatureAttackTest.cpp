@@ -7,11 +7,11 @@
 #include "vellum/core/Object.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/DynamicHelper.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vellum/core/Trace.h"
-#include "vexil/battle/PosPoints.h"
+#include "vexil/creatures/PosPoints.h"
 
 namespace com::corvanta::vexil {
 namespace {

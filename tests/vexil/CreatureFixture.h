@@ -11,10 +11,10 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureParams.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 

@@ -11,7 +11,7 @@
 #include "vellum/geom/Matrix.h"
 #include "vexil/BattleFieldInteractionFixture.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "vellum/core/Object.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/spells/DamageData.h"
 
 namespace com::corvanta::vexil {

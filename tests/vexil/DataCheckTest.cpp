@@ -1,4 +1,4 @@
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/effects/EffectParams.h"
 #include "vexil/effects/NumberEffectParams.h"
 #include "vexil/data/OmniData.h"

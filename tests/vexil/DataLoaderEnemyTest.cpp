@@ -4,11 +4,11 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

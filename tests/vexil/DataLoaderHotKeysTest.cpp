@@ -7,7 +7,7 @@
 
 #include "kite/input/keyboard/KtKey.h"
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"

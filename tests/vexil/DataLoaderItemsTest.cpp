@@ -5,8 +5,8 @@
 
 #include "vellum/core/Error.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureStats.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"

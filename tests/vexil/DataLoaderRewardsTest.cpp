@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"

@@ -4,8 +4,8 @@
 
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"

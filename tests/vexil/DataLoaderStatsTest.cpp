@@ -4,7 +4,7 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/StatBucket.h"
 #include "vexil/UserFoldersFixture.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/creatures/PuppetEntry.h"

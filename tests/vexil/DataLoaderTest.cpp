@@ -1,4 +1,4 @@
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 
 #include <gtest/gtest.h>
 

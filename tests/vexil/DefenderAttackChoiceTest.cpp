@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "DefenderAttackFixture.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/util/UU.h"

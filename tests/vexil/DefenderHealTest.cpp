@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DefenderAttackFixture.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/enums/TargetType.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "DefenderFixture.h"
 #include "kite/animation/KtAnimationController.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/party/Skill.h"

@@ -5,7 +5,7 @@
 #include "kite/editors/EntityGraphics.h"
 #include "vellum/core/Error.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/PartyFixture.h"
 

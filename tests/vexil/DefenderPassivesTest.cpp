@@ -4,8 +4,8 @@
 
 #include "DefenderFixture.h"
 #include "vellum/core/Trace.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/items/Item.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"

@@ -6,7 +6,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtVector.h"
 #include "vexil/party/BoostStatCostMap.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite_AttackHelperVars.h"
 #include "vexil/battle/Zone.h"
 

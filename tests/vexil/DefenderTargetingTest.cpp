@@ -7,8 +7,8 @@
 
 #include "kite/math/KtVector.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/util/EggTimer.h"

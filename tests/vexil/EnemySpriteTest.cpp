@@ -13,7 +13,7 @@
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/effects/Factory_Effect.h"
-#include "vexil/util/Formula.h"
+#include "vexil/spells/Formula.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringNumPoint.h"
 #include "vexil/battle/SwimControl.h"

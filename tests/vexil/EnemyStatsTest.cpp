@@ -2,8 +2,8 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
-#include "vexil/creatures/DefenderStats.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,7 +8,7 @@
 #include "kite/editors/ColorPalette.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"
 

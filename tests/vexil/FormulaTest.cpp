@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "vellum/core/Object.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemyAttack.h"
-#include "vexil/util/Formula.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/spells/Formula.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"

@@ -6,7 +6,7 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

@@ -20,7 +20,7 @@
 #include "vexil/AppRoadFixture.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/party/Skill.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/ui/UI_SkillText.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/InteractiveData.h"
 
 namespace com::corvanta::vexil {
 namespace {

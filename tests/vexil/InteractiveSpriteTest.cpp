@@ -6,7 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/InteractiveData.h"
 #include "vexil/creatures/InteractiveSprite.h"
 #include "vexil/app/VEXILState.h"
 

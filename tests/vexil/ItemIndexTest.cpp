@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
-#include "vexil/creatures/CreatureStats.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"

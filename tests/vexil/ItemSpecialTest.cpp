@@ -6,7 +6,7 @@
 
 #include "vellum/core/JsonReader.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpecialAddFlavor.h"
 #include "vexil/spells/SpecialAllFlavor.h"
 #include "vexil/spells/SpecialAugmentFlavor.h"

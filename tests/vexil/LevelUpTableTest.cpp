@@ -1,11 +1,11 @@
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/data/CharacterTable.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

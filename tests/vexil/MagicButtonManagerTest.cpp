@@ -1,6 +1,6 @@
 // Input-glyph buttons built by a layout through its owner's manager, in keyboard and gamepad
 // form, pressed by scripted pads, and drawn against two goldens.
-#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/app/MagicButtonManager.h"
 
 #include <gtest/gtest.h>
 

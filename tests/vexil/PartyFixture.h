@@ -16,7 +16,7 @@
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"

@@ -8,9 +8,9 @@
 #include "vellum/core/Trace.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/party/Character.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/party/SkillLevels.h"
-#include "vexil/progress/CharacterSave.h"
-#include "vexil/progress/PartySaveData.h"
 
 namespace com::corvanta::vexil {
 namespace {

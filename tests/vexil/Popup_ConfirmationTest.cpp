@@ -1,8 +1,8 @@
 // The generic dialog over a game screen: the mode its buttons name, the one answer after the
 // close, the backdrop alone for its first tenth of a second, the offset and the centred body,
 // and a mouse click on its button; its picture against the reference.
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Checkboxes.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Countdown.h"
 #include "vexil/ui/Popup_Goodies.h"
 #include "vexil/ui/Popup_InputText.h"
@@ -25,7 +25,7 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Trace.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/util/LexiconEx.h"

@@ -24,7 +24,7 @@
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/app/VEXILState.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 #include "kite/input/mouse/KtMouse.h"
 
 namespace com::corvanta::vexil {

@@ -29,7 +29,7 @@
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementData.h"
 #include "vexil/screens/State_Options.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/ui/UI_Achievement.h"
 #include "vexil/util/UU.h"
 

@@ -16,11 +16,11 @@
 #include "loom/ui/FileDialog.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

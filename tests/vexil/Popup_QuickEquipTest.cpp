@@ -7,7 +7,7 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISprite.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/ShopFixture.h"
 
 namespace com::corvanta::vexil {

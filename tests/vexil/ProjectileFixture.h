@@ -6,7 +6,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/ProjectileSprite.h"

@@ -7,8 +7,8 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/battle/PosPoints.h"
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/PosPoints.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/ProjectileFixture.h"
 
 namespace com::corvanta::vexil {

@@ -15,7 +15,7 @@
 #include "vexil/data/CultureBucket.h"
 #include "vexil/GemFixture.h"
 #include "vexil/screens/State_Town.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/ui/UI_Recruit.h"
 
 namespace com::corvanta::vexil::testing {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BattleSpecialsFixture.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/spells/SpecialAllFlavor.h"

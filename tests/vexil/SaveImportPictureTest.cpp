@@ -17,7 +17,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 namespace {

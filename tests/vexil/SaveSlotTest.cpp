@@ -35,19 +35,19 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/progress/CharacterSave.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/progress/PartySaveData.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Transition.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_NewGame.h"
-#include "vexil/ui/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -30,7 +30,7 @@
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -19,7 +19,7 @@
 #include "vexil/GemFixture.h"
 #include "vexil/ui/Popup_QuickEquip.h"
 #include "vexil/screens/State_Town.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Shop.h"
 

@@ -19,7 +19,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vexil/AppRoadFixture.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"

@@ -6,7 +6,7 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/JsonReader.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/Spell.h"

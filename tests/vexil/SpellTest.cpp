@@ -8,7 +8,7 @@
 #include "lexicon/Lexicon.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

@@ -19,7 +19,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/Rules.h"

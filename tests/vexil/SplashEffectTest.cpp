@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kite/addons/display/shapes/KtShapeCircle.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/SplashFixture.h"
 #include "vexil/effects/VEXILShapeBox.h"

@@ -13,7 +13,7 @@
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/hud/KtUIBoostBar.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vellum/core/Boxed.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/spells/Spell.h"

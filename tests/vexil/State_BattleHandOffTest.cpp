@@ -8,7 +8,7 @@
 
 #include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/effects/TargetEffect.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"

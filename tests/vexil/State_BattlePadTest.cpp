@@ -14,7 +14,7 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/MenuActionsTestUtil.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 
 namespace com::corvanta::vexil::test {

@@ -26,7 +26,7 @@
 #include "kite/math/KtPoint.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/screens/Popup_Tutorial.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/enums/BattleSignal.h"
 #include "kite/addons/ui/KtUITabMenu.h"
 #include "kite/addons/ui/KtUIText.h"

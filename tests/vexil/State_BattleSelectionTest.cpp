@@ -10,7 +10,7 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 #include "vexil/enums/BattleSignal.h"
 

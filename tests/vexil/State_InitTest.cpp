@@ -8,7 +8,7 @@
 #include "kite/KtG.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"

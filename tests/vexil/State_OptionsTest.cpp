@@ -31,7 +31,7 @@
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"

@@ -20,7 +20,7 @@
 #include "kite/editors/EntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vexil/ui/Popup_Tips.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/actions/KtActionInputDigitalKeyboard.h"

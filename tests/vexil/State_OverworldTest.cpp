@@ -34,7 +34,7 @@
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Transition.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Journal.h"
 #include "vexil/ui/Popup_Tips.h"
 #include "vexil/effects/Effect.h"

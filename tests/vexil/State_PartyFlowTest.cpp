@@ -18,7 +18,7 @@
 #include "vexil/GemFixture.h"
 #include "vexil/MenuActionsTestUtil.h"
 #include "vexil/app/Main.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/ui/Popup_InputText.h"
 #include "vexil/ui/Popup_Redesign.h"
 #include "vexil/data/RewardParameters.h"

@@ -21,7 +21,7 @@
 #include "vexil/GemFixture.h"
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/data/RewardParameters.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/data/StatBucket.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillsMenu.h"

@@ -12,8 +12,8 @@
 #include "vellum/core/Trace.h"
 #include "vellum/net/FileReference.h"
 #include "vexil/SaveGameFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/State_SaveMenu.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/FancyFileReference.h"
 #include "vexil/util/GameInfo.h"
 

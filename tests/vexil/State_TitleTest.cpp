@@ -35,7 +35,7 @@
 #include "vexil/app/VEXILState.h"
 #include "vexil/ui/Popup_Goodies.h"
 #include "vexil/ui/Popup_Radios.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vellum/Lib.h"
 #include "colloquy/Controller.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vexil/GemFixture.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vellum/core/Reflect.h"
 
 namespace com::corvanta::vexil {
@@ -77,13 +77,13 @@ TEST_F(State_TownTest, KeepsTheRecordOfTheTownShownUntilAnotherTownIsShown) {
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "vexil/ShopFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/screens/UI_TownSecret.h"
 #include "vexil/ui/MapMarker.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/util/SecretCode.h"
 #include "vexil/util/SoundManager.h"

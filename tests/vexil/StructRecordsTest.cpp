@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "vellum/core/Object.h"
-#include "vexil/battle/PosPoints.h"
+#include "vexil/creatures/PosPoints.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringNumPair.h"

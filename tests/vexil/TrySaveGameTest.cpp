@@ -17,7 +17,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/util/UU.h"
 #include "vexil/app/VEXILPopUp.h"

@@ -22,7 +22,7 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"

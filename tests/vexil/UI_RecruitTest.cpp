@@ -23,7 +23,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/RecruitFixture.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/util/UU.h"

@@ -10,7 +10,7 @@
 #include "vexil/MapFixture.h"
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/ScreenRatio.h"
+#include "vexil/util/ScreenRatio.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -15,7 +15,7 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/OptionsTestUtil.h"

@@ -2,7 +2,7 @@
 
 #include "loom/Assets.h"
 #include "vexil/util/ArrayStringPair.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"

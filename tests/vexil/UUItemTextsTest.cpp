@@ -2,7 +2,7 @@
 
 #include "loom/Assets.h"
 #include "vexil/party/Character.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/FlavorInteraction.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"

@@ -14,7 +14,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/party/Character.h"
-#include "vexil/progress/CharacterSave.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/util/LexiconEx.h"

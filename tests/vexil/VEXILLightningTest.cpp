@@ -9,7 +9,7 @@
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/util/DrawMeA.h"
+#include "vexil/effects/DrawMeA.h"
 #include "vexil/effects/VEXILLightning.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/util/GameClock.h"

@@ -14,7 +14,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "vexil/tutorials/HintBucket.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/util/SoundManager.h"

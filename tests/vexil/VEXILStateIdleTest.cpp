@@ -43,7 +43,7 @@
 #include "vexil/util/Conventions.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/spells/StatusEffect.h"

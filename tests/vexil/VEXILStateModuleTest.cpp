@@ -17,7 +17,7 @@
 #include "loom/ui/Mouse.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/ScreenFixture.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -17,7 +17,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/AppRoadFixture.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {

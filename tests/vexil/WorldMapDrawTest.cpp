@@ -22,7 +22,7 @@
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/MapPearl.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/ui/WorldMap.h"

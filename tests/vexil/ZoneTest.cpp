@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/effects/ProjectileSprite.h"

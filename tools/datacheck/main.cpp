@@ -16,7 +16,7 @@
 #include "vellum/core/ArgReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Init.h"

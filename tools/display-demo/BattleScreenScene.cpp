@@ -13,7 +13,7 @@
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"

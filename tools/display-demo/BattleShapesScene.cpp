@@ -12,7 +12,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/util/DrawMeA.h"
+#include "vexil/effects/DrawMeA.h"
 #include "vexil/effects/VEXILShapeBox.h"
 #include "vexil/effects/VEXILShapeDonut.h"
 #include "vexil/effects/VEXILShapeDoubleCircle.h"

@@ -7,7 +7,7 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/data/DefaultMapInfo.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/data/GraphicStyleData.h"

@@ -3,8 +3,8 @@
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
-#include "vexil/data/DataCheck.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 
 namespace displayDemo {

@@ -2,7 +2,7 @@
 
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/Assets.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

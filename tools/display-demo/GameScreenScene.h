@@ -10,7 +10,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILState.h"
 
 namespace displayDemo {

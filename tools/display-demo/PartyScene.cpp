@@ -7,7 +7,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"

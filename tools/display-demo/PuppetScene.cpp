@@ -9,8 +9,8 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
 #include "vexil/creatures/Factory_Puppet.h"
-#include "vexil/data/DataCheck.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 
 namespace displayDemo {

@@ -14,7 +14,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_YouGot.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/ui/UI_Recruit.h"
 
 namespace displayDemo {

@@ -6,7 +6,7 @@
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/party/Character.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
@@ -17,7 +17,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Init.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 
 namespace displayDemo {
 

@@ -12,7 +12,7 @@
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"

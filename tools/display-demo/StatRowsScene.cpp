@@ -13,7 +13,7 @@
 #include "GameData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/items/Item.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"

@@ -47,9 +47,9 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/SkillTree.h"
-#include "vexil/progress/CharacterSave.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/progress/PartySaveData.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kite/addons/ui/KtUIPopup.h"
-#include "vexil/app/IVEXILState.h"
+#include "vexil/util/IVEXILState.h"
 
 namespace kite::input::actions {
 class KtActionAnalog;

@@ -20,7 +20,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/app/VEXILStateModule.h"
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {

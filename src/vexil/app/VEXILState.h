@@ -7,7 +7,7 @@
 
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIState.h"
-#include "vexil/app/IVEXILState.h"
+#include "vexil/util/IVEXILState.h"
 
 namespace kite::input::actions {
 class KtActionSet;

@@ -10,7 +10,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/TargetType.h"
 

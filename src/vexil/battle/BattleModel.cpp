@@ -57,7 +57,7 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/battle/TeleportSlot.h"
 #include "vexil/util/UU.h"
 #include "vexil/app/VEXILState.h"

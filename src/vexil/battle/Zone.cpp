@@ -5,9 +5,9 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/ZoneShape.h"
 

@@ -8,9 +8,9 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/party/Skill.h"
 
 namespace com::corvanta::vexil {

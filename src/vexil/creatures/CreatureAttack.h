@@ -9,8 +9,8 @@
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
 #include "vexil/util/ArrayStringPair.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
-#include "vexil/battle/PosPoints.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/creatures/PosPoints.h"
 #include "vexil/util/StructStringNumPair.h"
 
 namespace com::corvanta::vexil {

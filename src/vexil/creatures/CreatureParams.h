@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "vexil/creatures/CreatureStats.h"
 #include "vexil/creatures/EntityParams.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil {
 

@@ -7,7 +7,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 

@@ -4,9 +4,9 @@
 
 #include "vellum/core/Reflect.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/util/Formula.h"
+#include "vexil/spells/Formula.h"
 #include "vexil/app/Main.h"
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 
 namespace com::corvanta::vexil {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "vellum/core/Error.h"
-#include "vexil/util/Formula.h"
+#include "vexil/spells/Formula.h"
 
 namespace com::corvanta::vexil {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil {
 

@@ -3,9 +3,9 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySprite.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/creatures/CreatureStats.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

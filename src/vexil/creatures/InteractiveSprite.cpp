@@ -7,7 +7,7 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/InteractiveData.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/util/UU.h"
 

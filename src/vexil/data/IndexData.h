@@ -11,8 +11,8 @@
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/BonusData.h"
-#include "vexil/tutorials/HintData.h"
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/HintData.h"
+#include "vexil/data/InteractiveData.h"
 #include "vexil/data/PearlData.h"
 
 namespace com::corvanta::vexil {

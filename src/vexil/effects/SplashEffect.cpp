@@ -12,7 +12,7 @@
 #include "vellum/core/Error.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/effects/Effect.h"

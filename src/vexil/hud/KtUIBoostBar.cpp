@@ -19,7 +19,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/party/Skill.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"

@@ -26,7 +26,7 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/hud/KtUIHealthBar.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"

@@ -12,7 +12,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"

@@ -12,7 +12,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/ui/UI_CharacterPreview.h"

@@ -24,7 +24,7 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/creatures/Factory_Enemy.h"

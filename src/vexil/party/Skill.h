@@ -9,7 +9,7 @@
 
 #include "vellum/core/Object.h"
 #include "vexil/util/ArrayStringPair.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/IDestroyable.h"
 #include "vexil/util/StructStringNumPair.h"
 

@@ -30,7 +30,7 @@
 #include "vellum/system/Capabilities.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/app/CrashReporterVEXIL.h"
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Puppet.h"
 #include "vexil/effects/Factory_Effect.h"

@@ -9,7 +9,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/events/Event.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/ColloquyState.h"
+#include "vexil/screens/ColloquyState.h"
 #include "vexil/util/FancyFileReference.h"
 
 namespace kite::addons::ui {

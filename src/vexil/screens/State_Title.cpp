@@ -25,7 +25,7 @@
 #include "vellum/system/System.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/UU.h"
 #include "vexil/app/VEXILStateModule.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
-#include "vexil/data/TownEntry.h"
 #include "vexil/enums/ItemClass.h"
 #include "vexil/screens/State_TutorialHaver.h"
+#include "vexil/tutorials/TownEntry.h"
 
 namespace kite::addons::ui {
 class KtUI;

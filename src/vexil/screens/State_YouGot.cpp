@@ -31,7 +31,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/spells/Spell.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringStringInt.h"

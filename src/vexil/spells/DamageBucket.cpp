@@ -1,8 +1,8 @@
 #include "vexil/spells/DamageBucket.h"
 
 #include "vellum/core/Reflect.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureSprite.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 
 namespace com::corvanta::vexil {
 

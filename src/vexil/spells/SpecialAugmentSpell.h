@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpecialAbility.h"
 
 namespace com::corvanta::vexil {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/spells/Thorns.h"
 

@@ -7,7 +7,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/SpellAction.h"

@@ -3,7 +3,7 @@
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Num.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/Flavor.h"
 #include "vexil/spells/Spell.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 
 namespace com::corvanta::vexil {
 

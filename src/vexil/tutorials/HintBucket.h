@@ -8,7 +8,7 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
-#include "vexil/tutorials/HintData.h"
+#include "vexil/data/HintData.h"
 
 namespace kite {
 class KtState;

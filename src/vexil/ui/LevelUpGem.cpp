@@ -20,7 +20,7 @@
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/util/SoundManager.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUICheckBox.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 

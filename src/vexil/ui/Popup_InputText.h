@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kite/addons/ui/KtUIInputText.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 

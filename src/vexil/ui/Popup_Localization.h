@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vellum/core/Callable.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace kite::addons::ui {
 class FontDef;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace kite::addons::ui {
 class KtUI;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "vellum/core/Dynamic.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 

@@ -15,9 +15,9 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

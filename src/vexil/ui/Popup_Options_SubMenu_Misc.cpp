@@ -12,7 +12,7 @@
 #include "loom/ui/FileDialog.h"
 #include "loom/ui/FileDialogType.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

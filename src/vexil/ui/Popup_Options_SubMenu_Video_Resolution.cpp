@@ -6,7 +6,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Countdown.h"
 #include "vexil/util/UU.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 

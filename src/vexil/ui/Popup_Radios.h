@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUIRadioGroup.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 

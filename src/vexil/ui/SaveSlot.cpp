@@ -32,11 +32,11 @@
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/progress/BonusProgress.h"
-#include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/progress/PartySaveData.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/Conventions.h"
 

@@ -17,7 +17,7 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

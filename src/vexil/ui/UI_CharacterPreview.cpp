@@ -17,7 +17,7 @@
 #include "vellum/text/TextFormat.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/SkillLevels.h"

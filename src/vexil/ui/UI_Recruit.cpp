@@ -28,10 +28,10 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_YouGot.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

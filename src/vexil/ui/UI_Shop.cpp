@@ -32,7 +32,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/Popup_QuickEquip.h"
 #include "vexil/screens/State_Town.h"
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/util/UU.h"
 #include "vexil/enums/ItemClasses.h"
 

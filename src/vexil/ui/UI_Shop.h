@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUI.h"
-#include "vexil/tutorials/DontShowRule.h"
+#include "vexil/data/DontShowRule.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/enums/ItemClass.h"

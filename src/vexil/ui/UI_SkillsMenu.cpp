@@ -22,7 +22,7 @@
 #include "vellum/text/TextField.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"

@@ -19,8 +19,8 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/enums/ScreenRatio.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/ScreenRatio.h"
 #include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {

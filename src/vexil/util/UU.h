@@ -19,7 +19,7 @@
 #include "vellum/geom/Point.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/ui/FlagBorder.h"
+#include "vexil/util/FlagBorder.h"
 
 namespace vellum::events {
 class EventDispatcher;

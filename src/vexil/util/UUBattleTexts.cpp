@@ -9,7 +9,7 @@
 #include "vellum/core/Num.h"
 #include "vexil/party/Character.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemyParams.h"

@@ -6,7 +6,7 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/progress/PartySaveData.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"

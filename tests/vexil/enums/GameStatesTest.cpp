@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vexil/enums/GameStates.h"
-#include "vexil/enums/ScreenRatio.h"
+#include "vexil/util/ScreenRatio.h"
 
 namespace com::corvanta::vexil::enums {
 namespace {

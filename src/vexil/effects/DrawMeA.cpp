@@ -1,4 +1,4 @@
-#include "vexil/util/DrawMeA.h"
+#include "vexil/effects/DrawMeA.h"
 
 #include <cmath>
 

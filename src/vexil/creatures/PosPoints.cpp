@@ -1,4 +1,4 @@
-#include "vexil/battle/PosPoints.h"
+#include "vexil/creatures/PosPoints.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {

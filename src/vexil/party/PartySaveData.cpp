@@ -1,4 +1,4 @@
-#include "vexil/progress/PartySaveData.h"
+#include "vexil/party/PartySaveData.h"
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
@@ -10,7 +10,7 @@
 #include "vexil/party/SkillTree.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/Character.h"
-#include "vexil/progress/CharacterSave.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/party/PartyData.h"
 

@@ -1,4 +1,4 @@
-#include "vexil/creatures/InteractiveData.h"
+#include "vexil/data/InteractiveData.h"
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Num.h"

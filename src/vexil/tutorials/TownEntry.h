@@ -7,7 +7,7 @@
 
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/tutorials/DontShowRule.h"
+#include "vexil/data/DontShowRule.h"
 #include "vexil/util/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {

@@ -1,4 +1,4 @@
-#include "vexil/ui/VirtualMouse.h"
+#include "vexil/app/VirtualMouse.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "vexil/data/DataCheck.h"
+#include "vexil/screens/DataCheck.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/data/CharacterTable.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 

@@ -1,4 +1,4 @@
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"

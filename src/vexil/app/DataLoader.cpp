@@ -1,4 +1,4 @@
-#include "vexil/data/DataLoader.h"
+#include "vexil/app/DataLoader.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -19,7 +19,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/data/CultureBucket.h"
 #include "vexil/effects/EffectParams.h"
 #include "vexil/creatures/EnemyAttack.h"
@@ -37,13 +37,13 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
 #include "vexil/data/JournalData.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/effects/NumberEffectParams.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlData.h"
-#include "vexil/battle/PosPoints.h"
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/PosPoints.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/creatures/PuppetEntry.h"
 #include "vexil/data/ScenarioReward.h"
 #include "vexil/party/Skill.h"

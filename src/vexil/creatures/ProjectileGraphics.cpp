@@ -1,4 +1,4 @@
-#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/creatures/ProjectileGraphics.h"
 
 #include "kite/addons/ui/U.h"
 

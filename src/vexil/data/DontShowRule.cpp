@@ -1,4 +1,4 @@
-#include "vexil/tutorials/DontShowRule.h"
+#include "vexil/data/DontShowRule.h"
 
 namespace com::corvanta::vexil {
 

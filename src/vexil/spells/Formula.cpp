@@ -1,11 +1,11 @@
-#include "vexil/util/Formula.h"
+#include "vexil/spells/Formula.h"
 
 #include <algorithm>
 
 #include "vellum/core/Num.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureStats.h"
-#include "vexil/data/LevelUpTable.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/Difficulty.h"

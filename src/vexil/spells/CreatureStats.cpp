@@ -1,8 +1,8 @@
-#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/CreatureStats.h"
 
 #include "kite/util/KtArrayUtil.h"
+#include "vexil/spells/Formula.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/util/Formula.h"
 
 namespace com::corvanta::vexil {
 

@@ -1,4 +1,4 @@
-#include "vexil/data/TownEntry.h"
+#include "vexil/tutorials/TownEntry.h"
 
 #include "vellum/core/Reflect.h"
 

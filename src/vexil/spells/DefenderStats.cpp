@@ -1,4 +1,4 @@
-#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 

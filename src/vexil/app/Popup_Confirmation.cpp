@@ -1,4 +1,4 @@
-#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/Popup_Confirmation.h"
 
 #include <vector>
 

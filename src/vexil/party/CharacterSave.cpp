@@ -1,4 +1,4 @@
-#include "vexil/progress/CharacterSave.h"
+#include "vexil/party/CharacterSave.h"
 
 #include "vellum/core/Reflect.h"
 #include "vexil/party/Character.h"

@@ -1,4 +1,4 @@
-#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/app/MagicButtonManager.h"
 
 #include <algorithm>
 

@@ -1,17 +1,18 @@
 // The layers stand on each other in one order (platform, engine, UI layer, localisation,
 // dialogue and entity skins side by side, the game, the first game): a file may include its own
-// layer and lower ones only. The build refuses an upward include rooted at src/ (each layer sees only its own
-// and the lower layers' include trees); this check also sees includes written relative to the
-// including file ("../vexil/X.h"), which the compiler finds beside the source.
+// layer and lower ones only. The build refuses an upward include rooted at src/ (each layer sees
+// only its own and the lower layers' include trees); this check also sees includes written relative
+// to the including file ("../vexil/X.h"), which the compiler finds beside the source.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include "vellum/IncludeScan.h"
 
 #include <unistd.h>
 
@@ -48,35 +49,20 @@ const Layer* layerOf(const fs::path& relative) {
   return nullptr;
 }
 
-// What an include names, below `root`: beside the including file when such a file exists (as
-// the compiler looks first), else rooted at `root`.
-fs::path target(const fs::path& root, const fs::path& file, const std::string& name, bool quoted) {
-  if (quoted) {
-    const fs::path beside = (file.parent_path() / name).lexically_normal();
-    if (fs::exists(beside)) return beside.lexically_relative(root);
-  }
-  return fs::path(name).lexically_normal();
-}
-
 // "file:line includes layer" for every include of a layer not below the file's own.
 std::vector<std::string> violations(const fs::path& root) {
   std::vector<std::string> out;
-  const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const auto ext = entry.path().extension();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const fs::path relative = entry.path().lexically_relative(root);
     const Layer* own = layerOf(relative);
     if (!own) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const Layer* to = layerOf(target(root, entry.path(), m[2].str(), m[1].str() == "\""));
+    for (const auto& include : vellum::testing::scanIncludes(root, entry.path())) {
+      const Layer* to = layerOf(include.target);
       if (to && to->name != std::string(own->name) && to->rank >= own->rank)
-        out.push_back(relative.generic_string() + ":" + std::to_string(n) + " includes " +
-                      to->name);
+        out.push_back(relative.generic_string() + ":" + std::to_string(include.line) +
+                      " includes " + to->name);
     }
   }
   std::sort(out.begin(), out.end());

@@ -19,6 +19,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/State_Battle.h"
+#include "vexil/util/IGameHost.h"
 #include "vexil/util/UU.h"
 #include "vexil/app/VEXILPopUp.h"
 
@@ -81,7 +82,7 @@ class TrySaveGameTest : public testing::ScreenFixture {
   // The title of the dialog the save opened over the screen, or "" for none; closes it.
   std::string dialogAfterSave(const vellum::core::Ref<SaveScreen>& screen) {
     const size_t before = screen->opened.size();
-    UU::trySaveGame();
+    IGameHost::get().trySaveGame();
     // The slot is written behind the frame; the next frame tells how it went.
     vellum::core::BackgroundWriter::flush();
     frame(17);
@@ -124,7 +125,7 @@ TEST_F(TrySaveGameTest, AnOpenGameDialogShowsTheTroubleOverItself) {
   auto dialog = make<SaveDialog>();
   screen->subState = dialog;
   saveInto(false);
-  UU::trySaveGame();
+  IGameHost::get().trySaveGame();
   vellum::core::BackgroundWriter::flush();
   frame(17);
   EXPECT_TRUE(screen->opened.empty());
@@ -147,7 +148,7 @@ TEST_F(TrySaveGameTest, NoSlotInPlayCountsAsASuccessAndClearsAFailure) {
 
 TEST_F(TrySaveGameTest, WithoutAGameScreenTheMainClassSavesAndShowsNothing) {
   saveInto(false);
-  UU::trySaveGame();
+  IGameHost::get().trySaveGame();
   EXPECT_FALSE(Main::AUTOSAVE_FAIL) << "only a screen's save remembers failures";
   EXPECT_EQ(hub->gameProgress_normal->secPlayed, 1);
 }

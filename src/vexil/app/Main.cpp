@@ -88,6 +88,8 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/util/IGameHost.h"
 
 namespace com::corvanta::vexil {
 
@@ -371,6 +373,29 @@ void Main::resetStatics() {
 
 namespace {
 const bool staticsReset = KtG::addStartReset(&Main::resetStatics);
+
+// The game as the lower floors reach it.
+class MainGameHost final : public IGameHost {
+ public:
+  void handleError(const std::exception& error, const std::string& where) override {
+    Main::handleError(error, where);
+  }
+  void handleError(const std::string& error, const std::string& where) override {
+    Main::handleError(error, where);
+  }
+  void refreshMouse(bool forceFancy) override { Main::refreshMouse(forceFancy); }
+  void trySaveGame() override {
+    if (const Ref<VEXILStateModule> module = VEXILStateModule::top()) {
+      module->trySaveGame();
+      return;
+    }
+    (void)Main::saveGame();
+  }
+  void flash(uint32_t color, double seconds) override { VEXILState::VEXILFlash(color, seconds); }
+};
+
+MainGameHost mainGameHost;
+const bool hostInstalled = (IGameHost::install(mainGameHost), true);
 }  // namespace
 
 void Main::setScreenSource(vellum::core::Callable<vellum::geom::Point()> source) {

@@ -43,6 +43,7 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/spells/Flavor.h"
 #include "vexil/util/GameClock.h"
+#include "vexil/util/IGameHost.h"
 #include "vexil/util/LocalTimerModule.h"
 #include "vexil/battle/MapLoc.h"
 #include "vexil/battle/MapMcguffin.h"
@@ -60,7 +61,6 @@
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/battle/TeleportSlot.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/util/StructStringNumPoint.h"
 #include "vexil/battle/WalkMapIndex.h"
 #include "vexil/battle/Zone.h"
@@ -490,7 +490,7 @@ void BattleModel::sendWave(const Ref<EnemyWave>& wave) {
     if (_saveRequest)
       _saveRequest();
     else
-      UU::trySaveGame();
+      IGameHost::get().trySaveGame();
   }
 }
 
@@ -1100,7 +1100,7 @@ void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
   bool hit = !noEnd;
   if (_psiShield && _psiShield->active && !enemy->checkImmune("psi_shield") && _ptr_state) {
     if (hub() && hub()->options && hub()->options->getBool("access.flashing"))
-      VEXILState::VEXILFlash(0xFFFFFF, 0.5);
+      IGameHost::get().flash(0xFFFFFF, 0.5);
     const double cost = Conventions::toInt(damage * _psiShield->mult);
     const double purse = _ptr_state->getPSI();
     if (purse > cost) {

@@ -183,7 +183,7 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   vellum::core::Ref<kite::KtSprite> _qtreeSprite;
   double _qtreeScale = 0;
   std::shared_ptr<std::vector<vellum::core::Ref<TeleportSlot>>> _teleportSlots;
-  // Asked for the save on the first wave; none saves through UU::trySaveGame (tests count).
+  // Asked for the save on the first wave; none saves through the game host (tests count).
   vellum::core::Callable<void()> _saveRequest;
 
   // --- geometry ---

@@ -7,8 +7,8 @@
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/IGameHost.h"
 
 namespace com::corvanta::vexil {
 
@@ -108,7 +108,7 @@ Ref<EnemyWave> EnemyWave::copy() {
                            start_loc_str ? *start_loc_str : std::vector<std::string>(), wait,
                            timeline_time, display_time, alt_target, phase_pattern, difficulty);
   } catch (const Error& e) {
-    Main::handleError(e, "EnemyWave.copy() [new EnemyWave()]");
+    IGameHost::get().handleError(e, "EnemyWave.copy() [new EnemyWave()]");
     return nullptr;
   }
   wave->orig_count = orig_count;
@@ -118,7 +118,7 @@ Ref<EnemyWave> EnemyWave::copy() {
     try {
       for (const auto& attack : *attacks) wave->attacks->push_back(copyAttack(attack));
     } catch (const Error& e) {
-      Main::handleError(e, "EnemyWave.copy() [copy attacks]");
+      IGameHost::get().handleError(e, "EnemyWave.copy() [copy attacks]");
     }
   }
   return wave;

@@ -5,8 +5,8 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/spells/Formula.h"
-#include "vexil/app/Main.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/util/IGameHost.h"
 
 namespace com::corvanta::vexil {
 
@@ -69,7 +69,7 @@ Ref<CreatureAttack> EnemyAttack::copy() {
     a = make<EnemyAttack>(name, type, stats, priority, speed, anim, Conventions::toInt(min_level),
                           isHelp, fancyName);
   } catch (const std::exception& e) {
-    Main::handleError(e, "EnemyAttack.copy() [new EnemyAttack]");
+    IGameHost::get().handleError(e, "EnemyAttack.copy() [new EnemyAttack]");
   }
   try {
     a->fancyName = fancyName;
@@ -100,14 +100,14 @@ Ref<CreatureAttack> EnemyAttack::copy() {
     else
       a->pjGfx = pjGfx;
   } catch (const std::exception& e) {
-    Main::handleError(e, "EnemyAttack.copy() [assign values]");
+    IGameHost::get().handleError(e, "EnemyAttack.copy() [assign values]");
   }
   try {
     // Attacks made outside the data loader (spells, mods, tests) have no position points:
     // nothing to copy, and nothing wrong.
     if (pos_points) a->pos_points = pos_points->copy();
   } catch (const std::exception& e) {
-    Main::handleError(e, "EnemyAttack.copy() [pos_points.copy()]");
+    IGameHost::get().handleError(e, "EnemyAttack.copy() [pos_points.copy()]");
   }
   return a;
 }

@@ -5,7 +5,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/EntityParams.h"
-#include "vexil/app/Main.h"
+#include "vexil/util/IGameHost.h"
 
 namespace com::corvanta::vexil {
 
@@ -34,7 +34,7 @@ void Factory_Basic::loadFile(const std::string& path) {
     if (!text) throw vellum::core::Error("there is no text asset " + path);
     processXML(*text, path);
   } catch (const vellum::core::Error& e) {
-    Main::handleError("Error loading XML file. " + std::string(e.what()) + " ",
+    IGameHost::get().handleError("Error loading XML file. " + std::string(e.what()) + " ",
                       "Factory_Basic.loadFile()");
   }
 }

@@ -25,6 +25,7 @@
 #include "vexil/items/Inventory.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/IGameHost.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
@@ -609,7 +610,7 @@ void GameProgress::showCutscene(const std::string& name) {
   try {
     Main::openCutscene(name);
   } catch (const vellum::core::Error& e) {
-    Main::handleError(e, "");
+    IGameHost::get().handleError(e, "");
   }
 }
 

@@ -63,6 +63,7 @@
 #include "vexil/tutorials/TutorialArrow.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/GameInfo.h"
+#include "vexil/util/IGameHost.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/ui/MapMarker.h"
@@ -450,7 +451,7 @@ void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
   if (_ui)
     for (const std::string& key : _ui->getAssetKeys())
       if (auto button = cast<KtUIButton>(_ui->getAsset(key))) button->allowSwiping = false;
-  UU::trySaveGame();
+  IGameHost::get().trySaveGame();
 }
 
 int32_t State_Overworld::countNewEntries() {
@@ -1161,7 +1162,7 @@ void State_Overworld::onPartyButton() {
 }
 
 void State_Overworld::onCloseJournal() {
-  UU::trySaveGame();
+  IGameHost::get().trySaveGame();
   if (!journal_count) return;
   const int32_t n = countNewEntries();
   for (int32_t which : {1, 2})

@@ -10,8 +10,8 @@
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/IGameHost.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -94,7 +94,7 @@ void SpellIcon::destroy() {
     mouse->_cursor = nullptr;
   }
   // The cursor the options choose: a player who picked the system cursor keeps it.
-  Main::refreshMouse();
+  IGameHost::get().refreshMouse(false);
 }
 
 void SpellIcon::update(double elapsed) {
@@ -112,10 +112,10 @@ void SpellIcon::show(bool shown) {
   set_visible(false);
   _shown = shown;
   if (!shown) {
-    Main::refreshMouse();
+    IGameHost::get().refreshMouse(false);
     return;
   }
-  Main::refreshMouse(true);
+  IGameHost::get().refreshMouse(true);
   auto& mouse = kite::KtG::mouse;
   if (!mouse || !_customCursor) return;
   if (auto* box = mouse->cursorContainer(); box && box->get_numChildren() > 0) box->removeChildAt(0);

@@ -609,8 +609,6 @@ class UU {
   // "-1.-1.-1"). A root without "version", or with "engine" and no "game", raises the
   // reader's missing-element error. Missing attributes read as the empty text.
   static VersionStatus getVersionStatus(const vellum::xml::XmlElement& root);
-  // Saves through the top screen's module (which reports failures), else through Main.
-  static void trySaveGame();
 
   // --- Developer aids (nothing in the game calls them) ---
 

@@ -111,15 +111,6 @@ std::shared_ptr<UU::SaveObjects> UU::getSaveFromXML(const vellum::xml::XmlElemen
   }
 }
 
-void UU::trySaveGame() {
-  // The module of the screen or dialog on top saves, so its dialog opens over that one.
-  if (const Ref<VEXILStateModule> module = VEXILStateModule::top()) {
-    module->trySaveGame();
-    return;
-  }
-  (void)Main::saveGame();
-}
-
 std::string UU::getPathsFile() {
   return fixSlashes(uCombine({getAppDataDir(), getSlash(), std::string("paths.xml")}));
 }

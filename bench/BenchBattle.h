@@ -5,13 +5,13 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Object.h"
-#include "vexil/party/Character.h"
-#include "vexil/screens/DataCheck.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 
 namespace bench {

@@ -14,18 +14,18 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "vexil/util/ArrayStringPair.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/util/ArrayStringPair.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/app/Main.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"
-#include "vexil/screens/State_Battle.h"
 
 using com::corvanta::vexil::BattleField;
 using com::corvanta::vexil::BattleModel;

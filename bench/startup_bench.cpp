@@ -27,9 +27,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using com::corvanta::vexil::GameSessionData;
 using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
-using com::corvanta::vexil::GameSessionData;
 using com::corvanta::vexil::SoundManager;
 using vellum::core::make;
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-using com::corvanta::vexil::Main;
 using com::corvanta::vexil::GameInfo;
+using com::corvanta::vexil::Main;
 using kite::KtG;
 
 void resetEngine() {

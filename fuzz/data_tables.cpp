@@ -10,10 +10,10 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/DataLoader.h"
-#include "vexil/data/JournalData.h"
 #include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/creatures/PuppetEntry.h"
+#include "vexil/data/JournalData.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/util/GameInfo.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/data/OmniData.h"
 
 using namespace com::corvanta::vexil;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "UserFoldersFixture.h"
 #include "kite/KtG.h"
 #include "vellum/core/BackgroundWriter.h"
@@ -27,7 +28,6 @@
 #include "vexil/progress/AchievementPopup.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/util/GameInfo.h"
-#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {

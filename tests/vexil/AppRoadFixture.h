@@ -6,20 +6,20 @@
 #include <tuple>
 
 #include "kite/GameFixture.h"
-#include "kite/addons/ui/SceneLibrary.h"
-#include "loom/app/Config.h"
-#include "vellum/display/Application.h"
-#include "vexil/data/HotKey.h"
-#include "vexil/data/HotKeys.h"
 #include "kite/KtG.h"
+#include "kite/addons/ui/SceneLibrary.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "loom/AssetLibrary.h"
+#include "loom/app/Config.h"
+#include "vellum/display/Application.h"
 #include "vellum/ui/GameInput.h"
-#include "vexil/screens/DataCheck.h"
 #include "vexil/app/Main.h"
-#include "vexil/screens/State_Init.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/DataCheck.h"
+#include "vexil/screens/State_Init.h"
 
 namespace com::corvanta::vexil::testing {
 

@@ -8,13 +8,13 @@
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/BattleFieldInteractionFixture.h"
+#include "vexil/effects/VEXILShapeBox.h"
+#include "vexil/effects/VEXILShapeDonut.h"
+#include "vexil/effects/VEXILShapeDoubleCircle.h"
 #include "vexil/party/Character.h"
 #include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellIcon.h"
-#include "vexil/effects/VEXILShapeBox.h"
-#include "vexil/effects/VEXILShapeDonut.h"
-#include "vexil/effects/VEXILShapeDoubleCircle.h"
 
 namespace com::corvanta::vexil {
 namespace {

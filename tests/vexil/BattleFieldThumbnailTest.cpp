@@ -126,7 +126,8 @@ TEST_F(BattleFieldThumbnailTest, ARegionLowerThanTheMapStillDrawsAPixelATile) {
   p->showMapData();
   ASSERT_NE(p->thePreview, nullptr);
   auto frame = vellum::core::cast<kite::KtSprite>((*p->thePreview->members)[0]);
-  EXPECT_EQ(frame->get_height(), GameSessionData::SESSION->heightInSquares * 2 + 2 * BattleFieldPreview::frameThickness(kite::KtG::height));
+  EXPECT_EQ(frame->get_height(), GameSessionData::SESSION->heightInSquares * 2 +
+                                     2 * BattleFieldPreview::frameThickness(kite::KtG::height));
 }
 
 }  // namespace

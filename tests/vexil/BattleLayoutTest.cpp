@@ -7,15 +7,15 @@
 
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
+#include "vexil/UserFoldersFixture.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/party/LevelUpTable.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/UserFoldersFixture.h"
 #include "vexil/enums/TargetType.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/LevelUpTable.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -7,21 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/EnemySprite.h"
 #include "vexil/app/Main.h"
-#include "vexil/effects/ProjectileSprite.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/effects/SplashEffect.h"
-#include "vexil/screens/State_Battle.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/battle/Zone.h"
 #include "vexil/battle/qtree/AABB.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/battle/qtree/XY.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/effects/SplashEffect.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "vexil/ProjectileFixture.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
-#include "vexil/ProjectileFixture.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/effects/Factory_Effect.h"
 #include "vexil/util/StructStringPoint.h"
 
 namespace com::corvanta::vexil {

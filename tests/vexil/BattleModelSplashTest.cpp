@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "vexil/SplashFixture.h"
 #include "vexil/battle/BattleField.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/effects/Effect.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/creatures/DefenderSprite.h"
-#include "vexil/effects/Effect.h"
-#include "vexil/creatures/EnemySprite.h"
-#include "vexil/SplashFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

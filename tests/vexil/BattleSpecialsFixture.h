@@ -10,14 +10,14 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Trace.h"
-#include "vexil/party/Character.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/items/ItemSpecial.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/items/ItemSpecial.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/Spell.h"
 
 namespace com::corvanta::vexil::testing {

@@ -7,10 +7,10 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/PartyFixture.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/party/SkillLevels.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -6,12 +6,12 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/PosPoints.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/DynamicHelper.h"
-#include "vexil/creatures/EnemyAttack.h"
-#include "vellum/core/Trace.h"
-#include "vexil/creatures/PosPoints.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -10,13 +10,13 @@
 #include "kite/editors/EntityGraphicsTestUtil.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/app/Main.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureParams.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil::testing {
 

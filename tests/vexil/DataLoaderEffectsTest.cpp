@@ -5,11 +5,11 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "vellum/core/Error.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/effects/EffectParams.h"
 #include "vexil/effects/NumberEffectParams.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

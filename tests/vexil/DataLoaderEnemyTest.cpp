@@ -4,12 +4,12 @@
 #include <string>
 
 #include "vellum/core/Error.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/creatures/ProjectileGraphics.h"
-#include "vexil/UserFoldersFixture.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

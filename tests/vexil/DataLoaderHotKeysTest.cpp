@@ -7,12 +7,12 @@
 
 #include "kite/input/keyboard/KtKey.h"
 #include "vellum/core/Error.h"
+#include "vexil/OptionsTestUtil.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/OptionsTestUtil.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

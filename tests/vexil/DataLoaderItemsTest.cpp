@@ -4,21 +4,21 @@
 #include <sstream>
 
 #include "vellum/core/Error.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureStats.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/spells/SpecialStat.h"
 #include "vexil/spells/SpecialStrong.h"
 #include "vexil/spells/SpecialThorns.h"
-#include "vexil/UserFoldersFixture.h"
-#include "vexil/enums/SpecialAbilityType.h"
 
 namespace com::corvanta::vexil {
 namespace {

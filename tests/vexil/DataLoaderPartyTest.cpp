@@ -4,22 +4,22 @@
 #include <cmath>
 
 #include "kite/addons/ui/SwatchData.h"
-#include "vellum/core/Error.h"
-#include "vexil/party/CharacterClass.h"
 #include "kite/editors/ColorIndex.h"
 #include "kite/editors/ColorPalette.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/data/CultureBucket.h"
+#include "vellum/core/Error.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
-#include "vexil/party/HeroEntry.h"
-#include "vexil/items/ItemSlot.h"
+#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/PosPoints.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/data/CultureBucket.h"
+#include "vexil/items/ItemSlot.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/HeroEntry.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillEntry.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/util/StructStringStringInt.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

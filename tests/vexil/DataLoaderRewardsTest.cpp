@@ -2,11 +2,11 @@
 
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "vellum/core/Error.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/StatBucket.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

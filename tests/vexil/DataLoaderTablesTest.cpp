@@ -3,14 +3,14 @@
 #include <filesystem>
 
 #include "vellum/core/Error.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/creatures/PuppetEntry.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/creatures/PuppetEntry.h"
+#include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/StructStringStringString.h"
-#include "vexil/tutorials/TutorialBucket.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -6,18 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "BattleModelFixture.h"
 #include "OptionsTestUtil.h"
 #include "StatGridTestUtil.h"
-#include "BattleModelFixture.h"
-#include "vexil/util/ArrayStringPair.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/spells/DefenderStats.h"
+#include "vexil/enums/DefenderSignal.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/DefenderSignal.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -6,12 +6,12 @@
 
 #include "DefenderFixture.h"
 #include "kite/animation/KtAnimationController.h"
-#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/enums/TargetType.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
-#include "vexil/enums/TargetType.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "kite/editors/EntityGraphics.h"
 #include "vellum/core/Error.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/DefenderStats.h"
-#include "vexil/creatures/EnemyStats.h"
 #include "vexil/PartyFixture.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/EnemyStats.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "DefenderFixture.h"
 #include "vellum/core/Trace.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/spells/CreatureStats.h"
+#include "vexil/enums/DamageSignal.h"
 #include "vexil/items/Item.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
-#include "vexil/enums/DamageSignal.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "kite/math/KtVector.h"
+#include "vexil/app/Main.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/util/EggTimer.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/spells/StatusEffect.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/enums/TargetType.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/StatusEffect.h"
+#include "vexil/util/EggTimer.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -31,8 +31,8 @@ class DefenderTargetingTest : public ::testing::Test {
   void SetUp() override {
     saved = OmniData::OMNI;
     OmniData::OMNI = make<OmniData>();
-    OmniData::OMNI->list_ui_hidden_flavors = std::make_shared<std::vector<std::string>>(
-        std::vector<std::string>{"type_beast"});
+    OmniData::OMNI->list_ui_hidden_flavors =
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"type_beast"});
     d = make<DefenderSprite>();
     d->zone = make<Zone>();
     d->zone->set_radius(3);

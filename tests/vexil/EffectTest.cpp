@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EffectsFixture.h"
-#include "kite/animation/KtAnimationController.h"
 #include "kite/animation/KtAnimation.h"
+#include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Trace.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/util/GameClock.h"

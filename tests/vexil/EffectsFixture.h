@@ -13,11 +13,11 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "vellum/core/Dynamic.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/effects/EffectParams.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/NumberEffectParams.h"
-#include "vexil/data/OptionsData.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil::test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "vellum/display/BitmapData.h"
-#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/util/GameClock.h"
 

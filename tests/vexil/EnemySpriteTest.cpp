@@ -7,19 +7,19 @@
 
 #include "BattleModelFixture.h"
 #include "kite/animation/KtAnimationController.h"
+#include "vellum/geom/Point.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/battle/SwimControl.h"
 #include "vexil/creatures/CreatureShadow.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
+#include "vexil/enums/EnemySignal.h"
 #include "vexil/spells/Formula.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringNumPoint.h"
-#include "vexil/battle/SwimControl.h"
-#include "vexil/app/VEXILState.h"
-#include "vellum/geom/Point.h"
-#include "vexil/enums/EnemySignal.h"
 
 namespace com::corvanta::vexil {
 namespace {

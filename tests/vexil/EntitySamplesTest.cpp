@@ -8,9 +8,9 @@
 #include "kite/editors/ColorPalette.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "GoldenImage.h"
+#include "TestFiles.h"
 #include "UserFoldersFixture.h"
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
@@ -18,13 +19,12 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/app/CrashReporterVEXIL.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/StateError.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/app/StateError.h"
 #include "vexil/screens/State_Crash.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
-#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -7,26 +7,26 @@
 #include <optional>
 #include <string>
 
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/animation/KtBaseAnimation.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/graphics/KtGraphic.h"
-#include "kite/addons/ui/KtUISprite.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/creatures/DefenderParams.h"
-#include "vexil/spells/DefenderStats.h"
-#include "vexil/party/HeroEntry.h"
-#include "vexil/items/Item.h"
-#include "vexil/party/LevelUpTable.h"
 #include "vellum/core/Dynamic.h"
 #include "vexil/BattleModelFixture.h"
+#include "vexil/SpriteModeOptions.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/items/Item.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/party/LevelUpTable.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/util/UU.h"
-#include "vexil/SpriteModeOptions.h"
 
 namespace com::corvanta::vexil {
 namespace {

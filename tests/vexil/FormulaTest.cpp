@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "vellum/core/Object.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/creatures/EnemyAttack.h"
-#include "vexil/spells/Formula.h"
-#include "vexil/party/LevelUpTable.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/EnemyAttack.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/party/LevelUpTable.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/Formula.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -67,7 +67,8 @@ TEST_F(FullScreenWindowTest, FullScreenThatKeepsTheWindowLaysOutAndPointsForTheW
   EXPECT_GE(stepUntil<State_SaveMenu>(), 0) << "the window's click reaches the title's Play";
 
   ASSERT_TRUE(OmniData::OMNI && OmniData::OMNI->options);
-  EXPECT_TRUE(OmniData::OMNI->options->getBool("video.fullscreen")) << "the player's choice is kept";
+  EXPECT_TRUE(OmniData::OMNI->options->getBool("video.fullscreen"))
+      << "the player's choice is kept";
 }
 
 // The desktop may give the window its full-screen size later, or the player drag it: the game

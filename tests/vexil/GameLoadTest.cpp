@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "vellum/FileTestUtil.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
+#include "vellum/FileTestUtil.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
@@ -22,6 +22,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/ArrayStringPair.h"
+#include "vexil/util/KeptFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -65,7 +66,7 @@ class GameLoadTest : public testing::SaveGameFixture {
   }
   void TearDown() override {
     vellum::core::Trace::set(nullptr);
-    Main::takeFileNotices();
+    KeptFiles::takeFileNotices();
     Main::activeSaveSlot = oldSlot;
     kite::KtG::game = oldGame;
     SaveGameFixture::TearDown();
@@ -192,7 +193,7 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
     EXPECT_FALSE(fs::exists(file)) << c.why;
     const auto kept = vellum::core::DurableFile::keptAside(file);
     ASSERT_EQ(kept.size(), before + 1) << c.why;
-    const auto notices = Main::takeFileNotices();
+    const auto notices = KeptFiles::takeFileNotices();
     ASSERT_EQ(notices.size(), 1u) << c.why;
     EXPECT_NE(notices[0].find("(" + c.why + ")"), std::string::npos) << notices[0];
     // A new game: fresh records, a fresh real party, no layout.
@@ -217,7 +218,7 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
   fs::remove(slotPath("1"));
   UU::loadGame(1, false);
   EXPECT_TRUE(hub->party_data->test_mode) << "a new game's test mode follows the flag";
-  EXPECT_TRUE(Main::takeFileNotices().empty());
+  EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
   EXPECT_TRUE(vellum::core::DurableFile::keptAside(slotPath("1")).empty());
 }
 

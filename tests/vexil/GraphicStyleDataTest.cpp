@@ -6,11 +6,11 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
-#include "vexil/app/DataLoader.h"
-#include "vexil/data/GameSessionData.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"
+#include "vexil/app/DataLoader.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
-#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
@@ -17,16 +17,16 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vellum/ui/GameInput.h"
 #include "vexil/AppRoadFixture.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/screens/DataCheck.h"
 #include "vexil/party/Skill.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/ui/UI_SkillText.h"
 #include "vexil/ui/UI_StatTextIcon.h"
-#include "vexil/app/VEXILState.h"
-#include "vellum/ui/GameInput.h"
 
 namespace com::corvanta::vexil {
 namespace {

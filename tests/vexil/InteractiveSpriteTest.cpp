@@ -6,9 +6,9 @@
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/InteractiveData.h"
-#include "vexil/creatures/InteractiveSprite.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/creatures/InteractiveSprite.h"
+#include "vexil/data/InteractiveData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/spells/DefenderStats.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

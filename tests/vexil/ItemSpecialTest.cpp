@@ -6,6 +6,7 @@
 
 #include "vellum/core/JsonReader.h"
 #include "vexil/creatures/CreatureAttack.h"
+#include "vexil/enums/Operator.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpecialAddFlavor.h"
 #include "vexil/spells/SpecialAllFlavor.h"
@@ -20,7 +21,6 @@
 #include "vexil/spells/SpecialThorns.h"
 #include "vexil/spells/SpecialTriggerHit.h"
 #include "vexil/spells/Thorns.h"
-#include "vexil/enums/Operator.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/data/CharacterTable.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/UserFoldersFixture.h"
+#include "vexil/data/CharacterTable.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

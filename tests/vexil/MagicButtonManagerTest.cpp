@@ -152,8 +152,8 @@ class MagicButtonManagerTest : public kite::addons::ui::testing::CursorFixture {
     CursorFixture::TearDown();
   }
   void device(const std::string& device, const std::string& model) {
-    OmniData::OMNI->options = testing::optionsOf(
-        {{"controls.device", device}, {"controls.gamepad.model", model}});
+    OmniData::OMNI->options =
+        testing::optionsOf({{"controls.device", device}, {"controls.gamepad.model", model}});
   }
   Ref<KtUI> build(const char* layout = LAYOUT) {
     ui = make<KtUI>(XmlElement(), &owner);

@@ -8,24 +8,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestFiles.h"
 #include "UserFoldersFixture.h"
-#include "vexil/progress/AchievementChecker.h"
-#include "vexil/battle/BattleLayout.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/party/SkillTree.h"
-#include "vexil/progress/GameProgress.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/party/PartySaveData.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/data/OptionsData.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/UU.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
-#include "TestFiles.h"
+#include "vexil/app/Main.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/PartySaveData.h"
+#include "vexil/party/SkillTree.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/KeptFiles.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -292,7 +293,7 @@ TEST_F(MainSaveTest, StoredUnlocksSurviveAndABrokenFileIsKeptAside) {
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(readAll(copies[0]), "<data><achievement id=") << "an earlier copy stays";
   EXPECT_EQ(readAll(copies[1]), "<broken");
-  EXPECT_EQ(Main::takeFileNotices().size(), 2u);
+  EXPECT_EQ(KeptFiles::takeFileNotices().size(), 2u);
 
   // One too large for the data reader to read at all is named and kept all the same.
   {
@@ -309,7 +310,7 @@ TEST_F(MainSaveTest, StoredUnlocksSurviveAndABrokenFileIsKeptAside) {
   EXPECT_NE(readAll(saves / "achievements.xml").find("id=\"first\" achieved=\"true\""),
             std::string::npos)
       << "the checker's state written whole";
-  EXPECT_EQ(Main::takeFileNotices().size(), 1u);
+  EXPECT_EQ(KeptFiles::takeFileNotices().size(), 1u);
 }
 
 // A slot that is there but no save is kept beside its place before the new save replaces it;
@@ -321,7 +322,7 @@ TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
     SCOPED_TRACE(d.kind);
     fs::remove_all(saves);
     writeAll(slot, d.bytes);
-    (void)Main::takeFileNotices();
+    (void)KeptFiles::takeFileNotices();
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, party, nullptr, nullptr, nullptr,
                                 nullptr, nullptr, nullptr));
@@ -332,7 +333,7 @@ TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
     EXPECT_TRUE(Main::readSaveFile(2)) << "the new save is whole";
     EXPECT_NE(err.find(slot), std::string::npos) << err;
     EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
-    const auto notices = Main::takeFileNotices();
+    const auto notices = KeptFiles::takeFileNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(copies[0]), std::string::npos) << notices[0];
   }
@@ -344,7 +345,7 @@ TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
                               nullptr, nullptr, nullptr));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(DurableFile::keptAside(slot).size(), 1u);
-  EXPECT_TRUE(Main::takeFileNotices().empty());
+  EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
 }
 
 // Damage every run keeps only the newest few copies of a slot.

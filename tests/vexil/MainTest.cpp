@@ -12,9 +12,9 @@
 #include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/SoundManager.h"
-#include "vexil/screens/State_Init.h"
 
 namespace com::corvanta::vexil {
 namespace {

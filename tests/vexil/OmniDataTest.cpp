@@ -12,16 +12,17 @@
 #include "kite/system/replay/KtReplay.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
-#include "vexil/progress/AchievementChecker.h"
-#include "vexil/battle/BattleLayout.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/CrashReporterVEXIL.h"
 #include "vexil/app/Main.h"
+#include "vexil/battle/BattleLayout.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/StatBucket.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/util/KeptFiles.h"
 #include "vexil/util/UU.h"
-#include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
   // A damaged file merges nothing and goes into no report: it is kept aside, named on stderr
   // and in a notice, and the checker keeps what it had.
   hub->crashReporter->session.files.clear();
-  (void)Main::takeFileNotices();
+  (void)KeptFiles::takeFileNotices();
   const std::string file = UU::fetchPath("save") + "achievements.xml";
   const std::string cut = "<data><achievement id='menu_tips' achieved='true'/>";
   const std::string big = "<" + std::string(OmniData::MAX_ACHIEVEMENTS_BYTES, ' ');
@@ -255,7 +256,7 @@ TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
     EXPECT_NE(err.find(file + " could not be read"), std::string::npos) << err;
     EXPECT_NE(err.find(why), std::string::npos) << err;
     EXPECT_NE(err.find(copies.back()), std::string::npos) << err;
-    EXPECT_EQ(Main::takeFileNotices().size(), 1u);
+    EXPECT_EQ(KeptFiles::takeFileNotices().size(), 1u);
     EXPECT_FALSE(unlocked("MENU_TIPS"));
     EXPECT_TRUE(unlocked("WIN_FIRST")) << "the checker keeps what it had";
     EXPECT_TRUE(hub->crashReporter->session.files.empty());

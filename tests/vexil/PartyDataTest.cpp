@@ -8,13 +8,13 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/spells/DefenderStats.h"
+#include "vexil/PartyFixture.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/PartyFixture.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/party/PartySaveData.h"
 #include "vexil/party/SkillLevels.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/SpecialRule.h"
 #include "vexil/util/StructStringStringPair.h"
 
@@ -166,9 +166,9 @@ TEST_F(PartyDataTest, RosterQueries) {
 }
 
 TEST_F(PartyDataTest, ClassLookupsThroughMain) {
-  EXPECT_EQ(Main::getCharacterClass("berserker"), hub->list_classes->at(2));
-  EXPECT_FALSE(Main::getCharacterClass("Berserker"));
-  EXPECT_FALSE(Main::getCharacterClass(""));
+  EXPECT_EQ(PartyData::requireCharacterClass("berserker"), hub->list_classes->at(2));
+  EXPECT_FALSE(PartyData::requireCharacterClass("Berserker"));
+  EXPECT_FALSE(PartyData::requireCharacterClass(""));
   std::vector<std::string> traced;
   auto old = vellum::core::Trace::get();
   vellum::core::Trace::set(
@@ -176,7 +176,7 @@ TEST_F(PartyDataTest, ClassLookupsThroughMain) {
         traced.push_back(v.toString());
       });
   hub->list_classes = nullptr;
-  EXPECT_THROW(Main::getCharacterClass("knight"), vellum::core::NullReferenceError);
+  EXPECT_THROW(PartyData::requireCharacterClass("knight"), vellum::core::NullReferenceError);
   vellum::core::Trace::set(old);
   EXPECT_EQ(traced, (Names{"Error: CLASS LIST EMPTY! (Main.getCharacterClasses(knight))"}));
 }

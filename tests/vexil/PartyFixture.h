@@ -6,9 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "vexil/util/ArrayStringPair.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
@@ -16,13 +14,15 @@
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/LevelUpTable.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/tutorials/TutorialEntry.h"
-#include "vexil/UserFoldersFixture.h"
+#include "vexil/util/ArrayStringPair.h"
 
 namespace com::corvanta::vexil::testing {
 

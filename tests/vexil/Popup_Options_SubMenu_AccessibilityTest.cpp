@@ -12,10 +12,13 @@
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
@@ -23,9 +26,6 @@
 #include "vexil/progress/AchievementData.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/app/VEXILState.h"
-#include "vexil/app/VirtualMouse.h"
-#include "kite/input/mouse/KtMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

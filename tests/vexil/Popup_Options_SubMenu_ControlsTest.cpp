@@ -68,7 +68,9 @@ class ControlsTest : public testing::StartUpFixture {
     step();
     return cast<Popup_Options_SubMenu_Controls>(options->subState);
   }
-  static std::string option(const std::string& key) { return OmniData::OMNI->options->getString(key); }
+  static std::string option(const std::string& key) {
+    return OmniData::OMNI->options->getString(key);
+  }
   static Ref<KtUIButton> textButton(const Ref<Popup_Options_SubMenu_Controls>& page,
                                     const std::string& name) {
     return cast<KtUIButton>(page->_ui->getAsset(name));

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "kite/addons/ui/KtUIButton.h"
-#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISprite.h"
-#include "vexil/app/VirtualMouse.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "vexil/ShopFixture.h"
+#include "vexil/app/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/ProjectileSprite.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "vellum/core/Dynamic.h"
-#include "vexil/data/OptionsData.h"
+#include "vexil/ProjectileFixture.h"
 #include "vexil/creatures/PosPoints.h"
 #include "vexil/creatures/ProjectileGraphics.h"
-#include "vexil/ProjectileFixture.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {

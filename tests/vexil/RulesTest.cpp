@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "BattleSpecialsFixture.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/enums/ItemClass.h"
+#include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/enums/SpecialRuleType.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/spells/SpecialAllFlavor.h"
@@ -12,10 +16,6 @@
 #include "vexil/spells/SpecialRandomFlavor.h"
 #include "vexil/spells/SpecialReplaceSpell.h"
 #include "vexil/spells/TriggerHitResult.h"
-#include "vexil/UserFoldersFixture.h"
-#include "vexil/enums/ItemClass.h"
-#include "vexil/enums/SpecialAbilityType.h"
-#include "vexil/enums/SpecialRuleType.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 
@@ -182,7 +183,8 @@ TEST_F(SaveDocumentTest, ColoursAreEightUpperCaseDigitsFromAlphaToBlue) {
   auto save = character("knight", "bran", "Bran");
   save->_colors = std::make_shared<std::vector<kite::util::KtColor>>();
   for (const auto& [value, text] : cases) save->_colors->push_back(kite::util::KtColor(value));
-  auto colors = UU::getXML_character(save, Main::getCharacterClass("knight")).element("colors");
+  auto colors =
+      UU::getXML_character(save, PartyData::requireCharacterClass("knight")).element("colors");
   auto written = colors.elements("color");
   ASSERT_EQ(written.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i)
@@ -207,7 +209,8 @@ TEST_F(SaveDocumentTest, SkillsFollowTheClassTreeAndSkipUnlearnedEmptyAndMissing
   };
   for (const auto& c : cases) {
     auto save = character("knight", "k", "K", c.attacks, c.passives);
-    auto skills = UU::getXML_character(save, Main::getCharacterClass("knight")).element("skills");
+    auto skills =
+        UU::getXML_character(save, PartyData::requireCharacterClass("knight")).element("skills");
     std::vector<std::string> got;
     for (const auto& s : skills.elements("skill"))
       got.push_back(s.attribute("type") + " " + s.attribute("id") + " " + s.attribute("level"));

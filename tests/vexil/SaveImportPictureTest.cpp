@@ -13,11 +13,11 @@
 #include "kite/KtG.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/app/Popup_Confirmation.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -533,8 +533,8 @@ TEST_F(SaveSlotCropTest, EachSlotCutsItsOwnHeroAtTheLimitLine) {
     ASSERT_NE(crop, nullptr);
     // The same hero drawn afresh at the placeholder's size.
     auto back = slot->getAsset("back");
-    auto fresh = OmniData::OMNI->factory_defender->getIcon(nullptr, slot->data->mcguffin, true, true,
-                                                       false, 110);
+    auto fresh = OmniData::OMNI->factory_defender->getIcon(nullptr, slot->data->mcguffin, true,
+                                                           true, false, 110);
     ASSERT_NE(fresh, nullptr);
     fresh->drawFrame(true);
     ASSERT_NE(fresh->framePixels, nullptr);

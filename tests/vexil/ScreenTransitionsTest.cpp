@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ScriptedPad.h"
 #include "GoldenImage.h"
+#include "ScriptedPad.h"
 #include "kite/KtG.h"
 #include "kite/addons/transition/GraphicTransTileSquare.h"
 #include "kite/addons/transition/KtTransitionableState.h"
@@ -25,12 +25,12 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/app/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -18,16 +18,16 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/ui/GameInput.h"
 #include "vexil/AppRoadFixture.h"
+#include "vexil/SkillsMenuWidgets.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/party/Character.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
-#include "vexil/SkillsMenuWidgets.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/ui/UI_SkillOrb.h"
 #include "vexil/ui/UI_SkillsMenu.h"
-#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

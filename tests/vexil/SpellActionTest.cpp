@@ -6,9 +6,9 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/JsonReader.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/Spell.h"
 
 namespace com::corvanta::vexil {

@@ -8,11 +8,11 @@
 #include "lexicon/Lexicon.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpellAction.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringNumPair.h"
 
 namespace com::corvanta::vexil {

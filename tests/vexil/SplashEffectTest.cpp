@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "kite/addons/display/shapes/KtShapeCircle.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/SplashFixture.h"
+#include "vexil/effects/Effect.h"
 #include "vexil/effects/VEXILShapeBox.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -10,18 +10,18 @@
 
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
+#include "vexil/OptionsTestUtil.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/effects/Factory_Effect.h"
-#include "vexil/OptionsTestUtil.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/effects/SplashEffect.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/StructStringNumPair.h"
-#include "vexil/app/VEXILState.h"
-#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -12,30 +12,31 @@
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/addons/transition/TransitionData.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/editors/EntityGraphics.h"
 #include "loom/crash/CrashReporter.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
-#include "vellum/system/Capabilities.h"
 #include "vellum/events/KeyboardEvent.h"
+#include "vellum/system/Capabilities.h"
+#include "vexil/StartUpFixture.h"
 #include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/ui/Popup_Localization.h"
-#include "vexil/util/UU.h"
-#include "vellum/core/BackgroundWriter.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/StartUpFixture.h"
+#include "vexil/enums/GameState.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/data/GameSessionData.h"
-#include "kite/editors/EntityGraphics.h"
 #include "vexil/screens/State_BattlePreLoad.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/screens/State_InitReplay.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/enums/GameState.h"
+#include "vexil/ui/Popup_Localization.h"
+#include "vexil/util/KeptFiles.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsKeptBeforeTheDefaultsR
   EXPECT_EQ(read(copies[0]), damaged);
   EXPECT_NE(err.find(file + " could not be read"), std::string::npos) << err;
   EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
-  EXPECT_EQ(Main::takeFileNotices().size(), 1u) << "the title tells the player";
+  EXPECT_EQ(KeptFiles::takeFileNotices().size(), 1u) << "the title tells the player";
   EXPECT_TRUE(traces.empty());
 }
 
@@ -275,7 +276,7 @@ TEST_F(StartUpTest, AnUnreadableOptionsFileIsKeptBeforeTheDefaultsReplaceIt) {
     EXPECT_NE(err.find(optionsFile + " could not be read"), std::string::npos) << err;
     EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
     // The title screen shows it once.
-    auto notices = Main::takeFileNotices();
+    auto notices = KeptFiles::takeFileNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(copies[0]), std::string::npos);
   }
@@ -289,7 +290,7 @@ TEST_F(StartUpTest, AnUnreadableOptionsFileIsKeptBeforeTheDefaultsReplaceIt) {
   EXPECT_FALSE(options()->isNew);
   EXPECT_TRUE(options()->getBool("audio.mute.music"));
   EXPECT_TRUE(vellum::core::DurableFile::keptAside(optionsFile).empty());
-  EXPECT_TRUE(Main::takeFileNotices().empty());
+  EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
 }
 
 // Files written before the folders were stored relative hold absolute ones: they still read,

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/effects/TargetEffect.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"

@@ -8,14 +8,14 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
-#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/DefenderSprite.h"
 #include "vexil/MenuActionsTestUtil.h"
-#include "vexil/data/OptionsData.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/party/CharacterClass.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "vellum/geom/Rectangle.h"
-#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/hud/UI_BattleDefenderMenu.h"
-#include "vexil/app/Popup_Confirmation.h"
-#include "vexil/util/UU.h"
 #include "vexil/enums/BattleSignal.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

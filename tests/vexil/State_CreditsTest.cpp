@@ -1,9 +1,9 @@
 // The credits screen: the running layout of headings, lines, columns and links, the fading
 // credits and their timing, the music, "skip" by every input, the save screen's credits
 // button and the ending's hand-over, and the pictures of the roll and of the finale.
+#include "ScriptedPad.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Credits.h"
-#include "ScriptedPad.h"
 
 #include <gtest/gtest.h>
 

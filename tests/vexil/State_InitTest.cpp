@@ -8,14 +8,14 @@
 #include "kite/KtG.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/app/DataLoader.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/UserFoldersFixture.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -84,7 +84,8 @@ TEST_F(State_LoadGameTest, TheOriginalStyleHasNoTasksAndCallsBackAtOnce) {
   GameSessionData::SESSION = make<GameSessionData>();
   GameSessionData::SESSION->spriteModeIsHD = true;
   GameSessionData::SESSION->fullscreen = true;
-  GameSessionData::SESSION->resolution = std::make_shared<vellum::geom::Point>(vellum::geom::Point{1, 2});
+  GameSessionData::SESSION->resolution =
+      std::make_shared<vellum::geom::Point>(vellum::geom::Point{1, 2});
   auto s = openWith(false, -1, -1, -1);
   for (int frame = 0; frame < 3 && callbacks == 0; ++frame) step();
   EXPECT_EQ(callbacks, 1);

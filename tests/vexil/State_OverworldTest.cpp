@@ -8,41 +8,41 @@
 
 #include "GoldenImage.h"
 #include "kite/KtG.h"
-#include "vexil/util/LexiconEx.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/data/BonusData.h"
-#include "vexil/progress/BonusProgress.h"
-#include "vexil/party/Character.h"
-#include "vexil/progress/AchievementChecker.h"
-#include "vexil/progress/GameProgress.h"
-#include "vexil/util/StructIntIntPair.h"
-#include "vexil/progress/JournalProgress.h"
-#include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/StartUpFixture.h"
-#include "vexil/screens/State_Battle.h"
-#include "vexil/screens/State_SaveMenu.h"
-#include "vexil/screens/State_Title.h"
-#include "vexil/screens/Popup_MapPreview.h"
-#include "vexil/screens/Popup_Tutorial.h"
-#include "vexil/screens/State_Transition.h"
-#include "vexil/app/Popup_Confirmation.h"
-#include "vexil/ui/Popup_Journal.h"
-#include "vexil/ui/Popup_Tips.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/progress/BonusProgress.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
+#include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/screens/Popup_Tutorial.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_Transition.h"
 #include "vexil/tutorials/HintBucket.h"
-#include "kite/animation/KtAnimationController.h"
+#include "vexil/ui/Popup_Journal.h"
+#include "vexil/ui/Popup_Tips.h"
 #include "vexil/ui/WorldMap.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -372,7 +372,8 @@ TEST_F(State_OverworldTest, TheTipsButtonOpensTheTipsAndAHintTwinklesForTheSecre
   for (int i = 0; i < 120; ++i) step();
   Popup_Tips::_index = 0;
   // The keeper carries the level-3 axe, whose SECRET rule shows the map hints.
-  vellum::core::Ref<Item> axe = OmniData::OMNI->itemIndex->getItem(enums::ItemClass::Weapon, "axe", 3);
+  vellum::core::Ref<Item> axe =
+      OmniData::OMNI->itemIndex->getItem(enums::ItemClass::Weapon, "axe", 3);
   auto keeper = OmniData::OMNI->party_data->_mcguffin;
   ASSERT_TRUE(axe && keeper && keeper->items && !keeper->items->empty());
   (*keeper->items)[0] = axe;

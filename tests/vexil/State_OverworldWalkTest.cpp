@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "ScriptedPad.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -29,7 +30,6 @@
 #include "vellum/events/MouseEvent.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
-#include "GoldenImage.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OptionsData.h"

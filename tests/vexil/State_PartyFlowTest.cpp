@@ -19,18 +19,18 @@
 #include "vexil/MenuActionsTestUtil.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
-#include "vexil/ui/Popup_InputText.h"
-#include "vexil/ui/Popup_Redesign.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/data/ScenarioReward.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/screens/State_YouGot.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/util/StructStringStringPair.h"
 #include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/ui/Popup_InputText.h"
+#include "vexil/ui/Popup_Redesign.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -5,26 +5,27 @@
 
 #include <set>
 
+#include "GoldenImage.h"
+#include "kite/KtGame.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
-#include "vellum/text/TextField.h"
-#include "vexil/util/UU.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/text/KtTextFormatRange.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/party/CharacterClass.h"
-#include "GoldenImage.h"
-#include "kite/KtGame.h"
-#include "kite/input/mouse/KtMouse.h"
+#include "vellum/text/TextField.h"
 #include "vexil/GemFixture.h"
 #include "vexil/OptionsTestUtil.h"
-#include "vexil/data/RewardParameters.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/data/RewardParameters.h"
 #include "vexil/data/StatBucket.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -67,7 +68,7 @@ class State_PartyPanelTest : public testing::KeeperKnightBerserkerFixture {
  protected:
   void SetUp() override {
     KeeperKnightBerserkerFixture::SetUp();
-    knightClass = Main::getCharacterClass("knight");
+    knightClass = PartyData::requireCharacterClass("knight");
     for (auto [key, text] : {std::pair{"$MISC_LEVEL", "level"}, {"$CLASS_knight", "knight"},
                              {"$PARTY_RENAME", "rename"}, {"$PARTY_REDESIGN", "redesign"},
                              {"$STAT_ATTACK", "attack"}, {"$STAT_DODGE", "dodge chance"},

@@ -15,6 +15,8 @@
 #include "vellum/Lib.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/UserFoldersFixture.h"
+#include "vexil/ZipTestUtil.h"
 #include "vexil/ui/Popup_Checkboxes.h"
 #include "vexil/ui/Popup_InputText.h"
 #include "vexil/ui/Popup_Progress.h"
@@ -22,8 +24,6 @@
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
-#include "vexil/UserFoldersFixture.h"
-#include "vexil/ZipTestUtil.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "vellum/core/Reflect.h"
 #include "vexil/GemFixture.h"
 #include "vexil/tutorials/TownEntry.h"
-#include "vellum/core/Reflect.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -12,16 +12,16 @@
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/BackgroundWriter.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILPopUp.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/util/IGameHost.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILPopUp.h"
 
 namespace com::corvanta::vexil {
 namespace {

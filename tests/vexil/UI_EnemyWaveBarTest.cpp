@@ -22,11 +22,11 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/creatures/EnemyParams.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/creatures/EnemyParams.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/hud/UI_EnemyWaveBlock.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
 

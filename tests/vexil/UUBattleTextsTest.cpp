@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/LocaleHubFixture.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
-#include "vexil/spells/FlavorInteraction.h"
-#include "vexil/LocaleHubFixture.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/FlavorInteraction.h"
 #include "vexil/util/StructStringNumPoint.h"
 #include "vexil/util/UU.h"
 

@@ -14,11 +14,11 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "vexil/data/HotKeys.h"
+#include "vexil/OptionsTestUtil.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/OptionsTestUtil.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -72,9 +72,9 @@ class UUCursorHelpersTest : public kite::addons::ui::testing::CursorFixture {
 };
 
 TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard) {
-  OmniData::OMNI->the_hotkeys =
-      set(HotKeyType::Keyboard, {{"j", "cursor_h", -1}, {"l", "cursor_h", 1}, {"k", "cursor_v", 1},
-                                 {"space", "accept", 1}});
+  OmniData::OMNI->the_hotkeys = set(
+      HotKeyType::Keyboard,
+      {{"j", "cursor_h", -1}, {"l", "cursor_h", 1}, {"k", "cursor_v", 1}, {"space", "accept", 1}});
   auto cursor = cursorOverTwo();
   UU::initCursor(cursor, nullptr, UU::LAST_INPUT_KEYBOARD);
   ASSERT_EQ(cursor->keysLeft->size(), 1u);

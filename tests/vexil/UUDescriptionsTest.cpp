@@ -177,6 +177,7 @@ TEST_F(UUDescriptionsTest, SampleLocaleTexts) {
   EXPECT_EQ(UU::getStatDeltaString(std::string("dodge"), -0.25), "-25% Evade");
   EXPECT_EQ(UU::statTxt("rng"), "RNG");
   EXPECT_EQ(UU::getStatDescription("thorns"), "*Hurts whoever hits it.\nMelee attackers only.");
-  EXPECT_EQ(OmniData::OMNI->LOCALE_DATA->get(std::string("$ITEM_SWORD_DESC"), std::string("items"), true),
-            "A plain blade for a plain fight.");
+  EXPECT_EQ(
+      OmniData::OMNI->LOCALE_DATA->get(std::string("$ITEM_SWORD_DESC"), std::string("items"), true),
+      "A plain blade for a plain fight.");
 }

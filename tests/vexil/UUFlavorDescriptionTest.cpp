@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "loom/Assets.h"
-#include "vexil/util/ArrayStringPair.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Skill.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/util/ArrayStringPair.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;

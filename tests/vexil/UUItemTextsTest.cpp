@@ -1,25 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "loom/Assets.h"
-#include "vexil/party/Character.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/spells/FlavorInteraction.h"
-#include "vexil/items/Item.h"
-#include "vexil/items/ItemDef.h"
-#include "vexil/items/ItemIndex.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/enums/Operator.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemDef.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/FlavorInteraction.h"
 #include "vexil/spells/SpecialAddFlavor.h"
 #include "vexil/spells/SpecialAugmentFlavor.h"
 #include "vexil/spells/SpecialAugmentSpell.h"
 #include "vexil/spells/SpecialStat.h"
 #include "vexil/spells/SpecialStrong.h"
 #include "vexil/spells/SpecialThorns.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/Operator.h"
 
 using namespace com::corvanta::vexil;
 using enums::Operator;

@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "vellum/core/Error.h"
-#include "vexil/data/ModArchive.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/ZipTestUtil.h"
+#include "vexil/data/ModArchive.h"
 #include "vexil/enums/GameState.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "vexil/spells/CreatureStats.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

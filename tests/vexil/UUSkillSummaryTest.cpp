@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "loom/Assets.h"
-#include "vexil/util/ArrayStringPair.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/spells/DefenderStats.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/util/ArrayStringPair.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
 

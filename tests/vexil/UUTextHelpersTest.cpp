@@ -13,15 +13,15 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/data/HotKey.h"
-#include "vexil/data/HotKeys.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 using com::corvanta::vexil::Character;
@@ -222,7 +222,7 @@ TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
       make<HotKey>(std::string("space"), std::string("time"), 0),
       make<HotKey>(std::string("r"), std::string("recall"), 0),
       make<HotKey>(std::string("t"), std::string("recall"), 0)});
-  OmniData::OMNI->the_hotkeys = make<HotKeys>(std::string("keys"),
-                                          com::corvanta::vexil::HotKeyType::Keyboard, keys);
+  OmniData::OMNI->the_hotkeys =
+      make<HotKeys>(std::string("keys"), com::corvanta::vexil::HotKeyType::Keyboard, keys);
   EXPECT_EQ(UU::stdStringFlagReplace(text), "Ada\nPress [SPACE] or [R]; Bo and $SCO wait.");
 }

@@ -12,9 +12,9 @@
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/GameSessionData.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {

@@ -9,9 +9,9 @@
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/effects/DrawMeA.h"
 #include "vexil/effects/VEXILLightning.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {

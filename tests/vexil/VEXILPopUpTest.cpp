@@ -13,10 +13,10 @@
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/gamepad/id/XInputID.h"
-#include "vexil/tutorials/HintBucket.h"
+#include "vexil/ScreenFixture.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/ScreenFixture.h"
+#include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {

@@ -15,9 +15,9 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "loom/ui/Mouse.h"
-#include "vexil/data/HotKey.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/data/HotKey.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -11,14 +11,14 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "loom/app/Config.h"
 #include "vellum/display/Application.h"
-#include "vexil/data/HotKey.h"
-#include "vexil/data/HotKeys.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/data/OptionsData.h"
 #include "vexil/AppRoadFixture.h"
+#include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {

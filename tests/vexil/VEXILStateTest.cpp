@@ -10,16 +10,16 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/progress/AchievementPopup.h"
-#include "vexil/tutorials/HintBucket.h"
-#include "vexil/data/HotKeys.h"
-#include "vexil/app/Main.h"
-#include "vexil/app/StateError.h"
 #include "vellum/core/Trace.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/StateError.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/progress/AchievementPopup.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
-#include "vexil/screens/State_Options.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GoldenImage.h"
+#include "TestFiles.h"
 #include "kite/CameraDrawTest.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -22,14 +23,13 @@
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/MapPearl.h"
-#include "vexil/tutorials/TownEntry.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/KtTilemapX.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
-#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
+#include "TestFiles.h"
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
@@ -18,22 +20,20 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "GoldenImage.h"
 #include "vexil/SpriteModeOptions.h"
 #include "vexil/UserFoldersFixture.h"
+#include "vexil/data/DontShowRule.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/ScenarioReward.h"
-#include "vexil/tutorials/TownEntry.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/data/DontShowRule.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/util/BlinkSprite.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
-#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {

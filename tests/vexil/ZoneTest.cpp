@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "vexil/PartyFixture.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/effects/ProjectileSprite.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/spells/CreatureStats.h"
-#include "vexil/creatures/DefenderSprite.h"
 #include "vexil/spells/DefenderStats.h"
-#include "vexil/creatures/EnemySprite.h"
-#include "vexil/PartyFixture.h"
-#include "vexil/effects/ProjectileSprite.h"
 
 namespace com::corvanta::vexil {
 namespace {

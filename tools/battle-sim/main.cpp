@@ -18,10 +18,10 @@
 #include "vellum/core/ArgReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
-#include "vexil/battle/BattleSim.h"
-#include "vexil/screens/DataCheck.h"
 #include "vexil/app/Main.h"
+#include "vexil/battle/BattleSim.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 
 namespace {

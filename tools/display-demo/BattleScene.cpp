@@ -4,13 +4,13 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/util/GameClock.h"
 
 namespace displayDemo {

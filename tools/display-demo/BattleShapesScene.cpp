@@ -4,19 +4,19 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/display/shapes/KtShapeCircle.h"
+#include "kite/addons/ui/FontDef.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
-#include "kite/addons/ui/FontDef.h"
 #include "loom/Assets.h"
-#include "vellum/xml/XmlElement.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/effects/DrawMeA.h"
 #include "vexil/effects/VEXILShapeBox.h"
 #include "vexil/effects/VEXILShapeDonut.h"
 #include "vexil/effects/VEXILShapeDoubleCircle.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/util/GameClock.h"
 
 namespace displayDemo {

@@ -37,7 +37,8 @@ void BattleSpellsState::castScripted(int64_t frame) {
     }
   };
   if (frame == 20) {
-    if (auto options = com::corvanta::vexil::OmniData::OMNI->options) options->set("access.flashing", "true");
+    if (auto options = com::corvanta::vexil::OmniData::OMNI->options)
+      options->set("access.flashing", "true");
     rats({{6, 5}, {8, 3}, {10, 6}});
   }
   // The zap may have felled them: the global spell needs an enemy on the field.

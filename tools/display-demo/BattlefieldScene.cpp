@@ -7,13 +7,13 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/data/DefaultMapInfo.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/DefaultMapInfo.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 
 namespace displayDemo {

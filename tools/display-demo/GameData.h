@@ -2,11 +2,11 @@
 
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/Assets.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace displayDemo {
 

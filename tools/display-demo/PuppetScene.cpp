@@ -28,7 +28,8 @@ void PuppetSceneState::create() {
   vx::OmniData::OMNI = start->_omni;
   // The data check's start-up makes no factories; the game's start-up makes this one.
   if (!vx::OmniData::OMNI->factory_puppet)
-    vx::OmniData::OMNI->factory_puppet = vellum::core::make<vx::Factory_Puppet>(vx::OmniData::OMNI.get());
+    vx::OmniData::OMNI->factory_puppet =
+        vellum::core::make<vx::Factory_Puppet>(vx::OmniData::OMNI.get());
   // No slot: the show's end saves nothing.
   vx::Main::activeSaveSlot = 0;
   kite::KtG::random->set_initialSeed(20261227);

@@ -2,27 +2,27 @@
 
 #include <cstdio>
 
+#include "GameData.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
-#include "GameData.h"
-#include "vexil/util/ArrayStringPair.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/OrbNode.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/ui/UI_SkillOrb.h"
 #include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/util/ArrayStringPair.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace displayDemo {
 

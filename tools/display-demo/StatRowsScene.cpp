@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "GameData.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -10,20 +11,19 @@
 #include "kite/math/KtRect.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
-#include "GameData.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/screens/DataCheck.h"
-#include "vexil/items/Item.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/hud/UI_BattleCharacterButtonGroup.h"
+#include "vexil/items/Item.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/State_Init.h"
-#include "vexil/hud/UI_BattleCharacterButtonGroup.h"
 #include "vexil/ui/UI_SkillText.h"
 #include "vexil/ui/UI_StatTextIcon.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace displayDemo {
 

@@ -36,8 +36,8 @@
 #include "loom/Assets.h"
 #include "vellum/core/ArgReader.h"
 #include "vellum/core/BackgroundWriter.h"
-#include "vellum/core/Num.h"
 #include "vellum/core/DurableFile.h"
+#include "vellum/core/Num.h"
 #include "vellum/net/SharedObject.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
@@ -45,11 +45,11 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/party/SkillTree.h"
 #include "vexil/party/CharacterSave.h"
-#include "vexil/progress/GameProgress.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/party/PartySaveData.h"
+#include "vexil/party/SkillTree.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
@@ -164,9 +164,9 @@ void writeOnce(const std::string& kind, const fs::path& folder, int v) {
     const int out = ::dup(STDOUT_FILENO);
     if (out < 0 || !std::freopen("/dev/null", "w", stdout)) return;
     // The game's autosave, written behind the frame, as a battle frame does it.
+    using com::corvanta::vexil::GameInfo;
     using com::corvanta::vexil::Main;
     using com::corvanta::vexil::OmniData;
-    using com::corvanta::vexil::GameInfo;
     Main::activeSaveSlot = 1;
     Main::time_since_loaded = 0;
     Main::saveGame(false, false);

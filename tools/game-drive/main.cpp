@@ -296,7 +296,8 @@ class Driver {
     // The option is set once the options are read and before State_InitReplay reads it.
     if (_recordPending && com::corvanta::vexil::OmniData::OMNI &&
         com::corvanta::vexil::OmniData::OMNI->options &&
-        !com::corvanta::vexil::OmniData::OMNI->options->set("logging.crash.log.replay", true).isNull())
+        !com::corvanta::vexil::OmniData::OMNI->options->set("logging.crash.log.replay", true)
+             .isNull())
       _recordPending = false;
     _ms += 1000.0 / 60;
     _now = static_cast<int64_t>(std::floor(_ms));
@@ -494,8 +495,8 @@ class Driver {
     const auto stars = record->countStarsAchieved();
     std::printf("progress slot=%d passed=%d of %d stars=%s/%s plus=%d\n", Main::activeSaveSlot,
                 vellum::core::Num::toInt(passed->x), vellum::core::Num::toInt(passed->y),
-                vellum::core::Num::toText(stars->x).c_str(), vellum::core::Num::toText(stars->y).c_str(),
-                OmniData::OMNI->PLAY_PLUS ? 1 : 0);
+                vellum::core::Num::toText(stars->x).c_str(),
+                vellum::core::Num::toText(stars->y).c_str(), OmniData::OMNI->PLAY_PLUS ? 1 : 0);
     std::fflush(stdout);
     return -1;
   }

@@ -16,42 +16,45 @@
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/data/CultureBucket.h"
-#include "vexil/effects/EffectParams.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/PosPoints.h"
+#include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/creatures/PuppetEntry.h"
+#include "vexil/data/CultureBucket.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/party/HeroEntry.h"
 #include "vexil/data/HotKey.h"
-#include "vexil/data/HotKeys.h"
 #include "vexil/data/HotKeyTypes.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/JournalData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/data/ScenarioReward.h"
+#include "vexil/data/StatBucket.h"
+#include "vexil/effects/EffectParams.h"
+#include "vexil/effects/NumberEffectParams.h"
+#include "vexil/enums/DamageSignal.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
-#include "vexil/data/JournalData.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/HeroEntry.h"
 #include "vexil/party/LevelUpTable.h"
-#include "vexil/effects/NumberEffectParams.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/data/OptionsData.h"
-#include "vexil/data/PearlData.h"
-#include "vexil/creatures/PosPoints.h"
-#include "vexil/creatures/ProjectileGraphics.h"
-#include "vexil/creatures/PuppetEntry.h"
-#include "vexil/data/ScenarioReward.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillEntry.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"
-#include "vexil/data/StatBucket.h"
+#include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringNumPair.h"
 #include "vexil/util/StructStringNumPoint.h"
@@ -59,10 +62,7 @@
 #include "vexil/util/StructStringStringInt.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/StructStringStringString.h"
-#include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/DamageSignal.h"
-#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
@@ -107,8 +107,10 @@ std::vector<std::string> splitAtCommas(const std::string& text, size_t most,
   size_t start = 0;
   while (true) {
     size_t comma = text.find(',', start);
-    if (out.size() == most) throw Error(what + " holds more than " + std::to_string(most) + " entries");
-    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (out.size() == most)
+      throw Error(what + " holds more than " + std::to_string(most) + " entries");
+    out.push_back(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) return out;
     start = comma + 1;
   }
@@ -384,7 +386,8 @@ void DataLoader::_bakeTutorials() {
   // Without a map index there are no tutorials; the map index's own reader names it missing.
   if (myXML) {
     const std::pair<const char*, OmniData::List<TutorialBucket>*> sections[] = {
-        {"battle_screen_data", &battle}, {"overworld_data", &overworld},
+        {"battle_screen_data", &battle},
+        {"overworld_data", &overworld},
         {"party_screen_data", &party}};
     for (const auto& [name, list] : sections) {
       if (!myXML.hasElement(name)) continue;
@@ -422,12 +425,11 @@ void DataLoader::_bakeItems() {
       const std::string name = U::xml_str(element, "name", true);
       Ref<Item> item;
       try {
-        item = make<Item>(name, U::xml_str(element, "description"), itemClass,
-                          U::xml_str(element, "type", true),
-                          static_cast<double>(U::xml_i(element, "bonus")),
-                          U::xml_i(element, "cost"), U::xml_i(element, "lvl"),
-                          U::xml_str(element, "special", true),
-                          U::xml_str(element, "cost_type", true));
+        item = make<Item>(
+            name, U::xml_str(element, "description"), itemClass, U::xml_str(element, "type", true),
+            static_cast<double>(U::xml_i(element, "bonus")), U::xml_i(element, "cost"),
+            U::xml_i(element, "lvl"), U::xml_str(element, "special", true),
+            U::xml_str(element, "cost_type", true));
       } catch (const Error& e) {
         throw Error("element <" + tag + " name=\"" + name + "\">: " + e.message());
       }
@@ -898,7 +900,8 @@ void DataLoader::_bakeGraphics() {
     for (const XmlElement& e : records(myXML, "mode")) {
       std::string id = U::xml_str(e, "id", true);
       std::string values = U::xml_str(e, "values", true);
-      graphics->addMode(id, nullptr, splitAtCommas(values, MAX_RECORDS, "the values of mode " + id));
+      graphics->addMode(id, nullptr,
+                        splitAtCommas(values, MAX_RECORDS, "the values of mode " + id));
     }
     if (myXML.hasElement("scaling")) {
       for (const XmlElement& e : records(myXML.element("scaling"), "object")) {
@@ -906,7 +909,8 @@ void DataLoader::_bakeGraphics() {
         if (e.hasAttribute("height")) graphics->addHeight(id, U::xml_i(e, "height"));
         if (e.hasAttribute("value")) graphics->addValue(id, U::xml_f(e, "value"));
       }
-      for (const XmlElement& e : records(myXML, "fontdef")) graphics->addFontDef(U::xml_name(e), kite::addons::ui::FontDef::fromXML(e));
+      for (const XmlElement& e : records(myXML, "fontdef"))
+        graphics->addFontDef(U::xml_name(e), kite::addons::ui::FontDef::fromXML(e));
       // The cutscene screen divides by both; a missing one would make its scales negative.
       for (const char* id : {"cutscene_hd_scale", "cutscene_original_scale"})
         if (graphics->getHeight(id) <= 0)
@@ -939,7 +943,6 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
     start = at + 1;
   }
 }
-
 
 std::shared_ptr<vellum::geom::Point> pointOf(const XmlElement& element) {
   return std::make_shared<vellum::geom::Point>(U::xml_f(element, "x"), U::xml_f(element, "y"));

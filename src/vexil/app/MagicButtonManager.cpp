@@ -45,7 +45,8 @@ using vellum::xml::XmlElement;
 namespace {
 
 std::string option(const std::string& key) {
-  return OmniData::OMNI && OmniData::OMNI->options ? OmniData::OMNI->options->getString(key) : std::string();
+  return OmniData::OMNI && OmniData::OMNI->options ? OmniData::OMNI->options->getString(key)
+                                                   : std::string();
 }
 
 Ref<kite::input::gamepad::KtGamepad> firstActive() {
@@ -185,9 +186,10 @@ Ref<KtSprite> MagicButtonManager::makeMagicButton(const Ref<KtUI>& ui, XmlElemen
   std::string console = option("controls.gamepad.model");
   set_gamepad(firstActive());
   if (console == "auto")
-    console = gamepad ? Ascii::lower(vellum::core::Enum<kite::input::gamepad::KtGamepadModel>::toString(
-                            gamepad->model))
-                      : "xbox360";
+    console = gamepad
+                  ? Ascii::lower(vellum::core::Enum<kite::input::gamepad::KtGamepadModel>::toString(
+                        gamepad->model))
+                  : "xbox360";
   if (console == "xinput") console = "xbox360";
 
   const std::string hotkey = U::xml_str(info, "hotkey");
@@ -214,8 +216,9 @@ Ref<KtSprite> MagicButtonManager::makeMagicButton(const Ref<KtUI>& ui, XmlElemen
   }
 
   auto widget = std::dynamic_pointer_cast<KtUISpriteButton>(ui->loadThing("button", info));
-  auto group = widget ? std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(widget->label)
-                      : nullptr;
+  auto group = widget
+                   ? std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(widget->label)
+                   : nullptr;
   if (!group) return nullptr;
   widget->setCenterLabelOffset(0, (widget->get_height() - group->get_height()) / 2);
 

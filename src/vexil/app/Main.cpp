@@ -14,9 +14,22 @@
 #include <utility>
 
 #include "kite/KtG.h"
+#include "kite/KtState.h"
+#include "kite/addons/plugin/screengrab/KtScreenGrab.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtSplash.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/system/scaleModes/ShaderScaleMode.h"
+#include "lexicon/Replace.h"
+#include "loom/ui/Window.h"
+#include "vellum/Assets.h"
+#include "vellum/Lib.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
@@ -26,70 +39,58 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/Application.h"
+#include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Stage.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/data/GameSessionData.h"
+#include "vellum/events/Event.h"
+#include "vellum/events/FullScreenEvent.h"
+#include "vellum/events/KeyboardEvent.h"
 #include "vexil/app/GameCommandLine.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/StateError.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/data/RewardParameters.h"
+#include "vexil/data/ScenarioReward.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/creatures/Factory_Defender.h"
 #include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/screens/State_Cutscene.h"
-#include "vexil/screens/State_Cutscene_Placeholder.h"
-#include "vexil/screens/State_Init.h"
-#include "vexil/screens/State_PuppetShow.h"
-#include "vexil/util/UU.h"
-#include "kite/addons/plugin/screengrab/KtScreenGrab.h"
-#include "kite/addons/ui/KtUI.h"
-#include "kite/addons/ui/U.h"
-#include "kite/graphics/KtGraphic.h"
-#include "kite/input/mouse/KtMouse.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "kite/system/scaleModes/RatioScaleMode.h"
-#include "kite/system/scaleModes/ShaderScaleMode.h"
-#include "vellum/Lib.h"
-#include "vellum/display/Application.h"
-#include "loom/ui/Window.h"
-#include "vellum/display/DisplayObjectContainer.h"
-#include "vellum/events/Event.h"
-#include "vellum/events/KeyboardEvent.h"
-#include "vellum/events/FullScreenEvent.h"
-#include "vexil/battle/BattleLayout.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/data/OptionsData.h"
-#include "vexil/party/PartySaveData.h"
-#include "vexil/app/StateError.h"
-#include "vexil/data/RewardParameters.h"
-#include "vellum/Assets.h"
-#include "vexil/data/BonusData.h"
-#include "vexil/data/IndexData.h"
-#include "vexil/data/PearlData.h"
-#include "vexil/data/ScenarioReward.h"
-#include "lexicon/Replace.h"
-#include "vexil/util/StructIntIntPair.h"
-#include "vexil/util/StructStringIntPair.h"
+#include "vexil/screens/State_Cutscene.h"
+#include "vexil/screens/State_Cutscene_Placeholder.h"
+#include "vexil/screens/State_Init.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Party.h"
+#include "vexil/screens/State_PuppetShow.h"
 #include "vexil/screens/State_SaveMenu.h"
-#include "vexil/app/Popup_Confirmation.h"
-#include "kite/KtState.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/screens/State_YouGot.h"
-#include "vexil/app/VEXILState.h"
-#include "vexil/app/VEXILStateModule.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
 #include "vexil/util/IGameHost.h"
+#include "vexil/util/KeptFiles.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/StructIntIntPair.h"
+#include "vexil/util/StructStringIntPair.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -246,16 +247,6 @@ vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::str
   return OmniData::OMNI->itemIndex->getItem(itemClass, type, level);
 }
 
-vellum::core::Ref<CharacterClass> Main::getCharacterClass(const std::string& id) {
-  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) {
-    handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(" + id + ")");
-    throw vellum::core::NullReferenceError();
-  }
-  for (const auto& c : *OmniData::OMNI->list_classes)
-    if (c && c->id == id) return c;
-  return nullptr;
-}
-
 std::vector<std::string> Main::unknownOptions(const std::vector<std::string>& args) {
   static const vellum::core::ArgReader reader = GameCommandLine::reader();
   std::vector<std::string> out;
@@ -368,7 +359,7 @@ void Main::resetStatics() {
   screenSource() = nullptr;
   laidOutFor = {0, 0};
   resizing = false;
-  (void)takeFileNotices();
+  (void)KeptFiles::takeFileNotices();
 }
 
 namespace {
@@ -599,43 +590,10 @@ void reportFailure(const std::string& file) {
     vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
 }
 
-std::vector<std::string>& fileNotices() {
-  static std::vector<std::string> pending;
-  return pending;
-}
-
 }  // namespace
 
-std::string Main::keepUnreadable(const std::string& file, const std::string& why) {
-  std::string copy;
-  try {
-    copy = vellum::core::DurableFile::keepAside(file);
-  } catch (const vellum::core::Error& e) {
-    std::fputs((file + " could not be read (" + why + ") and could not be kept: " + e.message() +
-                "; it is left as it is\n")
-                   .c_str(),
-               stderr);
-    std::fflush(stderr);
-    throw;
-  }
-  if (copy.empty()) return copy;
-  const std::string line =
-      file + " could not be read (" + why + "); it was kept as " + copy + " and a new one is used";
-  std::fputs((line + "\n").c_str(), stderr);
-  std::fflush(stderr);
-  // A player who sees the same damage every run need not see a pile of dialogs.
-  if (fileNotices().size() < 8) fileNotices().push_back(line);
-  return copy;
-}
-
-std::vector<std::string> Main::takeFileNotices() {
-  std::vector<std::string> out;
-  out.swap(fileNotices());
-  return out;
-}
-
 bool Main::showFileNotices(kite::KtState& screen) {
-  auto notices = takeFileNotices();
+  auto notices = KeptFiles::takeFileNotices();
   if (notices.empty()) return false;
   std::string body = UU::sysTxt("$MISC_FILE_KEPT_TEXT");
   for (const auto& n : notices) body += "\n\n" + n;
@@ -749,10 +707,10 @@ bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite
     if (!OmniData::OMNI) return false;
     // The frame builds the document; the writer's thread forces it to disk.
     result = writeSave(activeSaveSlot, OmniData::OMNI->gameProgress_normal,
-                       vellum::core::make<PartySaveData>(OmniData::OMNI->party_data), OmniData::OMNI->bonusProgress,
-                       OmniData::OMNI->journalProgress_normal, OmniData::OMNI->gameProgress_plus,
-                       OmniData::OMNI->bonusProgress_plus, OmniData::OMNI->journalProgress_plus, OmniData::OMNI->battleLayout,
-                       &ticket);
+                       vellum::core::make<PartySaveData>(OmniData::OMNI->party_data),
+                       OmniData::OMNI->bonusProgress, OmniData::OMNI->journalProgress_normal,
+                       OmniData::OMNI->gameProgress_plus, OmniData::OMNI->bonusProgress_plus,
+                       OmniData::OMNI->journalProgress_plus, OmniData::OMNI->battleLayout, &ticket);
   }
   if (slotWrite) *slotWrite = ticket;
   if (withOptions) saveOptions(true);
@@ -826,7 +784,7 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text,
     }
     if (!why.empty()) {
       try {
-        keepUnreadable(file, why);
+        KeptFiles::keepUnreadable(file, why);
       } catch (const vellum::core::Error&) {
         return false;
       }
@@ -846,7 +804,8 @@ std::string Main::saveOptions(bool behind) {
 }
 
 void Main::saveLocale() {
-  if (OmniData::OMNI && OmniData::OMNI->locale) saveFile(OmniData::OMNI->locale->userValuesToXMLString(), "locale.xml");
+  if (OmniData::OMNI && OmniData::OMNI->locale)
+    saveFile(OmniData::OMNI->locale->userValuesToXMLString(), "locale.xml");
 }
 
 void Main::mergeStoredAchievements(const std::string& text, const std::string& source) {
@@ -872,13 +831,14 @@ void Main::saveAchievements(bool mergeStored) {
     } catch (const vellum::core::Error& e) {
       // The unlocks in a broken file may still be read by hand: keep it beside the new one.
       try {
-        keepUnreadable(path, e.message());
+        KeptFiles::keepUnreadable(path, e.message());
       } catch (const vellum::core::Error&) {
         return;
       }
     }
   }
-  saveFile(OmniData::OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml", true);
+  saveFile(OmniData::OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml",
+           true);
 }
 
 std::string Main::pathsFileText(OptionsData& paths) {
@@ -922,7 +882,8 @@ std::string Main::saveFile(const std::string& text, const std::string& name, boo
   };
   try {
     if (!vellum::core::PathCheck::isPlainName(name)) return name;
-    if (OmniData::OMNI && OmniData::OMNI->paths) write(UU::getPathsFile(), pathsFileText(*OmniData::OMNI->paths));
+    if (OmniData::OMNI && OmniData::OMNI->paths)
+      write(UU::getPathsFile(), pathsFileText(*OmniData::OMNI->paths));
     const std::string folder = saveFolder();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
@@ -966,12 +927,15 @@ std::string featLabel(const BonusAchievement* feat) {
   return std::string();
 }
 
-bool playingPlus() { return OmniData::OMNI && OmniData::OMNI->PLAY_PLUS; }
+bool playingPlus() {
+  return OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
+}
 
 }  // namespace
 
 void Main::endBattle(const Ref<RewardParameters>& record) {
-  if (OmniData::OMNI) OmniData::OMNI->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>();
+  if (OmniData::OMNI)
+    OmniData::OMNI->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>();
   if (!record) {
     kite::KtG::switchState(vellum::core::make<State_Transition>());
     return;
@@ -1172,7 +1136,8 @@ int32_t Main::getPearlIndex(const std::string& levelId) {
 void Main::resetTimeSinceLoaded() { time_since_loaded = 0; }
 
 void Main::loadFakeProgress() {
-  if (OmniData::OMNI && OmniData::OMNI->party_data) OmniData::OMNI->party_data->list_fake_progress = nullptr;
+  if (OmniData::OMNI && OmniData::OMNI->party_data)
+    OmniData::OMNI->party_data->list_fake_progress = nullptr;
 }
 
 // ---- leaving the party screen
@@ -1340,11 +1305,11 @@ Ref<Character> Main::buildHero(const Ref<HeroEntry>& entry) {
 
 namespace {
 
+using com::corvanta::vexil::GameInfo;
+using com::corvanta::vexil::GameSessionData;
 using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
-using com::corvanta::vexil::GameSessionData;
 using com::corvanta::vexil::SoundManager;
-using com::corvanta::vexil::GameInfo;
 using com::corvanta::vexil::StructIntIntPair;
 
 // By-name forms of the two operations whose lists a dynamic value cannot carry: the outcomes

@@ -113,9 +113,6 @@ class Main : public kite::KtGame {
   // The catalogue's own item of that class, type and level; null without a catalogue or item.
   static vellum::core::Ref<Item> getItem(enums::ItemClass itemClass, const std::string& type,
                                          int32_t level);
-  // The first class of the hub's list with exactly that id; null when none has it. Without a
-  // class list it reports "CLASS LIST EMPTY!" and raises the null-reference error.
-  static vellum::core::Ref<CharacterClass> getCharacterClass(const std::string& id);
 
   // The mod id after the first "-mod", as written (folder names are case-sensitive); empty
   // when there is none.
@@ -223,14 +220,6 @@ class Main : public kite::KtGame {
   // "achievements.popup" is on.
   static void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
 
-  // A user file that could not be read is kept beside its place before anything replaces it
-  // (`vellum::core::DurableFile::keepAside`): the copy's path, "" when nothing was there. The
-  // player is told at once on stderr, naming the file, why and the copy, and on screen by the
-  // next showFileNotices. Raises the system's error naming both when the file cannot be kept:
-  // it must then not be written over.
-  static std::string keepUnreadable(const std::string& file, const std::string& why);
-  // The notices of kept files not yet shown on screen; the caller takes them.
-  static std::vector<std::string> takeFileNotices();
   // Opens one dialog over `screen` with the notices not yet shown; false when there were none.
   static bool showFileNotices(kite::KtState& screen);
 

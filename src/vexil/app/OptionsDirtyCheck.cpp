@@ -16,8 +16,12 @@ constexpr const char* SAVE = "save";
 constexpr const char* SCREEN_SIZE = "video.screen.size";
 constexpr const char* FULLSCREEN = "video.fullscreen";
 
-Ref<OptionsData> options() { return OmniData::OMNI ? OmniData::OMNI->options : nullptr; }
-Ref<OptionsData> paths() { return OmniData::OMNI ? OmniData::OMNI->paths : nullptr; }
+Ref<OptionsData> options() {
+  return OmniData::OMNI ? OmniData::OMNI->options : nullptr;
+}
+Ref<OptionsData> paths() {
+  return OmniData::OMNI ? OmniData::OMNI->paths : nullptr;
+}
 
 std::optional<std::string> savePath() {
   Ref<OptionsData> tree = paths();

@@ -8,12 +8,12 @@
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/tutorials/HintBucket.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/util/GameClock.h"
-#include "vexil/util/SoundManager.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "vexil/util/GameClock.h"
+#include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
 

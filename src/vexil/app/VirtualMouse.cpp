@@ -60,15 +60,21 @@ void setEngineMouse(double x, double y) {
   mouse->y = Num::toInt(y);
 }
 
-int32_t clampDirection(int32_t v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
+int32_t clampDirection(int32_t v) {
+  return v < -1 ? -1 : v > 1 ? 1 : v;
+}
 
 }  // namespace
 
 void VirtualMouse::init() {}
 
-int32_t VirtualMouse::set_moveX(int32_t value) { return moveX = clampDirection(value); }
+int32_t VirtualMouse::set_moveX(int32_t value) {
+  return moveX = clampDirection(value);
+}
 
-int32_t VirtualMouse::set_moveY(int32_t value) { return moveY = clampDirection(value); }
+int32_t VirtualMouse::set_moveY(int32_t value) {
+  return moveY = clampDirection(value);
+}
 
 void VirtualMouse::update(double elapsed) {
   if (moveX == 0 && moveY == 0) {
@@ -128,9 +134,10 @@ void VirtualMouse::release(int32_t button) {
 
 void VirtualMouse::pressOnStage(int32_t button, bool down) {
   using vellum::events::MouseEvent;
-  const char* type = button == 1   ? (down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP)
-                     : button == 2 ? (down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP)
-                                   : (down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP);
+  const char* type =
+      button == 1   ? (down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP)
+      : button == 2 ? (down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP)
+                    : (down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP);
   pointerStage(nullptr)->dispatchEvent(*vellum::core::make<MouseEvent>(type, true, false));
 }
 
@@ -155,18 +162,24 @@ void VirtualMouse::refreshFromOptions(const Dynamic& speedText, const Dynamic& a
 void VirtualMouse::setSpeedFromStr(const Dynamic& value) {
   const std::string text = value.isNull() ? "null" : value.as<std::string>();
   double s = 4;
-  if (text == "slowest") s = 1;
-  else if (text == "slow") s = 2;
-  else if (text == "fast") s = 8;
+  if (text == "slowest")
+    s = 1;
+  else if (text == "slow")
+    s = 2;
+  else if (text == "fast")
+    s = 8;
   set_speed(s);
 }
 
 void VirtualMouse::setAccelFromStr(const Dynamic& value) {
   const std::string text = value.isNull() ? "null" : value.as<std::string>();
   acceleration = 1.1;
-  if (text == "none") acceleration = 1.0;
-  else if (text == "slow") acceleration = 1.05;
-  else if (text == "fast") acceleration = 1.25;
+  if (text == "none")
+    acceleration = 1.0;
+  else if (text == "slow")
+    acceleration = 1.05;
+  else if (text == "fast")
+    acceleration = 1.25;
 }
 
 double VirtualMouse::set_speed(double value) {

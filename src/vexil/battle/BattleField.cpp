@@ -6,53 +6,53 @@
 #include <limits>
 
 #include "kite/KtG.h"
+#include "kite/addons/display/shapes/KtShapeDonut.h"
+#include "kite/addons/display/shapes/KtShapeSquareDonut.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtClickArea.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
-#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tile/KtTilemap.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Mouse.h"
+#include "loom/ui/Window.h"
 #include "vellum/Assets.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vexil/battle/BattleFieldUtility.h"
-#include "vexil/party/Character.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/data/DefaultMapInfo.h"
+#include "vexil/battle/IBattleHost.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/util/UU.h"
+#include "vexil/data/DefaultMapInfo.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/InteractiveData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/spells/SpellAction.h"
 #include "vexil/effects/ProjectileSprite.h"
-#include "vexil/spells/SpellIcon.h"
-#include "vexil/spells/SpellUpdater.h"
-#include "vexil/battle/IBattleHost.h"
-#include "vexil/spells/Spell.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/effects/VEXILShapeBox.h"
 #include "vexil/effects/VEXILShapeDonut.h"
 #include "vexil/effects/VEXILShapeDoubleCircle.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/enums/ZoneShape.h"
-#include "kite/addons/display/shapes/KtShapeDonut.h"
-#include "kite/addons/display/shapes/KtShapeSquareDonut.h"
-#include "loom/app/Application.h"
-#include "loom/ui/Mouse.h"
-#include "loom/ui/Window.h"
-#include "vellum/core/DurableFile.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellAction.h"
+#include "vexil/spells/SpellIcon.h"
+#include "vexil/spells/SpellUpdater.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -223,7 +223,9 @@ void BattleField::load(const std::string& difficulty,
   add(_entities);
   add(_overlay);
 
-  int32_t reference = OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square") : 0;
+  int32_t reference = OmniData::OMNI && OmniData::OMNI->GRAPHICS
+                          ? OmniData::OMNI->GRAPHICS->getHeight("square")
+                          : 0;
   squareScale = reference > 0 ? double(squareHeight) / reference : 1;
 
   _canvas = make<KtClickArea>(0.0, 0.0, double(get_widthInPixels()), double(get_heightInPixels()));

@@ -6,13 +6,13 @@
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/party/LevelUpTable.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/TargetType.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/LevelUpTable.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

@@ -2,12 +2,12 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/IGameHost.h"
 
 namespace com::corvanta::vexil {

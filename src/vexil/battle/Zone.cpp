@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/spells/CreatureStats.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/ZoneShape.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/DefenderStats.h"
 
 namespace com::corvanta::vexil {
 

@@ -6,12 +6,12 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/spells/CreatureStats.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/party/Skill.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

@@ -8,9 +8,9 @@
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
-#include "vexil/util/ArrayStringPair.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/PosPoints.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/StructStringNumPair.h"
 
 namespace com::corvanta::vexil {

@@ -1,11 +1,11 @@
 #include "vexil/creatures/CreatureShadow.h"
 
 #include "kite/animation/KtAnimationController.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/effects/Effect.h"
-#include "vexil/effects/Factory_Effect.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

@@ -3,11 +3,11 @@
 #include "kite/editors/EntityGraphics.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/spells/DefenderStats.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

@@ -3,9 +3,9 @@
 #include <typeinfo>
 
 #include "vellum/core/Reflect.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/Formula.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/spells/Formula.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/IGameHost.h"
 
 namespace com::corvanta::vexil {

@@ -4,43 +4,43 @@
 #include <typeinfo>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BlendMode.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/party/Character.h"
-#include "vexil/creatures/Factory_Defender.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/util/Conventions.h"
+#include "vexil/battle/SwimControl.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureShadow.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/util/EggTimer.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
-#include "vexil/spells/Formula.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/enums/DamageSignal.h"
+#include "vexil/enums/Difficulty.h"
+#include "vexil/enums/EnemySignal.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/DamageData.h"
+#include "vexil/spells/Formula.h"
+#include "vexil/spells/StatusEffect.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/EggTimer.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringNumPoint.h"
 #include "vexil/util/StructStringPoint.h"
 #include "vexil/util/StructStringStringString.h"
-#include "vexil/battle/SwimControl.h"
 #include "vexil/util/UU.h"
-#include "vexil/battle/Zone.h"
-#include "kite/addons/ui/U.h"
-#include "vellum/core/Num.h"
-#include "vellum/core/Random.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/spells/DamageData.h"
-#include "vexil/spells/StatusEffect.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/enums/DamageSignal.h"
-#include "vexil/enums/Difficulty.h"
-#include "vexil/enums/EnemySignal.h"
 
 namespace com::corvanta::vexil {
 
@@ -1225,7 +1225,8 @@ void EnemySprite::showAltTarget() {
   else if (auto main = model->get__mcguffin())
     hero = main->character;
   if (hero && OmniData::OMNI && OmniData::OMNI->factory_defender)
-    if (auto head = OmniData::OMNI->factory_defender->getHeadBitmap(hero, nullptr, -1, s > 0 ? s : 1)) {
+    if (auto head =
+            OmniData::OMNI->factory_defender->getHeadBitmap(hero, nullptr, -1, s > 0 ? s : 1)) {
       spr_target_head = make<kite::KtSprite>(0.0, 0.0);
       spr_target_head->loadGraphic(head);
     }
@@ -1320,10 +1321,10 @@ bool EnemySprite::takeDamage(double damage, const std::shared_ptr<Flavors>& flav
   if (isTeleporter && d > 0) checkTeleportHit();
   if (playSound && SoundManager::GAME) {
     if (d > 0) {
-      SoundManager::GAME->playRandomSFX(dmgData->weakHit                              ? "hit_weak"
-                                     : signalKind == enums::DamageSignal::DOT_2 ? "fire_damage"
-                                     : signalKind == enums::DamageSignal::DOT_1 ? "poison_damage"
-                                                                                 : "hit");
+      SoundManager::GAME->playRandomSFX(dmgData->weakHit                           ? "hit_weak"
+                                        : signalKind == enums::DamageSignal::DOT_2 ? "fire_damage"
+                                        : signalKind == enums::DamageSignal::DOT_1 ? "poison_damage"
+                                                                                   : "hit");
     } else if (d == 0 && dmgData->effectiveArmor > 0) {
       SoundManager::GAME->playRandomSFX("clang");
     }

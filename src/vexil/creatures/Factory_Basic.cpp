@@ -35,7 +35,7 @@ void Factory_Basic::loadFile(const std::string& path) {
     processXML(*text, path);
   } catch (const vellum::core::Error& e) {
     IGameHost::get().handleError("Error loading XML file. " + std::string(e.what()) + " ",
-                      "Factory_Basic.loadFile()");
+                                 "Factory_Basic.loadFile()");
   }
 }
 

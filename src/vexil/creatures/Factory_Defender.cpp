@@ -4,44 +4,42 @@
 #include <cmath>
 
 #include "kite/KtSprite.h"
-#include "kite/animation/KtAnimationController.h"
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/KtUIEntitySprite.h"
-#include "vexil/party/CharacterSave.h"
 #include "vellum/Assets.h"
+#include "vexil/party/CharacterSave.h"
 
+#include "kite/graphics/KtGraphic.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/app/DataLoader.h"
 #include "vexil/battle/BattleField.h"
+#include "vexil/battle/Zone.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/DefenderParams.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/enums/TargetType.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/DefenderSprite.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/effects/ProjectileSprite.h"
-#include "vexil/creatures/DefenderParams.h"
-#include "vexil/util/UU.h"
-#include "vexil/enums/TargetType.h"
-#include "vellum/core/Ascii.h"
-#include "kite/graphics/KtGraphic.h"
-#include "vexil/battle/Zone.h"
-#include "vexil/util/UU.h"
-#include "vexil/spells/DefenderStats.h"
-#include "vexil/items/Item.h"
 #include "vexil/party/HeroEntry.h"
-#include "vexil/app/DataLoader.h"
-#include "vexil/party/SkillEntry.h"
-#include "vexil/items/ItemIndex.h"
 #include "vexil/party/LevelUpTable.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/creatures/VEXILEntitySprite.h"
-#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/SkillEntry.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/creatures/EnemySprite.h"
-#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -93,7 +91,8 @@ vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<
                                                         const vellum::core::Ref<BattleModel>& model) {
   if (!hero) throw vellum::core::Error("a defender needs its hero");
   const double scale = getSquareScale(squareSize);
-  const bool half = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && std::abs(0.5 - scale) < 0.0001;
+  const bool half =
+      OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && std::abs(0.5 - scale) < 0.0001;
   auto graphics = getDefenderGraphic(hero, half);
   graphics->scaleX = graphics->scaleY = getBattleScale(graphics, scale, half);
   auto cls = getClass(hero->get_charClass());

@@ -1,10 +1,17 @@
 #include "vexil/creatures/Factory_Enemy.h"
 
+#include <cmath>
+#include <cstdio>
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntitySkin.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/util/Conventions.h"
+#include "vexil/battle/Zone.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
@@ -12,17 +19,10 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/ProjectileSprite.h"
-#include "vexil/creatures/EnemyAttack.h"
-#include "vexil/creatures/EnemyAttackStats.h"
-#include "vexil/util/StructStringPoint.h"
-#include "vexil/battle/Zone.h"
-#include "kite/animation/KtAnimationController.h"
-#include "kite/editors/EntitySkin.h"
-#include "vellum/display/BitmapData.h"
-#include <cmath>
-#include <cstdio>
-#include "vexil/util/UU.h"
 #include "vexil/enums/Difficulty.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/StructStringPoint.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -60,8 +60,9 @@ bool isCasual(const Ref<BattleModel>& model) {
 
 // Battle pixels per art pixel of the selection box.
 double boxRatio(double squareHeight) {
-  const double square =
-      OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square") : 0;
+  const double square = OmniData::OMNI && OmniData::OMNI->GRAPHICS
+                            ? OmniData::OMNI->GRAPHICS->getHeight("square")
+                            : 0;
   return square > 0 ? squareHeight / square : 1;
 }
 }  // namespace
@@ -123,7 +124,8 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
   }
   if (params->skinName && !params->skinName->empty()) graphics->skinName = *params->skinName;
   // HD art is optional: the "_hd" skin where the art has one.
-  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && graphics->hasSkin(graphics->skinName + "_hd"))
+  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() &&
+      graphics->hasSkin(graphics->skinName + "_hd"))
     graphics->skinName += "_hd";
   return graphics;
 }

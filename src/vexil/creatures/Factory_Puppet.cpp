@@ -6,9 +6,9 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySprite.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/PuppetEntry.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

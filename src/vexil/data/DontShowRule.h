@@ -12,8 +12,7 @@ namespace com::corvanta::vexil {
 class DontShowRule : public vellum::core::Object {
  public:
   void init(const std::string& itemClass = std::string(),
-            const std::string& itemType = std::string(), int32_t dontShow = 0,
-            int32_t ifHave = 0);
+            const std::string& itemType = std::string(), int32_t dontShow = 0, int32_t ifHave = 0);
 
   std::string itemClass;
   std::string itemType;

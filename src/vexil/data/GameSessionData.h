@@ -13,9 +13,9 @@
 
 namespace com::corvanta::vexil {
 
-// The cache of one run (GameSessionData::SESSION): parsed entity graphics and entity bitmaps that outlive
-// a screen, with the screen settings they were baked for and the measured battlefield square.
-// Keys are compared exactly and walked in sorted order.
+// The cache of one run (GameSessionData::SESSION): parsed entity graphics and entity bitmaps that
+// outlive a screen, with the screen settings they were baked for and the measured battlefield
+// square. Keys are compared exactly and walked in sorted order.
 class GameSessionData : public vellum::core::Object {
   VELLUM_CLASS(GameSessionData)
 

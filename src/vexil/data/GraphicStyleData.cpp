@@ -6,8 +6,8 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/data/GameSessionData.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

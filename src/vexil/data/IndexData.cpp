@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "kite/addons/ui/U.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/Difficulty.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

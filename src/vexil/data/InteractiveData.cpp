@@ -25,14 +25,14 @@ Ref<InteractiveData> InteractiveData::fromXML(const vellum::xml::XmlElement& xml
   d->terrain = xml.hasElement("terrain") ? U::xml_str(xml.element("terrain"), "value") : "";
   if (xml.hasElement("owner")) {
     auto o = xml.element("owner");
-    d->owner = InteractiveOwner{U::xml_str(o, "type"), U::xml_str(o, "class"),
-                                U::xml_str(o, "handle"), U::xml_str(o, "skill"),
-                                U::xml_i(o, "skill_level", -1)};
+    d->owner =
+        InteractiveOwner{U::xml_str(o, "type"), U::xml_str(o, "class"), U::xml_str(o, "handle"),
+                         U::xml_str(o, "skill"), U::xml_i(o, "skill_level", -1)};
   }
   if (xml.hasElement("bomb")) {
     auto b = xml.element("bomb");
-    d->bomb = InteractiveBomb{U::xml_f(b, "base_dmg"), U::xml_i(b, "size", 1),
-                              U::xml_str(b, "sfx"), U::xml_str(b, "sfx_splash")};
+    d->bomb = InteractiveBomb{U::xml_f(b, "base_dmg"), U::xml_i(b, "size", 1), U::xml_str(b, "sfx"),
+                              U::xml_str(b, "sfx_splash")};
   }
   return d;
 }
@@ -59,7 +59,9 @@ void InteractiveData::resetBaseValues() {
 
 namespace {
 
-std::string text(const std::optional<std::string>& t) { return t ? *t : "null"; }
+std::string text(const std::optional<std::string>& t) {
+  return t ? *t : "null";
+}
 
 }  // namespace
 
@@ -74,8 +76,8 @@ std::string InteractiveData::toString() {
     o = "{type:" + text(owner->type) + ",classID:" + text(owner->classID) +
         ",handle:" + text(owner->handle) + ",skill:" + text(owner->skill) +
         ",skillLevel:" + std::to_string(owner->skillLevel) + "}";
-  return "InteractiveData(" + text(id) + ") type=" + text(type) + " xyz=(" + Num::toText(x) +
-         "," + Num::toText(y) + "," + Num::toText(z) + ") bomb=" + b + " owner=" + o;
+  return "InteractiveData(" + text(id) + ") type=" + text(type) + " xyz=(" + Num::toText(x) + "," +
+         Num::toText(y) + "," + Num::toText(z) + ") bomb=" + b + " owner=" + o;
 }
 
 }  // namespace com::corvanta::vexil

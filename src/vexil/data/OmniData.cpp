@@ -11,18 +11,18 @@
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/progress/AchievementChecker.h"
-#include "vexil/battle/BattleLayout.h"
 #include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/battle/BattleLayout.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/StatBucket.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/KeptFiles.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -101,7 +101,7 @@ void OmniData::initAchievements() {
   // force, which merges nothing of it. One that cannot be kept is left as it is, and the save
   // refuses to write over it.
   try {
-    Main::keepUnreadable(path, why);
+    KeptFiles::keepUnreadable(path, why);
   } catch (const vellum::core::Error&) {
   }
 }

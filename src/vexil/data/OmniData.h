@@ -163,7 +163,7 @@ class OmniData : public vellum::core::Object {
   virtual void resetAchievements();
   // Merges the user's achievements file of the save folder. One that cannot be read (empty,
   // over MAX_ACHIEVEMENTS_BYTES, not XML, another root) merges nothing and is kept aside
-  // (Main::keepUnreadable): the game goes on with the record it has.
+  // (KeptFiles::keepUnreadable): the game goes on with the record it has.
   virtual void initAchievements();
   static constexpr size_t MAX_ACHIEVEMENTS_BYTES = size_t{1} << 20;
   // The user's achievements file's text as a document, its root <data>; an Error naming

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "kite/addons/ui/U.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/items/Item.h"
-#include "vexil/items/ItemIndex.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

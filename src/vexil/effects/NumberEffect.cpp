@@ -12,8 +12,8 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextLayout.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/effects/NumberEffectParams.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/effects/NumberEffectParams.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

@@ -14,20 +14,20 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/util/Conventions.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/effects/EffectParams.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/effects/Factory_Effect.h"
-#include "vexil/data/GraphicStyleData.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/creatures/PosPoints.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/effects/EffectParams.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
-#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil {
 
@@ -64,10 +64,13 @@ Ref<KtVector> newUnit(double x, double y) {
 }
 
 double squareArtHeight() {
-  return OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square") : 0;
+  return OmniData::OMNI && OmniData::OMNI->GRAPHICS ? OmniData::OMNI->GRAPHICS->getHeight("square")
+                                                    : 0;
 }
 
-bool spriteModeHD() { return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD(); }
+bool spriteModeHD() {
+  return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+}
 
 }  // namespace
 

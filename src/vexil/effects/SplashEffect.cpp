@@ -11,21 +11,21 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Error.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/effects/Factory_Effect.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/ProjectileSprite.h"
+#include "vexil/effects/VEXILShapeBox.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
-#include "vexil/effects/VEXILShapeBox.h"
-#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil {
 
@@ -232,7 +232,9 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
     }
 }
 
-int32_t SplashEffect::measuredFps() { return GameClock::fps(); }
+int32_t SplashEffect::measuredFps() {
+  return GameClock::fps();
+}
 
 Ref<Effect> SplashEffect::makeParticle(const std::string& name, double h) {
   const Ref<OmniData>& hub = OmniData::OMNI;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "kite/addons/ui/KtClickArea.h"
-#include "kite/addons/ui/KtUI9SliceSprite.h"
-#include "kite/addons/ui/KtUIBar.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/KtClickArea.h"
+#include "kite/addons/ui/KtUI9SliceSprite.h"
+#include "kite/addons/ui/KtUIBar.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltip.h"
@@ -15,12 +15,12 @@
 #include "kite/addons/ui/TooltipData.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
+#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/party/Skill.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
 

@@ -7,8 +7,8 @@
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/IKtUIState.h"
-#include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/KtUITabMenu.h"
@@ -26,26 +26,26 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/spells/DefenderStats.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/items/Item.h"
-#include "vexil/items/ItemIndex.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/enums/TargetType.h"
 #include "vexil/hud/KtUIBoostBar.h"
 #include "vexil/hud/KtUIHealthBar.h"
-#include "vexil/party/LevelUpTable.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/screens/State_Battle.h"
 #include "vexil/hud/UI_BattleMenu.h"
 #include "vexil/hud/UI_DefenderPreview.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/LevelUpTable.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/TargetType.h"
 
 namespace com::corvanta::vexil {
 
@@ -75,7 +75,9 @@ const char* const REQUIRED[] = {
     "boost_disable", "char_health_bar", "char_health_bar_type", "char_health_bar_amount"};
 const char* const REQUIRED_GROUPS[] = {"info", "target", "boost"};
 
-OmniData* hub() { return OmniData::OMNI.get(); }
+OmniData* hub() {
+  return OmniData::OMNI.get();
+}
 
 Ref<kite::addons::ui::KtUITooltipManager> tooltipManager() {
   auto* state = KtUI::getLeafUIState();

@@ -9,22 +9,22 @@
 #include "kite/text/KtTextAlign.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Trace.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
-#include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/hud/UI_SpellButtonGroup.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellIcon.h"
-#include "vexil/hud/UI_SpellButtonGroup.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/UU.h"
 
@@ -103,11 +103,13 @@ void UI_BattleMcguffinMenu::setBars() {
 
 void UI_BattleMcguffinMenu::initPortrait(const Ref<Character>& hero) {
   mcg = hero;
-  if (!mcg && OmniData::OMNI && OmniData::OMNI->party_data) mcg = OmniData::OMNI->party_data->_mcguffin;
+  if (!mcg && OmniData::OMNI && OmniData::OMNI->party_data)
+    mcg = OmniData::OMNI->party_data->_mcguffin;
   auto frame = cast<KtUISprite>(getAsset("portrait"));
   if (frame) frame->set_color(0x000000);
   if (frame && mcg && OmniData::OMNI && OmniData::OMNI->factory_defender) {
-    auto face = OmniData::OMNI->factory_defender->getPortrait(mcg, "battle", frame->get_height() - 2);
+    auto face =
+        OmniData::OMNI->factory_defender->getPortrait(mcg, "battle", frame->get_height() - 2);
     if (face) {
       // Placed after adding: a member takes the group's offset when it is added.
       add(face);

@@ -17,13 +17,13 @@
 #include "vellum/core/Error.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/util/GameClock.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/hud/UI_EnemyWaveBlock.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/GameClock.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -522,10 +522,9 @@ void UI_EnemyWaveBar::removeWaveBlock(const Block& block, size_t index) {
   if (list_blocks && index < list_blocks->size() && (*list_blocks)[index])
     (*list_blocks)[index]->finished = true;
   std::weak_ptr<UI_EnemyWaveBar> weak = self<UI_EnemyWaveBar>();
-  block->fadeOut(fadeRate * GameClock::timeMult,
-                 [weak](const Ref<kite::tweens::KtTween>& tween) {
-                   if (auto bar = weak.lock()) bar->onFadeBlock(tween);
-                 });
+  block->fadeOut(fadeRate * GameClock::timeMult, [weak](const Ref<kite::tweens::KtTween>& tween) {
+    if (auto bar = weak.lock()) bar->onFadeBlock(tween);
+  });
 }
 
 void UI_EnemyWaveBar::onFadeBlock(const Ref<kite::tweens::KtTween>&) {

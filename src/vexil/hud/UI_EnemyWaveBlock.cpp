@@ -23,14 +23,14 @@
 #include "lexicon/Replace.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/creatures/EnemyParams.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

@@ -6,14 +6,14 @@
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/ItemSpecial.h"
-#include "vexil/util/LexiconEx.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/spells/SpecialAbility.h"
-#include "vexil/enums/ItemClasses.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 
@@ -23,7 +23,9 @@ using vellum::core::Ref;
 
 namespace {
 
-Ref<LexiconEx> localeService() { return OmniData::OMNI ? OmniData::OMNI->LOCALE_DATA : nullptr; }
+Ref<LexiconEx> localeService() {
+  return OmniData::OMNI ? OmniData::OMNI->LOCALE_DATA : nullptr;
+}
 
 }  // namespace
 

@@ -8,25 +8,24 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/DefenderStats.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/Operator.h"
+#include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/enums/Stat.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/party/LevelUpTable.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/spells/SpecialStat.h"
-#include "vexil/enums/Operator.h"
-#include "vexil/enums/SpecialAbilityType.h"
-#include "vexil/enums/Stat.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -84,7 +83,7 @@ void Character::init(const std::string& charClass, const std::string& handle,
       handles && !handles->empty() ? handles : std::make_shared<std::vector<std::string>>();
   items = std::make_shared<std::vector<Ref<Item>>>();
   _onField = onField;
-  class_ptr = Main::getCharacterClass(_charClass);
+  class_ptr = PartyData::requireCharacterClass(_charClass);
   if (!class_ptr) throw Error("unknown character class (" + _charClass + ")");
   // Only the slots beyond a given handle list get a free entry, so copies and saves keep
   // one handle per slot instead of growing the list each time.

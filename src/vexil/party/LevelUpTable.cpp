@@ -9,12 +9,12 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Quote.h"
-#include "vexil/party/CharacterClass.h"
 #include "vexil/data/CharacterTable.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -71,7 +71,8 @@ void LevelUpTable::init() {
 LevelUpTable::~LevelUpTable() = default;
 
 int32_t LevelUpTable::hubMaxBoost() {
-  if (OmniData::OMNI && OmniData::OMNI->level_up_table) return OmniData::OMNI->level_up_table->MAX_BOOST;
+  if (OmniData::OMNI && OmniData::OMNI->level_up_table)
+    return OmniData::OMNI->level_up_table->MAX_BOOST;
   return 5;
 }
 
@@ -116,9 +117,9 @@ void LevelUpTable::load() {
     const std::string name = file_list->back();
     file_list->pop_back();
     const std::string file = tableFile(name);
-    std::optional<std::string> text =
-        vellum::Assets::exists(file, "TEXT") ? vellum::Assets::getText(file, MAX_FILE_BYTES)
-                                             : std::nullopt;
+    std::optional<std::string> text = vellum::Assets::exists(file, "TEXT")
+                                          ? vellum::Assets::getText(file, MAX_FILE_BYTES)
+                                          : std::nullopt;
     // The two level tables are required: without them every field name would be wrong.
     if (!text && (name == "exp" || name == "recruit")) throw Error(file + ": the table is missing");
     if (text && text->empty()) throw Error(file + ": the table is empty");

@@ -8,31 +8,32 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/CharacterSave.h"
 #include "vexil/party/LevelUpTable.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/data/OptionsData.h"
 #include "vexil/party/PartySaveData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/spells/SpecialRule.h"
 #include "vexil/spells/Spell.h"
-#include "vexil/util/StructStringStringPair.h"
 #include "vexil/tutorials/TutorialEntry.h"
-#include "vexil/enums/ItemClasses.h"
-#include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/IGameHost.h"
+#include "vexil/util/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {
 
@@ -122,6 +123,14 @@ Ref<CharacterClass> PartyData::getCharacterClass(const std::string& id) {
   for (const auto& c : *OmniData::OMNI->list_classes)
     if (c && c->id == id) return c;
   return nullptr;
+}
+
+Ref<CharacterClass> PartyData::requireCharacterClass(const std::string& id) {
+  if (!OmniData::OMNI || !OmniData::OMNI->list_classes) {
+    IGameHost::get().handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(" + id + ")");
+    throw vellum::core::NullReferenceError();
+  }
+  return getCharacterClass(id);
 }
 
 bool PartyData::checkClass(const std::string& id) {
@@ -536,7 +545,8 @@ Ref<Spell> PartyData::getSpell(const std::string& strId, const CharRef& caster, 
 
 bool PartyData::isBaseSpell(const std::string& strId) {
   if (!OmniData::OMNI || !OmniData::OMNI->list_base_spells) return false;
-  return std::any_of(OmniData::OMNI->list_base_spells->begin(), OmniData::OMNI->list_base_spells->end(),
+  return std::any_of(OmniData::OMNI->list_base_spells->begin(),
+                     OmniData::OMNI->list_base_spells->end(),
                      [&](const Ref<Spell>& s) { return s && s->str_id == strId; });
 }
 

@@ -82,6 +82,9 @@ class PartyData : public FileLoader {
   // --- Roster ---
   // The game's classes, not the party's: it needs no loaded party.
   static vellum::core::Ref<CharacterClass> getCharacterClass(const std::string& id);
+  // The same lookup for callers that cannot go on without the list: without a class list it
+  // reports "CLASS LIST EMPTY!" and raises the null-reference error.
+  static vellum::core::Ref<CharacterClass> requireCharacterClass(const std::string& id);
   virtual bool checkClass(const std::string& id);
   virtual vellum::core::Ref<CharacterClass> getCharacterClassFromDesc(const std::string& desc);
   virtual int32_t countClasses(bool includeHidden = false);

@@ -4,15 +4,14 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "vexil/app/Main.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
-#include "vexil/party/Skill.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterSave.h"
-#include "vexil/items/Inventory.h"
-#include "vexil/party/PartyData.h"
 
 namespace com::corvanta::vexil {
 
@@ -79,7 +78,7 @@ bool PartySaveData::fromXML(const vellum::xml::XmlElement& xml, bool imported) {
     }
     for (const auto& entry : party.elements("class_entry")) {
       const std::string id = U::xml_str(entry, "value", true);
-      const auto charClass = Main::getCharacterClass(id);
+      const auto charClass = PartyData::requireCharacterClass(id);
       if (id == "mcguffin") {
         mcguffin = make<CharacterSave>(getCharFromXML(charClass, entry.element("character")));
         continue;
@@ -120,7 +119,9 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
     const std::string type = U::xml_str(s, "type");
     const auto skill = charClass->getSkill(U::xml_str(s, "id"));
     const int32_t lv = U::xml_i(s, "level");
-    auto* list = type == "attack" ? &levels->attacks : type == "passive" ? &levels->passives : nullptr;
+    auto* list = type == "attack"    ? &levels->attacks
+                 : type == "passive" ? &levels->passives
+                                     : nullptr;
     if (!list || !skill || skill->index < 0) continue;
     const auto at = static_cast<size_t>(skill->index);
     if (list->size() <= at) list->resize(at + 1, 0);
@@ -128,20 +129,21 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   }
   auto colors = std::make_shared<std::vector<kite::util::KtColor>>();
   for (const auto& c : element.element("colors").elements("color"))
-    colors->push_back(kite::util::KtColor(static_cast<uint32_t>(U::xml_i(c, "value")) | 0xff000000u));
+    colors->push_back(
+        kite::util::KtColor(static_cast<uint32_t>(U::xml_i(c, "value")) | 0xff000000u));
   // A hero below level 1 has no health to play with: it is read at level 1.
   if (level < 1) {
-    vellum::core::Trace::trace(vellum::core::Dynamic(
-        element.source() + ": the " + charClass->id + " \"" + handle + "\" has level " +
-        std::to_string(level) + "; it is read as level 1"));
+    vellum::core::Trace::trace(
+        vellum::core::Dynamic(element.source() + ": the " + charClass->id + " \"" + handle +
+                              "\" has level " + std::to_string(level) + "; it is read as level 1"));
     level = 1;
   }
   // Nor is one past the level cap, which the level tables end at.
   if (level > Character::MAX_LEVEL_CAP) {
-    vellum::core::Trace::trace(vellum::core::Dynamic(
-        element.source() + ": the " + charClass->id + " \"" + handle + "\" has level " +
-        std::to_string(level) + "; it is read as level " +
-        std::to_string(Character::MAX_LEVEL_CAP)));
+    vellum::core::Trace::trace(
+        vellum::core::Dynamic(element.source() + ": the " + charClass->id + " \"" + handle +
+                              "\" has level " + std::to_string(level) + "; it is read as level " +
+                              std::to_string(Character::MAX_LEVEL_CAP)));
     level = Character::MAX_LEVEL_CAP;
   }
   auto character = make<Character>(charClass->id, handle, name, static_cast<double>(xp), level,

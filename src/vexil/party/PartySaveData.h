@@ -69,7 +69,7 @@ class PartySaveData : public vellum::core::Object, public kite::util::IKtDestroy
   // A new member of the class from a `character` element; null for an empty view. `info`,
   // `skills` and `colors` are required; a class that is null raises the system error.
   virtual vellum::core::Ref<Character> getCharFromXML(const vellum::core::Ref<CharacterClass>& c,
-                                                       const vellum::xml::XmlElement& element);
+                                                      const vellum::xml::XmlElement& element);
   // The first record of the class that is its hero; null when there is none.
   virtual vellum::core::Ref<CharacterSave> getHero(const std::string& classId);
   // Appends the class with an empty list unless list_classes holds it already.

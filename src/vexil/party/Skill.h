@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
-#include "vexil/util/ArrayStringPair.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/IDestroyable.h"
 #include "vexil/util/StructStringNumPair.h"
 

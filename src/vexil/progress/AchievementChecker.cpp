@@ -62,7 +62,8 @@ bool reached(double value, double max) {
 }
 
 bool popupsOn() {
-  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("achievements.popup");
+  return OmniData::OMNI && OmniData::OMNI->options &&
+         OmniData::OMNI->options->getBool("achievements.popup");
 }
 
 Ref<AchievementData> readAchievement(const XmlElement& e) {
@@ -456,7 +457,8 @@ void AchievementChecker::checkStat_battle(const Stat& stat) {
   if (plus == "*")
     passes = {OmniData::OMNI->gameProgress_normal, OmniData::OMNI->gameProgress_plus};
   else
-    passes = {plus == "true" ? OmniData::OMNI->gameProgress_plus : OmniData::OMNI->gameProgress_normal};
+    passes = {plus == "true" ? OmniData::OMNI->gameProgress_plus
+                             : OmniData::OMNI->gameProgress_normal};
 
   const Ref<IndexData> index = OmniData::OMNI->index;
   const auto typeMatches = [&](const Ref<PearlData>& site) {
@@ -548,8 +550,8 @@ void AchievementChecker::checkStat_stars(const Stat& stat) {
 void AchievementChecker::checkStat_beat_game(const Stat& stat) {
   if (!stat || !stat->data || !OmniData::OMNI) return;
   const XmlElement& e = stat->data;
-  const Ref<GameProgress> progress =
-      plainFlag(e, "plus") ? OmniData::OMNI->gameProgress_plus : OmniData::OMNI->gameProgress_normal;
+  const Ref<GameProgress> progress = plainFlag(e, "plus") ? OmniData::OMNI->gameProgress_plus
+                                                          : OmniData::OMNI->gameProgress_normal;
   if (!progress) return;
   if (plainFlag(e, "hero_mode")) {
     const Ref<PartyData> members = party();

@@ -5,11 +5,11 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/util/StructIntIntPair.h"
-#include "vexil/util/ArrayStringPair.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/ArrayStringPair.h"
+#include "vexil/util/StructIntIntPair.h"
 
 namespace com::corvanta::vexil {
 

@@ -7,30 +7,30 @@
 #include <tuple>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "kite/util/KtArrayUtil.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "kite/addons/ui/U.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/HeroEntry.h"
-#include "vexil/data/IndexData.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/enums/ItemClasses.h"
+#include "vexil/enums/PearlStatuses.h"
+#include "vexil/enums/PearlTypes.h"
 #include "vexil/items/Inventory.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/IGameHost.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/PearlStatuses.h"
-#include "vexil/enums/PearlTypes.h"
 
 namespace com::corvanta::vexil {
 
@@ -594,7 +594,8 @@ void GameProgress::getSilentHero(const std::string& heroClass) {
 }
 
 void GameProgress::disableClasses(const std::vector<std::string>& classes) {
-  if (OmniData::OMNI && OmniData::OMNI->party_data) OmniData::OMNI->party_data->plus_disableClasses(classes);
+  if (OmniData::OMNI && OmniData::OMNI->party_data)
+    OmniData::OMNI->party_data->plus_disableClasses(classes);
 }
 
 void GameProgress::getHiddenHero(const std::string& heroClass) {

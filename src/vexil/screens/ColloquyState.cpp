@@ -90,8 +90,7 @@ void ColloquyState::initColloquy(const std::string& assetId,
   std::optional<std::string> text = vellum::Assets::getText(assetId, colloquy::Colloquy::MAX_BYTES);
   if (!text) throw Error(assetId + ": no such dialogue project");
   auto json = colloquy::Colloquy::readDocument(*text, assetId);
-  mc = make<colloquy::Controller>(this, json,
-                                  variables ? variables : Dynamic::map(), assetId);
+  mc = make<colloquy::Controller>(this, json, variables ? variables : Dynamic::map(), assetId);
 }
 
 void ColloquyState::refreshColloquy(const Ref<vellum::core::DynamicMap>& variables) {
@@ -149,10 +148,10 @@ void ColloquyState::showTextNode(const Ref<colloquy::TreeNodeText>& node) {
   const std::string& voice = node->voice;
   Ref<kite::KtSubState> popup;
   if (voice == "radios") {
-    popup = make<Popup_Radios>(title, body, std::string("confirm_colloquy_string_choice"),
-                               Button{caption("$MISC_OKAY"), "affirm"},
-                               Button{caption("$MISC_CANCEL"), "cancel"}, ids, labels,
-                               read.selected);
+    popup =
+        make<Popup_Radios>(title, body, std::string("confirm_colloquy_string_choice"),
+                           Button{caption("$MISC_OKAY"), "affirm"},
+                           Button{caption("$MISC_CANCEL"), "cancel"}, ids, labels, read.selected);
   } else if (voice == "buttons") {
     std::optional<Button> affirm, cancel, alt;
     const auto& c = read.choices;

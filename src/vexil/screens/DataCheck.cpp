@@ -7,25 +7,25 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
+#include "kite/tile/KtTilemap.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
-#include "kite/tile/KtTilemap.h"
-#include "vellum/Assets.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleFieldUtility.h"
-#include "vexil/data/GraphicStyleData.h"
-#include "vexil/data/IndexData.h"
 #include "vexil/battle/MapTileLayer.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -99,7 +99,6 @@ int DataCheck::run(const std::string& assetsFolder, std::ostream& out, std::ostr
 
 namespace {
 
-
 // The tiles a map of the layer draws: cells at or above its draw index, a single image's
 // blank tile 0 and "ev2"'s empty -1 apart.
 size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
@@ -110,7 +109,8 @@ size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
 
 }  // namespace
 
-vellum::core::Ref<State_Init> DataCheck::startUp(const vellum::core::Ref<loom::AssetLibrary>& library) {
+vellum::core::Ref<State_Init> DataCheck::startUp(
+    const vellum::core::Ref<loom::AssetLibrary>& library) {
   loom::Assets::registerLibrary("default", library);
   auto state = vellum::core::make<State_Init>();
   // The data check reads what the game reads but writes no user file and shows nothing.
@@ -185,9 +185,8 @@ std::vector<std::string> skinWarnings() {
       const XmlElement graphic = enemy.element("graphic");
       const std::string id = graphic.optionalAttribute("id").value_or("");
       const std::string skin = graphic.optionalAttribute("skin").value_or("");
-      const std::string where = file + ": enemy \"" +
-                                enemy.optionalAttribute("name").value_or("") + "\": the graphic \"" +
-                                id + "\" ";
+      const std::string where = file + ": enemy \"" + enemy.optionalAttribute("name").value_or("") +
+                                "\": the graphic \"" + id + "\" ";
       auto known = definitions.find(id);
       if (known == definitions.end())
         known = definitions.emplace(id, kite::addons::ui::U::xml("entities/enemies/" + id)).first;
@@ -257,9 +256,8 @@ int DataCheck::runMap(const vellum::core::Ref<loom::AssetLibrary>& library, cons
     int32_t tile = square / perSquare;
     auto info = BattleFieldUtility::processXml(vellum::xml::XmlElement::parse(*text, xmlId), 0, 0,
                                                map.difficulty);
-    auto image = BattleFieldUtility::preProcessPng(png, map.width, map.height, map.width,
-                                                   map.height, info->tileLayers, info->padding,
-                                                   pngId);
+    auto image = BattleFieldUtility::preProcessPng(
+        png, map.width, map.height, map.width, map.height, info->tileLayers, info->padding, pngId);
     auto built = BattleFieldUtility::processPng(
         *image, 0, 0, map.width * perSquare, map.height * perSquare, tile, tile, perSquare,
         info->tileLayers, true, style, info->tweaks, &info->startLocs, pngId);

@@ -50,7 +50,8 @@ class DataCheck {
                     std::ostream& out, std::ostream& err);
   // Registers the library as the default one and runs the start-up task list over it, as the
   // game does; the state that ran it (its hub filled). Puts nothing back.
-  static vellum::core::Ref<State_Init> startUp(const vellum::core::Ref<loom::AssetLibrary>& library);
+  static vellum::core::Ref<State_Init> startUp(
+      const vellum::core::Ref<loom::AssetLibrary>& library);
   // A start-up task runs again while it reports it is not done, up to this many times.
   static constexpr int MAX_TASK_RUNS = 1000;
   // The hub's lists that are set, by field name, in declaration order.

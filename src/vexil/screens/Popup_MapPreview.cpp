@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
-#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipFixedPosition.h"
@@ -18,11 +18,11 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "lexicon/Replace.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Num.h"
-#include "vellum/core/Trace.h"
 #include "vellum/core/Reflect.h"
-#include "lexicon/Replace.h"
+#include "vellum/core/Trace.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -97,7 +97,9 @@ std::string withHeroNames(const std::string& text) {
   return party->replaceHeroNameFlags(lexicon::Replace::flags(text, flags, values));
 }
 
-bool hd() { return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD(); }
+bool hd() {
+  return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+}
 
 std::string lower(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -759,7 +761,9 @@ void Popup_MapPreview::showMapData(const std::optional<std::string>& mapId) {
   if (!_ui) return;
   const Ref<KtSprite> region = _ui->getAsset("region_thumbnail", true);
   const std::string map = mapId ? *mapId : (_pearlData ? _pearlData->level_id.value_or("") : "");
-  if (!region || map.empty() || !OmniData::OMNI || !OmniData::OMNI->index || !GameSessionData::SESSION) return;
+  if (!region || map.empty() || !OmniData::OMNI || !OmniData::OMNI->index ||
+      !GameSessionData::SESSION)
+    return;
   const int32_t perSquare = OmniData::OMNI->index->tiles_per_square;
   const int32_t tilesHigh = GameSessionData::SESSION->heightInSquares * perSquare;
   const int32_t tilesWide = GameSessionData::SESSION->widthInSquares * perSquare;
@@ -846,7 +850,8 @@ Ref<Item> Popup_MapPreview::getItemFromReward(const Ref<ScenarioReward>& reward)
   bool ok = false;
   int32_t level = vellum::core::Num::parseInt(parts[2], &ok);
   if (!ok) level = 0;
-  return OmniData::OMNI->itemIndex->getItem(enums::ItemClasses::fromString(parts[0]), parts[1], level);
+  return OmniData::OMNI->itemIndex->getItem(enums::ItemClasses::fromString(parts[0]), parts[1],
+                                            level);
 }
 
 std::string Popup_MapPreview::mapName() const {
@@ -873,8 +878,12 @@ void Popup_MapPreview::setupBonus() {
 
   const Ref<BonusProgressEntry> entry =
       OmniData::OMNI && OmniData::OMNI->PLAY_PLUS
-          ? (OmniData::OMNI->bonusProgress_plus ? OmniData::OMNI->bonusProgress_plus->getBonusProgressEntry(bonus->id) : nullptr)
-          : (OmniData::OMNI && OmniData::OMNI->bonusProgress ? OmniData::OMNI->bonusProgress->getBonusProgressEntry(bonus->id) : nullptr);
+          ? (OmniData::OMNI->bonusProgress_plus
+                 ? OmniData::OMNI->bonusProgress_plus->getBonusProgressEntry(bonus->id)
+                 : nullptr)
+          : (OmniData::OMNI && OmniData::OMNI->bonusProgress
+                 ? OmniData::OMNI->bonusProgress->getBonusProgressEntry(bonus->id)
+                 : nullptr);
   const size_t count = bonus->reward_feats.elements
                            ? static_cast<size_t>(ArrayStringPair::pairLength(bonus->reward_feats))
                            : 0;

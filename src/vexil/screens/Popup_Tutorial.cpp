@@ -17,11 +17,11 @@
 #include "kite/input/KtInputState.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/math/KtPoint.h"
-#include "vellum/Assets.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/tweens/KtTweenManager.h"
 #include "kite/ui/KtButtonEvent.h"
 #include "kite/util/KtTimer.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
@@ -57,7 +57,8 @@ constexpr const char* BACKGROUND = "tutorial_background";
 double whole(double v) { return std::trunc(v); }
 
 bool optionNever(const std::string& key) {
-  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getString(key) == "never";
+  return OmniData::OMNI && OmniData::OMNI->options &&
+         OmniData::OMNI->options->getString(key) == "never";
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

@@ -7,53 +7,53 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
-#include "kite/animation/KtAnimationController.h"
 #include "kite/addons/transition/TransitionData.h"
 #include "kite/addons/transition/TransitionTiles.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Num.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/party/Character.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/creatures/CreatureAttack.h"
-#include "vexil/spells/CreatureAttackFlavor.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/creatures/DefenderSprite.h"
-#include "vexil/effects/DrawMeA.h"
-#include "vexil/creatures/EnemyAttack.h"
-#include "vexil/effects/Effect.h"
-#include "vexil/creatures/EnemySprite.h"
-#include "vexil/creatures/EnemyParams.h"
-#include "vexil/creatures/EnemyStats.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/battle/Rules.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
-#include "vexil/effects/Factory_Effect.h"
+#include "vexil/creatures/InteractiveSprite.h"
+#include "vexil/creatures/PosPoints.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/InteractiveData.h"
-#include "vexil/creatures/InteractiveSprite.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/effects/DrawMeA.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/creatures/PosPoints.h"
-#include "vexil/battle/Rules.h"
 #include "vexil/party/Skill.h"
-#include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
+#include "vexil/spells/CreatureStats.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"
 #include "vexil/spells/SpellUpdater.h"
-#include "vexil/screens/State_Battle.h"
-#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 
@@ -73,7 +73,8 @@ PartyData* partyData() {
 using InteractiveTable = std::map<std::string, Ref<InteractiveData>>;
 
 InteractiveTable* interactiveTable() {
-  if (!OmniData::OMNI || !OmniData::OMNI->index || !OmniData::OMNI->index->interactives) return nullptr;
+  if (!OmniData::OMNI || !OmniData::OMNI->index || !OmniData::OMNI->index->interactives)
+    return nullptr;
   return OmniData::OMNI->index->interactives.get();
 }
 
@@ -473,7 +474,8 @@ bool State_Battle::castSpellGlobal(const Ref<Spell>& spell, const Ref<CreatureSp
                                    const Ref<KtPoint>& point, bool) {
   if (!spell || !castSpellActions(spell, point, caster, true)) return false;
   playSound(spell->sound);
-  if (OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("access.flashing")) {
+  if (OmniData::OMNI && OmniData::OMNI->options &&
+      OmniData::OMNI->options->getBool("access.flashing")) {
     const Dynamic& effect = spell->spellEffect;
     if (KtG::camera)
       KtG::camera->shake(effectNumber(effect, "quakeAmount"), effectNumber(effect, "quakeTime"));
@@ -904,13 +906,14 @@ void State_Battle::castGlobalEffectVisual(const Ref<Spell>& spell) {
   const Dynamic tile = effectField(effect, "tile");
   const auto tileGraphic = textOf(tile, "graphic");
   const bool sweep = !tile.isNull() && tileGraphic && !tileGraphic->empty();
-  const bool flashing =
-      OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("access.flashing");
+  const bool flashing = OmniData::OMNI && OmniData::OMNI->options &&
+                        OmniData::OMNI->options->getBool("access.flashing");
   if (spell->unique && _battlefield) _battlefield->removeSpellObjs(spell->str_id);
   if (!overlay && !sweep) return;
   if (!flashing || !_battlefield) return;
   if (overlay && OmniData::OMNI->factory_effect) {
-    auto fx = OmniData::OMNI->factory_effect->get(*graphic, 1, _battlefield->get_heightInPixels(), false);
+    auto fx =
+        OmniData::OMNI->factory_effect->get(*graphic, 1, _battlefield->get_heightInPixels(), false);
     if (fx) {
       fx->x = std::trunc(_battlefield->get_x() + (_battlefield->get_widthInPixels() - fx->get_width()) * 0.5);
       fx->y = std::trunc(_battlefield->get_y() + (_battlefield->get_heightInPixels() - fx->get_height()) * 0.5);

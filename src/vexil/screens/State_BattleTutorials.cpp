@@ -3,34 +3,34 @@
 #include <cmath>
 #include <optional>
 
-#include "vellum/core/Num.h"
-#include "kite/math/KtPoint.h"
-#include "vexil/battle/BattleField.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Rules.h"
-#include "vexil/creatures/CreatureSprite.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/spells/Spell.h"
-#include "vexil/spells/TriggerHitResult.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/progress/GameProgress.h"
-#include "vexil/screens/State_Battle.h"
-#include "vexil/tutorials/TutorialBucket.h"
-#include "vexil/util/StructStringStringPair.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/Facing.h"
+#include "kite/math/KtPoint.h"
+#include "vellum/core/Num.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/battle/Rules.h"
+#include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/TriggerHitResult.h"
+#include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -325,7 +325,8 @@ void State_Battle::doSpecialTriggerResult(const Ref<TriggerHitResult>& r,
     _act_splash(c, targets, spell ? spell->effects : nullptr, r->damage, flavors, "circle",
                 r->radius);
   }
-  if (spell && !spell->sound.empty() && SoundManager::GAME) SoundManager::GAME->playRandomSFX(spell->sound);
+  if (spell && !spell->sound.empty() && SoundManager::GAME)
+    SoundManager::GAME->playRandomSFX(spell->sound);
 }
 
 namespace {
@@ -343,7 +344,9 @@ Texts splitAt(const std::string& text, char cut) {
   pieces.push_back(text.substr(from));
   return pieces;
 }
-Ref<PartyData> party() { return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr; }
+Ref<PartyData> party() {
+  return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
+}
 std::optional<vellum::geom::Rectangle> rectOf(const Ref<kite::KtSprite>& w) {
   if (!w) return std::nullopt;
   return vellum::geom::Rectangle(w->x, w->y, w->get_width(), w->get_height());

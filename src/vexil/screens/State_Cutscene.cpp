@@ -557,8 +557,9 @@ void State_Cutscene::setupScene() {
     throw Error(where + ": more than " + std::to_string(MAX_COMMANDS) + " commands");
   commands.emplace();
   commandNum = 0;
-  const std::string locale =
-      OmniData::OMNI && OmniData::OMNI->LOCALE_DATA ? OmniData::OMNI->LOCALE_DATA->locale : std::string();
+  const std::string locale = OmniData::OMNI && OmniData::OMNI->LOCALE_DATA
+                                 ? OmniData::OMNI->LOCALE_DATA->locale
+                                 : std::string();
   for (const auto& element : elements) {
     auto command = createCommandFromFast(element);
     commands->push_back(command);
@@ -1265,7 +1266,8 @@ std::string State_Cutscene::prepareText(const std::string& raw, bool lineBreaks)
   std::string out = raw;
   // Only "$" keys are looked up: plain script text is shown as written (the locale service
   // gives a text it has no table for back in capitals).
-  if (!raw.empty() && raw[0] == '$' && raw.compare(0, 2, "$N") != 0 && OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
+  if (!raw.empty() && raw[0] == '$' && raw.compare(0, 2, "$N") != 0 && OmniData::OMNI &&
+      OmniData::OMNI->LOCALE_DATA)
     out = OmniData::OMNI->LOCALE_DATA->get(raw, std::string("cutscene"), true).value_or(raw);
   if (!lineBreaks) return out;
   for (size_t at = 0; (at = out.find("$N", at)) != std::string::npos; ++at) out.replace(at, 2, "\n");

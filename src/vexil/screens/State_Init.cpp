@@ -28,27 +28,28 @@
 #include "vellum/display/Stage.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/system/Capabilities.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/app/CrashReporterVEXIL.h"
 #include "vexil/app/DataLoader.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/creatures/Factory_Puppet.h"
-#include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/Factory_Puppet.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/LexiconEx.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/ui/Popup_Localization.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/screens/State_InitReplay.h"
-#include "vexil/util/UU.h"
-#include "vexil/app/VEXILState.h"
+#include "vexil/effects/Factory_Effect.h"
 #include "vexil/enums/GameStates.h"
+#include "vexil/screens/State_InitReplay.h"
+#include "vexil/ui/Popup_Localization.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/KeptFiles.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -257,7 +258,7 @@ bool State_Init::_readSavePath() {
     bool write = !_dataCheckOnly;
     if (write && !why.empty()) {
       try {
-        Main::keepUnreadable(file, why);
+        KeptFiles::keepUnreadable(file, why);
       } catch (const vellum::core::Error&) {
         write = false;
       }
@@ -323,7 +324,7 @@ bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
   // The player's settings stay beside the defaults that replace them; a file that cannot be
   // kept is not written over this run.
   try {
-    Main::keepUnreadable(path, why);
+    KeptFiles::keepUnreadable(path, why);
   } catch (const vellum::core::Error&) {
     _unkept.insert(path);
   }

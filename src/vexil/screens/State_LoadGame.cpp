@@ -6,11 +6,11 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 
 namespace com::corvanta::vexil {
 
@@ -79,7 +79,7 @@ bool State_LoadGame::_bakeGraphic(const Dynamic& param) {
     try {
       auto hero = make<Character>(cls->id, "bob", "Bob", 0.0, 0, nullptr, false, "male");
       OmniData::OMNI->factory_defender->getIconForBattleGraphic(hero, nullptr, true, false,
-                                                            _session->squareHeight);
+                                                                _session->squareHeight);
     } catch (const std::exception& e) {
       vellum::core::Trace::trace(Dynamic("the battle art of \"" + cls->id + "\": " + e.what()));
     }

@@ -206,7 +206,8 @@ void State_Options::openClassSubState(const std::string& className, const std::s
 
 bool State_Options::needsRebuild() {
   bool rebuild = false;
-  if (OmniData::OMNI && GameSessionData::SESSION && OmniData::OMNI->isSpriteModeHD() != GameSessionData::SESSION->spriteModeIsHD)
+  if (OmniData::OMNI && GameSessionData::SESSION &&
+      OmniData::OMNI->isSpriteModeHD() != GameSessionData::SESSION->spriteModeIsHD)
     rebuild = true;
   if (vellum::core::Reflect::is<State_OptionsHolder>(kite::KtG::get_state().get())) rebuild = true;
   if (returnState == GameState::Save && dirtyCheck && dirtyCheck->dirtySavePath()) rebuild = true;

@@ -16,7 +16,6 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
-#include "kite/text/KtTextAlign.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
@@ -35,6 +34,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/text/KtTextAlign.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -62,15 +62,15 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/tutorials/TutorialArrow.h"
 #include "vexil/tutorials/TutorialBucket.h"
-#include "vexil/util/GameInfo.h"
-#include "vexil/util/IGameHost.h"
-#include "vexil/util/StructIntIntPair.h"
-#include "vexil/util/StructStringStringPair.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/BlinkSprite.h"
+#include "vexil/util/GameInfo.h"
+#include "vexil/util/IGameHost.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/util/StructIntIntPair.h"
+#include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -490,7 +490,8 @@ void State_Overworld::setup3() {
   if (bonus_btn) bonus_btn->set_visible(false);
   scrap_icon = _ui->getAsset("scrap_icon");
   scrap_text = cast<KtUIText>(_ui->getAsset("scrap_text"));
-  const int32_t gold = OmniData::OMNI && OmniData::OMNI->party_data ? OmniData::OMNI->party_data->gold : 0;
+  const int32_t gold =
+      OmniData::OMNI && OmniData::OMNI->party_data ? OmniData::OMNI->party_data->gold : 0;
   if (scrap_text) {
     scrap_text->setPosition(std::trunc(scrap_text->x), std::trunc(scrap_text->y));
     scrap_text->set_text(goldText(gold, false));

@@ -3,71 +3,71 @@
 #include <cmath>
 #include <optional>
 
+#include <algorithm>
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtClickArea.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
-#include "kite/addons/ui/KtClickArea.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/system/KtGraphicAsset.h"
 #include "kite/util/KtTimer.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Ascii.h"
-#include "vellum/core/Num.h"
-#include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/Formula.h"
-#include "vexil/items/Inventory.h"
-#include "vexil/items/Item.h"
-#include "vexil/ui/ISkillsMenuOwner.h"
-#include "vexil/ui/LevelUpGem.h"
 #include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/app/Popup_Confirmation.h"
-#include "vexil/ui/Popup_InputText.h"
-#include "vexil/ui/Popup_Redesign.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/data/ScenarioReward.h"
-#include "vexil/util/SoundManager.h"
-#include "vexil/util/StructStringStringPair.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/items/Item.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/spells/Formula.h"
 #include "vexil/tutorials/TutorialBucket.h"
-#include "vexil/util/UU.h"
+#include "vexil/ui/ISkillsMenuOwner.h"
+#include "vexil/ui/LevelUpGem.h"
+#include "vexil/ui/Popup_InputText.h"
+#include "vexil/ui/Popup_Redesign.h"
 #include "vexil/ui/UI_EquipMenu.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillsMenu.h"
-#include "vexil/enums/ItemClasses.h"
-#include <algorithm>
+#include "vexil/util/Conventions.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/UU.h"
 
 #include "kite/addons/ui/Anchor.h"
-#include "kite/editors/EntityGraphics.h"
-#include "kite/editors/EntitySprite.h"
-#include "vellum/Assets.h"
-#include "vellum/text/TextField.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/U.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Num.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/spells/DefenderStats.h"
+#include "vellum/text/TextField.h"
 #include "vexil/creatures/Factory_Defender.h"
-#include "vexil/spells/Formula.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/StatBucket.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/LevelUpTable.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/DefenderStats.h"
+#include "vexil/spells/Formula.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/data/StatBucket.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -81,7 +81,9 @@ using vellum::core::Ref;
 
 namespace {
 
-Ref<PartyData> party() { return Ref<PartyData>(Ref<OmniData>(OmniData::OMNI)->party_data); }
+Ref<PartyData> party() {
+  return Ref<PartyData>(Ref<OmniData>(OmniData::OMNI)->party_data);
+}
 
 // The skills menu's view of the screen.
 class SkillsOwner : public ISkillsMenuOwner {
@@ -956,7 +958,9 @@ Ref<T> assetAs(const Ref<kite::addons::ui::KtUI>& ui, const std::string& id) {
   return ui ? vellum::core::cast<T>(ui->getAsset(id)) : nullptr;
 }
 
-bool spriteModeHD() { return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD(); }
+bool spriteModeHD() {
+  return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+}
 
 int32_t styleHeight(const std::string& id) {
   auto hub = OmniData::OMNI;
@@ -981,8 +985,9 @@ std::string statIconName(const std::string& stat) {
 
 // The item slot of the class at the index; a missing slot reads as one that takes nothing.
 Ref<ItemSlot> classSlot(const Ref<Character>& c, size_t index) {
-  auto cls = c ? (c->class_ptr ? c->class_ptr : Main::getCharacterClass(c->get_charClass()))
-               : nullptr;
+  auto cls =
+      c ? (c->class_ptr ? c->class_ptr : PartyData::requireCharacterClass(c->get_charClass()))
+        : nullptr;
   if (cls && cls->itemSlots && index < cls->itemSlots->size() && (*cls->itemSlots)[index])
     return (*cls->itemSlots)[index];
   return make<ItemSlot>(enums::ItemClass::NonEquip, std::string("none"));
@@ -1091,7 +1096,7 @@ void State_Party::updateEquipIcons() {
       auto item = pd->fetchItem(equipped);
       if (item && s.icon && OmniData::OMNI->itemIndex) {
         auto icon = OmniData::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level,
-                                                   true, s.icon->get_height(), nullptr, hd);
+                                                       true, s.icon->get_height(), nullptr, hd);
         if (icon) UU::stampCentered(s.icon, icon);
       }
       if (item && s.btn && tips) {
@@ -1208,8 +1213,8 @@ void State_Party::setStatText(const std::string& id, const std::string& text,
   }
   _ui->addAsset(icon, id + "_item", "character", true);
   if (OmniData::OMNI && OmniData::OMNI->itemIndex)
-    OmniData::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level, big, size, icon,
-                                   spriteModeHD());
+    OmniData::OMNI->itemIndex->getIcon(item->itemClass, item->itemType, item->level, big, size,
+                                       icon, spriteModeHD());
   if (field) {
     const double textWidth = field->textField ? field->textField->get_textWidth() : 0;
     icon->set_x(std::trunc(field->x + textWidth + UU::pt600(4)));

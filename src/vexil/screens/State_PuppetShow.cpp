@@ -4,9 +4,9 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
-#include "kite/animation/KtAnimationController.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/input/KtInputState.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/keyboard/KtKeyboard.h"
@@ -43,7 +43,8 @@ using vellum::xml::XmlElement;
 namespace {
 
 bool flashingAllowed() {
-  return OmniData::OMNI && OmniData::OMNI->options && OmniData::OMNI->options->getBool("access.flashing");
+  return OmniData::OMNI && OmniData::OMNI->options &&
+         OmniData::OMNI->options->getBool("access.flashing");
 }
 
 }  // namespace
@@ -190,7 +191,8 @@ void State_PuppetShow::placeSprite(const XmlElement& line) {
   if (missing.count(name)) return;
   if (!sprites.count(name)) {
     Ref<EntitySprite> sprite;
-    if (OmniData::OMNI && OmniData::OMNI->factory_puppet) sprite = OmniData::OMNI->factory_puppet->get(name);
+    if (OmniData::OMNI && OmniData::OMNI->factory_puppet)
+      sprite = OmniData::OMNI->factory_puppet->get(name);
     // No record: nothing to place or animate, now or later.
     if (!sprite) {
       missing.emplace(name, true);

@@ -152,8 +152,9 @@ void State_SaveMenu::initializeButtons() {
     if (mods) fixifyButton(mods, "mods");
     if (config) fixifyButton(config, "config_folder");
     if (locale) {
-      const std::string code =
-          OmniData::OMNI && OmniData::OMNI->LOCALE_DATA ? OmniData::OMNI->LOCALE_DATA->get_locale() : "";
+      const std::string code = OmniData::OMNI && OmniData::OMNI->LOCALE_DATA
+                                   ? OmniData::OMNI->LOCALE_DATA->get_locale()
+                                   : "";
       localeButton = make<LocaleButton>(code, locale);
     }
   }

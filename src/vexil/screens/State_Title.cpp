@@ -9,26 +9,26 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
-#include "vellum/core/Error.h"
 #include "loom/app/Application.h"
 #include "loom/graphics/Renderer.h"
 #include "loom/ui/Window.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/net/URLRequest.h"
+#include "vellum/system/System.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/State_SaveMenu.h"
 #include "vexil/ui/Popup_Goodies.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
-#include "vellum/system/System.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/app/Popup_Confirmation.h"
-#include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILStateModule.h"
 
 namespace com::corvanta::vexil {
 
@@ -84,8 +84,8 @@ std::string State_Title::versionLine(const std::optional<std::string>& version,
                                      const std::string& meta) {
   std::string v = version && !version->empty() ? *version : std::string(FALLBACK_VERSION);
   v = v.substr(0, v.find('-'));
-  std::string line = std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER) + " " +
-                     v + " ";
+  std::string line =
+      std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER) + " " + v + " ";
   // The file is outside input shown on the title: its control characters are dropped and a
   // line too long for the corner is cut.
   size_t kept = 0;

@@ -17,6 +17,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -31,11 +32,10 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/spells/Spell.h"
-#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/util/StructStringStringInt.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/util/StructStringStringInt.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -56,7 +56,9 @@ std::string fill(const std::string& text, const std::vector<std::string>& flags,
   return lexicon::Replace::flags(text, flags, values);
 }
 
-Ref<OmniData> omni() { return OmniData::OMNI; }
+Ref<OmniData> omni() {
+  return OmniData::OMNI;
+}
 
 bool classTakes(const Ref<CharacterClass>& cls, const Ref<Item>& item) {
   if (!cls || !cls->itemSlots) return false;
@@ -165,8 +167,8 @@ void State_YouGot::create() {
   }
   _getTimer = make<kite::util::KtTimer>();
   _getTimer->start(GET_SOUND_DELAY, kite::util::KtTimer::Callback([](const auto&) {
-    if (SoundManager::GAME) SoundManager::GAME->playSFX("get", true);
-  }));
+                     if (SoundManager::GAME) SoundManager::GAME->playSFX("get", true);
+                   }));
   UU::roundThing(_ui);
 }
 

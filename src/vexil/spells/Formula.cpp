@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "vellum/core/Num.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/CreatureStats.h"
-#include "vexil/party/LevelUpTable.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/Stat.h"
+#include "vexil/party/LevelUpTable.h"
+#include "vexil/spells/CreatureStats.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

@@ -3,9 +3,9 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Trace.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/enums/Operator.h"
+#include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/spells/Spell.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/spells/SpecialAddFlavor.h"
 #include "vexil/spells/SpecialAllFlavor.h"
 #include "vexil/spells/SpecialAugmentFlavor.h"
@@ -18,8 +18,8 @@
 #include "vexil/spells/SpecialStrong.h"
 #include "vexil/spells/SpecialThorns.h"
 #include "vexil/spells/SpecialTriggerHit.h"
-#include "vexil/enums/Operator.h"
-#include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

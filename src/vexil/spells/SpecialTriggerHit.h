@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "vexil/enums/OperatorSplit.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/spells/SpecialTrigger.h"
-#include "vexil/enums/OperatorSplit.h"
 
 namespace com::corvanta::vexil {
 

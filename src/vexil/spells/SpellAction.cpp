@@ -2,10 +2,10 @@
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Num.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/Flavor.h"
 #include "vexil/spells/Spell.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 

@@ -1,10 +1,10 @@
 #include "vexil/spells/StatusEffect.h"
 
 #include "vellum/core/Reflect.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/spells/Flavor.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/spells/Flavor.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 
@@ -19,8 +19,8 @@ void StatusEffect::init(double time_, double amount_, std::string type_, double 
 
 std::string StatusEffect::get_name() {
   if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA) {
-    auto text = OmniData::OMNI->LOCALE_DATA->get("$FLAV_" + Flavor::toUpperCase(type), std::nullopt,
-                                             true);
+    auto text =
+        OmniData::OMNI->LOCALE_DATA->get("$FLAV_" + Flavor::toUpperCase(type), std::nullopt, true);
     if (text && !text->empty()) return *text;
   }
   return type;

@@ -3,14 +3,14 @@
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 
@@ -51,7 +51,8 @@ void TutorialEntry::init(const std::string& title_, const std::string& text_,
   makeArrays();
   symbols = false;
   if (title.compare(0, 4, "TALK") == 0) {
-    if (title.find("TALKSYMBOLS") != std::string::npos && !(OmniData::OMNI && OmniData::OMNI->PLAY_PLUS))
+    if (title.find("TALKSYMBOLS") != std::string::npos &&
+        !(OmniData::OMNI && OmniData::OMNI->PLAY_PLUS))
       symbols = true;
     const auto parts = Conventions::split(title, '_');
     for (size_t i = 2; i < parts.size(); ++i) emote += (i > 2 ? "_" : "") + parts[i];

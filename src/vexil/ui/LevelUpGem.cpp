@@ -7,21 +7,21 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
-#include "kite/ui/KtButtonEvent.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/text/KtTextBorderStyle.h"
+#include "kite/ui/KtButtonEvent.h"
 #include "vellum/core/Num.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/LevelUpTable.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
@@ -51,7 +51,9 @@ double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
 }
 
-OmniData& omni() { return *Ref<OmniData>(OmniData::OMNI); }
+OmniData& omni() {
+  return *Ref<OmniData>(OmniData::OMNI);
+}
 
 // A requirement of 0 or less (beyond the experience table) shows the bar full instead of
 // dividing by it.

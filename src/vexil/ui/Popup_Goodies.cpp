@@ -12,15 +12,15 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "vexil/util/Conventions.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 

@@ -47,7 +47,9 @@ double Popup_Journal::PAGE_LEFT_X = 0, Popup_Journal::PAGE_LEFT_Y = 0,
 
 namespace {
 
-OmniData* hub() { return OmniData::OMNI.get(); }
+OmniData* hub() {
+  return OmniData::OMNI.get();
+}
 
 Ref<JournalProgress> current() {
   return hub() ? hub()->get_currJournalProgress() : nullptr;

@@ -276,7 +276,8 @@ void Popup_Options_SubMenu_Controls::optionsMatchVisuals() {
 
 void Popup_Options_SubMenu_Controls::hotkeysMatchOptions() {
   if (OmniData::OMNI)
-    if (auto set = OmniData::OMNI->getHotkeys(customStr())) set->synchWithOptions(OmniData::OMNI->options);
+    if (auto set = OmniData::OMNI->getHotkeys(customStr()))
+      set->synchWithOptions(OmniData::OMNI->options);
   UU::setCursorKeys(cursor, gamepad, true);
 }
 
@@ -332,7 +333,8 @@ void Popup_Options_SubMenu_Controls::changeKey(const std::string& optionName,
       visualsMatchOptions();
       // The custom set is in force at once, so the game follows the binding just made.
       if (OmniData::OMNI)
-        if (auto custom = OmniData::OMNI->getHotkeys(customId)) OmniData::OMNI->the_hotkeys = custom;
+        if (auto custom = OmniData::OMNI->getHotkeys(customId))
+          OmniData::OMNI->the_hotkeys = custom;
       rebind();
     }
   } else {

@@ -12,20 +12,20 @@
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
-#include "vexil/ui/LayoutWidgets.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Merchandise.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
@@ -49,7 +49,9 @@ Ref<T> need(KtUI* ui, const std::string& layout, const std::string& name) {
   return LayoutWidgets::need<T>(*ui, layout, name);
 }
 
-OmniData& hub() { return *OmniData::OMNI; }
+OmniData& hub() {
+  return *OmniData::OMNI;
+}
 std::string artFolder() { return hub().isSpriteModeHD() ? "_hd/" : "_orig/"; }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/UI_Recruit.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

@@ -16,19 +16,19 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
-#include "vexil/util/LexiconEx.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Party.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -43,7 +43,9 @@ using vellum::core::Ref;
 
 namespace {
 
-OmniData& omni() { return *Ref<OmniData>(OmniData::OMNI); }
+OmniData& omni() {
+  return *Ref<OmniData>(OmniData::OMNI);
+}
 Ref<PartyData> party() { return Ref<PartyData>(omni().party_data); }
 
 std::vector<std::string> splitOwner(const std::string& owner) {

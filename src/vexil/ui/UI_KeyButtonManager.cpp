@@ -9,6 +9,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/addons/ui/U.h"
+#include "kite/input/KtBaseKeyList.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
@@ -19,7 +20,6 @@
 #include "kite/input/gamepad/mappings/KtGamepadMapping.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/keyboard/KtKeyboard.h"
-#include "kite/input/KtBaseKeyList.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Enum.h"
@@ -73,8 +73,9 @@ std::string stickName(const std::string& side, bool movedX, double x, bool moved
 }
 
 std::string modelOption() {
-  return OmniData::OMNI && OmniData::OMNI->options ? OmniData::OMNI->options->getString("controls.gamepad.model")
-                                           : std::string();
+  return OmniData::OMNI && OmniData::OMNI->options
+             ? OmniData::OMNI->options->getString("controls.gamepad.model")
+             : std::string();
 }
 
 }  // namespace

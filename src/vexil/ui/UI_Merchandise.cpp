@@ -12,21 +12,21 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
-#include "vexil/ui/LayoutWidgets.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/util/LexiconEx.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Shop.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
@@ -54,7 +54,9 @@ Ref<T> need(KtUI& ui, const std::string& name) {
   return LayoutWidgets::need<T>(ui, UI_Merchandise::LAYOUT_ID, name);
 }
 
-OmniData& hub() { return *OmniData::OMNI; }
+OmniData& hub() {
+  return *OmniData::OMNI;
+}
 std::string num(double v) { return Conventions::print(v); }
 int32_t whole(double v) { return static_cast<int32_t>(std::trunc(v)); }
 

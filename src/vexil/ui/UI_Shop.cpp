@@ -13,28 +13,28 @@
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/ScaleOptions.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
-#include "kite/addons/ui/ScaleOptions.h"
 #include "kite/addons/ui/U.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/party/Character.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
-#include "vexil/ui/LayoutWidgets.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/util/LexiconEx.h"
-#include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/ui/Popup_QuickEquip.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/tutorials/TownEntry.h"
+#include "vexil/ui/LayoutWidgets.h"
+#include "vexil/ui/Popup_QuickEquip.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
@@ -61,7 +61,9 @@ Ref<T> need(KtUI& ui, const std::string& name) {
   return LayoutWidgets::need<T>(ui, UI_Shop::LAYOUT_ID, name);
 }
 
-OmniData& hub() { return *OmniData::OMNI; }
+OmniData& hub() {
+  return *OmniData::OMNI;
+}
 Ref<PartyData> party() { return Ref<PartyData>(hub().party_data); }
 Ref<Inventory> inventory() { return party()->_inventory; }
 Ref<ItemIndex> index() { return Ref<ItemIndex>(hub().itemIndex); }

@@ -6,9 +6,9 @@
 
 #include "kite/addons/ui/KtUI.h"
 #include "vexil/data/DontShowRule.h"
-#include "vexil/util/StructStringStringPair.h"
-#include "vexil/ui/UI_Merchandise.h"
 #include "vexil/enums/ItemClass.h"
+#include "vexil/ui/UI_Merchandise.h"
+#include "vexil/util/StructStringStringPair.h"
 
 namespace kite::addons::ui {
 class KtUI9SliceSprite;

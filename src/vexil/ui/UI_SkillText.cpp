@@ -20,8 +20,8 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/party/Character.h"
-#include "vexil/spells/DefenderStats.h"
 #include "vexil/party/Skill.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
 

@@ -13,25 +13,25 @@
 #include "lexicon/Replace.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
-#include "vellum/core/PathCheck.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/PathCheck.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Sprite.h"
-#include "vellum/core/Trace.h"
 #include "vellum/text/Font.h"
 #include "vellum/text/TextField.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
-#include "vexil/spells/DefenderStats.h"
-#include "vexil/ui/ISkillsMenuOwner.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/spells/DefenderStats.h"
 #include "vexil/spells/Spell.h"
+#include "vexil/ui/ISkillsMenuOwner.h"
+#include "vexil/ui/UI_SkillOrb.h"
 #include "vexil/util/StructStringNumPair.h"
 #include "vexil/util/StructStringStringPair.h"
-#include "vexil/ui/UI_SkillOrb.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -50,7 +50,9 @@ namespace {
 
 std::string text(const std::optional<std::string>& t) { return t.value_or(""); }
 
-Ref<PartyData> party() { return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr; }
+Ref<PartyData> party() {
+  return OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
+}
 
 double number(const std::optional<std::string>& t) { return Num::parseFloat(text(t)); }
 

@@ -19,10 +19,10 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/items/Item.h"
-#include "vexil/items/ItemIndex.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/StatBucket.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

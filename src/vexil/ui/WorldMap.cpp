@@ -8,30 +8,30 @@
 #include "kite/KtObject.h"
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUISprite.h"
-#include "kite/graphics/KtGraphic.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "vellum/core/Num.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/atlas/KtNode.h"
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/graphics/frames/KtTileFrames.h"
 #include "kite/input/KtInputState.h"
-#include "kite/math/KtCallbackPoint.h"
 #include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/math/KtCallbackPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tile/KtTilemapAutoTiling.h"
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/DontShowRule.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/ScenarioReward.h"
-#include "vexil/tutorials/TownEntry.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/data/DontShowRule.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/util/Conventions.h"
@@ -686,7 +686,8 @@ void WorldMap::init(bool showSecret_) {
   list_touch_hide_names = std::make_shared<std::vector<std::string>>();
   pearls = std::make_shared<Pearls>();
   loadPearls();
-  useTiledMap = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && loom::Assets::exists(TILED_MAP);
+  useTiledMap =
+      OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && loom::Assets::exists(TILED_MAP);
   createTouchHide();
   if (!map_drawn) drawDynamicMap();
   group_dots->setPosition(0, 0);

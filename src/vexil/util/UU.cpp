@@ -183,7 +183,8 @@ double UU::getSquareScale(double size, bool whole) {
 }
 
 bool UU::isSquareSizeOffByOne(double size) {
-  int32_t perSquare = OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
+  int32_t perSquare =
+      OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
   if (perSquare < 1) perSquare = 1;
   int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
   int64_t q = int64_t(styleHeight("tile")) * perSquare;
@@ -210,7 +211,8 @@ void UU::playTitleMusic() {
 double UU::getScaleOfBattleSquare(double size) { return size / styleHeight("square"); }
 
 int32_t UU::processSquareSize(double size) {
-  int32_t perSquare = OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
+  int32_t perSquare =
+      OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
   if (perSquare < 1) perSquare = 1;
   int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
   if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) return static_cast<int32_t>(n);

@@ -12,10 +12,10 @@
 
 #include "kite/system/KtGraphicAsset.h"
 #include "kite/util/KtColor.h"
-#include "vellum/display/BlendMode.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
+#include "vellum/display/BlendMode.h"
 #include "vellum/geom/Point.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/xml/XmlElement.h"
@@ -953,10 +953,10 @@ class UU {
   // Makes the slot the running game and switches to a fresh transition hub. The slot is read
   // whole first. A slot with a save object list takes it; a missing or unreadable one starts a
   // new game (fresh records for both passes, a fresh party whose test mode is the opposite of
-  // `realGame`); a file there that reads as no save is kept aside first (Main::keepUnreadable),
-  // so the new game's first save does not replace it unseen, and when it cannot be kept the
-  // error passes on before anything changed. The new-game settings' xpMult, goldMult,
-  // heroMode and failPenalty reach the party (missing: 0, false).
+  // `realGame`); a file there that reads as no save is kept aside first
+  // (KeptFiles::keepUnreadable), so the new game's first save does not replace it unseen, and when
+  // it cannot be kept the error passes on before anything changed. The new-game settings' xpMult,
+  // goldMult, heroMode and failPenalty reach the party (missing: 0, false).
   static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
                        const vellum::core::Dynamic& settings = vellum::core::Dynamic());
 

@@ -2,18 +2,19 @@
 #include <string>
 
 #include "kite/KtG.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
+#include "vexil/app/Main.h"
 #include "vexil/battle/BattleLayout.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/party/PartySaveData.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/util/KeptFiles.h"
 #include "vexil/util/UU.h"
-#include "vellum/core/Error.h"
-#include "vellum/core/Trace.h"
 
 namespace com::corvanta::vexil {
 
@@ -87,7 +88,7 @@ void UU::loadGame(int32_t slot, bool realGame, bool plus, const Dynamic& setting
   const SaveObjects objects = readSlot(slot, std::string(), why);
   // A player's file that reads as no save is moved aside now, before the new game saves over
   // it; one that cannot be moved stops the load here.
-  if (!why.empty()) Main::keepUnreadable(Main::slotFile(std::to_string(slot)), why);
+  if (!why.empty()) KeptFiles::keepUnreadable(Main::slotFile(std::to_string(slot)), why);
 
   Main::activeSaveSlot = slot;
   hub->PLAY_PLUS = plus;

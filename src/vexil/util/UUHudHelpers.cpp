@@ -8,11 +8,11 @@
 #include "kite/text/KtTextAlign.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Num.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/data/GraphicStyleData.h"
-#include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/spells/StatusEffect.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

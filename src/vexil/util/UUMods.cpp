@@ -52,7 +52,8 @@ std::string UU::readCapped(const std::string& path, size_t cap) {
 namespace {
 
 std::string expectedGame() {
-  return Conventions::lower(std::string(GameInfo::GAME_ACRONYM) + std::to_string(GameInfo::GAME_NUMBER));
+  return Conventions::lower(std::string(GameInfo::GAME_ACRONYM) +
+                            std::to_string(GameInfo::GAME_NUMBER));
 }
 
 bool writeNoFollowImpl(const std::string& path, const std::vector<uint8_t>& data) {

@@ -8,8 +8,8 @@
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "loom/AssetPath.h"
 #include "kite/text/KtText.h"
+#include "loom/AssetPath.h"
 #include "loom/system/System.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
@@ -466,7 +466,8 @@ kite::system::KtGraphicAsset UU::getBkgImage(const std::string& name, bool wide,
   const std::string folder = bkgFolder(subFolder, wide);
   if (name.find(".stitch") != std::string::npos) {
     std::string stitch = name;
-    if (OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD() && stitch.find("_hd.stitch") == std::string::npos)
+    if (OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD() &&
+        stitch.find("_hd.stitch") == std::string::npos)
       // One pass: the replacement holds the text it replaces.
       for (size_t at = 0; (at = stitch.find(".stitch", at)) != std::string::npos; at += 10)
         stitch.replace(at, 7, "_hd.stitch");

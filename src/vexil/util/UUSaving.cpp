@@ -14,31 +14,30 @@
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/PartySaveData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
-#include "vexil/battle/BattleLayout.h"
-#include "vexil/data/IndexData.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/data/BonusData.h"
-#include "vexil/items/Inventory.h"
 #include "vexil/progress/BonusProgress.h"
-#include "vexil/party/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/party/PartySaveData.h"
+#include "vexil/ui/SaveSlot.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
-#include "vexil/ui/SaveSlot.h"
 
 namespace com::corvanta::vexil {
 
@@ -73,7 +72,8 @@ std::shared_ptr<UU::SaveObjects> UU::getSaveFromXML(const vellum::xml::XmlElemen
   // play are put back once the read is over, whatever its end.
   std::vector<std::pair<std::shared_ptr<std::vector<int32_t>>, std::vector<int32_t>>> earned;
   if (OmniData::OMNI && OmniData::OMNI->index)
-    for (const auto& bonuses : {OmniData::OMNI->index->_bonuses, OmniData::OMNI->index->_bonuses_plus})
+    for (const auto& bonuses :
+         {OmniData::OMNI->index->_bonuses, OmniData::OMNI->index->_bonuses_plus})
       if (bonuses)
         for (const auto& b : *bonuses)
           if (b && b->rewards_earned) earned.emplace_back(b->rewards_earned, *b->rewards_earned);
@@ -285,7 +285,7 @@ void fillClass(pugi::xml_node node, const std::string& classId,
     if (!looked) {
       // Without a class table the lookup reports to the error screen; a save only fails.
       if (!OmniData::OMNI || !OmniData::OMNI->list_classes) refuse("there is no class table");
-      cls = Main::getCharacterClass(classId);
+      cls = PartyData::requireCharacterClass(classId);
       looked = true;
     }
     if (!cls) refuse("the class \"" + classId + "\" of \"" + save->_handle + "\" is unknown");

@@ -13,14 +13,14 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/math/KtPoint.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/effects/Effect.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/spells/StatusEffect.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {

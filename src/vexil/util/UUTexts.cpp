@@ -35,7 +35,6 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/CharacterSave.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/DefenderStats.h"
@@ -976,7 +975,8 @@ std::vector<Ref<StructStringStringPair>> UU::getSkillDescShort(const Ref<Charact
   auto t = [](double v) { return Num::toText(v); };
   auto cls = PartyData::getCharacterClass(character->get_charClass());
   if (cls && cls->isMcguffin) {
-    auto spell = Ref<PartyData>(OmniData::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
+    auto spell =
+        Ref<PartyData>(OmniData::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
     double x = lv("x"), y = lv("y"), z = lv("z"), cost = lv("cost");
     list.push_back(entry(sysTxt("$SKILL_DESC_PSI_COST"), t(cost)));
     list.push_back(entry("cooldown", t(lv("cooldown"))));
@@ -1097,7 +1097,8 @@ Ref<StructStringNumPair> UU::getSkillDescription(const Ref<Character>& character
   // Only the hero's spells read as a spell; its traits (no spell named) as any passive, else
   // their cost and cool-down would be missing numbers.
   if (cls && cls->isMcguffin && !skill->GetInfo("spell").empty()) {
-    auto spell = Ref<PartyData>(OmniData::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
+    auto spell =
+        Ref<PartyData>(OmniData::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
     paragraph = spell ? spell->getText(lv(L, "x"), lv(L, "y"), lv(L, "z")) : std::string();
     // The widget lays the text out with its own font, so short texts get the same height.
     text->set_text(paragraph);

@@ -19,9 +19,9 @@ class VEXILStateModule;
 class VirtualMouse;
 
 // The base of the game's screens. It makes its companion module at create and hands it most
-// of its work; of its own it keeps the game clock (`elapsed`, the engine's step time scaled by
-// `timeMult`, which the screen's members run on), the full-screen flash, the routing of input
-// actions to the innermost screen or dialog and the frame-rate query.
+// of its work; of its own it runs the game clock (`GameClock::elapsed`, the engine's step time
+// scaled by `GameClock::timeMult`, which the screen's members run on), the full-screen flash,
+// the routing of input actions to the innermost screen or dialog and the frame-rate query.
 class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   VELLUM_CLASS(VEXILState)
  public:

@@ -27,6 +27,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
@@ -37,7 +38,6 @@
 #include "vexil/screens/State_Init.h"
 #include "vexil/spells/CreatureStats.h"
 #include "vexil/spells/DefenderStats.h"
-#include "vexil/util/UU.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ struct Battle {
       auto p = make<vx::DefenderParams>(hero, vx::PartyData::getCharacterClass("berserker"),
                                         std::make_shared<vellum::geom::Point>(0, 0), g,
                                         f->getAdjustedCharacterStats(hero, false), attacks);
-      p->squareScale = vx::UU::getSquareScale(model->getSquareHeight());
+      p->squareScale = vx::SquareScale::getSquareScale(model->getSquareHeight());
       auto d = make<vx::DefenderSprite>(p, model);
       for (const auto& a : *d->list_attacks) {
         a->single_target = false;

@@ -8,8 +8,9 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
+#include "vexil/battle/BattleFieldUtility.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -63,10 +64,11 @@ TEST_F(BattleFieldUtilitySigilTest, SquareScaleInTheOriginalStyle) {
   // A tile of 16, a square of 32 and 2 tiles a square: one square of art is 32 pixels.
   hub->GRAPHICS->heights["tile"] = 16;
   const std::pair<double, double> whole[] = {{20, 1}, {60, 2}, {50, 1}, {96, 3}, {90, 3}};
-  for (auto [size, scale] : whole) EXPECT_DOUBLE_EQ(UU::getSquareScale(size), scale) << size;
-  EXPECT_DOUBLE_EQ(UU::getSquareScale(20, false), 0.625);
+  for (auto [size, scale] : whole)
+    EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(size), scale) << size;
+  EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(20, false), 0.625);
   for (auto [size, off] : {std::pair{90.0, true}, {60.0, true}, {96.0, false}, {50.0, false}})
-    EXPECT_EQ(UU::isSquareSizeOffByOne(size), off) << size;
+    EXPECT_EQ(SquareScale::isSquareSizeOffByOne(size), off) << size;
 }
 
 TEST_F(BattleFieldUtilitySigilTest, ScaledBitmapsAreStoredOnceUnderTheirScaleKey) {

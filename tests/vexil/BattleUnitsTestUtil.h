@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "kite/editors/EntityGraphics.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/party/Character.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/SquareScale.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/util/UU.h"
-#include "kite/editors/EntityGraphics.h"
 
 namespace com::corvanta::vexil::test {
 
@@ -27,7 +27,7 @@ class RecordDefenders : public Factory_Defender {
         hero, PartyData::getCharacterClass(hero->get_charClass()),
         std::make_shared<vellum::geom::Point>(loc), g, getAdjustedCharacterStats(hero, false),
         std::make_shared<DefenderParams::Attacks>());
-    p->squareScale = UU::getSquareScale(squareHeight);
+    p->squareScale = SquareScale::getSquareScale(squareHeight);
     return vellum::core::make<DefenderSprite>(p, model);
   }
 };

@@ -12,12 +12,12 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/DefenderSignal.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/spells/DefenderStats.h"
 #include "vexil/util/ArrayStringPair.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::test {
 
@@ -77,7 +77,7 @@ class DefenderFixture : public BattleModelFixture {
     auto p = make<DefenderParams>(hero, charClass ? charClass : cls(hero->get_charClass()),
                                   std::make_shared<vellum::geom::Point>(0, 0), g, stats,
                                   std::make_shared<DefenderParams::Attacks>(std::move(attacks)));
-    p->squareScale = UU::getSquareScale(model->getSquareHeight());
+    p->squareScale = SquareScale::getSquareScale(model->getSquareHeight());
     return p;
   }
   template <typename T = DefenderSprite>

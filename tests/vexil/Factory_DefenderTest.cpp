@@ -20,7 +20,9 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/items/Item.h"
 #include "vexil/party/CharacterSave.h"
 #include "vexil/party/HeroEntry.h"
@@ -121,7 +123,9 @@ class RecordingDefender : public DefenderSprite {
 };
 
 // The square size at which the art style's square scale is `scale`.
-double squareFor(double scale) { return scale / UU::getSquareScale(1, false); }
+double squareFor(double scale) {
+  return scale / SquareScale::getSquareScale(1, false);
+}
 
 TEST_F(Factory_DefenderTest, GetBuildsANewDefenderIntoTheBattlesGroup) {
   auto m = battle("harrow_ford", "easy");
@@ -295,10 +299,10 @@ TEST_F(Factory_DefenderTest, TheFinalHitStatIconShowsTheHeadOfTheMemberItNames) 
       {"", false},
       {"archer-nobody", false},  // no such member
   };
-  auto plain = UU::getStatIcon("final_hit", 16, nullptr, false);
+  auto plain = GameTexts::getStatIcon("final_hit", 16, nullptr, false);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extra);
-    auto icon = UU::getStatIcon("final_hit", 16, nullptr, false, c.extra);
+    auto icon = GameTexts::getStatIcon("final_hit", 16, nullptr, false, c.extra);
     ASSERT_TRUE(icon->framePixels || icon->graphic);
     if (c.showsHead) {
       // The head, raised to the head's height, shown unscaled.
@@ -310,7 +314,7 @@ TEST_F(Factory_DefenderTest, TheFinalHitStatIconShowsTheHeadOfTheMemberItNames) 
   }
   // High detail: the head with the offset of the display scale over the size difference.
   setHD(true);
-  auto hdIcon = UU::getStatIcon("final_hit", 24, nullptr, true, "archer-bow1");
+  auto hdIcon = GameTexts::getStatIcon("final_hit", 24, nullptr, true, "archer-bow1");
   const double stat = hub->GRAPHICS->getHeight("stat");
   const double shown = head / 32.0;  // 24 high: images of 32, shown at 24 / 32
   EXPECT_EQ(hdIcon->offset->x, std::trunc(shown * (head - stat) * 0.5));

@@ -7,11 +7,11 @@
 #include "kite/math/KtPoint.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/data/GraphicStyleData.h"
-#include "vexil/items/ItemIndex.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
+#include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/util/UU.h"
+#include "vexil/items/ItemIndex.h"
 
 using namespace com::corvanta::vexil;
 using kite::addons::ui::KtUISprite;
@@ -119,7 +119,7 @@ TEST_F(IconsTest, IconsThatCannotBeShownLeaveTheSprite) {
 
 TEST_F(IconsTest, StatIcons) {
   // High detail at 24: loaded 32 high and shown at 0.75.
-  auto heal = UU::getStatIcon("hp", 24, nullptr, true);
+  auto heal = GameTexts::getStatIcon("hp", 24, nullptr, true);
   ASSERT_TRUE(heal && heal->graphic);
   EXPECT_EQ(heal->frameHeight, 32);
   EXPECT_DOUBLE_EQ(heal->scale->x, 0.75);
@@ -132,20 +132,20 @@ TEST_F(IconsTest, StatIcons) {
   EXPECT_EQ(px->getPixel32(0, 0) >> 24, 0u);
 
   // At 16 the original art, even when high detail is asked for; 40 magnifies by 2.
-  auto small = UU::getStatIcon("attack_speed", 16, nullptr, true);
+  auto small = GameTexts::getStatIcon("attack_speed", 16, nullptr, true);
   EXPECT_EQ(small->frameHeight, 16);
   EXPECT_DOUBLE_EQ(small->scale->x, 1);
-  auto big = UU::getStatIcon("regen_mult", 40, nullptr, false);
+  auto big = GameTexts::getStatIcon("regen_mult", 40, nullptr, false);
   EXPECT_EQ(big->frameHeight, 32);
 
   // A stat without an image of its own gets the fall-back; so does one the library refuses.
-  auto unknown = UU::getStatIcon("no_such_stat", 16, nullptr, false);
-  auto fallback = UU::getStatIcon("unknown", 16, nullptr, false);
-  auto refused = UU::getStatIcon("../../x", 16, nullptr, false);
+  auto unknown = GameTexts::getStatIcon("no_such_stat", 16, nullptr, false);
+  auto fallback = GameTexts::getStatIcon("unknown", 16, nullptr, false);
+  auto refused = GameTexts::getStatIcon("../../x", 16, nullptr, false);
   EXPECT_EQ(pixels(unknown)->getPixel32(8, 12), pixels(fallback)->getPixel32(8, 12));
   EXPECT_EQ(refused->frameHeight, 16);
   EXPECT_EQ(pixels(unknown)->getPixel32(8, 12), 0xFF9A9A9Au);
 
   auto given = make<KtUISprite>(0, 0);
-  EXPECT_EQ(UU::getStatIcon("attack", 16, given, false), given);
+  EXPECT_EQ(GameTexts::getStatIcon("attack", 16, given, false), given);
 }

@@ -13,7 +13,9 @@
 #include "kite/text/KtText.h"
 #include "loom/Assets.h"
 #include "vellum/core/Dynamic.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/GameDataRoadFixture.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/ItemClass.h"
 #include "vexil/enums/WaitTarget.h"
@@ -30,11 +32,10 @@
 #include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/ui/Popup_Journal.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringNumPair.h"
 #include "vexil/util/StructStringStringPair.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
-#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -147,19 +148,22 @@ TEST_F(SampleTextsRoadTest, StoryHeroesSkillTextsHoldNoMissingNumberNorRawKey) {
         if (!skill) continue;
         const std::string where = std::string(cls) + " " + skill->name.value_or("");
         SCOPED_TRACE(where);
-        clean(where, UU::getSkillDescription(hero, nullptr, skill, 1, field)->str.value_or(""));
-        auto tip = UU::getSkillTooltipStrings(hero, skill, 1, false, std::nullopt, nullptr, field);
+        clean(where,
+              GameTexts::getSkillDescription(hero, nullptr, skill, 1, field)->str.value_or(""));
+        auto tip =
+            GameTexts::getSkillTooltipStrings(hero, skill, 1, false, std::nullopt, nullptr, field);
         clean(where + " tooltip", tip->a.value_or("") + "\n" + tip->b.value_or(""));
         const std::string stat = skill->GetInfo("stat");
         if (skill->GetInfo("type") == "stat_boost") {
           EXPECT_NE(tip->b.value_or(""), "*" + stat) << where << ": the stat's own name is no sentence";
-          EXPECT_NE(UU::statTxt(stat, false, "u"), stat) << where;
+          EXPECT_NE(GameTexts::statTxt(stat, false, "u"), stat) << where;
         }
       }
     }
   }
   auto calm = PartyData::getCharacterClass("mcguffin")->getSkill("calm");
-  EXPECT_EQ(UU::getSkillDescription(keeper, nullptr, calm, 1, field)->str.value_or(""), "+5 PSI");
+  EXPECT_EQ(GameTexts::getSkillDescription(keeper, nullptr, calm, 1, field)->str.value_or(""),
+            "+5 PSI");
 }
 
 // The custom settings show the failure penalty as the factor it is (-0.5 by default): its

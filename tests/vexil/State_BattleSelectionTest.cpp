@@ -10,9 +10,9 @@
 #include "vexil/battle/BattleField.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyTexts.h"
 #include "vexil/enums/BattleSignal.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -110,7 +110,7 @@ TEST_F(State_BattleSelectionTest, LosingPerfectThenWinningOpensAPassedVictoryPop
   EXPECT_EQ(popup->_event_code, "victory");
   EXPECT_EQ(popup->_affirm_code, "ok");
   EXPECT_EQ(popup->_bkgAlpha, 0.5);
-  const auto text = UU::getBattleStatusText("pass", {keeper->get_name()});
+  const auto text = EnemyTexts::getBattleStatusText("pass", {keeper->get_name()});
   EXPECT_EQ(popup->_title, text.title);
   EXPECT_EQ(popup->_body, text.description);
   auto status = battle->getMcguffinStatus(battle->battleWon, battle->battlePerfect);

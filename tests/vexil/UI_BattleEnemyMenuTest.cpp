@@ -9,33 +9,35 @@
 #include <vector>
 
 #include "GoldenImage.h"
+#include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
-#include "kite/addons/ui/IKtUIState.h"
 #include "kite/animation/KtAnimationController.h"
-#include "kite/input/keyboard/KtKey.h"
 #include "kite/editors/EntitySprite.h"
-#include "vexil/battle/BattleField.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "vellum/Lib.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Matrix.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/effects/Effect.h"
-#include "vexil/effects/Factory_Effect.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/EnemyWave.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
-#include "vexil/battle/EnemyWave.h"
-#include "vexil/spells/StatusEffect.h"
-#include "vellum/Lib.h"
-#include "vellum/display/BitmapData.h"
-#include "vellum/geom/Matrix.h"
+#include "vexil/creatures/EnemyTexts.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/effects/StatusIcons.h"
 #include "vexil/hud/UI_BattleEnemyMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/spells/StatusEffect.h"
 #include "vexil/ui/UI_StatTextIcon.h"
 #include "vexil/util/UU.h"
 
@@ -198,10 +200,11 @@ TEST_F(UI_BattleEnemyMenuTest, TheRowsFollowTheEnemysData) {
   ASSERT_NE(spell, names.end());
   const Row& r = rows[static_cast<size_t>(spell - names.begin())];
   EXPECT_DOUBLE_EQ(number(r), 2);
-  const std::string want = UU::sysTxt("$STAT_DESC_SPELLS") + "\n" +
-                           UU::getEnemyAttackSpellDesc(dynamic_cast<EnemyAttack*>(attacks[0].get()), e->level, e->level,
-                                                       e->getDifficulty()) +
-                           "\n" + UU::sysTxt("$MISC_HEAL", "fu") + ": 5 HP";
+  const std::string want =
+      UU::sysTxt("$STAT_DESC_SPELLS") + "\n" +
+      EnemyTexts::getEnemyAttackSpellDesc(dynamic_cast<EnemyAttack*>(attacks[0].get()), e->level,
+                                          e->level, e->getDifficulty()) +
+      "\n" + UU::sysTxt("$MISC_HEAL", "fu") + ": 5 HP";
   EXPECT_EQ(r.tooltip, want);
 }
 
@@ -308,7 +311,7 @@ class EnemyPanelTooltipTest : public UI_BattleEnemyMenuTest {
     // The icons' tooltips registered first, so the slow icon's is entry 0.
     tips->clear();
     panel->refreshStatusEffects(e);
-    icon = UU::getStatusEffectIcon(panel, "slow", panel->statusIcons);
+    icon = StatusIcons::getStatusEffectIcon(panel, "slow", panel->statusIcons);
     ASSERT_TRUE(icon);
     tips->showTooltipFor(icon);
     ASSERT_EQ(tips->current, 0);
@@ -328,7 +331,7 @@ class EnemyPanelTooltipTest : public UI_BattleEnemyMenuTest {
 TEST_F(EnemyPanelTooltipTest, TheShownStatusTooltipShowsTheTimeLeft) {
   // 17.7 of its 30 s gone.
   slow->curr_time = 17.7;
-  const std::string want = UU::getStatusDescription(*slow);
+  const std::string want = StatusIcons::getStatusDescription(*slow);
   ASSERT_NE(want.find("12.3 seconds left"), std::string::npos) << want;
   ASSERT_NE(tips->tooltip->_bodyText->text, want);
   boxAt(true);

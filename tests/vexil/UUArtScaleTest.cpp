@@ -9,6 +9,7 @@
 #include "vellum/core/Error.h"
 #include "vexil/MapFixture.h"
 #include "vexil/OptionsTestUtil.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/util/ScreenRatio.h"
 #include "vexil/util/UU.h"
 
@@ -42,28 +43,29 @@ TEST_F(UUArtScaleTest, ProcessSquareSizeSnapsToWholeOrOnePixelShortSquares) {
                                               {95, 90}, {90, 90}, {58, 32},
                                               // Under a whole square: kept, not 0.
                                               {21, 20}, {25.5, 24}, {29, 28}, {30, 30}};
-  for (auto [size, snapped] : cases) EXPECT_EQ(UU::processSquareSize(size), snapped) << size;
+  for (auto [size, snapped] : cases)
+    EXPECT_EQ(SquareScale::processSquareSize(size), snapped) << size;
   hd();
-  EXPECT_EQ(UU::processSquareSize(95), 94) << "only a multiple of the tiles per square";
+  EXPECT_EQ(SquareScale::processSquareSize(95), 94) << "only a multiple of the tiles per square";
 }
 
 TEST_F(UUArtScaleTest, SquareScalesAndTheBattleSquareScale) {
-  EXPECT_DOUBLE_EQ(UU::getScaleOfBattleSquare(40), 1.25);
+  EXPECT_DOUBLE_EQ(SquareScale::getScaleOfBattleSquare(40), 1.25);
   hd();
   hub->GRAPHICS->heights["square_hd"] = 64;
-  EXPECT_DOUBLE_EQ(UU::getScaleOfBattleSquare(40), 0.625);
-  EXPECT_DOUBLE_EQ(UU::getSquareScale(50), 50.0 / 64) << "HD scales stay fractional";
+  EXPECT_DOUBLE_EQ(SquareScale::getScaleOfBattleSquare(40), 0.625);
+  EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(50), 50.0 / 64) << "HD scales stay fractional";
 }
 
 TEST_F(UUArtScaleTest, AMissingArtHeightIsAnErrorNamingTheEntry) {
   hub->GRAPHICS->heights.erase("square");
   try {
-    UU::getScaleOfBattleSquare(40);
+    SquareScale::getScaleOfBattleSquare(40);
     FAIL();
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message(), "the graphics table gives no height for \"square\"");
   }
-  EXPECT_THROW(UU::calcScale(true, true, 48, -1, "nosuch", 16), vellum::core::Error);
+  EXPECT_THROW(SquareScale::calcScale(true, true, 48, -1, "nosuch", 16), vellum::core::Error);
 }
 
 TEST_F(UUArtScaleTest, ScreenRatioIsStrictlyWithinTheTolerance) {
@@ -115,7 +117,7 @@ TEST_F(UUArtScaleTest, CalcScale) {
       {true, true, -1, -1, "portrait", 16, 3},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(UU::calcScale(c.hd, c.assetIsHD, c.target, c.scale, c.style, c.base),
+    EXPECT_DOUBLE_EQ(SquareScale::calcScale(c.hd, c.assetIsHD, c.target, c.scale, c.style, c.base),
                      c.result)
         << c.hd << c.assetIsHD << " " << c.target << " " << c.scale << " " << c.style;
 }

@@ -10,11 +10,11 @@
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/EnemyTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/FlavorInteraction.h"
 #include "vexil/util/StructStringNumPoint.h"
-#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using vellum::core::make;
@@ -76,9 +76,10 @@ TEST_F(UUBattleTextsTest, GradesFollowOutcomeAndAllyMarks) {
       {true, true, 1, 1, 0, "perfect+"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(UU::getVictoryStatus(c.won, c.perfect, c.allies, c.alive, c.perfectAllies), c.grade)
+    EXPECT_EQ(EnemyTexts::getVictoryStatus(c.won, c.perfect, c.allies, c.alive, c.perfectAllies),
+              c.grade)
         << c.grade;
-  EXPECT_EQ(UU::getVictoryStatus(true, true), "perfect");
+  EXPECT_EQ(EnemyTexts::getVictoryStatus(true, true), "perfect");
 }
 
 TEST_F(UUBattleTextsTest, KnownGradesHaveTextsOfTheirOwn) {
@@ -96,43 +97,44 @@ TEST_F(UUBattleTextsTest, KnownGradesHaveTextsOfTheirOwn) {
       {"perfect++", "Perfect++", "Ada and Bo both came through unhurt."},
   };
   for (const auto& c : cases) {
-    auto t = UU::getBattleStatusText(c.grade, {"Ada", "Bo"});
+    auto t = EnemyTexts::getBattleStatusText(c.grade, {"Ada", "Bo"});
     EXPECT_EQ(t.title, c.title) << c.grade;
     EXPECT_EQ(t.description, c.desc) << c.grade;
   }
   // One unit: the ally is unknown.
-  EXPECT_EQ(UU::getBattleStatusText("pass+", {"Ada"}).description,
+  EXPECT_EQ(EnemyTexts::getBattleStatusText("pass+", {"Ada"}).description,
             "Ada and ??? both made it through.");
   // The hero table's names are kept in lower case; the popup writes them as the party does.
-  EXPECT_EQ(UU::getBattleStatusText("pass+", {"wren", "brannoc"}).description,
+  EXPECT_EQ(EnemyTexts::getBattleStatusText("pass+", {"wren", "brannoc"}).description,
             "Wren and Brannoc both made it through.");
 }
 
 TEST_F(UUBattleTextsTest, CountedGradesFormTheirIdsFromTheGrade) {
   put("$PARTY_PERFECT_2", "Perfect, two allies");
   put("$PARTY_PERFECT_2_DESC", "<MCG> with <ALLY1> and <ALLY2>.");
-  auto t = UU::getBattleStatusText("perfect_2", {"A", "B", "C"});
+  auto t = EnemyTexts::getBattleStatusText("perfect_2", {"A", "B", "C"});
   EXPECT_EQ(t.title, "Perfect, two allies");
   EXPECT_EQ(t.description, "A with B and C.");
   // No list binds nothing.
-  EXPECT_EQ(UU::getBattleStatusText("perfect_2").description, "<MCG> with <ALLY1> and <ALLY2>.");
+  EXPECT_EQ(EnemyTexts::getBattleStatusText("perfect_2").description,
+            "<MCG> with <ALLY1> and <ALLY2>.");
   // An empty known description falls back on the id formed from the grade.
   put("$PARTY_PASSED_DESC", "");
   put("$PARTY_PASS_DESC", "<MCG> passed.");
-  EXPECT_EQ(UU::getBattleStatusText("pass", {"Ada"}).description, "Ada passed.");
+  EXPECT_EQ(EnemyTexts::getBattleStatusText("pass", {"Ada"}).description, "Ada passed.");
 }
 
 // ---- ranges and the short description
 
 TEST_F(UUBattleTextsTest, StatRangesRoundAndJoin) {
-  EXPECT_EQ(UU::statRange("hp", 1, 3, "normal", false, 100, 10), "100-121");
-  EXPECT_EQ(UU::statRange("hp", 1, 3, "casual", false, 100, 10), "100-120");
-  EXPECT_EQ(UU::statRange("hp", 1, 36, "normal", false, 100, 10), "100-800");
-  EXPECT_EQ(UU::statRange("hp", 1, 36, "casual", false, 100, 10), "100-450");
-  EXPECT_EQ(UU::statRange("unknown", 0, 0, "normal", false, 1, 1), "1");
-  EXPECT_EQ(UU::statRange("unknown", 2, 2, "normal", true, 1, 1), "2\n");
-  EXPECT_EQ(UU::statRange("walk_speed", 4, 4, "normal", false, 1.255, 0, 2), "1.25");
-  EXPECT_EQ(UU::statRange("regen_abs", 1, 2, "normal", false, 1, 0.25, 1), "1-1.3");
+  EXPECT_EQ(EnemyTexts::statRange("hp", 1, 3, "normal", false, 100, 10), "100-121");
+  EXPECT_EQ(EnemyTexts::statRange("hp", 1, 3, "casual", false, 100, 10), "100-120");
+  EXPECT_EQ(EnemyTexts::statRange("hp", 1, 36, "normal", false, 100, 10), "100-800");
+  EXPECT_EQ(EnemyTexts::statRange("hp", 1, 36, "casual", false, 100, 10), "100-450");
+  EXPECT_EQ(EnemyTexts::statRange("unknown", 0, 0, "normal", false, 1, 1), "1");
+  EXPECT_EQ(EnemyTexts::statRange("unknown", 2, 2, "normal", true, 1, 1), "2\n");
+  EXPECT_EQ(EnemyTexts::statRange("walk_speed", 4, 4, "normal", false, 1.255, 0, 2), "1.25");
+  EXPECT_EQ(EnemyTexts::statRange("regen_abs", 1, 2, "normal", false, 1, 0.25, 1), "1-1.3");
 }
 
 TEST_F(UUBattleTextsTest, AttackRangeShowsWeakestAndStrongestHits) {
@@ -141,32 +143,33 @@ TEST_F(UUBattleTextsTest, AttackRangeShowsWeakestAndStrongestHits) {
   up(p).attack = 0;
   addAttack(p, attack("bite", "melee", 3, 1));
   addAttack(p, attack("maul", "melee", 8, 2));
-  EXPECT_EQ(UU::statRangeAttack("", p.get(), 1, 3, "normal", false, false),
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", p.get(), 1, 3, "normal", false, false),
             "low (3-5) high (8-12)");
-  EXPECT_EQ(UU::statRangeAttack("", p.get(), 1, 1, "normal", false, false), "low (3) high (8)");
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", p.get(), 1, 1, "normal", false, false),
+            "low (3) high (8)");
   // A zero weakest hit leaves the low piece out.
   (*p->list_attacks)[0]->stats->damage = 0;
   (*p->list_attacks)[0]->stats->damage_up = 0;
-  EXPECT_EQ(UU::statRangeAttack("", p.get(), 1, 3, "normal", false, false), "8-12");
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", p.get(), 1, 3, "normal", false, false), "8-12");
   // Helpers, death splashes and counters are not counted unless asked for.
   auto q = enemy();
   base(q).attack = 2;
   addAttack(q, attack("mend", "melee", 5, 0, true));
   addAttack(q, attack("pop", "death_splash", 5));
   addAttack(q, attack("spikes", "counter_melee", 5));
-  EXPECT_EQ(UU::statRangeAttack("", q.get(), 1, 1, "normal", false, false), "");
-  EXPECT_EQ(UU::statRangeAttack("", q.get(), 1, 1, "normal", false, true), "10");
-  EXPECT_EQ(UU::statRangeAttack("", q.get(), 1, 1, "normal", true, false), "10");
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", q.get(), 1, 1, "normal", false, false), "");
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", q.get(), 1, 1, "normal", false, true), "10");
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", q.get(), 1, 1, "normal", true, false), "10");
   addAttack(q, attack("nip", "melee", 0));
-  EXPECT_EQ(UU::statRangeAttack("", q.get(), 1, 1, "normal", false, false), "");
+  EXPECT_EQ(EnemyTexts::statRangeAttack("", q.get(), 1, 1, "normal", false, false), "");
 }
 
 TEST_F(UUBattleTextsTest, ShortDescriptionLines) {
-  EXPECT_EQ(UU::getEnemyDescShort(nullptr, 1, 1, "normal"), " ERROR ");
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(nullptr, 1, 1, "normal"), " ERROR ");
   auto p = enemy();
-  EXPECT_EQ(UU::getEnemyDescShort(p.get(), 1, 3, "normal"), "Lvl: 1-3\nHP: 100-121");
-  EXPECT_EQ(UU::getEnemyDescShort(p.get(), 0, 0, "casual").substr(0, 7), "Lvl: 1\n");
-  EXPECT_EQ(UU::getEnemyDescShort(p.get(), 1, 3, "casual"), "Lvl: 1-3\nHP: 100-120");
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(p.get(), 1, 3, "normal"), "Lvl: 1-3\nHP: 100-121");
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(p.get(), 0, 0, "casual").substr(0, 7), "Lvl: 1\n");
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(p.get(), 1, 3, "casual"), "Lvl: 1-3\nHP: 100-120");
   base(p).walk_speed = 1.255;
   base(p).attack = 1;
   addAttack(p, attack("bite", "melee", 3, 1));
@@ -176,7 +179,7 @@ TEST_F(UUBattleTextsTest, ShortDescriptionLines) {
   base(p).walk_types = std::make_shared<CreatureStats::Names>(
       CreatureStats::Names{"water", "path"});
   base(p).regen_abs = 2;
-  EXPECT_EQ(UU::getEnemyDescShort(p.get(), 1, 1, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(p.get(), 1, 1, "normal"),
             "Lvl: 1\nHP: 100\nSpeed: 1.25\nAttack: 3\nPhases through walls\nPhases through walls"
             "\n\nHeals: 2 HP"
             "\n\nRegeneration: 2\nSwims, walks on: path"
@@ -190,7 +193,7 @@ TEST_F(UUBattleTextsTest, ArmourAndTerrainLines) {
     up(p).armor_abs = absUp;
     base(p).armor_mult = mult;
     up(p).armor_mult = multUp;
-    std::string text = UU::getEnemyDescShort(p.get(), l1, l2, "normal");
+    std::string text = EnemyTexts::getEnemyDescShort(p.get(), l1, l2, "normal");
     return text.substr(text.find("Armor"));
   };
   EXPECT_EQ(armour(2, 1, 0, 0, 1, 3), "Armor: absorbs 2-4");
@@ -203,7 +206,7 @@ TEST_F(UUBattleTextsTest, ArmourAndTerrainLines) {
   auto terrain = [](std::vector<std::string> walks) {
     auto p = enemy();
     base(p).walk_types = std::make_shared<CreatureStats::Names>(walks);
-    std::string text = UU::getEnemyDescShort(p.get(), 1, 1, "normal");
+    std::string text = EnemyTexts::getEnemyDescShort(p.get(), 1, 1, "normal");
     return text.substr(text.rfind('\n') + 1);
   };
   EXPECT_EQ(terrain({"water"}), "Swims");
@@ -218,11 +221,11 @@ TEST_F(UUBattleTextsTest, RecordsWithoutBlocksReadAsEmpty) {
   p->stats_up = nullptr;
   addAttack(p, attack("bite", "melee", 3));
   (*p->list_attacks)[0]->stats = nullptr;
-  EXPECT_EQ(UU::getEnemyDescShort(p.get(), 1, 2, "normal"), "Lvl: 1-2\nHP: 100");
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(p.get(), 1, 2, "normal"), "Lvl: 1-2\nHP: 100");
   p->stats = nullptr;
-  EXPECT_EQ(UU::getEnemyDescShort(p.get(), 1, 1, "normal"), "Lvl: 1\nHP: 0");
-  EXPECT_EQ(UU::getStrong(p.get(), nullptr), "");
-  EXPECT_EQ(UU::getEnemyAttackDmg(nullptr, nullptr, nullptr, 1, "normal"), 0);
+  EXPECT_EQ(EnemyTexts::getEnemyDescShort(p.get(), 1, 1, "normal"), "Lvl: 1\nHP: 0");
+  EXPECT_EQ(EnemyTexts::getStrong(p.get(), nullptr), "");
+  EXPECT_EQ(EnemyTexts::getEnemyAttackDmg(nullptr, nullptr, nullptr, 1, "normal"), 0);
 }
 
 // ---- strengths, weaknesses, immunities, spells and spawns
@@ -234,24 +237,24 @@ TEST_F(UUBattleTextsTest, StrengthsAndWeaknesses) {
       {"slow", "dmg_mult", 0.5}, {"burn", "save", 0.5}, {"critical", "dodge", 0.9}});
   OmniData::OMNI->list_enemy_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"critical"});
-  EXPECT_EQ(UU::getStrong(p.get(), nullptr),
+  EXPECT_EQ(EnemyTexts::getStrong(p.get(), nullptr),
             "Takes 75% less BURN damage. Evades 30% of POISON attacks. "
             "Evades 50% of STUN attacks. Takes 50% less SLOW damage. ");
   base(p).weaks = std::make_shared<CreatureStats::Interactions>(CreatureStats::Interactions{
       {"burn", "damage_mult", 1.5}, {"poison", "dodge", 2}, {"critical", "damage_mult", 2}});
-  EXPECT_EQ(UU::getWeak(p.get(), nullptr), "Takes 50% more BURN damage. ");
+  EXPECT_EQ(EnemyTexts::getWeak(p.get(), nullptr), "Takes 50% more BURN damage. ");
   // From a sprite when no record is given.
   auto sprite = make<EnemySprite>();
   sprite->cStats = p->stats;
-  EXPECT_EQ(UU::getWeak(nullptr, sprite.get()), "Takes 50% more BURN damage. ");
-  EXPECT_EQ(UU::getWeak(nullptr, nullptr), "");
+  EXPECT_EQ(EnemyTexts::getWeak(nullptr, sprite.get()), "Takes 50% more BURN damage. ");
+  EXPECT_EQ(EnemyTexts::getWeak(nullptr, nullptr), "");
 }
 
 TEST_F(UUBattleTextsTest, Immunities) {
   auto immune = [](std::vector<std::string> names) {
     auto p = enemy();
     base(p).immune = std::make_shared<CreatureStats::Names>(names);
-    return UU::getImmune(p.get(), nullptr);
+    return EnemyTexts::getImmune(p.get(), nullptr);
   };
   put("$FLAV_DEVOUR", "devour");
   put("$FLAV_AUTO_KILL", "instant death");
@@ -269,18 +272,18 @@ TEST_F(UUBattleTextsTest, SpellDescriptions) {
     return a;
   };
   auto frenzy = spell("frenzy", 0.5, 0.1, 5, 0);
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(frenzy.get(), 1, 3, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(frenzy.get(), 1, 3, "normal"),
             "Frenzy: speeds up nearby enemies by 50-70% for 5 seconds.");
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(frenzy.get(), 2, 2, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(frenzy.get(), 2, 2, "normal"),
             "Frenzy: speeds up nearby enemies by 60% for 5 seconds.");
   auto heal = spell("healing", 0.2, 0.05, 0, 0);
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(heal.get(), 2, 2, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(heal.get(), 2, 2, "normal"),
             "Heals nearby enemies for 25% of their health.");
   auto fire = spell("dragon_fire", 10, 0, 0, 0);
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(fire.get(), 1, 3, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(fire.get(), 1, 3, "normal"),
             "Frenzy: breathes fire for 10 damage.");
   fire->stats->x_up = 2.5;
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(fire.get(), 1, 2, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(fire.get(), 1, 2, "normal"),
             "Frenzy: breathes fire for 10 to 12.5 damage.");
   auto other = spell("gloom", 1, 0, 0, 0);
   other->list_flavors = std::make_shared<CreatureAttack::Flavors>();
@@ -289,11 +292,12 @@ TEST_F(UUBattleTextsTest, SpellDescriptions) {
     f->init("reduce_health", amount);
     other->list_flavors->push_back(f);
   }
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(other.get(), 1, 1, "normal"),
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(other.get(), 1, 1, "normal"),
             "Frenzy:  Cuts health by 10%. Cuts health by 25%.");
   // A missing name shows its key.
   other->fancyName = "$EN_NOBODY";
-  EXPECT_EQ(UU::getEnemyAttackSpellDesc(other.get(), 1, 1, "normal").substr(0, 12), "$EN_NOBODY: ");
+  EXPECT_EQ(EnemyTexts::getEnemyAttackSpellDesc(other.get(), 1, 1, "normal").substr(0, 12),
+            "$EN_NOBODY: ");
 }
 
 TEST_F(UUBattleTextsTest, SpawnsAreCountedByKey) {
@@ -310,8 +314,9 @@ TEST_F(UUBattleTextsTest, SpawnsAreCountedByKey) {
   for (const char* key : {"mite", "wisp,effect=smoke", "mite", "mite", "wisp,effect=flash",
                           "ghoul"})
     p->spawn_locs->push_back(make<StructStringNumPoint>(key));
-  EXPECT_EQ(UU::getSpawns("normal", p.get(), nullptr), "Mite x3, Wisp x1, Wisp x1, ghoul x1");
-  EXPECT_EQ(UU::getSpawns("casual", nullptr, nullptr), "");
-  std::string desc = UU::getEnemyDescShort(p.get(), 1, 1, "normal");
+  EXPECT_EQ(EnemyTexts::getSpawns("normal", p.get(), nullptr),
+            "Mite x3, Wisp x1, Wisp x1, ghoul x1");
+  EXPECT_EQ(EnemyTexts::getSpawns("casual", nullptr, nullptr), "");
+  std::string desc = EnemyTexts::getEnemyDescShort(p.get(), 1, 1, "normal");
   EXPECT_EQ(desc.substr(desc.rfind('\n') + 1), "Spawns: Mite x3, Wisp x1, Wisp x1, ghoul x1");
 }

@@ -4,13 +4,15 @@
 
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/util/UU.h"
 #include "vexil/enums/Operator.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/UU.h"
 
+using com::corvanta::vexil::GameTexts;
 using com::corvanta::vexil::LexiconEx;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::UU;
@@ -43,14 +45,14 @@ TEST_F(UUDescriptionsTest, StatLabelsUnderEverySpelling) {
        {"$MISC_ATTACK_SHORT", "Atk"},
        {"$MISC_EVADE", "Evade"},
        {"$MISC_DEFENSE_SHORT", "Def"}});
-  EXPECT_EQ(UU::statTxt("ATK"), "Atk");
-  EXPECT_EQ(UU::statTxt("attack", false), "Attack");
-  EXPECT_EQ(UU::statTxt("Dodge", false, "u"), "EVADE");
-  EXPECT_EQ(UU::statTxt("defense_mult"), "Def");
+  EXPECT_EQ(GameTexts::statTxt("ATK"), "Atk");
+  EXPECT_EQ(GameTexts::statTxt("attack", false), "Attack");
+  EXPECT_EQ(GameTexts::statTxt("Dodge", false, "u"), "EVADE");
+  EXPECT_EQ(GameTexts::statTxt("defense_mult"), "Def");
   // Names outside the table come back as given, not looked up and not lower-cased.
-  EXPECT_EQ(UU::statTxt("thorns"), "thorns");
-  EXPECT_EQ(UU::statTxt("Thorns", false, "u"), "Thorns");
-  EXPECT_EQ(UU::statTxt("eva"), "EVA");
+  EXPECT_EQ(GameTexts::statTxt("thorns"), "thorns");
+  EXPECT_EQ(GameTexts::statTxt("Thorns", false, "u"), "Thorns");
+  EXPECT_EQ(GameTexts::statTxt("eva"), "EVA");
 }
 
 TEST_F(UUDescriptionsTest, StatSentences) {
@@ -82,7 +84,7 @@ TEST_F(UUDescriptionsTest, StatSentences) {
       {"xp", true, false, "*"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(UU::getStatDescription(c.stat, c.star, c.enemy), c.expected) << c.stat;
+    EXPECT_EQ(GameTexts::getStatDescription(c.stat, c.star, c.enemy), c.expected) << c.stat;
 }
 
 TEST(UUOperatorTest, SignsAndLines) {
@@ -98,7 +100,7 @@ TEST(UUOperatorTest, SignsAndLines) {
       {Operator::SET, 5, ""},        {9, 5, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(UU::getOperatorSign(c.op, c.value), c.sign) << c.op << " " << c.value;
+    EXPECT_EQ(GameTexts::getOperatorSign(c.op, c.value), c.sign) << c.op << " " << c.value;
 
   struct Line {
     const char* text;
@@ -115,11 +117,11 @@ TEST_F(UUDescriptionsTest, OperatorLinesOfNamedValues) {
   put({{"$BOOK_COOLDOWN_OP", "Cooldown <X>"}, {"$BOOK_COST_OP", "Cost <X>"}});
   std::map<std::string, double> values{{"cooldown", 2}, {"cost", 1.5}};
   std::map<std::string, int32_t> ops{{"cooldown", Operator::SUBTRACT}, {"cost", Operator::MULTIPLY}};
-  EXPECT_EQ(UU::getOperatorStr(values, ops, "cooldown"), "Cooldown -2");
-  EXPECT_EQ(UU::getOperatorStr(values, ops, "cost"), "Cost x1.5");
-  EXPECT_EQ(UU::getOperatorStr(values, ops, "time"), "");
+  EXPECT_EQ(GameTexts::getOperatorStr(values, ops, "cooldown"), "Cooldown -2");
+  EXPECT_EQ(GameTexts::getOperatorStr(values, ops, "cost"), "Cost x1.5");
+  EXPECT_EQ(GameTexts::getOperatorStr(values, ops, "time"), "");
   // Without an operator the value adds.
-  EXPECT_EQ(UU::getOperatorStr({{"cost", 3}}, {}, "cost"), "Cost +3");
+  EXPECT_EQ(GameTexts::getOperatorStr({{"cost", 3}}, {}, "cost"), "Cost +3");
 }
 
 TEST_F(UUDescriptionsTest, StatDeltas) {
@@ -152,31 +154,33 @@ TEST_F(UUDescriptionsTest, StatDeltas) {
       {"no such stat", 1, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(UU::getStatDeltaString(c.stat, c.value), c.expected) << c.stat.value_or("null");
+    EXPECT_EQ(GameTexts::getStatDeltaString(c.stat, c.value), c.expected)
+        << c.stat.value_or("null");
   // A stem that names two stats is the stat rules' error.
-  EXPECT_THROW(UU::getStatDeltaString(std::string("regen"), 1), vellum::core::Error);
+  EXPECT_THROW(GameTexts::getStatDeltaString(std::string("regen"), 1), vellum::core::Error);
 }
 
 TEST_F(UUDescriptionsTest, HiddenFlavoursByContext) {
-  EXPECT_FALSE(UU::isHiddenFlavor("troll"));
-  EXPECT_FALSE(UU::isHiddenFlavor("troll", "enemy"));
+  EXPECT_FALSE(GameTexts::isHiddenFlavor("troll"));
+  EXPECT_FALSE(GameTexts::isHiddenFlavor("troll", "enemy"));
   OmniData::OMNI->list_ui_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"troll"});
   OmniData::OMNI->list_enemy_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"magic"});
-  EXPECT_TRUE(UU::isHiddenFlavor("troll"));
-  EXPECT_TRUE(UU::isHiddenFlavor("troll", "battle"));
-  EXPECT_FALSE(UU::isHiddenFlavor("troll", "enemy"));
-  EXPECT_TRUE(UU::isHiddenFlavor("magic", "enemy"));
-  EXPECT_FALSE(UU::isHiddenFlavor("magic"));
-  EXPECT_FALSE(UU::isHiddenFlavor("Troll"));
+  EXPECT_TRUE(GameTexts::isHiddenFlavor("troll"));
+  EXPECT_TRUE(GameTexts::isHiddenFlavor("troll", "battle"));
+  EXPECT_FALSE(GameTexts::isHiddenFlavor("troll", "enemy"));
+  EXPECT_TRUE(GameTexts::isHiddenFlavor("magic", "enemy"));
+  EXPECT_FALSE(GameTexts::isHiddenFlavor("magic"));
+  EXPECT_FALSE(GameTexts::isHiddenFlavor("Troll"));
 }
 
 TEST_F(UUDescriptionsTest, SampleLocaleTexts) {
-  EXPECT_EQ(UU::getStatDeltaString(std::string("attack"), 2.25), "+2.3 Attack");
-  EXPECT_EQ(UU::getStatDeltaString(std::string("dodge"), -0.25), "-25% Evade");
-  EXPECT_EQ(UU::statTxt("rng"), "RNG");
-  EXPECT_EQ(UU::getStatDescription("thorns"), "*Hurts whoever hits it.\nMelee attackers only.");
+  EXPECT_EQ(GameTexts::getStatDeltaString(std::string("attack"), 2.25), "+2.3 Attack");
+  EXPECT_EQ(GameTexts::getStatDeltaString(std::string("dodge"), -0.25), "-25% Evade");
+  EXPECT_EQ(GameTexts::statTxt("rng"), "RNG");
+  EXPECT_EQ(GameTexts::getStatDescription("thorns"),
+            "*Hurts whoever hits it.\nMelee attackers only.");
   EXPECT_EQ(
       OmniData::OMNI->LOCALE_DATA->get(std::string("$ITEM_SWORD_DESC"), std::string("items"), true),
       "A plain blade for a plain fight.");

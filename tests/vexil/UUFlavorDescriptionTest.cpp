@@ -3,12 +3,12 @@
 #include "loom/Assets.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using vellum::core::make;
@@ -52,26 +52,27 @@ TEST_F(UUFlavorDescriptionTest, PassiveFiguresAndTheNextLevelsGain) {
   auto poison = skill("passive", {{{"amount", "0.25"}, {"time", "3"}},
                                   {{"amount", "0.3"}, {"time", "4"}},
                                   {{"amount", "0.3"}, {"time", "5"}}});
-  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "poison", 0, nullptr), "*25% for 3s");
-  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "poison", 0, nullptr, true),
+  EXPECT_EQ(GameTexts::getFlavorDescription(poison, 1, "poison", 0, nullptr), "*25% for 3s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(poison, 1, "poison", 0, nullptr, true),
             "*25% for 3s@+5%@ @+1@ ");
   // A gain in time alone: the amount's gain text is empty, the time's is shown.
-  EXPECT_EQ(UU::getFlavorDescription(poison, 2, "poison", 0, nullptr, true), "*30% for 4s@+1@ ");
+  EXPECT_EQ(GameTexts::getFlavorDescription(poison, 2, "poison", 0, nullptr, true),
+            "*30% for 4s@+1@ ");
 
   // Level 9 and above never show a gain.
   std::vector<std::vector<std::pair<const char*, const char*>>> ten(
       10, {{"amount", "0.5"}, {"time", "2"}});
   ten[9] = {{"amount", "0.9"}, {"time", "9"}};
   auto deep = skill("passive", ten);
-  EXPECT_EQ(UU::getFlavorDescription(deep, 9, "poison", 0, nullptr, true), "*50% for 2s");
-  EXPECT_EQ(UU::getFlavorDescription(deep, 8, "poison", 0, nullptr, true), "*50% for 2s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(deep, 9, "poison", 0, nullptr, true), "*50% for 2s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(deep, 8, "poison", 0, nullptr, true), "*50% for 2s");
 
   // No sentence for the flavour, or an empty one: no text at all.
-  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "zap", 0, nullptr), "");
-  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "stun", 0, nullptr), "");
+  EXPECT_EQ(GameTexts::getFlavorDescription(poison, 1, "zap", 0, nullptr), "");
+  EXPECT_EQ(GameTexts::getFlavorDescription(poison, 1, "stun", 0, nullptr), "");
   // A missing amount is NaN, which is no amount above 0.
   auto empty = skill("passive", {{{"time", "3"}}});
-  EXPECT_EQ(UU::getFlavorDescription(empty, 1, "poison", 0, nullptr), "*poisons");
+  EXPECT_EQ(GameTexts::getFlavorDescription(empty, 1, "poison", 0, nullptr), "*poisons");
 }
 
 TEST_F(UUFlavorDescriptionTest, AttackFlavourAmounts) {
@@ -81,13 +82,13 @@ TEST_F(UUFlavorDescriptionTest, AttackFlavourAmounts) {
       Skill::Flavors{make<CreatureAttackFlavor>(std::string("poison"), 0.1, 2.0, 1.0)});
   auto own = make<CreatureAttackFlavor>(std::string("poison"), 0.4, 7.0, 1.0);
   // A per-level amount of exactly 0 takes the attack flavour's.
-  EXPECT_EQ(UU::getFlavorDescription(attack, 1, "poison", 10, own), "*4 over 5s");
-  EXPECT_EQ(UU::getFlavorDescription(attack, 1, "poison", 0, own), "*40% for 5s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(attack, 1, "poison", 10, own), "*4 over 5s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(attack, 1, "poison", 0, own), "*40% for 5s");
   // Without an attack flavour, the skill's default flavour.
-  EXPECT_EQ(UU::getFlavorDescription(attack, 1, "poison", 0, nullptr), "*10% for 2s");
-  EXPECT_EQ(UU::getFlavorDescription(attack, 2, "poison", 10, own), "*6 over 5s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(attack, 1, "poison", 0, nullptr), "*10% for 2s");
+  EXPECT_EQ(GameTexts::getFlavorDescription(attack, 2, "poison", 10, own), "*6 over 5s");
   // A missing per-level amount stays NaN.
   auto bare = skill("attack", {{{"poison_time", "5"}}});
   bare->defaultFlavors = attack->defaultFlavors;
-  EXPECT_EQ(UU::getFlavorDescription(bare, 1, "poison", 10, own), "*poisons");
+  EXPECT_EQ(GameTexts::getFlavorDescription(bare, 1, "poison", 10, own), "*poisons");
 }

@@ -8,10 +8,12 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "vexil/data/GraphicStyleData.h"
-#include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/effects/StatusIcons.h"
+#include "vexil/hud/HudHelpers.h"
+#include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/util/UU.h"
 
@@ -49,7 +51,7 @@ TEST(UUHudHelpers, HealthBarLabelsKeepTheFractionalWidthsAndPlacesOfTheirRule) {
   for (const auto& c : LABEL_CASES) {
     SCOPED_TRACE(c.width);
     auto l = labelsFor(c.width);
-    UU::fitHealthBarLabels(l.bar, l.type, l.amount);
+    HudHelpers::fitHealthBarLabels(l.bar, l.type, l.amount);
     EXPECT_DOUBLE_EQ(l.type->get_width(), c.type);
     EXPECT_DOUBLE_EQ(l.type->get_fieldWidth(), c.type);
     EXPECT_NEAR(l.amount->x - l.type->x, c.offset, 1e-12);
@@ -65,7 +67,7 @@ TEST(UUHudHelpers, HealthBarLabelsFollowTheBarsWidthAndTheGameHeight) {
     kite::KtG::height = gameHeight;
     for (const auto& c : LABEL_CASES) {
       auto [bar, type, amount] = labelsFor(c.width);
-      auto made = UU::makeHealthBar(bar, type, amount);
+      auto made = HudHelpers::makeHealthBar(bar, type, amount);
       const std::string what = std::to_string(c.width) + " at " + std::to_string(gameHeight);
       ASSERT_NE(made, nullptr);
       EXPECT_EQ(made->typeLabel, type);
@@ -101,7 +103,7 @@ TEST(UUHudHelpers, StatusDescriptionFillsEveryTokenAndTheTimeLine) {
     e.curr_time = curr;
     e.amount = amount;
     e.amount2 = amount2;
-    return UU::getStatusDescription(e);
+    return StatusIcons::getStatusDescription(e);
   };
   EXPECT_EQ(text(0, 0.25), "") << "no body and no time line";
   EXPECT_EQ(text(-1, 0.25), "\n" + UU::sysTxt("$STATUS_TIME_FOREVER", "", true));
@@ -118,20 +120,21 @@ TEST(UUHudHelpers, StatusDescriptionFillsEveryTokenAndTheTimeLine) {
       {0, {"0", "0", "100", "-100", "0", "0"}},
       {75, {"75", "7500", "-7400", "7400", "75", "75"}}};
   const size_t at[] = {0, 3, 4, 5, 6, 7};
-  EXPECT_EQ(UU::statusTokens().at(3), "<PERCENT>");
+  EXPECT_EQ(StatusIcons::statusTokens().at(3), "<PERCENT>");
   for (const auto& [amount, want] : amounts) {
     StatusEffect e;
     e.amount = amount;
-    const auto values = UU::statusTokenValues(e);
-    ASSERT_EQ(values.size(), UU::statusTokens().size());
+    const auto values = StatusIcons::statusTokenValues(e);
+    ASSERT_EQ(values.size(), StatusIcons::statusTokens().size());
     for (size_t k = 0; k < want.size(); ++k)
-      EXPECT_EQ(values.at(at[k]), want[k]) << amount << " " << UU::statusTokens().at(at[k]);
+      EXPECT_EQ(values.at(at[k]), want[k])
+          << amount << " " << StatusIcons::statusTokens().at(at[k]);
   }
   StatusEffect timed;
   timed.time = 3.04;
   timed.curr_time = 1.26;
   timed.amount2 = 0.125;
-  const auto values = UU::statusTokenValues(timed);
+  const auto values = StatusIcons::statusTokenValues(timed);
   EXPECT_EQ(values.at(1), "1.8") << "time left";
   EXPECT_EQ(values.at(2), "3") << "time";
   EXPECT_EQ(values.at(8), "0.125");
@@ -149,7 +152,7 @@ TEST(UUHudHelpers, ItemIconsAreBigFromAQuarterAboveTheArtStylesHeight) {
   const std::tuple<double, double, bool> cases[] = {
       {30, 32, false}, {39.9, 32, false}, {40, 40, true}, {64, 64, true}};
   for (auto [wanted, height, big] : cases) {
-    auto r = UU::getItemIconHeight(wanted);
+    auto r = HudHelpers::getItemIconHeight(wanted);
     EXPECT_EQ(r.height, height) << wanted;
     EXPECT_EQ(r.isBig, big) << wanted;
   }

@@ -3,6 +3,7 @@
 #include "loom/Assets.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/Operator.h"
 #include "vexil/items/Item.h"
@@ -19,7 +20,6 @@
 #include "vexil/spells/SpecialStrong.h"
 #include "vexil/spells/SpecialThorns.h"
 #include "vexil/util/LexiconEx.h"
-#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using enums::Operator;
@@ -92,7 +92,7 @@ class UUItemTextsTest : public ::com::corvanta::vexil::testing::LocaleHubFixture
     return s;
   }
   static std::string text(const Ref<SpecialAbility>& ability) {
-    return UU::getSpecialStr(itemWith({ability}));
+    return GameTexts::getSpecialStr(itemWith({ability}));
   }
 
 };
@@ -185,23 +185,23 @@ TEST_F(UUItemTextsTest, FlavourAbilities) {
 }
 
 TEST_F(UUItemTextsTest, ParagraphsAndDescriptions) {
-  EXPECT_EQ(UU::getSpecialStr(make<Item>("x")), "");
+  EXPECT_EQ(GameTexts::getSpecialStr(make<Item>("x")), "");
   auto hidden = stat("attack", 1, Operator::ADD);
   hidden->noDescription = true;
-  EXPECT_EQ(UU::getSpecialStr(itemWith({hidden})), "");
+  EXPECT_EQ(GameTexts::getSpecialStr(itemWith({hidden})), "");
   auto two = itemWith({stat("attack", 1, Operator::ADD), hidden, stat("attack", 2, Operator::ADD)});
-  EXPECT_EQ(UU::getSpecialStr(two), "+1 attack\n\n+2 attack");
+  EXPECT_EQ(GameTexts::getSpecialStr(two), "+1 attack\n\n+2 attack");
 
   // A spell ability described first: the tax line and then the empty value lines.
   auto spell = make<SpecialAugmentSpell>();
   spell->psiTax = 3;
-  EXPECT_EQ(UU::getSpecialStr(itemWith({spell})), "Tax 3\n");
+  EXPECT_EQ(GameTexts::getSpecialStr(itemWith({spell})), "Tax 3\n");
   // Its cost line; the cool-down line, absent, adds nothing after the paragraph break.
   auto untaxed = make<SpecialAugmentSpell>();
   untaxed->valueMap = {{"cost", 1.5}};
   untaxed->operatorMap = {{"cost", Operator::MULTIPLY}};
-  EXPECT_EQ(UU::getSpecialStr(itemWith({untaxed})), "Cost x1.5");
-  EXPECT_EQ(UU::getSpecialStr(itemWith({stat("attack", 1, Operator::ADD), untaxed})),
+  EXPECT_EQ(GameTexts::getSpecialStr(itemWith({untaxed})), "Cost x1.5");
+  EXPECT_EQ(GameTexts::getSpecialStr(itemWith({stat("attack", 1, Operator::ADD), untaxed})),
             "+1 attack\n\nCost x1.5");
 
   // The protected hero's name; the locale service turns its own line-break and tab tokens.
@@ -211,12 +211,12 @@ TEST_F(UUItemTextsTest, ParagraphsAndDescriptions) {
   party->_mcguffin->set_name("Ada");
   OmniData::OMNI->party_data = party;
   auto plain = make<Item>("sword", "$item_sword_desc", enums::ItemClass::Weapon, "sword");
-  EXPECT_EQ(UU::getItemDescription(plain), "Ada's blade.\nSharp\tedge");
-  EXPECT_EQ(UU::getItemDescription(itemWith({stat("attack", 1, Operator::ADD)})),
+  EXPECT_EQ(GameTexts::getItemDescription(plain), "Ada's blade.\nSharp\tedge");
+  EXPECT_EQ(GameTexts::getItemDescription(itemWith({stat("attack", 1, Operator::ADD)})),
             "Ada's blade.\nSharp\tedge\n\n+1 attack");
   // A description key without text comes back as asked.
   auto unknown = make<Item>("axe", "$ITEM_NO_TEXT", enums::ItemClass::Weapon, "axe");
-  EXPECT_EQ(UU::getItemDescription(unknown), "$ITEM_NO_TEXT");
+  EXPECT_EQ(GameTexts::getItemDescription(unknown), "$ITEM_NO_TEXT");
 }
 
 TEST_F(UUItemTextsTest, PowerLineFollowsThePrimaryStat) {
@@ -226,5 +226,5 @@ TEST_F(UUItemTextsTest, PowerLineFollowsThePrimaryStat) {
                                   std::vector<std::string>{"range", "attack"})));
   OmniData::OMNI->itemIndex = index;
   auto sword = make<Item>("sword", "", enums::ItemClass::Weapon, "sword", 2.25);
-  EXPECT_EQ(UU::getItemPowerStr(sword), "+2.3 attack");
+  EXPECT_EQ(GameTexts::getItemPowerStr(sword), "+2.3 attack");
 }

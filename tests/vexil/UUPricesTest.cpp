@@ -2,6 +2,7 @@
 
 #include "vexil/app/Main.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/FlavorConflicts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
@@ -9,8 +10,8 @@
 #include "vexil/items/ItemDef.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/party/Prices.h"
 #include "vexil/spells/CreatureStats.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -48,13 +49,13 @@ class UUPricesTest : public ::testing::Test {
 };
 
 TEST_F(UUPricesTest, GoldAndBarterPrices) {
-  EXPECT_TRUE(UU::canAfford(item(100)));
-  EXPECT_FALSE(UU::canAfford(item(101)));
-  EXPECT_TRUE(UU::canAfford(item(2, "barter,herb,1")));
-  EXPECT_FALSE(UU::canAfford(item(3, "barter,herb,1")));
-  EXPECT_FALSE(UU::canAfford(item(1, "herb")));           // one field: no goods
-  EXPECT_FALSE(UU::canAfford(item(0, "barter,moss,1")));  // no such goods, whatever the gold
-  EXPECT_TRUE(UU::canAffordBarter("anything,herb,1", 2));
+  EXPECT_TRUE(Prices::canAfford(item(100)));
+  EXPECT_FALSE(Prices::canAfford(item(101)));
+  EXPECT_TRUE(Prices::canAfford(item(2, "barter,herb,1")));
+  EXPECT_FALSE(Prices::canAfford(item(3, "barter,herb,1")));
+  EXPECT_FALSE(Prices::canAfford(item(1, "herb")));           // one field: no goods
+  EXPECT_FALSE(Prices::canAfford(item(0, "barter,moss,1")));  // no such goods, whatever the gold
+  EXPECT_TRUE(Prices::canAffordBarter("anything,herb,1", 2));
 }
 
 TEST_F(UUPricesTest, BarterTextsNameTheGoods) {
@@ -67,13 +68,13 @@ TEST_F(UUPricesTest, BarterTextsNameTheGoods) {
   const Case cases[] = {{"a", nullptr},       {"a,herb", level0},     {"a,herb,1", level1},
                         {"a,herb,x", level0}, {"a, herb,1", nullptr}, {"a,moss,1", nullptr},
                         {"", nullptr}};
-  for (const Case& c : cases) EXPECT_EQ(UU::getBarterItem(c.text), c.goods) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Prices::getBarterItem(c.text), c.goods) << c.text;
 }
 
 TEST_F(UUPricesTest, SalePricesRoundHalvesUp) {
   for (auto [cost, price] : {std::pair{5, 3}, std::pair{4, 2}, std::pair{2, 1}, std::pair{1, 1},
                              std::pair{0, 0}, std::pair{-3, -1}})
-    EXPECT_EQ(UU::getSalePrice(item(cost)), price) << cost;
+    EXPECT_EQ(Prices::getSalePrice(item(cost)), price) << cost;
 }
 
 // Carries the statuses it is given.
@@ -93,18 +94,20 @@ TEST_F(UUPricesTest, FlavourConflicts) {
                         {"freeze", "burn", true},  {"burn", "freeze", true},
                         {"burn", "burn", false},   {"chill", "freeze", false},
                         {"poison", "burn", false}, {"Burn", "chill", false}};
-  for (const Case& c : cases) EXPECT_EQ(UU::isFlavorConflict(c.a, c.b), c.conflict) << c.a << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(FlavorConflicts::isFlavorConflict(c.a, c.b), c.conflict) << c.a << c.b;
 
   auto e = make<StatusEnemy>();
-  EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));
+  EXPECT_FALSE(FlavorConflicts::checkFlavorConflict(e.get(), "burn"));
   e->statuses = {"poison", "burn"};
-  EXPECT_TRUE(UU::checkFlavorConflict(e.get(), "chill"));
-  EXPECT_TRUE(UU::checkFlavorConflict(e.get(), "freeze"));
-  EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));
+  EXPECT_TRUE(FlavorConflicts::checkFlavorConflict(e.get(), "chill"));
+  EXPECT_TRUE(FlavorConflicts::checkFlavorConflict(e.get(), "freeze"));
+  EXPECT_FALSE(FlavorConflicts::checkFlavorConflict(e.get(), "burn"));
   e->statuses = {"chill"};
   e->cStats = make<CreatureStats>();
   e->cStats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"burn"});
-  EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));  // immune: it would not take hold
+  EXPECT_FALSE(
+      FlavorConflicts::checkFlavorConflict(e.get(), "burn"));  // immune: it would not take hold
   EXPECT_TRUE(e->checkImmune("burn"));
   e->cStats->immune->push_back("stun");
   EXPECT_TRUE(e->checkImmune("single_stun"));

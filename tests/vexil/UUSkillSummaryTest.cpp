@@ -3,6 +3,7 @@
 #include "loom/Assets.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
@@ -13,7 +14,6 @@
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringStringPair.h"
-#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using vellum::core::make;
@@ -87,7 +87,8 @@ TEST(UUSkillSortTest, CategoriesInOrder) {
                         {"cooldown", "HP", 1},     {"splash", "target", 1},
                         {"splash", "raw_splash_num", 0}, {"HP", "hp", 0},
                         {"flavor_a", "flavor_b", 0}};
-  for (const auto& c : cases) EXPECT_EQ(UU::sortSkillDesc(p(c.a), p(c.b)), c.expected) << c.a;
+  for (const auto& c : cases)
+    EXPECT_EQ(GameTexts::sortSkillDesc(p(c.a), p(c.b)), c.expected) << c.a;
 }
 
 TEST_F(UUSkillSummaryTest, AttackEntriesSorted) {
@@ -102,10 +103,16 @@ TEST_F(UUSkillSummaryTest, AttackEntriesSorted) {
   OmniData::OMNI->list_ui_hidden_flavors =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"troll"});
   // Level 0 reads as level 1; cool-down 2 / (attack speed 1 + 1).
-  EXPECT_EQ(flat(UU::getSkillDescShort(knight, stats, heal, 0)),
-            (Flat{{"special", "heal"}, {"special", "counter"}, {"target", "1 friend"},
-                  {"raw_hits", "1"}, {"# hits", "1 hit"}, {"HP", "15"}, {"flavor_poison", "25"},
-                  {"flavor_burn", "50"}, {"cooldown", "1"}}));
+  EXPECT_EQ(flat(GameTexts::getSkillDescShort(knight, stats, heal, 0)),
+            (Flat{{"special", "heal"},
+                  {"special", "counter"},
+                  {"target", "1 friend"},
+                  {"raw_hits", "1"},
+                  {"# hits", "1 hit"},
+                  {"HP", "15"},
+                  {"flavor_poison", "25"},
+                  {"flavor_burn", "50"},
+                  {"cooldown", "1"}}));
 
   // Neither single-target, splash nor hit-all: up to n foes, hits in all; a splash projectile
   // that is not single-target has no splash entries.
@@ -113,11 +120,14 @@ TEST_F(UUSkillSummaryTest, AttackEntriesSorted) {
                       {{"num_attacks", "3"}, {"attack_mult", "2.25"}, {"cooldown", "3"},
                        {"splash_mult", "0.5"}, {"radius", "2"}});
   stats->attack_speed = 0.5;
-  EXPECT_EQ(flat(UU::getSkillDescShort(knight, stats, volley, 1)),
-            (Flat{{"target", "up to 3 foes"}, {"raw_hits", "3"}, {"# hits", "3 hits in all"},
-                  {"DMG", "22.5"}, {"cooldown", "2"}}));
+  EXPECT_EQ(flat(GameTexts::getSkillDescShort(knight, stats, volley, 1)),
+            (Flat{{"target", "up to 3 foes"},
+                  {"raw_hits", "3"},
+                  {"# hits", "3 hits in all"},
+                  {"DMG", "22.5"},
+                  {"cooldown", "2"}}));
 
-  EXPECT_TRUE(UU::getSkillDescShort(knight, stats, skill("passive", {}, {}), 1).empty());
+  EXPECT_TRUE(GameTexts::getSkillDescShort(knight, stats, skill("passive", {}, {}), 1).empty());
 }
 
 TEST_F(UUSkillSummaryTest, TheHerosSpellsInTheirFixedOrder) {
@@ -126,7 +136,10 @@ TEST_F(UUSkillSummaryTest, TheHerosSpellsInTheirFixedOrder) {
   OmniData::OMNI->party_data = make<PartyData>();
   auto spell = skill("passive", {{"spell", "no_such_spell"}},
                      {{"x", "3"}, {"y", "1.5"}, {"z", "0"}, {"cost", "20"}, {"cooldown", "8"}});
-  EXPECT_EQ(flat(UU::getSkillDescShort(hero, stats, spell, 1)),
-            (Flat{{"Psi cost", "20"}, {"cooldown", "8"}, {"x", "3"}, {"y", "1.5"}, {"z", "0"},
-                  {"effect", ""}}));
+  EXPECT_EQ(flat(GameTexts::getSkillDescShort(hero, stats, spell, 1)), (Flat{{"Psi cost", "20"},
+                                                                             {"cooldown", "8"},
+                                                                             {"x", "3"},
+                                                                             {"y", "1.5"},
+                                                                             {"z", "0"},
+                                                                             {"effect", ""}}));
 }

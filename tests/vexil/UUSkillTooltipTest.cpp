@@ -4,6 +4,7 @@
 #include "loom/Assets.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
@@ -94,7 +95,7 @@ TEST_F(UUSkillTooltipTest, AttackTooltipLines) {
   auto heal = skill("attack", {{"heal", "minor"}, {"single_target", "true"}},
                     {{{"num_attacks", "1"}, {"attack_mult", "2.5"}, {"cooldown", "1.23456"},
                       {"armor_pierce_rate", "0.25"}, {"knock_back_amount", "0"}}});
-  auto tip = UU::getSkillTooltipStrings(knight, heal, 1, false, std::nullopt, stats);
+  auto tip = GameTexts::getSkillTooltipStrings(knight, heal, 1, false, std::nullopt, stats);
   EXPECT_EQ(tip->a, "Unlocks at boost 2");
   // Heal 12.5 shows as 13, the cool-down with two decimals; "special" makes no line.
   EXPECT_EQ(tip->b, "Target: 1 friend\nHits: 1 hit\nHeal: 13\nCooldown: 1.23\n");
@@ -104,7 +105,7 @@ TEST_F(UUSkillTooltipTest, AttackTooltipLines) {
                      make<CreatureAttackFlavor>(std::string("knock_back"), 2.0, 0.0, 0.5)});
   // Flavour sentences follow the lines; armor pierce has no amount
   // of its own at the level (NaN), so no sentence; knock back's 0 takes the flavour's 2.
-  auto boosted = UU::getSkillTooltipStrings(knight, heal, 1, true, std::nullopt, stats);
+  auto boosted = GameTexts::getSkillTooltipStrings(knight, heal, 1, true, std::nullopt, stats);
   EXPECT_EQ(boosted->b,
             "Target: 1 friend\nHits: 1 hit\nHeal: 13\n*Armor Pierce: 25%\n*Knock Back: 50%\n"
             "Cooldown: 1.23\n\n*Knocks back 2\n\nClick to boost");
@@ -113,20 +114,21 @@ TEST_F(UUSkillTooltipTest, AttackTooltipLines) {
 TEST_F(UUSkillTooltipTest, PassiveDescriptions) {
   auto flavour = skill("passive", {{"type", "flavor"}, {"flav", "knock back"}, {"attack", "all"}},
                        {{{"rate", "0.25"}}, {{"rate", "0.3"}}, {{"rate", "1"}}});
-  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 1)->str, "25% chance of KNOCK BACK");
-  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 1, nullptr, true, true)->str,
+  EXPECT_EQ(GameTexts::getSkillDescription(knight, stats, flavour, 1)->str,
+            "25% chance of KNOCK BACK");
+  EXPECT_EQ(GameTexts::getSkillDescription(knight, stats, flavour, 1, nullptr, true, true)->str,
             "25% chance of KNOCK BACK @+5%@");
   // At 100 % there is no chance and no gain.
-  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 3, nullptr, true, true)->str,
+  EXPECT_EQ(GameTexts::getSkillDescription(knight, stats, flavour, 3, nullptr, true, true)->str,
             "Always KNOCK BACK");
-  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 1)->num, 0);
+  EXPECT_EQ(GameTexts::getSkillDescription(knight, stats, flavour, 1)->num, 0);
 
   auto dodge = skill("passive", {{"type", "stat_boost"}, {"stat", "dodge"}},
                      {{{"amount", "0.05"}}, {{"amount", "0.08"}}});
-  EXPECT_EQ(UU::getSkillDescription(knight, stats, dodge, 1)->str, "+5% EVADE");
-  EXPECT_EQ(UU::getSkillDescription(knight, stats, dodge, 1, nullptr, true, true)->str,
+  EXPECT_EQ(GameTexts::getSkillDescription(knight, stats, dodge, 1)->str, "+5% EVADE");
+  EXPECT_EQ(GameTexts::getSkillDescription(knight, stats, dodge, 1, nullptr, true, true)->str,
             "+5 EVADE @+3%@");
-  auto tip = UU::getSkillTooltipStrings(knight, dodge, 1, false, std::nullopt, stats);
+  auto tip = GameTexts::getSkillTooltipStrings(knight, dodge, 1, false, std::nullopt, stats);
   EXPECT_EQ(tip->a, "+5% EVADE");
 
   EXPECT_EQ(UU::clearCrap("knock back"), "knock_back");
@@ -139,7 +141,7 @@ TEST_F(UUSkillTooltipTest, SpellParagraphIsPaddedByItsLaidOutLines) {
   auto spell = skill("passive", {{"spell", "no_such_spell"}}, {{{"cost", "20"}, {"cooldown", "8"}}});
   auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
   // No spell text: one laid-out line, so the paragraph is padded.
-  EXPECT_EQ(UU::getSkillDescription(hero, stats, spell, 1, field)->str,
+  EXPECT_EQ(GameTexts::getSkillDescription(hero, stats, spell, 1, field)->str,
             "\n\nPsi cost   = 20\nCooldown = 8 sec.");
 }
 
@@ -149,10 +151,11 @@ TEST_F(UUSkillTooltipTest, TheHerosTraitReadsAsAPassiveNotAsASpell) {
   auto hero = keeper();
   auto calm = skill("passive", {{"type", "stat_boost"}, {"stat", "psi"}}, {{{"amount", "5"}}});
   auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
-  const std::string shown = UU::getSkillDescription(hero, stats, calm, 1, field)->str.value_or("");
-  EXPECT_EQ(shown, UU::getSkillDescription(knight, stats, calm, 1)->str.value_or(""));
+  const std::string shown =
+      GameTexts::getSkillDescription(hero, stats, calm, 1, field)->str.value_or("");
+  EXPECT_EQ(shown, GameTexts::getSkillDescription(knight, stats, calm, 1)->str.value_or(""));
   EXPECT_EQ(shown.find("NaN"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("+5 "), 0u) << shown;
-  auto tip = UU::getSkillTooltipStrings(hero, calm, 1, false, std::nullopt, stats);
+  auto tip = GameTexts::getSkillTooltipStrings(hero, calm, 1, false, std::nullopt, stats);
   EXPECT_EQ(tip->a.value_or(""), shown);
 }

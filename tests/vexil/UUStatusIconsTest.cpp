@@ -17,9 +17,10 @@
 #include "kite/addons/ui/TooltipData.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/creatures/CreatureSprite.h"
+#include "vexil/data/GraphicStyleData.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
-#include "vexil/data/GraphicStyleData.h"
+#include "vexil/effects/StatusIcons.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/spells/StatusEffect.h"
@@ -73,7 +74,9 @@ class UUStatusIconsTest : public BattleScreenFixture {
     creature->getStatusEffectsUnsafe()->clear();
     creature->hasAnyStatus = false;
   }
-  UU::StatusIconCache update() { return cache = UU::updateStatus(layout, area, cache, creature); }
+  StatusIcons::StatusIconCache update() {
+    return cache = StatusIcons::updateStatus(layout, area, cache, creature);
+  }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
     for (const auto& icon : *cache) out.push_back(icon->name.value_or("?"));
@@ -85,7 +88,7 @@ class UUStatusIconsTest : public BattleScreenFixture {
   Ref<KtUI> layout;
   Ref<kite::addons::ui::KtUISprite> area;
   Ref<CreatureSprite> creature;
-  UU::StatusIconCache cache;
+  StatusIcons::StatusIconCache cache;
 };
 
 TEST_F(UUStatusIconsTest, ThreeIconsOfTwentyShareAHundredWideAreaInEqualGaps) {
@@ -147,22 +150,22 @@ TEST_F(UUStatusIconsTest, AnUnchangedCreatureBuildsNoIconsAndVanishedKindsAreDes
 
   give("burn", 3);
   update();
-  cache = UU::updateStatus(layout, area, cache, nullptr);
+  cache = StatusIcons::updateStatus(layout, area, cache, nullptr);
   EXPECT_TRUE(cache->empty()) << "no creature clears the row too";
 }
 
 TEST_F(UUStatusIconsTest, AKindWithoutAnIconIsLeftOutOfTheRowAndItsWidth) {
   give("broken", 3);
   give("burn", 3);
-  auto made = UU::updateStatus(layout, area, nullptr, creature);
+  auto made = StatusIcons::updateStatus(layout, area, nullptr, creature);
   ASSERT_NE(made, nullptr) << "a cache is made for a caller without one";
   ASSERT_EQ(made->size(), 1u);
   EXPECT_EQ((*made)[0]->name, "burn");
   EXPECT_EQ((*made)[0]->x, 40);
   // Later frames ask for neither: the kind without an icon is not asked again.
   const size_t asked = screen->asked.size();
-  UU::updateStatus(layout, area, made, creature);
-  UU::updateStatus(layout, area, made, creature);
+  StatusIcons::updateStatus(layout, area, made, creature);
+  StatusIcons::updateStatus(layout, area, made, creature);
   EXPECT_EQ(screen->asked.size(), asked);
   EXPECT_EQ(std::count(screen->asked.begin(), screen->asked.end(), "broken"), 1);
 }
@@ -176,7 +179,7 @@ TEST_F(UUStatusIconsTest, EachIconRegistersItsTooltipLeftOfItAndAShownOneCountsD
   auto data = tips()->list[static_cast<size_t>(at)].data;
   ASSERT_NE(data, nullptr);
   const StatusEffect& effect = *(*creature->getStatusEffectsUnsafe())[0];
-  EXPECT_EQ(data->body, UU::getStatusDescription(effect));
+  EXPECT_EQ(data->body, StatusIcons::getStatusDescription(effect));
   EXPECT_EQ(data->title, UU::sysTxt((*creature->getStatusEffectsUnsafe())[0]->get_name(), "fu", true));
   ASSERT_NE(data->anchor, nullptr);
   EXPECT_EQ(data->anchor->x->side, "left");
@@ -188,7 +191,8 @@ TEST_F(UUStatusIconsTest, EachIconRegistersItsTooltipLeftOfItAndAShownOneCountsD
   ASSERT_NE(tips()->current, -1);
   (*creature->getStatusEffectsUnsafe())[0]->curr_time = 1;
   update();
-  const std::string later = UU::getStatusDescription(*(*creature->getStatusEffectsUnsafe())[0]);
+  const std::string later =
+      StatusIcons::getStatusDescription(*(*creature->getStatusEffectsUnsafe())[0]);
   const auto& shown = tips()->list[static_cast<size_t>(tips()->current)];
   EXPECT_EQ(shown.data->body, later);
   EXPECT_EQ(tips()->tooltip->body, later);
@@ -210,7 +214,7 @@ TEST_F(UUStatusIconsTest, TheRealScreenAnswersAnEffectOnlyWhileItHasAModel) {
 TEST_F(UUStatusIconsTest, ItemIconsAreBigFromTwiceTheItemHeight) {
   const int32_t h = hub->GRAPHICS->getHeight("item");
   ASSERT_GT(h, 0);
-  EXPECT_EQ(UU::getItemIcon(nullptr, 64), nullptr);
+  EXPECT_EQ(StatusIcons::getItemIcon(nullptr, 64), nullptr);
   Ref<Item> item;
   Ref<ItemIndex> index = hub->itemIndex;
   for (const std::string& key : index->item_lists.keys()) {
@@ -235,7 +239,7 @@ TEST_F(UUStatusIconsTest, ItemIconsAreBigFromTwiceTheItemHeight) {
                         {2.0 * h, 2.0 * h, true},
                         {-1, UU::pt600(2 * h), true}};
   for (const auto& c : cases) {
-    auto icon = UU::getItemIcon(item, c.size);
+    auto icon = StatusIcons::getItemIcon(item, c.size);
     auto wanted = expect(c.asked, c.big);
     ASSERT_NE(icon, nullptr) << c.size;
     ASSERT_NE(wanted, nullptr) << c.size;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
@@ -91,6 +92,24 @@ TEST_F(UUSysTxtTest, MissingKeys) {
   EXPECT_EQ(UU::sysTxt("$no_such_key"), "");
   EXPECT_EQ(UU::sysTxt("$no_such_key", "", true), "$no_such_key");
   EXPECT_EQ(UU::sysTxt("$no_such_key", "u", true), "$NO_SUCH_KEY");
+}
+
+// The lookup reads the hub in force at each call; without locale tables (or without a hub)
+// no text is found, so numbers take their defaults rather than reading through nothing.
+TEST_F(UUSysTxtTest, LookupsFollowTheHubInForce) {
+  auto withTables = OmniData::OMNI;
+  const std::vector<std::string> names{"font", "gap"};
+  const std::vector<double> defaults{13};
+  const std::map<std::string, double> fallback{{"font", 13}, {"gap", 0}};
+  OmniData::OMNI = vellum::core::make<OmniData>();
+  EXPECT_EQ(UU::sysTxt("$POPUP_CANCEL"), "");
+  EXPECT_EQ(UU::sysTxt("$POPUP_CANCEL", "l", true), "$popup_cancel");
+  EXPECT_EQ(UU::sysNums("$UI_MOVIE_NUMS", &names, &defaults), fallback);
+  OmniData::OMNI = nullptr;
+  EXPECT_EQ(UU::sysTxt("$POPUP_CANCEL", "", true), "$POPUP_CANCEL");
+  EXPECT_EQ(UU::sysNums("$UI_MOVIE_NUMS", &names, &defaults), fallback);
+  OmniData::OMNI = withTables;
+  EXPECT_EQ(UU::sysTxt("$POPUP_CANCEL", "u"), "CANCEL");
 }
 
 TEST_F(UUSysTxtTest, CaseOptions) {

@@ -15,6 +15,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/LocaleHubFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -26,6 +27,7 @@
 
 using com::corvanta::vexil::Character;
 using com::corvanta::vexil::CharacterSave;
+using com::corvanta::vexil::GameTexts;
 using com::corvanta::vexil::LexiconEx;
 using com::corvanta::vexil::OmniData;
 using com::corvanta::vexil::UU;
@@ -137,32 +139,32 @@ TEST(UUCharHashTest, KeysOfACharactersArt) {
       std::vector<KtColor>{KtColor(0xFF12AB0Cu), KtColor(0x0000FFFFu)});
   const std::string colours = "0xFF12AB0C,0x0000FFFF";
 
-  EXPECT_EQ(UU::charHandle(hero, nullptr), "berserker_r2");
-  EXPECT_EQ(UU::charHash(hero, nullptr), "berserker_r2_" + colours);
-  EXPECT_EQ(UU::charHash(hero, nullptr, true, false), "berserker_r2_big_" + colours);
-  EXPECT_EQ(UU::charHash(hero, nullptr, true, true), "berserker_r2_big_crop_" + colours);
-  EXPECT_EQ(UU::charHash(hero, nullptr, false, true), "berserker_r2_crop_" + colours);
+  EXPECT_EQ(GameTexts::charHandle(hero, nullptr), "berserker_r2");
+  EXPECT_EQ(GameTexts::charHash(hero, nullptr), "berserker_r2_" + colours);
+  EXPECT_EQ(GameTexts::charHash(hero, nullptr, true, false), "berserker_r2_big_" + colours);
+  EXPECT_EQ(GameTexts::charHash(hero, nullptr, true, true), "berserker_r2_big_crop_" + colours);
+  EXPECT_EQ(GameTexts::charHash(hero, nullptr, false, true), "berserker_r2_crop_" + colours);
 
   // The saved form names the same art.
   auto save = make<CharacterSave>();
   save->_charClass = "berserker";
   save->_handle = "r2";
   save->_colors = hero->_colors;
-  EXPECT_EQ(UU::charHash(nullptr, save, true), UU::charHash(hero, nullptr, true));
+  EXPECT_EQ(GameTexts::charHash(nullptr, save, true), GameTexts::charHash(hero, nullptr, true));
 
   // Given both, only the live character is read.
   save->_handle = "other";
   save->_colors = nullptr;
-  EXPECT_EQ(UU::charHash(hero, save), "berserker_r2_" + colours);
-  EXPECT_EQ(UU::charHandle(hero, save), "berserker_r2");
-  EXPECT_EQ(UU::charHash(nullptr, save), "berserker_other");
+  EXPECT_EQ(GameTexts::charHash(hero, save), "berserker_r2_" + colours);
+  EXPECT_EQ(GameTexts::charHandle(hero, save), "berserker_r2");
+  EXPECT_EQ(GameTexts::charHash(nullptr, save), "berserker_other");
 
   hero->_colors = std::make_shared<std::vector<KtColor>>();
-  EXPECT_EQ(UU::charHash(hero, nullptr), "berserker_r2_");
+  EXPECT_EQ(GameTexts::charHash(hero, nullptr), "berserker_r2_");
   EXPECT_EQ(UU::joinColors({KtColor(0u)}), "0x00000000");
 
-  for (auto call : {+[] { UU::charHandle(nullptr, nullptr); },
-                    +[] { UU::charHash(nullptr, nullptr, true, true); }}) {
+  for (auto call : {+[] { GameTexts::charHandle(nullptr, nullptr); },
+                    +[] { GameTexts::charHash(nullptr, nullptr, true, true); }}) {
     try {
       call();
       ADD_FAILURE() << "no error";
@@ -175,21 +177,23 @@ TEST(UUCharHashTest, KeysOfACharactersArt) {
 TEST(UUActionInputTest, GamepadInputsNameTheirButton) {
   using namespace kite::input::actions;
   using kite::input::gamepad::KtGamepadInputID;
-  EXPECT_EQ(UU::getActionInputString(
+  EXPECT_EQ(GameTexts::getActionInputString(
                 make<KtActionInputDigitalGamepad>(KtGamepadInputID::LEFT_SHOULDER)),
             "LEFT_SHOULDER");
-  EXPECT_EQ(UU::getActionInputString(make<KtActionInputAnalogGamepad>(KtGamepadInputID::DPAD_UP)),
-            "DPAD_UP");
-  EXPECT_EQ(UU::getActionInputString(make<KtActionInputAnalogGamepad>(999)), std::nullopt);
+  EXPECT_EQ(
+      GameTexts::getActionInputString(make<KtActionInputAnalogGamepad>(KtGamepadInputID::DPAD_UP)),
+      "DPAD_UP");
+  EXPECT_EQ(GameTexts::getActionInputString(make<KtActionInputAnalogGamepad>(999)), std::nullopt);
   // A keyboard input (any other kind) has no gamepad name.
-  EXPECT_EQ(UU::getActionInputString(make<KtActionInputDigitalKeyboard>(KtGamepadInputID::A)),
-            "blank");
+  EXPECT_EQ(
+      GameTexts::getActionInputString(make<KtActionInputDigitalKeyboard>(KtGamepadInputID::A)),
+      "blank");
 }
 
 TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
   const std::string text = "$MCG<N>Press <PAUSE> or <RECALL>; $BER and $SCO wait.";
   // Without a party nothing changes.
-  EXPECT_EQ(UU::stdStringFlagReplace(text), text);
+  EXPECT_EQ(GameTexts::stdStringFlagReplace(text), text);
 
   using com::corvanta::vexil::HotKey;
   using com::corvanta::vexil::HotKeys;
@@ -215,7 +219,8 @@ TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
 
   // No hot keys and no scout hero: those flags stay, the others are filled; of two classes
   // with one flag, the earlier wins.
-  EXPECT_EQ(UU::stdStringFlagReplace(text), "Ada\nPress <PAUSE> or <RECALL>; Bo and $SCO wait.");
+  EXPECT_EQ(GameTexts::stdStringFlagReplace(text),
+            "Ada\nPress <PAUSE> or <RECALL>; Bo and $SCO wait.");
 
   auto keys = std::make_shared<HotKeys::List>(HotKeys::List{
       make<HotKey>(std::string("f"), std::string("time"), 2),
@@ -224,5 +229,5 @@ TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
       make<HotKey>(std::string("t"), std::string("recall"), 0)});
   OmniData::OMNI->the_hotkeys =
       make<HotKeys>(std::string("keys"), com::corvanta::vexil::HotKeyType::Keyboard, keys);
-  EXPECT_EQ(UU::stdStringFlagReplace(text), "Ada\nPress [SPACE] or [R]; Bo and $SCO wait.");
+  EXPECT_EQ(GameTexts::stdStringFlagReplace(text), "Ada\nPress [SPACE] or [R]; Bo and $SCO wait.");
 }

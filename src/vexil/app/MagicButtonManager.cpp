@@ -23,6 +23,7 @@
 #include "kite/text/KtTextAlign.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Enum.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -82,7 +83,7 @@ std::string actionButtonText(const std::string& action) {
       }
   if (!found || !found->inputs || found->inputs->empty()) return "blank";
   for (const auto& input : *found->inputs)
-    if (input->device == device) return UU::getActionInputString(input).value_or("blank");
+    if (input->device == device) return GameTexts::getActionInputString(input).value_or("blank");
   return "blank";
 }
 

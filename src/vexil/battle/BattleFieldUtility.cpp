@@ -21,6 +21,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/BattleCondition.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/party/Character.h"
@@ -881,7 +882,7 @@ Ref<VEXILEntitySprite> BattleFieldUtility::makeFeature(const std::string& name,
                                                        std::optional<int32_t> variants,
                                                        Ref<VEXILEntitySprite> sprite,
                                                        double squareSize) {
-  double scale = UU::getSquareScale(squareSize, false);
+  double scale = SquareScale::getSquareScale(squareSize, false);
   std::string path = featurePath(name, variants);
   bool hd = spriteModeHD();
   // A feature drawn in the original style only is shown at that style's size.

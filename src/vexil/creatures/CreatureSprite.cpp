@@ -1,4 +1,5 @@
 #include "vexil/creatures/CreatureSprite.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/effects/ProjectileSprite.h"
 
 #include <algorithm>
@@ -37,7 +38,6 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -637,7 +637,7 @@ int32_t CreatureSprite::countStrongs(const std::string& viewer) {
   if (!get_hasStrongs()) return 0;
   int32_t n = 0;
   for (const FlavorInteraction& s : *cStats->strongs)
-    if (!UU::isHiddenFlavor(s.flavor.value_or(""), viewer)) ++n;
+    if (!GameTexts::isHiddenFlavor(s.flavor.value_or(""), viewer)) ++n;
   return n;
 }
 

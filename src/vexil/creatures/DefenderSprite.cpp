@@ -19,6 +19,8 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite_AttackHelperVars.h"
+#include "vexil/creatures/FlavorConflicts.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/DamageSignal.h"
@@ -719,7 +721,7 @@ bool DefenderSprite::isBetterTarget(const Ref<CreatureSprite>& candidate,
   if (attack) {
     if (target_effect && attack->list_flavors)
       for (const auto& f : *attack->list_flavors)
-        if (f && !UU::isHiddenFlavor(f->flavor)) names.push_back(f->flavor);
+        if (f && !GameTexts::isHiddenFlavor(f->flavor)) names.push_back(f->flavor);
     const int32_t chance = isBetterTarget_chance(candidate, current, attack);
     if (chance != 0) return chance < 0;
   }
@@ -766,7 +768,7 @@ bool DefenderSprite::isBetterTargetByEffect(const Ref<CreatureSprite>& candidate
                                             const std::vector<std::string>& names) {
   auto conflicts = [&](CreatureSprite& c) {
     for (const auto& n : names)
-      if (UU::checkFlavorConflict(&c, n)) return true;
+      if (FlavorConflicts::checkFlavorConflict(&c, n)) return true;
     return false;
   };
   const bool cc = conflicts(*candidate), tc = conflicts(*current);

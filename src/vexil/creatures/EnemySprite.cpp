@@ -22,6 +22,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/enums/DamageSignal.h"
 #include "vexil/enums/Difficulty.h"
@@ -162,7 +163,7 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
   if (!swim) swim = make<SwimControl>();
   swim->init(self<EnemySprite>());
   auto model = onField();
-  if (model) swim->setPtSize(UU::getScaleOfBattleSquare(model->getSquareHeight()));
+  if (model) swim->setPtSize(SquareScale::getScaleOfBattleSquare(model->getSquareHeight()));
   spawnType = params->spawn_type.value_or("");
   if (spawnLocs) spawnLocs->clear();
   renew(spawnLocs);
@@ -1165,7 +1166,7 @@ void centreOn(kite::KtSprite& inner, kite::KtSprite& outer, double dx, double dy
 void EnemySprite::showChargeSpell() {
   auto model = _model.lock();
   if (!model) throw vellum::core::NullReferenceError();
-  const double s = UU::getSquareScale(model->getSquareHeight());
+  const double s = SquareScale::getSquareScale(model->getSquareHeight());
   const Ref<CreatureAttack> shown = curr_attack ? curr_attack : cooling_attack;
   if (!shown) return;
   auto attack = vellum::core::cast<EnemyAttack>(shown);
@@ -1187,7 +1188,7 @@ void EnemySprite::showChargeSpell() {
 void EnemySprite::fixChargeSpell(double dx, double dy) {
   auto model = _model.lock();
   if (!model) throw vellum::core::NullReferenceError();
-  const double s = UU::getSquareScale(model->getSquareHeight());
+  const double s = SquareScale::getSquareScale(model->getSquareHeight());
   updateBubble(dx, dy);
   if (!spr_spell || !spr_bubble) return;
   centreOn(*spr_spell, *spr_bubble, 10 * s, 0);
@@ -1209,7 +1210,7 @@ void EnemySprite::showAltTarget() {
   if (!model) throw vellum::core::NullReferenceError();
   if (model->countMcguffins() <= 1) return;
   const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
-  double s = UU::getSquareScale(model->getSquareHeight());
+  double s = SquareScale::getSquareScale(model->getSquareHeight());
   if (!hd) s = Conventions::toInt(s);
   if (!spr_bubble)
     spr_bubble = spriteOf(scaledImage(hd ? "_hd/ui/doodads/speech_bubble"
@@ -1237,7 +1238,7 @@ void EnemySprite::updateAltTargetIcon() {
   updateBubble(2, -1);
   if (!spr_target_head) return;
   auto model = _model.lock();
-  const double s = model ? UU::getSquareScale(model->getSquareHeight()) : 1;
+  const double s = model ? SquareScale::getSquareScale(model->getSquareHeight()) : 1;
   const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   if (spr_bubble)
     centreOn(*spr_target_head, *spr_bubble, hd ? 10 * s : 5 * s, hd ? -13 * s : -5 * s);

@@ -5,8 +5,8 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/spells/CreatureStats.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -18,7 +18,7 @@ void Factory_Creature::clean() {
 }
 
 double Factory_Creature::getSquareScale(double squareSize) {
-  return UU::getSquareScale(squareSize, true);
+  return SquareScale::getSquareScale(squareSize, true);
 }
 
 Ref<CreatureStats> Factory_Creature::getStats(const std::string&) {

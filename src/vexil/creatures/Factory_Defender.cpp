@@ -10,6 +10,7 @@
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "vellum/Assets.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/party/CharacterSave.h"
 
 #include "kite/graphics/KtGraphic.h"
@@ -184,7 +185,7 @@ vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
   const bool hasHd = graphics->skinName.find("_hd") != std::string::npos;
   auto skin = graphics->get_skin();
   const double scale =
-      UU::calcScale(hd, hasHd, height, factor, sizeId, skin ? skin->height : 1);
+      SquareScale::calcScale(hd, hasHd, height, factor, sizeId, skin ? skin->height : 1);
   if (scale != 1) {
     graphics->scaleSmooth = hd;
     graphics->scaleX = graphics->scaleY = scale;
@@ -404,7 +405,7 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
   if (!vellum::Assets::exists(path)) return sprite;
   auto bitmap = vellum::Assets::getBitmapData(path, true);
   if (!bitmap) return sprite;
-  const double scale = UU::calcScale(true, true, height, factor, sizeId, bitmap->height());
+  const double scale = SquareScale::calcScale(true, true, height, factor, sizeId, bitmap->height());
   if (scale != 1) {
     if (auto key = U::loadMonoScaledImage(path, scale, {.smooth = hd})) sprite->loadGraphic(*key);
   } else {

@@ -122,8 +122,8 @@ class Factory_Defender : public Factory_Creature {
       const std::string& suffix = "icon", bool big = false, bool ignored = true, bool crop = false,
       bool half = false);
   // A new widget sprite of the graphics, scaled to `height` and/or by `factor` or the art
-  // style's size `sizeId` (UU::calcScale of the current skin's height), its "offset" sweet spot
-  // applied when `offset`.
+  // style's size `sizeId` (SquareScale::calcScale of the current skin's height), its "offset" sweet
+  // spot applied when `offset`.
   virtual vellum::core::Ref<kite::editors::KtUIEntitySprite> getIconSub(
       const std::string& suffix, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
       const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,

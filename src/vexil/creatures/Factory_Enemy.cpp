@@ -18,6 +18,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/util/Conventions.h"
@@ -160,7 +161,7 @@ Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
   if (!params) throw MissingEnemy("no enemy type \"" + type + "\"");
   params->level = level;
   auto graphics = getEnemyGraphic(params);
-  const double s = UU::getSquareScale(size);
+  const double s = SquareScale::getSquareScale(size);
   graphics->scaleX = graphics->scaleY = s;
   processScale(graphics, s);
   auto pooled = group_enemy->getFirstDeadWhere([](const EnemySprite& e) { return !e.removalPending; });
@@ -200,7 +201,7 @@ Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
   params->nickname = "boss";
   params->offset = nullptr;
   auto graphics = getEnemyGraphic(params);
-  const double s = UU::getSquareScale(size);
+  const double s = SquareScale::getSquareScale(size);
   graphics->scaleX = graphics->scaleY = s;
   processScale(graphics, s);
   auto enemy = make<EnemySprite>(params, graphics, model);

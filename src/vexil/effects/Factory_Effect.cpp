@@ -10,14 +10,14 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/EffectParams.h"
 #include "vexil/effects/NumberEffect.h"
 #include "vexil/effects/NumberEffectParams.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/effects/TargetEffect.h"
 #include "vexil/effects/TargetEffectParams.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -65,7 +65,7 @@ void Factory_Effect::destroy() { cleanup(false); }
 
 Ref<Effect> Factory_Effect::getForBattle(const std::string& name, double squareHeight,
                                          double scale) {
-  return get(name, scale * UU::getSquareScale(squareHeight));
+  return get(name, scale * SquareScale::getSquareScale(squareHeight));
 }
 
 Ref<Effect> Factory_Effect::get(const std::string& name, double scale, double size, bool whole) {
@@ -211,7 +211,7 @@ Ref<TargetEffect> Factory_Effect::getTargetEffect(const std::string& name, doubl
   p->speed = speed;
   p->delay = delay.value_or(0);
   p->startVisible = startVisible;
-  const double s = UU::getSquareScale(squareHeight);
+  const double s = SquareScale::getSquareScale(squareHeight);
   Create create = [](const Ref<EffectParams>& params,
                      const Ref<EntityGraphics>& graphics) -> Ref<EntitySprite> {
     return make<TargetEffect>(std::static_pointer_cast<TargetEffectParams>(params), graphics);

@@ -13,6 +13,7 @@
 #include "vellum/text/TextLayout.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/NumberEffectParams.h"
 #include "vexil/util/UU.h"
 
@@ -79,7 +80,7 @@ void NumberEffect::_setup1(const Ref<NumberEffectParams>& params, const std::str
   delayed = false;
   type = 0;
 
-  theScale = UU::getSquareScale(squareHeight_);
+  theScale = SquareScale::getSquareScale(squareHeight_);
   type = params->type;
   squareHeight = squareHeight_;
   delayTime = delay;
@@ -100,7 +101,7 @@ void NumberEffect::_setup1(const Ref<NumberEffectParams>& params, const std::str
     std::tie(letter, line) = spacing(params->chars, text_, params->chopWide, theScale);
     sheet = UU::scaleAndStoreTileset(path, theScale, tileW, tileH, -1, -1, true);
   } else {
-    const int32_t s = vellum::core::Num::toInt(UU::getSquareScale(squareHeight_));
+    const int32_t s = vellum::core::Num::toInt(SquareScale::getSquareScale(squareHeight_));
     sheet = UU::scaleAndStoreTileset(path, s, tileW, tileH, -1, -1, false);
     w = vellum::core::Num::toInt(params->tile->x * s);
     h = vellum::core::Num::toInt(s * params->tile->y);

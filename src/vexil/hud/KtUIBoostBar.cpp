@@ -16,6 +16,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/Skill.h"
@@ -206,7 +207,8 @@ void KtUIBoostBar::updateTooltip(const Ref<Skill>& skill, const Ref<Character>& 
   auto manager = state->tooltips;
   Ref<kite::text::KtText> bodyText =
       manager->tooltip ? Ref<kite::text::KtText>(manager->tooltip->_bodyText) : nullptr;
-  auto texts = UU::getSkillTooltipStrings(hero, skill, level, true, _currBoost, stats, bodyText);
+  auto texts =
+      GameTexts::getSkillTooltipStrings(hero, skill, level, true, _currBoost, stats, bodyText);
   if (level < 1) {
     manager->remove(self<kite::KtObject>());
     return;

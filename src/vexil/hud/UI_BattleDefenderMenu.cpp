@@ -28,10 +28,14 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
+#include "vexil/effects/StatusIcons.h"
 #include "vexil/enums/TargetType.h"
+#include "vexil/hud/HudHelpers.h"
 #include "vexil/hud/KtUIBoostBar.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_BattleMenu.h"
@@ -377,8 +381,8 @@ void UI_BattleDefenderMenu::destroy() {
 // --- status icons, items, portrait ---
 
 void UI_BattleDefenderMenu::updateStatus(const Defender& defender) {
-  list_status_icons =
-      UU::updateStatus(self<KtUI>(), getAsset("region_status"), list_status_icons, defender);
+  list_status_icons = StatusIcons::updateStatus(self<KtUI>(), getAsset("region_status"),
+                                                list_status_icons, defender);
 }
 
 void UI_BattleDefenderMenu::updateItems(const CharRef& character) {
@@ -396,7 +400,7 @@ void UI_BattleDefenderMenu::updateItem(const CharRef& character, int32_t i) {
   if (character && character->items && i >= 0 && static_cast<size_t>(i) < character->items->size())
     item = (*character->items)[static_cast<size_t>(i)];
   if (!box) return;
-  const auto size = UU::getItemIconHeight(box->get_height());
+  const auto size = HudHelpers::getItemIconHeight(box->get_height());
   if (old) removeAsset(iconName, false);
   if (!item) return;
   OmniData* h = hub();
@@ -407,8 +411,8 @@ void UI_BattleDefenderMenu::updateItem(const CharRef& character, int32_t i) {
   addAsset(icon, iconName);
   icon->set_x(box->x + (box->get_width() - icon->get_width()) * 0.5);
   icon->set_y(box->y + (box->get_height() - icon->get_height()) * 0.5);
-  std::string body = UU::getItemPowerStr(item);
-  if (const std::string special = UU::getSpecialStr(item); !special.empty())
+  std::string body = GameTexts::getItemPowerStr(item);
+  if (const std::string special = GameTexts::getSpecialStr(item); !special.empty())
     body += "\n\n" + special;
   if (tips) {
     auto data = make<kite::addons::ui::TooltipData>();
@@ -437,7 +441,7 @@ void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
     const double skin = g && g->get_skin() ? g->get_skin()->height : 0;
     const double r = h->GRAPHICS ? h->GRAPHICS->getHeight("party_character_portrait_hd") : 0;
     if (skin > 0 && r > 0)
-      size = UU::calcScale(true, true, p->get_height(), -1, "", r) * r * (skin / r);
+      size = SquareScale::calcScale(true, true, p->get_height(), -1, "", r) * r * (skin / r);
   }
   char_icon = h->factory_defender->getIcon(character, nullptr, true, false, false, size);
   if (!char_icon) return;

@@ -21,9 +21,12 @@
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/Effect.h"
+#include "vexil/effects/StatusIcons.h"
+#include "vexil/hud/HudHelpers.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleMenu.h"
@@ -135,7 +138,7 @@ void UI_BattleEnemyMenu::init() {
   for (const char* n : {"enemy_health_bar", "enemy_health_bar_type", "enemy_health_bar_amount"})
     removeAsset(n, false);
   if (bar) {
-    healthBar = UU::makeHealthBar(bar, type, amount);
+    healthBar = HudHelpers::makeHealthBar(bar, type, amount);
     if (healthBar) addInPlace(healthBar);
   }
   if (auto base = assetAs<KtUIText>(*this, "enemy_base_text"))
@@ -233,7 +236,7 @@ void UI_BattleEnemyMenu::showHealth(const Enemy& e) {
 
 void UI_BattleEnemyMenu::refreshStatusEffects(const Enemy& e) {
   auto area = getAsset("region_enemy_stats_right");
-  statusIcons = UU::updateStatus(self<UI_BattleEnemyMenu>(), area, statusIcons, e);
+  statusIcons = StatusIcons::updateStatus(self<UI_BattleEnemyMenu>(), area, statusIcons, e);
 }
 
 // ---- stat rows
@@ -276,8 +279,8 @@ std::vector<UI_BattleEnemyMenu::Row> UI_BattleEnemyMenu::buildRows(EnemySprite& 
     for (const auto& a : *attacks) {
       if (!a) continue;
       if (a->isSpell)
-        tip += "\n" + UU::getEnemyAttackSpellDesc(dynamic_cast<EnemyAttack*>(a.get()), e.level,
-                                                   e.level, e.getDifficulty());
+        tip += "\n" + EnemyTexts::getEnemyAttackSpellDesc(dynamic_cast<EnemyAttack*>(a.get()),
+                                                          e.level, e.level, e.getDifficulty());
       else if (a->isHelp)
         tip += "\n" + UU::sysTxt("$MISC_HEAL", "fu") + ": " + numberText(a->damage * s.attack) +
                " " + UU::sysTxt("$MISC_HP_SHORT", "u");
@@ -289,16 +292,16 @@ std::vector<UI_BattleEnemyMenu::Row> UI_BattleEnemyMenu::buildRows(EnemySprite& 
                       (e.get_hasImmunities() ? e.countImmunities() : 0);
     if (n > 0) {
       std::string tip = UU::sysTxt("$STAT_DESC_STRONGS") + "\n";
-      const std::string g = UU::getStrong(nullptr, &e);
+      const std::string g = EnemyTexts::getStrong(nullptr, &e);
       if (!g.empty()) tip += "\n" + g;
-      const std::string i = UU::getImmune(nullptr, &e);
+      const std::string i = EnemyTexts::getImmune(nullptr, &e);
       if (!i.empty()) tip += "\n" + i;
       rows.push_back({"strong", static_cast<double>(n), tip, {}});
     }
   }
   if (e.get_hasWeaks() && e.countWeaks() > 0) {
     std::string tip = UU::sysTxt("$STAT_DESC_WEAKS") + "\n";
-    const std::string w = UU::getWeak(nullptr, &e);
+    const std::string w = EnemyTexts::getWeak(nullptr, &e);
     if (!w.empty()) tip += "\n" + w;
     rows.push_back({"weak", static_cast<double>(e.countWeaks()), tip, {}});
   }
@@ -416,10 +419,11 @@ void UI_BattleEnemyMenu::update(double elapsed) {
   if (const auto& effects = currentEnemy->getStatusEffectsUnsafe()) {
     for (const auto& effect : *effects) {
       if (!effect) continue;
-      auto icon = UU::getStatusEffectIcon(self<UI_BattleEnemyMenu>(), effect->type, statusIcons);
+      auto icon =
+          StatusIcons::getStatusEffectIcon(self<UI_BattleEnemyMenu>(), effect->type, statusIcons);
       seen = true;
       if (icon && tips->doesCurrentTooltipBelongTo(icon)) {
-        const std::string text = UU::getStatusDescription(*effect);
+        const std::string text = StatusIcons::getStatusDescription(*effect);
         if (tips->tooltip) {
           tips->tooltip->set_body(text);
           // The box's own text widget, or the screen keeps the old time.

@@ -13,6 +13,7 @@
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_SpellButtonGroup.h"
 #include "vexil/party/Character.h"
@@ -226,7 +227,8 @@ void UI_BattleMcguffinMenu::initSpells() {
     }
     const std::string path = spellIconPath(copy[i]);
     if (auto bmp = kite::addons::ui::U::getBmp(path); bmp && bmp->height() > 0) {
-      const double scale = UU::calcScale(true, true, b->get_height(), -1, "", bmp->height());
+      const double scale =
+          SquareScale::calcScale(true, true, b->get_height(), -1, "", bmp->height());
       if (auto key = kite::addons::ui::U::loadMonoScaledImage(path, scale)) label->loadGraphic(*key);
     }
     b->autoCenterLabel();

@@ -25,6 +25,7 @@
 #include "vellum/text/TextFormat.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -144,7 +145,7 @@ void UI_EnemyWaveBlock::create(double X, double Y, const Ref<EnemyWave>& info_) 
     params = hub->factory_enemy->getEnemyParams("error", false, false);
   const int32_t level = info ? info->level : 1;
   const std::string difficulty = info ? info->difficulty : std::string();
-  const std::string body = UU::getEnemyDescShort(params.get(), level, level, difficulty);
+  const std::string body = EnemyTexts::getEnemyDescShort(params.get(), level, level, difficulty);
   const std::string title =
       params ? UU::sysTxt(params->flavor_name.value_or(std::string()), "u", true) : std::string();
 

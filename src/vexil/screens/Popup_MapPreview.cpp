@@ -29,6 +29,7 @@
 #include "vexil/battle/BattleFieldPreview.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/GameSessionData.h"
@@ -37,6 +38,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
+#include "vexil/effects/StatusIcons.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/enums/PearlTypes.h"
@@ -583,7 +585,8 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
       highest = std::max(highest, wave->level);
       lowest = std::min(lowest, wave->level);
     }
-    const std::string body = UU::getEnemyDescShort(params.get(), lowest, highest, _difficulty);
+    const std::string body =
+        EnemyTexts::getEnemyDescShort(params.get(), lowest, highest, _difficulty);
     const std::string title = boss ? "???" : UU::sysTxt(params->flavor_name.value_or(""), "u");
     if (tooltips) tooltips->add(icon, tooltip(title, body, style));
   }
@@ -820,7 +823,7 @@ void Popup_MapPreview::showRewardLine(const Ref<ScenarioReward>& reward, const s
   if (reward && reward->item && labelText && valueText) {
     const double height = labelText->get_height();
     const double size = hd() ? height : std::trunc(1.25 * height);
-    auto made = UU::getItemIcon(reward->item, size);
+    auto made = StatusIcons::getItemIcon(reward->item, size);
     if (icon) {
       _ui->remove(icon, true);
       icon->destroy();

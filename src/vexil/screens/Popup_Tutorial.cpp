@@ -25,6 +25,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/Character.h"
@@ -211,7 +212,7 @@ void Popup_Tutorial::updateText() {
   std::string body = page->text;
   if ((page->text.empty() && startsWith(page->orig_text, "$")) ||
       (page->text == page->orig_text && startsWith(page->text, "$")))
-    body = UU::stdStringFlagReplace(UU::sysTxt(page->orig_text));
+    body = GameTexts::stdStringFlagReplace(UU::sysTxt(page->orig_text));
   if (titleW) titleW->set_text(title);
   if (bodyW) bodyW->set_text(body);
 

@@ -46,15 +46,18 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/DefaultMapInfo.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/RewardParameters.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/TargetEffect.h"
@@ -261,7 +264,7 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
       stats.insert(stats.end(), column->begin(), column->end());
   }
   for (const std::string& stat : stats)
-    for (const std::string& id : UU::statIconPictures(stat)) addPicture(ids, id);
+    for (const std::string& id : GameTexts::statIconPictures(stat)) addPicture(ids, id);
   // The waves' enemies, shown on the wave bar from the start.
   if (hub && hub->factory_enemy)
     for (const std::string& type : waveTypes(pearlId, difficulty))
@@ -434,7 +437,7 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
   auto t = asset<KtUITileTest>(_layout, "battlefield");
   if (!t) return;
   auto hub = OmniData::OMNI;
-  const int32_t q = UU::processSquareSize(t->tileHeight);
+  const int32_t q = SquareScale::processSquareSize(t->tileHeight);
   DefaultMapInfo geometry;
   geometry.widthInSquares = t->get_widthInTiles();
   geometry.heightInSquares = t->get_heightInTiles();
@@ -1676,7 +1679,8 @@ void State_Battle::endBattle(bool record) {
     const int32_t all = _model ? _model->countAltTargets() : 0;
     const int32_t alive = _model ? _model->countAltTargets(true) : 0;
     const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
-    const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+    const std::string grade =
+        EnemyTexts::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
     bool unlocked = false;
     OmniData* hub = OmniData::OMNI.get();
     if (hub && !hub->PLAY_PLUS && battleWon) {
@@ -1851,11 +1855,12 @@ void State_Battle::openResultPopup(const std::string& signal) {
   const int32_t all = _model ? _model->countAltTargets() : 0;
   const int32_t alive = _model ? _model->countAltTargets(true) : 0;
   const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
-  const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+  const std::string grade =
+      EnemyTexts::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
   std::vector<std::string> units;
   auto status = getMcguffinStatus(battleWon, battlePerfect);
   for (const auto& entry : *status) units.push_back(entry.asMap()->get("name").toString());
-  const auto text = UU::getBattleStatusText(grade, units);
+  const auto text = EnemyTexts::getBattleStatusText(grade, units);
   if (cashedOut) {
     getEvent(signal, nullptr, Dynamic(), nullptr);
     return;

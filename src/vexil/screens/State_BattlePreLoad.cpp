@@ -3,8 +3,8 @@
 #include "kite/addons/ui/KtUITileTest.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/hud/UI_BattlePreloadMenu.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -41,7 +41,7 @@ void State_BattlePreLoad::postCreate() {
   if (!t) return;
   t->set_visible(false);
   auto record = Dynamic::map();
-  record->set("squareHeight", UU::processSquareSize(t->tileHeight));
+  record->set("squareHeight", SquareScale::processSquareSize(t->tileHeight));
   record->set("widthInSquares", t->get_widthInTiles());
   record->set("heightInSquares", t->get_heightInTiles());
   if (_callback) _callback(Dynamic(record));

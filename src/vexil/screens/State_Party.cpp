@@ -22,6 +22,8 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/creatures/EnemyTexts.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/data/ScenarioReward.h"
@@ -532,7 +534,7 @@ void State_Party::setupRewards() {
   auto pd = party();
   auto text = [&](const char* id) { return vellum::core::cast<KtUIText>(_ui->getAsset(id)); };
   auto titlebar = _ui->getAsset("titlebar");
-  auto status = UU::getBattleStatusText(r.statusStr);
+  auto status = EnemyTexts::getBattleStatusText(r.statusStr);
   auto title = text("reward_status_title");
   auto desc = text("reward_status_desc");
   putText(title, status.title);
@@ -1102,7 +1104,7 @@ void State_Party::updateEquipIcons() {
       if (item && s.btn && tips) {
         auto data = make<kite::addons::ui::TooltipData>();
         data->title = item->get_name();
-        data->body = UU::getItemDescription(item);
+        data->body = GameTexts::getItemDescription(item);
         data->anchor = make<kite::addons::ui::Anchor>(0.0, 0.0, "right", "center", "left", "center");
         tips->add(s.btn, data);
       }

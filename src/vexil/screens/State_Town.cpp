@@ -24,6 +24,7 @@
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/party/Prices.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/UI_TownSecret.h"
@@ -223,9 +224,8 @@ bool State_Town::canBuyFrom(const std::string& category) {
         continue;
       // The shop's own price rule, so a shown button never offers what the shop refuses.
       if (shop ? shop->canAfford(item)
-               : (item->cost_type.empty()
-                      ? hub->party_data && hub->party_data->gold >= item->cost
-                      : UU::canAffordBarter(item->cost_type, item->cost)))
+               : (item->cost_type.empty() ? hub->party_data && hub->party_data->gold >= item->cost
+                                          : Prices::canAffordBarter(item->cost_type, item->cost)))
         return true;
     }
   }

@@ -22,6 +22,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/party/Prices.h"
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/util/Conventions.h"
@@ -252,7 +253,7 @@ void Popup_QuickEquip::onClickButton(const Ref<QuickEquipButton>& row) {
                             "_FOR";
     chkSellOld->set_text(lexicon::Replace::flags(
         UU::sysTxt(key, "fu"), std::vector<std::string>{"<SELL_PRICE>"},
-        std::vector<std::string>{std::to_string(UU::getSalePrice(row->charItem))}));
+        std::vector<std::string>{std::to_string(Prices::getSalePrice(row->charItem))}));
     chkSellOld->set_visible(true);
     chkSellOld->set_active(true);
     chkSellOld->setColorTransform(1, 1, 1);

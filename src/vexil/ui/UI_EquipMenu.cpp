@@ -17,6 +17,7 @@
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
@@ -403,7 +404,7 @@ void UI_EquipMenu::fillRow(const RowRef& row, const Entry& entry) {
     if (auto tips = leaf->get_tooltips()) {
       auto data = make<kite::addons::ui::TooltipData>();
       data->title = item->get_name();
-      data->body = UU::getItemDescription(item);
+      data->body = GameTexts::getItemDescription(item);
       data->anchor = make<kite::addons::ui::Anchor>(0.0, 0.0, "right", "center", "left", "center");
       tips->add(row->row, data);
     }

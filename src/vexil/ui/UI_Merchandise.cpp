@@ -13,6 +13,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
@@ -22,6 +23,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/party/Prices.h"
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Shop.h"
 #include "vexil/util/Conventions.h"
@@ -245,7 +247,7 @@ void UI_Merchandise::refresh(const Ref<ShopListing>& listing) {
   if (upgrade) {
     fillCharacters(nullptr);
     upgradeDescription->set_visible(true);
-    upgradeDescription->set_text(UU::getSpecialStr(item));
+    upgradeDescription->set_text(GameTexts::getSpecialStr(item));
     setMode("upgrade");
     upgradeDescription->set_y(std::trunc(
         upgradeArrow->y + (upgradeArrow->get_height() - upgradeDescription->get_height()) * 0.5));
@@ -276,7 +278,7 @@ void UI_Merchandise::fillPureSpecial() {
     const std::string hero = party && party->_mcguffin ? party->_mcguffin->get_name() : "";
     text = lexicon::Replace::flags(text, std::vector<std::string>{"$MCG"},
                                    std::vector<std::string>{hero});
-    const std::string specials = UU::getSpecialStr(item);
+    const std::string specials = GameTexts::getSpecialStr(item);
     if (!specials.empty()) text += "\n\n" + specials;
     special->set_text(text);
     if (special->textField && special->textField->get_numLines() > MAX_SPECIAL_LINES)
@@ -301,7 +303,7 @@ void UI_Merchandise::fillPrice(bool upgrade) {
     if (icon && icon->get_width() <= 0) icon = nullptr;
   }
   if (shop->isSellMode()) {
-    priceText->set_text(std::to_string(UU::getSalePrice(item)));
+    priceText->set_text(std::to_string(Prices::getSalePrice(item)));
     skullHolder->set_visible(false);
   } else if (upgrade || icon) {
     priceText->set_text("x" + std::to_string(item->cost));

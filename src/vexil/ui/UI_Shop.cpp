@@ -21,6 +21,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
@@ -29,6 +30,7 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/party/Prices.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/tutorials/TownEntry.h"
 #include "vexil/ui/LayoutWidgets.h"
@@ -454,7 +456,7 @@ void UI_Shop::refreshMerchandises(int32_t scroll) {
       if (tips) {
         auto data = make<kite::addons::ui::TooltipData>();
         data->title = listing[at]->item->get_name();
-        data->body = UU::getItemDescription(listing[at]->item);
+        data->body = GameTexts::getItemDescription(listing[at]->item);
         data->anchor = make<kite::addons::ui::Anchor>(0.0, 0.0, "left", "center", "right", "center");
         data->style->titleWidth = w;
         data->style->bodyWidth = w;
@@ -532,7 +534,7 @@ std::vector<Ref<Item>> UI_Shop::getBarterItems(const Listing& list) {
   std::vector<Ref<Item>> goods;
   for (const auto& l : list) {
     if (!l->item || isGoldPrice(l->item->cost_type)) continue;
-    auto good = UU::getBarterItem(l->item->cost_type);
+    auto good = Prices::getBarterItem(l->item->cost_type);
     if (!good) continue;
     const bool have = std::any_of(goods.begin(), goods.end(), [&](const Ref<Item>& g) {
       return g->itemClass == good->itemClass && g->itemType == good->itemType &&
@@ -653,7 +655,7 @@ Ref<InventoryEntry> UI_Shop::buyItem(const Ref<Item>& item) {
 bool UI_Shop::sellItem(const Ref<InventoryEntry>& entry) {
   if (!entry) return false;
   auto item = index()->getItemFromInventoryEntry(entry);
-  const int32_t price = item ? UU::getSalePrice(item) : 0;
+  const int32_t price = item ? Prices::getSalePrice(item) : 0;
   if (!entry->owner.empty()) party()->unequipItemEntry(entry);
   if (!inventory()->removeItem(entry)) return false;
   inventory()->onItemSell(entry);

@@ -19,6 +19,7 @@
 #include "vellum/core/Trace.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/Skill.h"
 #include "vexil/spells/DefenderStats.h"
@@ -143,7 +144,7 @@ void UI_SkillText::updateTooltip(const Ref<Skill>& skill, const Ref<Character>& 
   const std::string title = UU::sysTxt(skill->locFlag.value_or(""), "fu");
   Ref<kite::text::KtText> measure;
   if (state->tooltips->tooltip) measure = state->tooltips->tooltip->_bodyText;
-  auto pair = UU::getSkillTooltipStrings(character, skill, level_, false, 1, stats, measure);
+  auto pair = GameTexts::getSkillTooltipStrings(character, skill, level_, false, 1, stats, measure);
   auto data = make<kite::addons::ui::TooltipData>();
   data->title = title;
   data->body = (pair ? pair->a.value_or("") : std::string()) + "\n\n" +

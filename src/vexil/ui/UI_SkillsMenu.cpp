@@ -20,6 +20,7 @@
 #include "vellum/display/Sprite.h"
 #include "vellum/text/Font.h"
 #include "vellum/text/TextField.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
@@ -682,9 +683,10 @@ void UI_SkillsMenu::updateSkillDescription() {
         if (txt_skill_desc_footer) txt_skill_desc_footer->set_text("");
         std::string footer;
         for (const auto& f : *skill->defaultFlavors) {
-          if (!f || UU::isHiddenFlavor(f->flavor)) continue;
-          footer = UU::addLine(footer, UU::getFlavorDescription(skill, level, f->flavor,
-                                                                info.damage, f, node->unlocked));
+          if (!f || GameTexts::isHiddenFlavor(f->flavor)) continue;
+          footer =
+              UU::addLine(footer, GameTexts::getFlavorDescription(skill, level, f->flavor,
+                                                                  info.damage, f, node->unlocked));
         }
         if (!info.spell_effect.empty()) footer = UU::addLine(footer, info.spell_effect);
         setMarked(txt_skill_desc_footer, footer);
@@ -692,17 +694,17 @@ void UI_SkillsMenu::updateSkillDescription() {
     }
   } else {
     if (txt_skill_boost) txt_skill_boost->set_text(say("$UI_DEFENDER_TRAIT", "fu"));
-    auto description =
-        UU::getSkillDescription(char_, charStats, skill, level, dummy_txt, true, node->unlocked);
+    auto description = GameTexts::getSkillDescription(char_, charStats, skill, level, dummy_txt,
+                                                      true, node->unlocked);
     resetFormat(txt_skill_desc_single_col);
     setMarked(txt_skill_desc_single_col, description ? text(description->str) : "");
     const std::string type = skill->GetInfo("type");
     std::string footer = "footer";
     if (type == Skill::STAT_BOOST)
-      footer = UU::getStatDescription(skill->GetInfo("stat"));
+      footer = GameTexts::getStatDescription(skill->GetInfo("stat"));
     else if (type == Skill::FLAVOR)
-      footer = UU::getFlavorDescription(skill, level, skill->GetInfo("flav"), 0, nullptr,
-                                        node->unlocked);
+      footer = GameTexts::getFlavorDescription(skill, level, skill->GetInfo("flav"), 0, nullptr,
+                                               node->unlocked);
     setMarked(txt_skill_desc_footer, footer);
   }
   if (txt_skill_desc_footer)
@@ -744,7 +746,7 @@ void UI_SkillsMenu::updateTextSkillStatus() {
 // ---- attack columns
 
 UI_SkillsMenu::DescList UI_SkillsMenu::describeLevel(const Ref<Skill>& skill, int32_t level) {
-  return UU::getSkillDescShort(char_, charStats, skill, level);
+  return GameTexts::getSkillDescShort(char_, charStats, skill, level);
 }
 
 UI_SkillsMenu::AttackText UI_SkillsMenu::getAttackDescriptionText(const Ref<Skill>& skill,

@@ -18,6 +18,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/StatBucket.h"
@@ -90,7 +91,7 @@ kite::util::KtColor UI_StatTextIcon::set_penaltyColor(kite::util::KtColor value)
 
 std::string UI_StatTextIcon::set_stat(const std::string& value) {
   stat = value;
-  _icon = UU::getStatIcon(stat, _height, _icon, true, special);
+  _icon = GameTexts::getStatIcon(stat, _height, _icon, true, special);
   set_x(x);
   set_y(y);
   // The tooltip is refreshed again one step later; the timer holds the row weakly, so a row
@@ -210,7 +211,7 @@ bool UI_StatTextIcon::set_visible(bool value) {
 void UI_StatTextIcon::updateTooltip() {
   auto state = std::dynamic_pointer_cast<kite::addons::ui::KtUIState>(kite::KtG::get_state());
   if (!state || !state->tooltips || !_icon) return;
-  const std::string desc = UU::getStatDescription(stat, false, false);
+  const std::string desc = GameTexts::getStatDescription(stat, false, false);
   std::string title, body;
   auto split = [&](const std::string& text) {
     const size_t cut = text.find('\n');

@@ -123,22 +123,6 @@ class UU {
   // "(10, 20)", "x=3", "640x480": the two numbers of a text, or none unless there are exactly
   // two parts.
   static std::optional<vellum::geom::Point> pointify(const Text& text);
-  // ---- prices, barter and flavour conflicts (the party and the item index of the hub)
-
-  // Gold for an empty cost type, else the barter goods.
-  static bool canAfford(const vellum::core::Ref<Item>& item);
-  // Whether the party owns at least `cost` of the goods the barter text names.
-  static bool canAffordBarter(const std::string& barter, int32_t cost);
-  // The goods of "any,type,level": type and level searched across the item classes; null when
-  // the index has none.
-  static vellum::core::Ref<Item> getBarterItem(const std::string& barter);
-  // Half the cost, halves rounded up.
-  static int32_t getSalePrice(const vellum::core::Ref<Item>& item);
-  // "chill" and "freeze" clash with "burn", either way round, letter case included.
-  static bool isFlavorConflict(const std::string& a, const std::string& b);
-  // Whether one of the creature's statuses clashes with the flavour; never when the creature is
-  // immune to it.
-  static bool checkFlavorConflict(CreatureSprite* creature, const std::string& flavor);
   // "a:1,b,c:2:3" → (a, 1), (b, ""), (c, 2).
   static std::vector<vellum::core::Ref<NameValue>> makeNameValueArray(std::string_view text);
   // The attribute's text, or none.
@@ -242,86 +226,11 @@ class UU {
                                                const std::vector<std::string>* names,
                                                const std::vector<double>* defaults,
                                                const Text& context = std::nullopt);
-  // The standard flags of tutorial texts filled in: "<N>", "$MCG", "<PAUSE>", "<RECALL>" and
-  // "$" + the first three letters of each party class (its hero's name). Without a party the
-  // text comes back unchanged.
-  static std::string stdStringFlagReplace(const std::string& text);
   static void clearVector_String(const std::shared_ptr<std::vector<std::string>>& list);
-  // The label of a stat under any of its spellings; other names come back as given.
-  static std::string statTxt(const std::string& stat, bool isShort = true,
-                             const std::string& caseOption = std::string());
-  // A sprite (the given one, else a new one at 0, 0) showing the stat's icon `size` pixels
-  // high: in high detail (by default the sprite mode's) above 16 pixels from the "_hd" art at
-  // a power-of-two height, else the "_orig" art magnified by whole factors.
-  static vellum::core::Ref<kite::addons::ui::KtUISprite> getStatIcon(
-      const std::string& stat, double size,
-      vellum::core::Ref<kite::addons::ui::KtUISprite> sprite = nullptr,
-      std::optional<bool> hd = std::nullopt, const std::string& extra = std::string());
-  // The two pictures getStatIcon draws the stat's icon from: the "_orig" art and the "_hd"
-  // art (each the "unknown" icon's when the stat has none).
-  static std::vector<std::string> statIconPictures(const std::string& stat);
-  // The tooltip sentence of a stat, "*" first when `star`.
-  static std::string getStatDescription(const std::string& stat, bool star = true,
-                                        bool forEnemies = false);
-  // "+" or "-" for adding or subtracting (nothing for a negative value or NaN, which show
-  // their own sign), "x" multiply, "÷" divide, nothing else.
-  static std::string getOperatorSign(int32_t op, double value);
-  // The "$BOOK_<NAME>_OP" line of a named value with its operator; "" when the value is absent.
-  static std::string getOperatorStr(const std::map<std::string, double>& values,
-                                    const std::map<std::string, int32_t>& operators,
-                                    const std::string& name);
   // The line appended after a line break unless the text is empty or ends with one.
   static std::string addLine(const std::string& text, const std::string& line);
-  // "+2.3 attack": a signed change of one stat, by the stat's own rounding.
-  static std::string getStatDeltaString(const Text& stat, double value);
-  // What the item's power adds to its kind's primary stat.
-  static std::string getItemPowerStr(const vellum::core::Ref<Item>& item);
-  // The item's description ("items" texts, "$MCG" the protected hero), then its specials.
-  static std::string getItemDescription(const vellum::core::Ref<Item>& item);
-  // One paragraph per described special ability, "\n\n" between them.
-  static std::string getSpecialStr(const vellum::core::Ref<Item>& item);
-  // The gamepad name of a gamepad input's id (none when it has no name); "blank" for others.
-  static Text getActionInputString(const vellum::core::Ref<kite::input::actions::KtActionInput>& input);
-  // "*" and the sentence that explains a flavour of the skill at the level, its figures filled
-  // in, with the next level's gain when `next` (below level 9); "" for a flavour without one.
-  static std::string getFlavorDescription(const vellum::core::Ref<Skill>& skill, int32_t level,
-                                          const std::string& flavor, double damage,
-                                          const vellum::core::Ref<CreatureAttackFlavor>& attackFlavor,
-                                          bool next = false);
-  // A skill's numbers at a level (below 1: 1) as (entry name, display text): the hero's spells
-  // in their fixed order, attack skills sorted by sortSkillDesc, other skills none.
-  static std::vector<vellum::core::Ref<StructStringStringPair>> getSkillDescShort(
-      const vellum::core::Ref<Character>& character, const vellum::core::Ref<DefenderStats>& stats,
-      const vellum::core::Ref<Skill>& skill, int32_t level);
-  // The order of summary entries by category: -1, 0 or 1.
-  static int32_t sortSkillDesc(const vellum::core::Ref<StructStringStringPair>& a,
-                               const vellum::core::Ref<StructStringStringPair>& b);
-  // The paragraph of a skill (`num` always 0): a hero's spell text with its cost and cool-down
-  // (laid out in `text` to see how many lines it takes), a flavour passive's chance, a stat
-  // passive's total bonus; the next level's gain when `next`.
-  static vellum::core::Ref<StructStringNumPair> getSkillDescription(
-      const vellum::core::Ref<Character>& character, const vellum::core::Ref<DefenderStats>& stats,
-      const vellum::core::Ref<Skill>& skill, int32_t level,
-      const vellum::core::Ref<kite::text::KtText>& text = nullptr, bool padShortOnly = true,
-      bool next = false);
-  // The title (`a`) and body (`b`) of a skill's tooltip.
-  static vellum::core::Ref<StructStringStringPair> getSkillTooltipStrings(
-      const vellum::core::Ref<Character>& character, const vellum::core::Ref<Skill>& skill,
-      int32_t level, bool boostMode = false, std::optional<int32_t> boost = std::nullopt,
-      vellum::core::Ref<DefenderStats> stats = nullptr,
-      const vellum::core::Ref<kite::text::KtText>& text = nullptr);
   // Every blank made "_".
   static std::string clearCrap(const std::string& text);
-  // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the
-  // interface for any other.
-  static bool isHiddenFlavor(const std::string& flavor, const std::string& context = std::string());
-  // class id + "_" + handle, from the live character when given, else the saved one.
-  static std::string charHandle(const vellum::core::Ref<Character>& character,
-                                const vellum::core::Ref<CharacterSave>& saved);
-  // The key of a character's art: the handle text, "_big", "_crop", "_" + its colours.
-  static std::string charHash(const vellum::core::Ref<Character>& character,
-                              const vellum::core::Ref<CharacterSave>& saved, bool big = false,
-                              bool crop = false);
   // "0xAARRGGBB,0xAARRGGBB".
   static std::string joinColors(const std::vector<kite::util::KtColor>& colors);
   // The key (scale key + "_pad" + padding) of the image at the path scaled tile by tile (not
@@ -336,10 +245,6 @@ class UU {
   static std::string scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
                                           int32_t tileHeight, int32_t scaledTileWidth = -1,
                                           int32_t scaledTileHeight = -1, bool smooth = true);
-  // The factor art made for one battle square is drawn with at a square of `size` pixels:
-  // size over the "square" height of the art style; in the original style, unless `whole` is
-  // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
-  static double getSquareScale(double size, bool whole = true);
   // The box around the bitmap's pixels whose alpha differs from the background's (the bitmap
   // laid over the background; with the default, those not fully transparent); empty for none.
   static vellum::geom::Rectangle transparentBounds(const vellum::display::BitmapData& bitmap,
@@ -347,8 +252,6 @@ class UU {
   // The same; (0, 0, 0, 0) for no bitmap.
   static vellum::geom::Rectangle transparentBounds(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap, uint32_t background = 0);
-  // Whether the size is k squares whose every tile is one pixel smaller than the art's.
-  static bool isSquareSizeOffByOne(double size);
   // source + "_x" + the scale to the nearest thousandth.
   static std::string getScaleKey(const std::string& source, double scale);
   // The key of the image scaled by the factor in the bitmap cache (made once), width and
@@ -677,22 +580,10 @@ class UU {
   static bool checkJournalContentUnlocked(const vellum::xml::XmlElement& journal,
                                           const vellum::core::Ref<NameValue>& item);
 
-  // ---- art scale and battle square size (the art style's heights of the data hub)
+  // ---- screen shape and powers of two
 
-  // size over the "square" height of the art style, unrounded.
-  static double getScaleOfBattleSquare(double size);
-  // The offered square size snapped to one the art fills: a multiple of the tiles per square;
-  // in the original style whole squares of art, or squares one pixel short a tile when the
-  // size is at least 0.8 of the way to the next whole one; a size under one square one pixel
-  // short a tile is kept (cut to whole tiles), not snapped to nothing.
-  static int32_t processSquareSize(double size);
   // Which shape the game's size has: 16:9 first, then 4:3, each strictly within the tolerance.
   static enums::ScreenRatio testScreenRatio(double tolerance = 0.1);
-  // The factor a graphic of `baseHeight` is drawn with for a target height or scale (each
-  // present only when above 0) or the height of an art-style name; whole numbers of at least
-  // 1 unless `hd`.
-  static double calcScale(bool hd, bool assetIsHD, double targetHeight = -1, double scale = -1,
-                          const std::string& styleName = std::string(), double baseHeight = 1);
   // The largest power of two not above n; 1 below 2.
   static int64_t pow2upTo(int64_t n);
 
@@ -751,46 +642,6 @@ class UU {
   static int32_t quantize(double value, int32_t step);
   // Raises the font size until the text is at least that tall.
   static void growFont(const vellum::core::Ref<kite::addons::ui::KtUIText>& text, double minHeight);
-  // ---- battle grades and enemy texts (UUBattleTexts.cpp)
-
-  // "fail", or "pass"/"perfect" with the marks for protected allies: "+" all alive or "_n"
-  // survivors, then "+" one came through perfect or "_n" several did.
-  static std::string getVictoryStatus(bool won, bool perfect, int32_t allies = 0,
-                                      int32_t alive = 0, int32_t perfectAllies = 0);
-  struct BattleStatusText {
-    std::string title;
-    std::string description;
-  };
-  // Title and description of a grade; `units` are the names of the protected hero and then
-  // the protected allies.
-  static BattleStatusText getBattleStatusText(const std::string& grade,
-                                              const std::vector<std::string>& units = {});
-  // A stat of an enemy at two levels, rounded to `decimals`, as "a-b" or "a".
-  static std::string statRange(const std::string& stat, int32_t level1, int32_t level2,
-                               const std::string& difficulty, bool newline, double base,
-                               double increase, int32_t decimals = 0);
-  // The damage of the weakest and the strongest counted attack at both levels.
-  static std::string statRangeAttack(const std::string& unused, const EnemyParams* enemy,
-                                     int32_t level1, int32_t level2,
-                                     const std::string& difficulty, bool includeAll = false,
-                                     bool includeCounters = true);
-  // The attack stat at the level times the attack's damage multiplier there; 0 without blocks.
-  static double getEnemyAttackDmg(const CreatureStats* base, const CreatureStats* increase,
-                                  const EnemyAttack* attack, int32_t level,
-                                  const std::string& difficulty, bool round = false);
-  // The lines that describe a kind of enemy between two levels; " ERROR " without a record.
-  static std::string getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int32_t level2,
-                                       const std::string& difficulty);
-  // Resisted and evaded flavours, back to back; from the record, else the sprite.
-  static std::string getStrong(const EnemyParams* enemy, const EnemySprite* sprite);
-  static std::string getWeak(const EnemyParams* enemy, const EnemySprite* sprite);
-  // One line per immunity; "auto_kill" after "devour" and "confused" are left out.
-  static std::string getImmune(const EnemyParams* enemy, const EnemySprite* sprite);
-  static std::string getEnemyAttackSpellDesc(const EnemyAttack* attack, int32_t level1,
-                                             int32_t level2, const std::string& difficulty);
-  // "Name xN, ..." per distinct spawn key in order of first appearance.
-  static std::string getSpawns(const std::string& difficulty, const EnemyParams* enemy,
-                               const EnemySprite* sprite);
 
   // --- Screen flow after start-up and the options (UUScreenFlow.cpp) ---
 
@@ -913,34 +764,6 @@ class UU {
   // The text without its backspace (U+0008) and delete (U+007F) characters.
   static std::string scrubTxtErrors(const std::string& text);
 
-  // ---- HUD bars, status texts and item icon sizes (UUHudHelpers.cpp)
-
-  // Fits the two labels to the bar (2 game pixels shorter at 600 tall, centred on it; the type
-  // label 0.21 of the bar, the amount beside it below 125 wide, over the whole bar above 150,
-  // sliding between). Widths and positions keep their fractions: a label keeps the width asked
-  // of it, not its bitmap's whole pixels.
-  static void fitHealthBarLabels(const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
-                                 const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
-                                 const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel);
-  // fitHealthBarLabels, then all three wrapped in a health bar with a back of its own (which
-  // puts the positions on whole pixels).
-  static vellum::core::Ref<KtUIHealthBar> makeHealthBar(
-      const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
-      const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
-      const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel);
-  // The tooltip body of a status: "$STATUS_DESC_<KIND>" (none for the kinds without one), then
-  // the time line, with the amount and time tokens filled in.
-  static std::string getStatusDescription(const StatusEffect& effect);
-  // The eleven tokens of a status text and their values for the effect, in the same order.
-  static const std::vector<std::string>& statusTokens();
-  static std::vector<std::string> statusTokenValues(const StatusEffect& effect);
-  struct ItemIconHeight {
-    double height = 0;
-    bool isBig = false;
-  };
-  // The art style's item height below 1.25 times it, else the wanted height, which is big.
-  static ItemIconHeight getItemIconHeight(double wanted);
-
   // ---- loading a game (UUGameLoad.cpp)
 
   // The slot's eight save objects (the file "SAVE_SLOT_<fileId>.evg" when an id is given, one
@@ -959,27 +782,6 @@ class UU {
   // goldMult, heroMode and failPenalty reach the party (missing: 0, false).
   static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
                        const vellum::core::Dynamic& settings = vellum::core::Dynamic());
-
-  // ---- the status icon row and item icons of the battle HUD (UUStatusIcons.cpp)
-
-  // The calling menu's icons, one per status kind shown, each named after its kind.
-  using StatusIconCache = std::shared_ptr<std::vector<vellum::core::Ref<Effect>>>;
-  // The cached icon of the kind, else a new one asked of the screen ("ui_get:effect" with the
-  // art's effect scale), named, cached and added to the layout; none when that fails.
-  static vellum::core::Ref<Effect> getStatusEffectIcon(
-      const vellum::core::Ref<kite::addons::ui::KtUI>& layout, const std::string& kind,
-      const StatusIconCache& cache);
-  // Keeps one icon per status of the creature in a row across the area, their tooltips
-  // registered (an open one updated in place); icons of vanished kinds, or all of them without
-  // a creature or a status, are taken out and destroyed. Returns the cache (a new one for none).
-  static StatusIconCache updateStatus(const vellum::core::Ref<kite::addons::ui::KtUI>& layout,
-                                      const vellum::core::Ref<kite::KtObject>& area,
-                                      StatusIconCache cache,
-                                      const vellum::core::Ref<CreatureSprite>& creature);
-  // The item's icon `size` pixels high (-1: twice the art's item height at the game height),
-  // big from twice that item height up; none without an item.
-  static vellum::core::Ref<kite::addons::ui::KtUISprite> getItemIcon(
-      const vellum::core::Ref<Item>& item, double size = -1);
 
   // ---- tutorials of the map index (UUTutorials.cpp)
 

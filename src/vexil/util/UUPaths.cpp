@@ -23,10 +23,9 @@
 #include "vellum/system/Capabilities.h"
 #include "vellum/text/TextField.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/data/OptionsData.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
+#include "vexil/util/HubFacts.h"
 #include "vexil/util/StructStringPoint.h"
 #include "vexil/util/UU.h"
 
@@ -59,9 +58,7 @@ std::string appFile() {
 }
 
 std::string configured(const std::string& key) {
-  auto hub = OmniData::OMNI;
-  if (!hub || !hub->paths) return std::string();
-  return hub->paths->getString(key);
+  return HubFacts::configuredPath(key);
 }
 
 }  // namespace
@@ -231,8 +228,10 @@ std::string UU::loadDataFile(const std::string& name, bool) {
 
 std::string UU::getSlash(const std::string& os) {
   std::string name = os;
-  if (name.empty() && OmniData::OMNI && !OmniData::OMNI->current_os.empty())
-    name = Conventions::lower(OmniData::OMNI->current_os);
+  if (name.empty()) {
+    const std::string hubOs = HubFacts::currentOs();
+    if (!hubOs.empty()) name = Conventions::lower(hubOs);
+  }
   return isWindows(name) ? "\\" : "/";
 }
 
@@ -374,10 +373,8 @@ std::optional<std::string> UU::bakeGameProgressionStr() {
 }
 
 vellum::xml::XmlElement UU::bakeGameProgression() {
-  auto hub = OmniData::OMNI;
-  if (hub && hub->xml_game_progression_str)
-    return vellum::xml::XmlElement::parse(*hub->xml_game_progression_str, "game_progression")
-        .firstElement();
+  if (const std::string* progression = HubFacts::gameProgressionText())
+    return vellum::xml::XmlElement::parse(*progression, "game_progression").firstElement();
   return U::xml("game_progression");
 }
 
@@ -466,8 +463,7 @@ kite::system::KtGraphicAsset UU::getBkgImage(const std::string& name, bool wide,
   const std::string folder = bkgFolder(subFolder, wide);
   if (name.find(".stitch") != std::string::npos) {
     std::string stitch = name;
-    if (OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD() &&
-        stitch.find("_hd.stitch") == std::string::npos)
+    if (HubFacts::cutsceneModeHD() && stitch.find("_hd.stitch") == std::string::npos)
       // One pass: the replacement holds the text it replaces.
       for (size_t at = 0; (at = stitch.find(".stitch", at)) != std::string::npos; at += 10)
         stitch.replace(at, 7, "_hd.stitch");

@@ -13,12 +13,6 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/creatures/CreatureSprite.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/items/Inventory.h"
-#include "vexil/items/Item.h"
-#include "vexil/items/ItemIndex.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/NameValue.h"
 #include "vexil/util/UU.h"
@@ -141,68 +135,6 @@ bool UU::boolify(const Text& text) {
   if (!text) return false;
   std::string folded = Conventions::lower(*text);
   return folded == "true" || folded == "1";
-}
-
-bool UU::canAfford(const vellum::core::Ref<Item>& item) {
-  if (item->cost_type.empty()) {
-    auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
-    return party && party->gold >= item->cost;
-  }
-  return canAffordBarter(item->cost_type, item->cost);
-}
-
-bool UU::canAffordBarter(const std::string& barter, int32_t cost) {
-  auto goods = getBarterItem(barter);
-  if (!goods) return false;
-  auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
-  if (!party || !party->_inventory) return false;
-  return party->_inventory->countItem(goods->itemClass, goods->itemType, goods->level) >= cost;
-}
-
-vellum::core::Ref<Item> UU::getBarterItem(const std::string& barter) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = barter.find(',', start);
-    const size_t length = comma == std::string::npos ? std::string::npos : comma - start;
-    fields.push_back(barter.substr(start, length));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  std::string type;
-  int32_t level = -1;
-  if (fields.size() >= 2) {
-    type = fields[1];
-    level = fields.size() >= 3 ? vellum::core::Num::parseInt(fields[2]) : 0;
-  }
-  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
-  return OmniData::OMNI->itemIndex->getItem(enums::ItemClass::Any, type, level);
-}
-
-int32_t UU::getSalePrice(const vellum::core::Ref<Item>& item) {
-  return vellum::core::Num::toInt(std::floor(item->cost * 0.5 + 0.5));
-}
-
-bool UU::isFlavorConflict(const std::string& a, const std::string& b) {
-  struct Row {
-    std::vector<std::string> first, second;
-  };
-  static const Row rows[] = {{{"chill", "freeze"}, {"burn"}}};
-  auto in = [](const std::vector<std::string>& group, const std::string& name) {
-    return std::find(group.begin(), group.end(), name) != group.end();
-  };
-  for (const Row& row : rows) {
-    if (in(row.first, a) && in(row.second, b)) return true;
-    if (in(row.second, a) && in(row.first, b)) return true;
-  }
-  return false;
-}
-
-bool UU::checkFlavorConflict(CreatureSprite* creature, const std::string& flavor) {
-  if (!creature || creature->checkImmune(flavor)) return false;
-  for (const std::string& status : creature->getStatuses())
-    if (isFlavorConflict(status, flavor)) return true;
-  return false;
 }
 
 std::optional<vellum::geom::Point> UU::pointify(const Text& text) {

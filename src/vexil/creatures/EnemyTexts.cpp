@@ -1,5 +1,5 @@
-// The battle grades and the enemy texts of UU: pure functions of their arguments, the locale and
-// the hub's data.
+#include "vexil/creatures/EnemyTexts.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,6 +13,7 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
@@ -20,7 +21,6 @@
 #include "vexil/spells/FlavorInteraction.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/StructStringNumPoint.h"
-#include "vexil/util/UU.h"
 
 #include "kite/addons/ui/U.h"
 #include "vexil/enums/Interaction.h"
@@ -32,9 +32,13 @@ using vellum::core::Ref;
 
 namespace {
 
-std::string num(double v) { return Num::toText(v); }
+std::string num(double v) {
+  return Num::toText(v);
+}
 
-std::string range(double a, double b) { return a == b ? num(a) : num(a) + "-" + num(b); }
+std::string range(double a, double b) {
+  return a == b ? num(a) : num(a) + "-" + num(b);
+}
 
 std::string fill(const std::string& text, const std::vector<std::string>& flags,
                  const std::vector<std::string>& values) {
@@ -57,7 +61,7 @@ std::string flavorName(const std::optional<std::string>& flavor) {
 }
 
 bool hidden(const FlavorInteraction& entry) {
-  return UU::isHiddenFlavor(entry.flavor.value_or(std::string()), "enemy");
+  return GameTexts::isHiddenFlavor(entry.flavor.value_or(std::string()), "enemy");
 }
 
 // One strength or weakness: its percentage and the flavour's name in capitals.
@@ -76,8 +80,8 @@ double levelStat(const char* stat, int32_t level, const std::string& difficulty,
 
 // ---- battle grades
 
-std::string UU::getVictoryStatus(bool won, bool perfect, int32_t allies, int32_t alive,
-                                 int32_t perfectAllies) {
+std::string EnemyTexts::getVictoryStatus(bool won, bool perfect, int32_t allies, int32_t alive,
+                                         int32_t perfectAllies) {
   if (!won) return "fail";
   std::string grade = perfect ? "perfect" : "pass";
   if (allies > 0) {
@@ -93,15 +97,16 @@ std::string UU::getVictoryStatus(bool won, bool perfect, int32_t allies, int32_t
   return grade;
 }
 
-UU::BattleStatusText UU::getBattleStatusText(const std::string& grade,
-                                             const std::vector<std::string>& units) {
+EnemyTexts::BattleStatusText EnemyTexts::getBattleStatusText(
+    const std::string& grade, const std::vector<std::string>& units) {
   std::string hero;
   if (!units.empty())
     hero = units[0];
   else if (OmniData::OMNI && OmniData::OMNI->party_data && OmniData::OMNI->party_data->_mcguffin)
     hero = OmniData::OMNI->party_data->_mcguffin->get_name();
   // Names are kept in lower case; they are shown as every other screen shows them.
-  const std::string ally = units.size() >= 2 ? kite::addons::ui::U::FU(units[1]) : std::string("???");
+  const std::string ally =
+      units.size() >= 2 ? kite::addons::ui::U::FU(units[1]) : std::string("???");
   hero = kite::addons::ui::U::FU(hero);
 
   struct Known {
@@ -110,9 +115,9 @@ UU::BattleStatusText UU::getBattleStatusText(const std::string& grade,
     bool withAlly;
   };
   static const Known KNOWN[] = {
-      {"fail", "$PARTY_FAILED", false},      {"pass", "$PARTY_PASSED", false},
-      {"perfect", "$PARTY_PERFECT", false},  {"pass+", "$PARTY_PASSED+", true},
-      {"perfect+", "$PARTY_PERFECT+", true}, {"pass++", "$PARTY_PASSED++", true},
+      {"fail", "$PARTY_FAILED", false},        {"pass", "$PARTY_PASSED", false},
+      {"perfect", "$PARTY_PERFECT", false},    {"pass+", "$PARTY_PASSED+", true},
+      {"perfect+", "$PARTY_PERFECT+", true},   {"pass++", "$PARTY_PASSED++", true},
       {"perfect++", "$PARTY_PERFECT++", true},
   };
   const std::string formed = "$PARTY_" + Conventions::upper(grade);
@@ -121,12 +126,12 @@ UU::BattleStatusText UU::getBattleStatusText(const std::string& grade,
   for (const auto& k : KNOWN)
     if (grade == k.grade) known = &k;
   if (known) {
-    out.title = sysTxt(known->id);
-    std::string desc = sysTxt(std::string(known->id) + "_DESC");
+    out.title = UU::sysTxt(known->id);
+    std::string desc = UU::sysTxt(std::string(known->id) + "_DESC");
     out.description = known->withAlly ? fill(desc, {"<MCG>", "<ALLY>"}, {hero, ally})
                                       : fill(desc, {"<MCG>"}, {hero});
   } else {
-    out.title = sysTxt(formed);
+    out.title = UU::sysTxt(formed);
   }
   if (!known || out.description.empty()) {
     std::vector<std::string> flags, values;
@@ -134,16 +139,16 @@ UU::BattleStatusText UU::getBattleStatusText(const std::string& grade,
       flags.push_back(i == 0 ? std::string("<MCG>") : "<ALLY" + std::to_string(i) + ">");
       values.push_back(units[i]);
     }
-    out.description = fill(sysTxt(formed + "_DESC"), flags, values);
+    out.description = fill(UU::sysTxt(formed + "_DESC"), flags, values);
   }
   return out;
 }
 
 // ---- enemy texts
 
-std::string UU::statRange(const std::string& stat, int32_t level1, int32_t level2,
-                          const std::string& difficulty, bool newline, double base,
-                          double increase, int32_t decimals) {
+std::string EnemyTexts::statRange(const std::string& stat, int32_t level1, int32_t level2,
+                                  const std::string& difficulty, bool newline, double base,
+                                  double increase, int32_t decimals) {
   double a = EnemyStats::getLevelUpStat(stat, level1, base, increase, difficulty);
   double b = EnemyStats::getLevelUpStat(stat, level2, base, increase, difficulty);
   double m = 1;
@@ -155,9 +160,10 @@ std::string UU::statRange(const std::string& stat, int32_t level1, int32_t level
   return out;
 }
 
-std::string UU::statRangeAttack(const std::string&, const EnemyParams* enemy, int32_t level1,
-                                int32_t level2, const std::string& difficulty, bool includeAll,
-                                bool includeCounters) {
+std::string EnemyTexts::statRangeAttack(const std::string&, const EnemyParams* enemy,
+                                        int32_t level1, int32_t level2,
+                                        const std::string& difficulty, bool includeAll,
+                                        bool includeCounters) {
   if (!enemy || !enemy->list_attacks || !enemy->stats || !enemy->stats_up) return std::string();
   double lowDmg = std::numeric_limits<double>::infinity();
   double highDmg = -std::numeric_limits<double>::infinity();
@@ -194,26 +200,26 @@ std::string UU::statRangeAttack(const std::string&, const EnemyParams* enemy, in
   std::string out;
   const bool low = !(p == q && p == 0);
   if (low)
-    out = fill(sysTxt("$UI_LOW()", "", true), {"<X>"}, {range(p, q)}) +
-          sysTxt("$UI_HIGH", "", true) + "(";
+    out = fill(UU::sysTxt("$UI_LOW()", "", true), {"<X>"}, {range(p, q)}) +
+          UU::sysTxt("$UI_HIGH", "", true) + "(";
   out += range(v, z);
   if (low) out += ")";
   return out;
 }
 
-double UU::getEnemyAttackDmg(const CreatureStats* base, const CreatureStats* increase,
-                             const EnemyAttack* attack, int32_t level,
-                             const std::string& difficulty, bool round) {
+double EnemyTexts::getEnemyAttackDmg(const CreatureStats* base, const CreatureStats* increase,
+                                     const EnemyAttack* attack, int32_t level,
+                                     const std::string& difficulty, bool round) {
   if (!base || !increase || !attack || !attack->stats) return 0;
   const double atk = levelStat("attack", level, difficulty, base->attack, increase->attack);
-  const double mult = levelStat("unknown", level, difficulty, attack->stats->damage,
-                                attack->stats->damage_up);
+  const double mult =
+      levelStat("unknown", level, difficulty, attack->stats->damage, attack->stats->damage_up);
   const double dmg = atk * mult;
   return round ? Conventions::roundInt(dmg) : dmg;
 }
 
-std::string UU::getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int32_t level2,
-                                  const std::string& difficulty) {
+std::string EnemyTexts::getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int32_t level2,
+                                          const std::string& difficulty) {
   if (!enemy) return " ERROR ";
   // A record missing its blocks reads them as zeros and empty lists.
   EnemyStats none;
@@ -224,39 +230,41 @@ std::string UU::getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int3
   const std::string& d = difficulty;
   std::string r, e, s;
 
-  r = sysTxt("$MISC_LEVEL_SHORT", "fu") + ": " + statRange("unknown", level1, level2, d, false, 1, 1);
-  r += "\n" + sysTxt("$MISC_HP_SHORT", "u") + ": " +
+  r = UU::sysTxt("$MISC_LEVEL_SHORT", "fu") + ": " +
+      statRange("unknown", level1, level2, d, false, 1, 1);
+  r += "\n" + UU::sysTxt("$MISC_HP_SHORT", "u") + ": " +
        statRange("hp", level1, level2, d, false, b.hp, u.hp);
   if (eb && eb->walk_speed != 0)
-    r += "\n" + sysTxt("$MISC_SPEED", "fu") + ": " +
-         statRange("walk_speed", level1, level2, d, false, eb->walk_speed,
-                   eu ? eu->walk_speed : 0, 2);
+    r += "\n" + UU::sysTxt("$MISC_SPEED", "fu") + ": " +
+         statRange("walk_speed", level1, level2, d, false, eb->walk_speed, eu ? eu->walk_speed : 0,
+                   2);
   if (enemy->list_attacks && !enemy->list_attacks->empty()) {
     std::string a = statRangeAttack("", enemy, level1, level2, d, false, false);
-    if (!a.empty()) r += "\n" + sysTxt("$MISC_ATTACK", "fu") + ": " + a;
+    if (!a.empty()) r += "\n" + UU::sysTxt("$MISC_ATTACK", "fu") + ": " + a;
   }
   if (b.armor_abs > 0 || b.armor_mult > 0) {
     const double m2 = levelStat("armor_mult", level2, d, b.armor_mult, u.armor_mult);
     const double m1 = levelStat("armor_mult", level1, d, b.armor_mult, u.armor_mult);
     const double a2 = levelStat("armor_abs", level2, d, b.armor_abs, u.armor_abs);
-    const std::string x = statRange("armor_abs", level1, level2, d, false, b.armor_abs, u.armor_abs);
+    const std::string x =
+        statRange("armor_abs", level1, level2, d, false, b.armor_abs, u.armor_abs);
     // The resisted shares at both levels, as the equal case writes them.
     const std::string y = range(m1, m2);
-    r += "\n" + sysTxt("$MISC_ARMOR", "fu") + ": ";
+    r += "\n" + UU::sysTxt("$MISC_ARMOR", "fu") + ": ";
     if (a2 > 0 && m2 > 0)
-      r += fill(sysTxt("$MISC_ABSORB_X_RESIST_Y", "", true), {"<X>", "<Y>"}, {x, y});
+      r += fill(UU::sysTxt("$MISC_ABSORB_X_RESIST_Y", "", true), {"<X>", "<Y>"}, {x, y});
     else if (a2 > 0)
-      r += fill(sysTxt("$MISC_ABSORB_X", "", true), {"<X>"}, {x});
+      r += fill(UU::sysTxt("$MISC_ABSORB_X", "", true), {"<X>"}, {x});
     else if (m2 > 0)
-      r += fill(sysTxt("$MISC_ABSORB_X", "", true), {"<X>"}, {y});
+      r += fill(UU::sysTxt("$MISC_ABSORB_X", "", true), {"<X>"}, {y});
   }
   if (b.regen_abs > 0)
-    e += "\n" + sysTxt("$MISC_REGEN", "fu") + ": " +
+    e += "\n" + UU::sysTxt("$MISC_REGEN", "fu") + ": " +
          statRange("regen_abs", level1, level2, d, false, b.regen_abs, u.regen_abs, 1);
   bool dark = false;
   if (enemy->list_types)
     for (const auto& type : *enemy->list_types) {
-      if (type == "phasing") r += "\n" + sysTxt("$MISC_PHASES", "fu");
+      if (type == "phasing") r += "\n" + UU::sysTxt("$MISC_PHASES", "fu");
       if (type == "dark") dark = true;
     }
   std::string t = getStrong(enemy, nullptr);
@@ -268,7 +276,7 @@ std::string UU::getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int3
     std::vector<std::string> rest = *eb->walk_types;
     for (size_t i = 0; i < rest.size();) {
       if (rest[i] == "water" || rest[i] == "sewage") {
-        w = sysTxt("$MISC_SWIMS", "fu");
+        w = UU::sysTxt("$MISC_SWIMS", "fu");
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
         ++i;
@@ -280,36 +288,36 @@ std::string UU::getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int3
       return out;
     };
     if (w.empty())
-      w = sysTxt("$MISC_WALKS_ON", "fu") + join(*eb->walk_types);
+      w = UU::sysTxt("$MISC_WALKS_ON", "fu") + join(*eb->walk_types);
     else if (!rest.empty())
-      w += ", " + sysTxt("$MISC_WALKS_ON", "l") + join(rest);
+      w += ", " + UU::sysTxt("$MISC_WALKS_ON", "l") + join(rest);
     e += "\n" + w;
   }
   if (enemy->list_attacks)
     for (const auto& attack : *enemy->list_attacks) {
       if (!attack) continue;
-      const std::string rd =
-          range(getEnemyAttackDmg(&b, &u, attack.get(), level1, d, true),
-                getEnemyAttackDmg(&b, &u, attack.get(), level2, d, true));
+      const std::string rd = range(getEnemyAttackDmg(&b, &u, attack.get(), level1, d, true),
+                                   getEnemyAttackDmg(&b, &u, attack.get(), level2, d, true));
       const std::string type = attack->type.value_or(std::string());
       if (type == "spell")
         s += "\n" + getEnemyAttackSpellDesc(attack.get(), level1, level2, d);
       else if (attack->isHelp)
-        s += "\n" + sysTxt("$MISC_HEAL", "fu") + ": " + rd + " " + sysTxt("$MISC_HP_SHORT", "u");
+        s += "\n" + UU::sysTxt("$MISC_HEAL", "fu") + ": " + rd + " " +
+             UU::sysTxt("$MISC_HP_SHORT", "u");
       else if (type == "death_splash")
-        s += "\n" + sysTxt("$MISC_DEATH_SPLASH", "fu") + ": " + rd;
+        s += "\n" + UU::sysTxt("$MISC_DEATH_SPLASH", "fu") + ": " + rd;
       else if (type == "counter_melee")
-        s += "\n" + sysTxt("$MISC_PORCUPINE", "fu") + ": " + rd;
+        s += "\n" + UU::sysTxt("$MISC_PORCUPINE", "fu") + ": " + rd;
     }
   if (!s.empty()) r += "\n" + s;
   if (!e.empty()) r += "\n" + e;
-  if (dark) r += "\n" + sysTxt("$MISC_DARK", "u") + " " + sysTxt("$MISC_DARK_DESC");
+  if (dark) r += "\n" + UU::sysTxt("$MISC_DARK", "u") + " " + UU::sysTxt("$MISC_DARK_DESC");
   if (enemy->spawn_locs && !enemy->spawn_locs->empty())
-    r += "\n" + sysTxt("$MISC_SPAWNS", "fu") + ": " + getSpawns(d, enemy, nullptr);
+    r += "\n" + UU::sysTxt("$MISC_SPAWNS", "fu") + ": " + getSpawns(d, enemy, nullptr);
   return r;
 }
 
-std::string UU::getStrong(const EnemyParams* enemy, const EnemySprite* sprite) {
+std::string EnemyTexts::getStrong(const EnemyParams* enemy, const EnemySprite* sprite) {
   const CreatureStats* stats = statBlock(enemy, sprite);
   if (!stats || !stats->strongs) return std::string();
   std::string r;
@@ -332,7 +340,7 @@ std::string UU::getStrong(const EnemyParams* enemy, const EnemySprite* sprite) {
   return r;
 }
 
-std::string UU::getWeak(const EnemyParams* enemy, const EnemySprite* sprite) {
+std::string EnemyTexts::getWeak(const EnemyParams* enemy, const EnemySprite* sprite) {
   const CreatureStats* stats = statBlock(enemy, sprite);
   if (!stats || !stats->weaks) return std::string();
   std::string r;
@@ -344,7 +352,7 @@ std::string UU::getWeak(const EnemyParams* enemy, const EnemySprite* sprite) {
   return r;
 }
 
-std::string UU::getImmune(const EnemyParams* enemy, const EnemySprite* sprite) {
+std::string EnemyTexts::getImmune(const EnemyParams* enemy, const EnemySprite* sprite) {
   const CreatureStats* stats = statBlock(enemy, sprite);
   if (!stats || !stats->immune) return std::string();
   std::string r;
@@ -352,17 +360,17 @@ std::string UU::getImmune(const EnemyParams* enemy, const EnemySprite* sprite) {
   for (const auto& name : *stats->immune) {
     if (name == "devour") devourSeen = true;
     if (name == "confused" || (name == "auto_kill" && devourSeen)) continue;
-    std::string line = uReplace(sysTxt("$MISC_IMMUNE_TO"), "<SOMETHING>", flavorName(name));
+    std::string line = UU::uReplace(UU::sysTxt("$MISC_IMMUNE_TO"), "<SOMETHING>", flavorName(name));
     if (!r.empty()) r += "\n";
     r += line;
   }
   return r;
 }
 
-std::string UU::getEnemyAttackSpellDesc(const EnemyAttack* attack, int32_t level1, int32_t level2,
-                                        const std::string& difficulty) {
+std::string EnemyTexts::getEnemyAttackSpellDesc(const EnemyAttack* attack, int32_t level1,
+                                                int32_t level2, const std::string& difficulty) {
   if (!attack) return std::string();
-  std::string r = FU(sysTxt(attack->fancyName, "", true)) + ": ";
+  std::string r = UU::FU(UU::sysTxt(attack->fancyName, "", true)) + ": ";
   if (!attack->stats) return r;
   const EnemyAttackStats& st = *attack->stats;
   const std::string& d = difficulty;
@@ -375,27 +383,27 @@ std::string UU::getEnemyAttackSpellDesc(const EnemyAttack* attack, int32_t level
     return range(Conventions::roundInt(x1 * 100), Conventions::roundInt(x2 * 100));
   };
   if (name == "frenzy") {
-    r += fill(sysTxt("$EN_SPELL_FRENZY_DESC", "", true), {"<PERCENT>", "<SEC>"},
+    r += fill(UU::sysTxt("$EN_SPELL_FRENZY_DESC", "", true), {"<PERCENT>", "<SEC>"},
               {pct(), range(y1, y2)});
   } else if (name == "healing") {
-    r = fill(sysTxt("$EN_SPELL_HEAL_DESC", "", true), {"<PERCENT>"}, {pct() + "%"});
+    r = fill(UU::sysTxt("$EN_SPELL_HEAL_DESC", "", true), {"<PERCENT>"}, {pct() + "%"});
   } else if (name == "dragon_fire") {
     if (x1 == x2)
-      r += fill(sysTxt("$EN_SPELL_DRAGON_FIRE_1_DESC", "", true), {"<DMG>"}, {num(x1)});
+      r += fill(UU::sysTxt("$EN_SPELL_DRAGON_FIRE_1_DESC", "", true), {"<DMG>"}, {num(x1)});
     else
-      r += fill(sysTxt("$EN_SPELL_DRAGON_FIRE_2_DESC", "", true), {"<LOW>", "<HIGH>"},
+      r += fill(UU::sysTxt("$EN_SPELL_DRAGON_FIRE_2_DESC", "", true), {"<LOW>", "<HIGH>"},
                 {num(x1), num(x2)});
   }
   if (attack->list_flavors)
     for (const auto& flavor : *attack->list_flavors)
       if (flavor && flavor->flavor == "reduce_health")
-        r += fill(sysTxt("$DECIMATE_BY", "", true), {"<PERCENT>"},
+        r += fill(UU::sysTxt("$DECIMATE_BY", "", true), {"<PERCENT>"},
                   {Num::toText(Conventions::roundInt(flavor->amount * 100))});
   return r;
 }
 
-std::string UU::getSpawns(const std::string& difficulty, const EnemyParams* enemy,
-                          const EnemySprite* sprite) {
+std::string EnemyTexts::getSpawns(const std::string& difficulty, const EnemyParams* enemy,
+                                  const EnemySprite* sprite) {
   (void)sprite;  // sprites do not carry their spawn list yet
   if (!enemy || !enemy->spawn_locs) return std::string();
   std::vector<std::string> keys;
@@ -420,9 +428,8 @@ std::string UU::getSpawns(const std::string& difficulty, const EnemyParams* enem
     const std::string id = cut == std::string::npos ? keys[i] : keys[i].substr(0, cut);
     Ref<EnemyParams> params = factory->getEnemyParams(id, false, casual);
     // An id the data does not know shows as itself.
-    const std::string name = params && params->flavor_name
-                                 ? sysTxt(*params->flavor_name, "", true)
-                                 : id;
+    const std::string name =
+        params && params->flavor_name ? UU::sysTxt(*params->flavor_name, "", true) : id;
     r += name + " x" + Num::toText(counts[i]);
     if (i + 1 < keys.size()) r += ", ";
   }

@@ -1,3 +1,5 @@
+#include "vexil/effects/StatusIcons.h"
+
 #include <exception>
 #include <set>
 #include <string>
@@ -13,6 +15,8 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/math/KtPoint.h"
+#include "lexicon/Replace.h"
+#include "vellum/core/Num.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -21,13 +25,13 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
 using kite::addons::ui::KtUI;
 using vellum::core::Dynamic;
 using vellum::core::make;
+using vellum::core::Num;
 using vellum::core::Ref;
 
 namespace {
@@ -45,7 +49,7 @@ Ref<kite::addons::ui::KtUITooltipManager> leafTooltips() {
 }
 
 // Out of the layout (its slot closed), the cache and the tooltips, then gone.
-void dropIcon(const Ref<KtUI>& layout, const UU::StatusIconCache& cache, size_t index,
+void dropIcon(const Ref<KtUI>& layout, const StatusIcons::StatusIconCache& cache, size_t index,
               const Ref<kite::addons::ui::KtUITooltipManager>& tips) {
   Ref<Effect> icon = (*cache)[index];
   cache->erase(cache->begin() + static_cast<std::ptrdiff_t>(index));
@@ -79,8 +83,8 @@ void refreshTooltip(const Ref<Effect>& icon, const Ref<StatusEffect>& effect,
 
 }  // namespace
 
-Ref<Effect> UU::getStatusEffectIcon(const Ref<KtUI>& layout, const std::string& kind,
-                                    const StatusIconCache& cache) {
+Ref<Effect> StatusIcons::getStatusEffectIcon(const Ref<KtUI>& layout, const std::string& kind,
+                                             const StatusIconCache& cache) {
   if (cache)
     for (const auto& icon : *cache)
       if (icon && icon->name == kind) return icon;
@@ -110,9 +114,10 @@ Ref<Effect> UU::getStatusEffectIcon(const Ref<KtUI>& layout, const std::string& 
   }
 }
 
-UU::StatusIconCache UU::updateStatus(const Ref<KtUI>& layout, const Ref<kite::KtObject>& area,
-                                     StatusIconCache cache,
-                                     const Ref<CreatureSprite>& creature) {
+StatusIcons::StatusIconCache StatusIcons::updateStatus(const Ref<KtUI>& layout,
+                                                       const Ref<kite::KtObject>& area,
+                                                       StatusIconCache cache,
+                                                       const Ref<CreatureSprite>& creature) {
   if (!cache) cache = std::make_shared<std::vector<Ref<Effect>>>();
   auto tips = leafTooltips();
   if (!creature || !creature->hasAnyStatus) {
@@ -155,15 +160,69 @@ UU::StatusIconCache UU::updateStatus(const Ref<KtUI>& layout, const Ref<kite::Kt
   return cache;
 }
 
-Ref<kite::addons::ui::KtUISprite> UU::getItemIcon(const Ref<Item>& item, double size) {
+Ref<kite::addons::ui::KtUISprite> StatusIcons::getItemIcon(const Ref<Item>& item, double size) {
   auto hub = OmniData::OMNI;
   const int32_t base = 2 * (hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("item") : 0);
-  if (size == -1) size = pt600(base);
+  if (size == -1) size = UU::pt600(base);
   const bool big = base <= size;
   if (!item || !hub || !hub->itemIndex) return nullptr;
   return Ref<ItemIndex>(hub->itemIndex)
       ->getIcon(item->itemClass, item->itemType, item->level, big, size, nullptr,
                 hub->isSpriteModeHD());
+}
+
+// ---- status tooltip texts
+
+namespace {
+
+// Kinds whose tooltip has no body, only the time line.
+bool hasNoBody(const std::string& kind) {
+  static const char* const none[] = {"knock_back",     "knock back", "confused",  "armor_pierce",
+                                     "armor_break",    "auto kill",  "auto_kill", "devour",
+                                     "strike_through", "critical"};
+  for (const char* k : none)
+    if (kind == k) return true;
+  return false;
+}
+
+double tenths(double v) {
+  return Conventions::roundInt(v * 10) / 10.0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StatusIcons::statusTokens() {
+  static const std::vector<std::string> tokens = {
+      "<AMOUNT>", "<TIME_LEFT>", "<TIME>",    "<PERCENT>",  "<INV_PERCENT>", "<M_MULT_PERCENT>",
+      "<INTI>",   "<AMT_1DIG>",  "<AMOUNT2>", "<PERCENT2>", "<AMOUNT2_1DIG>"};
+  return tokens;
+}
+
+std::vector<std::string> StatusIcons::statusTokenValues(const StatusEffect& effect) {
+  const double a = effect.amount, b = effect.amount2;
+  return {Num::toText(a),
+          Num::toText(tenths(effect.time - effect.curr_time)),
+          Num::toText(tenths(effect.time)),
+          Num::toText(Conventions::roundInt(1000 * a) / 10.0),
+          Num::toText(Conventions::toInt((1 - a) * 100)),
+          Num::toText(Conventions::roundInt((a - 1) * 100)),
+          Num::toText(Conventions::toInt(a + 0.5)),
+          Num::toText(tenths(a)),
+          Num::toText(b),
+          Num::toText(Conventions::roundInt(1000 * b) / 10.0),
+          Num::toText(tenths(b))};
+}
+
+std::string StatusIcons::getStatusDescription(const StatusEffect& effect) {
+  std::string text = hasNoBody(effect.type)
+                         ? std::string()
+                         : UU::sysTxt("$STATUS_DESC_" + UU::upperText(effect.type), "", true);
+  const double t = tenths(effect.time);
+  if (t > 0)
+    text += "\n" + UU::sysTxt("$STATUS_TIME_LEFT", "", true);
+  else if (t == -1)
+    text += "\n" + UU::sysTxt("$STATUS_TIME_FOREVER", "", true);
+  return lexicon::Replace::flags(text, statusTokens(), statusTokenValues(effect));
 }
 
 }  // namespace com::corvanta::vexil

@@ -1,0 +1,106 @@
+#include "vexil/data/SquareScale.h"
+
+#include <cmath>
+
+#include "vellum/core/Error.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/Conventions.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Error;
+
+namespace {
+
+// The art style's height of a kind ("square", "tile"), "_hd" appended in the HD style.
+// A missing height is refused here, naming the entry, rather than divided by.
+int32_t heightOf(const std::string& name) {
+  auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
+  int32_t h = graphics ? graphics->getHeight(name) : -1;
+  if (h < 1) throw Error("the graphics table gives no height for \"" + name + "\"");
+  return h;
+}
+
+int32_t styleHeight(const std::string& kind) {
+  bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+  return heightOf(kind + (hd ? "_hd" : ""));
+}
+
+}  // namespace
+
+double SquareScale::getSquareScale(double size, bool whole) {
+  double s = size / styleHeight("square");
+  if ((OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) || !whole) return s;
+  if (isSquareSizeOffByOne(size)) return Conventions::roundInt(s);
+  int32_t t = Conventions::toInt(s);
+  return t <= 0 ? 1 : t;
+}
+
+bool SquareScale::isSquareSizeOffByOne(double size) {
+  int32_t perSquare =
+      OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
+  if (perSquare < 1) perSquare = 1;
+  int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
+  int64_t q = int64_t(styleHeight("tile")) * perSquare;
+  int64_t k = Conventions::roundInt(double(n) / double(q));
+  int64_t a = k * (q - perSquare);
+  return std::fabs(double(n - a)) < 0.001;
+}
+
+// ---- art scale and battle square size
+
+double SquareScale::getScaleOfBattleSquare(double size) {
+  return size / styleHeight("square");
+}
+
+int32_t SquareScale::processSquareSize(double size) {
+  int32_t perSquare =
+      OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
+  if (perSquare < 1) perSquare = 1;
+  int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
+  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) return static_cast<int32_t>(n);
+  int64_t q = int64_t(styleHeight("tile")) * perSquare;
+  double u = double(n) / double(q);
+  int64_t t = Conventions::toInt(u);
+  double f = u - double(t);
+  // Below one whole square of the art the snap would give no square at all (a map of
+  // nothing): the size is then kept, cut to whole tiles.
+  if (t == 0 && n < q - perSquare) return static_cast<int32_t>(n);
+  if (1 - f > 0.2) return static_cast<int32_t>(q * t);
+  int64_t k = Conventions::roundInt(u);
+  int64_t a = k * (q - perSquare);
+  if (n > a) return static_cast<int32_t>(a);
+  if (std::fabs(double(n - a)) < 0.001) return static_cast<int32_t>(n);
+  return static_cast<int32_t>(q * t);
+}
+
+double SquareScale::calcScale(bool hd, bool assetIsHD, double targetHeight, double scale,
+                              const std::string& styleName, double baseHeight) {
+  // Only numbers above 0 count as given.
+  bool hasTarget = targetHeight > 0;
+  bool hasScale = scale > 0;
+  if (!styleName.empty()) {
+    if (hasTarget) {
+      double s = targetHeight / heightOf(hd ? styleName + "_hd" : styleName);
+      if (hd && !assetIsHD) s *= double(heightOf(styleName + "_hd")) / heightOf(styleName);
+      scale = hasScale ? scale * s : s;
+      hasScale = true;
+      hasTarget = false;
+    } else {
+      targetHeight = heightOf(hd ? styleName + "_hd" : styleName);
+      hasTarget = true;
+    }
+  }
+  if (!hasTarget && !hasScale) return 1;
+  double s = hasTarget ? targetHeight / baseHeight : 1;
+  if (hasScale) s *= scale;
+  if (!hd) {
+    int32_t whole = Conventions::toInt(std::floor(s));
+    return whole < 1 ? 1 : whole;
+  }
+  return s;
+}
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Object.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+// The art scale of a battle square and the square sizes the art fills: from the art style's
+// heights and the index's tiles per square in the hub.
+class SquareScale {
+ public:
+  SquareScale() = delete;
+
+  // The factor art made for one battle square is drawn with at a square of `size` pixels:
+  // size over the "square" height of the art style; in the original style, unless `whole` is
+  // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
+  static double getSquareScale(double size, bool whole = true);
+  // Whether the size is k squares whose every tile is one pixel smaller than the art's.
+  static bool isSquareSizeOffByOne(double size);
+  // size over the "square" height of the art style, unrounded.
+  static double getScaleOfBattleSquare(double size);
+  // The offered square size snapped to one the art fills: a multiple of the tiles per square;
+  // in the original style whole squares of art, or squares one pixel short a tile when the
+  // size is at least 0.8 of the way to the next whole one; a size under one square one pixel
+  // short a tile is kept (cut to whole tiles), not snapped to nothing.
+  static int32_t processSquareSize(double size);
+  // The factor a graphic of `baseHeight` is drawn with for a target height or scale (each
+  // present only when above 0) or the height of an art-style name; whole numbers of at least
+  // 1 unless `hd`.
+  static double calcScale(bool hd, bool assetIsHD, double targetHeight = -1, double scale = -1,
+                          const std::string& styleName = std::string(), double baseHeight = 1);
+};
+
+}  // namespace com::corvanta::vexil

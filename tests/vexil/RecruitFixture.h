@@ -73,7 +73,7 @@ class RecruitFixture : public GemFixture {
     for (auto& p : panels) p->destroy();
     panels.clear();
     vellum::core::Random::setSource(nullptr);
-    State_Town::data = nullptr;
+    TownEntry::current = nullptr;
     GemFixture::TearDown();
   }
 
@@ -92,8 +92,9 @@ class RecruitFixture : public GemFixture {
         std::make_shared<CultureBucket::Names>(std::move(female)));
   }
   void town(std::vector<std::string> classes) {
-    State_Town::data = vellum::core::make<TownEntry>();
-    State_Town::data->list_classes = std::make_shared<std::vector<std::string>>(std::move(classes));
+    TownEntry::current = vellum::core::make<TownEntry>();
+    TownEntry::current->list_classes =
+        std::make_shared<std::vector<std::string>>(std::move(classes));
   }
   // The draws the random fraction gives, in order; 0 after the last.
   void pin(std::vector<double> draws) {

@@ -63,7 +63,7 @@ class ShopFixture : public GemFixture {
   void TearDown() override {
     screen = nullptr;
     shop = nullptr;
-    State_Town::data = nullptr;
+    TownEntry::current = nullptr;
     GemFixture::TearDown();
   }
   // The town screen on the weapon class.

@@ -16,6 +16,7 @@
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/battle/BattleLayoutEntry.h"
 #include "vexil/battle/BattleLayoutTarget.h"
+#include "vexil/battle/Recall.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -262,14 +263,14 @@ TEST_F(State_BattleUnitsTest, ARecallRefundFliesAsEightEqualBallsAndTheRemainder
 }
 
 TEST_F(State_BattleUnitsTest, TheRefundIsTheWorthTimesTheHealthShareTruncated) {
-  EXPECT_EQ(State_Battle::recallRefund(75, 50, 100), 37);
-  EXPECT_EQ(State_Battle::recallRefund(75, 100, 100), 75);
+  EXPECT_EQ(Recall::refund(75, 50, 100), 37);
+  EXPECT_EQ(Recall::refund(75, 100, 100), 75);
   // Held at the worth: a defender healed above its hp is never refunded more than it cost.
-  EXPECT_EQ(State_Battle::recallRefund(75, 150, 100), 75) << "health held at hp";
-  EXPECT_EQ(State_Battle::recallRefund(75, -10, 100), 0);
-  EXPECT_EQ(State_Battle::recallRefund(75, 10, 0), 0) << "no hp pays nothing, not NaN";
-  EXPECT_EQ(State_Battle::recallRefund(75, 10, -5), 0);
-  EXPECT_EQ(State_Battle::recallRefund(75, NAN, 100), 0);
+  EXPECT_EQ(Recall::refund(75, 150, 100), 75) << "health held at hp";
+  EXPECT_EQ(Recall::refund(75, -10, 100), 0);
+  EXPECT_EQ(Recall::refund(75, 10, 0), 0) << "no hp pays nothing, not NaN";
+  EXPECT_EQ(Recall::refund(75, 10, -5), 0);
+  EXPECT_EQ(Recall::refund(75, NAN, 100), 0);
 
   // The sample berserker costs 40 to summon: its worth is 40, and 30 once it has acted or a
   // wave has started.

@@ -40,7 +40,7 @@ TEST(TownEntry, StartsWithEmptyTextsAndNoListsAndFilesPairsUnderTheirClassInOrde
 class State_TownTest : public testing::GemFixture {
  protected:
   void TearDown() override {
-    State_Town::data = nullptr;
+    TownEntry::current = nullptr;
     GemFixture::TearDown();
   }
   Ref<TownEntry> town(const std::string& id) {
@@ -63,10 +63,10 @@ TEST_F(State_TownTest, KeepsTheRecordOfTheTownShownUntilAnotherTownIsShown) {
   town("mill");
   auto inn = town("inn");
   open("inn");
-  EXPECT_EQ(State_Town::data, inn);
+  EXPECT_EQ(TownEntry::current, inn);
   // A town the hub does not know leaves the last record in place.
   open("nowhere");
-  EXPECT_EQ(State_Town::data, inn);
+  EXPECT_EQ(TownEntry::current, inn);
 }
 
 }  // namespace
@@ -360,12 +360,12 @@ TEST_F(TownScreenTest, ExitsSetTheReturnAndSwitch) {
 }
 
 TEST_F(TownScreenTest, AnUnknownTownOnAFirstVisitIsAnErrorNamingIt) {
-  State_Town::data = nullptr;
+  TownEntry::current = nullptr;
   auto s = vellum::core::make<State_Town>("atlantis");
   kite::KtG::switchState(s);
   pointer.step();
   pointer.step();
-  EXPECT_FALSE(State_Town::data);
+  EXPECT_FALSE(TownEntry::current);
   EXPECT_NE(kite::KtG::get_state(), s);
 }
 

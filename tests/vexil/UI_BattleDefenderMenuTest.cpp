@@ -31,6 +31,7 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/battle/Recall.h"
 #include "vexil/battle/Zone.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
@@ -577,7 +578,7 @@ TEST_F(DefenderPanelTest, TheRecallLabelIsWhatARecallPays) {
     d->hasTakenAction = c.acted;
     menu->updateSellButton(d, c.waves);
     EXPECT_EQ(label("recall"), "Recall: +" + std::to_string(c.value) + " psi");
-    EXPECT_EQ(State_Battle::recallValue(d, c.waves), c.value);
+    EXPECT_EQ(Recall::value(d, c.waves), c.value);
   }
   // No hit points: nothing, not a number.
   d->cStats->hp = 0;

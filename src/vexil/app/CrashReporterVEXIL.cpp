@@ -4,9 +4,9 @@
 
 #include "kite/KtG.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/IScreenMaker.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/screens/State_Crash.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
@@ -48,7 +48,7 @@ void CrashReporterVEXIL::doErrorStuff(const std::exception& error, bool writeToF
     return;
   }
   if (kite::KtG::game)
-    kite::KtG::switchState(vellum::core::make<State_Crash>(self<CrashReporterVEXIL>()));
+    kite::KtG::switchState(IScreenMaker::get().crash(self<CrashReporterVEXIL>()));
 }
 
 bool CrashReporterVEXIL::strContain(const std::string& text, const std::vector<std::string>& list) {

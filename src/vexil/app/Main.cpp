@@ -46,6 +46,7 @@
 #include "vellum/events/FullScreenEvent.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vexil/app/GameCommandLine.h"
+#include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/StateError.h"
 #include "vexil/app/VEXILState.h"
@@ -70,19 +71,8 @@
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/IStoryHost.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/screens/State_Cutscene.h"
-#include "vexil/screens/State_Cutscene_Placeholder.h"
-#include "vexil/screens/State_Init.h"
-#include "vexil/screens/State_Options.h"
-#include "vexil/screens/State_Overworld.h"
-#include "vexil/screens/State_Party.h"
-#include "vexil/screens/State_PuppetShow.h"
-#include "vexil/screens/State_SaveMenu.h"
-#include "vexil/screens/State_Title.h"
-#include "vexil/screens/State_Town.h"
-#include "vexil/screens/State_Transition.h"
-#include "vexil/screens/State_YouGot.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/IGameHost.h"
@@ -198,7 +188,8 @@ void Main::init() {
     first_run = true;
     init_();
   }
-  kite::KtGame::init(width, height, &State_Init::staticClass(), 1, 60, 60, skipSplash, false);
+  kite::KtGame::init(width, height, IScreenMaker::get().firstStateClass(), 1, 60, 60, skipSplash,
+                     false);
   disableSoundTray();
 }
 
@@ -387,6 +378,32 @@ class MainGameHost final : public IGameHost {
 
 MainGameHost mainGameHost;
 const bool hostInstalled = (IGameHost::install(mainGameHost), true);
+
+// The game as the story and achievement records reach it.
+class MainStoryHost final : public IStoryHost {
+ public:
+  int32_t activeSaveSlot() override { return Main::activeSaveSlot; }
+  std::string slotFile(const std::string& slotText) override { return Main::slotFile(slotText); }
+  void saveGame() override { (void)Main::saveGame(); }
+  void saveAchievements() override { Main::saveAchievements(); }
+  void showAchievementPopup(const Ref<vellum::core::Object>& achievement) override {
+    Main::showAchievementPopup(achievement);
+  }
+  void showYouGot(const Ref<Character>& hero, std::optional<int32_t> number,
+                  const std::string& thing) override {
+    Main::showYouGot(hero, number, thing);
+  }
+  void showCutscene(const std::string& name) override { Main::showCutscene(name); }
+  void openCutscene(const std::string& name) override { Main::openCutscene(name); }
+  void showPuppetShow(const std::string& name) override { Main::showPuppetShow(name); }
+  Ref<Character> buildHero(const Ref<HeroEntry>& entry) override { return Main::buildHero(entry); }
+  int32_t getPearlIndex(const std::string& levelId) override {
+    return Main::getPearlIndex(levelId);
+  }
+};
+
+MainStoryHost mainStoryHost;
+const bool storyHostInstalled = (IStoryHost::install(mainStoryHost), true);
 }  // namespace
 
 void Main::setScreenSource(vellum::core::Callable<vellum::geom::Point()> source) {
@@ -553,12 +570,10 @@ void Main::setResolution(int32_t, int32_t) {
 void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
   auto current = KtG::get_state();
   if (!current || !OmniData::OMNI) return;
-  // A replay left from a window-size change belongs to the holder's popup only.
-  State_Options::reloadOptionParams = nullptr;
-  auto trees = std::make_shared<State_Options::OptionsArray>();
+  auto trees = std::make_shared<IScreenMaker::OptionsArray>();
   trees->push_back(OmniData::OMNI ? OmniData::OMNI->options : nullptr);
   trees->push_back(OmniData::OMNI ? OmniData::OMNI->paths : nullptr);
-  current->openSubState(vellum::core::make<State_Options>(trees, from, position));
+  current->openSubState(IScreenMaker::get().options(trees, from, position));
 }
 
 void Main::showAchievementPopup(const Ref<vellum::core::Object>& achievement) {
@@ -937,7 +952,7 @@ void Main::endBattle(const Ref<RewardParameters>& record) {
   if (OmniData::OMNI)
     OmniData::OMNI->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>();
   if (!record) {
-    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    kite::KtG::switchState(IScreenMaker::get().transition(nullptr));
     return;
   }
   auto& r = *record;
@@ -977,7 +992,7 @@ void Main::endBattle(const Ref<RewardParameters>& record) {
     r.list_rewards = rewardList();
     if (site) r.basic_reward = site->getReward(std::string("easy"), false, playingPlus());
   }
-  kite::KtG::switchState(vellum::core::make<State_Transition>(nullptr, record));
+  kite::KtG::switchState(IScreenMaker::get().transition(record));
 }
 
 void Main::completePearl(const Ref<PearlData>& site, const std::string& difficulty,
@@ -1065,16 +1080,16 @@ Ref<kite::KtState> Main::returnToState(enums::GameState state) {
   Ref<kite::KtState> screen;
   switch (state) {
     case GameState::Title:
-      screen = vellum::core::make<State_Title>();
+      screen = IScreenMaker::get().title();
       break;
     case GameState::Save:
-      screen = vellum::core::make<State_SaveMenu>();
+      screen = IScreenMaker::get().saveMenu();
       break;
     case GameState::Overworld:
-      screen = vellum::core::make<State_Overworld>();
+      screen = IScreenMaker::get().overworld();
       break;
     case GameState::Transition:
-      screen = vellum::core::make<State_Transition>();
+      screen = IScreenMaker::get().transition(nullptr);
       break;
     default:
       return nullptr;
@@ -1153,12 +1168,11 @@ void Main::endPartyScreen(const std::string& type, const std::string& value,
   if (newGamePlus) {
     std::string thing = "newgame+," + type + "," + value;
     if (items) thing += "," + joined();
-    kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt, thing));
+    kite::KtG::switchState(IScreenMaker::get().youGot(nullptr, std::nullopt, thing));
     return;
   }
   if (items) {
-    kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt,
-                                                            "item," + joined()));
+    kite::KtG::switchState(IScreenMaker::get().youGot(nullptr, std::nullopt, "item," + joined()));
     return;
   }
   endScreen(type, value);
@@ -1166,7 +1180,7 @@ void Main::endPartyScreen(const std::string& type, const std::string& value,
 
 void Main::endTownScreen() {
   saveGame();
-  kite::KtG::switchState(vellum::core::make<State_Transition>());
+  kite::KtG::switchState(IScreenMaker::get().transition(nullptr));
 }
 
 void Main::endScreen(const std::string& type, const std::string& value) {
@@ -1174,14 +1188,14 @@ void Main::endScreen(const std::string& type, const std::string& value) {
     if (SoundManager::GAME) SoundManager::GAME->killLoopingSFX();
     saveGame();
     if (last_screen == SCREEN_TOWN) {
-      kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
+      kite::KtG::switchState(IScreenMaker::get().town(last_town.value_or(""), type, value));
     } else if (last_screen == SCREEN_OVERWORLD || last_screen.empty()) {
       if (type == "finishpuppet")
         showPuppetShow(value, true, "");
       else if (type == "finish")
         showCutscene(value, true, "");
       else
-        kite::KtG::switchState(vellum::core::make<State_Transition>());
+        kite::KtG::switchState(IScreenMaker::get().transition(nullptr));
     } else {
       // Without a word the player would sit on a finished screen with no clue why.
       vellum::core::Trace::trace("Main.endScreen: no screen follows last_screen \"" + last_screen +
@@ -1198,8 +1212,8 @@ void Main::endYouGotScreen(const std::string& type, const std::string& value) {
   if (type == "item") {
     const size_t bar = value.find('|');
     if (bar != std::string::npos) {
-      kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt,
-                                                              "item," + value.substr(bar + 1)));
+      kite::KtG::switchState(
+          IScreenMaker::get().youGot(nullptr, std::nullopt, "item," + value.substr(bar + 1)));
       return;
     }
   } else if (type == "item_equip") {
@@ -1217,20 +1231,20 @@ void Main::endYouGotScreen(const std::string& type, const std::string& value) {
     return;
   }
   if (last_screen == SCREEN_OVERWORLD) {
-    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    kite::KtG::switchState(IScreenMaker::get().transition(nullptr));
   } else if (last_screen == SCREEN_TOWN) {
-    kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
+    kite::KtG::switchState(IScreenMaker::get().town(last_town.value_or(""), type, value));
   } else if (last_screen == SCREEN_TOWN_RECRUIT) {
     kite::KtG::switchState(
-        vellum::core::make<State_Town>(last_town.value_or(""), std::string("hire"), value));
+        IScreenMaker::get().town(last_town.value_or(""), std::string("hire"), value));
   }
 }
 
 void Main::showPartyScreen(const std::string& mode, const std::string& value,
                            const vellum::core::Ref<vellum::core::DynamicArray>& list) {
   saveGame();
-  kite::KtG::switchState(vellum::core::make<State_Party>(enums::GameState::None, nullptr, mode,
-                                                         value, list));
+  kite::KtG::switchState(
+      IScreenMaker::get().party(enums::GameState::None, nullptr, mode, value, list));
 }
 
 // ---- story screens
@@ -1246,7 +1260,7 @@ void Main::showPuppetShow(const std::string& name, bool special, const std::stri
   if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
     progress->startedPuppetShow(name);
   saveGame();
-  kite::KtG::switchState(vellum::core::make<State_PuppetShow>(name, special, code));
+  kite::KtG::switchState(IScreenMaker::get().puppetShow(name, special, code));
 }
 
 void Main::endPuppetShow(const std::string& type, const std::string& value,
@@ -1259,10 +1273,10 @@ void Main::endPuppetShow(const std::string& type, const std::string& value,
 
 void Main::openCutscene(const std::string& name, bool ending, const std::string& endingText) {
   if (FAKE_CUTSCENES) {
-    kite::KtG::switchState(vellum::core::make<State_Cutscene_Placeholder>(name));
+    kite::KtG::switchState(IScreenMaker::get().cutscenePlaceholder(name));
     return;
   }
-  kite::KtG::switchState(vellum::core::make<State_Cutscene>(name, ending, endingText));
+  kite::KtG::switchState(IScreenMaker::get().cutscene(name, ending, endingText));
 }
 
 void Main::endCutscene(const std::string& type, const std::string& value,
@@ -1280,11 +1294,11 @@ void Main::endCutscene(const std::string& type, const std::string& value,
       }
     }
     vellum::core::Trace::trace("Main.endCutscene: no credits screen; on to the transition screen");
-    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    kite::KtG::switchState(IScreenMaker::get().transition(nullptr));
     return;
   }
   if (type == "gameover") {
-    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    kite::KtG::switchState(IScreenMaker::get().transition(nullptr));
     return;
   }
   endScreen(type, value);
@@ -1292,7 +1306,7 @@ void Main::endCutscene(const std::string& type, const std::string& value,
 
 void Main::showYouGot(const Ref<Character>& hero, std::optional<int32_t> number,
                       const std::string& thing) {
-  kite::KtG::switchState(vellum::core::make<State_YouGot>(hero, number, thing));
+  kite::KtG::switchState(IScreenMaker::get().youGot(hero, number, thing));
 }
 
 Ref<Character> Main::buildHero(const Ref<HeroEntry>& entry) {

@@ -45,7 +45,8 @@ class SoundManager;
 // The game's main class: reads the command line, runs the one-time set-up and constructs the
 // engine's game object with State_Init as its first state; keeps the window, full screen and
 // cursor in line with the options; reads and writes the save slots and the user files. The
-// screen routing after battles and scenes comes with the campaign flow.
+// screen routing after battles and scenes comes with the campaign flow; every screen it opens
+// comes from IScreenMaker, and it installs IGameHost and IStoryHost for the floors below.
 class Main : public kite::KtGame {
   VELLUM_CLASS(Main)
  public:

@@ -13,13 +13,13 @@
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/progress/AchievementPopup.h"
-#include "vexil/screens/State_Options.h"
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/GameClock.h"
 
@@ -132,8 +132,8 @@ void VEXILState::closeSubState() {
 }
 
 void VEXILState::resetSubState() {
-  bool wasOptions = subState && _requestedSubState != subState &&
-                    vellum::core::Reflect::is<State_Options>(subState.get());
+  bool wasOptions =
+      subState && _requestedSubState != subState && IScreenMaker::get().isOptions(subState.get());
   KtUIState::resetSubState();
   if (wasOptions && _ui && module) {
     module->refreshGamepad();

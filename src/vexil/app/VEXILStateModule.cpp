@@ -30,6 +30,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
+#include "vexil/app/IScreenMaker.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
@@ -40,7 +41,6 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/progress/AchievementPopup.h"
-#include "vexil/screens/State_Battle.h"
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/IVEXILState.h"
@@ -469,8 +469,7 @@ void VEXILStateModule::reportSave(bool ok) {
   }
   auto ownerObject = _owner.lock();
   if (!ownerObject) return;
-  Ref<kite::math::KtPoint> offset;
-  if (auto* battle = dynamic_cast<State_Battle*>(ownerObject.get())) offset = battle->getPopupOffset();
+  const Ref<kite::math::KtPoint> offset = IScreenMaker::get().popupOffset(ownerObject.get());
   // One affirming button over a half-dark backdrop, answering with an empty event name; the
   // dialog closes itself when pressed and nobody waits for its answer.
   auto dialog = make<Popup_Confirmation>(

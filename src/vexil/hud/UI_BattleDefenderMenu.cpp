@@ -26,6 +26,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/battle/Recall.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/GameTexts.h"
@@ -45,7 +46,6 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/LevelUpTable.h"
-#include "vexil/screens/State_Battle.h"
 #include "vexil/spells/DefenderStats.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameClock.h"
@@ -672,7 +672,7 @@ void UI_BattleDefenderMenu::updateSellButton(const Defender& defender, int32_t w
   if (!defender || (defender->charClass && defender->charClass->isMcguffin)) return;
   auto recall = cast<KtUITypedButton>(getAsset("recall"));
   if (!recall) return;
-  const int32_t value = State_Battle::recallValue(defender, waveCount);
+  const int32_t value = Recall::value(defender, waveCount);
   const std::string text = lexicon::Replace::flags(UU::sysTxt("$UI_DEFENDER_RECALL_LINE"),
                                                    std::vector<std::string>{"<PSI>"},
                                                    std::vector<std::string>{Conventions::print(value)});

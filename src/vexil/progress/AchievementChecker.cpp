@@ -11,7 +11,6 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -25,6 +24,7 @@
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/IStoryHost.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/StructIntIntPair.h"
@@ -245,7 +245,7 @@ void AchievementChecker::synchAchievements(const std::vector<Entry>& entries,
         API_setStatInt(key, s->value_int);
     }
   }
-  if (store) Main::saveAchievements();
+  if (store) IStoryHost::get().saveAchievements();
 }
 
 void AchievementChecker::setStatInt(const Stat& stat, int32_t value) {
@@ -276,7 +276,7 @@ bool AchievementChecker::setAchievement(const std::string& id, bool noPopup) {
   if (!r || r->achieved) return false;
   r->achieved = true;
   API_setAchievement(id);
-  if (!noPopup && popupsOn()) Main::showAchievementPopup(r);
+  if (!noPopup && popupsOn()) IStoryHost::get().showAchievementPopup(r);
   return true;
 }
 
@@ -325,7 +325,7 @@ void AchievementChecker::updateAchievements() {
   processAchievements.clear();
   for (const auto& r : getAchievements_unsafe()) processAchievements.push_back(r);
   processNextAchievement();
-  Main::saveAchievements();
+  IStoryHost::get().saveAchievements();
 }
 
 void AchievementChecker::processNextAchievement(bool noPopup) {
@@ -339,7 +339,7 @@ void AchievementChecker::processNextAchievement(bool noPopup) {
       if (reached(r->value, r->max)) {
         if (!r->achieved) {
           r->achieved = true;
-          if (!quiet && popupsOn()) Main::showAchievementPopup(r);
+          if (!quiet && popupsOn()) IStoryHost::get().showAchievementPopup(r);
         }
         if (!API_getAchievement(r->id)) API_setAchievement(r->id);
       }
@@ -656,7 +656,7 @@ void AchievementChecker::unlockAchievement(const std::string& id) {
   }
   setAchievement(id);
   API_setAchievement(id);
-  if (raised || wasLocked) Main::saveAchievements();
+  if (raised || wasLocked) IStoryHost::get().saveAchievements();
 }
 
 void AchievementChecker::setStatValue(const Stat& stat, double value) {

@@ -14,7 +14,6 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
@@ -25,6 +24,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/IStoryHost.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/IGameHost.h"
@@ -58,8 +58,9 @@ void reportReward(const std::string& file, const std::string& what, const std::s
 }
 
 std::string slotInPlay() {
-  const int32_t slot = Main::activeSaveSlot;
-  return slot >= 1 && slot <= 3 ? Main::slotFile(std::to_string(slot)) : std::string("the save");
+  const int32_t slot = IStoryHost::get().activeSaveSlot();
+  return slot >= 1 && slot <= 3 ? IStoryHost::get().slotFile(std::to_string(slot))
+                                : std::string("the save");
 }
 
 std::string lowerName(const XmlElement& e) {
@@ -413,7 +414,7 @@ bool GameProgress::runElement(size_t index, const XmlElement& table) {
   } else {
     setGrowing(plotProgressions, index, std::string());
   }
-  Main::saveGame();
+  IStoryHost::get().saveGame();
   return screen;
 }
 
@@ -526,11 +527,11 @@ bool GameProgress::advance(int32_t index, const XmlElement& table) {
 
 bool GameProgress::checkOrphanedCutscenes() {
   if (!list_puppets_started.empty()) {
-    Main::showPuppetShow(std::string(list_puppets_started.front()));
+    IStoryHost::get().showPuppetShow(std::string(list_puppets_started.front()));
     return true;
   }
   if (!list_cutscenes_started.empty()) {
-    Main::showCutscene(std::string(list_cutscenes_started.front()));
+    IStoryHost::get().showCutscene(std::string(list_cutscenes_started.front()));
     return true;
   }
   return false;
@@ -565,7 +566,7 @@ bool GameProgress::checkOrphanedYougot() {
     gotYouGot(kind, value);
     reportReward(slotInPlay(), "the pending reward " + kind + " \"" + value + "\" " + why,
                  "it is booked as got");
-    Main::saveGame();
+    IStoryHost::get().saveGame();
   }
   return false;
 }
@@ -574,20 +575,21 @@ bool GameProgress::checkOrphanedYougot() {
 
 bool GameProgress::getMoney(const std::string& text, double amount) {
   if (!(amount >= 1)) return false;
-  Main::showYouGot(nullptr, 0, "scrap," + vellum::core::Num::toText(amount) + "," + text);
+  IStoryHost::get().showYouGot(nullptr, 0,
+                               "scrap," + vellum::core::Num::toText(amount) + "," + text);
   return true;
 }
 
 bool GameProgress::learnSpell(const std::string& spell) {
   if (!PartyData::isBaseSpell(spell)) return false;
-  Main::showYouGot(nullptr, 0, "spell," + spell);
+  IStoryHost::get().showYouGot(nullptr, 0, "spell," + spell);
   return true;
 }
 
 void GameProgress::getSilentHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
   if (!entry) return;
-  auto hero = Main::buildHero(entry);
+  auto hero = IStoryHost::get().buildHero(entry);
   OmniData* hub = OmniData::OMNI.get();
   if (!hub->PLAY_PLUS) hero->set_name(UU::sysTxt("$MISC_STRANGER", "fu"));
   if (hub->party_data) hub->party_data->addCharacter(hero);
@@ -601,15 +603,15 @@ void GameProgress::disableClasses(const std::vector<std::string>& classes) {
 void GameProgress::getHiddenHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
   if (!entry) return;
-  auto hero = Main::buildHero(entry);
+  auto hero = IStoryHost::get().buildHero(entry);
   if (OmniData::OMNI->party_data) OmniData::OMNI->party_data->addHiddenCharacter(hero);
 }
 
 void GameProgress::showCutscene(const std::string& name) {
   startedCutscene(name);
-  Main::saveGame();
+  IStoryHost::get().saveGame();
   try {
-    Main::openCutscene(name);
+    IStoryHost::get().openCutscene(name);
   } catch (const vellum::core::Error& e) {
     IGameHost::get().handleError(e, "");
   }
@@ -623,9 +625,9 @@ bool GameProgress::nameHero(const std::string& heroClass) {
   if (hero) {
     if (!hub->PLAY_PLUS) hero->set_name(entry->name.value_or(std::string()));
   } else {
-    hero = Main::buildHero(entry);
+    hero = IStoryHost::get().buildHero(entry);
   }
-  Main::showYouGot(hero, std::nullopt, std::string());
+  IStoryHost::get().showYouGot(hero, std::nullopt, std::string());
   return true;
 }
 
@@ -828,7 +830,7 @@ void GameProgress::setPearlProgress(const std::string& levelId, const std::strin
                                     const std::string& status) {
   auto* line = resultList(difficulty);
   if (difficulty.empty() || !line) return;
-  const int32_t id = Main::getPearlIndex(levelId);
+  const int32_t id = IStoryHost::get().getPearlIndex(levelId);
   Ref<StructIntIntPair> entry;
   for (const auto& r : *line)
     if (r && r->x == id) entry = r;  // the last of several
@@ -1024,8 +1026,8 @@ void GameProgress::getConnections(const XmlElement& root, bool plus) {
   if (!section || !section.hasElement("connections")) return;
   for (const auto& link : section.element("connections").elements("link"))
     pearlConnections.push_back(vellum::core::make<StructIntIntPair>(
-        Main::getPearlIndex(U::xml_str(link, "a_str")),
-        Main::getPearlIndex(U::xml_str(link, "b_str"))));
+        IStoryHost::get().getPearlIndex(U::xml_str(link, "a_str")),
+        IStoryHost::get().getPearlIndex(U::xml_str(link, "b_str"))));
 }
 
 void GameProgress::getVisibility(const XmlElement& root, bool plus) {
@@ -1036,7 +1038,7 @@ void GameProgress::getVisibility(const XmlElement& root, bool plus) {
       pearlsDisabled.push_back(U::xml_str(p, "id", true));
   if (section.hasElement("visible_pearls"))
     for (const auto& p : section.element("visible_pearls").elements("pearl"))
-      visiblePearls.push_back(Main::getPearlIndex(U::xml_str(p, "id", true)));
+      visiblePearls.push_back(IStoryHost::get().getPearlIndex(U::xml_str(p, "id", true)));
 }
 
 }  // namespace com::corvanta::vexil

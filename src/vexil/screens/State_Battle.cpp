@@ -41,6 +41,7 @@
 #include "vexil/battle/BattleOutcome.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/battle/MapArtItem.h"
+#include "vexil/battle/Recall.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -1286,13 +1287,8 @@ Ref<TargetEffect> State_Battle::makePSIBall(double value, const Ref<kite::math::
 
 // Placement, recall, boost and death.
 
-int32_t State_Battle::recallRefund(double worth, double health, double hp) {
-  if (!(hp > 0) || std::isnan(health) || std::isnan(worth)) return 0;
-  return Conventions::toInt(std::trunc(worth * std::clamp(health, 0.0, hp) / hp));
-}
-
 int32_t State_Battle::getRecallValue(const Ref<DefenderSprite>& defender) {
-  return recallValue(defender, get__wave_count());
+  return Recall::value(defender, get__wave_count());
 }
 
 void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, int32_t row) {
@@ -1953,14 +1949,6 @@ const Ref<UI_BattleDefenderMenu>& State_Battle::defMenu() {
   // The cursor lists the panel's widgets among the layout's, as the layout's load lists them.
   relistCursor();
   return _battleDefMenu;
-}
-
-int32_t State_Battle::recallValue(const Ref<DefenderSprite>& defender, int32_t waveCount) {
-  auto table = levelUpTable();
-  if (!defender || !table || !defender->charClass) return 0;
-  const double ratio = waveCount > 0 || defender->hasTakenAction ? 0.75 : 1.0;
-  const double worth = table->getSellGain(defender->charClass->id, defender->boost, ratio);
-  return recallRefund(worth, defender->health, defender->cStats ? defender->cStats->hp : 0);
 }
 
 }  // namespace com::corvanta::vexil

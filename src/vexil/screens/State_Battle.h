@@ -347,9 +347,6 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // The sum a recall of the defender would pay now: its worth, at 75 % once a wave has started
   // or it has acted, times its health share (the defender panel's recall label shows it).
   virtual int32_t getRecallValue(const vellum::core::Ref<DefenderSprite>& defender);
-  // worth × health ÷ hp truncated; health held within 0 and hp, and 0 when hp is not above 0
-  // (a dead or stat-less defender would refund NaN).
-  static int32_t recallRefund(double worth, double health, double hp);
   virtual void setMaxPSI(double value, bool fill = true);
   // Less the rules' psi tax when asked; income over the cap is lost.
   virtual void givePSI(double amount, bool applyTax = true);
@@ -628,9 +625,6 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   virtual vellum::core::Dynamic requestBattleDefMenu(const Sender& sender);
   // The panel, built first if the opening left it to build; null without one.
   const vellum::core::Ref<UI_BattleDefenderMenu>& defMenu();
-  // What recalling the defender pays with that many waves started: its worth, at 75 % once a
-  // wave has started or it has acted, times its health share; 0 without a class or hit points.
-  static int32_t recallValue(const vellum::core::Ref<DefenderSprite>& defender, int32_t waveCount);
 
  private:
   // Spell ids already reported as missing, so each is logged once.

@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "kite/util/KtTimer.h"
-#include "vellum/geom/Rectangle.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "vexil/screens/State_TutorialHaver.h"
+#include "kite/util/KtTimer.h"
+#include "vellum/geom/Rectangle.h"
 #include "vexil/enums/GameState.h"
 #include "vexil/enums/ItemClass.h"
+#include "vexil/screens/State_TutorialHaver.h"
+#include "vexil/ui/IEquipHost.h"
 
 namespace com::corvanta::vexil {
 
@@ -33,7 +34,7 @@ class UI_SkillsMenu;
 // The party screen between battles: the layout "ui/state_party" with the modes "rewards",
 // "skills" and "equip", one gem per party member, the battle's rewards flowing into the gems,
 // the skills menu, the equipment panel, renaming, respec and leaving.
-class State_Party : public State_TutorialHaver {
+class State_Party : public State_TutorialHaver, public IEquipHost {
   VELLUM_CLASS(State_Party)
  public:
   using GemRef = vellum::core::Ref<LevelUpGem>;
@@ -125,8 +126,8 @@ class State_Party : public State_TutorialHaver {
   virtual void selectGem(const GemRef& gem, const vellum::core::Ref<Character>& c);
   // Adds the widget to the layout under the id, into the named group wherever the layout
   // nests it.
-  virtual void addUIComponent(const vellum::core::Ref<kite::KtSprite>& widget,
-                              const std::string& id, const std::string& group);
+  void addUIComponent(const vellum::core::Ref<kite::KtSprite>& widget, const std::string& id,
+                      const std::string& group) override;
   // One gem per party member from the layout's templates, the protected hero's first, in a
   // column over the layout's "ev1panel".
   virtual void drawGems();

@@ -10,6 +10,7 @@
 #include "vellum/events/Event.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/screens/ColloquyState.h"
+#include "vexil/ui/ISaveSlotOwner.h"
 #include "vexil/util/FancyFileReference.h"
 
 namespace kite::addons::ui {
@@ -34,7 +35,7 @@ class SaveSlot;
 // ModArchive, all in one top folder whose name is free in the mods folder, holding a settings
 // file of this game. It is unpacked into a fresh staging folder inside the mods folder and
 // renamed into place only when every entry was written; nothing stays behind on failure.
-class State_SaveMenu : public ColloquyState {
+class State_SaveMenu : public ColloquyState, public ISaveSlotOwner {
   VELLUM_CLASS(State_SaveMenu)
  public:
   // The export's batch limit: at most this many files follow the first in one frame.
@@ -80,7 +81,7 @@ class State_SaveMenu : public ColloquyState {
 
   // --- play flow ---
   // An empty slot opens the new-game dialog for it; a slot with a game plays it.
-  virtual void onPress(int32_t slot);
+  void onPress(int32_t slot) override;
   virtual void onPressPlus(int32_t slot);
   virtual void doPress(int32_t slot, bool plus, const vellum::core::Dynamic& custom);
   virtual void startLoad(bool real = true, bool plus = false,
@@ -92,7 +93,7 @@ class State_SaveMenu : public ColloquyState {
   virtual void activateScreen(bool on) { screen_is_active = on; }
 
   // --- delete flow: a confirmation, then the file goes and the screen is rebuilt ---
-  virtual void onPressDel(int32_t slot);
+  void onPressDel(int32_t slot) override;
   virtual void showConfirmDelete();
   virtual void confirmDelete(const std::string& answer);
   virtual void deleteGame();
@@ -159,7 +160,7 @@ class State_SaveMenu : public ColloquyState {
   static constexpr const char* IMPORT_ERROR_EVENT = "import_error";
   static constexpr const char* EXPORT_PREFIX = "ember_vigil_save_slot_";
 
-  virtual void onImport(int32_t slot);
+  void onImport(int32_t slot) override;
   virtual void onImportSelect(vellum::events::Event& event);
   virtual void onImportComplete(vellum::events::Event& event);
   virtual void onImportCancel(vellum::events::Event& event);
@@ -170,7 +171,7 @@ class State_SaveMenu : public ColloquyState {
   // Reads every section into fresh records and writes them into import_id; true when the
   // slot was written (the screen is then rebuilt).
   virtual bool importFromXML(const vellum::xml::XmlElement& document);
-  virtual void onExport(int32_t slot);
+  void onExport(int32_t slot) override;
   virtual void onExportComplete(vellum::events::Event& event);
   virtual void onExportCancel(vellum::events::Event& event);
   // Looks for the earlier edition's saves once the buttons are set up.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -44,8 +45,12 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
+void State_Town::openTownPopup(const Ref<kite::KtSubState>& popup) {
+  openSubState(popup);
+}
+
 void State_Town::resetStatics() {
-  data = nullptr;
+  TownEntry::current = nullptr;
   returnToOverWorld = false;
 }
 
@@ -91,8 +96,8 @@ void State_Town::create() {
   Main::last_state = Main::STATE_TOWN;
   Main::last_town = town_id;
 
-  if (auto town = findTown(town_id)) data = town;
-  if (!data) {
+  if (auto town = findTown(town_id)) TownEntry::current = town;
+  if (!TownEntry::current) {
     // Nothing to build the screen from: no town of that id, and none shown before.
     Main::handleError("the town \"" + town_id + "\" is not in the map index");
     return;
@@ -104,7 +109,7 @@ void State_Town::create() {
   _openingFrame = true;
   State_TutorialHaver::create();
   _panelsLater = false;
-  if (data->list_tuts) setTutList(*data->list_tuts);
+  if (TownEntry::current->list_tuts) setTutList(*TownEntry::current->list_tuts);
   if (!_ui) return;
 
   placeholder = _ui->getGroup("graphics_placeholder");
@@ -121,9 +126,9 @@ void State_Town::create() {
   for (const auto& b : {btn_item_0, btn_item_1, btn_item_2, btn_recruit, btn_talk})
     buttonSlots.push_back(b ? b->x : 0);
 
-  if (txt_title) txt_title->set_text(UU::sysTxt(data->name, "fu"));
+  if (txt_title) txt_title->set_text(UU::sysTxt(TownEntry::current->name, "fu"));
 
-  const std::optional<std::string> image = getTownImage(townPicture(*data, town_id));
+  const std::optional<std::string> image = getTownImage(townPicture(*TownEntry::current, town_id));
   img_town = make<kite::KtSprite>(0, 0);
   if (image) img_town->loadGraphic(*image);
   else img_town->makeGraphic(kite::KtG::width, kite::KtG::height, 0xFF000000);
@@ -131,8 +136,8 @@ void State_Town::create() {
   if (placeholder) placeholder->add(img_town);
 
   itemCategories.clear();
-  if (data->list_items)
-    for (const auto& [key, list] : *data->list_items) itemCategories.push_back(key);
+  if (TownEntry::current->list_items)
+    for (const auto& [key, list] : *TownEntry::current->list_items) itemCategories.push_back(key);
   auto rank = [](const std::string& c) { return c == "weapon" ? 0 : c == "armor" ? 1 : 2; };
   std::stable_sort(itemCategories.begin(), itemCategories.end(),
                    [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
@@ -151,12 +156,13 @@ void State_Town::create() {
       b->label->set_text(category == "weapon" || category == "armor"
                              ? UU::sysTxt("$MISC_" + upper, "fu")
                              : std::string("???"));
-    if (!canBuyFrom(category) && !data->secretData.empty()) b->set_visible(false);
+    if (!canBuyFrom(category) && !TownEntry::current->secretData.empty()) b->set_visible(false);
   }
-  if (btn_recruit && (!data->list_classes || data->list_classes->empty()))
+  if (btn_recruit &&
+      (!TownEntry::current->list_classes || TownEntry::current->list_classes->empty()))
     btn_recruit->set_visible(false);
   setupTalk();
-  if (!data->secretData.empty()) setupSecret();
+  if (!TownEntry::current->secretData.empty()) setupSecret();
 
   orderButtons();
   rowShown.clear();
@@ -176,14 +182,16 @@ void State_Town::create() {
 
 void State_Town::setupTalk() {
   auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
-  const bool unlocked = data->list_cutscenes && !data->list_cutscenes->empty() && progress &&
-                        progress->isTownCutsceneUnlocked(town_id, data->list_cutscenes->front());
+  const bool unlocked =
+      TownEntry::current->list_cutscenes && !TownEntry::current->list_cutscenes->empty() &&
+      progress &&
+      progress->isTownCutsceneUnlocked(town_id, TownEntry::current->list_cutscenes->front());
   if (!unlocked) {
     if (btn_talk) btn_talk->set_visible(false);
     return;
   }
   if (btn_talk) btn_talk->set_visible(true);
-  cutscene = data->list_cutscenes->front();
+  cutscene = TownEntry::current->list_cutscenes->front();
   if (progress->isCutsceneWatched(*cutscene) || !btn_talk) return;
   marker = make<MapMarker>(UU::pt1200(1), true);
   marker->set_x(static_cast<int32_t>(btn_talk->x + (btn_talk->width - marker->width) * 0.5));
@@ -194,7 +202,8 @@ void State_Town::setupTalk() {
 void State_Town::setupSecret() {
   // Through the capped reader: the text is the index's, but a mod's index is data too.
   const vellum::xml::XmlElement element =
-      vellum::xml::XmlElement::parse(data->secretData, "the secret of the town " + town_id)
+      vellum::xml::XmlElement::parse(TownEntry::current->secretData,
+                                     "the secret of the town " + town_id)
           .firstElement();
   if (!element) return;
   const vellum::xml::XmlElement layout = U::xml(U::xml_str(element, "ui"));
@@ -206,10 +215,10 @@ void State_Town::setupSecret() {
 
 bool State_Town::canBuyFrom(const std::string& category) {
   auto hub = OmniData::OMNI;
-  if (!hub || !hub->itemIndex || !data) return false;
+  if (!hub || !hub->itemIndex || !TownEntry::current) return false;
   const auto itemClass = enums::ItemClasses::fromString(category);
   auto inventory = hub->party_data ? hub->party_data->_inventory : nullptr;
-  auto pairs = data->itemsOf(category);
+  auto pairs = TownEntry::current->itemsOf(category);
   if (!pairs) return false;
   for (const auto& pair : *pairs) {
     if (!pair) continue;

@@ -9,6 +9,7 @@
 #include "vexil/enums/ItemClass.h"
 #include "vexil/screens/State_TutorialHaver.h"
 #include "vexil/tutorials/TownEntry.h"
+#include "vexil/ui/ITownHost.h"
 
 namespace kite::addons::ui {
 class KtUI;
@@ -32,14 +33,11 @@ class UI_TownSecret;
 // town's secret panel. Its layout's modes switch between the town, the shop and the recruit
 // panel; its exits go to the story scene, the party screen or, through the hub, the world
 // map. A new screen is made for every visit and every return from those screens.
-class State_Town : public State_TutorialHaver {
+class State_Town : public State_TutorialHaver, public ITownHost {
   VELLUM_CLASS(State_Town)
  public:
   using Button = vellum::core::Ref<kite::addons::ui::KtUIButton>;
 
-  // The record of the town on screen; `create` sets it from the hub's towns and nothing
-  // clears it, so it keeps the last town shown.
-  static inline vellum::core::Ref<TownEntry> data;
   // Set by sending the player to the recruit panel or the party screen; the next town
   // screen's `create` turns it into a return to the world map.
   static inline bool returnToOverWorld = false;
@@ -96,6 +94,7 @@ class State_Town : public State_TutorialHaver {
   void onStartTut() override;
   // The town's picture and the recruit panel's (picturesFor).
   std::vector<std::string> picturesAhead() const override;
+  void openTownPopup(const vellum::core::Ref<kite::KtSubState>& popup) override;
 
   virtual void orderButtons();
   // The image key of the named picture (".png", then ".jpg"), or none.

@@ -24,6 +24,10 @@ class TownEntry : public vellum::core::Object {
   // Item-class name (lower case) to the shop's entries of that class, in file order.
   using PairMap = std::shared_ptr<std::map<std::string, Pairs>>;
 
+  // The record of the town on screen; the town screen's `create` sets it from the hub's towns
+  // and nothing but the reset clears it, so it keeps the last town shown.
+  static inline vellum::core::Ref<TownEntry> current;
+
   // Leaves the defaults; every way of making one (also by class name, whatever the
   // arguments) ends here.
   void init() {}

@@ -37,7 +37,7 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/ui/ISaveSlotOwner.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -57,10 +57,10 @@ void SaveSlot::init(const XmlElement& element, IEventGetter* receiver, int32_t s
   loadStuff(element);
   valid = true;
   readSave();
-  if (auto* screen = dynamic_cast<State_SaveMenu*>(receiver))
+  if (auto* screen = dynamic_cast<ISaveSlotOwner*>(receiver))
     ptr_state = screen;
   else if (receiverUI)
-    ptr_state = dynamic_cast<State_SaveMenu*>(receiverUI->get_receiver());
+    ptr_state = dynamic_cast<ISaveSlotOwner*>(receiverUI->get_receiver());
   initSlot();
 }
 

@@ -18,9 +18,9 @@ namespace com::corvanta::vexil {
 class BattleLayout;
 class BonusProgress;
 class GameProgress;
+class ISaveSlotOwner;
 class JournalProgress;
 class PartySaveData;
-class State_SaveMenu;
 
 // One save slot of the save screen, built from its layout element ("save_slot", attribute
 // "slot"): it reads "SAVE_SLOT_<n>.evg" when it is made and puts itself into a mode, each a
@@ -52,7 +52,7 @@ class SaveSlot : public kite::addons::ui::KtUI {
   vellum::core::Ref<JournalProgress> journal_plus;
   vellum::core::Ref<BattleLayout> battle_layout;
   // The screen owns the slot and outlives it.
-  State_SaveMenu* ptr_state = nullptr;
+  ISaveSlotOwner* ptr_state = nullptr;
   bool valid = false;
   int32_t slot_id = 0;
   bool empty = false;

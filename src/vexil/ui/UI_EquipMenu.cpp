@@ -28,7 +28,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/screens/State_Party.h"
+#include "vexil/ui/IEquipHost.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
@@ -107,7 +107,7 @@ void UI_EquipMenu::update(double elapsed) {
 
 void UI_EquipMenu::destroy() { CustomUIGroup::destroy(); }
 
-void UI_EquipMenu::start(State_Party* stateParty) {
+void UI_EquipMenu::start(IEquipHost* stateParty) {
   CustomUIGroup::init();
   _stateParty = stateParty;
 

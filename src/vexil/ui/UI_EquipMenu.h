@@ -19,8 +19,8 @@ namespace com::corvanta::vexil {
 
 class Character;
 class InventoryEntry;
+class IEquipHost;
 class Item;
-class State_Party;
 
 // The party screen's equipment panel: the inventory entries that fit one item slot of one
 // character, in the layout's fixed rows scrolled one entry at a time, with a selection frame,
@@ -71,7 +71,7 @@ class UI_EquipMenu : public CustomUIGroup {
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selecter;
   vellum::core::Ref<EggTimer> doubleClick;
   std::vector<RowRef> rows;
-  State_Party* _stateParty = nullptr;
+  IEquipHost* _stateParty = nullptr;
   vellum::core::Ref<kite::addons::ui::KtUICheckBox> chkEquipped;
   vellum::core::Ref<Item> curItem;
   vellum::core::Ref<Character> curChar;
@@ -86,7 +86,7 @@ class UI_EquipMenu : public CustomUIGroup {
   void update(double elapsed) override;
   void destroy() override;
 
-  virtual void start(State_Party* stateParty);
+  virtual void start(IEquipHost* stateParty);
   virtual void prepareRows();
   virtual void refreshItemsFromChar(const vellum::core::Ref<Character>& c, int32_t slot);
   virtual Entry set_selectedItem(const Entry& entry);

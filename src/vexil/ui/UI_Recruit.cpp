@@ -21,6 +21,7 @@
 #include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/creatures/Factory_Defender.h"
@@ -28,8 +29,6 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/screens/State_Town.h"
-#include "vexil/screens/State_YouGot.h"
 #include "vexil/tutorials/TownEntry.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
@@ -99,7 +98,8 @@ void UI_Recruit::build() {
 
   // Class tabs: the town's classes in its order, then the spare tabs out of view.
   std::vector<std::string> classes;
-  if (State_Town::data && State_Town::data->list_classes) classes = *State_Town::data->list_classes;
+  if (TownEntry::current && TownEntry::current->list_classes)
+    classes = *TownEntry::current->list_classes;
   int32_t k = 1;
   for (const std::string& cls : classes) {
     Button btn = std::dynamic_pointer_cast<KtUIButton>(getAsset("recruit_tab" + std::to_string(k)));
@@ -277,7 +277,7 @@ void UI_Recruit::onConfirmHire() {
   p->addCharacter(recruit);
   p->heroMode = false;
   Main::last_screen = Main::SCREEN_TOWN_RECRUIT;
-  kite::KtG::switchState(make<State_YouGot>(recruit, price));
+  kite::KtG::switchState(IScreenMaker::get().youGot(recruit, price, std::string()));
 }
 
 void UI_Recruit::refreshChars() {

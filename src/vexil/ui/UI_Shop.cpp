@@ -31,8 +31,8 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Prices.h"
-#include "vexil/screens/State_Town.h"
 #include "vexil/tutorials/TownEntry.h"
+#include "vexil/ui/ITownHost.h"
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/Popup_QuickEquip.h"
 #include "vexil/util/LexiconEx.h"
@@ -144,7 +144,7 @@ bool UI_Shop::isGoldPrice(const std::string& costType) {
   return costType.empty() || costType == "gold";
 }
 
-void UI_Shop::init(const XmlElement&, State_Town* town_, const Ref<KtUI>& superIndex,
+void UI_Shop::init(const XmlElement&, ITownHost* town_, const Ref<KtUI>& superIndex,
                    const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now) {
   if (!town_) throw vellum::core::Error("the shop panel belongs to a town screen");
   merchs.clear();
@@ -245,7 +245,7 @@ void UI_Shop::getEvent(const std::string& name, const Sender& sender, const Dyna
 void UI_Shop::setup(ItemClass itemClass_) {
   itemClass = itemClass_;
   const std::string key = enums::ItemClasses::toString(itemClass);
-  auto data = State_Town::data;
+  auto data = TownEntry::current;
   arrayListItems = data ? data->itemsOf(key) : nullptr;
   arrayListUpgrades = data ? data->upgradesOf(key) : nullptr;
   arrayListDontShows = data ? data->list_dont_shows : nullptr;
@@ -678,7 +678,7 @@ void UI_Shop::onBuy() {
         [this](const Ref<InventoryEntry>& e) { return sellItem(e); },
         [this]() { refreshAfterChange(); },
         [this](const Ref<Item>& i, const Ref<InventoryEntry>& sold) { return canAfford(i, sold); });
-    if (town) town->openSubState(popup);
+    if (town) town->openTownPopup(popup);
     return;
   }
   buyItem(item);

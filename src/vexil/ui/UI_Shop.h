@@ -17,7 +17,7 @@ class KtUICheckBox;
 
 namespace com::corvanta::vexil {
 
-class State_Town;
+class ITownHost;
 
 // The town's shop panel: for one item class it lists the town's stock, the party's own items
 // of the selected type, or the town's upgrades of owned items, on a fixed page of rows, and
@@ -39,7 +39,7 @@ class UI_Shop : public kite::addons::ui::KtUI {
   static constexpr int UPGRADE = 2;
 
   // Without `now` only the layout base is made: build() makes the rest.
-  void init(const XmlElement& data, State_Town* town, const vellum::core::Ref<KtUI>& superIndex,
+  void init(const XmlElement& data, ITownHost* town, const vellum::core::Ref<KtUI>& superIndex,
             const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
   // The construction after the layout base, once: the town screen builds its hidden panel in
   // a frame after its opening, or at once when it is wanted first.
@@ -71,7 +71,7 @@ class UI_Shop : public kite::addons::ui::KtUI {
   int32_t currentScroll = 0;
   vellum::core::Ref<UI_Merchandise> selectedMerch;
   Button tabUpgrade;
-  State_Town* town = nullptr;
+  ITownHost* town = nullptr;
 
   virtual void showScrapIcon();
   virtual void showBarterIcons(const std::vector<vellum::core::Ref<Item>>& goods);
@@ -126,7 +126,7 @@ class UI_Shop : public kite::addons::ui::KtUI {
 
  private:
   bool _built = false;
-  State_Town* _buildFor = nullptr;
+  ITownHost* _buildFor = nullptr;
   // The town's stock entry of the selected tab; none without one.
   vellum::core::Ref<StructStringStringPair> stockEntry();
   // The shop's refresh after a change: the current mode again, the list at the same scroll.

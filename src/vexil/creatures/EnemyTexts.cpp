@@ -24,6 +24,7 @@
 
 #include "kite/addons/ui/U.h"
 #include "vexil/enums/Interaction.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 

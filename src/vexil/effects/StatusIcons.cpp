@@ -25,6 +25,7 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 

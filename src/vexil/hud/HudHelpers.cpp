@@ -8,6 +8,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 

@@ -1,14 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "vellum/core/Object.h"
-#include "vexil/util/UU.h"
 
 namespace kite::addons::ui {
 class KtUISprite;

@@ -1,14 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "vellum/core/Object.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 

@@ -35,10 +35,10 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/SaveDocument.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
-#include "vexil/util/UU.h"
 
 namespace {
 
@@ -189,13 +189,13 @@ Game lateGame() {
 }
 
 vellum::xml::XmlElement generate(const Game& g) {
-  return vx::UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress,
-                                 g.plusBonus, g.plusJournal, nullptr);
+  return vx::SaveDocument::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress,
+                                           g.plusBonus, g.plusJournal, nullptr);
 }
 
 void BM_GenerateSaveXML(benchmark::State& state) {
   const Game g = lateGame();
-  size_t bytes = vx::UU::printSaveXML(generate(g)).size();
+  size_t bytes = vx::SaveDocument::printSaveXML(generate(g)).size();
   for (auto _ : state) {
     auto doc = generate(g);
     benchmark::DoNotOptimize(doc);
@@ -209,7 +209,7 @@ void BM_PrintSaveXML(benchmark::State& state) {
   const auto doc = generate(g);
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string text = vx::UU::printSaveXML(doc);
+    std::string text = vx::SaveDocument::printSaveXML(doc);
     bytes = text.size();
     benchmark::DoNotOptimize(text);
   }

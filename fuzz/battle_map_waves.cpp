@@ -12,8 +12,8 @@
 #include "vexil/app/Main.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/battle/MapPreviewXml.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/util/UU.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string source = "assets/maps/fuzz.xml";
   fuzz::guarded([&] {
     auto root = vellum::xml::XmlElement::parse(fuzz::text(data, size), source).firstElement();
-    const auto found = UU::getAllyBossXML(root, source);
+    const auto found = MapPreviewXml::getAllyBossXML(root, source);
     if (found.bosses.size() > BattleFieldUtility::MAX_ITEMS ||
         found.allies.size() > BattleFieldUtility::MAX_ITEMS)
       fuzz::broken("more bosses or allies than the cap");
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* difficulty : {"casual", "easy", "medium", "hard", "unknown"})
       fuzz::guarded([&] {
         auto root = vellum::xml::XmlElement::parse(fuzz::text(data, size), source).firstElement();
-        const auto waves = UU::bakeWaveXml(root, difficulty, source);
+        const auto waves = MapPreviewXml::bakeWaveXml(root, difficulty, source);
         if (waves.size() > BattleFieldUtility::MAX_ITEMS) fuzz::broken("more waves than the cap");
         for (const auto& wave : waves) wave->destroy();
       });

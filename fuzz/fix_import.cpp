@@ -1,7 +1,7 @@
 // The import rules file over arbitrary bytes, applied as loading applies it: the bytes as the
 // data file "fix_import", run by UU::fixImportXML against a fresh copy of the writer's
 // fixture slot tests/data/saves/current.evg, whose result is then read back through
-// UU::getSaveFromXML (which runs the rules once more on its own copy). The document, none
+// SaveLoad::getSaveFromXML (which runs the rules once more on its own copy). The document, none
 // or a vellum::core::Error; any other exception, or a document past a bound its input gives,
 // is a finding. Run from the checkout's root, as scripts/fuzz runs it.
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include "vellum/core/Error.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/UU.h"
 
 namespace {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // proportion to the rules.
     const size_t after = root.print().size();
     if (after > before + 64 * (size + 1) * (UU::MAX_COLOR_GROWTH + 1)) std::abort();
-    (void)UU::getSaveFromXML(Main::readSaveText(root.print(), "current.evg"));
+    (void)SaveLoad::getSaveFromXML(Main::readSaveText(root.print(), "current.evg"));
   } catch (const vellum::core::Error&) {
   }
   OmniData::OMNI = previous;

@@ -15,6 +15,7 @@
 #include "colloquy/Controller.h"
 #include "vellum/core/Error.h"
 #include "vexil/data/ModArchive.h"
+#include "vexil/data/ModZip.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/UU.h"
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto archive = ModArchive::fromBytes(std::vector<uint8_t>(data, data + size), "input.zip");
     (void)archive.topFolder();
-    (void)UU::unzip(archive, scratch.mods.string(), false, std::nullopt, std::string(), false);
+    (void)ModZip::unzip(archive, scratch.mods.string(), false, std::nullopt, std::string(), false);
   } catch (const vellum::core::Error&) {
   }
   return 0;

@@ -1,5 +1,5 @@
 // A save slot over arbitrary bytes, read as loading reads it: the slot's text through
-// Main::readSaveText, then UU::getSaveFromXML with the fixture rules of tests/data/saves
+// Main::readSaveText, then SaveLoad::getSaveFromXML with the fixture rules of tests/data/saves
 // against a small hub (two classes, three map sites, a two-line story). The eight objects,
 // none or a vellum::core::Error; any other exception or a crash is a finding. Run from the
 // checkout's root, as scripts/fuzz runs it.
@@ -17,8 +17,8 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/StructStringIntPair.h"
-#include "vexil/util/UU.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto root = Main::readSaveText(text, "SAVE_SLOT_1.evg");
     if (root) {
-      auto objects = UU::getSaveFromXML(root);
+      auto objects = SaveLoad::getSaveFromXML(root);
       if (objects && objects->size() != 8) std::abort();
     }
   } catch (const vellum::core::Error&) {

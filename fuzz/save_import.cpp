@@ -31,10 +31,10 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/StructStringIntPair.h"
-#include "vexil/util/UU.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     // Imported: the screen is rebuilt over a slot that reads back.
     if (!written || menu->rebuilt != 1) std::abort();
-    auto objects = UU::readSaveObjects(1);
+    auto objects = SaveLoad::readSaveObjects(1);
     if (objects.size() != 8 || !objects[0]) std::abort();
   }
   loom::Assets::unregisterLibrary("default");

@@ -12,7 +12,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/tutorials/TutorialEntry.h"
-#include "vexil/util/UU.h"
+#include "vexil/tutorials/TutorialXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!root) break;
     try {
-      for (const auto& b : UU::processTutorialXML(root))
+      for (const auto& b : TutorialXml::processTutorialXML(root))
         if (b->list_tuts.size() > TutorialBucket::MAX_PAGES) fuzz::broken("more pages than the cap");
-      const auto list = UU::processTutorialXMLList(root.elements());
+      const auto list = TutorialXml::processTutorialXMLList(root.elements());
       if (list.size() > TutorialBucket::MAX_TUTORIALS) fuzz::broken("more tutorials than the cap");
-      if (root.name() == "tutorial") (void)UU::processTutBucketXML(root);
+      if (root.name() == "tutorial") (void)TutorialXml::processTutBucketXML(root);
     } catch (const vellum::core::Error& e) {
       if (e.message().rfind(FILE_NAME + ": ", 0) != 0) fuzz::broken("an error that names no file");
     }

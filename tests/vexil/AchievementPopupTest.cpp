@@ -9,23 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/text/KtText.h"
-#include "GoldenImage.h"
-#include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/StartUpFixture.h"
-#include "vexil/progress/AchievementChecker.h"
-#include "vexil/screens/State_Overworld.h"
-#include "vexil/util/UU.h"
 #include "vexil/app/VEXILPopUp.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementData.h"
+#include "vexil/screens/State_LoadGame.h"
+#include "vexil/screens/State_Overworld.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -290,7 +290,7 @@ class AchievementBannerPictureTest : public testing::StartUpFixture {};
 TEST_F(AchievementBannerPictureTest, TheBannerAtRestOverTheWorldMap) {
   ASSERT_GE(startAtTitle(), 0);
   step();
-  UU::loadGame(1);
+  State_LoadGame::loadGame(1);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   KtG::mouse->set_visible(false);

@@ -21,6 +21,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/AchievementChecker.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/ArrayStringPair.h"
 
 namespace com::corvanta::vexil {
@@ -92,7 +93,7 @@ class AchievementSavedGameTest : public testing::SaveGameFixture {
     }
     hub->itemIndex = items;
 
-    auto objects = UU::getSaveFromXML(Main::readSaveText(committed(), "current.evg"));
+    auto objects = SaveLoad::getSaveFromXML(Main::readSaveText(committed(), "current.evg"));
     ASSERT_TRUE(objects);
     hub->party_data =
         make<PartyData>(vellum::core::Callable<void()>{}, cast<PartySaveData>((*objects)[0]));

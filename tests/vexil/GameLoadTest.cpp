@@ -20,9 +20,13 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/KeptFiles.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -87,7 +91,7 @@ class GameLoadTest : public testing::SaveGameFixture {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
-  static size_t nulls(const UU::SaveObjects& objects) {
+  static size_t nulls(const SaveDocument::SaveObjects& objects) {
     size_t n = 0;
     for (const auto& o : objects) n += o ? 0 : 1;
     return n;
@@ -96,7 +100,7 @@ class GameLoadTest : public testing::SaveGameFixture {
   static std::string gameWithoutItems() {
     Game g = fixtureGame();
     g.party->inventory = make<Inventory>();
-    return UU::printSaveXML(write(g));
+    return SaveDocument::printSaveXML(write(g));
   }
   Ref<kite::KtState> requested() const { return kite::KtG::game->_requestedState; }
 
@@ -132,13 +136,13 @@ TEST_F(GameLoadTest, ReadSaveObjectsGivesEightEntriesForEveryKindOfSlot) {
       {1, "a/b", 8},
   };
   for (const auto& c : cases) {
-    const auto objects = UU::readSaveObjects(c.slot, true, c.fileId);
+    const auto objects = SaveLoad::readSaveObjects(c.slot, true, c.fileId);
     ASSERT_EQ(objects.size(), 8u) << c.slot << " " << c.fileId;
     EXPECT_EQ(nulls(objects), c.nulls) << c.slot << " " << c.fileId;
   }
   fs::remove(slotPath("3"));
-  EXPECT_EQ(nulls(UU::readSaveObjects(3)), 8u);
-  const auto read = UU::readSaveObjects(1);
+  EXPECT_EQ(nulls(SaveLoad::readSaveObjects(3)), 8u);
+  const auto read = SaveLoad::readSaveObjects(1);
   EXPECT_EQ(cast<PartySaveData>(read[0])->gold, 1500);
   EXPECT_TRUE(cast<BonusProgress>(read[5])->_plus);
 }
@@ -147,7 +151,7 @@ TEST_F(GameLoadTest, LoadingASavedSlotPutsItsRecordsIntoTheHub) {
   put(1, gameWithoutItems());
   hub->battleLayout = make<BattleLayout>();
   const auto oldLayout = hub->battleLayout;
-  UU::loadGame(1, false, true);
+  State_LoadGame::loadGame(1, false, true);
   EXPECT_EQ(Main::activeSaveSlot, 1);
   EXPECT_TRUE(hub->PLAY_PLUS);
   ASSERT_TRUE(cast<State_Transition>(requested()));
@@ -189,7 +193,7 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
     if (c.text != "-") put(c.slot, c.text);
     const std::string file = slotPath(std::to_string(c.slot));
     const auto before = vellum::core::DurableFile::keptAside(file).size();
-    ASSERT_NO_THROW(UU::loadGame(c.slot, true, false)) << c.why;
+    ASSERT_NO_THROW(State_LoadGame::loadGame(c.slot, true, false)) << c.why;
     EXPECT_FALSE(fs::exists(file)) << c.why;
     const auto kept = vellum::core::DurableFile::keptAside(file);
     ASSERT_EQ(kept.size(), before + 1) << c.why;
@@ -204,7 +208,8 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
     EXPECT_EQ(hub->battleLayout, nullptr);
     EXPECT_EQ(*ford->rewards_earned, (std::vector<int32_t>{0, 0}));
     // The first save takes the slot; the kept file stays.
-    ASSERT_TRUE(Main::writeXMLtoSave(std::to_string(c.slot), UU::printSaveXML(write(fixtureGame()))))
+    ASSERT_TRUE(Main::writeXMLtoSave(std::to_string(c.slot),
+                                     SaveDocument::printSaveXML(write(fixtureGame()))))
         << c.why;
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(vellum::core::DurableFile::keptAside(file).size(), before + 1);
@@ -216,7 +221,7 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
   EXPECT_EQ(s.str(), fixtureText("damaged.evg"));
   // Nothing there: a new game, nothing kept.
   fs::remove(slotPath("1"));
-  UU::loadGame(1, false);
+  State_LoadGame::loadGame(1, false);
   EXPECT_TRUE(hub->party_data->test_mode) << "a new game's test mode follows the flag";
   EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
   EXPECT_TRUE(vellum::core::DurableFile::keptAside(slotPath("1")).empty());
@@ -230,7 +235,7 @@ TEST_F(GameLoadTest, TextCleanersAndWrites) {
       {"", ""},
       {"\xc3\xa9t\xc3\xa9\b", "\xc3\xa9t\xc3\xa9"},  // other characters, UTF-8 too, untouched
   };
-  for (const auto& [in, out] : scrub) EXPECT_EQ(UU::scrubTxtErrors(in), out) << in;
+  for (const auto& [in, out] : scrub) EXPECT_EQ(SaveLoad::scrubTxtErrors(in), out) << in;
   const std::string deep = (root / "x" / "y" / "z.txt").string();
   UU::saveStringToFile(deep, "text");
   std::ifstream file(deep);

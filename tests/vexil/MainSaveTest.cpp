@@ -24,6 +24,7 @@
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/KeptFiles.h"
 #include "vexil/util/UU.h"
@@ -144,7 +145,7 @@ TEST_F(MainSaveTest, AnAutosaveIsWrittenBehindTheFrameAndReadBackWhole) {
   ASSERT_TRUE(Main::saveGame(true, true, &second));
   EXPECT_FALSE(vellum::core::BackgroundWriter::result(second)) << "not written yet";
   release();
-  auto objects = UU::readSaveObjects(2);
+  auto objects = SaveLoad::readSaveObjects(2);
   ASSERT_FALSE(objects.empty());
   auto read = vellum::core::cast<PartySaveData>(objects[0]);
   ASSERT_TRUE(read && read->mcguffin);

@@ -14,9 +14,9 @@
 #include "vexil/data/PearlData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {
 
@@ -42,7 +42,7 @@ class MapPreviewFixture : public StartUpFixture {
     step();
     hub = OmniData::OMNI;
     // A new game (its party and its story, past the naming of the keeper that opens it).
-    UU::loadGame(1);
+    State_LoadGame::loadGame(1);
     ASSERT_GE(acceptNaming(), 0);
     ASSERT_GE(stepUntil<State_Overworld>(), 0);
     overworld = vellum::core::make<RecordingOverworld>();

@@ -21,6 +21,7 @@
 #include "vellum/events/MouseEvent.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/MapPreviewFixture.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/UI_MapPreviewStar.h"
@@ -210,8 +211,8 @@ TEST_F(Popup_MapPreviewEnemiesTest, FewerIconsLeaveOnlyTheirRegionsInTheCursorAf
   const auto icon = icons(p)[0];
   EXPECT_EQ(r->x, icon->x);
   EXPECT_EQ(r->get_width(), icon->get_width());
-  EXPECT_EQ(r->y, UU::quantize(icon->y, 10));
-  EXPECT_EQ(r->get_height(), UU::quantize(icon->get_height(), 10));
+  EXPECT_EQ(r->y, GameInput::quantize(icon->y, 10));
+  EXPECT_EQ(r->get_height(), GameInput::quantize(icon->get_height(), 10));
 }
 
 TEST_F(Popup_MapPreviewEnemiesTest, EveryStarHasItsTooltipAgainAfterTheMonsters) {

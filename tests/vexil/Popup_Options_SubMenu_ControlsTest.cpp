@@ -1,5 +1,6 @@
 // The controls page over the title and its binding buttons: capture from keys and a scripted
 // pad, conflicts within a group, the preset switch on a capture, the four-button reset.
+#include "vexil/app/GameInput.h"
 #include "vexil/ui/Popup_Options_SubMenu_Controls.h"
 
 #include <gtest/gtest.h>
@@ -340,7 +341,7 @@ TEST_F(ControlsTest, TheImageFolderFollowsTheModelOption) {
   for (const auto& c : cases) {
     OmniData::OMNI->options->set("controls.gamepad.model", c.option);
     const std::string key = m->getGamepadImg("A", UI_KeyButtonManager::IMAGE_FOLDER,
-                                             UU::getGamepadModelFromOptions(), c.option);
+                                             GameInput::getGamepadModelFromOptions(), c.option);
     EXPECT_NE(key.find(std::string("buttons/gamepad") + c.folder + "a"), std::string::npos)
         << c.option << " " << key;
   }

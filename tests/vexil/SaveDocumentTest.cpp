@@ -13,6 +13,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/SaveDocument.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 
@@ -183,8 +184,8 @@ TEST_F(SaveDocumentTest, ColoursAreEightUpperCaseDigitsFromAlphaToBlue) {
   auto save = character("knight", "bran", "Bran");
   save->_colors = std::make_shared<std::vector<kite::util::KtColor>>();
   for (const auto& [value, text] : cases) save->_colors->push_back(kite::util::KtColor(value));
-  auto colors =
-      UU::getXML_character(save, PartyData::requireCharacterClass("knight")).element("colors");
+  auto colors = SaveDocument::getXML_character(save, PartyData::requireCharacterClass("knight"))
+                    .element("colors");
   auto written = colors.elements("color");
   ASSERT_EQ(written.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i)
@@ -209,8 +210,8 @@ TEST_F(SaveDocumentTest, SkillsFollowTheClassTreeAndSkipUnlearnedEmptyAndMissing
   };
   for (const auto& c : cases) {
     auto save = character("knight", "k", "K", c.attacks, c.passives);
-    auto skills =
-        UU::getXML_character(save, PartyData::requireCharacterClass("knight")).element("skills");
+    auto skills = SaveDocument::getXML_character(save, PartyData::requireCharacterClass("knight"))
+                      .element("skills");
     std::vector<std::string> got;
     for (const auto& s : skills.elements("skill"))
       got.push_back(s.attribute("type") + " " + s.attribute("id") + " " + s.attribute("level"));
@@ -229,7 +230,7 @@ TEST_F(SaveDocumentTest, ClassEntriesTakeTheirOwnClassAndFallBackOnTheOtherClass
   // A knight's list holding a mage: the mage is left out of the knight's entry.
   party->map_character_saves["knight"] = std::make_shared<PartySaveData::Saves>(
       PartySaveData::Saves{character("mage", "odd", "Odd"), character("knight", "bran", "Bran")});
-  auto entries = UU::addXML_party(party).elements("class_entry");
+  auto entries = SaveDocument::addXML_party(party).elements("class_entry");
   ASSERT_EQ(entries.size(), 3u);
   auto handles = [](const XmlElement& entry) {
     std::vector<std::string> out;
@@ -240,24 +241,24 @@ TEST_F(SaveDocumentTest, ClassEntriesTakeTheirOwnClassAndFallBackOnTheOtherClass
   EXPECT_EQ(handles(entries[2]), std::vector<std::string>{"bran"});
 
   party->map_character_saves.erase("list_otherclasses");
-  entries = UU::addXML_party(party).elements("class_entry");
+  entries = SaveDocument::addXML_party(party).elements("class_entry");
   EXPECT_EQ(entries[1].attribute("value"), "mage");
   EXPECT_FALSE(entries[1].hasChildNodes()) << "neither list: an entry without children";
 
   // A hero of another class would leave the hero's entry empty, which the party reader
   // refuses with the whole slot: the writer refuses it instead.
   party->mcguffin = character("knight", "bran", "Bran");
-  EXPECT_THROW(UU::addXML_party(party), vellum::core::Error);
+  EXPECT_THROW(SaveDocument::addXML_party(party), vellum::core::Error);
 }
 
 TEST_F(SaveDocumentTest, TheHiddenClassListIsWrittenWhenThereIsOneEvenEmpty) {
   auto party = heroOnly();
-  EXPECT_FALSE(UU::addXML_party(party).hasElement("plus_classes_hidden")) << "no list";
+  EXPECT_FALSE(SaveDocument::addXML_party(party).hasElement("plus_classes_hidden")) << "no list";
   party->plus_classes_hidden = std::make_shared<std::vector<std::string>>();
-  auto hidden = UU::addXML_party(party).element("plus_classes_hidden");
+  auto hidden = SaveDocument::addXML_party(party).element("plus_classes_hidden");
   EXPECT_FALSE(hidden.hasChildNodes()) << "an empty list";
   party->plus_classes_hidden->assign({"mage", "knight"});
-  hidden = UU::addXML_party(party).element("plus_classes_hidden");
+  hidden = SaveDocument::addXML_party(party).element("plus_classes_hidden");
   EXPECT_EQ(hidden.elements("_class")[1].attribute("id"), "knight");
 }
 
@@ -278,12 +279,12 @@ TEST_F(SaveDocumentTest, AProgressSectionIsEmptyUntilASiteTimeACutsceneOrAFeatur
   progress->pearlCasualProgress = {result(0, 2)};
   progress->townsStarted = {"mill"};
   progress->list_features_hidden = {"shop"};
-  EXPECT_FALSE(UU::addXML_progress(progress).hasChildNodes());
-  EXPECT_EQ(UU::addXML_progress(progress, "_plus").name(), "progress_plus");
+  EXPECT_FALSE(SaveDocument::addXML_progress(progress).hasChildNodes());
+  EXPECT_EQ(SaveDocument::addXML_progress(progress, "_plus").name(), "progress_plus");
   for (const auto& c : cases) {
     auto p = emptyProgress();
     c.fill(*p);
-    auto section = UU::addXML_progress(p);
+    auto section = SaveDocument::addXML_progress(p);
     std::vector<std::string> groups = c.before;
     for (const char* g : {"info", "hidden", "shown", "you_gots", "ignore", "connections",
                           "disabled_pearls", "triggers", "visible_pearls"})
@@ -355,7 +356,7 @@ TEST_F(SaveDocumentTest, SiteIndexesPastTheSiteListWriteEmptyLevelIds) {
   auto p = emptyProgress();
   p->visiblePearls = {7, -2, 3};
   p->pearlConnections = {result(-1, 9)};
-  auto section = UU::addXML_progress(p);
+  auto section = SaveDocument::addXML_progress(p);
   auto visible = section.element("visible_pearls").elements("pearl");
   EXPECT_EQ(visible[0].attribute("id"), "");
   EXPECT_EQ(visible[1].attribute("id"), "");
@@ -396,7 +397,7 @@ TEST_F(SaveDocumentTest, ASitesResultsWriteItsPassWhenHarderThanItsPerfectThenIt
     book(p->pearlEasyProgress, c.easy);
     book(p->pearlMedProgress, c.medium);
     book(p->pearlHardProgress, c.hard);
-    EXPECT_EQ(pearls(UU::addXML_progress(p)), c.written) << c.what;
+    EXPECT_EQ(pearls(SaveDocument::addXML_progress(p)), c.written) << c.what;
   }
 }
 
@@ -409,7 +410,7 @@ TEST_F(SaveDocumentTest, SitesComeOnePositionOfTheCasualListAtATime) {
   p->pearlMedProgress = {result(9, 2)};
   // A site id the site list lacks is written with an empty level id; sites the casual list
   // does not hold are not written.
-  EXPECT_EQ(pearls(UU::addXML_progress(p)),
+  EXPECT_EQ(pearls(SaveDocument::addXML_progress(p)),
             (std::vector<std::string>{"glade casual pass", "ford easy perfect", "glade casual pass",
                                       " medium perfect"}))
       << "each position once, a site's first entry of each list counts";
@@ -430,23 +431,23 @@ TEST_F(SaveDocumentTest, AHandWrittenMediumResultSurvivesReadingWritingAndReadin
     auto first = make<GameProgress>();
     first->fromXML(section);
     first->visiblePearls = {0};
-    auto written =
-        XmlElement::parse("<data>" + UU::addXML_progress(first).print() + "</data>", "save")
-            .element("data");
+    auto written = XmlElement::parse(
+                       "<data>" + SaveDocument::addXML_progress(first).print() + "</data>", "save")
+                       .element("data");
     EXPECT_EQ(pearls(written.element("progress")),
               (std::vector<std::string>{std::string("glade ") + diff + " pass"}));
     auto second = make<GameProgress>();
     second->fromXML(written);
     for (const char* line : {"casual", "easy", "medium", "hard"}) {
-      const auto before = UU::getProgressForMap(line, *first, 2);
-      const auto after = UU::getProgressForMap(line, *second, 2);
+      const auto before = SaveDocument::getProgressForMap(line, *first, 2);
+      const auto after = SaveDocument::getProgressForMap(line, *second, 2);
       ASSERT_EQ(bool(before), bool(after)) << line;
       if (before) {
         EXPECT_EQ(after->y, before->y) << line;
       }
     }
-    ASSERT_TRUE(UU::getProgressForMap("casual", *second, 2)) << "carried down to casual";
-    EXPECT_EQ(UU::getProgressForMap("medium", *second, 2)->y, 1);
+    ASSERT_TRUE(SaveDocument::getProgressForMap("casual", *second, 2)) << "carried down to casual";
+    EXPECT_EQ(SaveDocument::getProgressForMap("medium", *second, 2)->y, 1);
   }
 }
 
@@ -454,16 +455,17 @@ TEST_F(SaveDocumentTest, ProgressLinesAreTheFourDifficultiesByTheirFullNames) {
   auto p = emptyProgress();
   p->pearlCasualProgress = {result(0, 1), result(0, 2)};
   p->pearlMedProgress = {result(0, 2)};
-  EXPECT_EQ(UU::getProgressLine("casual", *p), &p->pearlCasualProgress);
-  EXPECT_EQ(UU::getProgressLine("easy", *p), &p->pearlEasyProgress);
-  EXPECT_EQ(UU::getProgressLine("medium", *p), &p->pearlMedProgress);
-  EXPECT_EQ(UU::getProgressLine("hard", *p), &p->pearlHardProgress);
+  EXPECT_EQ(SaveDocument::getProgressLine("casual", *p), &p->pearlCasualProgress);
+  EXPECT_EQ(SaveDocument::getProgressLine("easy", *p), &p->pearlEasyProgress);
+  EXPECT_EQ(SaveDocument::getProgressLine("medium", *p), &p->pearlMedProgress);
+  EXPECT_EQ(SaveDocument::getProgressLine("hard", *p), &p->pearlHardProgress);
   for (const char* other : {"med", "Medium", "", "normal"})
-    EXPECT_EQ(UU::getProgressLine(other, *p), nullptr) << other;
-  EXPECT_EQ(UU::getProgressForMap("casual", *p, 0), p->pearlCasualProgress[0]) << "the first entry";
-  EXPECT_EQ(UU::getProgressForMap("med", *p, 0), nullptr);
-  EXPECT_EQ(UU::getProgressForMap("easy", *p, 0), nullptr);
-  EXPECT_EQ(UU::getProgressForMap("casual", *p, 4), nullptr);
+    EXPECT_EQ(SaveDocument::getProgressLine(other, *p), nullptr) << other;
+  EXPECT_EQ(SaveDocument::getProgressForMap("casual", *p, 0), p->pearlCasualProgress[0])
+      << "the first entry";
+  EXPECT_EQ(SaveDocument::getProgressForMap("med", *p, 0), nullptr);
+  EXPECT_EQ(SaveDocument::getProgressForMap("easy", *p, 0), nullptr);
+  EXPECT_EQ(SaveDocument::getProgressForMap("casual", *p, 4), nullptr);
 }
 
 TEST_F(SaveDocumentTest, MissingRecordsLeaveTheirSectionsEmptyOrOut) {
@@ -478,8 +480,8 @@ TEST_F(SaveDocumentTest, MissingRecordsLeaveTheirSectionsEmptyOrOut) {
   for (const char* empty : {"progress", "bonus_progress", "progress_plus", "bonus_progress_plus"})
     EXPECT_FALSE(data.element(empty).hasChildNodes()) << empty;
   EXPECT_EQ(data.element("journal").attribute("plus"), "true") << "the second pass's journal";
-  EXPECT_FALSE(UU::addXML_bonus(nullptr).hasChildNodes());
-  EXPECT_EQ(UU::addXML_bonus(nullptr, "_plus").name(), "bonus_progress_plus");
+  EXPECT_FALSE(SaveDocument::addXML_bonus(nullptr).hasChildNodes());
+  EXPECT_EQ(SaveDocument::addXML_bonus(nullptr, "_plus").name(), "bonus_progress_plus");
   auto settings = data.element("settings");
   EXPECT_EQ(settings.attribute("fail"), Conventions::print(g.party->failPenalty));
   EXPECT_EQ(settings.attribute("hero_mode"), "false");
@@ -516,10 +518,10 @@ TEST_F(SaveDocumentTest, MainTakesFirstPassProgressFirstAndEachRecordLandsInItsS
   EXPECT_EQ(journals[1].element("content_unlocked").element("content").attribute("id"),
             "second_page");
   EXPECT_EQ(data.element("inventory").attribute("gold"), "77");
-  EXPECT_EQ(
-      UU::printSaveXML(UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress,
-                                           g.plusBonus, g.plusJournal, nullptr)),
-      readAll(slotFile(2)))
+  EXPECT_EQ(SaveDocument::printSaveXML(
+                SaveDocument::generateSaveXML(g.party, g.progress, g.bonus, g.journal,
+                                              g.plusProgress, g.plusBonus, g.plusJournal, nullptr)),
+            readAll(slotFile(2)))
       << "the slot holds the writer's document as printed";
 }
 
@@ -641,8 +643,8 @@ TEST(SaveVersionTest, VersionsCompareByTheirFirstDifferingPart) {
       {"0x10", "16", 0},   {"2.0.5", "2.0.5", 0}, {"1.2.3.4", "1.2.3", -1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(UU::compareVersionStrings(c.a, c.b), c.result) << c.a << " with " << c.b;
-    EXPECT_EQ(UU::compareVersionStrings(c.b, c.a), -c.result) << c.b << " with " << c.a;
+    EXPECT_EQ(SaveDocument::compareVersionStrings(c.a, c.b), c.result) << c.a << " with " << c.b;
+    EXPECT_EQ(SaveDocument::compareVersionStrings(c.b, c.a), -c.result) << c.b << " with " << c.a;
   }
 }
 
@@ -670,7 +672,7 @@ TEST(SaveVersionTest, ADocumentsStatusComparesItsFirstEngineAndVersionWithTheRun
   };
   for (const auto& c : cases) {
     auto data = XmlElement::parse("<data>" + c.body + "</data>", "save").element("data");
-    const auto status = UU::getVersionStatus(data);
+    const auto status = SaveDocument::getVersionStatus(data);
     EXPECT_EQ(status.isLegacy, c.legacy) << c.what;
     EXPECT_EQ(status.engineCompare, c.engine) << c.what;
     EXPECT_EQ(status.gameCompare, c.game) << c.what;
@@ -687,7 +689,7 @@ TEST(SaveVersionTest, ARootWithoutVersionOrWithEngineAndNoGameIsTheReadersMissin
   for (const auto& [text, message] : cases) {
     auto data = XmlElement::parse(text, "save").element("data");
     try {
-      UU::getVersionStatus(data);
+      SaveDocument::getVersionStatus(data);
       ADD_FAILURE() << text << ": no error";
     } catch (const vellum::core::Error& e) {
       EXPECT_EQ(e.message(), message) << text;
@@ -696,7 +698,7 @@ TEST(SaveVersionTest, ARootWithoutVersionOrWithEngineAndNoGameIsTheReadersMissin
 }
 
 TEST_F(SaveDocumentTest, TheWritersDocumentIsOfTheRunningVersions) {
-  const auto status = UU::getVersionStatus(dataOf(fixtureGame()));
+  const auto status = SaveDocument::getVersionStatus(dataOf(fixtureGame()));
   EXPECT_FALSE(status.isLegacy);
   EXPECT_EQ(status.engineCompare, 0);
   EXPECT_EQ(status.gameCompare, 0);

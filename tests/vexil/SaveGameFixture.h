@@ -25,10 +25,10 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/SaveDocument.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {
 
@@ -291,8 +291,8 @@ class SaveGameFixture : public UserFoldersFixture {
   }
 
   static vellum::xml::XmlElement write(const Game& g) {
-    return UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress, g.plusBonus,
-                               g.plusJournal, g.layout);
+    return SaveDocument::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress,
+                                         g.plusBonus, g.plusJournal, g.layout);
   }
   // The root "data" of the document written.
   static vellum::xml::XmlElement dataOf(const Game& g) { return write(g).element("data"); }

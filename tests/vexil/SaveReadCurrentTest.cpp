@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "vexil/SaveGameFixture.h"
-#include "vexil/party/Character.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/party/Character.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/ArrayStringPair.h"
 
 namespace com::corvanta::vexil {
@@ -169,7 +171,7 @@ class SaveReadCurrentTest : public testing::SaveGameFixture {
     return std::make_shared<IndexData::Bonuses>(IndexData::Bonuses{data});
   }
   static Game read(const std::string& text) {
-    auto objects = UU::getSaveFromXML(Main::readSaveText(text, "current.evg"));
+    auto objects = SaveLoad::getSaveFromXML(Main::readSaveText(text, "current.evg"));
     EXPECT_TRUE(objects);
     if (!objects) return {};
     return {cast<PartySaveData>((*objects)[0]),  cast<GameProgress>((*objects)[1]),
@@ -177,7 +179,7 @@ class SaveReadCurrentTest : public testing::SaveGameFixture {
             cast<GameProgress>((*objects)[4]),   cast<BonusProgress>((*objects)[5]),
             cast<JournalProgress>((*objects)[6]), cast<BattleLayout>((*objects)[7])};
   }
-  static std::string text(const Game& g) { return UU::printSaveXML(write(g)); }
+  static std::string text(const Game& g) { return SaveDocument::printSaveXML(write(g)); }
   static std::string current() {
     std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/saves/current.evg");
     std::stringstream s;

@@ -21,9 +21,10 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -77,7 +78,7 @@ class SaveReadTest : public testing::PartyFixture {
     return root;
   }
   template <typename T>
-  static Ref<T> at(const std::shared_ptr<UU::SaveObjects>& objects, size_t i) {
+  static Ref<T> at(const std::shared_ptr<SaveDocument::SaveObjects>& objects, size_t i) {
     auto object = cast<T>((*objects)[i]);
     EXPECT_TRUE(object) << i;
     return object;
@@ -89,7 +90,7 @@ class SaveReadTest : public testing::PartyFixture {
 
 TEST_F(SaveReadTest, TheLegacySlotReadsThroughEveryRuleOfTheFixtureRules) {
   useFixtureRules();
-  auto objects = UU::getSaveFromXML(slot("legacy.evg"));
+  auto objects = SaveLoad::getSaveFromXML(slot("legacy.evg"));
   ASSERT_TRUE(objects);
   ASSERT_EQ(objects->size(), 8u);
 
@@ -141,7 +142,7 @@ TEST_F(SaveReadTest, TheRulesRunOnceARead) {
           "<r><fix version='all' id='colors' _class='mcguffin' old_amt='-1'>"
           "<insert _new='0' _old='0' operation='add' value='1'/></fix></r>");
   auto root = slot("legacy.evg");
-  auto objects = UU::getSaveFromXML(root);
+  auto objects = SaveLoad::getSaveFromXML(root);
   ASSERT_TRUE(objects);
   std::vector<uint32_t> colors;
   for (auto c : *at<PartySaveData>(objects, 0)->mcguffin->_colors)
@@ -150,7 +151,7 @@ TEST_F(SaveReadTest, TheRulesRunOnceARead) {
 }
 
 TEST_F(SaveReadTest, TheShippedRulesChangeNothing) {
-  auto objects = UU::getSaveFromXML(slot("legacy.evg"));
+  auto objects = SaveLoad::getSaveFromXML(slot("legacy.evg"));
   ASSERT_TRUE(objects);
   auto party = at<PartySaveData>(objects, 0);
   std::vector<uint32_t> colors;
@@ -163,7 +164,7 @@ TEST_F(SaveReadTest, TheShippedRulesChangeNothing) {
 }
 
 TEST_F(SaveReadTest, NewerAndEmptySlotsReadWhatTheyHold) {
-  auto newer = UU::getSaveFromXML(slot("newer.evg"));
+  auto newer = SaveLoad::getSaveFromXML(slot("newer.evg"));
   ASSERT_TRUE(newer);
   auto party = at<PartySaveData>(newer, 0);
   EXPECT_EQ(party->imported_file_version, "9.9.9");
@@ -178,7 +179,7 @@ TEST_F(SaveReadTest, NewerAndEmptySlotsReadWhatTheyHold) {
   EXPECT_EQ(progress->pearlHardProgress[0]->x, 5);
   EXPECT_EQ(progress->pearlCasualProgress[0]->y, 2);
 
-  auto empty = UU::getSaveFromXML(slot("empty_sections.evg"));
+  auto empty = SaveLoad::getSaveFromXML(slot("empty_sections.evg"));
   ASSERT_TRUE(empty);
   auto none = at<PartySaveData>(empty, 0);
   EXPECT_FALSE(none->mcguffin);
@@ -192,7 +193,7 @@ TEST_F(SaveReadTest, NewerAndEmptySlotsReadWhatTheyHold) {
 }
 
 TEST_F(SaveReadTest, AFailingPartyGivesNullAndTheProgressIsNotRead) {
-  auto objects = UU::getSaveFromXML(slot("damaged.evg"));
+  auto objects = SaveLoad::getSaveFromXML(slot("damaged.evg"));
   EXPECT_FALSE(objects);
   ASSERT_EQ(traced.size(), 1u);
   EXPECT_EQ(traced[0], "damaged.evg: unknown character class in character");
@@ -205,14 +206,14 @@ TEST_F(SaveReadTest, AnErrorNamesTheDocumentAndTheElement) {
       "<shown/></progress></data>",
       "SAVE_SLOT_2.evg");
   try {
-    UU::getSaveFromXML(root);
+    SaveLoad::getSaveFromXML(root);
     ADD_FAILURE();
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message(), "SAVE_SLOT_2.evg: progress is missing element hidden");
   }
   auto noInventory = Main::readSaveText("<data><version number='1'/><party/></data>", "SAVE_SLOT_3.evg");
   try {
-    UU::getSaveFromXML(noInventory);
+    SaveLoad::getSaveFromXML(noInventory);
     ADD_FAILURE();
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message(), "SAVE_SLOT_3.evg: data is missing element inventory");
@@ -226,9 +227,9 @@ TEST_F(SaveReadTest, TheGameInPlayKeepsItsEarnedFlagsWhateverTheRead) {
   ArrayStringPair::push(bonus->reward_feats, "pass", "");
   bonus->rewards_earned = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{1, 0, 1});
   hub->index->_bonuses = std::make_shared<IndexData::Bonuses>(IndexData::Bonuses{bonus});
-  ASSERT_TRUE(UU::getSaveFromXML(slot("empty_sections.evg")));
+  ASSERT_TRUE(SaveLoad::getSaveFromXML(slot("empty_sections.evg")));
   EXPECT_EQ(*bonus->rewards_earned, (std::vector<int32_t>{1, 0, 1}));
-  EXPECT_FALSE(UU::getSaveFromXML(slot("damaged.evg")));
+  EXPECT_FALSE(SaveLoad::getSaveFromXML(slot("damaged.evg")));
   EXPECT_EQ(*bonus->rewards_earned, (std::vector<int32_t>{1, 0, 1}));
 }
 

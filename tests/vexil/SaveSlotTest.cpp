@@ -1,5 +1,6 @@
 // The save screen's slots and its event table over the readers' fixtures, on the game's own
 // start-up: today's save in slot 1, a damaged party in slot 2, nothing in slot 3.
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/ui/SaveSlot.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_NewGame.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -585,9 +587,9 @@ TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsDamagedAndTracesItsFile)
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
   text.erase(from, to + std::string("</hidden>").size() - from);
   write(Main::slotFile("2"), text);
-  ASSERT_THROW(UU::getSaveFromXML(Main::readSaveFile(2)), vellum::core::Error)
+  ASSERT_THROW(SaveLoad::getSaveFromXML(Main::readSaveFile(2)), vellum::core::Error)
       << "the fixture is one the reader refuses";
-  const auto objects = UU::readSaveObjects(2, true);
+  const auto objects = SaveLoad::readSaveObjects(2, true);
   ASSERT_EQ(objects.size(), 8u);
   EXPECT_FALSE(objects[0]) << "a refused slot reads as no save, never out of its callers";
   write(Main::slotFile("1"), inSampleClasses(fixtureText("current.evg")));

@@ -25,7 +25,9 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/GameState.h"
+#include "vexil/enums/GameStates.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_BattlePreLoad.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/screens/State_InitReplay.h"
@@ -463,7 +465,7 @@ TEST_F(StartUpTest, ARestartHandsOverAndTheNextStartReadsAndDeletesIt) {
   EXPECT_EQ(json.rfind("{\"save\":-1,\"state\":\"\",\"plus\":false,\"music\":\"title\",\"music_pos\":", 0), 0u)
       << json;
   EXPECT_NE(json.find(",\"window_x\":0,\"window_y\":0}"), std::string::npos) << json;
-  UU::reboot(-1, false, enums::GameState::Save);
+  UU::reboot(-1, false, enums::GameStates::toString(enums::GameState::Save));
   EXPECT_EQ(restarts[1].args, (std::vector<std::string>{"-nosplash"}));
 
   // The next process.
@@ -537,7 +539,7 @@ TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
 
   int called = 0;
   auto again = [&] {
-    UU::synchSessionAndPreload(vellum::core::Callable<void()>([&] { ++called; }));
+    ScreenFlow::synchSessionAndPreload(vellum::core::Callable<void()>([&] { ++called; }));
     EXPECT_TRUE(KtTransitionableState::skipNextTransIn);
     step();
   };

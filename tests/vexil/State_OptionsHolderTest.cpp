@@ -12,11 +12,11 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_OptionsHolder.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/ui/Popup_Options_SubMenu_Video.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -32,7 +32,7 @@ class State_OptionsHolderTest : public testing::WindowStartUpFixture {
   Ref<State_Overworld> map() {
     startAtTitleWith({});
     step();
-    UU::loadGame(1);
+    State_LoadGame::loadGame(1);
     EXPECT_GE(acceptNaming(), 0);
     EXPECT_GE(stepUntil<State_Overworld>(), 0);
     auto screen = make<State_Overworld>();

@@ -1,5 +1,6 @@
 // The road from the title through the save menu and the world map's stand-in to the sample
 // battle, on the game's own start-up; the map's pending sites and its picture.
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,6 @@
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructIntIntPair.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -322,7 +322,7 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
   auto& earned = *hub->index->_bonuses->at(0)->rewards_earned;
   earnedPlus.at(0) = 1;
   earned.at(0) = 1;
-  UU::loadGame(3, false, true, Dynamic(settings));
+  State_LoadGame::loadGame(3, false, true, Dynamic(settings));
   EXPECT_EQ(earnedPlus.at(0), 0);
   EXPECT_EQ(earned.at(0), 0) << "the first pass's flags too, while the plus pass is played";
   EXPECT_FALSE(hub->bonusProgress->_plus);
@@ -342,7 +342,7 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
 
   // Without settings the party keeps its own defaults.
   earnedPlus.at(0) = earned.at(0) = 1;
-  UU::loadGame(1);
+  State_LoadGame::loadGame(1);
   EXPECT_FALSE(hub->PLAY_PLUS);
   EXPECT_EQ(earned.at(0), 0);
   EXPECT_EQ(earnedPlus.at(0), 0);
@@ -352,7 +352,7 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
 
 TEST_F(State_OverworldTest, Picture) {
   // The map as a new game first shows it, once the keeper is named.
-  UU::loadGame(1);
+  State_LoadGame::loadGame(1);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   KtG::mouse->set_visible(false);
@@ -363,7 +363,7 @@ TEST_F(State_OverworldTest, Picture) {
 }
 
 TEST_F(State_OverworldTest, TheTipsButtonOpensTheTipsAndAHintTwinklesForTheSecretAxe) {
-  UU::loadGame(1);
+  State_LoadGame::loadGame(1);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   auto map = cast<State_Overworld>(KtG::get_state());
@@ -405,7 +405,7 @@ TEST_F(State_OverworldTest, TheTipsButtonOpensTheTipsAndAHintTwinklesForTheSecre
 }
 
 TEST_F(State_OverworldTest, TheJournalButtonOpensTheBookWhichTurnsPagesAndClosesBackToTheMap) {
-  UU::loadGame(1);
+  State_LoadGame::loadGame(1);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   auto map = cast<State_Overworld>(KtG::get_state());

@@ -13,9 +13,9 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/ui/WorldMap.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -32,7 +32,7 @@ class State_OverworldWindowTest : public testing::StartUpFixture {
     run({"-window", std::to_string(w) + "x" + std::to_string(h)});
     EXPECT_GE(stepUntil<State_Title>(), 0);
     step();
-    UU::loadGame(1);
+    State_LoadGame::loadGame(1);
     EXPECT_GE(acceptNaming(), 0);
     EXPECT_GE(stepUntil<State_Overworld>(), 0);
     auto map = make<State_Overworld>();

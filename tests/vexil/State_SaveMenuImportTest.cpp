@@ -13,9 +13,12 @@
 #include "vellum/net/FileReference.h"
 #include "vexil/SaveGameFixture.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/FancyFileReference.h"
 #include "vexil/util/GameInfo.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -87,11 +90,13 @@ class State_SaveMenuImportTest : public testing::SaveGameFixture {
     return text ? *text : std::string("<none>");
   }
   // The slot's records as the reader gives them, printed.
-  std::string readBack(int32_t slot) { return UU::printSaveXML(menu->exportSaveSlot(slot)); }
+  std::string readBack(int32_t slot) {
+    return SaveDocument::printSaveXML(menu->exportSaveSlot(slot));
+  }
   // The fixture game's document with its versions as given; "-" leaves the element out.
   std::string document(const std::string& engine, const std::string& game,
                        const std::string& wrapper = "") {
-    std::string text = UU::printSaveXML(write(fixtureGame()));
+    std::string text = SaveDocument::printSaveXML(write(fixtureGame()));
     auto set = [&](const std::string& element, const std::string& attribute,
                    const std::string& value) {
       const size_t at = text.find("<" + element + " ");
@@ -332,7 +337,7 @@ TEST_F(State_SaveMenuImportTest, AnImportWhoseSlotWouldNotReadBackIsRefusedAndTh
           " replace_id=\"mill\"/></fix_import>");
   writeSlot(1);
   const std::string before = slotText(1);
-  ASSERT_TRUE(UU::readSaveObjects(1)[0]) << "the fixture game reads under the rule";
+  ASSERT_TRUE(SaveLoad::readSaveObjects(1)[0]) << "the fixture game reads under the rule";
   auto emptied = [](std::string text, const std::string& progress) {
     const size_t from = text.find("<progress>");
     const size_t to = text.find("</progress>");
@@ -354,8 +359,8 @@ TEST_F(State_SaveMenuImportTest, AnImportWhoseSlotWouldNotReadBackIsRefusedAndTh
   EXPECT_EQ(slotText(1), before) << "the slot's old file is untouched";
 
   vellum::testing::writeText(Main::slotFile("2"), emptied(before, "<progress />"));
-  UU::SaveObjects read;
-  ASSERT_NO_THROW(read = UU::readSaveObjects(2));
+  SaveDocument::SaveObjects read;
+  ASSERT_NO_THROW(read = SaveLoad::readSaveObjects(2));
   ASSERT_EQ(read.size(), 8u);
   EXPECT_FALSE(read[0]);
 }
@@ -412,8 +417,8 @@ TEST_F(State_SaveMenuLegacyTest, FilesForSlotsOneAndThreeAreTakenOverIntoThem) {
   EXPECT_EQ(slotText(2), "<none>");
   EXPECT_NE(slotText(3), "<none>");
   // Written as today's saves, which read back; the earlier files stay as they were.
-  EXPECT_FALSE(UU::readSaveObjects(3).empty());
-  EXPECT_TRUE(UU::readSaveObjects(3)[0]);
+  EXPECT_FALSE(SaveLoad::readSaveObjects(3).empty());
+  EXPECT_TRUE(SaveLoad::readSaveObjects(3)[0]);
   EXPECT_EQ(vellum::testing::readText(fs::path(legacy) / "SAVE_SLOT_1.evg"), legacyText);
 }
 

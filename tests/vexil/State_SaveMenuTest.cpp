@@ -1,3 +1,4 @@
+#include "vexil/data/ModZip.h"
 #include "vexil/screens/State_SaveMenu.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST_F(State_SaveMenuTest, AnArchiveOfThisGameInstallsOnceIntoItsTopFolder) {
   EXPECT_EQ(*installed,
             (std::vector<std::string>{m + "/MyMod/", m + "/MyMod/settings.xml", m + "/MyMod/xml/",
                                       m + "/MyMod/xml/a.xml", m + "/MyMod/icon.png"}));
-  EXPECT_EQ(UU::findRootPath(*installed), m + "/MyMod/");
+  EXPECT_EQ(ModZip::findRootPath(*installed), m + "/MyMod/");
   EXPECT_EQ(readFile(mods / "MyMod/xml/a.xml"), "<a/>");
   EXPECT_EQ(tree(mods), (std::vector<std::string>{"MyMod", "MyMod/icon.png", "MyMod/settings.xml",
                                                   "MyMod/xml", "MyMod/xml/a.xml"}))
@@ -140,7 +141,7 @@ TEST_F(State_SaveMenuTest, AnArchiveWithoutFolderEntriesFindsItsRootFromItsFiles
   auto installed = menu->unzipMod(
       zip(handArchive({{"Flat/settings.xml", settingsFor("ev1")}, {"Flat/maps/m.xml", "<m/>"}})));
   ASSERT_TRUE(installed);
-  EXPECT_EQ(UU::findRootPath(*installed), mods.string() + "/Flat/");
+  EXPECT_EQ(ModZip::findRootPath(*installed), mods.string() + "/Flat/");
   EXPECT_EQ(readFile(mods / "Flat/maps/m.xml"), "<m/>");
 }
 

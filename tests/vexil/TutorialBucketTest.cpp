@@ -1,6 +1,6 @@
 // The tutorial form and its two readers: the lenient data reader (TutorialBucket::fromXML) and
-// the strict map reader (UU::processTutBucketXML), side by side over the same elements; the
-// plus filter, the caps, the errors and copies.
+// the strict map reader (TutorialXml::processTutBucketXML), side by side over the same elements;
+// the plus filter, the caps, the errors and copies.
 #include "vexil/tutorials/TutorialBucket.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialEntry.h"
-#include "vexil/util/UU.h"
+#include "vexil/tutorials/TutorialXml.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -37,7 +37,7 @@ class TutorialBucketTest : public ::testing::Test {
   // The bucket of the text through one reader.
   static Ref<TutorialBucket> read(const std::string& xml, bool strict) {
     const XmlElement e = parse(xml);
-    return strict ? UU::processTutBucketXML(e) : TutorialBucket::fromXML(e);
+    return strict ? TutorialXml::processTutBucketXML(e) : TutorialBucket::fromXML(e);
   }
   static std::string errorOf(const std::string& xml, bool strict) {
     try {
@@ -329,7 +329,7 @@ TEST_F(TutorialBucketTest, BothReadersRefuseMoreThanTheCapsBeforeBuilding) {
   std::string list = "<section>";
   for (size_t i = 0; i < TutorialBucket::MAX_TUTORIALS; ++i) list += R"(<tutorial trigger="t"/>)";
   const XmlElement full = parse(list + "</section>");
-  EXPECT_EQ(UU::processTutorialXML(full).size(), TutorialBucket::MAX_TUTORIALS);
+  EXPECT_EQ(TutorialXml::processTutorialXML(full).size(), TutorialBucket::MAX_TUTORIALS);
   const XmlElement one = parse(R"(<section><tutorial trigger="t"/></section>)");
   for (bool strict : {false, true})
     EXPECT_THROW(TutorialBucket::listFromXML({full, one}, strict), vellum::core::Error)
@@ -345,10 +345,11 @@ TEST_F(TutorialBucketTest, ListReadersKeepListOrderThenDocumentOrder) {
     for (const auto& b : list) out.push_back(b->trigger);
     return out;
   };
-  EXPECT_EQ(triggers(UU::processTutorialXML(root.element("overworld_data"))), (Texts{"a", "b"}));
-  EXPECT_EQ(triggers(UU::processTutorialXMLList(root.elements("overworld_data"))),
+  EXPECT_EQ(triggers(TutorialXml::processTutorialXML(root.element("overworld_data"))),
+            (Texts{"a", "b"}));
+  EXPECT_EQ(triggers(TutorialXml::processTutorialXMLList(root.elements("overworld_data"))),
             (Texts{"a", "b", "c"}));
-  EXPECT_TRUE(UU::processTutorialXMLList({}).empty());
+  EXPECT_TRUE(TutorialXml::processTutorialXMLList({}).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "vexil/MapFixture.h"
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/data/SquareScale.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/util/ScreenRatio.h"
 #include "vexil/util/UU.h"
 
@@ -87,14 +88,14 @@ TEST_F(UUArtScaleTest, ScreenRatioIsStrictlyWithinTheTolerance) {
   // The conditions of cutscene scripts are exact texts.
   kite::KtG::width = 1280;
   kite::KtG::height = 720;
-  EXPECT_TRUE(UU::testScreenCondition("16x9"));
-  EXPECT_FALSE(UU::testScreenCondition("16X9"));
-  EXPECT_FALSE(UU::testScreenCondition("4x3"));
-  EXPECT_TRUE(UU::testScreenCondition("orig"));
-  EXPECT_FALSE(UU::testScreenCondition("hd"));
+  EXPECT_TRUE(GameInput::testScreenCondition("16x9"));
+  EXPECT_FALSE(GameInput::testScreenCondition("16X9"));
+  EXPECT_FALSE(GameInput::testScreenCondition("4x3"));
+  EXPECT_TRUE(GameInput::testScreenCondition("orig"));
+  EXPECT_FALSE(GameInput::testScreenCondition("hd"));
   hd();
-  EXPECT_TRUE(UU::testScreenCondition("hd"));
-  EXPECT_FALSE(UU::testScreenCondition("HD"));
+  EXPECT_TRUE(GameInput::testScreenCondition("hd"));
+  EXPECT_FALSE(GameInput::testScreenCondition("HD"));
 }
 
 TEST_F(UUArtScaleTest, CalcScale) {
@@ -131,7 +132,7 @@ TEST(UUPow2, LargestPowerOfTwoNotAboveInSixtyFourBits) {
 
 TEST(UUQuantize, RoundsToTheNearestStepHalvesUp) {
   const std::pair<double, int32_t> cases[] = {{14, 10}, {15, 20}, {-15, -10}, {-16, -20}, {0, 0}};
-  for (auto [v, q] : cases) EXPECT_EQ(UU::quantize(v, 10), q) << v;
+  for (auto [v, q] : cases) EXPECT_EQ(GameInput::quantize(v, 10), q) << v;
 }
 
 }  // namespace

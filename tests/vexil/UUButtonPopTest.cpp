@@ -10,9 +10,9 @@
 #include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/UITestUtil.h"
 #include "kite/group/KtTypedSpriteGroup.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/util/SoundManager.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -54,7 +54,7 @@ class UUButtonPopTest : public kite::addons::ui::testing::UIFixture {
 };
 
 TEST_F(UUButtonPopTest, ASpriteButtonFadesItsLabelAPlainButtonFadesWhole) {
-  UU::popButtons({"missing", "hidden", "plain", "sprite"}, ui);
+  GameInput::popButtons({"missing", "hidden", "plain", "sprite"}, ui);
   EXPECT_EQ(plain->alpha, 0);
   EXPECT_EQ(glyph->alpha, 0);
   EXPECT_EQ(sprite->alpha, 1) << "the frame keeps its alpha";
@@ -83,7 +83,7 @@ TEST_F(UUButtonPopTest, AFadeOutlivingItsLayoutDoesNothing) {
   auto label = std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroup<KtSprite>>(sprite->label);
   ASSERT_TRUE(label);
   label->add(counted);
-  UU::popButtons({"sprite"}, ui);
+  GameInput::popButtons({"sprite"}, ui);
   EXPECT_GT(fades, 0) << "started at 0";
   std::weak_ptr<KtUISprite> weak = glyph;
   std::weak_ptr<CountedSprite> weakCounted = counted;
@@ -125,7 +125,7 @@ TEST(UUClickSound, ButtonAndStepperClicksSoundUnlessANoSoundParameter) {
                         {"Click_button", std::nullopt, false}};
   for (const Case& c : cases) {
     sounds->played.clear();
-    UU::checkClickSound(c.event, c.params ? &*c.params : nullptr);
+    GameInput::checkClickSound(c.event, c.params ? &*c.params : nullptr);
     EXPECT_EQ(sounds->played, c.sounds ? std::vector<std::string>{"click_1"}
                                        : std::vector<std::string>{})
         << c.event;

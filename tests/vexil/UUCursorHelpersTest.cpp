@@ -15,11 +15,11 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vexil/OptionsTestUtil.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard)
       HotKeyType::Keyboard,
       {{"j", "cursor_h", -1}, {"l", "cursor_h", 1}, {"k", "cursor_v", 1}, {"space", "accept", 1}});
   auto cursor = cursorOverTwo();
-  UU::initCursor(cursor, nullptr, UU::LAST_INPUT_KEYBOARD);
+  GameInput::initCursor(cursor, nullptr, GameInput::LAST_INPUT_KEYBOARD);
   ASSERT_EQ(cursor->keysLeft->size(), 1u);
   ASSERT_EQ(cursor->keysRight->size(), 1u);
   EXPECT_EQ(cursor->keysRight->at(0)->input, KtKey::L);
@@ -103,7 +103,7 @@ TEST_F(UUCursorHelpersTest, GamepadBindingsBecomeButtonsOrStickDirections) {
                                 {"a", "accept", 1}});
   auto [device, pad] = plug();
   auto cursor = cursorOverTwo();
-  UU::initCursor(cursor, pad, UU::LAST_INPUT_GAMEPAD);
+  GameInput::initCursor(cursor, pad, GameInput::LAST_INPUT_GAMEPAD);
   ASSERT_EQ(cursor->keysRight->size(), 1u);
   auto stick = std::dynamic_pointer_cast<KtMultiGamepadAnalogStick>(cursor->keysRight->at(0));
   ASSERT_TRUE(stick);
@@ -118,7 +118,7 @@ TEST_F(UUCursorHelpersTest, GamepadBindingsBecomeButtonsOrStickDirections) {
   EXPECT_EQ(events, (std::vector<std::string>{"cursor_jump b"}));
 
   // Adopted while the mouse was used last: hidden, and the inputs read no pad.
-  UU::initCursor(cursor, pad, UU::LAST_INPUT_MOUSE);
+  GameInput::initCursor(cursor, pad, GameInput::LAST_INPUT_MOUSE);
   EXPECT_FALSE(cursor->visible);
   auto left = std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysLeft->at(0));
   ASSERT_TRUE(left);
@@ -131,15 +131,16 @@ TEST_F(UUCursorHelpersTest, LastInputKind) {
   auto [device, pad] = plug();
   step();
   int32_t mx = kite::KtG::mouse->x, my = kite::KtG::mouse->y;
-  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_MOUSE) << "nothing";
+  EXPECT_EQ(GameInput::checkLastInputMoved(pad, cursor, mx, my), GameInput::LAST_INPUT_MOUSE)
+      << "nothing";
   key("keyDown", KtKey::Q, 'q');
   step();
-  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_KEYBOARD);
+  EXPECT_EQ(GameInput::checkLastInputMoved(pad, cursor, mx, my), GameInput::LAST_INPUT_KEYBOARD);
   key("keyUp", KtKey::Q, 'q');
   key("keyDown", KtKey::W, 'w');
   device->setControlValue(XInputID::B, 1);
   step();
-  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_GAMEPAD)
+  EXPECT_EQ(GameInput::checkLastInputMoved(pad, cursor, mx, my), GameInput::LAST_INPUT_GAMEPAD)
       << "a key and a pad button together";
   key("keyUp", KtKey::W, 'w');
   step();
@@ -149,7 +150,7 @@ TEST_F(UUCursorHelpersTest, LastInputKind) {
   stage->setPointerPosition(mx + 30, my + 20);
   step();
   EXPECT_TRUE(cursor->visible);
-  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_MOUSE);
+  EXPECT_EQ(GameInput::checkLastInputMoved(pad, cursor, mx, my), GameInput::LAST_INPUT_MOUSE);
   EXPECT_FALSE(cursor->visible);
 }
 
@@ -158,20 +159,22 @@ TEST_F(UUCursorHelpersTest, GamepadCheckAdoptsAndDropsThePad) {
   OmniData::OMNI->options = testing::optionsOf({{"controls.gamepad.model", "ps4"}});
   auto cursor = cursorOverTwo();
   auto manager = make<MagicButtonManager>();
-  EXPECT_EQ(UU::gamepadCheck(nullptr, cursor, manager, nullptr, 0), nullptr) << "none active";
+  EXPECT_EQ(GameInput::gamepadCheck(nullptr, cursor, manager, nullptr, 0), nullptr)
+      << "none active";
   auto [device, pad] = plug();
-  auto adopted = UU::gamepadCheck(nullptr, cursor, manager, nullptr, 0, UU::LAST_INPUT_GAMEPAD);
+  auto adopted =
+      GameInput::gamepadCheck(nullptr, cursor, manager, nullptr, 0, GameInput::LAST_INPUT_GAMEPAD);
   EXPECT_EQ(adopted, pad);
   EXPECT_EQ(pad->model, KtGamepadModel::PS4) << "the model option replaces the detected one";
   EXPECT_EQ(cursor->get_gamepad(), pad);
   EXPECT_EQ(manager->gamepad, pad);
   ASSERT_EQ(cursor->keysLeft->size(), 1u);
   EXPECT_EQ(std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysLeft->at(0))->gamepad, pad);
-  EXPECT_EQ(UU::gamepadCheck(pad, cursor, manager, nullptr, 0), pad) << "kept";
+  EXPECT_EQ(GameInput::gamepadCheck(pad, cursor, manager, nullptr, 0), pad) << "kept";
 
   vellum::ui::GameInput::removeDevice(device);
   cursor->set_visible(true);
-  EXPECT_EQ(UU::gamepadCheck(pad, cursor, manager, nullptr, 0), nullptr);
+  EXPECT_EQ(GameInput::gamepadCheck(pad, cursor, manager, nullptr, 0), nullptr);
   EXPECT_FALSE(cursor->active);
   EXPECT_FALSE(cursor->visible);
   EXPECT_EQ(cursor->get_gamepad(), nullptr);
@@ -186,7 +189,7 @@ TEST_F(UUCursorHelpersTest, GamepadModelFromTheOptionsMatchesExactly) {
       {"PS4", KtGamepadModel::XINPUT},     {"", KtGamepadModel::XINPUT}};
   for (auto [text, model] : cases) {
     OmniData::OMNI->options = testing::optionsOf({{"controls.gamepad.model", text}});
-    EXPECT_EQ(UU::getGamepadModelFromOptions(), model) << text;
+    EXPECT_EQ(GameInput::getGamepadModelFromOptions(), model) << text;
   }
 }
 
@@ -203,8 +206,8 @@ TEST(UUInputNames, SticksAndAnalogInputs) {
                         {"stick", false, false},
                         {"a", false, false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(UU::isInputStick(c.name), c.stick) << c.name;
-    EXPECT_EQ(UU::isInputAnalog(c.name), c.analog) << c.name;
+    EXPECT_EQ(GameInput::isInputStick(c.name), c.stick) << c.name;
+    EXPECT_EQ(GameInput::isInputAnalog(c.name), c.analog) << c.name;
   }
 }
 

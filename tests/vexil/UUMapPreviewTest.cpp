@@ -8,9 +8,9 @@
 #include "vellum/core/Error.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/battle/MapPreviewXml.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/Factory_Enemy.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::test {
 namespace {
@@ -29,7 +29,7 @@ class UUMapPreviewTest : public BattleModelFixture {
   }
   std::vector<int32_t> levels(const std::string& difficulty) {
     std::vector<int32_t> out;
-    auto waves = UU::bakeWaveXml("m", difficulty);
+    auto waves = MapPreviewXml::bakeWaveXml("m", difficulty);
     EXPECT_TRUE(waves.has_value());
     if (waves)
       for (const auto& w : *waves) out.push_back(w->level);
@@ -64,7 +64,7 @@ TEST_F(UUMapPreviewTest, StartTimesCountTheSpawningOnTheTimelineButNotOnTheDispl
   put("m", "<data><waves diff='easy' first_wait='2'>" + wave("mire_rat", 3, 1, 1, 5) +
                wave("mire_rat", 1, 1, 1, 3) + wave("bog_hulk", 2, 2, 0.5, 0, " phase='On2,Off1'") +
                "</waves></data>");
-  auto waves = UU::bakeWaveXml("m", "easy");
+  auto waves = MapPreviewXml::bakeWaveXml("m", "easy");
   ASSERT_TRUE(waves && waves->size() == 3);
   const double timeline[] = {2, 9, 12}, display[] = {2, 7, 10};
   for (size_t i = 0; i < 3; ++i) {
@@ -83,14 +83,14 @@ TEST_F(UUMapPreviewTest, EndlessListsMarkEveryWaveAndLocationsSplitAtEveryComma)
   put("m", "<data><waves diff='easy' infinite='TRUE'>" +
                wave("Mire_Rat", 2, 1, 1, 0, "", "A,,b") +
                wave("mire_rat", 1, 1, 1, 0) + "</waves></data>");
-  auto waves = UU::bakeWaveXml("m", "easy");
+  auto waves = MapPreviewXml::bakeWaveXml("m", "easy");
   ASSERT_TRUE(waves && waves->size() == 2);
   for (const auto& w : *waves) EXPECT_TRUE(w->isInfinite);
   EXPECT_EQ((*waves)[0]->type, "mire_rat") << "lowered";
   EXPECT_EQ(*(*waves)[0]->start_loc_str, (std::vector<std::string>{"a", "", "b"}));
   // A chosen list without waves is empty.
   put("m", "<data><waves diff='easy' first_wait='x'/></data>");
-  EXPECT_TRUE(UU::bakeWaveXml("m", "easy")->empty());
+  EXPECT_TRUE(MapPreviewXml::bakeWaveXml("m", "easy")->empty());
 }
 
 TEST_F(UUMapPreviewTest, InThePlusPassTheLoweredTypeGetsItsSecondPassForm) {
@@ -101,7 +101,7 @@ TEST_F(UUMapPreviewTest, InThePlusPassTheLoweredTypeGetsItsSecondPassForm) {
   hub->list_enemies->push_back(plusRat);
   put("m", "<data><waves diff='easy'>" + wave("Mire_Rat", 1, 1, 1, 0) + "</waves></data>");
   hub->PLAY_PLUS = true;
-  auto waves = UU::bakeWaveXml("m", "easy");
+  auto waves = MapPreviewXml::bakeWaveXml("m", "easy");
   hub->PLAY_PLUS = false;
   ASSERT_TRUE(waves && waves->size() == 1);
   EXPECT_EQ((*waves)[0]->type, "mire_rat_plus");
@@ -110,7 +110,7 @@ TEST_F(UUMapPreviewTest, InThePlusPassTheLoweredTypeGetsItsSecondPassForm) {
 TEST_F(UUMapPreviewTest, BossesAndAlliesOfTheFirstTilesElementInOrder) {
   put("m", "<data><tiles><boss name='b1'/><ally name='a1'/><boss name='b2'/></tiles>"
            "<tiles><boss name='later'/></tiles></data>");
-  auto found = UU::getAllyBossXML("m");
+  auto found = MapPreviewXml::getAllyBossXML("m");
   ASSERT_TRUE(found);
   ASSERT_EQ(found->bosses.size(), 2u);
   EXPECT_EQ(found->bosses[0].attribute("name"), "b1");
@@ -118,14 +118,14 @@ TEST_F(UUMapPreviewTest, BossesAndAlliesOfTheFirstTilesElementInOrder) {
   ASSERT_EQ(found->allies.size(), 1u);
   EXPECT_EQ(found->allies[0].attribute("name"), "a1");
   put("m", "<data><waves/></data>");
-  found = UU::getAllyBossXML("m");
+  found = MapPreviewXml::getAllyBossXML("m");
   ASSERT_TRUE(found) << "a map without tiles has empty lists";
   EXPECT_TRUE(found->bosses.empty() && found->allies.empty());
 }
 
 TEST_F(UUMapPreviewTest, AMissingMapGivesNothingAndBadOnesNameTheFile) {
-  EXPECT_FALSE(UU::getAllyBossXML("no_such_map"));
-  EXPECT_FALSE(UU::bakeWaveXml("no_such_map", "easy"));
+  EXPECT_FALSE(MapPreviewXml::getAllyBossXML("no_such_map"));
+  EXPECT_FALSE(MapPreviewXml::bakeWaveXml("no_such_map", "easy"));
   auto failure = [](auto&& call) {
     try {
       call();
@@ -135,14 +135,16 @@ TEST_F(UUMapPreviewTest, AMissingMapGivesNothingAndBadOnesNameTheFile) {
     return std::string("no error");
   };
   put("m", "<data><waves diff='easy'>" + wave("nobody", 1, 1, 1, 0) + "</waves></data>");
-  EXPECT_NE(failure([] { UU::bakeWaveXml("m", "easy"); }).find("assets/maps/m.xml: wave 1"),
-            std::string::npos);
+  EXPECT_NE(
+      failure([] { MapPreviewXml::bakeWaveXml("m", "easy"); }).find("assets/maps/m.xml: wave 1"),
+      std::string::npos);
   put("m", "<data><waves diff='easy'><wave type='mire_rat' count='2'/></waves></data>");
-  EXPECT_NE(failure([] { UU::bakeWaveXml("m", "easy"); }).find("assets/maps/m.xml"),
+  EXPECT_NE(failure([] { MapPreviewXml::bakeWaveXml("m", "easy"); }).find("assets/maps/m.xml"),
             std::string::npos)
       << "a rate of 0";
   put("m", "<data><tiles><boss>");
-  EXPECT_NE(failure([] { UU::getAllyBossXML("m"); }).find("assets/maps/m.xml"), std::string::npos);
+  EXPECT_NE(failure([] { MapPreviewXml::getAllyBossXML("m"); }).find("assets/maps/m.xml"),
+            std::string::npos);
   std::string many = "<data><tiles>";
   for (int i = 0; i < 4097; ++i) many += "<ally/>";
   put("m", many + "</tiles><waves diff='easy'>" +
@@ -152,9 +154,11 @@ TEST_F(UUMapPreviewTest, AMissingMapGivesNothingAndBadOnesNameTheFile) {
                  return w;
                }() +
                "</waves></data>");
-  EXPECT_NE(failure([] { UU::getAllyBossXML("m"); }).find("assets/maps/m.xml: more than 4096 ally"),
+  EXPECT_NE(failure([] {
+              MapPreviewXml::getAllyBossXML("m");
+            }).find("assets/maps/m.xml: more than 4096 ally"),
             std::string::npos);
-  EXPECT_NE(failure([] { UU::bakeWaveXml("m", "easy"); }).find("more than 4096 wave"),
+  EXPECT_NE(failure([] { MapPreviewXml::bakeWaveXml("m", "easy"); }).find("more than 4096 wave"),
             std::string::npos);
 }
 

@@ -10,7 +10,9 @@
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/ZipTestUtil.h"
 #include "vexil/data/ModArchive.h"
+#include "vexil/data/ModZip.h"
 #include "vexil/enums/GameState.h"
+#include "vexil/enums/GameStates.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
@@ -138,7 +140,7 @@ TEST_F(UUModTest, FindRootPath) {
       {{"/m/Mod/x/a.txt", "/m/Mod/b.txt"}, "/m/Mod/"},
       {{"\\m\\Mod\\a.txt"}, "/m/Mod/"},
   };
-  for (const auto& c : cases) EXPECT_EQ(UU::findRootPath(c.paths), c.root);
+  for (const auto& c : cases) EXPECT_EQ(ModZip::findRootPath(c.paths), c.root);
 }
 
 TEST_F(UUModTest, UnzipListsAndWritesTheSamePaths) {
@@ -150,9 +152,9 @@ TEST_F(UUModTest, UnzipListsAndWritesTheSamePaths) {
                                           {"Mod/b.txt", "B", false}}));
   fs::path target = root / "out";
   fs::create_directories(target);
-  auto listed = UU::unzip(zip, target.string(), false);
+  auto listed = ModZip::unzip(zip, target.string(), false);
   EXPECT_TRUE(tree(target).empty()) << "listing writes nothing";
-  auto written = UU::unzip(zip, target.string());
+  auto written = ModZip::unzip(zip, target.string());
   EXPECT_EQ(listed, written);
   const std::string t = target.string();
   EXPECT_EQ(written,
@@ -163,7 +165,7 @@ TEST_F(UUModTest, UnzipListsAndWritesTheSamePaths) {
 
   // A prefix drops the top folder and skips the top level.
   fs::path flat = root / "flat";
-  auto lifted = UU::unzip(zip, flat.string(), true, std::nullopt, "x");
+  auto lifted = ModZip::unzip(zip, flat.string(), true, std::nullopt, "x");
   EXPECT_EQ(lifted,
             (std::vector<std::string>{flat.string() + "/settings.xml", flat.string() + "/xml/",
                                       flat.string() + "/xml/a.xml", flat.string() + "/b.txt"}));
@@ -172,8 +174,8 @@ TEST_F(UUModTest, UnzipListsAndWritesTheSamePaths) {
   // Only the allowed paths are written; every path is still listed.
   fs::path some = root / "some";
   auto all =
-      UU::unzip(zip, some.string(), true,
-                std::vector<std::string>{some.string() + "/Mod", some.string() + "/Mod/b.txt"});
+      ModZip::unzip(zip, some.string(), true,
+                    std::vector<std::string>{some.string() + "/Mod", some.string() + "/Mod/b.txt"});
   EXPECT_EQ(all.size(), 5u);
   EXPECT_EQ(tree(some), (std::vector<std::string>{"Mod", "Mod/b.txt"}));
 }
@@ -195,7 +197,7 @@ TEST_F(UUModTest, UnzipPassesOverRefusedEntriesAndNeverWritesThroughALink) {
   fs::create_symlink(outside, target / "Out");
   fs::create_directories(target / "Mod");
   fs::create_symlink(outside / "b-target", target / "Mod" / "ok.txt");
-  auto paths = UU::unzip(zip, target.string());
+  auto paths = ModZip::unzip(zip, target.string());
   const std::string t = target.string();
   EXPECT_EQ(paths,
             (std::vector<std::string>{t + "/Mod/ok.txt", t + "/Out/a.txt", t + "/Mod/dir/b.txt"}));
@@ -203,7 +205,7 @@ TEST_F(UUModTest, UnzipPassesOverRefusedEntriesAndNeverWritesThroughALink) {
   EXPECT_FALSE(fs::exists(root / "escape.txt"));
   EXPECT_EQ(readFile(target / "Mod/dir/b.txt"), "b");
   // Strict unpacking reports the write that did not happen.
-  EXPECT_THROW(UU::unzip(ModArchive::open(zip), t, true, std::nullopt, "", true),
+  EXPECT_THROW(ModZip::unzip(ModArchive::open(zip), t, true, std::nullopt, "", true),
                vellum::core::Error);
 }
 
@@ -242,7 +244,8 @@ TEST_F(UUModTest, RebootWritesTheHandOverAndRestartsItselfWithAnArgumentVector) 
   // What a run killed during its hand-over left is swept by the next write there.
   fs::create_directories(appData());
   std::ofstream(appData() + "/reboot.json.tmp-Ab12Cd") << "{\"sa";
-  UU::reboot(2, true, enums::GameState::Overworld, std::vector<std::string>{"-mod", "x; rm -rf /"});
+  UU::reboot(2, true, enums::GameStates::toString(enums::GameState::Overworld),
+             std::vector<std::string>{"-mod", "x; rm -rf /"});
   UU::setRestarter(nullptr);
   ASSERT_EQ(restarts, 1);
   EXPECT_FALSE(program.empty());

@@ -50,6 +50,8 @@
 #include "vexil/party/PartySaveData.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/UU.h"
 
@@ -141,9 +143,9 @@ void useGame(const fs::path& folder, int v) {
 int gameHeld(const fs::path& folder) {
   using namespace com::corvanta::vexil;
   useGame(folder, 0);
-  UU::SaveObjects objects;
+  SaveDocument::SaveObjects objects;
   try {
-    objects = UU::readSaveObjects(1);
+    objects = SaveLoad::readSaveObjects(1);
   } catch (const vellum::core::Error&) {
     return -1;
   }

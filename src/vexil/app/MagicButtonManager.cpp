@@ -24,6 +24,7 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Enum.h"
 #include "vexil/creatures/GameTexts.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -261,7 +262,7 @@ Ref<KtSprite> MagicButtonManager::makeMagicButton(const Ref<KtUI>& ui, XmlElemen
   if (!listDigitalBtn) listDigitalBtn.emplace();
   if (!listAnalogBtn) listAnalogBtn.emplace();
   if (binding) {
-    if (UU::isInputStick(binding->key)) {
+    if (GameInput::isInputStick(binding->key)) {
       listAnalog->push_back(make<KtMultiGamepadAnalogStick>(
           gamepad, KtMultiGamepadAnalogStick::getStickInput(binding->key)));
       listAnalogBtn->push_back(widget);

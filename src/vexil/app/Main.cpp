@@ -73,6 +73,8 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/IStoryHost.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/IGameHost.h"
@@ -745,9 +747,9 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
   if (slot < 1 || slot > 3) return false;
   std::string text;
   try {
-    auto doc = UU::generateSaveXML(party, progress, bonus, journal, plusProgress, plusBonus,
-                                   plusJournal, battleLayout);
-    text = UU::printSaveXML(doc);
+    auto doc = SaveDocument::generateSaveXML(party, progress, bonus, journal, plusProgress,
+                                             plusBonus, plusJournal, battleLayout);
+    text = SaveDocument::printSaveXML(doc);
   } catch (const std::exception& e) {
     // The slot keeps its last good save; the line says which record stood in the way.
     vellum::core::Trace::trace("Main.writeSave(" + slotText + "): " + e.what());
@@ -767,7 +769,7 @@ std::string Main::readableSaveText(const std::vector<Ref<vellum::core::Object>>&
   if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
   if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>(true);
   if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
-  const std::string text = UU::printSaveXML(UU::generateSaveXML(
+  const std::string text = SaveDocument::printSaveXML(SaveDocument::generateSaveXML(
       cast<PartySaveData>(objects[0]), cast<GameProgress>(objects[1]),
       cast<BonusProgress>(objects[2]), cast<JournalProgress>(objects[3]), plusProgress, plusBonus,
       plusJournal, cast<BattleLayout>(objects[7])));
@@ -775,7 +777,8 @@ std::string Main::readableSaveText(const std::vector<Ref<vellum::core::Object>>&
   // out may be ones a rule or a reader requires.
   const vellum::xml::XmlElement data = readSaveText(text, source);
   if (!data) throw vellum::core::Error(source + ": the written text is no save document");
-  if (!UU::getSaveFromXML(data)) throw vellum::core::Error(source + ": the party does not read back");
+  if (!SaveLoad::getSaveFromXML(data))
+    throw vellum::core::Error(source + ": the party does not read back");
   return text;
 }
 

@@ -9,7 +9,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
-#include "vexil/util/UU.h"
+#include "vexil/app/GameInput.h"
 
 namespace com::corvanta::vexil {
 
@@ -122,7 +122,7 @@ void Popup_Confirmation::postCreate() {
       m->y += _offset->y;
     }
   }
-  UU::popButtons({"btn_affirm", "btn_cancel", "btn_alt"}, _ui);
+  GameInput::popButtons({"btn_affirm", "btn_cancel", "btn_alt"}, _ui);
 }
 
 Ref<KtSprite> Popup_Confirmation::needWidget(const std::string& name) {

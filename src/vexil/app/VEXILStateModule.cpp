@@ -31,6 +31,7 @@
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
 #include "vexil/app/IScreenMaker.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
@@ -175,7 +176,7 @@ void VEXILStateModule::refreshGamepad() {
   if (s && s->get__ui()) {
     Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
     s->set_gamepad(pad);
-    UU::updateGamepadModel(pad);
+    GameInput::updateGamepadModel(pad);
     if (Ref<KtUICursor> cursor = s->get_cursor()) cursor->set_gamepad(pad);
     if (magicButtonManager) {
       magicButtonManager->set_gamepad(pad);
@@ -298,7 +299,7 @@ Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& send
 
 void VEXILStateModule::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                 const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   if (name == "finish_load") onLoad();
 }
 
@@ -329,18 +330,18 @@ void VEXILStateModule::initCursor() {
   if (!s) return;
   Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
   s->set_gamepad(pad);
-  UU::updateGamepadModel(pad);
-  UU::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
+  GameInput::updateGamepadModel(pad);
+  GameInput::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
 }
 
 void VEXILStateModule::cursorCheck(double e) {
   IVEXILState* s = owner();
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
-  s->set_gamepad(UU::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(), e,
-                                  VEXILState::lastInputMoved));
+  s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
+                                         e, VEXILState::lastInputMoved));
   VEXILState::lastInputMoved =
-      UU::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
+      GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
   if (KtG::mouse) {
     lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
     lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);

@@ -7,9 +7,9 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/screens/State_Cutscene.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -39,7 +39,8 @@ Dynamic Command::get(const std::string& attribute, const std::string& type,
   if (typed && text->find("if_") != std::string::npos) {
     const auto pieces = Conventions::split(*text, '_');
     const auto condition = piece(pieces, 1);
-    text = condition && UU::testScreenCondition(*condition) ? piece(pieces, 2) : piece(pieces, 3);
+    text = condition && GameInput::testScreenCondition(*condition) ? piece(pieces, 2)
+                                                                   : piece(pieces, 3);
   }
   if (text && text->find('?') != std::string::npos) {
     const auto pieces = Conventions::split(*text, '?');

@@ -13,6 +13,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -104,7 +105,7 @@ Ref<Popup_BonusMissions_Row> Popup_BonusMissions::createRow(const Ref<BonusData>
 void Popup_BonusMissions::getEvent(const std::string& name, const Sender& sender, const Dynamic&,
                                    const Params& params) {
   if (name != "click_button" || !params || params->empty()) return;
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   const std::string choice = (*params)[0].toString();
   if (choice == "close")
     close();

@@ -24,10 +24,12 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/text/TextField.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/battle/BattleFieldPreview.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/battle/MapPreviewXml.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/Factory_Enemy.h"
@@ -259,7 +261,7 @@ void Popup_MapPreview::setup() {
     setupSmall();
   else
     setupStars();
-  UU::popButtons({"btn_cancel", "btn_begin"}, _ui);
+  GameInput::popButtons({"btn_cancel", "btn_begin"}, _ui);
 }
 
 void Popup_MapPreview::showIndexTexts() {
@@ -331,14 +333,14 @@ Popup_MapPreview::WaveSummary Popup_MapPreview::getWaveData(const Waves& waves,
 
 void Popup_MapPreview::calcWaveData() {
   const std::string map = _pearlData ? _pearlData->level_id.value_or("") : std::string();
-  if (auto found = UU::getAllyBossXML(map)) {
+  if (auto found = MapPreviewXml::getAllyBossXML(map)) {
     boss_data = found->bosses;
     ally_data = found->allies;
   }
-  casual_waves = UU::bakeWaveXml(map, "casual");
-  easy_waves = UU::bakeWaveXml(map, "easy");
-  med_waves = UU::bakeWaveXml(map, "medium");
-  hard_waves = UU::bakeWaveXml(map, "hard");
+  casual_waves = MapPreviewXml::bakeWaveXml(map, "casual");
+  easy_waves = MapPreviewXml::bakeWaveXml(map, "easy");
+  med_waves = MapPreviewXml::bakeWaveXml(map, "medium");
+  hard_waves = MapPreviewXml::bakeWaveXml(map, "hard");
   casual_data = getWaveData(casual_waves.value_or(Waves{}), "casual");
   easy_data = getWaveData(easy_waves.value_or(Waves{}), "easy");
   med_data = getWaveData(med_waves.value_or(Waves{}), "medium");
@@ -405,7 +407,7 @@ void Popup_MapPreview::setupStars() {
     _cursorTimer->start(CURSOR_DELAY,
                         kite::util::KtTimer::Callback::bind(this, &Popup_MapPreview::onCursorTimer));
   }
-  UU::popButtons({"btn_scroll_minus", "btn_scroll_plus"}, _ui);
+  GameInput::popButtons({"btn_scroll_minus", "btn_scroll_plus"}, _ui);
 }
 
 void Popup_MapPreview::onCursorTimer(const Ref<kite::util::KtTimer>&) {
@@ -650,9 +652,9 @@ void Popup_MapPreview::addMonsterRegions() {
       _ui->addAsset(region, name);
     }
     region->name = name;
-    region->resize(icon->get_width(), UU::quantize(icon->get_height(), step));
+    region->resize(icon->get_width(), GameInput::quantize(icon->get_height(), step));
     region->set_x(icon->x);
-    region->set_y(UU::quantize(icon->y, step));
+    region->set_y(GameInput::quantize(icon->y, step));
     cursor->addWidget(region);
   }
 }
@@ -870,11 +872,11 @@ void Popup_MapPreview::setupBonus() {
   if (!bonus) return;
   if (_text_title) _text_title->set_text(UU::sysTxt(bonus->title));
   if (_text_body) _text_body->set_text(withHeroNames(UU::sysTxt(bonus->description)));
-  if (auto found = UU::getAllyBossXML(bonus->id)) {
+  if (auto found = MapPreviewXml::getAllyBossXML(bonus->id)) {
     boss_data = found->bosses;
     ally_data = found->allies;
   }
-  easy_waves = UU::bakeWaveXml(bonus->id, "easy");
+  easy_waves = MapPreviewXml::bakeWaveXml(bonus->id, "easy");
   easy_data = getWaveData(easy_waves.value_or(Waves{}), "easy");
   showMapData(bonus->id);
   showEnemyData(easy_waves, easy_data);
@@ -982,7 +984,7 @@ void Popup_MapPreview::destroy() {
 void Popup_MapPreview::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                                 const Params& params) {
   if (name != "click_button" || !params || params->empty()) return;
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   const std::string choice = (*params)[0].toString();
   if (choice == "cancel") {
     closeThis();

@@ -26,6 +26,7 @@
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/creatures/GameTexts.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/Character.h"
@@ -149,7 +150,7 @@ void Popup_Tutorial::getEvent(const std::string& name, const Sender& sender, con
   // Events reach the open dialog; a widget of the screen beneath, pressed by a click sent
   // through, reports to its screen.
   if (forwardToScreen(name, sender, data, params)) return;
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   VEXILPopUp::getEvent(name, sender, data, params);
   if (_closed || !params || params->empty()) return;
   const std::string first = (*params)[0].asString();

@@ -30,6 +30,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -42,6 +43,7 @@
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/battle/MapArtItem.h"
 #include "vexil/battle/Recall.h"
+#include "vexil/battle/MapPreviewXml.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -187,9 +189,9 @@ std::vector<std::string> heroSkins(const Character& hero, bool hd) {
 // The enemy types of the map's waves at the difficulty, as the battle reads them.
 std::vector<std::string> waveTypes(const std::string& pearlId, const std::string& difficulty) {
   std::vector<std::string> types;
-  std::optional<UU::WaveList> waves;
+  std::optional<MapPreviewXml::WaveList> waves;
   try {
-    waves = UU::bakeWaveXml(pearlId, difficulty);
+    waves = MapPreviewXml::bakeWaveXml(pearlId, difficulty);
   } catch (const std::exception&) {
     return types;  // The opening reports it.
   }
@@ -963,7 +965,7 @@ Ref<kite::math::KtPoint> centreOf(BattleField& field, VEXILEntitySprite& sprite)
 
 void State_Battle::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                             const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   const Sender& widget = sender;
   if (name == "quit") {
     if (affirmative(data)) quitBattle();

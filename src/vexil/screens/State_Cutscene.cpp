@@ -27,13 +27,14 @@
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Tilesheet.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/LocaleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
-#include "vexil/data/LocaleData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/Conventions.h"
@@ -482,13 +483,13 @@ std::optional<std::string> State_Cutscene::testAssetCondition(
   if (!name) return std::nullopt;
   std::string out = *name;
   if (out.find("16x9?") != std::string::npos) {
-    if (!UU::testScreenCondition("16x9")) return std::nullopt;
+    if (!GameInput::testScreenCondition("16x9")) return std::nullopt;
     strip(out, "16x9?");
   } else if (out.find("4x3?") != std::string::npos) {
-    if (!UU::testScreenCondition("4x3")) return std::nullopt;
+    if (!GameInput::testScreenCondition("4x3")) return std::nullopt;
     strip(out, "4x3?");
   }
-  const bool hd = UU::testScreenCondition("hd");
+  const bool hd = GameInput::testScreenCondition("hd");
   if (out.find("hd?") != std::string::npos) {
     if (!hd) return std::nullopt;
     strip(out, "hd?");

@@ -42,6 +42,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/enums/GameStates.h"
+#include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_InitReplay.h"
 #include "vexil/ui/Popup_Localization.h"
 #include "vexil/util/Conventions.h"
@@ -580,7 +581,7 @@ bool State_Init::_loadActions() {
 bool State_Init::_finishLoad() {
   // The preload's callback holds this screen: it is called after the screen was replaced.
   Ref<State_Init> me = self<State_Init>();
-  UU::synchSessionAndPreload(vellum::core::Callable<void()>([me] { me->_promptLocale(); }));
+  ScreenFlow::synchSessionAndPreload(vellum::core::Callable<void()>([me] { me->_promptLocale(); }));
   return true;
 }
 

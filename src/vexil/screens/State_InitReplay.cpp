@@ -9,9 +9,9 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -71,7 +71,7 @@ void State_InitReplay::proceed() {
       const int32_t slot = omni->REBOOT_SAVE;
       const bool plus = omni->REBOOT_PLUS;
       omni->clearReboot();
-      UU::loadGame(slot, true, plus, Dynamic());
+      State_LoadGame::loadGame(slot, true, plus, Dynamic());
       return;
     }
     omni->clearReboot();

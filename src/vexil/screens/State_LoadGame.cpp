@@ -3,19 +3,31 @@
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "vellum/core/Boxed.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vexil/app/Main.h"
+#include "vexil/battle/BattleLayout.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/PartySaveData.h"
+#include "vexil/progress/BonusProgress.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/SaveLoad.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/util/KeptFiles.h"
 
 namespace com::corvanta::vexil {
 
 using kite::KtG;
 using kite::addons::transition::KtTransitionableState;
+using vellum::core::cast;
 using vellum::core::Dynamic;
 using vellum::core::make;
 
@@ -26,6 +38,13 @@ int32_t intField(const Dynamic& record, const char* name) {
   const Dynamic v = record.asMap()->get(name);
   if (v.kind() == Dynamic::Kind::Int) return v.asInt();
   return v.isNumber() ? vellum::core::Num::toInt(v.asFloat()) : -1;
+}
+
+double settingNumber(const vellum::core::Ref<vellum::core::DynamicMap>& map,
+                     const std::string& key) {
+  if (!map || !map->exists(key)) return 0;
+  const Dynamic v = map->get(key);
+  return v.isNumber() ? v.as<double>() : 0;
 }
 
 }  // namespace
@@ -99,6 +118,56 @@ void State_LoadGame::_onFinish() {
   // A copy: the callback may replace this screen's hand-over.
   auto call = *callback;
   call();
+}
+
+void State_LoadGame::loadGame(int32_t slot, bool realGame, bool plus, const Dynamic& settings) {
+  OmniData* hub = OmniData::OMNI.get();
+  if (!hub) throw vellum::core::Error("a game needs the data hub to load into");
+  // Read whole before anything changes: a reader's error leaves the game in play as it was.
+  std::string why;
+  const SaveLoad::SaveObjects objects = SaveLoad::readSlot(slot, std::string(), why);
+  // A player's file that reads as no save is moved aside now, before the new game saves over
+  // it; one that cannot be moved stops the load here.
+  if (!why.empty()) KeptFiles::keepUnreadable(Main::slotFile(std::to_string(slot)), why);
+
+  Main::activeSaveSlot = slot;
+  hub->PLAY_PLUS = plus;
+  Main::resetTimeSinceLoaded();
+  if (hub->battleLayout) hub->battleLayout->clear();
+  const auto party = cast<PartySaveData>(objects[0]);
+  hub->gameProgress_normal = party ? cast<GameProgress>(objects[1]) : nullptr;
+  hub->bonusProgress = party ? cast<BonusProgress>(objects[2]) : nullptr;
+  hub->journalProgress_normal = party ? cast<JournalProgress>(objects[3]) : nullptr;
+  hub->gameProgress_plus = party ? cast<GameProgress>(objects[4]) : nullptr;
+  hub->bonusProgress_plus = party ? cast<BonusProgress>(objects[5]) : nullptr;
+  hub->journalProgress_plus = party ? cast<JournalProgress>(objects[6]) : nullptr;
+  hub->battleLayout = party ? cast<BattleLayout>(objects[7]) : nullptr;
+  if (!hub->gameProgress_normal) {
+    hub->gameProgress_normal = make<GameProgress>();
+    hub->gameProgress_plus = make<GameProgress>();
+    hub->bonusProgress_plus = make<BonusProgress>(true);
+    hub->journalProgress_plus = make<JournalProgress>();
+  }
+  if (!hub->bonusProgress) hub->bonusProgress = make<BonusProgress>();
+  if (!hub->journalProgress_normal) hub->journalProgress_normal = make<JournalProgress>();
+  if (!hub->gameProgress_plus) hub->gameProgress_plus = make<GameProgress>();
+  if (!hub->bonusProgress_plus) hub->bonusProgress_plus = make<BonusProgress>(true);
+  if (!hub->journalProgress_plus) hub->journalProgress_plus = make<JournalProgress>();
+  // The read put the hub's earned flags back as they were: they follow the new records now.
+  hub->bonusProgress->synchBonusData();
+  hub->bonusProgress_plus->synchBonusData();
+  hub->party_data = party ? make<PartyData>(vellum::core::Callable<void()>(), party, false)
+                          : make<PartyData>(vellum::core::Callable<void()>(), nullptr, !realGame);
+  if (settings.kind() == Dynamic::Kind::Map) {
+    auto map = settings.asMap();
+    auto& live = *hub->party_data;
+    live.xpMult = settingNumber(map, "xpMult");
+    live.goldMult = settingNumber(map, "goldMult");
+    live.failPenalty = settingNumber(map, "failPenalty");
+    live.heroMode = map->exists("heroMode") && map->get("heroMode").kind() == Dynamic::Kind::Bool &&
+                    map->get("heroMode").as<bool>();
+  }
+  kite::KtG::switchState(make<State_Transition>());
 }
 
 }  // namespace com::corvanta::vexil

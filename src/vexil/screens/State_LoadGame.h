@@ -13,6 +13,7 @@ class GameSessionData;
 // measured square (unless "squareHeight" is -1), queues one bake of battle art a hero class in
 // the HD style, and once its tasks are done clears both transition skips and calls the
 // hand-over's "callback" (on every frame while it stays current).
+// `loadGame` makes a save slot the running game before the transition hub opens.
 class State_LoadGame : public State_Initializer {
   VELLUM_CLASS(State_LoadGame)
  public:
@@ -36,6 +37,15 @@ class State_LoadGame : public State_Initializer {
   static vellum::core::Dynamic handOver(int32_t squareHeight, int32_t widthInSquares,
                                         int32_t heightInSquares,
                                         vellum::core::Callable<void()> callback);
+  // Makes the slot the running game and switches to a fresh transition hub. The slot is read
+  // whole first. A slot with a save object list takes it; a missing or unreadable one starts a
+  // new game (fresh records for both passes, a fresh party whose test mode is the opposite of
+  // `realGame`); a file there that reads as no save is kept aside first
+  // (KeptFiles::keepUnreadable), so the new game's first save does not replace it unseen, and when
+  // it cannot be kept the error passes on before anything changed. The new-game settings' xpMult,
+  // goldMult, heroMode and failPenalty reach the party (missing: 0, false).
+  static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
+                       const vellum::core::Dynamic& settings = vellum::core::Dynamic());
 };
 
 }  // namespace com::corvanta::vexil

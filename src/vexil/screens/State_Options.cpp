@@ -10,6 +10,7 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
@@ -17,6 +18,7 @@
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_OptionsHolder.h"
 #include "vexil/ui/Popup_Options_SubMenu_Accessibility.h"
 #include "vexil/ui/Popup_Options_SubMenu_Achievements.h"
@@ -60,7 +62,7 @@ void State_Options::init(std::shared_ptr<OptionsArray> options, GameState from,
 void State_Options::create() {
   _xml_id = std::string(LAYOUT_ID);
   VEXILPopUp::create();
-  UU::setCursorKeys(cursor, gamepad);
+  GameInput::setCursorKeys(cursor, gamepad);
   if (reloadOptionParams) {
     const Params replay = reloadOptionParams;
     reloadOptionParams = nullptr;
@@ -85,7 +87,7 @@ void State_Options::create() {
 
 void State_Options::update(double elapsed) {
   if (module && _ui)
-    gamepad = UU::gamepadCheck(gamepad, cursor, module->magicButtonManager, _ui, elapsed);
+    gamepad = GameInput::gamepadCheck(gamepad, cursor, module->magicButtonManager, _ui, elapsed);
   VEXILPopUp::update(elapsed);
 }
 
@@ -221,7 +223,7 @@ void State_Options::closingStep() {
                            returnState == GameState::Transition;
   if (needsRebuild() && rebuildable) {
     const GameState state = returnState;
-    UU::synchSessionAndPreload([state]() { Main::returnToState(state); });
+    ScreenFlow::synchSessionAndPreload([state]() { Main::returnToState(state); });
     return;
   }
   close();
@@ -263,7 +265,7 @@ void State_Options::resetSubState() {
   VEXILPopUp::resetSubState();
   if (wasControls && _ui && module) {
     if (module->magicButtonManager) module->magicButtonManager->refresh(_ui);
-    UU::setCursorKeys(cursor, gamepad, true);
+    GameInput::setCursorKeys(cursor, gamepad, true);
   }
 }
 

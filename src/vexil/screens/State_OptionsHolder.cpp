@@ -3,8 +3,8 @@
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
+#include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_Options.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -33,7 +33,7 @@ void State_OptionsHolder::create() {
   }
   // Over this empty screen the dialog would stand on black: the screen it came from is built
   // again for the new size and hosts the fresh popup instead.
-  UU::synchSessionAndPreload([trees, from] {
+  ScreenFlow::synchSessionAndPreload([trees, from] {
     auto screen = Main::returnToState(from);
     if (!screen) return;
     // Its fade-in would open in the popup's place.

@@ -56,6 +56,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_Title.h"
@@ -660,7 +661,7 @@ void State_Overworld::getEvent(const std::string& name, const Sender& sender, co
   } else if (name == "change_window_size") {
     // The desktop gave the window another size: the map, its camera and its bar are laid out
     // for the window as the screen is built, so it is built again.
-    UU::synchSessionAndPreload([] { Main::returnToState(enums::GameState::Overworld); });
+    ScreenFlow::synchSessionAndPreload([] { Main::returnToState(enums::GameState::Overworld); });
   }
 }
 

@@ -44,12 +44,16 @@
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/data/ModArchive.h"
+#include "vexil/data/ModZip.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartySaveData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/screens/State_Credits.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/LocaleButton.h"
 #include "vexil/ui/Popup_Localization.h"
@@ -381,7 +385,7 @@ void State_SaveMenu::startLoad(bool real, bool plus, const Dynamic& custom) {
 }
 
 void State_SaveMenu::loadGame(bool real, bool plus, const Dynamic& custom) {
-  UU::loadGame(Main::activeSaveSlot, real, plus, custom);
+  State_LoadGame::loadGame(Main::activeSaveSlot, real, plus, custom);
 }
 
 void State_SaveMenu::activate(bool) {}
@@ -478,7 +482,7 @@ void State_SaveMenu::onSelectZip() {
     me->mc->setVariable("string_choice", path);
     me->proceed();
     auto installed = me->unzipMod(path);
-    if (installed) me->mc->setVariable("unzip_path", UU::findRootPath(*installed));
+    if (installed) me->mc->setVariable("unzip_path", ModZip::findRootPath(*installed));
     me->runOn();
   });
   try {
@@ -537,7 +541,7 @@ std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::stri
     return fail("unzip", mods + ": no staging folder (" + std::strerror(errno) + ")");
   std::vector<std::string> written;
   try {
-    written = UU::unzip(*archive, staging, true, std::nullopt, std::string(), true);
+    written = ModZip::unzip(*archive, staging, true, std::nullopt, std::string(), true);
   } catch (const Error& e) {
     UU::recursiveDel(staging);
     return fail("unzip", e.what());
@@ -721,9 +725,9 @@ bool State_SaveMenu::slotHasData(int32_t slot) {
 }
 
 vellum::xml::XmlElement State_SaveMenu::exportSaveSlot(int32_t slot) {
-  if (auto widget = getSaveSlot(slot)) return UU::exportSaveSlot(widget);
+  if (auto widget = getSaveSlot(slot)) return SaveSlot::exportSaveSlot(widget);
   // No widget (the screen without its layout): the slot's file read afresh.
-  return UU::generateSaveXML(UU::readSaveObjects(slot));
+  return SaveDocument::generateSaveXML(SaveLoad::readSaveObjects(slot));
 }
 
 void State_SaveMenu::showImportError(const std::string& file, const std::string& why) {
@@ -758,7 +762,7 @@ void State_SaveMenu::onExport(int32_t slot) {
         }));
     activateScreen(false);
     // The slot file's own printing: every attribute value escaped, so the file reads back.
-    fileReference->save(UU::printSaveXML(document), EXPORT_PREFIX + slotText + ".evg");
+    fileReference->save(SaveDocument::printSaveXML(document), EXPORT_PREFIX + slotText + ".evg");
   } catch (const Error& e) {
     Main::handleError(e, "State_SaveMenu.onExport(" + slotText + ")");
   }
@@ -860,10 +864,10 @@ void State_SaveMenu::onImportComplete(vellum::events::Event& event) {
 
 void State_SaveMenu::processImport(vellum::xml::XmlElement document) {
   if (document && document.hasElement("data")) document = document.element("data");
-  UU::VersionStatus status;
+  SaveDocument::VersionStatus status;
   try {
     if (!document) throw Error("the file holds no XML element");
-    status = UU::getVersionStatus(document);
+    status = SaveDocument::getVersionStatus(document);
   } catch (const Error& e) {
     showImportError(import_file, e.message());
     return;
@@ -893,9 +897,9 @@ bool State_SaveMenu::importFromXML(const vellum::xml::XmlElement& document) {
   // The reader runs the import fixers on every document, once; the flag only tells that the
   // answer to an older file's warning has been given.
   FIX_FLAG = false;
-  std::shared_ptr<UU::SaveObjects> objects;
+  std::shared_ptr<SaveDocument::SaveObjects> objects;
   try {
-    objects = UU::getSaveFromXML(document);
+    objects = SaveLoad::getSaveFromXML(document);
   } catch (const Error& e) {
     std::cout << "IMPORT ERROR = " << e.message() << std::endl;
     showImportError(import_file, e.message());
@@ -986,7 +990,7 @@ void State_SaveMenu::doImportSaves(const LegacyTexts& saves) {
     try {
       const vellum::xml::XmlElement data = Main::readSaveText(*saves[i], source);
       if (!data) throw Error(source + ": no save document");
-      auto objects = UU::getSaveFromXML(data);
+      auto objects = SaveLoad::getSaveFromXML(data);
       if (!objects) throw Error(source + ": the party does not read");
       const std::string text = Main::readableSaveText(*objects, source + " as written");
       if (!Main::writeXMLtoSave(std::to_string(slot), text))

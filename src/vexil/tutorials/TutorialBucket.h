@@ -16,8 +16,8 @@ namespace com::corvanta::vexil {
 // run with it, the conditions that retire it unshown and its lock state. Buckets are written
 // as `tutorial` elements and read by two readers of the one form: the lenient data reader
 // (`fromXML`: lower-cased names, a default for everything missing) and the strict map reader
-// (`fromMapXML`, behind `UU::processTutBucketXML`: required attributes, values as written).
-// Both name the element's file in their errors and refuse more than the caps below before
+// (`fromMapXML`, behind `TutorialXml::processTutBucketXML`: required attributes, values as
+// written). Both name the element's file in their errors and refuse more than the caps below before
 // building anything.
 class TutorialBucket : public vellum::core::Object, public IDestroyable {
   VELLUM_CLASS(TutorialBucket)

@@ -4,7 +4,7 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/util/UU.h"
+#include "vexil/app/GameInput.h"
 
 namespace com::corvanta::vexil {
 
@@ -50,7 +50,7 @@ void Popup_InputText::update(double elapsed) {
 
 void Popup_InputText::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   std::optional<std::string> choice = clickedButton(name, params);
   if (!choice) return;
   if (*choice == "cancel")

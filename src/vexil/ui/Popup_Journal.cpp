@@ -17,6 +17,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/JournalData.h"
@@ -135,7 +136,7 @@ void Popup_Journal::initJournal() {
 
 void Popup_Journal::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                              const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   // Clicks are the book's own: the generic dialog would close on "cancel" without telling
   // the screen "close_journal". Other events go the dialog's way.
   if (name != "click_button") return VEXILPopUp::getEvent(name, sender, data, params);

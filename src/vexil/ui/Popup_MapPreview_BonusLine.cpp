@@ -5,6 +5,7 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
@@ -53,7 +54,7 @@ bool Popup_MapPreview_BonusLine::set_locked(bool value) {
 
 void Popup_MapPreview_BonusLine::getEvent(const std::string& name, const Sender&,
                                           const vellum::core::Dynamic&, const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
 }
 
 }  // namespace com::corvanta::vexil

@@ -16,6 +16,7 @@
 #include "kite/text/KtText.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/GameProgress.h"
@@ -219,7 +220,7 @@ void Popup_Movies::onClick(const std::string& id) { Main::openCutscene(id); }
 
 void Popup_Movies::getEvent(const std::string& name, const Sender&, const Dynamic&,
                             const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   if (destroyed) return;
   if (name == "click_button") {
     if (!params || params->empty() || !(*params)[0].isString()) return;

@@ -14,6 +14,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -67,7 +68,7 @@ void Popup_Options_SubMenu::init(const std::string& name, std::shared_ptr<Option
 void Popup_Options_SubMenu::create() {
   _xml_id = std::string(LAYOUT_PREFIX) + optionName;
   VEXILPopUp::create();
-  UU::setCursorKeys(cursor, gamepad, true);
+  GameInput::setCursorKeys(cursor, gamepad, true);
   if (_ui) _ui->setScrollFactor(0, 0);
   if (cursor && cursor->scrollFactor) cursor->scrollFactor->set(0, 0);
   initWidgets();
@@ -109,7 +110,7 @@ void Popup_Options_SubMenu::getEvent(const std::string& name, const Sender& send
     if (auto* parent = castParent()) parent->getEvent(name, sender, data, params);
     return;
   }
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   if (name == "finish_load") initCursor();
   const std::optional<std::string> first = firstParam(params);
   if (name == "click_button" && first) {

@@ -23,6 +23,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -278,7 +279,7 @@ void Popup_Options_SubMenu_Controls::hotkeysMatchOptions() {
   if (OmniData::OMNI)
     if (auto set = OmniData::OMNI->getHotkeys(customStr()))
       set->synchWithOptions(OmniData::OMNI->options);
-  UU::setCursorKeys(cursor, gamepad, true);
+  GameInput::setCursorKeys(cursor, gamepad, true);
 }
 
 void Popup_Options_SubMenu_Controls::visualsMatchHotkeys(const std::string& presetId,
@@ -370,7 +371,7 @@ void Popup_Options_SubMenu_Controls::initResetInfo() {
   auto region = _ui->getAsset("region_reset");
   if (!region) return;
   const std::string modelOption = getOptionStr("controls.gamepad.model").value_or("");
-  const auto model = UU::getGamepadModelFromOptions();
+  const auto model = GameInput::getGamepadModelFromOptions();
   const double y0 = region->y;
   const size_t count = reset_sequence.size();
   if (count == 0) return;
@@ -414,7 +415,7 @@ void Popup_Options_SubMenu_Controls::refreshResetInfo() {
   }
   _ui->setMode("reset");
   const std::string modelOption = getOptionStr("controls.gamepad.model").value_or("");
-  const auto model = UU::getGamepadModelFromOptions();
+  const auto model = GameInput::getGamepadModelFromOptions();
   for (int32_t id : reset_sequence) {
     const std::string input = Ascii::lower(inputIdName(id));
     if (auto sprite = _ui->getAsset("reset_img_" + input)) {
@@ -437,7 +438,7 @@ void Popup_Options_SubMenu_Controls::initAutoDetect() {
 
 void Popup_Options_SubMenu_Controls::refreshGamepadModel() {
   gamepad = kite::KtG::gamepads ? kite::KtG::gamepads->firstActive : nullptr;
-  UU::updateGamepadModel(gamepad);
+  GameInput::updateGamepadModel(gamepad);
 }
 
 }  // namespace com::corvanta::vexil

@@ -12,6 +12,7 @@
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
@@ -294,7 +295,7 @@ void Popup_QuickEquip::onOkay() {
 
 void Popup_QuickEquip::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                 const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   if (name != "click_button" || !params || params->empty()) return;
   const std::string p = (*params)[0].toString();
   if (p == "close")

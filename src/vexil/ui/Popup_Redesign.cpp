@@ -12,6 +12,7 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
@@ -172,7 +173,7 @@ void Popup_Redesign::update(double elapsed) {
 
 void Popup_Redesign::getEvent(const std::string& name, const Sender&, const Dynamic&,
                               const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   if (name == kite::addons::ui::KtUIColorSwatchSelecter::CLICK_EVENT) {
     updateCharacterIcon();
     return;

@@ -3,6 +3,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/tutorials/HintBucket.h"
@@ -82,7 +83,7 @@ void Popup_Tips::prev() {
 
 void Popup_Tips::getEvent(const std::string& name, const Sender&, const Dynamic&,
                           const Params& params) {
-  UU::checkClickSound(name, params.get());
+  GameInput::checkClickSound(name, params.get());
   if (destroyed || name != "click_button" || !params || params->empty()) return;
   const std::string button = (*params)[0].toString();
   if (button == "close") {

@@ -38,7 +38,10 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/ui/ISaveSlotOwner.h"
+#include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -70,9 +73,9 @@ void SaveSlot::loadStuff(const XmlElement& element) {
 }
 
 void SaveSlot::readSave() {
-  UU::SaveObjects objects;
+  SaveDocument::SaveObjects objects;
   try {
-    objects = UU::readSaveObjects(slot_id, true);
+    objects = SaveLoad::readSaveObjects(slot_id, true);
   } catch (const std::exception& e) {
     // One unreadable slot shows damaged; the others and the screen go on.
     vellum::core::Trace::trace(Dynamic("SaveSlot " + std::to_string(slot_id) + ": " +
@@ -96,8 +99,13 @@ void SaveSlot::readSave() {
   battle_layout = cast<BattleLayout>(objects[7]);
 }
 
-UU::SaveObjects SaveSlot::getSaveObjects() const {
+SaveDocument::SaveObjects SaveSlot::getSaveObjects() const {
   return {data, prog, bonus, journal, prog_plus, bonus_plus, journal_plus, battle_layout};
+}
+
+vellum::xml::XmlElement SaveSlot::exportSaveSlot(const Ref<SaveSlot>& slot) {
+  if (!slot || !slot->hasData() || !slot->prog) return XmlElement();
+  return SaveDocument::generateSaveXML(slot->getSaveObjects());
 }
 
 void SaveSlot::initSlot() {

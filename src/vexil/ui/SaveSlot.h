@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kite/addons/ui/KtUI.h"
-#include "vexil/util/UU.h"
+#include "vexil/progress/SaveDocument.h"
 
 namespace kite::addons::ui {
 class TooltipData;
@@ -65,7 +65,10 @@ class SaveSlot : public kite::addons::ui::KtUI {
   virtual bool hasData() const { return data != nullptr; }
   // The eight objects in the reader's order: data, prog, bonus, journal, prog_plus,
   // bonus_plus, journal_plus, battle_layout.
-  virtual UU::SaveObjects getSaveObjects() const;
+  virtual SaveDocument::SaveObjects getSaveObjects() const;
+  // The save document of a save screen's slot, from its save objects; an empty element for a
+  // slot without them (an empty slot has nothing to export).
+  static vellum::xml::XmlElement exportSaveSlot(const vellum::core::Ref<SaveSlot>& slot);
   virtual void loadStuff(const XmlElement& element);
   void setMode(const std::string& mode, const std::string& target = std::string()) override;
   // x blue, y gold, summed over the passes asked for.

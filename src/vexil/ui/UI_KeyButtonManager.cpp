@@ -23,10 +23,10 @@
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Enum.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -286,7 +286,7 @@ void UI_KeyButtonManager::setBtnImage(const Button& btn, const std::string& name
   auto image = cast<KtUISpriteButton>(btn);
   if (!image) return;
   const std::string key =
-      getGamepadImg(name, IMAGE_FOLDER, UU::getGamepadModelFromOptions(), modelOption());
+      getGamepadImg(name, IMAGE_FOLDER, GameInput::getGamepadModelFromOptions(), modelOption());
   if (image->label && !key.empty()) {
     image->label->loadGraphic(key);
     image->autoCenterLabel();

@@ -33,6 +33,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/TownEntry.h"
 #include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/tutorials/TutorialXml.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/KtHackTileSprite.h"
@@ -782,7 +783,7 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
   std::shared_ptr<std::vector<Ref<TutorialBucket>>> partyTutorials, overworldTutorials;
   auto readTutorials = [&](const char* section) {
     return std::make_shared<std::vector<Ref<TutorialBucket>>>(
-        UU::processTutorialXMLList(root.elements(section)));
+        TutorialXml::processTutorialXMLList(root.elements(section)));
   };
   if (!hub->list_party_screen_tutorials) partyTutorials = readTutorials("party_screen_data");
   if (!hub->list_overworld_tutorials) overworldTutorials = readTutorials("overworld_data");
@@ -882,7 +883,7 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
     }
     for (const XmlElement& c : e.elements("recruit")) town->list_classes->push_back(r.required(c, "type"));
     for (const XmlElement& c : e.elements("talk")) town->list_cutscenes->push_back(r.required(c, "value"));
-    for (auto& t : UU::processTutorialXML(e)) town->list_tuts->push_back(t);
+    for (auto& t : TutorialXml::processTutorialXML(e)) town->list_tuts->push_back(t);
     if (e.hasElement("secret")) town->secretData = e.element("secret").print();
     towns->push_back(town);
   }

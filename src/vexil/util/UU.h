@@ -49,14 +49,8 @@ class EntityGraphics;
 namespace kite::input::actions {
 class KtActionInput;
 }
-namespace kite::input::gamepad {
-class KtGamepad;
-enum class KtGamepadModel : int32_t;
-}
 namespace kite::addons::ui {
-class KtBaseMultiInput;
 class KtUI;
-class KtUICursor;
 class KtUISprite;
 class KtUI9SliceSprite;
 class KtUIButton;
@@ -68,7 +62,6 @@ namespace com::corvanta::vexil {
 
 class Character;
 class CharacterSave;
-class SaveSlot;
 class CreatureAttackFlavor;
 class Item;
 class Skill;
@@ -77,18 +70,8 @@ class StructStringNumPair;
 class StructStringStringPair;
 class StructStringPoint;
 class NameValue;
-class ModArchive;
-class PartySaveData;
-class GameProgress;
-class BonusProgress;
-class JournalProgress;
-class BattleLayout;
-class CharacterClass;
-class StructIntIntPair;
 class Item;
 class CreatureSprite;
-class HotKey;
-class MagicButtonManager;
 class CreatureStats;
 class EnemyAttack;
 class EnemyParams;
@@ -96,10 +79,7 @@ class EnemySprite;
 class KtUIHealthBar;
 class StatusEffect;
 class Effect;
-class TutorialBucket;
-class EnemyWave;
 namespace enums {
-enum class GameState;
 enum class ScreenRatio;
 }
 
@@ -344,25 +324,6 @@ class UU {
   static vellum::core::Ref<vellum::display::BitmapData> lvlgfx(const std::string& id,
                                                                const std::string& kind = "tile");
 
-  // ---- a battle map's waves and bosses, read for the map preview without the battle
-
-  struct AllyBoss {
-    std::vector<vellum::xml::XmlElement> bosses;
-    std::vector<vellum::xml::XmlElement> allies;
-  };
-  using WaveList = std::vector<vellum::core::Ref<EnemyWave>>;
-  // The "boss" and "ally" children of the map's first "tiles" element, in document order;
-  // none without the file "assets/maps/<id>.xml".
-  static std::optional<AllyBoss> getAllyBossXML(const std::string& mapId);
-  static AllyBoss getAllyBossXML(const vellum::xml::XmlElement& root, const std::string& source);
-  // The waves of the last "waves" element whose "diff" names the difficulty (any element for
-  // "unknown"), with their start times on the timeline and on the wave display; empty when no
-  // element matches; none without the file. In the second pass the types end in "_plus".
-  static std::optional<WaveList> bakeWaveXml(const std::string& mapId,
-                                             const std::string& difficulty);
-  static WaveList bakeWaveXml(const vellum::xml::XmlElement& root, const std::string& difficulty,
-                              const std::string& source);
-
   // How deeply nested a structure deepCopy takes.
   static constexpr int32_t MAX_COPY_DEPTH = 1024;
 
@@ -393,32 +354,13 @@ class UU {
   static std::string getDefaultModSettings(const std::string& id,
                                            const std::optional<std::string>& title,
                                            const std::tm& when);
-  // The first of the shortest folders the paths stand for, in system separators and ending
-  // with one: a folder path (ending with a separator) counts, and so does the folder of a
-  // file path, so archives without folder entries have a root too. Empty when there is none.
-  static std::string findRootPath(const std::vector<std::string>& paths);
-  // The paths below `target` the archive's entries stand for, in archive order, unpacking
-  // them there when `write` is set (only those `allowed` lists, when given). Entries the
-  // archive refuses (unsafe names, links, devices) and the ignored ones are neither written
-  // nor listed. With a `prefix` entries at the top level are skipped and the others lose
-  // their first folder. A write that fails is passed over; the archive that does not open or
-  // an entry that does not unpack raises the system's error.
-  static std::vector<std::string> unzip(const std::string& archive, const std::string& target,
-                                        bool write = true,
-                                        const std::optional<std::vector<std::string>>& allowed = {},
-                                        const std::string& prefix = std::string());
-  // The same over an opened archive; `strict` makes a failed write raise too.
-  static std::vector<std::string> unzip(const ModArchive& archive, const std::string& target,
-                                        bool write,
-                                        const std::optional<std::vector<std::string>>& allowed,
-                                        const std::string& prefix, bool strict);
   // Removes the folder and everything in it. A link is removed itself, never followed.
   static void recursiveDel(const std::string& folder);
   // Writes the restart hand-over "reboot.json" into the save folder (atomically), starts the
   // program's own executable with `args` (none when absent) and "-nosplash", and ends the
-  // process with exit code 0.
+  // process with exit code 0. `state` is the name of the game state to start in.
   static void reboot(int32_t slot = -1, bool plus = false,
-                     std::optional<enums::GameState> state = std::nullopt,
+                     std::optional<std::string> state = std::nullopt,
                      std::optional<std::vector<std::string>> args = std::nullopt);
   // What reboot does after writing the file: by default spawns the program (an argument
   // vector, never a shell) and exits. Tests put in one that records; null restores.
@@ -441,77 +383,6 @@ class UU {
   // The folder settings file "paths.xml" in the application storage folder, where start-up
   // reads it and every save writes it.
   static std::string getPathsFile();
-  // The save document: a document level whose one child is the root "data", built from the
-  // eight save objects (missing second-pass records stand in as new empty ones) and parsed
-  // again from its printed text, so it shares nothing with the records. A missing party or
-  // first-pass progress, an unknown class, a character without skill levels or a null entry
-  // raises an error naming the record, and no document is made. Every attribute written
-  // loses the characters XML 1.0 cannot hold.
-  static vellum::xml::XmlElement generateSaveXML(
-      const vellum::core::Ref<PartySaveData>& party,
-      const vellum::core::Ref<GameProgress>& progress,
-      const vellum::core::Ref<BonusProgress>& bonus,
-      const vellum::core::Ref<JournalProgress>& journal,
-      vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
-      vellum::core::Ref<JournalProgress> plusJournal,
-      const vellum::core::Ref<BattleLayout>& battleLayout);
-  // The save document of a save screen's slot, from its save objects; an empty element for a
-  // slot without them (an empty slot has nothing to export).
-  static vellum::xml::XmlElement exportSaveSlot(const vellum::core::Ref<SaveSlot>& slot);
-  // The slot file's text of a save document: one element a line, one tab a level, no
-  // declaration.
-  static std::string printSaveXML(const vellum::xml::XmlElement& document);
-  // The sections, each a new element of its own document (the writers above use the same
-  // builders in place). `suffix` "_plus" names the second pass's section.
-  static vellum::xml::XmlElement addXML_party(const vellum::core::Ref<PartySaveData>& party);
-  // The characters of `saves` whose class is `classId`, under one "class_entry".
-  static vellum::xml::XmlElement getXML_class(
-      const std::string& classId, const std::vector<vellum::core::Ref<CharacterSave>>& saves);
-  static vellum::xml::XmlElement getXML_character(const vellum::core::Ref<CharacterSave>& save,
-                                                  const vellum::core::Ref<CharacterClass>& cls);
-  static vellum::xml::XmlElement addXML_progress(const vellum::core::Ref<GameProgress>& progress,
-                                                 const std::string& suffix = std::string());
-  static vellum::xml::XmlElement getXML_plot(const GameProgress& progress, size_t index);
-  // Appends the results of one site (by site id): its pass when harder than its perfect, then
-  // its perfect.
-  static void addXML_pearlsBattles(int32_t siteId, const GameProgress& progress,
-                                   vellum::xml::XmlElement& parent);
-  static void addXML_townsStarted(const GameProgress& progress, vellum::xml::XmlElement& parent);
-  static void addXML_pearlsStarted(const GameProgress& progress, vellum::xml::XmlElement& parent);
-  static void addXML_cutscenes(const GameProgress& progress, vellum::xml::XmlElement& parent);
-  // "info" and the groups after it.
-  static void addXML_progressInfo(const GameProgress& progress, vellum::xml::XmlElement& parent);
-  // The site-result list of "casual", "easy", "medium" or "hard"; null for any other name.
-  static const std::vector<vellum::core::Ref<StructIntIntPair>>* getProgressLine(
-      std::string_view difficulty, const GameProgress& progress);
-  // The first entry of that list for the site; null for none.
-  static vellum::core::Ref<StructIntIntPair> getProgressForMap(std::string_view difficulty,
-                                                               const GameProgress& progress,
-                                                               int32_t siteId);
-  static vellum::xml::XmlElement addXML_inventory(const vellum::core::Ref<PartySaveData>& party);
-  // Without a record (or its index) the element has no children.
-  static vellum::xml::XmlElement addXML_bonus(const vellum::core::Ref<BonusProgress>& bonus,
-                                              const std::string& suffix = std::string());
-  static vellum::xml::XmlElement addXML_journal(const vellum::core::Ref<JournalProgress>& journal,
-                                                const std::string& suffix = std::string());
-  static vellum::xml::XmlElement addXML_settings(const vellum::core::Ref<PartySaveData>& party);
-
-  // How a save document's versions stand to the running program's: 1 the document's is
-  // older, 0 equal, -1 newer.
-  struct VersionStatus {
-    bool isLegacy = false;
-    int32_t engineCompare = 0;
-    int32_t gameCompare = 0;
-  };
-  // The engine version every save document is written with.
-  static constexpr const char* SAVE_ENGINE_VERSION = "2.0.5";
-  // 1 when b is the higher version, -1 when a is, 0 when equal. Parts split at every "." are
-  // read by Num::parseInt; a missing part or one without a number is 0, so 2 = 2.0.0.
-  static int32_t compareVersionStrings(std::string_view a, std::string_view b);
-  // The status of a document's root "data": without "engine" it is legacy (engine version
-  // "-1.-1.-1"). A root without "version", or with "engine" and no "game", raises the
-  // reader's missing-element error. Missing attributes read as the empty text.
-  static VersionStatus getVersionStatus(const vellum::xml::XmlElement& root);
 
   // --- Developer aids (nothing in the game calls them) ---
 
@@ -529,12 +400,6 @@ class UU {
 
   // --- Reading a save ---
 
-  // The eight save objects in their fixed order: party, then progress, bonus and journal of
-  // the first pass, the same of the second, then the battle layout.
-  using SaveObjects = std::vector<vellum::core::Ref<vellum::core::Object>>;
-  // The save document of those objects; an empty element when they hold no game (fewer than
-  // eight, or no party).
-  static vellum::xml::XmlElement generateSaveXML(const SaveObjects& objects);
   // The entries a "colors" rule may add past the end of a character's list: a rule asking
   // for more is skipped, so one rule cannot make the list any size it names.
   static constexpr int32_t MAX_COLOR_GROWTH = 256;
@@ -543,11 +408,6 @@ class UU {
   // any rule runs; a rule that cannot handle the document raises with the rules before it,
   // and what that rule did so far, applied.
   static vellum::xml::XmlElement fixImportXML(const vellum::xml::XmlElement& root);
-  // Fresh save objects read from the root after the fix rules, which run here and only here,
-  // once a read. Null when the party section fails to read. Any error raised names the
-  // document ("SAVE_SLOT_2.evg: progress is missing element hidden"); nothing outside the new
-  // objects changes.
-  static std::shared_ptr<SaveObjects> getSaveFromXML(const vellum::xml::XmlElement& root);
   // The fix kinds.
   static vellum::xml::XmlElement fixResetPlotXML(const vellum::xml::XmlElement& root, bool plus,
                                                  const std::string& match = std::string(),
@@ -587,69 +447,6 @@ class UU {
   // The largest power of two not above n; 1 below 2.
   static int64_t pow2upTo(int64_t n);
 
-  // ---- button pop and click sound
-
-  // Fades in the visible buttons of those names: a sprite button's label members over half a
-  // second, any other button whole over 0.05 s. The fades hold the buttons weakly.
-  static void popButtons(const std::vector<std::string>& names,
-                         const vellum::core::Ref<kite::addons::ui::KtUI>& ui);
-  // "click_1" for a button or stepper click, unless a parameter is "nosound". Reads the
-  // parameters in place (none: null), so the events of a steady frame copy nothing.
-  static void checkClickSound(const std::string& event,
-                              const std::vector<vellum::core::Dynamic>* params);
-
-  // ---- UI cursor and gamepad helpers
-
-  // The last input kind: 0 the mouse moved (the cursor is hidden) or nothing happened, 1 a pad
-  // button or stick, 2 a key.
-  static constexpr int32_t LAST_INPUT_MOUSE = 0;
-  static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
-  static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
-  static int32_t checkLastInputMoved(
-      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& gamepad,
-      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor, int32_t lastMouseX,
-      int32_t lastMouseY);
-  // Adopts a pad that became active (model, cursor, glyph buttons) and drops one that went;
-  // the pad to use from now on. `lastInput` is the screens' last input kind, which sets the
-  // cursor up for an adopted pad.
-  static vellum::core::Ref<kite::input::gamepad::KtGamepad> gamepadCheck(
-      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& current,
-      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
-      const vellum::core::Ref<MagicButtonManager>& manager,
-      const vellum::core::Ref<kite::addons::ui::KtUI>& ui, double elapsed,
-      int32_t lastInput = LAST_INPUT_MOUSE);
-  static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
-  // "controls.gamepad.model", matched exactly; XInput for anything unknown.
-  static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();
-  static void initCursor(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
-                         const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
-                         int32_t lastInput);
-  // Binds the cursor's lists from the hot keys in force: "cursor_h" for a keyboard set; also
-  // "cursor_v" and "accept" for a gamepad set.
-  static void setCursorKeys(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
-                            const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
-                            bool clear = false);
-  static void pushHotkeyToCursorList(
-      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
-      const vellum::core::Ref<HotKey>& hotkey,
-      std::vector<vellum::core::Ref<kite::addons::ui::KtBaseMultiInput>>& list);
-  static bool isInputStick(const std::string& name);
-  static bool isInputAnalog(const std::string& name);
-  static vellum::core::Ref<kite::input::gamepad::KtGamepad> getGamepad();
-  // "16x9", "4x3", "hd", "orig", exactly as written.
-  static bool testScreenCondition(const std::string& condition);
-  // The nearest multiple of the step, halves upwards.
-  static int32_t quantize(double value, int32_t step);
-  // Raises the font size until the text is at least that tall.
-  static void growFont(const vellum::core::Ref<kite::addons::ui::KtUIText>& text, double minHeight);
-
-  // --- Screen flow after start-up and the options (UUScreenFlow.cpp) ---
-
-  // Leads to freshly baked graphics and then to `callback` (its result ignored): straight to
-  // the baking screen when the run's square measurement fits the game size, else first through
-  // the battle-measuring screen. Both transition skips are set; the switch happens at the
-  // start of the next step.
-  static void synchSessionAndPreload(vellum::core::Callable<void()> callback);
 
   // ---- bitmaps: coloured text markup, blending and transparency, stitched images
   // (UUBitmaps.cpp)
@@ -761,39 +558,7 @@ class UU {
   // ---- text tests
   // True for an absent or empty text (a blank is a text).
   static bool emptyOrNull(const std::optional<std::string>& text) { return !text || text->empty(); }
-  // The text without its backspace (U+0008) and delete (U+007F) characters.
-  static std::string scrubTxtErrors(const std::string& text);
 
-  // ---- loading a game (UUGameLoad.cpp)
-
-  // The slot's eight save objects (the file "SAVE_SLOT_<fileId>.evg" when an id is given, one
-  // plain name); all null for a file that is missing, does not parse, has no version text or
-  // whose party does not read. The import fixes run in getSaveFromXML, once a read whatever
-  // `fix` says: a second run could apply a rule twice. A reader's error (naming the file and
-  // the element) reads as no save too, with one trace line, never out of the callers.
-  static SaveObjects readSaveObjects(int32_t slot, bool fix = false,
-                                     const std::string& fileId = std::string());
-  // Makes the slot the running game and switches to a fresh transition hub. The slot is read
-  // whole first. A slot with a save object list takes it; a missing or unreadable one starts a
-  // new game (fresh records for both passes, a fresh party whose test mode is the opposite of
-  // `realGame`); a file there that reads as no save is kept aside first
-  // (KeptFiles::keepUnreadable), so the new game's first save does not replace it unseen, and when
-  // it cannot be kept the error passes on before anything changed. The new-game settings' xpMult,
-  // goldMult, heroMode and failPenalty reach the party (missing: 0, false).
-  static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
-                       const vellum::core::Dynamic& settings = vellum::core::Dynamic());
-
-  // ---- tutorials of the map index (UUTutorials.cpp)
-
-  // The strict reader of the tutorial form (TutorialBucket::fromMapXML): one `tutorial`
-  // element; a missing required attribute or element is an error naming the element's file.
-  static vellum::core::Ref<TutorialBucket> processTutBucketXML(const vellum::xml::XmlElement& e);
-  // A bucket for each `tutorial` child of the element, in document order.
-  static std::vector<vellum::core::Ref<TutorialBucket>> processTutorialXML(
-      const vellum::xml::XmlElement& e);
-  // The buckets of the `tutorial` children of each element: list order, then document order.
-  static std::vector<vellum::core::Ref<TutorialBucket>> processTutorialXMLList(
-      const std::vector<vellum::xml::XmlElement>& list);
 };
 
 }  // namespace com::corvanta::vexil

@@ -19,7 +19,6 @@
 #include "vellum/core/Sys.h"
 #include "vellum/display/Application.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/enums/GameStates.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/SoundManager.h"
@@ -181,7 +180,7 @@ void UU::setRestarter(Restarter r) {
   restarter() = std::move(r);
 }
 
-void UU::reboot(int32_t slot, bool plus, std::optional<enums::GameState> state,
+void UU::reboot(int32_t slot, bool plus, std::optional<std::string> state,
                 std::optional<std::vector<std::string>> args) {
   std::string music;
   double musicPos = 0;
@@ -191,7 +190,7 @@ void UU::reboot(int32_t slot, bool plus, std::optional<enums::GameState> state,
   }
   nlohmann::ordered_json record = nlohmann::ordered_json::object();
   record["save"] = slot;
-  record["state"] = state ? enums::GameStates::toString(*state) : std::string();
+  record["state"] = state ? *state : std::string();
   record["plus"] = plus;
   record["music"] = music;
   record["music_pos"] = std::isfinite(musicPos) ? musicPos : 0.0;

@@ -1,4 +1,5 @@
-// Archives of UU: a mod archive unpacked into a folder, every path kept inside it.
+#include "vexil/data/ModZip.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,11 +16,11 @@ using vellum::core::Error;
 
 namespace fs = std::filesystem;
 
-std::string UU::findRootPath(const std::vector<std::string>& paths) {
-  const std::string s = getSlash();
+std::string ModZip::findRootPath(const std::vector<std::string>& paths) {
+  const std::string s = UU::getSlash();
   std::string root;
   for (const auto& p : paths) {
-    std::string path = fixSlashes(p);
+    std::string path = UU::fixSlashes(p);
     if (path.empty()) continue;
     if (path.compare(path.size() - s.size(), s.size(), s) != 0) {
       auto at = path.rfind(s);
@@ -34,17 +35,18 @@ std::string UU::findRootPath(const std::vector<std::string>& paths) {
   return root;
 }
 
-std::vector<std::string> UU::unzip(const std::string& archive, const std::string& target,
-                                   bool write,
-                                   const std::optional<std::vector<std::string>>& allowed,
-                                   const std::string& prefix) {
+std::vector<std::string> ModZip::unzip(const std::string& archive, const std::string& target,
+                                       bool write,
+                                       const std::optional<std::vector<std::string>>& allowed,
+                                       const std::string& prefix) {
   return unzip(ModArchive::open(archive), target, write, allowed, prefix, false);
 }
 
-std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string& target, bool write,
-                                   const std::optional<std::vector<std::string>>& allowed,
-                                   const std::string& prefix, bool strict) {
-  const std::string s = getSlash();
+std::vector<std::string> ModZip::unzip(const ModArchive& archive, const std::string& target,
+                                       bool write,
+                                       const std::optional<std::vector<std::string>>& allowed,
+                                       const std::string& prefix, bool strict) {
+  const std::string s = UU::getSlash();
   std::vector<std::string> result;
   fs::path root;
   if (write) {
@@ -101,7 +103,7 @@ std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string&
     if (write && permitted(path)) {
       if (!staysInside(fs::path(path).parent_path().string()))
         failed(path, "it would lie outside " + target);
-      else if (!writeFileNoFollow(path, data))
+      else if (!UU::writeFileNoFollow(path, data))
         failed(path, std::strerror(errno));
     }
     result.push_back(path);

@@ -1,18 +1,20 @@
+#include "vexil/tutorials/TutorialXml.h"
+
 #include "vexil/tutorials/TutorialBucket.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
-vellum::core::Ref<TutorialBucket> UU::processTutBucketXML(const vellum::xml::XmlElement& e) {
+vellum::core::Ref<TutorialBucket> TutorialXml::processTutBucketXML(
+    const vellum::xml::XmlElement& e) {
   return TutorialBucket::fromMapXML(e);
 }
 
-std::vector<vellum::core::Ref<TutorialBucket>> UU::processTutorialXML(
+std::vector<vellum::core::Ref<TutorialBucket>> TutorialXml::processTutorialXML(
     const vellum::xml::XmlElement& e) {
   return TutorialBucket::listFromXML({e}, true);
 }
 
-std::vector<vellum::core::Ref<TutorialBucket>> UU::processTutorialXMLList(
+std::vector<vellum::core::Ref<TutorialBucket>> TutorialXml::processTutorialXMLList(
     const std::vector<vellum::xml::XmlElement>& list) {
   return TutorialBucket::listFromXML(list, true);
 }

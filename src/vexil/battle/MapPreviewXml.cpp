@@ -1,5 +1,7 @@
 // The map preview's readers of a battle map's XML: bosses, allies and the waves of one
 // difficulty, read straight from the file without building the battle.
+#include "vexil/battle/MapPreviewXml.h"
+
 #include <algorithm>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/util/Conventions.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -24,7 +25,9 @@ namespace {
 // The battle's own reader refuses more than this many items of a kind; so do these.
 constexpr size_t MAX_ITEMS = BattleFieldUtility::MAX_ITEMS;
 
-std::string mapPath(const std::string& mapId) { return "assets/maps/" + mapId + ".xml"; }
+std::string mapPath(const std::string& mapId) {
+  return "assets/maps/" + mapId + ".xml";
+}
 
 std::vector<XmlElement> capped(const XmlElement& parent, const char* name,
                                const std::string& source) {
@@ -49,7 +52,8 @@ XmlElement loadMap(const std::string& mapId) {
 
 }  // namespace
 
-UU::AllyBoss UU::getAllyBossXML(const XmlElement& root, const std::string& source) {
+MapPreviewXml::AllyBoss MapPreviewXml::getAllyBossXML(const XmlElement& root,
+                                                      const std::string& source) {
   AllyBoss result;
   if (!root.hasElement("tiles")) return result;
   const XmlElement tiles = root.element("tiles");
@@ -58,14 +62,15 @@ UU::AllyBoss UU::getAllyBossXML(const XmlElement& root, const std::string& sourc
   return result;
 }
 
-std::optional<UU::AllyBoss> UU::getAllyBossXML(const std::string& mapId) {
+std::optional<MapPreviewXml::AllyBoss> MapPreviewXml::getAllyBossXML(const std::string& mapId) {
   const XmlElement root = loadMap(mapId);
   if (!root) return std::nullopt;
   return getAllyBossXML(root, mapPath(mapId));
 }
 
-UU::WaveList UU::bakeWaveXml(const XmlElement& root, const std::string& difficulty,
-                             const std::string& source) {
+MapPreviewXml::WaveList MapPreviewXml::bakeWaveXml(const XmlElement& root,
+                                                   const std::string& difficulty,
+                                                   const std::string& source) {
   const std::string wanted = enums::Difficulty::_new(difficulty);
   const bool any = wanted == enums::Difficulty::UNKNOWN;
   // The list the battle of that difficulty plays: the last that matches, casual and easy
@@ -88,11 +93,10 @@ UU::WaveList UU::bakeWaveXml(const XmlElement& root, const std::string& difficul
       ++n;
       std::string type = U::xml_str(e, "type", true);
       if (plus) type += "_plus";
-      auto wave = make<EnemyWave>(type, U::xml_i(e, "count"), U::xml_i(e, "level"),
-                                  U::xml_f(e, "rate"),
-                                  Conventions::split(U::xml_str(e, "loc", true), ','),
-                                  U::xml_i(e, "wait"), 1, 1, "", U::xml_str(e, "phase", true),
-                                  std::string(enums::Difficulty::UNKNOWN));
+      auto wave = make<EnemyWave>(
+          type, U::xml_i(e, "count"), U::xml_i(e, "level"), U::xml_f(e, "rate"),
+          Conventions::split(U::xml_str(e, "loc", true), ','), U::xml_i(e, "wait"), 1, 1, "",
+          U::xml_str(e, "phase", true), std::string(enums::Difficulty::UNKNOWN));
       if (infinite) wave->isInfinite = true;
       result.push_back(wave);
     }
@@ -115,8 +119,8 @@ UU::WaveList UU::bakeWaveXml(const XmlElement& root, const std::string& difficul
   return result;
 }
 
-std::optional<UU::WaveList> UU::bakeWaveXml(const std::string& mapId,
-                                            const std::string& difficulty) {
+std::optional<MapPreviewXml::WaveList> MapPreviewXml::bakeWaveXml(const std::string& mapId,
+                                                                  const std::string& difficulty) {
   const XmlElement root = loadMap(mapId);
   if (!root) return std::nullopt;
   return bakeWaveXml(root, difficulty, mapPath(mapId));

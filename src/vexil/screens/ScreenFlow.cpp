@@ -1,3 +1,5 @@
+#include "vexil/screens/ScreenFlow.h"
+
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "vellum/core/Boxed.h"
@@ -5,7 +7,6 @@
 #include "vexil/data/GameSessionData.h"
 #include "vexil/screens/State_BattlePreLoad.h"
 #include "vexil/screens/State_LoadGame.h"
-#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -13,7 +14,7 @@ using kite::KtG;
 using kite::addons::transition::KtTransitionableState;
 using vellum::core::make;
 
-void UU::synchSessionAndPreload(vellum::core::Callable<void()> callback) {
+void ScreenFlow::synchSessionAndPreload(vellum::core::Callable<void()> callback) {
   KtTransitionableState::skipNextTransOut = true;
   KtTransitionableState::skipNextTransIn = true;
   const auto& session = GameSessionData::SESSION;

@@ -1,4 +1,5 @@
-// Input helpers of UU: button pops, the click sound, the UI cursor and gamepads.
+#include "vexil/app/GameInput.h"
+
 #include <cmath>
 
 #include "kite/KtG.h"
@@ -39,7 +40,8 @@ using vellum::core::Ref;
 
 // ---- button pop and click sound
 
-void UU::popButtons(const std::vector<std::string>& names, const Ref<kite::addons::ui::KtUI>& ui) {
+void GameInput::popButtons(const std::vector<std::string>& names,
+                           const Ref<kite::addons::ui::KtUI>& ui) {
   using kite::addons::ui::IKtUIButton;
   using kite::addons::ui::KtUISpriteButton;
   using kite::util::KtTimer;
@@ -50,9 +52,10 @@ void UU::popButtons(const std::vector<std::string>& names, const Ref<kite::addon
     auto* button = dynamic_cast<IKtUIButton*>(asset.get());
     if (!button || !asset->visible) continue;
     auto spriteButton = std::dynamic_pointer_cast<KtUISpriteButton>(asset);
-    auto group = spriteButton ? std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(
-                                    spriteButton->label)
-                              : nullptr;
+    auto group =
+        spriteButton
+            ? std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(spriteButton->label)
+            : nullptr;
     if (group && group->innerGroup()) {
       auto fade = [](kite::group::KtTypedSpriteGroupBase& g, bool start) {
         auto inner = g.innerGroup();
@@ -64,27 +67,24 @@ void UU::popButtons(const std::vector<std::string>& names, const Ref<kite::addon
       fade(*group, true);
       // Held weakly: a fade that outlives its layout finds no label and does nothing.
       std::weak_ptr<kite::group::KtTypedSpriteGroupBase> weak = group;
-      vellum::core::make<KtTimer>()->start(
-          0.05,
-          KtTimer::Callback([weak, fade](const Ref<KtTimer>&) {
-            if (auto g = weak.lock()) fade(*g, false);
-          }),
-          10);
+      vellum::core::make<KtTimer>()->start(0.05,
+                                           KtTimer::Callback([weak, fade](const Ref<KtTimer>&) {
+                                             if (auto g = weak.lock()) fade(*g, false);
+                                           }),
+                                           10);
     } else {
       asset->set_alpha(0);
       std::weak_ptr<kite::KtSprite> weak = asset;
-      vellum::core::make<KtTimer>()->start(
-          0.005,
-          KtTimer::Callback([weak](const Ref<KtTimer>&) {
-            if (auto b = weak.lock()) b->set_alpha(b->alpha + 0.1);
-          }),
-          10);
+      vellum::core::make<KtTimer>()->start(0.005, KtTimer::Callback([weak](const Ref<KtTimer>&) {
+                                             if (auto b = weak.lock()) b->set_alpha(b->alpha + 0.1);
+                                           }),
+                                           10);
     }
   }
 }
 
-void UU::checkClickSound(const std::string& event,
-                         const std::vector<vellum::core::Dynamic>* params) {
+void GameInput::checkClickSound(const std::string& event,
+                                const std::vector<vellum::core::Dynamic>* params) {
   if (event != "click_button" && event != "click_numeric_stepper") return;
   if (params)
     for (const auto& p : *params)
@@ -94,9 +94,9 @@ void UU::checkClickSound(const std::string& event,
 
 // ---- UI cursor and gamepad helpers
 
-int32_t UU::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad>& gamepad,
-                                const Ref<kite::addons::ui::KtUICursor>& cursor,
-                                int32_t lastMouseX, int32_t lastMouseY) {
+int32_t GameInput::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad>& gamepad,
+                                       const Ref<kite::addons::ui::KtUICursor>& cursor,
+                                       int32_t lastMouseX, int32_t lastMouseY) {
   const auto& keys = kite::KtG::keys;
   int32_t k = keys && keys->justPressed->get_ANY() ? LAST_INPUT_KEYBOARD : LAST_INPUT_MOUSE;
   const auto& mouse = kite::KtG::mouse;
@@ -111,7 +111,7 @@ int32_t UU::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad>& game
   return LAST_INPUT_MOUSE;
 }
 
-Ref<kite::input::gamepad::KtGamepad> UU::gamepadCheck(
+Ref<kite::input::gamepad::KtGamepad> GameInput::gamepadCheck(
     const Ref<kite::input::gamepad::KtGamepad>& current,
     const Ref<kite::addons::ui::KtUICursor>& cursor, const Ref<MagicButtonManager>& manager,
     const Ref<kite::addons::ui::KtUI>& ui, double elapsed, int32_t lastInput) {
@@ -142,11 +142,11 @@ Ref<kite::input::gamepad::KtGamepad> UU::gamepadCheck(
   return pad;
 }
 
-void UU::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
+void GameInput::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
   if (pad) pad->set_model(getGamepadModelFromOptions());
 }
 
-kite::input::gamepad::KtGamepadModel UU::getGamepadModelFromOptions() {
+kite::input::gamepad::KtGamepadModel GameInput::getGamepadModelFromOptions() {
   using kite::input::gamepad::KtGamepadModel;
   std::string option = OmniData::OMNI && OmniData::OMNI->options
                            ? OmniData::OMNI->options->getString("controls.gamepad.model")
@@ -158,8 +158,8 @@ kite::input::gamepad::KtGamepadModel UU::getGamepadModelFromOptions() {
   return KtGamepadModel::XINPUT;
 }
 
-void UU::initCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
-                    const Ref<kite::input::gamepad::KtGamepad>& pad, int32_t lastInput) {
+void GameInput::initCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
+                           const Ref<kite::input::gamepad::KtGamepad>& pad, int32_t lastInput) {
   if (!cursor) return;
   if (pad && lastInput != LAST_INPUT_MOUSE) {
     cursor->set_gamepad(pad);
@@ -170,8 +170,8 @@ void UU::initCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
   }
 }
 
-void UU::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
-                       const Ref<kite::input::gamepad::KtGamepad>& pad, bool clear) {
+void GameInput::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
+                              const Ref<kite::input::gamepad::KtGamepad>& pad, bool clear) {
   using Bindings = kite::addons::ui::KtUICursor::Bindings;
   if (!cursor) return;
   std::shared_ptr<Bindings>* lists[] = {&cursor->keysLeft, &cursor->keysRight, &cursor->keysDown,
@@ -214,9 +214,9 @@ void UU::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
   }
 }
 
-void UU::pushHotkeyToCursorList(
-    const Ref<kite::input::gamepad::KtGamepad>& pad, const Ref<HotKey>& hotkey,
-    std::vector<Ref<kite::addons::ui::KtBaseMultiInput>>& list) {
+void GameInput::pushHotkeyToCursorList(const Ref<kite::input::gamepad::KtGamepad>& pad,
+                                       const Ref<HotKey>& hotkey,
+                                       std::vector<Ref<kite::addons::ui::KtBaseMultiInput>>& list) {
   using kite::addons::ui::KtMultiGamepadAnalogStick;
   if (!hotkey) return;
   if (isInputStick(hotkey->key)) {
@@ -229,35 +229,35 @@ void UU::pushHotkeyToCursorList(
   }
 }
 
-bool UU::isInputStick(const std::string& name) {
+bool GameInput::isInputStick(const std::string& name) {
   std::string lower = vellum::core::Ascii::lower(name);
   return lower.find("analog") != std::string::npos && lower.find("stick") != std::string::npos;
 }
 
-bool UU::isInputAnalog(const std::string& name) {
+bool GameInput::isInputAnalog(const std::string& name) {
   std::string lower = vellum::core::Ascii::lower(name);
   return lower == "left_trigger" || lower == "right_trigger" ||
          lower.find("analog") != std::string::npos;
 }
 
-Ref<kite::input::gamepad::KtGamepad> UU::getGamepad() {
+Ref<kite::input::gamepad::KtGamepad> GameInput::getGamepad() {
   return kite::KtG::gamepads ? kite::KtG::gamepads->firstActive : nullptr;
 }
 
-bool UU::testScreenCondition(const std::string& condition) {
-  if (condition == "16x9") return testScreenRatio() == enums::ScreenRatio::SixteenByNine;
-  if (condition == "4x3") return testScreenRatio() == enums::ScreenRatio::FourByThree;
+bool GameInput::testScreenCondition(const std::string& condition) {
+  if (condition == "16x9") return UU::testScreenRatio() == enums::ScreenRatio::SixteenByNine;
+  if (condition == "4x3") return UU::testScreenRatio() == enums::ScreenRatio::FourByThree;
   bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   if (condition == "hd") return hd;
   if (condition == "orig") return !hd;
   return false;
 }
 
-int32_t UU::quantize(double value, int32_t step) {
+int32_t GameInput::quantize(double value, int32_t step) {
   return step * Conventions::toInt(std::floor(value / step + 0.5));
 }
 
-void UU::growFont(const Ref<kite::addons::ui::KtUIText>& text, double minHeight) {
+void GameInput::growFont(const Ref<kite::addons::ui::KtUIText>& text, double minHeight) {
   if (!text) return;
   // Bounded: a text that never grows (no glyphs) must not hold the loop.
   for (int32_t i = 0; i < 1000 && text->get_height() < minHeight; ++i) {

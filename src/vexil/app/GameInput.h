@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Object.h"
+
+namespace kite::input::gamepad {
+class KtGamepad;
+enum class KtGamepadModel : int32_t;
+}  // namespace kite::input::gamepad
+namespace kite::addons::ui {
+class KtBaseMultiInput;
+class KtUI;
+class KtUICursor;
+class KtUIText;
+}  // namespace kite::addons::ui
+
+namespace com::corvanta::vexil {
+
+class HotKey;
+class MagicButtonManager;
+
+// The screens' input helpers: button pops, the click sound, the UI cursor and gamepads.
+class GameInput {
+ public:
+  GameInput() = delete;
+
+  // ---- button pop and click sound
+
+  // Fades in the visible buttons of those names: a sprite button's label members over half a
+  // second, any other button whole over 0.05 s. The fades hold the buttons weakly.
+  static void popButtons(const std::vector<std::string>& names,
+                         const vellum::core::Ref<kite::addons::ui::KtUI>& ui);
+  // "click_1" for a button or stepper click, unless a parameter is "nosound". Reads the
+  // parameters in place (none: null), so the events of a steady frame copy nothing.
+  static void checkClickSound(const std::string& event,
+                              const std::vector<vellum::core::Dynamic>* params);
+
+  // ---- UI cursor and gamepad helpers
+
+  // The last input kind: 0 the mouse moved (the cursor is hidden) or nothing happened, 1 a pad
+  // button or stick, 2 a key.
+  static constexpr int32_t LAST_INPUT_MOUSE = 0;
+  static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
+  static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
+  static int32_t checkLastInputMoved(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& gamepad,
+      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor, int32_t lastMouseX,
+      int32_t lastMouseY);
+  // Adopts a pad that became active (model, cursor, glyph buttons) and drops one that went;
+  // the pad to use from now on. `lastInput` is the screens' last input kind, which sets the
+  // cursor up for an adopted pad.
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> gamepadCheck(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& current,
+      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+      const vellum::core::Ref<MagicButtonManager>& manager,
+      const vellum::core::Ref<kite::addons::ui::KtUI>& ui, double elapsed,
+      int32_t lastInput = LAST_INPUT_MOUSE);
+  static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
+  // "controls.gamepad.model", matched exactly; XInput for anything unknown.
+  static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();
+  static void initCursor(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                         const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                         int32_t lastInput);
+  // Binds the cursor's lists from the hot keys in force: "cursor_h" for a keyboard set; also
+  // "cursor_v" and "accept" for a gamepad set.
+  static void setCursorKeys(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                            const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                            bool clear = false);
+  static void pushHotkeyToCursorList(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+      const vellum::core::Ref<HotKey>& hotkey,
+      std::vector<vellum::core::Ref<kite::addons::ui::KtBaseMultiInput>>& list);
+  static bool isInputStick(const std::string& name);
+  static bool isInputAnalog(const std::string& name);
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> getGamepad();
+  // "16x9", "4x3", "hd", "orig", exactly as written.
+  static bool testScreenCondition(const std::string& condition);
+  // The nearest multiple of the step, halves upwards.
+  static int32_t quantize(double value, int32_t step);
+  // Raises the font size until the text is at least that tall.
+  static void growFont(const vellum::core::Ref<kite::addons::ui::KtUIText>& text, double minHeight);
+};
+
+}  // namespace com::corvanta::vexil

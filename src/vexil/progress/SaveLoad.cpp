@@ -1,0 +1,131 @@
+#include "vexil/progress/SaveLoad.h"
+
+#include <filesystem>
+#include <string>
+
+#include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
+#include "vexil/app/Main.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/party/PartySaveData.h"
+#include "vexil/progress/BonusProgress.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+namespace fs = std::filesystem;
+using vellum::core::Dynamic;
+using vellum::core::make;
+
+namespace {
+
+constexpr size_t SAVE_OBJECT_COUNT = 8;
+
+bool hasVersion(const vellum::xml::XmlElement& data) {
+  if (!data || !data.hasElement("version")) return false;
+  return !data.element("version").optionalAttribute("number").value_or("").empty();
+}
+
+}  // namespace
+
+std::shared_ptr<SaveLoad::SaveObjects> SaveLoad::getSaveFromXML(
+    const vellum::xml::XmlElement& root) {
+  const std::string& source = root.source();
+  // The bonus records keep the hub's earned flags in step with them; those of the game in
+  // play are put back once the read is over, whatever its end.
+  std::vector<std::pair<std::shared_ptr<std::vector<int32_t>>, std::vector<int32_t>>> earned;
+  if (OmniData::OMNI && OmniData::OMNI->index)
+    for (const auto& bonuses :
+         {OmniData::OMNI->index->_bonuses, OmniData::OMNI->index->_bonuses_plus})
+      if (bonuses)
+        for (const auto& b : *bonuses)
+          if (b && b->rewards_earned) earned.emplace_back(b->rewards_earned, *b->rewards_earned);
+  struct Restore {
+    decltype(earned)& flags;
+    ~Restore() {
+      for (auto& [list, values] : flags) *list = values;
+    }
+  } restore{earned};
+  try {
+    auto party = make<PartySaveData>();
+    auto progress = make<GameProgress>();
+    auto bonus = make<BonusProgress>();
+    auto journal = make<JournalProgress>();
+    auto plusProgress = make<GameProgress>();
+    auto plusBonus = make<BonusProgress>(true);
+    auto plusJournal = make<JournalProgress>();
+    auto layout = make<BattleLayout>();
+    const vellum::xml::XmlElement data = UU::fixImportXML(root);
+    if (party->fromXML(data, true)) return nullptr;
+    if (party->inventory->fromXML(data)) return nullptr;
+    if (progress->fromXML(data, "")) return nullptr;
+    if (bonus->fromXML(data, "")) return nullptr;
+    if (journal->fromXML(data, false)) return nullptr;
+    if (plusProgress->fromXML(data, "_plus")) return nullptr;
+    if (plusBonus->fromXML(data, "_plus")) return nullptr;
+    if (plusJournal->fromXML(data, true)) return nullptr;
+    if (layout->fromXML(data)) return nullptr;
+    return std::make_shared<SaveObjects>(
+        SaveObjects{party, progress, bonus, journal, plusProgress, plusBonus, plusJournal, layout});
+  } catch (const vellum::core::Error& e) {
+    const std::string& message = e.message();
+    if (source.empty() || message.rfind(source + ": ", 0) == 0) throw;
+    throw vellum::core::Error(source + ": " + message);
+  }
+}
+
+SaveLoad::SaveObjects SaveLoad::readSlot(int32_t slot, const std::string& fileId,
+                                         std::string& why) {
+  SaveObjects objects(SAVE_OBJECT_COUNT);
+  why.clear();
+  const auto data = Main::readSaveFile(slot, fileId);
+  if (!data) {
+    if (fileId.empty()) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(Main::slotFile(std::to_string(slot)), ec)))
+        why = "not a save";
+    }
+    return objects;
+  }
+  if (!hasVersion(data)) {
+    why = "no version";
+    return objects;
+  }
+  std::shared_ptr<SaveObjects> read;
+  try {
+    read = getSaveFromXML(data);
+  } catch (const vellum::core::Error& e) {
+    // An element the reader requires is missing or wrong: the slot reads as no save, for its
+    // caller to show empty or keep aside, and the line names the file and the element.
+    why = e.message();
+    vellum::core::Trace::trace(Dynamic("save slot " + std::to_string(slot) + ": " + why));
+    return objects;
+  }
+  if (!read || read->size() != SAVE_OBJECT_COUNT) {
+    why = "the party does not read";
+    return objects;
+  }
+  return *read;
+}
+
+SaveLoad::SaveObjects SaveLoad::readSaveObjects(int32_t slot, bool /*fix*/,
+                                                const std::string& fileId) {
+  std::string why;
+  return readSlot(slot, fileId, why);
+}
+
+std::string SaveLoad::scrubTxtErrors(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\b' && c != '\x7f') out.push_back(c);
+  return out;
+}
+
+}  // namespace com::corvanta::vexil

@@ -386,6 +386,9 @@ class MainStoryHost final : public IStoryHost {
  public:
   int32_t activeSaveSlot() override { return Main::activeSaveSlot; }
   std::string slotFile(const std::string& slotText) override { return Main::slotFile(slotText); }
+  vellum::xml::XmlElement readSaveFile(int32_t slot, const std::string& fileId) override {
+    return Main::readSaveFile(slot, fileId);
+  }
   void saveGame() override { (void)Main::saveGame(); }
   void saveAchievements() override { Main::saveAchievements(); }
   void showAchievementPopup(const Ref<vellum::core::Object>& achievement) override {
@@ -402,6 +405,7 @@ class MainStoryHost final : public IStoryHost {
   int32_t getPearlIndex(const std::string& levelId) override {
     return Main::getPearlIndex(levelId);
   }
+  PearlVector pearlVector() override { return Main::getPearlVector(); }
 };
 
 MainStoryHost mainStoryHost;

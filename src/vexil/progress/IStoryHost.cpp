@@ -10,6 +10,7 @@ class NoStory final : public IStoryHost {
  public:
   int32_t activeSaveSlot() override { return -1; }
   std::string slotFile(const std::string& slotText) override { return slotText; }
+  vellum::xml::XmlElement readSaveFile(int32_t, const std::string&) override { return {}; }
   void saveGame() override {}
   void saveAchievements() override {}
   void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>&) override {}
@@ -22,6 +23,7 @@ class NoStory final : public IStoryHost {
     return nullptr;
   }
   int32_t getPearlIndex(const std::string&) override { return -1; }
+  PearlVector pearlVector() override { return nullptr; }
 };
 
 NoStory noStory;

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 
 class Character;
 class HeroEntry;
+class StructStringIntPair;
 
 // What the story and achievement records ask of the running game: the slot in play, saving,
 // the story screens and the hub's hero factory and site order. The main object installs the
@@ -17,12 +21,17 @@ class HeroEntry;
 // saves do nothing, there is no slot in play and no site.
 class IStoryHost {
  public:
+  // The sites in the map index's order: level id and site id.
+  using PearlVector = std::shared_ptr<std::vector<vellum::core::Ref<StructStringIntPair>>>;
+
   virtual ~IStoryHost() = default;
 
   // The save slot in play, 1 to 3; -1 while none is.
   virtual int32_t activeSaveSlot() = 0;
   // The slot's file ("SAVE_SLOT_2.evg").
   virtual std::string slotFile(const std::string& slotText) = 0;
+  // The slot file's document (or the file of that id); null when there is none to read.
+  virtual vellum::xml::XmlElement readSaveFile(int32_t slot, const std::string& fileId) = 0;
   // Saves the slot in play, the options and the achievements.
   virtual void saveGame() = 0;
   virtual void saveAchievements() = 0;
@@ -37,6 +46,8 @@ class IStoryHost {
   virtual vellum::core::Ref<Character> buildHero(const vellum::core::Ref<HeroEntry>& entry) = 0;
   // The site id of the level, or -1.
   virtual int32_t getPearlIndex(const std::string& levelId) = 0;
+  // The whole site order; none without a map index.
+  virtual PearlVector pearlVector() = 0;
 
   static IStoryHost& get();
   // Not owned: the implementation lives as long as the program.

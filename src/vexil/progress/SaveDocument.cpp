@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/app/Main.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
@@ -23,6 +22,7 @@
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/IStoryHost.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
@@ -146,14 +146,14 @@ class Sites {
   }
 
  private:
-  const Main::PearlVector& list() {
+  const IStoryHost::PearlVector& list() {
     if (!_read) {
-      _list = Main::getPearlVector();
+      _list = IStoryHost::get().pearlVector();
       _read = true;
     }
     return _list;
   }
-  Main::PearlVector _list;
+  IStoryHost::PearlVector _list;
   bool _read = false;
 };
 

@@ -5,7 +5,6 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
-#include "vexil/app/Main.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
@@ -14,6 +13,7 @@
 #include "vexil/party/PartySaveData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/IStoryHost.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/util/UU.h"
 
@@ -84,11 +84,11 @@ SaveLoad::SaveObjects SaveLoad::readSlot(int32_t slot, const std::string& fileId
                                          std::string& why) {
   SaveObjects objects(SAVE_OBJECT_COUNT);
   why.clear();
-  const auto data = Main::readSaveFile(slot, fileId);
+  const auto data = IStoryHost::get().readSaveFile(slot, fileId);
   if (!data) {
     if (fileId.empty()) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(Main::slotFile(std::to_string(slot)), ec)))
+      if (fs::exists(fs::symlink_status(IStoryHost::get().slotFile(std::to_string(slot)), ec)))
         why = "not a save";
     }
     return objects;

@@ -31,7 +31,7 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/VEXILState.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/effects/Effect.h"

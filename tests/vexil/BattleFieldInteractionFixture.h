@@ -23,7 +23,7 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/screens/State_Battle.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 
 namespace com::corvanta::vexil::test {
 

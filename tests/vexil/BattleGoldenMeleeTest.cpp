@@ -10,7 +10,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/BattleSim.h"
 #include "vexil/battle/TeleportSlot.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyParams.h"

@@ -23,7 +23,7 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -16,7 +16,7 @@
 #include "vexil/battle/PsiShield.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/battle/TeleportSlot.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyParams.h"

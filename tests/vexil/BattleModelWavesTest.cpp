@@ -16,8 +16,8 @@
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/battle/Rules.h"
-#include "vexil/battle/Zone.h"
-#include "vexil/battle/qtree/AABB.h"
+#include "vexil/creatures/Zone.h"
+#include "vexil/creatures/qtree/AABB.h"
 #include "vexil/battle/qtree/QuadTree.h"
 
 namespace com::corvanta::vexil {

@@ -20,7 +20,7 @@ class RecordDefenders : public Factory_Defender {
   vellum::core::Ref<DefenderSprite> get(const vellum::core::Ref<Character>& hero,
                                         const vellum::geom::Point& loc, double squareHeight,
                                         const std::string&,
-                                        const vellum::core::Ref<BattleModel>& model) override {
+                                        const vellum::core::Ref<ICreatureWorld>& model) override {
     if (!hero) return nullptr;
     auto g = getGraphicSub(hero->get_charClass(), "defenders", nullptr, "hero", "")->copy();
     auto p = vellum::core::make<DefenderParams>(

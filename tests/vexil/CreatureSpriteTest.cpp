@@ -19,7 +19,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureParams.h"
 #include "vexil/creatures/EnemySprite.h"

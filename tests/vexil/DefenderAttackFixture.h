@@ -9,7 +9,7 @@
 #include "DefenderFixture.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/DefenderSprite_AttackHelperVars.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"

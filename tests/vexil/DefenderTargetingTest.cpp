@@ -7,7 +7,7 @@
 
 #include "kite/math/KtVector.h"
 #include "vexil/app/Main.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"

@@ -14,7 +14,7 @@
 #include "vellum/core/Random.h"
 #include "vellum/display/BlendMode.h"
 #include "vexil/battle/TeleportSlot.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"

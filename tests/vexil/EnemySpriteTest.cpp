@@ -9,7 +9,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/geom/Point.h"
 #include "vexil/app/VEXILState.h"
-#include "vexil/battle/SwimControl.h"
+#include "vexil/creatures/SwimControl.h"
 #include "vexil/creatures/CreatureShadow.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"

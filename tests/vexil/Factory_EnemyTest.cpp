@@ -18,7 +18,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/SpriteModeOptions.h"
-#include "vexil/battle/SwimControl.h"
+#include "vexil/creatures/SwimControl.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"

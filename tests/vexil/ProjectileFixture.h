@@ -5,7 +5,7 @@
 
 #include "vexil/BattleModelFixture.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"

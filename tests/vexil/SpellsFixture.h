@@ -19,7 +19,7 @@
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/Rules.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"

@@ -14,7 +14,7 @@
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/effects/Factory_Effect.h"

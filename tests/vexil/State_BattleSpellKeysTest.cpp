@@ -26,7 +26,7 @@
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellUpdater.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 
 namespace com::corvanta::vexil {
 namespace {

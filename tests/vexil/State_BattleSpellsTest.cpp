@@ -19,7 +19,7 @@
 #include "vexil/SpellsFixture.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/EnemyWave.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"

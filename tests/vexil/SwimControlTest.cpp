@@ -7,7 +7,7 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/app/Main.h"
 #include "vexil/util/SoundManager.h"
-#include "vexil/battle/SwimControl.h"
+#include "vexil/creatures/SwimControl.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -32,7 +32,7 @@
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/Recall.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/effects/Effect.h"

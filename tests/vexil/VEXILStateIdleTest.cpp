@@ -26,7 +26,7 @@
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/BattleSim.h"
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"

@@ -1356,29 +1356,13 @@ void DataLoader::loadError(vellum::events::IOErrorEvent&) {}
 
 // --- Lookups ---
 
-vellum::core::Ref<CreatureAttack> DataLoader::findAttack(const OmniData* omni,
-                                                         const std::string& name) {
-  if (!omni || !omni->list_attacks) return nullptr;
-  for (const auto& a : *omni->list_attacks)
-    if (a && a->name == name) return a;
-  return nullptr;
-}
-
-std::vector<vellum::core::Ref<CreatureAttack>> DataLoader::findAllAttacks(
-    const OmniData* omni, const std::vector<std::string>& names) {
-  std::vector<vellum::core::Ref<CreatureAttack>> out;
-  out.reserve(names.size());
-  for (const auto& n : names) out.push_back(findAttack(omni, n));
-  return out;
-}
-
 vellum::core::Ref<CreatureAttack> DataLoader::getAttack(const std::string& name) {
-  return findAttack(omni.get(), name);
+  return CreatureAttack::findAttack(omni.get(), name);
 }
 
 std::vector<vellum::core::Ref<CreatureAttack>> DataLoader::getAllAttacks(
     const std::vector<std::string>& names) {
-  return findAllAttacks(omni.get(), names);
+  return CreatureAttack::findAllAttacks(omni.get(), names);
 }
 
 std::string DataLoader::getHeadGraphic(const std::string&) {

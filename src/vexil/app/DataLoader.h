@@ -131,13 +131,7 @@ class DataLoader : public vellum::core::Object {
                              const vellum::core::Ref<HotKey>& b);
 
   // --- Lookups ---
-  // The hub's first attack of that name (the shared definition); none for an unknown one or
-  // without a hub. The defender factory answers with the same lookups.
-  static vellum::core::Ref<CreatureAttack> findAttack(const OmniData* omni,
-                                                      const std::string& name);
-  // findAttack of each name in order, none in the place of an unknown one.
-  static std::vector<vellum::core::Ref<CreatureAttack>> findAllAttacks(
-      const OmniData* omni, const std::vector<std::string>& names);
+  // The hub's attacks by name (CreatureAttack::findAttack).
   virtual vellum::core::Ref<CreatureAttack> getAttack(const std::string& name);
   virtual std::vector<vellum::core::Ref<CreatureAttack>> getAllAttacks(
       const std::vector<std::string>& names);

@@ -15,6 +15,7 @@
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleMapData.h"
+#include "vexil/creatures/FieldInteractive.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 
 namespace vellum::display {
@@ -64,16 +65,7 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   using Grid = std::vector<int32_t>;
   using Rows = std::vector<std::vector<int32_t>>;
 
-  // An interactive map object: its index id, sprite and square, the terrain it gives the square
-  // and the one the square had before.
-  struct Interactive {
-    std::string id;
-    vellum::core::Ref<kite::KtSprite> sprite;
-    int32_t x = 0;
-    int32_t y = 0;
-    std::string terrain;
-    std::string terrainGround;
-  };
+  using Interactive = FieldInteractive;
   using InteractiveRef = std::shared_ptr<Interactive>;
   using Shape = vellum::core::Ref<kite::addons::display::shapes::KtShape>;
   // Moves the system pointer to a desktop point.

@@ -29,8 +29,6 @@
 #include "vexil/battle/Rules.h"
 #include "vexil/battle/TeleportSlot.h"
 #include "vexil/battle/WalkMapIndex.h"
-#include "vexil/battle/Zone.h"
-#include "vexil/battle/qtree/AABB.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/battle/qtree/XY.h"
 #include "vexil/creatures/CreatureAttack.h"
@@ -40,6 +38,8 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/Zone.h"
+#include "vexil/creatures/qtree/AABB.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/effects/Effect.h"
@@ -1038,28 +1038,6 @@ Ref<kite::tile::KtTilemap> BattleModel::getWalkMap(const std::vector<std::string
   else
     point.set(point.x + 1, point.y + 1);
   return _walkMapIndex->get(walkTypes, _battlefield, startLoc, _walkTarget);
-}
-
-bool BattleModel::nextTileOn(kite::tile::KtTilemap& map, int32_t x, int32_t y, int32_t& nextX,
-                             int32_t& nextY) {
-  nextX = x;
-  nextY = y;
-  const int32_t here = map.getTile(x, y);
-  double best = std::numeric_limits<double>::infinity();
-  const int32_t steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-  bool moved = false;
-  for (const auto& step : steps) {
-    const int32_t nx = x + step[0], ny = y + step[1];
-    if (nx < 0 || nx >= map.widthInTiles || ny < 0 || ny >= map.heightInTiles) continue;
-    const int32_t v = map.getTile(nx, ny);
-    if (v >= 0 && v < best && v < here) {
-      nextX = nx;
-      nextY = ny;
-      best = v;
-      moved = true;
-    }
-  }
-  return moved;
 }
 
 Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,

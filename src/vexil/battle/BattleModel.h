@@ -4,11 +4,11 @@
 // host (IBattleHost) and the battlefield by Ref too, a cycle that destroy() breaks, so whoever
 // owns the model calls destroy() before dropping it. The model owns its groups (rosters,
 // projectiles, splashes, overlay) and the wave lists; the battlefield's display list shows the
-// sprites, and every roster of the model may name them. Creatures hold the model weakly, a
-// projectile by Ref until it is destroyed, a splash effect by a raw pointer (an ended splash
-// drops it; the model's destroy destroys the rest). The defender factory borrows the defender and
-// projectile groups as its pools between init and destroy; the enemy pool is the enemy
-// factory's own group on the hub, cleaned when the model is destroyed.
+// sprites, and every roster of the model may name them. Creatures hold the model (as the
+// ICreatureWorld they ask) weakly, a projectile by Ref until it is destroyed, a splash effect by
+// a raw pointer (an ended splash drops it; the model's destroy destroys the rest). The defender
+// factory borrows the defender and projectile groups as its pools between init and destroy; the
+// enemy pool is the enemy factory's own group on the hub, cleaned when the model is destroyed.
 //
 // Pooled sprites. A sprite is handed out again once it is dead (alive false, as kill() leaves
 // it) and its battle has let it go: the next spawn, placement, projectile of the same kind or
@@ -38,9 +38,10 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/battle/IBattleHost.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/battle/IBattleHost.h"
+#include "vexil/creatures/ICreatureWorld.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/DefenderSignal.h"
 
@@ -85,20 +86,11 @@ class StructStringNumPoint;
 // sets the battle up at once (protected heroes, allies, bosses, teleport slots, the waves of
 // the difficulty), and hands it the scaled frame time; the model cuts that time into fixed
 // steps. Creatures are kept in squares; sprites are placed in pixels from the field's origin.
-class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyable {
+class BattleModel : public vellum::core::Object,
+                    public kite::util::IKtDestroyable,
+                    public ICreatureWorld {
  public:
-  template <typename T>
-  using Group = kite::group::KtTypedGroup<T>;
-  using Texts = std::vector<std::string>;
-  using UISignal = kite::util::KtSignal2<std::string, vellum::core::Dynamic>;
-  // By reference: a trigger sent every few steps is handed on without copying its texts.
-  using TutorialSignal = kite::util::KtSignal2<const std::string&, const Texts&>;
   using BattleSignal = kite::util::KtSignal2<std::string, vellum::core::Dynamic>;
-  using EnemySignal = kite::util::KtSignal2<int32_t, vellum::core::Ref<EnemySprite>>;
-  using DefenderSignal =
-      kite::util::KtSignal2<enums::DefenderSignal, vellum::core::Ref<DefenderSprite>>;
-  // Kind (enums::DamageSignal), amount, creature.
-  using DamageSignal = kite::util::KtSignal3<int32_t, double, vellum::core::Ref<CreatureSprite>>;
   using Waves = std::vector<vellum::core::Ref<EnemyWave>>;
 
   // Reads "assets/maps/<pearlId>.xml" and sets the battle up. A map that is missing, has no
@@ -109,12 +101,7 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
             const vellum::core::Ref<IBattleHost>& host,
             const vellum::core::Ref<BattleField>& battlefield);
 
-  vellum::core::Ref<UISignal> signalUI;
-  vellum::core::Ref<TutorialSignal> signalTutorial;
   vellum::core::Ref<BattleSignal> signalBattle;
-  vellum::core::Ref<EnemySignal> signalEnemy;
-  vellum::core::Ref<DefenderSignal> signalDefender;
-  vellum::core::Ref<DamageSignal> signalDamage;
   bool wavesActive = false;
   int32_t wavesTotal = 0;
   int32_t wavesCount = 0;
@@ -122,8 +109,6 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   int32_t infiniteLevelUp = 0;
   double firstWait = 0;
   bool forceNextWave = false;
-  std::string difficulty;
-  bool fireIceSynergy = false;
   std::string music;
   bool gameOverOnFail = false;
   std::string gameOverScene;
@@ -186,21 +171,23 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Asked for the save on the first wave; none saves through the game host (tests count).
   vellum::core::Callable<void()> _saveRequest;
 
+  bool hasBattlefield() const override { return _battlefield != nullptr; }
+
   // --- geometry ---
-  virtual double getBattleFieldX();
-  virtual double getBattleFieldY();
+  double getBattleFieldX() override;
+  double getBattleFieldY() override;
   // The field's y while the wave bar stands at the top, else 0.
-  virtual double getTopVisibleY();
-  virtual double getSquareWidth();
-  virtual double getSquareHeight();
-  virtual int32_t getSquaresWide();
-  virtual int32_t getSquaresTall();
-  virtual double getMaxSquareDimension();
+  double getTopVisibleY() override;
+  double getSquareWidth() override;
+  double getSquareHeight() override;
+  int32_t getSquaresWide() override;
+  int32_t getSquaresTall() override;
+  double getMaxSquareDimension() override;
 
   // --- rosters ---
   // The main protected hero: the first slot of _mcguffins, none while it is empty.
-  virtual vellum::core::Ref<DefenderSprite> get__mcguffin();
-  virtual const vellum::core::Ref<Group<DefenderSprite>>& getMcguffins() { return _mcguffins; }
+  vellum::core::Ref<DefenderSprite> get__mcguffin() override;
+  const vellum::core::Ref<Group<DefenderSprite>>& getMcguffins() override { return _mcguffins; }
   // The first defender of the class (and handle, unless empty) that is present (alive, not
   // dying, its hero on the field), or with onFieldOnly false the first that is not present.
   virtual vellum::core::Ref<DefenderSprite> findDefender(const std::string& classId,
@@ -209,13 +196,13 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // The first enemy of that entity name, whatever its state.
   virtual vellum::core::Ref<EnemySprite> findEnemyByName(const std::string& name);
   // A copy of the member list (empty slots included).
-  virtual std::vector<vellum::core::Ref<DefenderSprite>> getAllDefenders();
+  std::vector<vellum::core::Ref<DefenderSprite>> getAllDefenders() override;
   // The member list itself; not to be changed.
   virtual const std::vector<vellum::core::Ref<DefenderSprite>>& getAllDefenders_unsafe();
   virtual std::vector<vellum::core::Ref<EnemySprite>> getAllEnemies();
   // The effect of the name at the battle's creature scale times `scale`; none without the
   // hub's effect factory.
-  virtual vellum::core::Ref<Effect> getEffect(const std::string& name, double scale = 1);
+  vellum::core::Ref<Effect> getEffect(const std::string& name, double scale = 1) override;
   virtual void linkQTreeSprite(const vellum::core::Ref<kite::KtSprite>& sprite, double scale = 1);
   virtual void addDefender(const vellum::core::Ref<DefenderSprite>& defender);
   virtual void addEnemy(const vellum::core::Ref<EnemySprite>& enemy);
@@ -244,16 +231,16 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Runs every whole step the accumulated time holds. A negative, NaN or infinite time adds
   // nothing.
   virtual void update(double elapsed);
-  virtual void registerShadow(const vellum::core::Ref<kite::KtSprite>& sprite, bool add);
+  void registerShadow(const vellum::core::Ref<kite::KtSprite>& sprite, bool add) override;
   // Draws the quad tree into the linked inspection sprite, when there is one.
   virtual void draw();
   // Forwarded to the screen unless the battle is paused (and not forced).
-  virtual void refreshTechniqueBars(const std::vector<double>& bars, int32_t index,
-                                    bool force = false);
-  virtual void setTechniqueBars(const std::vector<std::string>& bars,
-                                const vellum::core::Ref<Character>& hero, int32_t index);
+  void refreshTechniqueBars(const std::vector<double>& bars, int32_t index,
+                            bool force = false) override;
+  void setTechniqueBars(const std::vector<std::string>& bars,
+                        const vellum::core::Ref<Character>& hero, int32_t index) override;
   // Marks the battle as one with an exalted foe, whatever the flag says.
-  virtual void setExaltedBattle(bool flag, const vellum::core::Ref<EnemySprite>& foe);
+  void setExaltedBattle(bool flag, const vellum::core::Ref<EnemySprite>& foe) override;
   // One step; a step of 0 or less (or NaN) does nothing.
   virtual void doUpdate(double dt);
   // The parts of a step, in their order; the wave clock, creature updates and collisions
@@ -282,9 +269,10 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
                         const kite::math::KtPoint& point, double range, int32_t max,
                         bool excludeMcguffins, bool excludeAllies);
   // The same over the enemies; a NaN range takes none, a negative one all.
-  virtual std::vector<vellum::core::Ref<EnemySprite>> getAllEnemiesInRange(
-      const kite::math::KtPoint& point, double range, bool includePhased = false,
-      int32_t max = -1);
+  std::vector<vellum::core::Ref<EnemySprite>> getAllEnemiesInRange(const kite::math::KtPoint& point,
+                                                                   double range,
+                                                                   bool includePhased = false,
+                                                                   int32_t max = -1) override;
   // The entry with the largest scratchF (the first of equals, never one at 0) becomes the
   // candidate.
   virtual std::vector<vellum::core::Ref<DefenderSprite>>& replaceFurthestDefender(
@@ -299,12 +287,12 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
       const std::string& type, bool excludeStationary = true, bool excludeMcguffins = true,
       bool excludePhased = true, const Texts* excludedTypes = nullptr);
   // Whether the spell of the attack's skill, prepared for the defender, finds anything.
-  virtual bool checkDefenderSpell(const vellum::core::Ref<CreatureAttack>& attack,
-                                  const vellum::core::Ref<DefenderSprite>& defender);
+  bool checkDefenderSpell(const vellum::core::Ref<CreatureAttack>& attack,
+                          const vellum::core::Ref<DefenderSprite>& defender) override;
   virtual bool checkSpellHasTargets(const vellum::core::Ref<Spell>& spell);
   // The nearest standing defender in the attack's reach; a taunting one in reach wins.
-  virtual vellum::core::Ref<DefenderSprite> checkDefenderTargets(
-      const vellum::core::Ref<EnemyAttack>& attack, double x, double y);
+  vellum::core::Ref<DefenderSprite> checkDefenderTargets(
+      const vellum::core::Ref<EnemyAttack>& attack, double x, double y) override;
   // The nearest standing active defender in range; with a chance below 1 a nearer one after
   // the first is taken only by a draw of the general fraction; direction 1 (-1) avoids
   // defenders right (left) of x once one is found.
@@ -312,9 +300,9 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
       double x, double y, double range, bool excludeMcguffins = false, double chance = 1,
       int32_t direction = 0, const vellum::core::Ref<DefenderSprite>& leaveOut = nullptr);
   // The nearest standing enemy in reach that is not phased out (mode "wounded": wounded only).
-  virtual vellum::core::Ref<EnemySprite> checkEnemyTargets(
-      const vellum::core::Ref<EnemyAttack>& attack, double x, double y,
-      const std::string& mode = "");
+  vellum::core::Ref<EnemySprite> checkEnemyTargets(const vellum::core::Ref<EnemyAttack>& attack,
+                                                   double x, double y,
+                                                   const std::string& mode = "") override;
 
   // --- counts of standing members (an empty text matches all) ---
   virtual int32_t countDefenders(const std::string& classId = "", bool excludeMcguffins = false,
@@ -340,8 +328,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual vellum::core::Ref<DefenderSprite> getMcguffin(const std::string& classId,
                                                         const std::string& handle);
   // Protected heroes placed in this battle, dead ones included.
-  virtual int32_t countMcguffins();
-  virtual bool isMcguffinAlive(const std::string& classId, const std::string& handle);
+  int32_t countMcguffins() override;
+  bool isMcguffinAlive(const std::string& classId, const std::string& handle) override;
 
   // --- set-up ---
   virtual void init();
@@ -357,12 +345,12 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual vellum::core::Ref<DefenderSprite> placeDefFromMapLoc(const vellum::core::Ref<MapLoc>& loc,
                                                                int32_t level = -1);
   virtual void addDefToGroup(const vellum::core::Ref<DefenderSprite>& defender);
-  virtual int32_t getMaxTeleports();
+  int32_t getMaxTeleports() override;
   // False for an index outside the slots.
-  virtual bool teleportIndexIsFree(int32_t index);
+  bool teleportIndexIsFree(int32_t index) override;
   // None for an index outside the slots.
-  virtual vellum::core::Ref<kite::math::KtPoint> getTeleportLoc(int32_t index);
-  virtual void setTeleportLocation(int32_t x, int32_t y, bool occupied);
+  vellum::core::Ref<kite::math::KtPoint> getTeleportLoc(int32_t index) override;
+  void setTeleportLocation(int32_t x, int32_t y, bool occupied) override;
   virtual void refreshTeleportLocations();
   virtual void initData();
   virtual void initWaves();
@@ -425,27 +413,6 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // The battle screen's tutorial trigger; false without a screen.
   virtual bool tutTrigger(const std::string& name, const Texts& params = {}, bool queue = true,
                           double delay = 0.1);
-  // A list of `n` (at most 4) texts the model keeps, filled by `fill` and handed to `send`, for
-  // the triggers sent every few steps (an enemy nearing its end, entering the last squares, a
-  // wave going out): their values are set in storage kept from the start, so such a step
-  // allocates nothing. A trigger sent while another one's list is out fills a list of its own.
-  template <typename Fill, typename Send>
-  void withTutorialTexts(size_t n, Fill&& fill, Send&& send) {
-    Texts own;
-    const bool kept = !_tutorialTextsOut && n < _tutorialTexts.size();
-    Texts& texts = kept ? _tutorialTexts[n] : own;
-    texts.resize(n);
-    fill(texts);
-    struct Back {
-      bool& out;
-      bool kept;
-      ~Back() {
-        if (kept) out = false;
-      }
-    } back{_tutorialTextsOut, kept};
-    if (kept) _tutorialTextsOut = true;
-    send(texts);
-  }
 
   // --- enemy placement and sprite positions (offsets in half squares) ---
   virtual void placeEnemy(const vellum::core::Ref<EnemySprite>& enemy, int32_t x, int32_t y,
@@ -454,8 +421,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual int32_t getSpritePositionX(double x, double offset = 0);
   virtual int32_t getSpritePositionY(double y, double offset = 0);
   // Centres the sprite in the square at the location; a null sprite is ignored.
-  virtual void positionSprite(kite::KtSprite* sprite, double x, double y, double offX = 0,
-                              double offY = 0);
+  void positionSprite(kite::KtSprite* sprite, double x, double y, double offX = 0,
+                      double offY = 0) override;
   // --- collisions (quad-tree candidates in the tree's order, then the exact zone test) ---
   virtual void updateDefenderCollisions();
   virtual void updateEnemyCollisions();
@@ -472,101 +439,97 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void enemyProjectileCollision(const vellum::core::Ref<ProjectileSprite>& projectile,
                                         const vellum::core::Ref<DefenderSprite>& defender);
   // The projectile hits the target at once: side "defender" hits enemies, "enemy" defenders.
-  virtual void forceProjCollision(const vellum::core::Ref<ProjectileSprite>& projectile,
-                                  const vellum::core::Ref<CreatureSprite>& target,
-                                  const std::string& side);
+  void forceProjCollision(const vellum::core::Ref<ProjectileSprite>& projectile,
+                          const vellum::core::Ref<CreatureSprite>& target,
+                          const std::string& side) override;
 
   // --- projectile launches (squares) ---
   // One projectile of the attack from the defender factory, aimed at the target creature, the
   // point or along the vector (the word "up" or the vector (0, -1) starts it a square higher);
   // a new one joins the field and the projectile group.
-  virtual void fireProjectile(const vellum::core::Ref<CreatureSprite>& owner,
-                              const vellum::core::Ref<CreatureSprite>& target,
-                              const vellum::core::Ref<CreatureAttack>& attack,
-                              const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
-                              const std::string& word = "",
-                              const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  void fireProjectile(const vellum::core::Ref<CreatureSprite>& owner,
+                      const vellum::core::Ref<CreatureSprite>& target,
+                      const vellum::core::Ref<CreatureAttack>& attack,
+                      const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+                      const std::string& word = "",
+                      const vellum::core::Ref<kite::math::KtPoint>& point = nullptr) override;
   // A fan of the attack's num_attacks projectiles, symmetric about the owner-to-target line:
   // pi/16 wide plus pi/64 for each after the first. Nothing without a target.
-  virtual void fireSpreadProjectile(const vellum::core::Ref<CreatureSprite>& owner,
-                                    const vellum::core::Ref<CreatureSprite>& target,
-                                    const vellum::core::Ref<CreatureAttack>& attack,
-                                    const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
-                                    const std::string& word = "",
-                                    const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  void fireSpreadProjectile(const vellum::core::Ref<CreatureSprite>& owner,
+                            const vellum::core::Ref<CreatureSprite>& target,
+                            const vellum::core::Ref<CreatureAttack>& attack,
+                            const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+                            const std::string& word = "",
+                            const vellum::core::Ref<kite::math::KtPoint>& point = nullptr) override;
   // Gives the projectile the nearest standing enemy strictly ahead of it on both axes (a
   // motion of 0 counts as positive; the first of equals); false when there is none.
-  virtual bool retargetProjectile(const vellum::core::Ref<ProjectileSprite>& projectile);
+  bool retargetProjectile(const vellum::core::Ref<ProjectileSprite>& projectile) override;
   // A projectile the factory built anew joins the field and the projectile group; a revived
   // one is in them already.
   virtual void launchProjectile(const vellum::core::Ref<ProjectileSprite>& projectile);
 
   // --- melee and spell routes (the victim or the screen resolves them) ---
   // The vector and the word are accepted for the shape of the projectile routes, not used.
-  virtual void fireMelee(const vellum::core::Ref<CreatureSprite>& attacker,
-                         const vellum::core::Ref<CreatureSprite>& target,
-                         const vellum::core::Ref<CreatureAttack>& attack,
-                         const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
-                         const std::string& word = "");
-  virtual void fireEnemyMelee(const vellum::core::Ref<EnemySprite>& enemy,
-                              const vellum::core::Ref<DefenderSprite>& defender,
-                              const vellum::core::Ref<CreatureAttack>& attack);
-  virtual void fireEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
-                              const vellum::core::Ref<EnemyAttack>& attack);
+  void fireMelee(const vellum::core::Ref<CreatureSprite>& attacker,
+                 const vellum::core::Ref<CreatureSprite>& target,
+                 const vellum::core::Ref<CreatureAttack>& attack,
+                 const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+                 const std::string& word = "") override;
+  void fireEnemyMelee(const vellum::core::Ref<EnemySprite>& enemy,
+                      const vellum::core::Ref<DefenderSprite>& defender,
+                      const vellum::core::Ref<CreatureAttack>& attack) override;
+  void fireEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
+                      const vellum::core::Ref<EnemyAttack>& attack) override;
   // Whether the screen cast it; false without a screen.
-  virtual bool fireCreatureSpell(const vellum::core::Ref<Spell>& spell,
-                                 const vellum::core::Ref<CreatureSprite>& caster,
-                                 const vellum::core::Ref<CreatureAttack>& attack);
+  bool fireCreatureSpell(const vellum::core::Ref<Spell>& spell,
+                         const vellum::core::Ref<CreatureSprite>& caster,
+                         const vellum::core::Ref<CreatureAttack>& attack) override;
   // The owner's thorns hit the target in melee, undodgeable, while it lives and is not dying.
-  virtual void fireThorns(const vellum::core::Ref<CreatureSprite>& owner,
-                          const vellum::core::Ref<CreatureAttack>& attack,
-                          const vellum::core::Ref<CreatureSprite>& target);
+  void fireThorns(const vellum::core::Ref<CreatureSprite>& owner,
+                  const vellum::core::Ref<CreatureAttack>& attack,
+                  const vellum::core::Ref<CreatureSprite>& target) override;
 
   // --- splash attacks (squares) ---
-  using SplashTargets = std::vector<vellum::core::Ref<CreatureSprite>>;
   // A defender's (or a point's, or an enemy zone's) splash: a pooled SplashEffect over the
   // area with the targets found in it (the caller's list is copied), a projectile carrying the
   // hit, and its particles and highlight on the field.
-  virtual void fireSplash(const vellum::core::Ref<DefenderSprite>& defender,
-                          const vellum::core::Ref<CreatureAttack>& attack,
-                          const std::shared_ptr<SplashTargets>& targets, double delay = 0,
-                          const vellum::core::Ref<kite::math::KtPoint>& point = nullptr,
-                          bool harmless = false, const vellum::core::Ref<EnemySprite>& enemy = nullptr,
-                          const std::string& loopSound = "",
-                          const vellum::core::Ref<CreatureSprite>& alreadyHit = nullptr);
+  void fireSplash(const vellum::core::Ref<DefenderSprite>& defender,
+                  const vellum::core::Ref<CreatureAttack>& attack,
+                  const std::shared_ptr<SplashTargets>& targets, double delay = 0,
+                  const vellum::core::Ref<kite::math::KtPoint>& point = nullptr,
+                  bool harmless = false, const vellum::core::Ref<EnemySprite>& enemy = nullptr,
+                  const std::string& loopSound = "",
+                  const vellum::core::Ref<CreatureSprite>& alreadyHit = nullptr) override;
   // Without targets, every enemy within the splash radius of the point.
-  virtual void fireProjectileSplash(const vellum::core::Ref<DefenderSprite>& defender,
-                                    const vellum::core::Ref<CreatureAttack>& attack,
-                                    const std::shared_ptr<SplashTargets>& targets, double delay,
-                                    const vellum::core::Ref<kite::math::KtPoint>& point,
-                                    const vellum::core::Ref<CreatureSprite>& alreadyHit = nullptr);
+  void fireProjectileSplash(const vellum::core::Ref<DefenderSprite>& defender,
+                            const vellum::core::Ref<CreatureAttack>& attack,
+                            const std::shared_ptr<SplashTargets>& targets, double delay,
+                            const vellum::core::Ref<kite::math::KtPoint>& point,
+                            const vellum::core::Ref<CreatureSprite>& alreadyHit = nullptr) override;
   // An area attack carries no ranged flavour: they are removed from the attack itself.
   virtual void fixSplashFlavors(const vellum::core::Ref<CreatureAttack>& attack);
-  virtual void endSplashEffect(const vellum::core::Ref<SplashEffect>& splash);
+  void endSplashEffect(const vellum::core::Ref<SplashEffect>& splash) override;
   // A harmless splash around the healer, and the damage to every enemy in its reach's box
   // (edges included).
-  virtual void damageEnemiesHealAttack(const vellum::core::Ref<CreatureAttack>& attack,
-                                       const vellum::core::Ref<DefenderSprite>& defender);
+  void damageEnemiesHealAttack(const vellum::core::Ref<CreatureAttack>& attack,
+                               const vellum::core::Ref<DefenderSprite>& defender) override;
   // --- walk maps, enemy paths and carrier spawns ---
-  virtual std::string getTileIdAtSquare(int32_t x, int32_t y);
-  virtual std::optional<std::string> getTerrainTypeAtSquare(int32_t x, int32_t y);
+  std::string getTileIdAtSquare(int32_t x, int32_t y) override;
+  std::optional<std::string> getTerrainTypeAtSquare(int32_t x, int32_t y) override;
   // The walk map towards the target hero ("classId-handle", empty for the main one; with
   // `fallBack` the main one stands in for a named hero that is gone): towards its remembered
   // square, else (1, 1). None when the start location cannot reach that square.
-  virtual vellum::core::Ref<kite::tile::KtTilemap> getWalkMap(const std::vector<std::string>& walkTypes,
-                                                              const std::string& startLoc,
-                                                              const std::string& target,
-                                                              bool fallBack);
+  vellum::core::Ref<kite::tile::KtTilemap> getWalkMap(const std::vector<std::string>& walkTypes,
+                                                      const std::string& startLoc,
+                                                      const std::string& target,
+                                                      bool fallBack) override;
   // `point` (a new one when none) set to the neighbour of (x, y) nearest the target, up before
   // left before right before down on a tie; (x, y) itself at the target, on a cut-off square
   // or without a walk map.
-  virtual vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
+  vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
       int32_t x, int32_t y, const std::vector<std::string>& walkTypes, const std::string& startLoc,
-      const std::string& target, vellum::core::Ref<kite::math::KtPoint> point, bool fallBack);
-  // The step of getNextPathTile on a walk map already in hand: false (and (x, y) given back)
-  // when no neighbour is nearer the target.
-  static bool nextTileOn(kite::tile::KtTilemap& map, int32_t x, int32_t y, int32_t& nextX,
-                         int32_t& nextY);
+      const std::string& target, vellum::core::Ref<kite::math::KtPoint> point,
+      bool fallBack) override;
   // An enemy at the end of its path strikes its protected hero (through the psi shield while
   // it holds) and dies; one whose named hero is gone walks on towards the main one instead.
   virtual void hitMcguffin(const vellum::core::Ref<EnemySprite>& enemy);
@@ -574,29 +537,27 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void damageMcguffin(const vellum::core::Ref<CreatureSprite>& target, double damage);
   // Releases a dead carrier's passengers where it stood, walking on along its way; only the
   // "enemy" side makes creatures.
-  virtual void apcSpawn(const vellum::core::Ref<CreatureSprite>& carrier, const std::string& side,
-                        std::string spawnText, const std::vector<vellum::core::Ref<StructStringNumPoint>>& entries,
-                        const std::string& effect, bool flag = false);
+  void apcSpawn(const vellum::core::Ref<CreatureSprite>& carrier, const std::string& side,
+                std::string spawnText,
+                const std::vector<vellum::core::Ref<StructStringNumPoint>>& entries,
+                const std::string& effect, bool flag = false) override;
 
   // --- enemy attacks ---
   // An enemy's area attack, resolved at once around its apparent location: a help attack with
   // a heal flavour heals the wounded enemies in reach (the caster takes the flavours marked
   // "self" and unmarked ones, the others those marked "other" and unmarked ones); any other
   // strikes the defenders in reach in melee, never the protected heroes.
-  virtual void fireEnemySplash(const vellum::core::Ref<EnemySprite>& enemy,
-                               const vellum::core::Ref<EnemyAttack>& attack);
+  void fireEnemySplash(const vellum::core::Ref<EnemySprite>& enemy,
+                       const vellum::core::Ref<EnemyAttack>& attack) override;
   // An enemy's projectile at the target, or at the defender the search finds (never a
   // protected hero); nothing without one.
-  virtual void fireEnemyProjectile(const vellum::core::Ref<EnemySprite>& enemy,
-                                   const vellum::core::Ref<EnemyAttack>& attack,
-                                   vellum::core::Ref<DefenderSprite> target,
-                                   vellum::core::Ref<kite::math::KtVector> vector,
-                                   const std::string& word = "", int32_t direction = 0);
+  void fireEnemyProjectile(const vellum::core::Ref<EnemySprite>& enemy,
+                           const vellum::core::Ref<EnemyAttack>& attack,
+                           vellum::core::Ref<DefenderSprite> target,
+                           vellum::core::Ref<kite::math::KtVector> vector,
+                           const std::string& word = "", int32_t direction = 0) override;
 
  protected:
-  // The lists of withTutorialTexts by their length, and whether one is out.
-  std::array<Texts, 5> _tutorialTexts;
-  bool _tutorialTextsOut = false;
   // Splashes that ended while the splash step walked the group; taken out after it.
   bool _splashStepping = false;
   std::vector<vellum::core::Ref<SplashEffect>> _splashEnded;

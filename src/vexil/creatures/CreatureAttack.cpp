@@ -9,6 +9,7 @@
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/spells/CreatureStats.h"
 #include "vexil/util/Conventions.h"
@@ -56,6 +57,21 @@ void CreatureAttack::init(std::optional<std::string> name_, std::optional<std::s
   crit_delta = crit_delta_;
   pos_points = std::move(pos_points_);
   no_target = std::make_shared<std::vector<std::string>>();
+}
+
+Ref<CreatureAttack> CreatureAttack::findAttack(const OmniData* omni, const std::string& name) {
+  if (!omni || !omni->list_attacks) return nullptr;
+  for (const auto& a : *omni->list_attacks)
+    if (a && a->name == name) return a;
+  return nullptr;
+}
+
+std::vector<Ref<CreatureAttack>> CreatureAttack::findAllAttacks(
+    const OmniData* omni, const std::vector<std::string>& names) {
+  std::vector<Ref<CreatureAttack>> out;
+  out.reserve(names.size());
+  for (const auto& n : names) out.push_back(findAttack(omni, n));
+  return out;
 }
 
 void CreatureAttack::destroy() {

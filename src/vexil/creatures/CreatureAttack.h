@@ -16,6 +16,7 @@
 namespace com::corvanta::vexil {
 
 class CreatureSprite;
+class OmniData;
 class Skill;
 
 // One attack of a creature: its kind, targeting, reach, damage values, sounds and flavours.
@@ -37,6 +38,14 @@ class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestro
 
   using Flavors = std::vector<vellum::core::Ref<CreatureAttackFlavor>>;
   using Effects = std::vector<vellum::core::Ref<StructStringNumPair>>;
+
+  // The hub's first attack of that name (the shared definition); none for an unknown one or
+  // without a hub. The defender factory and the data loader answer with these.
+  static vellum::core::Ref<CreatureAttack> findAttack(const OmniData* omni,
+                                                      const std::string& name);
+  // findAttack of each name in order, none in the place of an unknown one.
+  static std::vector<vellum::core::Ref<CreatureAttack>> findAllAttacks(
+      const OmniData* omni, const std::vector<std::string>& names);
 
   // The flavours given are copied (an absent entry is an error); the projectile graphic and
   // the position points are kept by reference. Absent sound names are empty.

@@ -15,13 +15,13 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureParams.h"
 #include "vexil/creatures/CreatureShadow.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/ICreatureWorld.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/Effect.h"
@@ -94,14 +94,13 @@ void killMembers(CreatureSprite::EffectGroup& group) {
 }
 }  // namespace
 
-Ref<BattleModel> CreatureSprite::onField() {
+Ref<ICreatureWorld> CreatureSprite::onField() {
   auto model = _model.lock();
-  return model && model->_battlefield ? model : nullptr;
+  return model && model->hasBattlefield() ? model : nullptr;
 }
 
-void CreatureSprite::init(double x_, double y_,
-                          const Ref<kite::editors::EntityGraphics>& graphics,
-                          const Ref<BattleModel>& model) {
+void CreatureSprite::init(double x_, double y_, const Ref<kite::editors::EntityGraphics>& graphics,
+                          const Ref<ICreatureWorld>& model) {
   (void)staticsReset;
   VEXILEntitySprite::init(x_, y_, graphics);
   _model = model;
@@ -1250,7 +1249,7 @@ void CreatureSprite::hitByHeal(const Ref<CreatureAttack>& attack) {
 void CreatureSprite::hitByProjectile(const Ref<ProjectileSprite>& projectile) {
   creatureWhoHitMe = projectile->owner;
   if (projectile->doSplash) {
-    Ref<BattleModel> model = _model.lock();
+    Ref<ICreatureWorld> model = _model.lock();
     if (model && zone) {
       // A point of its own, not a pooled one: the splash keeps it.
       auto point = vellum::core::make<kite::math::KtPoint>(zone->centerX, zone->centerY);

@@ -16,7 +16,7 @@
 
 namespace com::corvanta::vexil {
 
-class BattleModel;
+class ICreatureWorld;
 class CreatureAttack;
 class CreatureAttackFlavor;
 class CreatureParams;
@@ -65,7 +65,7 @@ class CreatureSprite : public VEXILEntitySprite {
   // x, y: the screen position; the model owns the creature and is held weakly.
   void init(double x = 0, double y = 0,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
-            const vellum::core::Ref<BattleModel>& model = nullptr);
+            const vellum::core::Ref<ICreatureWorld>& model = nullptr);
 
   std::string battleObjectType = "unknown";
   int32_t scratchI = 0;
@@ -191,7 +191,7 @@ class CreatureSprite : public VEXILEntitySprite {
   std::string walkString = "walk_naked";
   std::string chargeString = "charge_naked";
   std::string attackString = "attack_naked";
-  vellum::core::WeakRef<BattleModel> _model;
+  vellum::core::WeakRef<ICreatureWorld> _model;
   std::shared_ptr<std::vector<int32_t>> _facings;
   vellum::core::Ref<kite::KtSprite> hp_black;
   vellum::core::Ref<kite::KtSprite> hp_sprite;
@@ -379,7 +379,7 @@ class CreatureSprite : public VEXILEntitySprite {
 
  protected:
   // The battle model when it has a battlefield (squares, layers); none otherwise.
-  vellum::core::Ref<BattleModel> onField();
+  vellum::core::Ref<ICreatureWorld> onField();
   // One damage number or word through the model's damage signal; none outside a model.
   void signal(int32_t kind, double amount);
 

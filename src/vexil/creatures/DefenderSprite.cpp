@@ -14,13 +14,14 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite_AttackHelperVars.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/FlavorConflicts.h"
 #include "vexil/creatures/GameTexts.h"
+#include "vexil/creatures/ICreatureWorld.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/DamageSignal.h"
@@ -35,7 +36,6 @@
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
-#include "vexil/progress/AchievementChecker.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 #include "vexil/spells/CreatureStats.h"
 #include "vexil/spells/DamageData.h"
@@ -67,12 +67,12 @@ Ref<OmniData> hub() {
   return OmniData::OMNI;
 }
 
-double squareW(const vellum::core::WeakRef<BattleModel>& model) {
+double squareW(const vellum::core::WeakRef<ICreatureWorld>& model) {
   auto m = model.lock();
   return m ? m->getSquareWidth() : 0;
 }
 
-double squareH(const vellum::core::WeakRef<BattleModel>& model) {
+double squareH(const vellum::core::WeakRef<ICreatureWorld>& model) {
   auto m = model.lock();
   return m ? m->getSquareHeight() : 0;
 }
@@ -121,9 +121,8 @@ void removeIf(const std::shared_ptr<DefenderSprite::Creatures>& list, F&& drop) 
 
 // ---------------------------------------------------------------- construction and set-up
 
-void DefenderSprite::init(double x_, double y_,
-                          const Ref<kite::editors::EntityGraphics>& graphics,
-                          const Ref<BattleModel>& model) {
+void DefenderSprite::init(double x_, double y_, const Ref<kite::editors::EntityGraphics>& graphics,
+                          const Ref<ICreatureWorld>& model) {
   CreatureSprite::init(x_, y_, graphics, model);
   battleObjectType = "defender";
   bulldog_timer = make<EggTimer>(1.0);
@@ -131,7 +130,7 @@ void DefenderSprite::init(double x_, double y_,
   defaultFacing = kite::editors::Facing::DOWN;
 }
 
-void DefenderSprite::init(const Ref<DefenderParams>& params, const Ref<BattleModel>& model) {
+void DefenderSprite::init(const Ref<DefenderParams>& params, const Ref<ICreatureWorld>& model) {
   bulldog_timer = make<EggTimer>(1.0);
   CreatureSprite::init(0, 0, nullptr, model);
   battleObjectType = "defender";
@@ -247,8 +246,7 @@ void DefenderSprite::updateStats() {
 int32_t DefenderSprite::set_boost(int32_t value) {
   auto omni = hub();
   // Reported as asked, before the level is capped.
-  if (omni && omni->achievementChecker)
-    omni->achievementChecker->unlockAchievement("BOOST_TECH_" + std::to_string(value));
+  if (omni && boostReported) boostReported(*omni, value);
   const int32_t cap = omni ? omni->boostCap : 0;
   // Never below 1: level 0 would read before the boost table.
   boost = std::max(1, value > cap ? cap : value);
@@ -1661,7 +1659,7 @@ void DefenderSprite::doProjectile(const Ref<CreatureSprite>& target,
 void DefenderSprite::doSplash(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack,
                               const std::shared_ptr<Creatures>& targets) {
   if (!targets) return;
-  auto list = std::make_shared<BattleModel::SplashTargets>(targets->begin(), targets->end());
+  auto list = std::make_shared<ICreatureWorld::SplashTargets>(targets->begin(), targets->end());
   list->push_back(target);
   removeDuplicates(list);
   if (auto m = _model.lock()) m->fireSplash(self<DefenderSprite>(), attack, list);

@@ -19,6 +19,7 @@ class DefenderParams;
 class DefenderSprite_AttackHelperVars;
 class EggTimer;
 class EnemySprite;
+class OmniData;
 class Skill;
 class SpecialAugmentFlavor;
 
@@ -36,10 +37,10 @@ class DefenderSprite : public CreatureSprite {
   // never set up.
   void init(double x = 0, double y = 0,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
-            const vellum::core::Ref<BattleModel>& model = nullptr);
+            const vellum::core::Ref<ICreatureWorld>& model = nullptr);
   // Built for one battle model and set up from the record.
   void init(const vellum::core::Ref<DefenderParams>& params,
-            const vellum::core::Ref<BattleModel>& model);
+            const vellum::core::Ref<ICreatureWorld>& model);
 
   // ---- hero link and status
   vellum::core::Ref<Character> character;
@@ -153,6 +154,10 @@ class DefenderSprite : public CreatureSprite {
   // Reports "BOOST_TECH_<value>", sets the level (1 up to the hub's boost cap) and recomputes
   // the stats, badge, friends and splash radii; the level kept.
   virtual int32_t set_boost(int32_t value);
+  // Reports a boost level asked for to the hub's achievements; installed by the progress
+  // folder's registrar (none: nothing is reported).
+  using BoostReport = void (*)(OmniData& hub, int32_t value);
+  static inline constinit BoostReport boostReported = nullptr;
   virtual bool setTargetPriority(int32_t priority);
   virtual void setTargetOption(int32_t option, bool value = true,
                                const vellum::core::Ref<CreatureSprite>& specific = nullptr);

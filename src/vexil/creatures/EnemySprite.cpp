@@ -11,9 +11,6 @@
 #include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BlendMode.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/SwimControl.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureShadow.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyAttack.h"
@@ -21,6 +18,9 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/ICreatureWorld.h"
+#include "vexil/creatures/SwimControl.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
@@ -63,7 +63,7 @@ using kite::addons::ui::U;
 int32_t EnemySprite::ID_COUNT = 0;
 
 namespace {
-bool isWater(BattleModel& model, double x, double y) {
+bool isWater(ICreatureWorld& model, double x, double y) {
   return model.getTerrainTypeAtSquare(Conventions::toInt(x), Conventions::toInt(y)) ==
          std::optional<std::string>("water");
 }
@@ -78,9 +78,8 @@ const std::vector<std::string>& walkTypesOf(const EnemyStats& stats) {
 
 }  // namespace
 
-void EnemySprite::init(double x_, double y_,
-                       const Ref<kite::editors::EntityGraphics>& graphics,
-                       const Ref<BattleModel>& model) {
+void EnemySprite::init(double x_, double y_, const Ref<kite::editors::EntityGraphics>& graphics,
+                       const Ref<ICreatureWorld>& model) {
   approachEggTimer = make<EggTimer>(1.0);
   CreatureSprite::init(x_, y_, graphics, model);
   battleObjectType = "enemy";
@@ -90,7 +89,7 @@ void EnemySprite::init(double x_, double y_,
 
 void EnemySprite::init(const Ref<EnemyParams>& params,
                        const Ref<kite::editors::EntityGraphics>& graphics,
-                       const Ref<BattleModel>& model) {
+                       const Ref<ICreatureWorld>& model) {
   init(0, 0, nullptr, model);
   setupEnemy(params, graphics);
 }
@@ -673,7 +672,7 @@ int32_t EnemySprite::getWalkNodesToTarget() {
   auto map = model->getWalkMap(walkTypesOf(*stats), startLocId, currTarget, false);
   if (!map) return 0;
   int32_t x = squareX, y = squareY, steps = 0;
-  for (int32_t nx = x, ny = y; BattleModel::nextTileOn(*map, x, y, nx, ny); ++steps) {
+  for (int32_t nx = x, ny = y; ICreatureWorld::nextTileOn(*map, x, y, nx, ny); ++steps) {
     x = nx;
     y = ny;
   }
@@ -747,11 +746,13 @@ void EnemySprite::updateWalk(double elapsed) {
     static const std::string none;
     model->withTutorialTexts(
         2,
-        [&](BattleModel::Texts& values) {
+        [&](ICreatureWorld::Texts& values) {
           vellum::core::Num::toText(distanceToTarget, values[0]);
           values[1].assign(unique_id ? *unique_id : none);
         },
-        [&](const BattleModel::Texts& values) { model->signalTutorial->dispatch(APPROACH_END_TRIGGER, values); });
+        [&](const ICreatureWorld::Texts& values) {
+          model->signalTutorial->dispatch(APPROACH_END_TRIGGER, values);
+        });
   }
   if (zone) {
     zone->set_centerX(get_apparentLocX());

@@ -45,11 +45,11 @@ class EnemySprite : public CreatureSprite {
   // A bare enemy (tests and the least factories).
   void init(double x = 0, double y = 0,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
-            const vellum::core::Ref<BattleModel>& model = nullptr);
+            const vellum::core::Ref<ICreatureWorld>& model = nullptr);
   // An enemy of the kind, set up at once.
   void init(const vellum::core::Ref<EnemyParams>& params,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
-            const vellum::core::Ref<BattleModel>& model);
+            const vellum::core::Ref<ICreatureWorld>& model);
 
   std::optional<std::string> armorStr;
   bool noReward = false;

@@ -19,14 +19,12 @@
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/app/DataLoader.h"
-#include "vexil/battle/BattleField.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/TargetType.h"
@@ -86,10 +84,9 @@ void Factory_Defender::setGroups(const vellum::core::Ref<Defenders>& defenders,
   ptr_group_overlay = overlay;
 }
 
-vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<Character>& hero,
-                                                        const vellum::geom::Point& loc,
-                                                        double squareSize, const std::string& type,
-                                                        const vellum::core::Ref<BattleModel>& model) {
+vellum::core::Ref<DefenderSprite> Factory_Defender::get(
+    const vellum::core::Ref<Character>& hero, const vellum::geom::Point& loc, double squareSize,
+    const std::string& type, const vellum::core::Ref<ICreatureWorld>& model) {
   if (!hero) throw vellum::core::Error("a defender needs its hero");
   const double scale = getSquareScale(squareSize);
   const bool half =
@@ -354,7 +351,7 @@ vellum::core::Ref<ProjectileSprite> Factory_Defender::getFirstDeadSplash() {
 }
 
 vellum::core::Ref<ProjectileSprite> Factory_Defender::getProjectile(
-    const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<CreatureAttack>& attack,
+    const vellum::core::Ref<ICreatureWorld>& model, const vellum::core::Ref<CreatureAttack>& attack,
     const vellum::core::Ref<CreatureSprite>& owner, const vellum::core::Ref<CreatureSprite>& target,
     const vellum::core::Ref<kite::math::KtVector>& vector, const std::string& facing,
     const vellum::core::Ref<kite::math::KtPoint>& point) {
@@ -456,12 +453,12 @@ vellum::core::Ref<Character> Factory_Defender::getHero(const vellum::core::Ref<H
 // --- classes, attacks, stats ---
 
 vellum::core::Ref<CreatureAttack> Factory_Defender::getAttack(const std::string& name) {
-  return DataLoader::findAttack(OmniData::OMNI.get(), name);
+  return CreatureAttack::findAttack(OmniData::OMNI.get(), name);
 }
 
 std::vector<vellum::core::Ref<CreatureAttack>> Factory_Defender::getAllAttacks(
     const std::vector<std::string>& names) {
-  return DataLoader::findAllAttacks(OmniData::OMNI.get(), names);
+  return CreatureAttack::findAllAttacks(OmniData::OMNI.get(), names);
 }
 
 vellum::core::Ref<DefenderStats> Factory_Defender::getCharacterStats(

@@ -42,7 +42,7 @@ class DefenderStats;
 class DefenderSprite;
 class ProjectileSprite;
 class BattleField;
-class BattleModel;
+class ICreatureWorld;
 class CreatureAttack;
 class CreatureSprite;
 class HeroEntry;
@@ -84,10 +84,10 @@ class Factory_Defender : public Factory_Creature {
   // equipment and item-special bonuses, the class's attacks; the type "ally", "mcguffin" /
   // "alt_mcguffin" or "minion" marks the record. A dead defender of the battle's group is
   // revived; otherwise a new one joins the group. Raises without a hero or outside a battle.
-  virtual vellum::core::Ref<DefenderSprite> get(const vellum::core::Ref<Character>& hero,
-                                                const vellum::geom::Point& loc, double squareSize,
-                                                const std::string& type = std::string(),
-                                                const vellum::core::Ref<BattleModel>& model = nullptr);
+  virtual vellum::core::Ref<DefenderSprite> get(
+      const vellum::core::Ref<Character>& hero, const vellum::geom::Point& loc, double squareSize,
+      const std::string& type = std::string(),
+      const vellum::core::Ref<ICreatureWorld>& model = nullptr);
   // The attacks of the hero's class (of the class's copy); raises for an unknown class.
   virtual std::shared_ptr<std::vector<vellum::core::Ref<CreatureAttack>>> getCharacterAttacks(
       const vellum::core::Ref<Character>& hero);
@@ -176,11 +176,13 @@ class Factory_Defender : public Factory_Creature {
   // same type (of type "splash" for a splash) is revived with `recycled` set; otherwise a new
   // one, which the battle model adds to its groups.
   virtual vellum::core::Ref<ProjectileSprite> getProjectile(
-      const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<CreatureAttack>& attack,
+      const vellum::core::Ref<ICreatureWorld>& model,
+      const vellum::core::Ref<CreatureAttack>& attack,
       const vellum::core::Ref<CreatureSprite>& owner,
       const vellum::core::Ref<CreatureSprite>& target = nullptr,
       const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
-      const std::string& facing = "", const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+      const std::string& facing = "",
+      const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
   // The first dead member of the projectile group of a guided, unguided or spread type.
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadProjectile();
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadSplash();

@@ -8,13 +8,13 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/ICreatureWorld.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -55,7 +55,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 namespace {
-bool isCasual(const Ref<BattleModel>& model) {
+bool isCasual(const Ref<ICreatureWorld>& model) {
   return model && model->difficulty == enums::Difficulty::CASUAL;
 }
 
@@ -132,7 +132,7 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
 }
 
 Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
-                                    const std::string& startLoc, const Ref<BattleModel>& model,
+                                    const std::string& startLoc, const Ref<ICreatureWorld>& model,
                                     double size) {
   try {
     return build(type, level, startLoc, model, size);
@@ -154,7 +154,7 @@ Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
 }
 
 Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
-                                      const std::string& startLoc, const Ref<BattleModel>& model,
+                                      const std::string& startLoc, const Ref<ICreatureWorld>& model,
                                       double size) {
   if (!group_enemy) init();
   auto params = getEnemyParams(type, false, isCasual(model));
@@ -190,7 +190,7 @@ Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
 
 Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
                                         const vellum::geom::Point& loc,
-                                        const Ref<BattleModel>& model, double size) {
+                                        const Ref<ICreatureWorld>& model, double size) {
   if (!group_enemy) init();
   auto found = getEnemyParams(name, false, isCasual(model));
   if (!found) throw vellum::core::Error("no enemy type \"" + name + "\"");
@@ -218,9 +218,10 @@ Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
   return enemy;
 }
 
-Ref<EnemySprite> Factory_Enemy::getMidSpawn(const std::string& id, const Ref<CreatureSprite>& parent,
-                                            double squareHeight, const Ref<BattleModel>& model,
-                                            bool, const std::string&, bool) {
+Ref<EnemySprite> Factory_Enemy::getMidSpawn(const std::string& id,
+                                            const Ref<CreatureSprite>& parent, double squareHeight,
+                                            const Ref<ICreatureWorld>& model, bool,
+                                            const std::string&, bool) {
   auto carrier = std::dynamic_pointer_cast<EnemySprite>(parent);
   const std::string startLoc = carrier ? carrier->startLocId : std::string();
   std::shared_ptr<std::vector<std::string>> alt;
@@ -406,7 +407,7 @@ Ref<ProjectileSprite> Factory_Enemy::getFirstDeadProjectile() {
   return nullptr;
 }
 
-Ref<ProjectileSprite> Factory_Enemy::getProjectile(const Ref<BattleModel>& model,
+Ref<ProjectileSprite> Factory_Enemy::getProjectile(const Ref<ICreatureWorld>& model,
                                                    const Ref<EnemyAttack>& attack,
                                                    const Ref<EnemySprite>& shooter,
                                                    const Ref<CreatureSprite>& target,

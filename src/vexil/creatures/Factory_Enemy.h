@@ -22,7 +22,7 @@
 
 namespace com::corvanta::vexil {
 
-class BattleModel;
+class ICreatureWorld;
 class CreatureSprite;
 class EnemyAttack;
 class EnemyParams;
@@ -54,22 +54,20 @@ class Factory_Enemy : public Factory_Creature {
   // an error naming the enemy and the reader's cause (file and element).
   virtual vellum::core::Ref<EnemySprite> get(const std::string& type, int32_t level,
                                              const std::string& startLoc,
-                                             const vellum::core::Ref<BattleModel>& model,
+                                             const vellum::core::Ref<ICreatureWorld>& model,
                                              double size);
   // A new boss of the enemy type `name` at that level, standing at `loc` (squares), its spawn
   // ended at once. An unknown type raises an error naming it.
   virtual vellum::core::Ref<EnemySprite> getBoss(const std::string& name, int32_t level,
                                                  const vellum::geom::Point& loc,
-                                                 const vellum::core::Ref<BattleModel>& model,
+                                                 const vellum::core::Ref<ICreatureWorld>& model,
                                                  double size);
   // An enemy released by `parent`: its level, start location, alternative targets and a copy
   // of its walk so far. The three trailing arguments are accepted and not used.
-  virtual vellum::core::Ref<EnemySprite> getMidSpawn(const std::string& id,
-                                                     const vellum::core::Ref<CreatureSprite>& parent,
-                                                     double squareHeight,
-                                                     const vellum::core::Ref<BattleModel>& model,
-                                                     bool flag = false, const std::string& text = "",
-                                                     bool flag2 = false);
+  virtual vellum::core::Ref<EnemySprite> getMidSpawn(
+      const std::string& id, const vellum::core::Ref<CreatureSprite>& parent, double squareHeight,
+      const vellum::core::Ref<ICreatureWorld>& model, bool flag = false,
+      const std::string& text = "", bool flag2 = false);
   // The kind's art ("entities/enemies/" + graphicName, its skin, in HD its "_hd" form where the
   // art has one), read once per graphic name.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
@@ -122,11 +120,10 @@ class Factory_Enemy : public Factory_Creature {
   // owner, range and first course set. A dead projectile is revived for a guided or unguided
   // attack; otherwise a new one joins group_projectiles.
   virtual vellum::core::Ref<ProjectileSprite> getProjectile(
-      const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<EnemyAttack>& attack,
+      const vellum::core::Ref<ICreatureWorld>& model, const vellum::core::Ref<EnemyAttack>& attack,
       const vellum::core::Ref<EnemySprite>& shooter,
       const vellum::core::Ref<CreatureSprite>& target,
-      const vellum::core::Ref<kite::math::KtPoint>& vector = nullptr,
-      const std::string& text = "");
+      const vellum::core::Ref<kite::math::KtPoint>& vector = nullptr, const std::string& text = "");
   // The first dead projectile of a guided, unguided or spread type; none when there is none.
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadProjectile();
 
@@ -134,7 +131,7 @@ class Factory_Enemy : public Factory_Creature {
   // get without the "error" stand-in.
   vellum::core::Ref<EnemySprite> build(const std::string& type, int32_t level,
                                        const std::string& startLoc,
-                                       const vellum::core::Ref<BattleModel>& model, double size);
+                                       const vellum::core::Ref<ICreatureWorld>& model, double size);
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _graphics;
   // The missing skins already told on stderr.
   std::set<std::string> _toldSkins;

@@ -5,7 +5,7 @@
 
 #include "kite/text/KtText.h"
 #include "vellum/core/Callable.h"
-#include "vexil/battle/BattleField.h"
+#include "vexil/creatures/FieldInteractive.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 
 namespace kite::addons::ui {
@@ -39,7 +39,7 @@ class InteractiveSprite : public VEXILEntitySprite {
   void init(const InteractiveSpriteParams& params = {});
 
   // The battlefield's record of the placed object; the battlefield holds it.
-  std::weak_ptr<BattleField::Interactive> entry;
+  std::weak_ptr<FieldInteractive> entry;
   vellum::core::Ref<InteractiveData> data;
   vellum::core::Ref<Spell> spell;
   double time = 0;

@@ -13,14 +13,14 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/ICreatureWorld.h"
 #include "vexil/creatures/PosPoints.h"
 #include "vexil/creatures/ProjectileGraphics.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/EffectParams.h"
@@ -76,7 +76,7 @@ bool spriteModeHD() {
 
 void ProjectileSprite::init() { VEXILEntitySprite::init(0, 0, nullptr); }
 
-void ProjectileSprite::init(const Ref<BattleModel>& model, const Ref<CreatureAttack>& attack_,
+void ProjectileSprite::init(const Ref<ICreatureWorld>& model, const Ref<CreatureAttack>& attack_,
                             const vellum::geom::Point& start, const Ref<CreatureSprite>& target_,
                             const PointRef& aim, const std::string& word,
                             const PointRef& targetPoint) {
@@ -94,7 +94,8 @@ void ProjectileSprite::assignID() {
   ++ID_COUNT;
 }
 
-void ProjectileSprite::refurbish(const Ref<BattleModel>& model, const Ref<CreatureAttack>& attack_,
+void ProjectileSprite::refurbish(const Ref<ICreatureWorld>& model,
+                                 const Ref<CreatureAttack>& attack_,
                                  const vellum::geom::Point& start,
                                  const Ref<CreatureSprite>& target_, const PointRef& aim,
                                  const std::string& word, const PointRef& targetPoint) {
@@ -103,7 +104,7 @@ void ProjectileSprite::refurbish(const Ref<BattleModel>& model, const Ref<Creatu
   setup(model, attack_, start, target_, aim, word, targetPoint);
 }
 
-void ProjectileSprite::setup(const Ref<BattleModel>& model, const Ref<CreatureAttack>& a,
+void ProjectileSprite::setup(const Ref<ICreatureWorld>& model, const Ref<CreatureAttack>& a,
                              const vellum::geom::Point& start, const Ref<CreatureSprite>& target_,
                              const PointRef& aim, const std::string& word,
                              const PointRef& targetPoint) {
@@ -229,7 +230,8 @@ void ProjectileSprite::setupEffectGraphics(const std::string& effectName) {
     ratio = h / original->height;
   }
   const double size = h / squareArtHeight() / ratio;
-  const int32_t pixels = Conventions::toInt(Ref<BattleModel>(ptr_model)->getSquareHeight() * size);
+  const int32_t pixels =
+      Conventions::toInt(Ref<ICreatureWorld>(ptr_model)->getSquareHeight() * size);
   scale->set(pixels / h, pixels / h);
   unitRadius = size * 0.5;
 }
@@ -245,7 +247,8 @@ void ProjectileSprite::setupProjectileGraphics(const Ref<ProjectileGraphics>& re
     tileW = tileH = Ref<vellum::display::BitmapData>(bitmap)->height();
   }
   const double size = record->height / square;
-  const int32_t pixels = Conventions::toInt(Ref<BattleModel>(ptr_model)->getSquareHeight() * size);
+  const int32_t pixels =
+      Conventions::toInt(Ref<ICreatureWorld>(ptr_model)->getSquareHeight() * size);
   unitRadius = size * 0.5;
   if (tileH <= 0 || pixels <= 0)
     throw vellum::core::Error("the projectile sheet \"" + path + "\" has no frame height");

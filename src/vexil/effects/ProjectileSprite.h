@@ -12,7 +12,7 @@
 
 namespace com::corvanta::vexil {
 
-class BattleModel;
+class ICreatureWorld;
 class CreatureAttack;
 class CreatureAttackFlavor;
 class CreatureSprite;
@@ -32,7 +32,7 @@ class ProjectileSprite : public VEXILEntitySprite {
   // An idle projectile, not yet launched.
   void init();
   // A projectile launched at once: setup with the same arguments.
-  void init(const vellum::core::Ref<BattleModel>& model,
+  void init(const vellum::core::Ref<ICreatureWorld>& model,
             const vellum::core::Ref<CreatureAttack>& attack, const vellum::geom::Point& start,
             const vellum::core::Ref<CreatureSprite>& target, const PointRef& aim = nullptr,
             const std::string& word = "", const PointRef& targetPoint = nullptr);
@@ -95,7 +95,7 @@ class ProjectileSprite : public VEXILEntitySprite {
   // Flying on past a target that is still valid hits it instead.
   bool onKeepGoingHitInstead = false;
   double unitRadius = 0.25;
-  vellum::core::Ref<BattleModel> ptr_model;
+  vellum::core::Ref<ICreatureWorld> ptr_model;
 
   static void resetIDs() { ID_COUNT = 0; }
 
@@ -106,14 +106,14 @@ class ProjectileSprite : public VEXILEntitySprite {
   virtual void updateFromModel(double dt);
   virtual void doCalcPath() { calcPath(); }
   // A dead pooled projectile launched again.
-  virtual void refurbish(const vellum::core::Ref<BattleModel>& model,
+  virtual void refurbish(const vellum::core::Ref<ICreatureWorld>& model,
                          const vellum::core::Ref<CreatureAttack>& attack,
                          const vellum::geom::Point& start,
                          const vellum::core::Ref<CreatureSprite>& target,
                          const PointRef& aim = nullptr, const std::string& word = "",
                          const PointRef& targetPoint = nullptr);
   // Prepares a flight: aim at the target, else the target point, else along the aim vector.
-  virtual void setup(const vellum::core::Ref<BattleModel>& model,
+  virtual void setup(const vellum::core::Ref<ICreatureWorld>& model,
                      const vellum::core::Ref<CreatureAttack>& attack,
                      const vellum::geom::Point& start,
                      const vellum::core::Ref<CreatureSprite>& target, const PointRef& aim = nullptr,

@@ -10,12 +10,12 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Error.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureSprite.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/ICreatureWorld.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/effects/Effect.h"
@@ -54,7 +54,7 @@ struct Weighted {
 
 }  // namespace
 
-void SplashEffect::init(BattleModel* model, const std::shared_ptr<Effects>& effects,
+void SplashEffect::init(ICreatureWorld* model, const std::shared_ptr<Effects>& effects,
                         const Ref<Zone>& z, const std::shared_ptr<Targets>& ts,
                         const Ref<ProjectileSprite>& p, double delay, bool open) {
   if (!z) throw vellum::core::NullReferenceError();
@@ -64,7 +64,9 @@ void SplashEffect::init(BattleModel* model, const std::shared_ptr<Effects>& effe
   setup(effects, z, ts, p, delay, open);
 }
 
-void SplashEffect::setModel(BattleModel* model) { _ptr_model = model; }
+void SplashEffect::setModel(ICreatureWorld* model) {
+  _ptr_model = model;
+}
 
 void SplashEffect::refurbish(const std::shared_ptr<Effects>& effects, const Ref<Zone>& z,
                              const std::shared_ptr<Targets>& ts, const Ref<ProjectileSprite>& p,

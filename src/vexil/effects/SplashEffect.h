@@ -15,7 +15,7 @@
 
 namespace com::corvanta::vexil {
 
-class BattleModel;
+class ICreatureWorld;
 class CreatureSprite;
 class Effect;
 class ProjectileSprite;
@@ -36,7 +36,7 @@ class SplashEffect : public kite::KtObject {
 
   static constexpr double OPEN_CENTRE = 0.75;
 
-  void init(BattleModel* model, const std::shared_ptr<Effects>& effects,
+  void init(ICreatureWorld* model, const std::shared_ptr<Effects>& effects,
             const vellum::core::Ref<Zone>& zone, const std::shared_ptr<Targets>& targets,
             const vellum::core::Ref<ProjectileSprite>& projectile, double delay = 0,
             bool leaveCenterOpen = true);
@@ -54,7 +54,7 @@ class SplashEffect : public kite::KtObject {
   vellum::core::Ref<kite::math::KtPoint> splash_origin;
   bool timeup = false;
   // Not owned: the model owns its splashes.
-  BattleModel* _ptr_model = nullptr;
+  ICreatureWorld* _ptr_model = nullptr;
   bool harmless = false;
   std::shared_ptr<Targets> targets;
   vellum::core::Ref<ProjectileSprite> projectile;
@@ -70,7 +70,7 @@ class SplashEffect : public kite::KtObject {
   vellum::core::Ref<kite::addons::display::shapes::KtShape> hilight;
   std::shared_ptr<vellum::geom::Point> hilight_loc;
 
-  virtual void setModel(BattleModel* model);
+  virtual void setModel(ICreatureWorld* model);
   // color -1 is opaque white. The targets are copied.
   virtual void setup(const std::shared_ptr<Effects>& effects, const vellum::core::Ref<Zone>& zone,
                      const std::shared_ptr<Targets>& targets,

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
-#include "vexil/battle/qtree/AABB.h"
 #include "vexil/battle/qtree/XY.h"
+#include "vexil/creatures/qtree/AABB.h"
 
 namespace vellum::display {
 class BitmapData;

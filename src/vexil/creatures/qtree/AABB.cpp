@@ -1,4 +1,4 @@
-#include "vexil/battle/qtree/AABB.h"
+#include "vexil/creatures/qtree/AABB.h"
 
 #include <cmath>
 

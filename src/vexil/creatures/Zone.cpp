@@ -1,4 +1,4 @@
-#include "vexil/battle/Zone.h"
+#include "vexil/creatures/Zone.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kite/KtObject.h"
-#include "vexil/battle/qtree/AABB.h"
+#include "vexil/creatures/qtree/AABB.h"
 
 namespace com::corvanta::vexil {
 

@@ -9,7 +9,7 @@
 
 namespace com::corvanta::vexil {
 
-class BattleModel;
+class ICreatureWorld;
 class EnemySprite;
 
 // An enemy's look in water: while it walks in it sinks (the bottom of its sprite cropped), a
@@ -44,7 +44,7 @@ class SwimControl : public vellum::core::Object, public kite::util::IKtDestroyab
   void destroy() override;
   virtual void setPtSize(double size);
   // Places the wave and the splashes at the enemy's feet; forgets finished ones.
-  virtual void updateEffects(const vellum::core::Ref<BattleModel>& model = nullptr);
+  virtual void updateEffects(const vellum::core::Ref<ICreatureWorld>& model = nullptr);
   // One walk step, progress 0..1 towards the next square.
   virtual void update(double progress);
   virtual int32_t ipt(double value);

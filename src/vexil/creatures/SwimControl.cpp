@@ -1,4 +1,4 @@
-#include "vexil/battle/SwimControl.h"
+#include "vexil/creatures/SwimControl.h"
 
 #include <algorithm>
 
@@ -123,7 +123,7 @@ void SwimControl::update(double progress) {
   hasEffect = waveEffect || splashBack || splashFront;
 }
 
-void SwimControl::updateEffects(const Ref<BattleModel>& model) {
+void SwimControl::updateEffects(const Ref<ICreatureWorld>& model) {
   const Ref<EnemySprite> target = this->target.lock();
   (void)model;
   enum Kind { WAVE, BACK, FRONT };

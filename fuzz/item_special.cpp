@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const auto& ability : *item->specials) {
         if (auto stat = vellum::core::cast<SpecialStat>(ability)) (void)stat->apply(10);
         if (auto thorns = vellum::core::cast<SpecialThorns>(ability))
-          (void)thorns->getThorns()->getAttack(40);
+          (void)CreatureAttack::thorns(*thorns->getThorns(), 40);
         if (auto augment = vellum::core::cast<SpecialAugmentFlavor>(ability))
           (void)augment->apply(flavour, false);
       }

@@ -183,7 +183,7 @@ TEST_F(DataLoaderItemsTest, SampleItemsSpecialsAndInventory) {
   EXPECT_EQ(index->getPrimaryStat(ItemClass::Armor, "helm"), "armor_abs");
   auto thorns = cast<SpecialThorns>(index->getItem(ItemClass::Weapon, "sword", 3)->specials->front());
   ASSERT_TRUE(thorns);
-  EXPECT_EQ(thorns->getThorns()->getAttack(40)->final_damage, 20);
+  EXPECT_EQ(CreatureAttack::thorns(*thorns->getThorns(), 40)->final_damage, 20);
   EXPECT_EQ(thorns->flavor->amount, 1);
   EXPECT_TRUE(index->getItem(ItemClass::Armor, "helm", 3)->unique);
   auto ring2 = index->getItem(ItemClass::Accessory, "ring", 2);

@@ -245,7 +245,7 @@ TEST_F(InventoryTest, FirstEquipCopyAndDestroy) {
   inventory->getList(ItemClass::Armor, "helm")->push_back(repeat);
 
   auto party = make<RecordingParty>();
-  inventory->firstEquip(party);
+  inventory->firstEquip([&](const Ref<InventoryEntry>& e) { party->equipItemEntry(e); });
   EXPECT_EQ(party->equipped,
             (std::vector<std::string>{"InventoryEntry{weapon,sword,1,knight_a,0}",
                                       "InventoryEntry{weapon,sword,2,,-1}",

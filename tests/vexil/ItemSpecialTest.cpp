@@ -201,7 +201,7 @@ TEST(SpecialThorns, ReflectsPartOfTheDamageTaken) {
   EXPECT_EQ(record->rate, 2);
   EXPECT_EQ(record->vsTypes, nullptr);
   EXPECT_EQ(record->sound, "");
-  auto attack = record->getAttack(40);
+  auto attack = CreatureAttack::thorns(*record, 40);
   EXPECT_EQ(attack->name, "thorns");
   EXPECT_EQ(attack->type, "melee");
   EXPECT_EQ(attack->damage, 20);
@@ -242,7 +242,7 @@ TEST(Thorns, TypeFilterIsKeptAsGiven) {
   auto types = std::make_shared<Thorns::Types>(Thorns::Types{"beast"});
   auto record = make<Thorns>(std::make_shared<Thorns::Flavors>(), types, 2.0, 0.0);
   EXPECT_EQ(record->vsTypes, types);
-  EXPECT_EQ(record->getAttack(3)->damage, 6);
+  EXPECT_EQ(CreatureAttack::thorns(*record, 3)->damage, 6);
   record->destroy();
   EXPECT_TRUE(types->empty());
 }

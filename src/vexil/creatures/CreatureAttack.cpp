@@ -10,8 +10,10 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/party/Skill.h"
 #include "vexil/spells/CreatureStats.h"
+#include "vexil/spells/Thorns.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -288,6 +290,17 @@ void CreatureAttack::copyDefinitionInto(CreatureAttack& to) const {
   }
 }
 
+Ref<CreatureAttack> CreatureAttack::thorns(const Thorns& thorns, double damage) {
+  // The attack's constructor copies each flavour.
+  auto attack = make<CreatureAttack>(std::string("thorns"), std::string("melee"), 1.0, 1.0,
+                                     std::string(), nullptr, thorns.flavors, 0.0, 0, 0.0, 0.0, true,
+                                     false, false, 0.0, nullptr, thorns.sound, std::string(),
+                                     std::string(), std::string(), std::string());
+  attack->damage = thorns.damageMult * damage;
+  attack->final_damage = thorns.damageMult * damage;
+  return attack;
+}
+
 Ref<CreatureAttack> CreatureAttack::copy() {
   std::shared_ptr<Flavors> flavors;
   if (list_flavors) {
@@ -304,6 +317,13 @@ Ref<CreatureAttack> CreatureAttack::copy() {
   copyDefinitionInto(*a);
   return a;
 }
+
+namespace {
+bool attackHeals(const Ref<CreatureAttack>& attack) {
+  return attack->isHeal;
+}
+const bool attackHealsInstalled = (CharacterClass::ATTACK_HEALS = &attackHeals, true);
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

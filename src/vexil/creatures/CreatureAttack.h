@@ -18,6 +18,7 @@ namespace com::corvanta::vexil {
 class CreatureSprite;
 class OmniData;
 class Skill;
+class Thorns;
 
 // One attack of a creature: its kind, targeting, reach, damage values, sounds and flavours.
 class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestroyable {
@@ -161,6 +162,9 @@ class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestro
   // A new attack of the same definition, sharing no list, flavour or position points.
   // Level-dependent values keep their construction values until the level is set.
   virtual vellum::core::Ref<CreatureAttack> copy();
+  // A new melee attack "thorns" striking back with the record's multiple of the damage taken,
+  // with its own copies of the record's flavours.
+  static vellum::core::Ref<CreatureAttack> thorns(const Thorns& thorns, double damage);
   // "CAtk{thorns,melee,0} splashProjectile = false"
   std::string toString() override;
 

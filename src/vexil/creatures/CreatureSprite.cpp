@@ -872,7 +872,8 @@ bool CreatureSprite::takeDamage(double damage, const std::shared_ptr<Flavors>& f
       if (!fires) continue;
       auto model = _model.lock();
       if (!model) throw vellum::core::NullReferenceError();
-      model->fireThorns(self<CreatureSprite>(), thorn->getAttack(dmgData->dmg), meleeAttacker);
+      model->fireThorns(self<CreatureSprite>(), CreatureAttack::thorns(*thorn, dmgData->dmg),
+                        meleeAttacker);
     }
   }
   clearHitMarks();
@@ -1421,6 +1422,26 @@ void CreatureSprite::updateHPBar() {
 
 double CreatureSprite::get_currSpeed() {
   return cStats->attack_speed;
+}
+
+const std::string& CreatureSprite::flavorTargetKind() const {
+  return battleObjectType;
+}
+
+void CreatureSprite::takeFlavor(const Ref<CreatureAttackFlavor>& flavor) {
+  applyFlavor(flavor, 0);
+}
+
+bool CreatureSprite::flavorTargetIsStationary() const {
+  return isStationary;
+}
+
+bool CreatureSprite::flavorTargetIsBoss() const {
+  return dynamic_cast<const EnemySprite*>(this) && isBoss;
+}
+
+bool CreatureSprite::flavorTargetIsMcguffin() const {
+  return false;
 }
 
 }  // namespace com::corvanta::vexil

@@ -11,8 +11,9 @@
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Object.h"
-#include "vexil/spells/FlavorInteraction.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
+#include "vexil/spells/FlavorInteraction.h"
+#include "vexil/spells/IFlavorTarget.h"
 
 namespace com::corvanta::vexil {
 
@@ -38,7 +39,7 @@ class Zone;
 // list_status, dmgData). The virtual operations below stand in their slot order; those whose
 // rules come with statuses, damage, visuals and the shadow keep their arguments and do
 // nothing yet.
-class CreatureSprite : public VEXILEntitySprite {
+class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
   VELLUM_CLASS(CreatureSprite)
  public:
   using Flavors = std::vector<vellum::core::Ref<CreatureAttackFlavor>>;
@@ -376,6 +377,13 @@ class CreatureSprite : public VEXILEntitySprite {
   virtual void unreadyAttacks();
   virtual void updateHPBar();
   virtual double get_currSpeed();
+
+  // ---- as a flavour special's target
+  const std::string& flavorTargetKind() const override;
+  void takeFlavor(const vellum::core::Ref<CreatureAttackFlavor>& flavor) override;
+  bool flavorTargetIsStationary() const override;
+  bool flavorTargetIsBoss() const override;
+  bool flavorTargetIsMcguffin() const override;
 
  protected:
   // The battle model when it has a battlefield (squares, layers); none otherwise.

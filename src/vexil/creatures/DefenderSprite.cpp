@@ -1951,6 +1951,10 @@ void DefenderSprite::doRefreshTechBars(bool force) {
   if (auto m = _model.lock()) m->refreshTechniqueBars(techBarValues(), boost, force);
 }
 
+bool DefenderSprite::flavorTargetIsMcguffin() const {
+  return charClass && charClass->isMcguffin;
+}
+
 void DefenderSprite::forceRefreshTechBars() {
   doRefreshTechBars(true);
   if (auto m = _model.lock()) m->setTechniqueBars(techBarLabels(), character, boost);

@@ -42,6 +42,9 @@ class DefenderSprite : public CreatureSprite {
   void init(const vellum::core::Ref<DefenderParams>& params,
             const vellum::core::Ref<ICreatureWorld>& model);
 
+  // Its class is the hero the party protects.
+  bool flavorTargetIsMcguffin() const override;
+
   // ---- hero link and status
   vellum::core::Ref<Character> character;
   vellum::core::Ref<CharacterClass> charClass;

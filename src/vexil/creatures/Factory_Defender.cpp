@@ -479,6 +479,14 @@ int32_t Factory_Defender::sortXY(const vellum::core::Ref<vellum::core::Object>& 
   return 0;
 }
 
+namespace {
+vellum::core::Ref<DefenderStats> adjustedStats(const vellum::core::Ref<Character>& c) {
+  if (!OmniData::OMNI || !OmniData::OMNI->factory_defender) return nullptr;
+  return OmniData::OMNI->factory_defender->getAdjustedCharacterStats(c, true);
+}
+const bool adjustedStatsInstalled = (PartyData::ADJUSTED_STATS = &adjustedStats, true);
+}  // namespace
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::Factory_Defender, "com.corvanta.vexil.Factory_Defender",

@@ -6,20 +6,14 @@
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
-#include "kite/addons/ui/U.h"
 #include "kite/system/replay/KtReplay.h"
+#include "loom/crash/CrashReporter.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/app/CrashReporterVEXIL.h"
-#include "vexil/battle/BattleLayout.h"
-#include "vexil/creatures/Factory_Defender.h"
-#include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/StatBucket.h"
-#include "vexil/effects/Factory_Effect.h"
-#include "vexil/progress/AchievementChecker.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/KeptFiles.h"
 #include "vexil/util/LexiconEx.h"
@@ -32,8 +26,7 @@ namespace {
 const std::string SPRITES_KEY = "video.graphics.sprites";
 }  // namespace
 
-
-using vellum::core::make;
+constinit OmniData::Parts OmniData::PARTS{};
 
 void OmniData::init() {
   QUICK_BATTLE_ON = false;
@@ -42,16 +35,9 @@ void OmniData::init() {
   REBOOT_STATE = enums::GameState::None;
   REBOOT = false;
   crashReporter = nullptr;
-  battleLayout = make<BattleLayout>();
+  if (PARTS.make) PARTS.make(*this, Step::BattleLayout);
   saveName = "EV" + std::to_string(GameInfo::GAME_NUMBER) + "_SAVE";
-  std::string prefix = "EV" + std::to_string(GameInfo::GAME_NUMBER) + "_";
-  std::weak_ptr<OmniData> weak = self<OmniData>();
-  crashReporter =
-      make<CrashReporterVEXIL>(CrashReporterVEXIL::generateId(prefix), "", true,
-                               CrashReporterVEXIL::PostCrash([weak](CrashReporterVEXIL& reporter) {
-                                 if (auto hub = weak.lock()) hub->saveCrashReplay(reporter);
-                               }),
-                               CrashReporterVEXIL::CustomData());
+  if (PARTS.make) PARTS.make(*this, Step::CrashReporter);
   setConstants();
 }
 
@@ -70,11 +56,7 @@ vellum::core::Ref<JournalProgress> OmniData::get_currJournalProgress() {
 }
 
 void OmniData::resetAchievements() {
-  vellum::xml::XmlElement doc;
-  if (!AchievementChecker::hasDefinitions())
-    doc = kite::addons::ui::U::xml(AchievementChecker::DATA_ID, "xml", true, "assets/xml/",
-                                   AchievementChecker::MAX_DEFINITION_BYTES);
-  achievementChecker = make<AchievementChecker>(doc);
+  if (PARTS.make) PARTS.make(*this, Step::Achievements);
 }
 
 void OmniData::initAchievements() {
@@ -90,8 +72,7 @@ void OmniData::initAchievements() {
       why = "empty";
     } else {
       vellum::xml::XmlElement doc = readAchievements(text, path);
-      achievementChecker->synchAchievementsFromXML(doc);
-      if (crashReporter) crashReporter->session.files["achievements.xml"] = text;
+      if (PARTS.mergeAchievements) PARTS.mergeAchievements(*this, doc, text);
       return;
     }
   } catch (const vellum::core::Error& e) {
@@ -122,18 +103,17 @@ vellum::xml::XmlElement OmniData::readAchievements(const std::string& text,
   return doc;
 }
 
-void OmniData::saveCrashReplay(CrashReporterVEXIL& reporter) {
-  if (!options || !options->getBool("logging.crash.log.replay")) return;
+OmniData::Text OmniData::crashReplay() {
+  if (!options || !options->getBool("logging.crash.log.replay")) return std::nullopt;
   auto game = kite::KtG::game;
-  if (!game) return;
+  if (!game) return std::nullopt;
   game->recording = false;
-  if (!game->_replay) return;
-  auto text = game->_replay->save();
-  if (text) reporter.session.files["replay.fgr"] = *text;
+  if (!game->_replay) return std::nullopt;
+  return game->_replay->save();
 }
 
 std::string OmniData::getSessionId() {
-  std::tm t = CrashReporterVEXIL::localTime();
+  std::tm t = loom::crash::CrashReporter::localTime();
   std::array<char, 64> buf{};
   size_t n = std::strftime(buf.data(), buf.size(), "%Y-%m-%d %H:%M:%S", &t);
   std::string when(buf.data(), n);
@@ -143,10 +123,7 @@ std::string OmniData::getSessionId() {
 }
 
 void OmniData::cleanFactories() {
-  if (!factory_defender) return;
-  factory_defender->clean();
-  if (factory_effect) factory_effect->clean();
-  if (factory_enemy) factory_enemy->clean();
+  if (PARTS.clean) PARTS.clean(*this);
 }
 
 void OmniData::clearReboot() {

@@ -77,6 +77,18 @@ class OmniData : public vellum::core::Object {
   using TextList = std::shared_ptr<std::vector<std::string>>;
   using Text = std::optional<std::string>;
 
+  // The parts of higher floors the hub makes, merges into and cleans; app/HubParts fills
+  // PARTS before any hub is made. A step left null does nothing.
+  enum class Step { BattleLayout, CrashReporter, Achievements };
+  struct Parts {
+    void (*make)(OmniData& hub, Step step) = nullptr;
+    void (*clean)(OmniData& hub) = nullptr;
+    // Merges the user's achievements document; its text goes into a crash report.
+    void (*mergeAchievements)(OmniData& hub, const vellum::xml::XmlElement& doc,
+                              const std::string& text) = nullptr;
+  };
+  static Parts PARTS;
+
   void init();
 
   Ref<AchievementChecker> achievementChecker;
@@ -170,7 +182,8 @@ class OmniData : public vellum::core::Object {
   // `source` for any other.
   static vellum::xml::XmlElement readAchievements(const std::string& text,
                                                   const std::string& source);
-  virtual void saveCrashReplay(CrashReporterVEXIL& reporter);
+  // The replay's text when the options ask for it in a crash report; nullopt otherwise.
+  virtual Text crashReplay();
   // "EV1_2026-12-16_12'46'07": the game and the local time (the crash kit's clock), without
   // blanks or colons.
   virtual std::string getSessionId();

@@ -7,8 +7,6 @@
 #include "kite/addons/ui/U.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
-#include "vexil/items/Item.h"
-#include "vexil/items/ItemIndex.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -42,6 +40,8 @@ int32_t saturatingInt(double v) {
 }
 
 }  // namespace
+
+constinit ScenarioReward::Items ScenarioReward::ITEMS{};
 
 void ScenarioReward::init(Text type_, Text value_, Text difficulty_, bool perfect_, Text special_,
                           Text achievement_) {
@@ -113,10 +113,10 @@ std::string ScenarioReward::createItemDescription() {
   item_count = 1;
   if (parts.size() > 3 && !Conventions::readInt(parts[3], item_count)) item_count = 0;
   const Ref<OmniData>& omni = OmniData::OMNI;
-  if (omni && omni->itemIndex)
-    item = omni->itemIndex->getItem(enums::ItemClasses::fromString(classText), itemType, level);
+  if (omni && omni->itemIndex && ITEMS.find)
+    item = ITEMS.find(enums::ItemClasses::fromString(classText), itemType, level);
   if (!item) return std::string(ERROR_MARK);
-  std::string text = Conventions::upper(item->get_name());
+  std::string text = Conventions::upper(ITEMS.name(item));
   if (item_count >= 2) text += " x" + Conventions::print(item_count);
   return text;
 }
@@ -124,7 +124,7 @@ std::string ScenarioReward::createItemDescription() {
 std::string ScenarioReward::toString() {
   const std::string description = get_description();
   return "[" + type + "," + value + "," + description + "," + difficulty + "," + special + "," +
-         (perfect ? "true" : "false") + "," + (item ? item->toString() : std::string("null")) +
+         (perfect ? "true" : "false") + "," + (item ? ITEMS.text(item) : std::string("null")) +
          "," + Conventions::print(item_count) + "," + achievement + "]";
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vellum/core/Object.h"
+#include "vexil/enums/ItemClass.h"
 
 namespace com::corvanta::vexil {
 
@@ -17,6 +18,16 @@ class Item;
 class ScenarioReward : public vellum::core::Object {
  public:
   using Text = std::optional<std::string>;
+
+  // What a reward asks of the items (items/RewardItems fills it): the hub's item of that
+  // class, type and level or null, its name, and its text for toString.
+  struct Items {
+    vellum::core::Ref<Item> (*find)(enums::ItemClass itemClass, const std::string& type,
+                                    int32_t level) = nullptr;
+    std::string (*name)(const vellum::core::Ref<Item>& item) = nullptr;
+    std::string (*text)(const vellum::core::Ref<Item>& item) = nullptr;
+  };
+  static Items ITEMS;
 
   static constexpr std::string_view PROGRESS = "progress";
   static constexpr std::string_view PROGRESS_QUEST = "progressquest";

@@ -5,14 +5,12 @@
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
-#include "vexil/util/Conventions.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/party/PartyData.h"
-#include "vexil/enums/ItemClasses.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -84,7 +82,10 @@ Inventory::Entry Inventory::addItem(const Entry& entry) {
     return nullptr;
   }
   if (entry->special.empty()) {
-    if (auto def = Main::getItem(entry->itemClass, entry->type, entry->level)) {
+    Ref<Item> def;
+    if (OmniData::OMNI && OmniData::OMNI->itemIndex)
+      def = OmniData::OMNI->itemIndex->getItem(entry->itemClass, entry->type, entry->level);
+    if (def) {
       entry->special = def->special;
       if (def->unique && getItem(entry->itemClass, entry->type, entry->level)) return nullptr;
     }
@@ -241,10 +242,10 @@ int32_t Inventory::compareString(const std::string& a, const std::string& b) {
   return x.size() < y.size() ? -1 : 1;
 }
 
-void Inventory::firstEquip(const Ref<PartyData>& party) {
+void Inventory::firstEquip(const Equip& equip) {
   for (const auto& key : index->keys()) {
     auto list = *index->find(key);
-    for (size_t i = 0; i < list->size(); ++i) party->equipItemEntry((*list)[i]);
+    for (size_t i = 0; i < list->size(); ++i) equip((*list)[i]);
   }
 }
 

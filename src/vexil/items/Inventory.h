@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/util/IKtDestroyable.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 #include "vellum/core/OrderedMap.h"
 #include "vellum/xml/XmlElement.h"
@@ -17,7 +18,6 @@ namespace com::corvanta::vexil {
 using vellum::core::OrderedMap;
 
 class InventoryEntry;
-class PartyData;
 
 // The party's owned items, filed in lists by kind key ("weapon_sword"). Queries hand out the
 // stored entries, so a caller that changes them changes the inventory.
@@ -71,7 +71,9 @@ class Inventory : public vellum::core::Object, public kite::util::IKtDestroyable
   // Unworn first, then by the wearer's class id and handle, case folded; stable.
   virtual void sortInventoryByType(enums::ItemClass itemClass, const std::string& type,
                                    bool descending);
-  virtual void firstEquip(const vellum::core::Ref<PartyData>& party);
+  // Hands every entry to `equip`, list by list in the index's order.
+  using Equip = vellum::core::Callable<void(const vellum::core::Ref<InventoryEntry>&)>;
+  virtual void firstEquip(const Equip& equip);
   // A new inventory, filled by addItem of every entry.
   virtual vellum::core::Ref<Inventory> copy();
   // Reads the "inventory" child of the save's section element; 0. Raises "<element> is

@@ -10,8 +10,6 @@
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/ItemSpecial.h"
-#include "vexil/party/Character.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/util/LexiconEx.h"
 
@@ -28,6 +26,8 @@ Ref<LexiconEx> localeService() {
 }
 
 }  // namespace
+
+constinit Item::HeroName Item::HERO_NAME = nullptr;
 
 void Item::init(const std::string& name, const std::string& description_,
                 enums::ItemClass itemClass_, const std::string& type, double power_,
@@ -87,11 +87,11 @@ std::string Item::getDescription() {
   std::string text = description;
   if (locale) text = locale->get(description, std::string("items"), true).value_or("");
   // Without a party or protected hero the token stays as written.
-  Ref<Character> hero;
-  if (OmniData::OMNI && OmniData::OMNI->party_data) hero = OmniData::OMNI->party_data->_mcguffin;
+  std::optional<std::string> hero;
+  if (HERO_NAME) hero = HERO_NAME();
   if (hero) {
     static const std::string TOKEN = "$MCG";
-    const std::string name = kite::addons::ui::U::FU(hero->get_name());
+    const std::string name = kite::addons::ui::U::FU(*hero);
     std::string out;
     size_t from = 0;
     for (size_t at; (at = text.find(TOKEN, from)) != std::string::npos; from = at + TOKEN.size())

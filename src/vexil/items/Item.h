@@ -62,6 +62,9 @@ class Item : public vellum::core::Object, public IDestroyable {
   virtual void checkDescriptionFlags(const std::string& specialText, Lines& lines);
   // The description in the current language, "$MCG" standing for the protected hero.
   virtual std::string getDescription();
+  // The protected hero's name, nullopt without a party or hero (party/PartyData fills it).
+  using HeroName = std::optional<std::string> (*)();
+  static HeroName HERO_NAME;
   // Destroys the abilities; safe twice.
   void destroy() override;
   virtual bool hasSpecials();

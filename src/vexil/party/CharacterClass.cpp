@@ -1,7 +1,6 @@
 #include "vexil/party/CharacterClass.h"
 
 #include "kite/util/IKtDestroyable.h"
-#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/items/ItemSlot.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillTree.h"
@@ -73,12 +72,14 @@ Ref<Skill> CharacterClass::getSkill(std::string_view skillName) {
   return skillTree->GetSkillByName(skillName);
 }
 
+constinit CharacterClass::AttackHeals CharacterClass::ATTACK_HEALS = nullptr;
+
 void CharacterClass::setAttacks(const std::shared_ptr<Attacks>& attacks) {
   list_attacks = std::make_shared<Attacks>();
   if (!attacks) return;
   for (const auto& a : *attacks) {
     if (!a) continue;
-    if (a->isHeal) isHealer = true;
+    if (ATTACK_HEALS && ATTACK_HEALS(a)) isHealer = true;
     list_attacks->push_back(a);
   }
 }

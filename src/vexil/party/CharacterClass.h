@@ -80,6 +80,9 @@ class CharacterClass : public vellum::core::Object, public IDestroyable {
   virtual vellum::core::Ref<Skill> getSkill(std::string_view name);
   // A new list of the non-null attacks; a healing one makes the class a healer for good.
   virtual void setAttacks(const std::shared_ptr<Attacks>& attacks);
+  // Whether an attack heals (creatures/CreatureAttack fills it).
+  using AttackHeals = bool (*)(const vellum::core::Ref<CreatureAttack>& attack);
+  static AttackHeals ATTACK_HEALS;
   // Copies the slots (gaps stay), shares the attacks and the skill tree.
   virtual vellum::core::Ref<CharacterClass> copy();
   // "Class{id}"

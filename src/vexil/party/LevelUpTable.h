@@ -9,6 +9,7 @@
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
+#include "vexil/spells/Formula.h"
 
 namespace lexicon {
 class TSV;
@@ -31,7 +32,7 @@ class LevelUpTable : public vellum::core::Object, public kite::util::IKtDestroya
   // What a table file controls: its size, the cells of one line and the highest row index.
   static constexpr size_t MAX_FILE_BYTES = size_t{1} << 20;
   static constexpr size_t MAX_CELLS = 256;
-  static constexpr int32_t MAX_ROW_INDEX = 10000;
+  static constexpr int32_t MAX_ROW_INDEX = Formula::MAX_LEVEL;
   // The most class tables the defender data may list.
   static constexpr size_t MAX_CLASSES = 256;
   // The most stat cells (columns times levels) all class tables together may hold.

@@ -8,7 +8,6 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/ItemClasses.h"
@@ -30,7 +29,6 @@
 #include "vexil/spells/SpecialAbility.h"
 #include "vexil/spells/SpecialRule.h"
 #include "vexil/spells/Spell.h"
-#include "vexil/tutorials/TutorialEntry.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/IGameHost.h"
 #include "vexil/util/StructStringStringPair.h"
@@ -508,8 +506,7 @@ Ref<Spell> PartyData::updateSpell(const Ref<Spell>& spell, const CharRef& caster
   const std::string zs = skill->GetLevelStat(v, "z_stat");
   const double xa = add("x_add"), ya = add("y_add"), za = add("z_add");
   Ref<DefenderStats> stats;
-  if (OmniData::OMNI && OmniData::OMNI->factory_defender)
-    stats = OmniData::OMNI->factory_defender->getAdjustedCharacterStats(caster, true);
+  if (ADJUSTED_STATS) stats = ADJUSTED_STATS(caster);
   if (stats) {
     auto s = [&](const std::string& name) {
       double value = stats->get(name);
@@ -621,7 +618,7 @@ void PartyData::addCharacter(const CharRef& c) {
     for (const auto& p : *_list_hero_names)
       if (p->a == cls && p->b == name) known = true;
     if (!known) _list_hero_names->push_back(make<StructStringStringPair>(cls, name));
-    TutorialEntry::makeArrays(true);
+    if (HERO_JOINED) HERO_JOINED();
     new_character = true;
   }
   if (OmniData::OMNI && OmniData::OMNI->PLAY_PLUS) plus_unDisableClass(cls);
@@ -751,7 +748,7 @@ void PartyData::loadFromSave(const Ref<PartySaveData>& save) {
   }
   if (record->plus_classes_hidden)
     plus_classes_hidden = std::make_shared<std::vector<std::string>>(*record->plus_classes_hidden);
-  _inventory->firstEquip(self<PartyData>());
+  _inventory->firstEquip([this](const EntryRef& entry) { equipItemEntry(entry); });
   onBakeFinish();
 }
 
@@ -793,8 +790,25 @@ void PartyData::preloadCharacters() {
   preload_char_length = static_cast<double>(preload_chars->size());
 }
 
+constinit PartyData::HeroJoined PartyData::HERO_JOINED = nullptr;
+constinit PartyData::AdjustedStats PartyData::ADJUSTED_STATS = nullptr;
+
 namespace {
 const bool joinReset = kite::KtG::addStartReset([] { PartyData::new_character = false; });
+
+Ref<Spell> linkedSpell(const std::string& id, const Ref<Character>& character, int32_t level) {
+  if (!OmniData::OMNI || !OmniData::OMNI->party_data) return nullptr;
+  return OmniData::OMNI->party_data->getSpell(id, character, level);
+}
+const bool linkedSpellInstalled = (SpecialAbility::LINKED_SPELL = &linkedSpell, true);
+
+std::optional<std::string> heroName() {
+  if (!OmniData::OMNI || !OmniData::OMNI->party_data) return std::nullopt;
+  const Ref<Character> hero = OmniData::OMNI->party_data->_mcguffin;
+  if (!hero) return std::nullopt;
+  return hero->get_name();
+}
+const bool heroNameInstalled = (Item::HERO_NAME = &heroName, true);
 }  // namespace
 
 }  // namespace com::corvanta::vexil

@@ -15,6 +15,7 @@ namespace com::corvanta::vexil {
 
 class CharacterClass;
 class Character;
+class DefenderStats;
 class Inventory;
 class InventoryEntry;
 class Item;
@@ -41,6 +42,13 @@ class PartyData : public FileLoader {
 
   // Set when a hero joins; nothing clears it.
   static bool new_character;
+  // Called when a hero joins (tutorials/TutorialEntry fills it: its tables name the heroes).
+  using HeroJoined = void (*)();
+  static HeroJoined HERO_JOINED;
+  // A character's class stats at its level with its worn items (creatures/Factory_Defender
+  // through the hub's factory fills it); null without one.
+  using AdjustedStats = vellum::core::Ref<DefenderStats> (*)(const CharRef& c);
+  static AdjustedStats ADJUSTED_STATS;
 
   // With a save record the party is rebuilt from it; without one it starts empty.
   void init(vellum::core::Callable<void()> onBake_function = {},

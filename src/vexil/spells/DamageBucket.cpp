@@ -1,7 +1,6 @@
 #include "vexil/spells/DamageBucket.h"
 
 #include "vellum/core/Reflect.h"
-#include "vexil/creatures/CreatureSprite.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
 
 namespace com::corvanta::vexil {

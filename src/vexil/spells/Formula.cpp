@@ -7,7 +7,6 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/Stat.h"
-#include "vexil/party/LevelUpTable.h"
 #include "vexil/spells/CreatureStats.h"
 #include "vexil/util/Conventions.h"
 
@@ -35,7 +34,7 @@ int32_t Formula::costRespecCharacter(int32_t level) {
 }
 
 int32_t Formula::boundLevel(int32_t level) {
-  return std::min(level, LevelUpTable::MAX_ROW_INDEX);
+  return std::min(level, MAX_LEVEL);
 }
 
 double Formula::statEnemy(std::optional<std::string_view> stat, int32_t level,

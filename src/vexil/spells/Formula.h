@@ -33,9 +33,11 @@ class Formula {
   // wrap-around arithmetic.
   static int32_t costRespecCharacter(int32_t level);
 
-  // Levels come from data; past the highest level cap any data may set
-  // (`LevelUpTable::MAX_ROW_INDEX`) a stat is taken at that level, so a stat costs at most that
-  // many additions.
+  // The highest level cap any data may set (the level-up table's highest row index).
+  static constexpr int32_t MAX_LEVEL = 10000;
+
+  // Levels come from data; past `MAX_LEVEL` a stat is taken at that level, so a stat costs at
+  // most that many additions.
   static int32_t boundLevel(int32_t level);
 
   // An enemy stat at a level (n = level - 1, the level bounded by `boundLevel`): hit points

@@ -2,10 +2,8 @@
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Trace.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/enums/Operator.h"
 #include "vexil/enums/SpecialAbilityType.h"
-#include "vexil/party/PartyData.h"
 #include "vexil/spells/SpecialAddFlavor.h"
 #include "vexil/spells/SpecialAllFlavor.h"
 #include "vexil/spells/SpecialAugmentFlavor.h"
@@ -84,11 +82,12 @@ SpecialAbility::SignedAmount SpecialAbility::signedAmount(const Json& object, st
   return signedAmount(text(object, key, def));
 }
 
+constinit SpecialAbility::SpellLookup SpecialAbility::LINKED_SPELL = nullptr;
+
 Ref<Spell> SpecialAbility::findLinkedSpell(const std::string& id, const Ref<Character>& character,
                                            int32_t level) {
   Ref<Spell> spell;
-  if (OmniData::OMNI && OmniData::OMNI->party_data)
-    spell = OmniData::OMNI->party_data->getSpell(id, character, level);
+  if (LINKED_SPELL) spell = LINKED_SPELL(id, character, level);
   if (!spell && !_unknownSpellLogged) {
     _unknownSpellLogged = true;
     vellum::core::Trace::trace(SpecialAbilityType::toString(type).value_or("special") +

@@ -59,6 +59,13 @@ class SpecialAbility : public vellum::core::Object, public kite::util::IKtDestro
                                            const vellum::core::Ref<Character>& character,
                                            int32_t level = -1);
 
+  // The party's lookup behind findLinkedSpell (party/PartyData fills it): null without a
+  // party or a spell of that id.
+  using SpellLookup = vellum::core::Ref<Spell> (*)(const std::string& id,
+                                                   const vellum::core::Ref<Character>& character,
+                                                   int32_t level);
+  static SpellLookup LINKED_SPELL;
+
  private:
   bool _unknownSpellLogged = false;
 };

@@ -1,11 +1,8 @@
 #include "vexil/spells/SpecialAllFlavor.h"
 
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/creatures/CreatureSprite.h"
-#include "vexil/creatures/DefenderSprite.h"
-#include "vexil/creatures/EnemySprite.h"
 #include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/spells/IFlavorTarget.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -26,34 +23,33 @@ void SpecialAllFlavor::destroy() {
   if (defender) defender->clear();
 }
 
-void SpecialAllFlavor::apply(CreatureSprite* creature) {
+void SpecialAllFlavor::apply(IFlavorTarget* creature) {
   if (!creature || checkIgnore(creature)) return;
   const std::shared_ptr<Flavors>* list = nullptr;
-  if (creature->battleObjectType == "defender")
+  if (creature->flavorTargetKind() == "defender")
     list = &defender;
-  else if (creature->battleObjectType == "enemy")
+  else if (creature->flavorTargetKind() == "enemy")
     list = &enemy;
   if (!list || !*list) return;
   // A copy of the list: a flavour's handling may reach back into the rules.
   const Flavors flavors = **list;
-  for (const auto& flavor : flavors) creature->applyFlavor(flavor, 0);
+  for (const auto& flavor : flavors) creature->takeFlavor(flavor);
 }
 
-bool SpecialAllFlavor::checkIgnore(CreatureSprite* creature) {
+bool SpecialAllFlavor::checkIgnore(IFlavorTarget* creature) {
   return ignores(ignore, creature);
 }
 
-bool SpecialAllFlavor::ignores(const std::vector<std::string>& words, CreatureSprite* creature) {
+bool SpecialAllFlavor::ignores(const std::vector<std::string>& words, IFlavorTarget* creature) {
   if (!creature) return false;
   for (const std::string& word : words) {
     const std::string w = Conventions::lower(word);
     if (w == "mcguffin") {
-      auto* d = dynamic_cast<DefenderSprite*>(creature);
-      if (d && d->charClass && d->charClass->isMcguffin) return true;
+      if (creature->flavorTargetIsMcguffin()) return true;
     } else if (w == "stationary") {
-      if (creature->isStationary) return true;
+      if (creature->flavorTargetIsStationary()) return true;
     } else if (w == "boss") {
-      if (dynamic_cast<EnemySprite*>(creature) && creature->isBoss) return true;
+      if (creature->flavorTargetIsBoss()) return true;
     }
   }
   return false;

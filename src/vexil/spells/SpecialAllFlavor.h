@@ -9,7 +9,7 @@
 
 namespace com::corvanta::vexil {
 
-class CreatureSprite;
+class IFlavorTarget;
 
 // Puts fixed flavours on every enemy ("enemy") or defender ("defender") it does not exempt.
 // "ignore" lists exemption words separated by ",": "mcguffin" (the protected hero),
@@ -28,13 +28,13 @@ class SpecialAllFlavor : public SpecialAbility {
   // Empties the flavour lists; the flavours themselves are left alone.
   void destroy() override;
   // Every flavour of the creature's side, in order, with a damage of 0.
-  virtual void apply(CreatureSprite* creature);
-  virtual bool checkIgnore(CreatureSprite* creature);
+  virtual void apply(IFlavorTarget* creature);
+  virtual bool checkIgnore(IFlavorTarget* creature);
 
   static vellum::core::Ref<SpecialAllFlavor> fromJSON(const Json& object);
 
   // The exemption test both flavour rules share.
-  static bool ignores(const std::vector<std::string>& words, CreatureSprite* creature);
+  static bool ignores(const std::vector<std::string>& words, IFlavorTarget* creature);
   // The words of "ignore": none for an absent or empty text.
   static std::vector<std::string> readIgnore(const Json& object);
 };

@@ -2,9 +2,9 @@
 
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/creatures/CreatureSprite.h"
-#include "vexil/spells/SpecialAllFlavor.h"
 #include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/spells/IFlavorTarget.h"
+#include "vexil/spells/SpecialAllFlavor.h"
 
 namespace com::corvanta::vexil {
 
@@ -30,20 +30,20 @@ void SpecialRandomFlavor::destroy() {
   defenderWeights.clear();
 }
 
-bool SpecialRandomFlavor::checkIgnore(CreatureSprite* creature) {
+bool SpecialRandomFlavor::checkIgnore(IFlavorTarget* creature) {
   return SpecialAllFlavor::ignores(ignore, creature);
 }
 
-void SpecialRandomFlavor::apply(CreatureSprite* creature) {
+void SpecialRandomFlavor::apply(IFlavorTarget* creature) {
   if (!creature || checkIgnore(creature)) return;
   kite::math::KtRandom& random = *kite::KtG::random;
   if (!(random.float_() < baseRate)) return;
   const std::vector<FlavorRange>* list = nullptr;
   const std::vector<double>* weights = nullptr;
-  if (creature->battleObjectType == "enemy") {
+  if (creature->flavorTargetKind() == "enemy") {
     list = &enemy;
     weights = &enemyWeights;
-  } else if (creature->battleObjectType == "defender") {
+  } else if (creature->flavorTargetKind() == "defender") {
     list = &defender;
     weights = &defenderWeights;
   }
@@ -56,7 +56,7 @@ void SpecialRandomFlavor::apply(CreatureSprite* creature) {
   f->amount2 = random.float_(e.min->amount2, e.max->amount2);
   f->rate = random.float_(e.min->rate, e.max->rate);
   f->time = random.float_(e.min->time, e.max->time);
-  creature->applyFlavor(f, 0);
+  creature->takeFlavor(f);
 }
 
 Ref<SpecialRandomFlavor> SpecialRandomFlavor::fromJSON(const Json& object) {

@@ -8,7 +8,7 @@
 
 namespace com::corvanta::vexil {
 
-class CreatureSprite;
+class IFlavorTarget;
 
 // Gives each creature it does not exempt a chance ("base_rate") of one flavour drawn from the
 // weighted list of its side ("enemy", "defender"; "weight" per entry, default 1), with every
@@ -33,8 +33,8 @@ class SpecialRandomFlavor : public SpecialAbility {
 
   // Empties the flavour and weight lists.
   void destroy() override;
-  virtual void apply(CreatureSprite* creature);
-  virtual bool checkIgnore(CreatureSprite* creature);
+  virtual void apply(IFlavorTarget* creature);
+  virtual bool checkIgnore(IFlavorTarget* creature);
 
   static vellum::core::Ref<SpecialRandomFlavor> fromJSON(const Json& object);
 };

@@ -6,15 +6,15 @@
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
-#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/spells/CreatureAttackFlavor.h"
 
 namespace com::corvanta::vexil {
 
 // The reflected-damage record a creature holds: when a melee attacker hurts the creature, the
-// record builds the attack that strikes back.
+// record holds what the attack that strikes back is built from (CreatureAttack::thorns).
 class Thorns : public vellum::core::Object, public kite::util::IKtDestroyable {
  public:
-  using Flavors = CreatureAttack::Flavors;
+  using Flavors = std::vector<vellum::core::Ref<CreatureAttackFlavor>>;
   using Types = std::vector<std::string>;
 
   void init(const std::shared_ptr<Flavors>& flavors = nullptr,
@@ -28,9 +28,6 @@ class Thorns : public vellum::core::Object, public kite::util::IKtDestroyable {
   std::shared_ptr<Types> vsTypes;
   std::string sound;
 
-  // A new melee attack "thorns" dealing damageMult times the damage taken, with its own
-  // copies of the flavours.
-  virtual vellum::core::Ref<CreatureAttack> getAttack(double damage);
   // Empties both lists in place (their elements are not destroyed) and drops them.
   void destroy() override;
 };

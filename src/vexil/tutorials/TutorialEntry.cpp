@@ -181,6 +181,11 @@ void TutorialEntry::resetStatics() {
 
 namespace {
 const bool staticsReset = kite::KtG::addStartReset(&TutorialEntry::resetStatics);
+
+void heroJoined() {
+  TutorialEntry::makeArrays(true);
+}
+const bool heroJoinedInstalled = (PartyData::HERO_JOINED = &heroJoined, true);
 }  // namespace
 
 }  // namespace com::corvanta::vexil

@@ -14,16 +14,16 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/PartyFixture.h"
 #include "vexil/battle/BattleField.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/data/DefaultMapInfo.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Zone.h"
+#include "vexil/data/DefaultMapInfo.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
-#include "vexil/PartyFixture.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/screens/State_Battle.h"
-#include "vexil/creatures/Zone.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -8,13 +8,13 @@
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/BattleModelFixture.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/BattleModelFixture.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
-#include "vexil/spells/SpellAction.h"
 #include "vexil/creatures/Zone.h"
+#include "vexil/spells/SpellAction.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -12,18 +12,18 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Random.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/battle/BattleModel.h"
-#include "vexil/util/ArrayStringPair.h"
 #include "vexil/BattleModelFixture.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/CreatureAttack.h"
-#include "vexil/party/Skill.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Zone.h"
+#include "vexil/party/Skill.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellAction.h"
-#include "vexil/creatures/Zone.h"
+#include "vexil/util/ArrayStringPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,17 +8,17 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/addons/ui/KtUIState.h"
-#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/creatures/DefenderSprite.h"
-#include "vexil/util/EggTimer.h"
-#include "vexil/creatures/EnemySprite.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/battle/EnemyWave.h"
-#include "vexil/effects/ProjectileSprite.h"
 #include "vexil/battle/Rules.h"
+#include "vexil/battle/qtree/QuadTree.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Zone.h"
 #include "vexil/creatures/qtree/AABB.h"
-#include "vexil/battle/qtree/QuadTree.h"
+#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/util/EggTimer.h"
 
 namespace com::corvanta::vexil {
 namespace {

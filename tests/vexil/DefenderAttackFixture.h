@@ -9,10 +9,10 @@
 #include "DefenderFixture.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/DefenderSprite_AttackHelperVars.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil::test {

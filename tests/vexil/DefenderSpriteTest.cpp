@@ -5,8 +5,8 @@
 #include "DefenderFixture.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtVector.h"
-#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/DefenderSprite_AttackHelperVars.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/party/BoostStatCostMap.h"
 #include "vexil/spells/CreatureStats.h"
 

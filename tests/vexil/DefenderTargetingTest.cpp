@@ -7,10 +7,10 @@
 
 #include "kite/math/KtVector.h"
 #include "vexil/app/Main.h"
-#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/TargetType.h"
 #include "vexil/spells/CreatureAttackFlavor.h"

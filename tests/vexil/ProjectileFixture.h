@@ -5,10 +5,10 @@
 
 #include "vexil/BattleModelFixture.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/creatures/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Zone.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/spells/CreatureStats.h"
 

@@ -6,27 +6,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ScriptedPad.h"
 #include "GoldenImage.h"
+#include "ScriptedPad.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
-#include "kite/math/KtRandom.h"
 #include "kite/math/KtPoint.h"
+#include "kite/math/KtRandom.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
+#include "vexil/BattleScreenFixture.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
-#include "vexil/BattleScreenFixture.h"
-#include "vexil/party/Character.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Zone.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellUpdater.h"
-#include "vexil/hud/UI_BattleMcguffinMenu.h"
-#include "vexil/creatures/Zone.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "kite/KtSprite.h"
-#include "vexil/creatures/EnemySprite.h"
 #include "vexil/app/Main.h"
-#include "vexil/util/SoundManager.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/SwimControl.h"
+#include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -9,8 +9,8 @@
 #include "vellum/core/Error.h"
 #include "vexil/MapFixture.h"
 #include "vexil/OptionsTestUtil.h"
-#include "vexil/data/SquareScale.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/util/ScreenRatio.h"
 #include "vexil/util/UU.h"
 

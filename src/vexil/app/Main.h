@@ -13,6 +13,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/enums/GameState.h"
 #include "vexil/enums/ItemClass.h"
+#include "vexil/progress/IStoryHost.h"
 
 namespace kite::math {
 class KtPoint;
@@ -271,7 +272,7 @@ class Main : public kite::KtGame {
 
   // --- Site order ---
 
-  using PearlVector = std::shared_ptr<std::vector<vellum::core::Ref<StructStringIntPair>>>;
+  using PearlVector = IStoryHost::PearlVector;
   // The map index's site order (level id at the position of its site id, gaps empty), read
   // once from the index file and kept in the hub; `need_fresh_pearl_list` reads it again.
   static PearlVector getPearlVector();

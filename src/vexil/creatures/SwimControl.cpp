@@ -56,11 +56,17 @@ void SwimControl::destroy() {
   wavePoint = nullptr;
 }
 
-void SwimControl::setPtSize(double size) { pt_size = size; }
+void SwimControl::setPtSize(double size) {
+  pt_size = size;
+}
 
-int32_t SwimControl::ipt(double value) { return vellum::core::Num::toInt(value * pt_size); }
+int32_t SwimControl::ipt(double value) {
+  return vellum::core::Num::toInt(value * pt_size);
+}
 
-double SwimControl::pt(double value) { return value * pt_size; }
+double SwimControl::pt(double value) {
+  return value * pt_size;
+}
 
 void SwimControl::set(bool yes_, double amount_) {
   const Ref<EnemySprite> target = this->target.lock();
@@ -128,7 +134,9 @@ void SwimControl::updateEffects(const Ref<ICreatureWorld>& model) {
   (void)model;
   enum Kind { WAVE, BACK, FRONT };
   for (Kind kind : {WAVE, BACK, FRONT}) {
-    Ref<kite::KtSprite>& effect = kind == WAVE ? waveEffect : kind == BACK ? splashBack : splashFront;
+    Ref<kite::KtSprite>& effect = kind == WAVE   ? waveEffect
+                                  : kind == BACK ? splashBack
+                                                 : splashFront;
     if (!effect) continue;
     if (!effect->alive) {
       effect = nullptr;
@@ -136,7 +144,7 @@ void SwimControl::updateEffects(const Ref<ICreatureWorld>& model) {
     }
     if (!target || !wavePoint) continue;
     effect->set_x(target->x + target->get_width() * 0.5 - effect->get_width() * 0.5);
-    const double lift = kind == WAVE ? pt(1) - effect->get_height() * 0.5
+    const double lift = kind == WAVE   ? pt(1) - effect->get_height() * 0.5
                         : kind == BACK ? pt(-5) - effect->get_height()
                                        : pt(2) - effect->get_height();
     effect->set_y(target->y + lift);

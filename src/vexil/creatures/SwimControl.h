@@ -37,7 +37,8 @@ class SwimControl : public vellum::core::Object, public kite::util::IKtDestroyab
   vellum::core::Ref<kite::KtSprite> splashFront;
   vellum::core::Ref<kite::KtSprite> splashBack;
   double pt_size = 1;
-  vellum::core::Ref<kite::math::KtPoint> wavePoint = vellum::core::make<kite::math::KtPoint>(0.0, 0.0);
+  vellum::core::Ref<kite::math::KtPoint> wavePoint =
+      vellum::core::make<kite::math::KtPoint>(0.0, 0.0);
   bool hasEffect = false;
 
   // The effects are dropped, not killed.

@@ -13,8 +13,8 @@
 
 namespace com::corvanta::vexil {
 
-using vellum::core::Ref;
 using enums::ZoneShape;
+using vellum::core::Ref;
 
 void Zone::init(const Owner& owner) {
   _dirtyCenter = _dirtyLoc = false;
@@ -42,7 +42,8 @@ Ref<Zone> Zone::copy() {
   c->set_radius(radius);
   c->set_min_radius(min_radius);
   c->shape = shape;
-  if (bounds) c->bounds->set(bounds->center_x, bounds->center_y, bounds->halfSize_x, bounds->halfSize_y);
+  if (bounds)
+    c->bounds->set(bounds->center_x, bounds->center_y, bounds->halfSize_x, bounds->halfSize_y);
   return c;
 }
 
@@ -209,11 +210,16 @@ bool Zone::testCollisionVsPointXY(double X, double Y, bool withHole) const {
     if (k == Kind::SQUARE) return _collide_pointSquareHoleXY(*this, X, Y);
   }
   switch (k) {
-    case Kind::CIRCLE: return _collide_circlePointXY(*this, X, Y);
-    case Kind::SQUARE: return _collide_squarePointXY(*this, X, Y);
-    case Kind::POINT: return _collide_pointPointXY(centerX, centerY, X, Y);
-    case Kind::DONUT: return _collide_pointDonutXY(*this, X, Y);
-    default: return false;
+    case Kind::CIRCLE:
+      return _collide_circlePointXY(*this, X, Y);
+    case Kind::SQUARE:
+      return _collide_squarePointXY(*this, X, Y);
+    case Kind::POINT:
+      return _collide_pointPointXY(centerX, centerY, X, Y);
+    case Kind::DONUT:
+      return _collide_pointDonutXY(*this, X, Y);
+    default:
+      return false;
   }
 }
 
@@ -227,11 +233,16 @@ bool Zone::testCollisionVsPoint(const Zone& point, bool withHole,
   }
   switch (k) {
     case Kind::CIRCLE:
-    case Kind::DOUBLE_CIRCLE: return _collide_circlePoint(*this, point);
-    case Kind::SQUARE: return _collide_squarePoint(*this, point);
-    case Kind::POINT: return _collide_pointPoint(*this, point);
-    case Kind::DONUT: return _collide_pointDonut(point, *this);
-    default: return false;
+    case Kind::DOUBLE_CIRCLE:
+      return _collide_circlePoint(*this, point);
+    case Kind::SQUARE:
+      return _collide_squarePoint(*this, point);
+    case Kind::POINT:
+      return _collide_pointPoint(*this, point);
+    case Kind::DONUT:
+      return _collide_pointDonut(point, *this);
+    default:
+      return false;
   }
 }
 
@@ -271,7 +282,8 @@ bool Zone::_collide_circleDonut(const Zone& c, const Zone& d) {
 bool Zone::_collide_squareDonut(const Zone& s, const Zone& d) {
   if (!_collide_circleSquare(d, s)) return false;
   const double cx = s.centerX, cy = s.centerY, h = s.radius;
-  const double corners[4][2] = {{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
+  const double corners[4][2] = {
+      {cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
   for (const auto& c : corners)
     if (!_collide_circlePoint_sub(d.centerX, d.centerY, d.min_radius2, c[0], c[1])) return true;
   return false;
@@ -287,37 +299,58 @@ bool Zone::testCollision(const Zone& o) const {
   switch (a) {
     case K::CIRCLE:
       switch (b) {
-        case K::CIRCLE: return _collide_circleCircle(*this, o);
-        case K::SQUARE: return _collide_circleSquare(*this, o);
-        case K::POINT: return _collide_circlePoint(*this, o);
-        case K::DONUT: return _collide_circleDonut(*this, o);
-        default: return false;
+        case K::CIRCLE:
+          return _collide_circleCircle(*this, o);
+        case K::SQUARE:
+          return _collide_circleSquare(*this, o);
+        case K::POINT:
+          return _collide_circlePoint(*this, o);
+        case K::DONUT:
+          return _collide_circleDonut(*this, o);
+        default:
+          return false;
       }
     case K::SQUARE:
       switch (b) {
-        case K::CIRCLE: return _collide_circleSquare(o, *this);
-        case K::SQUARE: return _collide_squareSquare(*this, o);
-        case K::POINT: return _collide_squarePoint(*this, o);
-        case K::DONUT: return _collide_squareDonut(*this, o);
-        default: return false;
+        case K::CIRCLE:
+          return _collide_circleSquare(o, *this);
+        case K::SQUARE:
+          return _collide_squareSquare(*this, o);
+        case K::POINT:
+          return _collide_squarePoint(*this, o);
+        case K::DONUT:
+          return _collide_squareDonut(*this, o);
+        default:
+          return false;
       }
     case K::POINT:
       switch (b) {
-        case K::CIRCLE: return _collide_circlePoint(o, *this);
-        case K::SQUARE: return _collide_squarePoint(o, *this);
-        case K::POINT: return _collide_pointPoint(*this, o);
-        case K::DONUT: return _collide_pointDonut(*this, o);
-        default: return false;
+        case K::CIRCLE:
+          return _collide_circlePoint(o, *this);
+        case K::SQUARE:
+          return _collide_squarePoint(o, *this);
+        case K::POINT:
+          return _collide_pointPoint(*this, o);
+        case K::DONUT:
+          return _collide_pointDonut(*this, o);
+        default:
+          return false;
       }
     case K::DONUT:
       switch (b) {
-        case K::CIRCLE: return _collide_circleDonut(o, *this);
-        case K::SQUARE: return _collide_squareDonut(o, *this);
-        case K::POINT: return _collide_pointDonut(o, *this);
-        case K::DONUT: return _collide_donutDonut(*this, o);
-        default: return false;
+        case K::CIRCLE:
+          return _collide_circleDonut(o, *this);
+        case K::SQUARE:
+          return _collide_squareDonut(o, *this);
+        case K::POINT:
+          return _collide_pointDonut(o, *this);
+        case K::DONUT:
+          return _collide_donutDonut(*this, o);
+        default:
+          return false;
       }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -45,8 +45,9 @@ class Zone : public kite::KtObject {
   virtual void refreshValuesFromOwner();
   virtual Owner set_ptr_owner(const Owner& owner);
   virtual bool testCollisionVsPointXY(double X, double Y, bool withHole = false) const;
-  virtual bool testCollisionVsPoint(const Zone& point, bool withHole = false,
-                                    const std::optional<std::string>& shapeOverride = std::nullopt) const;
+  virtual bool testCollisionVsPoint(
+      const Zone& point, bool withHole = false,
+      const std::optional<std::string>& shapeOverride = std::nullopt) const;
   // Whether the point's centre lies in this zone's hole.
   virtual bool testCollisionVsPoint_Inner(const Zone& point) const;
   // Whether the two zones overlap; the same answer either way round.

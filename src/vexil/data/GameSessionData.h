@@ -9,7 +9,6 @@
 #include "vellum/core/Object.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
-#include "vexil/data/GameSessionData.h"
 
 namespace com::corvanta::vexil {
 

@@ -11,7 +11,6 @@
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/data/OmniData.h"
 #include "vexil/enums/GameState.h"
 
 namespace kite::input::actions {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ class StructStringIntPair;
 // saves do nothing, there is no slot in play and no site.
 class IStoryHost {
  public:
-  // The sites in the map index's order: level id and site id.
+  // The map index's site order: the level id at the position of its site id.
   using PearlVector = std::shared_ptr<std::vector<vellum::core::Ref<StructStringIntPair>>>;
 
   virtual ~IStoryHost() = default;

@@ -37,9 +37,9 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
-#include "vexil/ui/ISaveSlotOwner.h"
 #include "vexil/progress/SaveDocument.h"
 #include "vexil/progress/SaveLoad.h"
+#include "vexil/ui/ISaveSlotOwner.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 

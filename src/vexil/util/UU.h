@@ -28,7 +28,6 @@ namespace vellum::display {
 class BitmapData;
 }
 namespace kite {
-class KtObject;
 class KtSprite;
 }
 namespace kite::text {
@@ -46,39 +45,17 @@ namespace kite::editors {
 class EntityGraphics;
 }
 
-namespace kite::input::actions {
-class KtActionInput;
-}
 namespace kite::addons::ui {
-class KtUI;
-class KtUISprite;
 class KtUI9SliceSprite;
 class KtUIButton;
 class KtUIText;
 class TooltipData;
-}
+}  // namespace kite::addons::ui
 
 namespace com::corvanta::vexil {
 
-class Character;
-class CharacterSave;
-class CreatureAttackFlavor;
-class Item;
-class Skill;
-class DefenderStats;
-class StructStringNumPair;
-class StructStringStringPair;
 class StructStringPoint;
 class NameValue;
-class Item;
-class CreatureSprite;
-class CreatureStats;
-class EnemyAttack;
-class EnemyParams;
-class EnemySprite;
-class KtUIHealthBar;
-class StatusEffect;
-class Effect;
 namespace enums {
 enum class ScreenRatio;
 }
@@ -447,7 +424,6 @@ class UU {
   // The largest power of two not above n; 1 below 2.
   static int64_t pow2upTo(int64_t n);
 
-
   // ---- bitmaps: coloured text markup, blending and transparency, stitched images
   // (UUBitmaps.cpp)
 
@@ -558,7 +534,6 @@ class UU {
   // ---- text tests
   // True for an absent or empty text (a blank is a text).
   static bool emptyOrNull(const std::optional<std::string>& text) { return !text || text->empty(); }
-
 };
 
 }  // namespace com::corvanta::vexil

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
@@ -174,15 +173,15 @@ TEST_F(ItemIndexTest, ItemStats) {
   EXPECT_EQ(worn->attack, 5);
 }
 
-TEST_F(ItemIndexTest, MainLooksItemsUpInTheHubsCatalogue) {
+TEST_F(ItemIndexTest, HubItemLooksItemsUpInTheHubsCatalogue) {
   auto saved = OmniData::OMNI;
   OmniData::OMNI = nullptr;
-  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), nullptr);
+  EXPECT_EQ(ItemIndex::hubItem(ItemClass::Weapon, "sword", 1), nullptr);
   OmniData::OMNI = make<OmniData>();
-  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), nullptr);
+  EXPECT_EQ(ItemIndex::hubItem(ItemClass::Weapon, "sword", 1), nullptr);
   OmniData::OMNI->itemIndex = index;
-  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), sword1);
-  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 9), nullptr);
+  EXPECT_EQ(ItemIndex::hubItem(ItemClass::Weapon, "sword", 1), sword1);
+  EXPECT_EQ(ItemIndex::hubItem(ItemClass::Weapon, "sword", 9), nullptr);
   OmniData::OMNI = saved;
 }
 

@@ -21,6 +21,7 @@
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/data/ScenarioReward.h"
+#include "vexil/items/ItemIndex.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/screens/State_YouGot.h"
@@ -234,7 +235,7 @@ TEST_F(State_PartyFlowTest, BonusBattlesCountAchievementsAndLeaveTheMusic) {
 
 TEST_F(State_PartyFlowTest, ItemRewardsGoToTheInventoryAndTheWonList) {
   auto item = reward("item", "weapon_sword_1");
-  item->item = Main::getItem(ItemClass::Weapon, "sword", 1);
+  item->item = ItemIndex::hubItem(ItemClass::Weapon, "sword", 1);
   ASSERT_TRUE(item->item);
   item->item_count = 3;
   auto none = reward("item", "weapon_sword_9");
@@ -406,7 +407,7 @@ TEST_F(State_PartyFlowTest, LeavingHandsTheOutcomeOn) {
   EXPECT_EQ(town->param_b, "bow");
   // Won items go to the reward screen; with the new-game-plus flag it announces that too.
   auto item = reward("item", "weapon_sword_2");
-  item->item = Main::getItem(ItemClass::Weapon, "sword", 2);
+  item->item = ItemIndex::hubItem(ItemClass::Weapon, "sword", 2);
   item->item_count = 1;
   auto r = record({true, false, false, 0, 0, {item}});
   party = openParty(enums::GameState::Transition, "", nullptr, r);

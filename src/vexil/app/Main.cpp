@@ -234,12 +234,6 @@ void Main::handleError(const std::string& error, const std::string& message) {
   showError(nullptr, message, vellum::core::Dynamic(error));
 }
 
-vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::string& type,
-                                      int32_t level) {
-  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
-  return OmniData::OMNI->itemIndex->getItem(itemClass, type, level);
-}
-
 std::vector<std::string> Main::unknownOptions(const std::vector<std::string>& args) {
   static const vellum::core::ArgReader reader = GameCommandLine::reader();
   std::vector<std::string> out;

@@ -112,9 +112,6 @@ class Main : public kite::KtGame {
   // once a run (later errors go to the trace output only).
   static void handleError(const std::exception& error, const std::string& message = "");
   static void handleError(const std::string& error, const std::string& message = "");
-  // The catalogue's own item of that class, type and level; null without a catalogue or item.
-  static vellum::core::Ref<Item> getItem(enums::ItemClass itemClass, const std::string& type,
-                                         int32_t level);
 
   // The mod id after the first "-mod", as written (folder names are case-sensitive); empty
   // when there is none.

@@ -19,12 +19,12 @@ bool hubCutsceneModeHD() {
   return OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
 }
 std::string hubPath(const std::string& key) {
-  auto hub = OmniData::OMNI;
+  const auto& hub = OmniData::OMNI;
   if (!hub || !hub->paths) return std::string();
   return hub->paths->getString(key);
 }
 const std::string* hubProgression() {
-  auto hub = OmniData::OMNI;
+  const auto& hub = OmniData::OMNI;
   return hub && hub->xml_game_progression_str ? &*hub->xml_game_progression_str : nullptr;
 }
 

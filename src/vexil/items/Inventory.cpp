@@ -82,10 +82,7 @@ Inventory::Entry Inventory::addItem(const Entry& entry) {
     return nullptr;
   }
   if (entry->special.empty()) {
-    Ref<Item> def;
-    if (OmniData::OMNI && OmniData::OMNI->itemIndex)
-      def = OmniData::OMNI->itemIndex->getItem(entry->itemClass, entry->type, entry->level);
-    if (def) {
+    if (const Ref<Item> def = ItemIndex::hubItem(entry->itemClass, entry->type, entry->level)) {
       entry->special = def->special;
       if (def->unique && getItem(entry->itemClass, entry->type, entry->level)) return nullptr;
     }

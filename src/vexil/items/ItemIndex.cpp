@@ -142,6 +142,11 @@ Ref<Item> ItemIndex::getItem(ItemClass itemClass, const std::string& type, int32
   return nullptr;
 }
 
+Ref<Item> ItemIndex::hubItem(ItemClass itemClass, const std::string& type, int32_t level) {
+  if (!OmniData::OMNI || !OmniData::OMNI->itemIndex) return nullptr;
+  return OmniData::OMNI->itemIndex->getItem(itemClass, type, level);
+}
+
 std::shared_ptr<ItemIndex::Items> ItemIndex::getItems(ItemClass itemClass, const std::string& type) {
   auto copies = std::make_shared<Items>();
   for (const auto& item : *getItemList(itemClass, type)) copies->push_back(item->copy());

@@ -66,6 +66,9 @@ class ItemIndex : public vellum::core::Object {
   // when there is none. Class Any takes the first kind whose key holds the type.
   virtual vellum::core::Ref<Item> getItem(enums::ItemClass itemClass, const std::string& type,
                                           int32_t level);
+  // The same of the hub's catalogue; null without a hub, catalogue or item.
+  static vellum::core::Ref<Item> hubItem(enums::ItemClass itemClass, const std::string& type,
+                                         int32_t level);
   // New copies of the kind's items.
   virtual std::shared_ptr<Items> getItems(enums::ItemClass itemClass, const std::string& type);
   // The stored list; raises "can't get itemList(<key>), only these exist: ..." for an unknown

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "vexil/data/OmniData.h"
 #include "vexil/data/ScenarioReward.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
@@ -12,10 +11,9 @@ namespace com::corvanta::vexil {
 
 namespace {
 
-// The reward checks the hub and its index before it asks.
 vellum::core::Ref<Item> findRewardItem(enums::ItemClass itemClass, const std::string& type,
                                        int32_t level) {
-  return OmniData::OMNI->itemIndex->getItem(itemClass, type, level);
+  return ItemIndex::hubItem(itemClass, type, level);
 }
 
 std::string rewardItemName(const vellum::core::Ref<Item>& item) {

@@ -108,7 +108,7 @@ void State_YouGot::readThing() {
     const int32_t level = e.size() > 2 ? Num::parseInt(e[2]) : 0;
     _the_item_count = e.size() > 3 ? Num::parseInt(e[3]) : 0;
     try {
-      _item_obj = Main::getItem(itemClass, type, level);
+      _item_obj = ItemIndex::hubItem(itemClass, type, level);
     } catch (const std::exception&) {
       // An entry the item index does not know shows nothing.
       _item_obj = nullptr;

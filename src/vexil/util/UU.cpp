@@ -6,9 +6,12 @@
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
 #include "kite/util/KtColorTransformUtil.h"
 #include "vellum/core/Error.h"
@@ -131,6 +134,21 @@ std::pair<Ref<kite::addons::ui::KtUIButton>, Ref<kite::addons::ui::KtUIButton>> 
     b->label->set_width(width);
   }
   return {prev, next};
+}
+
+vellum::core::Ref<kite::addons::ui::TooltipData> UU::sideTooltip(const std::string& titleKey,
+                                                                 const std::string& bodyKey) {
+  using vellum::core::make;
+  auto data = make<kite::addons::ui::TooltipData>();
+  data->title = sysTxt(titleKey);
+  data->body = sysTxt(bodyKey);
+  data->anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
+  auto style = make<kite::addons::ui::TooltipStyle>();
+  style->titleWidth = std::trunc(pt600(250));
+  style->bodyWidth = std::trunc(pt600(250));
+  style->bottomPadding = std::trunc(pt600(2));
+  data->style = style;
+  return data;
 }
 
 Ref<vellum::display::BitmapData> UU::blurImage(const Ref<vellum::display::BitmapData>& bitmap,

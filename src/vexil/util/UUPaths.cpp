@@ -489,4 +489,8 @@ kite::system::KtGraphicAsset UU::getBkgImage(const std::string& name, bool wide,
   return imageAsset(png) ? png : folder + "image_not_found.jpg";
 }
 
+std::string UU::getPathsFile() {
+  return fixSlashes(uCombine({getAppDataDir(), getSlash(), std::string("paths.xml")}));
+}
+
 }  // namespace com::corvanta::vexil

@@ -1,4 +1,4 @@
-// Saving of UU: safe writes and the folder settings file.
+// Saving of UU: safe writes.
 #include <filesystem>
 
 #include "vellum/core/BackgroundWriter.h"
@@ -25,10 +25,6 @@ bool UU::safeWrite(const std::string& path, const std::string& text) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-std::string UU::getPathsFile() {
-  return fixSlashes(uCombine({getAppDataDir(), getSlash(), std::string("paths.xml")}));
 }
 
 }  // namespace com::corvanta::vexil

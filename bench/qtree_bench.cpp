@@ -1,18 +1,22 @@
-// One battle step of the quad tree: the tree emptied and refilled over a 20 × 15 field with 40
-// defenders, 200 enemies and 100 projectiles, then 200 range queries (a three-square box each,
-// by kind in turn: enemies, defenders, every kind). Reports the time and the heap allocations
-// of a step; a warm tree keeps its storage, so only the second case's fresh result lists
-// allocate. The queries of the first case share one result list, emptied before each, as the
-// model's collision passes do; the second case gives every query a new list.
+// One battle step of the quad tree, and of the flat index that answers as it does: the tree
+// emptied and refilled over a 20 × 15 field with 40 defenders, 200 enemies and 100
+// projectiles, then 200 range queries (a three-square box each, by kind in turn: enemies,
+// defenders, every kind). Reports the time and the heap allocations of a step; a warm tree
+// keeps its storage, so only the fresh result lists allocate. The queries of the step rows
+// share one result list, emptied before each, as the model's collision passes do; the fresh
+// row gives every query a new list. The build rows ask one query only, so they show the cost
+// of the fill, which the flat index pays at its first query.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "vexil/battle/qtree/FlatQuadTree.h"
 #include "vexil/battle/qtree/QuadTree.h"
 
 using com::corvanta::vexil::qtree::AABB;
+using com::corvanta::vexil::qtree::FlatQuadTree;
 using com::corvanta::vexil::qtree::QuadTree;
 using com::corvanta::vexil::qtree::XY;
 using vellum::core::make;
@@ -36,11 +40,12 @@ struct Lcg {
   }
 };
 
+template <typename Tree>
 struct Battle {
   std::vector<XY> points;
   std::vector<Ref<AABB>> queries;
   std::vector<double> vx, vy;
-  Ref<QuadTree> tree;
+  Ref<Tree> tree;
   Lcg rng;
 
   Battle() {
@@ -73,7 +78,7 @@ struct Battle {
 
   // The model's refill: the field box with both half sizes enlarged by 0.5.
   void rebuild() {
-    if (!tree) tree = make<QuadTree>();
+    if (!tree) tree = make<Tree>();
     tree->reset(WIDTH / 2, HEIGHT / 2, WIDTH / 2 + 0.5, HEIGHT / 2 + 0.5);
     for (const auto& p : points) tree->insert(p);
   }
@@ -81,8 +86,9 @@ struct Battle {
 
 const int32_t KINDS[] = {QuadTree::ENEMY, QuadTree::DEFENDER, -1};
 
+template <typename Tree>
 void BM_QuadTreeStep(benchmark::State& state) {
-  Battle battle;
+  Battle<Tree> battle;
   auto result = std::make_shared<std::vector<XY>>();
   result->reserve(battle.points.size());
   size_t found = 0;
@@ -102,10 +108,11 @@ void BM_QuadTreeStep(benchmark::State& state) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_QuadTreeStep);
+BENCHMARK(BM_QuadTreeStep<QuadTree>)->Name("BM_QuadTreeStep");
+BENCHMARK(BM_QuadTreeStep<FlatQuadTree>)->Name("BM_FlatQuadTreeStep");
 
 void BM_QuadTreeStepFreshResults(benchmark::State& state) {
-  Battle battle;
+  Battle<QuadTree> battle;
   size_t found = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
@@ -121,5 +128,23 @@ void BM_QuadTreeStepFreshResults(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QuadTreeStepFreshResults);
+
+template <typename Tree>
+void BM_QuadTreeBuild(benchmark::State& state) {
+  Battle<Tree> battle;
+  auto result = std::make_shared<std::vector<XY>>();
+  result->reserve(battle.points.size());
+  size_t found = 0;
+  for (auto _ : state) {
+    battle.move();
+    battle.rebuild();
+    result->clear();
+    battle.tree->queryInto(*battle.queries[0], QuadTree::ENEMY, *result);
+    found += result->size();
+  }
+  benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_QuadTreeBuild<QuadTree>)->Name("BM_QuadTreeBuild");
+BENCHMARK(BM_QuadTreeBuild<FlatQuadTree>)->Name("BM_FlatQuadTreeBuild");
 
 }  // namespace

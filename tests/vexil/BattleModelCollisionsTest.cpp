@@ -10,6 +10,7 @@
 #include "vexil/BattleModelFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/qtree/FlatQuadTree.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/battle/qtree/XY.h"
 #include "vexil/creatures/CreatureAttack.h"
@@ -94,7 +95,7 @@ class BattleModelCollisionsTest : public test::BattleModelFixture {
   }
   // The step's quad tree as the per-step updates fill it: standing creatures, in member order.
   void fillTree() {
-    m->_qtree = make<qtree::QuadTree>(make<qtree::AABB>(10.0, 6.0, 10.5, 6.5));
+    m->_qtree = make<qtree::FlatQuadTree>(make<qtree::AABB>(10.0, 6.0, 10.5, 6.5));
     const auto& enemies = *m->_enemies->members;
     for (size_t k = 0; k < enemies.size(); ++k)
       if (enemies[k] && enemies[k]->alive && !enemies[k]->dying)

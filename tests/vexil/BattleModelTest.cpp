@@ -16,6 +16,7 @@
 #include "vexil/battle/PsiShield.h"
 #include "vexil/battle/Rules.h"
 #include "vexil/battle/TeleportSlot.h"
+#include "vexil/battle/qtree/FlatQuadTree.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyParams.h"
@@ -153,13 +154,13 @@ TEST_F(BattleModelTest, AStepRunsItsPartsInOrderOverAnEmptiedQuadTree) {
   EXPECT_DOUBLE_EQ(first->bounds->halfSize_x, 10.5);
   EXPECT_DOUBLE_EQ(first->bounds->halfSize_y, 6.5);
   EXPECT_DOUBLE_EQ(first->bounds->center_x, 10);
-  // The same tree serves the next step, emptied: what a step put in is gone.
-  first->insert(qtree::XY(3, 3, qtree::QuadTree::ENEMY, 7));
+  // The same index serves the next step, emptied: what a step put in is gone.
+  ASSERT_TRUE(first->insert(qtree::XY(3, 3, qtree::QuadTree::ENEMY, 7)));
   m->doUpdate(1.0 / 60);
   EXPECT_EQ(m->_qtree, first);
-  ASSERT_TRUE(first->root());
-  EXPECT_EQ(first->root()->count, 0);
-  EXPECT_EQ(first->nodeCount(), 1u);
+  EXPECT_EQ(first->size(), 0u);
+  const auto everywhere = make<qtree::AABB>(10.0, 6.0, 10.5, 6.5);
+  EXPECT_TRUE(first->queryRange(*everywhere)->empty());
 }
 
 TEST_F(BattleModelTest, SmallForwardsOfTheStepLoop) {

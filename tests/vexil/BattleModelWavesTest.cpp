@@ -12,6 +12,7 @@
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/battle/Rules.h"
+#include "vexil/battle/qtree/FlatQuadTree.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"

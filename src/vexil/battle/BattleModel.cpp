@@ -29,6 +29,7 @@
 #include "vexil/battle/Rules.h"
 #include "vexil/battle/TeleportSlot.h"
 #include "vexil/battle/WalkMapIndex.h"
+#include "vexil/battle/qtree/FlatQuadTree.h"
 #include "vexil/battle/qtree/QuadTree.h"
 #include "vexil/battle/qtree/XY.h"
 #include "vexil/creatures/CreatureAttack.h"
@@ -361,9 +362,9 @@ void BattleModel::update(double elapsed) {
 
 void BattleModel::doUpdate(double dt) {
   if (!(dt > 0)) return;
-  // One tree for the battle, emptied each step: its storage stays, so a warm step builds it
-  // without allocating.
-  if (!_qtree) _qtree = make<QuadTree>();
+  // One index for the battle, emptied each step: its storage stays, so a warm step fills it
+  // without allocating, and it builds its tree at the step's first query.
+  if (!_qtree) _qtree = make<qtree::FlatQuadTree>();
   _qtree->reset(_aabb->center_x, _aabb->center_y, _aabb->halfSize_x + 0.5, _aabb->halfSize_y + 0.5);
   _inStep = true;
   try {

@@ -53,7 +53,7 @@ namespace com::corvanta::vexil {
 
 namespace qtree {
 class AABB;
-class QuadTree;
+class FlatQuadTree;
 class XY;
 }  // namespace qtree
 
@@ -155,7 +155,7 @@ class BattleModel : public vellum::core::Object,
   vellum::core::Ref<Group<kite::KtBasic>> _overlay;
   vellum::core::Ref<BattleField> _battlefield;
   vellum::core::Ref<qtree::AABB> _aabb;
-  vellum::core::Ref<qtree::QuadTree> _qtree;
+  vellum::core::Ref<qtree::FlatQuadTree> _qtree;
   // The collision passes' query list, lent out while a pass walks it (a nested pass gets its
   // own), so a step does not allocate one list per query.
   using QueryList = std::shared_ptr<std::vector<qtree::XY>>;

@@ -82,8 +82,17 @@ void FlatQuadTree::split(int32_t index) const {
   const auto first = static_cast<int32_t>(_cells.size());
   const double xs[] = {cx - hx, cx + hx, cx - hx, cx + hx};
   const double ys[] = {cy - hy, cy - hy, cy + hy, cy + hy};
-  for (int q = 0; q < 4; ++q) _cells.push_back(Cell{xs[q], ys[q], hx, hy, depth, 0, -1});
-  _cells[static_cast<size_t>(index)].children = first;
+  const bool tiles = xs[0] - hx == cx - parent.halfSize_x && xs[0] + hx == xs[1] - hx &&
+                     xs[1] + hx == cx + parent.halfSize_x && ys[0] - hy == cy - parent.halfSize_y &&
+                     ys[0] + hy == ys[2] - hy && ys[2] + hy == cy + parent.halfSize_y;
+  const double splitX = xs[0] + hx, splitY = ys[0] + hy;
+  for (int q = 0; q < 4; ++q)
+    _cells.push_back(Cell{xs[q], ys[q], hx, hy, depth, 0, -1, false, 0, 0});
+  Cell& split = _cells[static_cast<size_t>(index)];
+  split.children = first;
+  split.tiles = tiles;
+  split.splitX = splitX;
+  split.splitY = splitY;
 }
 
 int32_t FlatQuadTree::placeFrom(int32_t index, double x, double y) const {
@@ -118,10 +127,17 @@ int32_t FlatQuadTree::place(double x, double y) const {
       break;
     }
     if (cell.children < 0) split(at);
-    const int32_t first = _cells[static_cast<size_t>(at)].children;
+    const Cell& parent = _cells[static_cast<size_t>(at)];
+    const int32_t first = parent.children;
     int32_t next = -1;
-    for (int32_t q = 0; q < 4 && next < 0; ++q)
-      if (boxHolds(_cells[static_cast<size_t>(first + q)], x, y)) next = first + q;
+    if (parent.tiles) {
+      // The point lies in the node's box: west of or on splitX is nw's or sw's column, north
+      // of or on splitY is nw's or ne's row, as the boxes in order would answer.
+      next = first + (x > parent.splitX ? 1 : 0) + (y > parent.splitY ? 2 : 0);
+    } else {
+      for (int32_t q = 0; q < 4 && next < 0; ++q)
+        if (boxHolds(_cells[static_cast<size_t>(first + q)], x, y)) next = first + q;
+    }
     if (next < 0) {
       // The walk down changed nothing the rule's own search would not, so it starts over.
       landed = placeFrom(0, x, y);
@@ -138,15 +154,23 @@ int32_t FlatQuadTree::place(double x, double y) const {
 void FlatQuadTree::build() const {
   _built = true;
   _cells.clear();
-  _cells.push_back(Cell{_cx, _cy, _hx, _hy, 0, 0, -1});
+  _cells.push_back(Cell{_cx, _cy, _hx, _hy, 0, 0, -1, false, 0, 0});
   _lastCell = -1;
   const size_t n = _points.size();
+  // The lists beside the nodes and points grow with them, at once, so a warm step allocates
+  // only when the tree outgrows every step before it (as the tree's own lists would).
+  _landed.reserve(_points.capacity());
+  _ordered.reserve(_points.capacity());
   _landed.resize(n);
   for (size_t i = 0; i < n; ++i) _landed[i] = place(_points[i].x, _points[i].y);
 
   // Children come after their parent, so one backward pass sums each subtree: its points and
   // its non-empty nodes.
   const size_t cells = _cells.size();
+  if (_subtree.capacity() < _cells.capacity())
+    for (auto* list : {&_subtree, &_spanCount, &_cursor}) list->reserve(_cells.capacity());
+  _stack.reserve(_cells.capacity());
+  _spans.reserve(_cells.capacity());
   _subtree.assign(cells, 0);
   _spanCount.assign(cells, 0);
   for (size_t c = cells; c-- > 0;) {

@@ -64,6 +64,11 @@ class FlatQuadTree : public vellum::core::Object {
     int32_t count;
     // The index of nw once split (ne, sw and se follow it), else -1.
     int32_t children;
+    // Once split: whether the children's boxes meet exactly on the node's own edges and on
+    // one line each way, (splitX, splitY). Then the first child that holds a point is told
+    // by two comparisons with those lines.
+    bool tiles;
+    double splitX, splitY;
   };
   // A non-empty node as queries walk it: its own points are [begin, end) of `_ordered`, and
   // `skip` is the first node after its subtree.

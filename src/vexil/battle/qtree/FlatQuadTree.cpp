@@ -13,19 +13,11 @@ namespace {
 
 constexpr int32_t SLOTS = QuadTree::QT_NODE_CAPACITY;
 
-// `QuadTree`'s inclusive box tests, written the same way so the same points pass.
+// `QuadTree`'s inclusive box test, written the same way so the same points pass.
 template <typename Box>
 inline bool boxHolds(const Box& box, double x, double y) {
   return box.center_x - box.halfSize_x <= x && x <= box.center_x + box.halfSize_x &&
          box.center_y - box.halfSize_y <= y && y <= box.center_y + box.halfSize_y;
-}
-
-template <typename Span>
-inline bool spanReaches(const Span& span, const AABB& range) {
-  return range.center_x - range.halfSize_x <= span.maxX &&
-         span.minX <= range.center_x + range.halfSize_x &&
-         range.center_y - range.halfSize_y <= span.maxY &&
-         span.minY <= range.center_y + range.halfSize_y;
 }
 
 }  // namespace
@@ -247,17 +239,24 @@ void FlatQuadTree::queryInto(const AABB& range, int32_t kind, std::vector<XY>& o
   if (!_alive) return;
   if (!_built) build();
   const uint32_t mask = kind == -1 ? ~0u : QuadTree::kindBit(kind);
-  const auto spans = static_cast<uint32_t>(_spans.size());
-  for (uint32_t s = 0; s < spans;) {
-    const Span& span = _spans[s];
-    if (!(span.kinds & mask) || !spanReaches(span, range)) {
+  // The range's edges by the tree's own expressions, worked out once: the list appended to
+  // could be the range's storage for all the compiler knows.
+  const double left = range.center_x - range.halfSize_x, right = range.center_x + range.halfSize_x;
+  const double top = range.center_y - range.halfSize_y, bottom = range.center_y + range.halfSize_y;
+  const Span* spans = _spans.data();
+  const XY* points = _ordered.data();
+  const auto count = static_cast<uint32_t>(_spans.size());
+  for (uint32_t s = 0; s < count;) {
+    const Span& span = spans[s];
+    if (!(span.kinds & mask) || !(left <= span.maxX && span.minX <= right && top <= span.maxY &&
+                                  span.minY <= bottom)) {
       s = span.skip;
       continue;
     }
     for (uint32_t k = span.begin; k < span.end; ++k) {
-      const XY& p = _ordered[k];
+      const XY& p = points[k];
       if (kind != -1 && p._int != kind) continue;
-      if (boxHolds(range, p.x, p.y)) out.push_back(p);
+      if (left <= p.x && p.x <= right && top <= p.y && p.y <= bottom) out.push_back(p);
     }
     ++s;
   }

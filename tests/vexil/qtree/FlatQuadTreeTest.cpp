@@ -211,8 +211,12 @@ TEST(FlatQuadTreeTest, AnswersEveryQueryAsTheQuadTreeFilledInTheSameOrder) {
       for (const auto& p : fill.points) {
         const bool inOracle = oracle->insert(p);
         const bool inFlat = flat->insert(p);
-        // Only a point the halved boxes miss may differ: taken here, refused by the tree.
-        EXPECT_TRUE(inFlat == inOracle || (inFlat && !inOracle)) << p.x << "," << p.y;
+        // Taken when inside the root's box; only a point the halved boxes miss is taken here
+        // and refused by the tree.
+        const bool inside = b.cx - b.hx <= p.x && p.x <= b.cx + b.hx && b.cy - b.hy <= p.y &&
+                            p.y <= b.cy + b.hy;
+        EXPECT_EQ(inFlat, inside) << p.x << "," << p.y;
+        EXPECT_TRUE(inFlat || !inOracle) << p.x << "," << p.y;
         taken += inFlat;
       }
       EXPECT_EQ(flat->size(), taken);

@@ -8,6 +8,7 @@
 // a fresh battle (its set-up not timed), so every run measures the same stretch. The hundred's
 // row gives its ratio to the peer and the army rows theirs to the hundred, from the same run;
 // every row gives a CRC of its stretch's digests, which a change of speed must leave alike.
+// The frame rows add to the hundred's step what a frame does before its picture.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -98,7 +99,11 @@ double digestCrc(int enemies) {
 // that row was filtered out).
 double peerStepSeconds = 0, hundredStepSeconds = 0;
 
-double run(benchmark::State& state, int enemies) {
+// What a frame adds to the step: nothing, the creatures' presentation, or that and the field's
+// draw.
+enum class Frame { STEP, PRESENT, DRAW };
+
+double run(benchmark::State& state, int enemies, Frame frame = Frame::STEP) {
   uint64_t allocations = 0;
   int64_t steps = 0;
   double seconds = 0;
@@ -109,7 +114,11 @@ double run(benchmark::State& state, int enemies) {
     battle.warm();
     const uint64_t before = countingAllocator::allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < STEPS; ++i) model->update(1.0 / 60);
+    for (int i = 0; i < STEPS; ++i) {
+      model->update(1.0 / 60);
+      if (frame != Frame::STEP) model->present();
+      if (frame == Frame::DRAW) battle.sim->field->draw();
+    }
     const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     allocations += countingAllocator::allocations.load() - before;
     standing = model->countEnemies("", false);
@@ -141,9 +150,17 @@ void BM_BattleStepArmy(benchmark::State& state) {
     state.counters["ratio_to_100"] = benchmark::Counter(step / hundredStepSeconds);
 }
 
+// The hundred's frame: its step, then what the screen does before its picture (arg 0: the
+// presentation; arg 1: that and the field's draw), so the work moved out of the step shows.
+void BM_BattleFrame100Enemies(benchmark::State& state) {
+  run(state, 100, state.range(0) ? Frame::DRAW : Frame::PRESENT);
+}
+
 }  // namespace
 
 // The peer first and the hundred next: the rows after them give their ratios to them.
 BENCHMARK(BM_BattleStepNoEnemiesPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BattleStep100Enemies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// Before the armies, whose four hundred leave the heap scattered for the battles after them.
+BENCHMARK(BM_BattleFrame100Enemies)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BattleStepArmy)->Arg(25)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kite/KtSprite.h"
 #include "vellum/core/Error.h"
+#include "vexil/BattleHarness.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/BattleLayout.h"
+#include "vexil/battle/BattleSim.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/battle/PsiShield.h"
 #include "vexil/battle/Rules.h"
@@ -24,9 +28,12 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/creatures/Zone.h"
+#include "vexil/enums/EnemyState.h"
 #include "vexil/enums/SpecialRuleType.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/GameClock.h"
 #include "vexil/util/LocalTimerModule.h"
+#include "vexil/util/StructIntIntPair.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -651,6 +658,86 @@ TEST_F(BattleModelTest, MapsTheBattleCannotUseAreRefusedNamingTheFile) {
   } catch (const vellum::core::Error& e) {
     EXPECT_STREQ(e.what(), "assets/maps/no_such_map.xml: the battle map is missing");
   }
+}
+
+// --- what a step leaves for the picture ---
+
+class BattleModelPresentTest : public test::BattleHarness {
+ protected:
+  static std::string at(const kite::KtSprite* s) {
+    return s ? Conventions::print(s->x) + "," + Conventions::print(s->y) : "-";
+  }
+  // The frame, its HP bars (plain and in several), its effect layers and its shadow.
+  static std::string placeOf(const CreatureSprite& c) {
+    const auto* enemy = dynamic_cast<const EnemySprite*>(&c);
+    return "s=" + at(&c) + " hp=" + at(c.hp_sprite.get()) + " bkg=" + at(c.hp_sprite_bkg.get()) +
+           " black=" + at(c.hp_black.get()) +
+           " bars=" + at(enemy ? enemy->multiHealthSprite.get() : nullptr) +
+           " fx=" + at(c.effectGroup.get()) + " back=" + at(c.effectGroup_back.get()) +
+           " shadow=" + at(c.shadow.get());
+  }
+};
+
+// After each step (the sim presents before the field draws) every creature's frame, bars,
+// effect layers and shadow stand where the step placed them before presenting was split off:
+// the values are the old code's. A walking rat, a knocked-back one, the hulk with three bars and
+// Brannoc with his shadow are written out; every creature of every step goes into one sum,
+// through kills and spawns.
+TEST_F(BattleModelPresentTest, AfterAStepEveryCreatureStandsWhereTheStepPlacedIt) {
+  auto hulk = hub->factory_enemy->getEnemyParams("bog_hulk");
+  hulk->multi_health = std::make_shared<std::vector<Ref<StructIntIntPair>>>();
+  for (int32_t hp : {40, 30, 30}) hulk->multi_health->push_back(make<StructIntIntPair>(hp, 0));
+  startSim(sampleSetup());
+  std::vector<std::string> seen;
+  uint64_t sum = 1469598103934665603ull;
+  bool walked = false, knocked = false, barred = false;
+  Ref<EnemySprite> thrown;
+  for (int32_t k = 1; k <= 2400 && !sim->host->battleOver; ++k) {
+    sim->step();
+    const std::string step = "step " + std::to_string(k) + " ";
+    for (const auto& e : *model->_enemies->members) {
+      if (!e) continue;
+      const std::string line = placeOf(*e);
+      for (char ch : line) sum = (sum ^ uint8_t(ch)) * 1099511628211ull;
+      if (!e->alive || e->dying || e->spawning) continue;
+      if (!walked && k >= 400 && e->state_move == enums::EnemyState::WALK && !e->hasMultiHealth) {
+        seen.push_back(step + "walking " + line);
+        walked = true;
+      }
+      if (!barred && e->hasMultiHealth && e->state_move == enums::EnemyState::WALK) {
+        seen.push_back(step + "bars " + line);
+        barred = true;
+      }
+      if (!thrown && k >= 450 && e->state_move == enums::EnemyState::WALK && !e->hasMultiHealth) {
+        thrown = e;
+        e->knockBack(false, 1.0);
+      }
+    }
+    if (thrown && !knocked && thrown->knockedBack && thrown->knockProgress > 0.3) {
+      seen.push_back(step + "knocked " + placeOf(*thrown));
+      knocked = true;
+    }
+    for (const auto& d : *model->_defenders->members)
+      if (d) {
+        const std::string line = placeOf(*d);
+        for (char ch : line) sum = (sum ^ uint8_t(ch)) * 1099511628211ull;
+        if (k == 400) seen.push_back(step + "defender " + line);
+      }
+  }
+  const std::vector<std::string> expected = {
+      "step 400 walking s=47,156 hp=51,153 bkg=51,153 black=50,152 bars=- fx=47,152 back=47,152 "
+      "shadow=47,178",
+      "step 400 defender s=608,191 hp=613,171 bkg=613,171 black=612,170 bars=- fx=0,0 back=0,0 "
+      "shadow=608,202",
+      "step 400 defender s=128,159 hp=133,139 bkg=133,139 black=132,138 bars=- fx=0,0 back=0,0 "
+      "shadow=128,170",
+      "step 459 knocked s=52,151 hp=56,148 bkg=56,148 black=55,147 bars=- fx=52,147 back=52,147 "
+      "shadow=51,174",
+      "step 1842 bars s=-17,136 hp=-10,131 bkg=-10,131 black=-11,130 bars=-10,136 fx=-17,114 "
+      "back=-17,114 shadow=-1,178",
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(sum, 270787408227663319ull);
 }
 
 // --- enemy placement and sprite positions ---

@@ -102,6 +102,7 @@ void KtAnimationController::clearAnimations() {
   // Emptied before the animations are destroyed, so nothing reaches a half-cleared map.
   AnimationMap old = std::move(_animations);
   _animations.clear();
+  _filedCurrent = nullptr;
   for (auto& entry : old)
     if (entry.second) entry.second->destroy();
   _curAnim = nullptr;
@@ -125,6 +126,7 @@ void KtAnimationController::remove(const std::string& name) {
   if (it == _animations.end()) return;
   Ref<KtAnimation> anim = it->second;
   _animations.erase(it);
+  _filedCurrent = nullptr;
   // A destroyed animation has no frames left to show: it stops being current.
   if (_curAnim == anim) _curAnim = nullptr;
   if (anim) anim->destroy();
@@ -246,8 +248,19 @@ void KtAnimationController::play(const std::optional<std::string>& name, bool fo
   }
   // Current before it plays, so the frame it starts on reaches the sprite.
   _curAnim = anim;
+  _filedCurrent = anim.get();
   anim->play(force, reversed, frame);
   if ((oldFlipX != anim->flipX || oldFlipY != anim->flipY) && _sprite) _sprite->dirty = true;
+}
+
+bool KtAnimationController::playOn(std::string_view name) {
+  const KtAnimation* cur = _curAnim.get();
+  if (!cur || cur != _filedCurrent || cur->finished || cur->reversed || !cur->_frames || !cur->name ||
+      *cur->name != name)
+    return false;
+  _curAnim->paused = false;
+  if ((cur->flipX || cur->flipY) && _sprite) _sprite->dirty = true;
+  return true;
 }
 
 void KtAnimationController::reset() {
@@ -460,6 +473,7 @@ int32_t KtAnimationController::getFrameIndex(const Ref<KtFrame>& frame) {
 void KtAnimationController::file(const std::string& name, const Ref<FrameList>& list,
                                  int32_t frameRate, bool looped, bool flipX, bool flipY) {
   if (list->empty()) return;
+  _filedCurrent = nullptr;
   _animations[name] = make<KtAnimation>(this, name, list, frameRate, looped, flipX, flipY);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kite/animation/KtAnimation.h"
@@ -112,6 +113,10 @@ class KtAnimationController : public vellum::core::Object, public kite::util::IK
   // its frame); an unknown name changes nothing. Marks the sprite dirty when the flips change.
   virtual void play(const std::optional<std::string>& name, bool force = false,
                     bool reversed = false, int32_t frame = 0);
+  // What play(name) does when the named animation is the one playing (filed under that name,
+  // forwards, unfinished): it plays on. Returns false, changing nothing, in every other case,
+  // so a caller that asks every step builds no name and looks nothing up to keep an animation.
+  bool playOn(std::string_view name);
   virtual void reset();
   virtual void finish();
   virtual void stop();
@@ -177,6 +182,8 @@ class KtAnimationController : public vellum::core::Object, public kite::util::IK
   bool mayCallOut() const { return callback || finishCallback; }
 
   KtSprite* _sprite = nullptr;
+  // The current animation as play found it in the map; dropped whenever the map changes here.
+  const KtAnimation* _filedCurrent = nullptr;
   // Nesting depth of the per-frame callback: a destroy from inside it lets go of the
   // callback only once it has returned, so the running callable is never freed under it.
   int32_t _firing = 0;

@@ -360,6 +360,18 @@ void BattleModel::update(double elapsed) {
   }
 }
 
+void BattleModel::present() {
+  if (_destroyed) return;
+  // Placing changes no list: members are read in place.
+  if (_enemies)
+    for (const auto& e : *_enemies->members)
+      if (e) e->present();
+  for (const auto* group : {&_defenders, &_mcguffins})
+    if (*group)
+      for (const auto& d : *(*group)->members)
+        if (d) d->present();
+}
+
 void BattleModel::doUpdate(double dt) {
   if (!(dt > 0)) return;
   // One index for the battle, emptied each step: its storage stays, so a warm step fills it

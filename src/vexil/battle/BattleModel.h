@@ -231,6 +231,9 @@ class BattleModel : public vellum::core::Object,
   // Runs every whole step the accumulated time holds. A negative, NaN or infinite time adds
   // nothing.
   virtual void update(double elapsed);
+  // Brings the creatures' picture up to the last step (HP bars, effect layers): once a frame,
+  // before the field draws. Steps only note where those go.
+  virtual void present();
   void registerShadow(const vellum::core::Ref<kite::KtSprite>& sprite, bool add) override;
   // Draws the quad tree into the linked inspection sprite, when there is one.
   virtual void draw();

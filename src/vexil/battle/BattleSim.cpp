@@ -208,6 +208,7 @@ void BattleSim::step() {
   GameClock::elapsed = STEP * GameClock::timeMult;
   field->update(GameClock::elapsed);
   model->update(GameClock::elapsed);
+  model->present();
   field->draw();
 }
 

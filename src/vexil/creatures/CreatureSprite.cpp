@@ -176,6 +176,7 @@ void CreatureSprite::update(double elapsed) {
 }
 
 void CreatureSprite::draw() {
+  present();
   effectGroup_back->draw();
   if (!dying || renderOnDeath) {
     if (show_body) VEXILEntitySprite::draw();
@@ -732,6 +733,8 @@ void CreatureSprite::setHP(double value) {
 void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
                                    Ref<kite::editors::EntityGraphics> graphics,
                                    const Ref<CreatureStats>& stats) {
+  // What the last life's step left for the picture is placed before this life moves anything.
+  present();
   show_body = true;
   wounded = false;
   dying = false;
@@ -1020,12 +1023,12 @@ void CreatureSprite::updateEffects(double elapsed) {
       set_colorOffset(isFrozen ? FREEZE_COLOR : isChilled ? CHILL_COLOR : 0);
     }
   }
-  if (effectGroup && effectGroup_back && effectPoint) {
-    effectGroup_back->set_x(effectPoint->x);
-    effectGroup_back->set_y(effectPoint->y);
-    effectGroup->set_x(effectPoint->x);
-    effectGroup->set_y(effectPoint->y);
-  }
+  // A step notes a new effectPoint and present() moves the layers; their effects run where
+  // the layers stood at the last note, so a layer with effects is moved first.
+  auto holdsEffects = [](const Ref<EffectGroup>& group) {
+    return group && group->_sprites && !group->_sprites->empty();
+  };
+  if (holdsEffects(effectGroup) || holdsEffects(effectGroup_back)) placeEffectGroups();
   updateEffectGroup(effectGroup, elapsed);
   updateEffectGroup(effectGroup_back, elapsed);
 }
@@ -1065,9 +1068,37 @@ void CreatureSprite::updateFromModelEvenIfDying(double elapsed) {
 }
 
 void CreatureSprite::updateHPSprite() {
+  _hpSpriteAsked = false;
+  placeHPSprite(x, y);
+}
+
+void CreatureSprite::askHPSprite() {
+  _hpSpriteAsked = true;
+  _hpAskedX = x;
+  _hpAskedY = y;
+}
+
+void CreatureSprite::present() {
+  if (_hpSpriteAsked) {
+    _hpSpriteAsked = false;
+    placeHPSprite(_hpAskedX, _hpAskedY);
+  }
+  placeEffectGroups();
+}
+
+void CreatureSprite::placeEffectGroups() {
+  if (!effectGroup || !effectGroup_back || !effectPoint) return;
+  const double px = effectPoint->x, py = effectPoint->y;
+  if (effectGroup_back->x != px) effectGroup_back->set_x(px);
+  if (effectGroup->x != px) effectGroup->set_x(px);
+  if (effectGroup_back->y != py) effectGroup_back->set_y(py);
+  if (effectGroup->y != py) effectGroup->set_y(py);
+}
+
+void CreatureSprite::placeHPSprite(double atX, double atY) {
   if (!hp_sprite) return;
-  double barX = x + hpOffsetX;
-  double barY = y - hp_sprite->get_height() + hpOffsetY;
+  double barX = atX + hpOffsetX;
+  double barY = atY - hp_sprite->get_height() + hpOffsetY;
   if (auto model = onField()) barY = std::max(barY, model->getTopVisibleY());
   // Most steps the bar stays where it was: only a move is set.
   auto place = [](kite::KtSprite& sprite, double px, double py) {

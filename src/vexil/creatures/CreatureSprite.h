@@ -321,6 +321,10 @@ class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
   // Effects, shadow and fade, dying or not.
   virtual void updateFromModelEvenIfDying(double elapsed);
   virtual void updateHPSprite();
+  // What a step only noted for the picture, put in place: the HP bars where the step asked for
+  // them and the effect layers at effectPoint. Once a frame before the field draws, and by
+  // draw itself.
+  virtual void present();
   // The hit against the strengths for that flavour: the last "damage_mult" wins; "dodge" and
   // "save" set the effect (a "dodge" draws from KtG::random).
   virtual FlavorInteraction checkStrongs(const vellum::core::Ref<CreatureAttackFlavor>& flavor,
@@ -388,10 +392,19 @@ class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
  protected:
   // The battle model when it has a battlefield (squares, layers); none otherwise.
   vellum::core::Ref<ICreatureWorld> onField();
+  // The HP bars for the frame standing at (atX, atY).
+  virtual void placeHPSprite(double atX, double atY);
+  // A step notes that the bars go where the frame stands now; present() puts them there.
+  void askHPSprite();
+  // The effect layers to effectPoint; a layer already there is not touched.
+  void placeEffectGroups();
   // One damage number or word through the model's damage signal; none outside a model.
   void signal(int32_t kind, double amount);
 
  private:
+  // Where the step asked for the HP bars, until present() or updateHPSprite places them.
+  bool _hpSpriteAsked = false;
+  double _hpAskedX = 0, _hpAskedY = 0;
   // The frame's visible height and the offset for the current crop.
   void applyCrop();
   // The marks of the hit being resolved go.

@@ -1680,10 +1680,9 @@ void DefenderSprite::launchSpellAttack(const Ref<CreatureAttack>& attack) {
 
 void DefenderSprite::playIdle(const std::string& suffix) {
   if (!animation) return;
-  if (animation->get_curAnim()) {
-    const auto playing = animation->get_name();
-    if (playing && playing->find("idle_") != std::string::npos) return;
-  }
+  // Read in place: this runs every step and most steps it is already idling.
+  if (const auto& playing = animation->_curAnim)
+    if (playing->name && playing->name->find("idle_") != std::string::npos) return;
   animation->play(startsWith(suffix, "_") ? "idle" + suffix : "idle_" + suffix, false);
 }
 

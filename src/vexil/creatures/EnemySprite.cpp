@@ -370,7 +370,7 @@ void EnemySprite::endSpawn() {
 void EnemySprite::updateFromModel(double elapsed) {
   if (!(elapsed > 0)) return;
   CreatureSprite::updateFromModel(elapsed);
-  updateHPSprite();
+  askHPSprite();
   if (spawning) return;
   switch (state_move) {
     case EnemyState::WALK:
@@ -394,13 +394,21 @@ void EnemySprite::updateFromModel(double elapsed) {
     }
   }
   if (spawning || state_move == EnemyState::ATTACK || !animation) return;
+  // Most steps keep the animation playing: it plays on without a name built or looked up.
+  static const std::string armorBreak = "armor_break", walkArmor = "walk_armor",
+                           walkNaked = "walk_naked", idleArmor = "idle_armor";
+  auto keepPlaying = [this](const std::string& name) {
+    if (!animation->playOn(name)) animation->play(name);
+  };
   if (get_currSpeed() != 0 && state_move != EnemyState::KNOCK) {
-    if (!dying) animation->play(shatterHalt ? std::string("armor_break") : "walk" + get_armorStr());
+    if (!dying)
+      // "walk" + get_armorStr(), without shatterHalt (it walks "armor_break").
+      keepPlaying(shatterHalt ? armorBreak : hasArmor() ? walkArmor : walkNaked);
   } else if (!animHalt) {
     if (isAttackReady) {
-      if (!isAttacking) animation->play(chargeString);
+      if (!isAttacking) keepPlaying(chargeString);
     } else {
-      animation->play(shatterHalt ? std::string("idle_armor") : idleString);
+      keepPlaying(shatterHalt ? idleArmor : idleString);
     }
   }
 }
@@ -408,7 +416,8 @@ void EnemySprite::updateFromModel(double elapsed) {
 void EnemySprite::updateEffects(double elapsed) {
   CreatureSprite::updateEffects(elapsed);
   if (swim && swim->hasEffect) swim->updateEffects(_model.lock());
-  setEffectPoint();
+  // setEffectPoint's point; the layers follow in present() (or before their effects run).
+  effectPoint->set(x - offset->x, y - offset->y);
 }
 
 void EnemySprite::makeShadow() {
@@ -1498,11 +1507,11 @@ void EnemySprite::updateHPBar() {
     CreatureSprite::updateHPBar();
 }
 
-void EnemySprite::updateHPSprite() {
-  CreatureSprite::updateHPSprite();
+void EnemySprite::placeHPSprite(double atX, double atY) {
+  CreatureSprite::placeHPSprite(atX, atY);
   if (hasMultiHealth && multiHealthSprite) {
-    multiHealthSprite->set_x(Conventions::toInt(x + hpOffsetX));
-    multiHealthSprite->set_y(Conventions::toInt(y - multiHealthSprite->get_height() + hpOffsetY));
+    multiHealthSprite->set_x(Conventions::toInt(atX + hpOffsetX));
+    multiHealthSprite->set_y(Conventions::toInt(atY - multiHealthSprite->get_height() + hpOffsetY));
   }
 }
 

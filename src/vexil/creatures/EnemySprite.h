@@ -251,7 +251,6 @@ class EnemySprite : public CreatureSprite {
                   bool undodgeable, bool third,
                   const vellum::core::Ref<CreatureSprite>& attacker) override;
   void checkCounterAttack(const vellum::core::Ref<CreatureSprite>& attacker) override;
-  void updateHPSprite() override;
   void drawHPBar() override;
   void makeHpBmp() override;
   void updateHPBar() override;
@@ -268,6 +267,9 @@ class EnemySprite : public CreatureSprite {
   // Frames (opaque black) on the even sprites, fills on the odd ones.
   virtual void drawHealthRectangle(int32_t index, int32_t x, int32_t y, int32_t width,
                                    int32_t height, uint32_t color);
+
+ protected:
+  void placeHPSprite(double atX, double atY) override;
 
  private:
   // Signals the battle model's enemy channel; nothing outside a model.

@@ -632,6 +632,7 @@ void State_Battle::battleUpdate() {
 }
 
 void State_Battle::draw() {
+  if (_model) _model->present();
   State_TutorialHaver::draw();
   if (_model && _debugLayer && _debugLayer->visible) _model->draw();
 }

@@ -501,5 +501,64 @@ TEST_F(KtAnimationControllerTest, ACallbackMayDestroyTheSprite) {
   EXPECT_FALSE(turned->animation);
 }
 
+// playOn takes over from play only where play would just let the current animation run on, so
+// a caller that tries it first ends where play alone ends, in every state.
+TEST_F(KtAnimationControllerTest, PlayingOnEndsWherePlayEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(KtAnimationController&)> before;
+    const char* played;
+    bool playsOn;
+  };
+  const Case cases[] = {
+      {"running", [](auto& c) { c.play("walk"); c.update(0.25); }, "walk", true},
+      {"running mirrored", [](auto& c) { c.play("mirrored"); }, "mirrored", true},
+      {"paused", [](auto& c) { c.play("walk"); c.update(0.15); c.pause(); }, "walk", true},
+      {"another one", [](auto& c) { c.play("walk"); }, "once", false},
+      {"nothing current", [](auto&) {}, "walk", false},
+      {"unknown name", [](auto& c) { c.play("walk"); }, "fly", false},
+      {"finished once", [](auto& c) { c.play("once"); c.update(0.5); }, "once", false},
+      {"stopped", [](auto& c) { c.play("walk"); c.stop(); }, "walk", false},
+      {"reversed", [](auto& c) { c.play("walk", false, true); c.update(0.15); }, "walk", false},
+      {"refiled under its name", [](auto& c) { c.play("walk"); c.add("walk", frames({4, 5}), 10); },
+       "walk", false},
+      {"removed", [](auto& c) { c.play("walk"); c.remove("walk"); }, "walk", false},
+      {"set by hand", [](auto& c) { c.set_curAnim(c.getByName("walk")); }, "walk", false},
+      {"after a frame by name", [](auto& c) { c.play("walk"); c.set_frameIndex(2); }, "walk", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto run = [&](bool tryPlayOn, bool& tookOver) {
+      auto s = make<QuietSprite>();
+      s->loadGraphic(graphic(48, 8, "six"), true, 8, 8);
+      auto& c = *s->animation;
+      c.add("walk", frames({0, 1, 2, 3}), 10);
+      c.add("once", frames({0, 1}), 10, false);
+      c.add("mirrored", frames({2}), 30, true, true);
+      record(c);
+      k.before(c);
+      log.clear();
+      s->dirty = false;
+      tookOver = tryPlayOn && c.playOn(k.played);
+      if (!tookOver) c.play(k.played);
+      c.update(0.12);
+      auto cur = c.get_curAnim();
+      Log seen = log;
+      seen.push_back("current " + (cur ? cur->name.value_or("-") : "none") + " frame " +
+                     std::to_string(cur ? cur->curFrame : -1) + " finished " +
+                     std::to_string(c.get_finished()) + " paused " +
+                     std::to_string(c.get_paused()) + " dirty " + std::to_string(s->dirty) +
+                     " index " + std::to_string(c.frameIndex) +
+                     (cur ? " filed " + std::to_string(c.getByName(k.played) == cur) : ""));
+      return seen;
+    };
+    bool unused = false, tookOver = false;
+    const Log plain = run(false, unused);
+    const Log tried = run(true, tookOver);
+    EXPECT_EQ(tried, plain);
+    EXPECT_EQ(tookOver, k.playsOn);
+  }
+}
+
 }  // namespace
 }  // namespace kite::animation

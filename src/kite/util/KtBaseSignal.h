@@ -67,11 +67,17 @@ class KtBaseSignal : public vellum::core::Object, public IKtSignal<Args...> {
   }
   // At once, also during a dispatch, which then ends after the running listener. The list
   // object stays; recorded removals are left alone.
-  void removeAll() override { KtDestroyUtil::destroyArray(handlers); }
+  void removeAll() override {
+    // The walk stands on one of them: they are freed when the dispatch has ended.
+    if (_dispatching > 0 && handlers)
+      _retired.insert(_retired.end(), handlers->begin(), handlers->end());
+    KtDestroyUtil::destroyArray(handlers);
+  }
   // The signal takes no further calls: its lists are gone. Safe twice, and from inside one
   // of its own listeners.
   void destroy() override {
     removeAll();
+    if (_dispatching > 0 && handlers) _retiredList = std::move(handlers);  // the walk's list
     handlers = nullptr;
     pendingRemove = nullptr;
   }
@@ -122,25 +128,22 @@ class KtBaseSignal : public vellum::core::Object, public IKtSignal<Args...> {
     list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
   }
 
-  void dispatchToAll(Args... args) {
-    auto keep = this->weak_from_this().lock();  // a listener may drop the signal's last owner
-    vellum::core::Ref<HandlerList> list = handlers;
+  // One hold on the signal for the whole walk, and none on a list, handler or listener: while
+  // a dispatch runs, handlers leave the list only by removeAll or destroy, which keep them
+  // until it ends, and a listener destroyed in its own call is kept by its handler.
+  void dispatchToAll(const Args&... args) {
+    const auto keep = this->weak_from_this().lock();  // a listener may drop the last owner
+    HandlerList* list = handlers.get();
     if (!list) throw vellum::core::NullReferenceError();  // dispatched after destroy
     // Not inside another dispatch's walk, which the erasing would disturb.
     if (_dispatching == 0) dropDeadListeners(*list);
-    struct Depth {
-      int& n;
-      explicit Depth(int& d) : n(d) { ++n; }
-      ~Depth() { --n; }
-    };
     {
-      Depth depth(_dispatching);
+      Depth depth(*this);
       for (size_t i = 0; i < list->size(); ++i) {
-        auto handler = (*list)[i];
-        auto listener = handler->listener;
-        if (listener) (*listener)(args...);
-        auto now = handler->listener;
-        if (handler->dispatchOnce && now) remove(*now);
+        Handler& handler = *(*list)[i];
+        if (!handler.listener) continue;
+        handler.call(args...);
+        if (handler.dispatchOnce && handler.listener) remove(*handler.listener);
       }
     }
     if (_dispatching > 0) return;
@@ -153,6 +156,22 @@ class KtBaseSignal : public vellum::core::Object, public IKtSignal<Args...> {
   }
 
   int _dispatching = 0;
+
+ private:
+  // Counts the dispatches under way; the outermost one's end frees what they set aside.
+  struct Depth {
+    KtBaseSignal& s;
+    explicit Depth(KtBaseSignal& signal) : s(signal) { ++s._dispatching; }
+    ~Depth() {
+      if (--s._dispatching > 0) return;
+      s._retired.clear();  // destroyed handlers: nothing of a listener is left in them
+      s._retiredList.reset();
+    }
+  };
+
+  // What removeAll and destroy took away during a dispatch.
+  HandlerList _retired;
+  vellum::core::Ref<HandlerList> _retiredList;
 };
 
 }  // namespace kite::util

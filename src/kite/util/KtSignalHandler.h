@@ -16,14 +16,34 @@ class KtSignalHandler : public IKtDestroyable {
   KtSignalHandler(Listener l, bool once)
       : listener(std::make_shared<Listener>(std::move(l))), dispatchOnce(once) {}
 
-  // Shared, so a dispatch keeps the listener alive while it runs even when it removes
-  // itself (a closure must not be freed in the middle of its own call). Null once the
-  // handler is destroyed.
+  // Null once the handler is destroyed.
   std::shared_ptr<Listener> listener;
   // Registered by addOnce: removed after the first dispatch that calls it.
   bool dispatchOnce;
 
-  void destroy() override { listener.reset(); }
+  // Destroyed in the middle of its own call (it removed itself, or emptied or destroyed its
+  // signal), the listener is set aside until that call returns: a closure must not be freed
+  // while it runs.
+  void destroy() override {
+    if (_calls > 0 && listener) _inCall = std::move(listener);
+    listener.reset();
+  }
+
+  // Calls the listener, which must be there. The caller keeps the handler alive.
+  void call(const Args&... args) {
+    struct Running {
+      KtSignalHandler& h;
+      explicit Running(KtSignalHandler& handler) : h(handler) { ++h._calls; }
+      ~Running() {
+        if (--h._calls == 0) h._inCall.reset();
+      }
+    } running(*this);
+    (*listener)(args...);
+  }
+
+ private:
+  int _calls = 0;  // calls under way, nested dispatches included
+  std::shared_ptr<Listener> _inCall;
 };
 
 }  // namespace kite::util

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "kite/util/KtSignal0.h"
 #include "kite/util/KtSignal1.h"
@@ -261,6 +263,111 @@ TEST_F(KtSignalTest, AnExceptionLeavesTheDispatchAndTheNextOneCleansUp) {
   EXPECT_FALSE(signal->has(c));
 }
 
+// Marks its own end outside itself, so a closure freed while it runs shows in every build.
+struct Probe {
+  explicit Probe(bool& f) : freed(f) {}
+  ~Probe() { freed = true; }
+  bool& freed;
+};
+
+struct TearDownCase {
+  const char* name;
+  // What the listener does to its signal in the middle of its call.
+  std::function<void(Ref<KtSignal0>& owner, KtSignal0& s, int depth)> act;
+  const char* log;  // the listeners heard, 'a' being the one that acts and 'b' the next
+  bool throws;
+};
+
+class KtSignalTearDownTest : public ::testing::TestWithParam<TearDownCase> {};
+
+TEST_P(KtSignalTearDownTest, TheRunningClosureStaysIntactAndIsReleasedAfter) {
+  const auto& c = GetParam();
+  Ref<KtSignal0> owner = make<KtSignal0>();
+  KtSignal0* s = owner.get();
+  std::string log;
+  bool freed = false;
+  auto probe = std::make_shared<Probe>(freed);
+  int depth = 0;
+  s->add(Listener([&, probe] {
+    log += 'a';
+    ++depth;
+    c.act(owner, *s, depth);
+    EXPECT_FALSE(freed) << "its captures are gone in the middle of its call";
+    EXPECT_EQ(&probe->freed, &freed);
+  }));
+  s->add(Listener([&] { log += 'b'; }));
+  probe.reset();
+  if (c.throws)
+    EXPECT_THROW(s->dispatch(), vellum::core::Error);
+  else
+    s->dispatch();
+  EXPECT_EQ(log, c.log);
+  EXPECT_TRUE(freed) << "kept after the dispatch that let it go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KtSignal, KtSignalTearDownTest,
+    ::testing::Values(
+        TearDownCase{"RemoveAll", [](auto&, KtSignal0& s, int) { s.removeAll(); }, "a", false},
+        TearDownCase{"Destroy", [](auto&, KtSignal0& s, int) { s.destroy(); }, "a", false},
+        TearDownCase{"DropTheLastOwner", [](Ref<KtSignal0>& o, auto&, int) { o.reset(); }, "ab",
+                     false},
+        TearDownCase{"DropTheLastOwnerAndDestroy",
+                     [](Ref<KtSignal0>& o, KtSignal0& s, int) {
+                       s.destroy();
+                       o.reset();
+                     },
+                     "a", false},
+        TearDownCase{"RemoveAllInANestedDispatch",
+                     [](auto&, KtSignal0& s, int depth) {
+                       if (depth == 1)
+                         s.dispatch();
+                       else
+                         s.removeAll();
+                     },
+                     "aa", false},
+        TearDownCase{"DestroyInANestedDispatch",
+                     [](auto&, KtSignal0& s, int depth) {
+                       if (depth == 1)
+                         s.dispatch();
+                       else
+                         s.destroy();
+                     },
+                     "aa", false},
+        TearDownCase{"RemoveAllThenThrow",
+                     [](auto&, KtSignal0& s, int) {
+                       s.removeAll();
+                       throw vellum::core::Error("boom");
+                     },
+                     "a", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The argument every listener hears is the one dispatched, even when a listener changes the
+// caller's variable that it came from.
+TEST(KtSignalArgs, EachListenerHearsTheValueAsDispatched) {
+  using Signal = KtSignal1<std::string>;
+  using Heard = vellum::core::Callable<void(std::string)>;
+  const std::vector<std::pair<const char*, std::function<void(Signal&, std::string&)>>> entries =
+      {{"dispatch", [](Signal& s, std::string& v) { s.dispatch(v); }},
+       {"dispatch1", [](Signal& s, std::string& v) { s.dispatch1(v); }},
+       {"typed", [](Signal& s, std::string& v) {
+          kite::util::KtTypedSignal<void(std::string)>(s.self<Signal>()).dispatch(v);
+        }}};
+  for (const auto& [name, dispatch] : entries) {
+    auto s = make<Signal>();
+    std::string text = "first";
+    std::vector<std::string> heard;
+    s->add(Heard([&](std::string v) {
+      heard.push_back(v);
+      text = "changed";
+      v = "mine";
+    }));
+    s->add(Heard([&](std::string v) { heard.push_back(v); }));
+    dispatch(*s, text);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "first"})) << name;
+  }
+}
+
 TEST(KtSignalArgs, OneAndTwoArguments) {
   auto one = make<KtSignal1<int>>();
   auto r = make<Receiver>();
@@ -295,6 +402,20 @@ TEST(KtSignalArgs, ABoundListenerOfAGoneObjectIsSkipped) {
   r.reset();
   one->dispatch(2);
   EXPECT_EQ(calls, 1) << "gone: not called";
+}
+
+TEST(KtSignalArgs, ABoundListenerWhoseObjectAnEarlierListenerFreesIsNotCalled) {
+  int calls = 0;
+  auto one = make<KtSignal1<int>>();
+  auto r = make<CountedReceiver>();
+  r->calls = &calls;
+  one->add(vellum::core::Callable<void(int)>([&](int) { r.reset(); }));
+  one->add(vellum::core::Callable<void(int)>::bind(r, &CountedReceiver::take));
+  one->dispatch(1);
+  EXPECT_EQ(calls, 0);
+  one->dispatch(2);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(one->handlers->size(), 1u) << "it has left";
 }
 
 TEST_F(KtSignalTest, AListenerRemovedByAnEarlierOneStillRunsThisTime) {

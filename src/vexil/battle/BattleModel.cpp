@@ -587,8 +587,11 @@ void BattleModel::updateEnemies(double dt) {
         if (e->zone)
           _qtree->insert(qtree::XY(e->zone->centerX, e->zone->centerY, 2, static_cast<int32_t>(k)));
         e->updateFromModel(dt);
+        // A battle destroyed by a listener has let its enemies go: this one too.
+        if (_destroyed) return;
       }
       e->updateFromModelEvenIfDying(dt);
+      if (_destroyed) return;
     }
     e->updateFromModelEvenIfDying(dt);
     if (_destroyed) return;
@@ -605,6 +608,7 @@ void BattleModel::updateDefenders(double dt) {
     if (!d->dying) {
       _qtree->insert(qtree::XY(d->currLoc->x, d->currLoc->y, 1, static_cast<int32_t>(k)));
       d->updateFromModel(dt);
+      if (_destroyed) return;
     }
     d->updateFromModelEvenIfDying(dt);
     if (_destroyed) return;

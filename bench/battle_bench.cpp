@@ -5,8 +5,11 @@
 // time is 60 steps a second, so the ratio to real time is the steps per second over 60. The
 // peer steps the same battle with its enemies taken away; the army rows send 25 and 400
 // enemies instead of 100, for how the cost grows with the army. Each run of STEPS steps starts from
-// a fresh battle (its set-up not timed), so every run measures the same stretch.
+// a fresh battle (its set-up not timed), so every run measures the same stretch. The hundred's
+// row gives its ratio to the peer and the army rows theirs to the hundred, from the same run;
+// every row gives a CRC of its stretch's digests, which a change of speed must leave alike.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,8 +23,7 @@
 #include "kite/math/KtRandom.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "vellum/display/BitmapData.h"
-#include "vellum/geom/Rectangle.h"
+#include "vexil/CrowdBattle.h"
 #include "vexil/app/Main.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
@@ -42,74 +44,69 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 constexpr int STEPS = 600;
-constexpr int WIDE = 30, TALL = 20;
-
-// The map: a straight gravel track along row 10 from the start at (0, 10) to the keeper at
-// (29, 10), no waves of its own (the enemies are sent by hand), over a picture made here.
-std::string mapXml() {
-  return "<data><mcguffin><character char_class=\"mcguffin\" handle=\"keeper\"/></mcguffin>"
-         "<tiles default=\"meadow\"><tile rgb=\"0xC8A060\" value=\"gravel\" layer=\"0\"/>"
-         "<start name=\"a\" x=\"0\" y=\"10\"/><end name=\"a\" x=\"29\" y=\"10\"/></tiles>"
-         "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" level=\"1\" rate=\"1\" "
-         "loc=\"a\" wait=\"9999\"/></waves></data>";
-}
-
-// The map's picture, one pixel a square in three panels side by side: the terrain (the track's
-// row gravel, the rest meadow), the gravel layer (the track), the stone layer (none).
-std::vector<uint8_t> mapPicture() {
-  auto picture = make<vellum::display::BitmapData>(3 * WIDE, TALL, false, 0xFF000000u);
-  picture->fillRect(vellum::geom::Rectangle(0, 10, WIDE, 1), 0xFFC8A060u);
-  picture->fillRect(vellum::geom::Rectangle(WIDE, 10, WIDE, 1), 0xFFC8A060u);
-  return picture->encode(picture->rect());
-}
+constexpr int WARM = 70;
+using Crowd = vx::test::CrowdBattle;
 
 struct Battle {
   bench::Game game;
   Ref<loom::AssetLibrary> library;
   Ref<vx::BattleSim> sim;
 
-  explicit Battle(int enemies) {
+  // The screen keeps no transcript of the model's signals; the digest's check keeps one.
+  Battle(int enemies, bool transcript) {
     library = make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
-    const std::string xml = mapXml();
-    library->entries["assets/maps/bench_map.xml"] = {"TEXT", std::vector<uint8_t>(xml.begin(), xml.end()), ""};
-    library->entries["assets/maps/bench_map.png"] = {"IMAGE", mapPicture(), ""};
+    Crowd::addMap(*library);
     loom::Assets::registerLibrary("default", library);
     auto party = bench::startBattleDataFrom(library);
-    vx::BattleSim::Setup setup;
-    setup.map = "bench_map";
-    setup.widthInSquares = WIDE;
-    setup.heightInSquares = TALL;
-    // The screen keeps no transcript of the model's signals.
-    setup.transcript = false;
-    for (int i = 0; i < 20; ++i) {
-      const std::string handle = "h" + std::to_string(i);
-      party->addCharacter(make<vx::Character>(i % 2 ? "archer" : "berserker", handle, "Hero"));
-      // Beside the track, one row above or below it, every third square.
-      setup.placements.push_back({handle, 2 + (i / 2) * 3 % (WIDE - 4), i % 2 ? 9 : 11});
-    }
-    sim = make<vx::BattleSim>(setup);
-    for (int i = 0; i < enemies; ++i)
-      sim->model->spawnEnemyManually(i % 10 == 9 ? "bog_hulk" : "mire_rat", 1, "a");
+    sim = make<vx::BattleSim>(Crowd::setup(*party, transcript));
+    Crowd::send(*sim->model, enemies);
   }
   ~Battle() {
     sim->destroy();
     vx::OmniData::OMNI = nullptr;
   }
+  // Whole engine frames (the field's update runs the sprites' fade-in tweens, which the model's
+  // step alone never ends, so the enemies would stand spawning at the start), until the spawns
+  // have faded in and the reusable buffers grown.
+  void warm() {
+    for (int i = 0; i < WARM; ++i) sim->step();
+  }
 };
 
-void run(benchmark::State& state, int enemies) {
+// The same stretch stepped untimed with the transcript on, every digest line folded into one
+// CRC: equal figures before and after a change show it kept every step's state and signals.
+double digestCrc(int enemies) {
+  Battle battle(enemies, true);
+  battle.warm();
+  uLong crc = crc32(0L, Z_NULL, 0);
+  auto fold = [&] {
+    const std::string line = battle.sim->digest();
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(line.data()), static_cast<uInt>(line.size()));
+  };
+  for (int i = 0; i < STEPS; ++i) {
+    battle.sim->heard.clear();
+    ++battle.sim->steps;
+    battle.sim->model->update(1.0 / 60);
+    fold();
+  }
+  // Six digits, which the console prints whole.
+  return static_cast<double>(crc % 1000000);
+}
+
+// Seconds a step of the rows the ratios divide by, from earlier rows of the same run (0 when
+// that row was filtered out).
+double peerStepSeconds = 0, hundredStepSeconds = 0;
+
+double run(benchmark::State& state, int enemies) {
   uint64_t allocations = 0;
   int64_t steps = 0;
   double seconds = 0;
   int32_t standing = 0;
   for (auto _ : state) {
-    Battle battle(enemies);
+    Battle battle(enemies, false);
     auto model = battle.sim->model;
-    // Warm: whole engine frames (the field's update runs the sprites' fade-in tweens, which
-    // the model's step alone never ends, so the enemies would stand spawning at the start),
-    // until the spawns have faded in and the reusable buffers grown.
-    for (int i = 0; i < 70; ++i) battle.sim->step();
+    battle.warm();
     const uint64_t before = countingAllocator::allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < STEPS; ++i) model->update(1.0 / 60);
@@ -126,14 +123,27 @@ void run(benchmark::State& state, int enemies) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
   state.counters["enemies_left"] = benchmark::Counter(standing);
+  state.counters["digest_crc"] = benchmark::Counter(digestCrc(enemies));
+  return seconds / static_cast<double>(steps);
 }
 
-void BM_BattleStep100Enemies(benchmark::State& state) { run(state, 100); }
-void BM_BattleStepNoEnemiesPeer(benchmark::State& state) { run(state, 0); }
-void BM_BattleStepArmy(benchmark::State& state) { run(state, static_cast<int>(state.range(0))); }
+void BM_BattleStepNoEnemiesPeer(benchmark::State& state) {
+  peerStepSeconds = run(state, 0);
+}
+void BM_BattleStep100Enemies(benchmark::State& state) {
+  hundredStepSeconds = run(state, 100);
+  if (peerStepSeconds > 0)
+    state.counters["ratio_to_peer"] = benchmark::Counter(hundredStepSeconds / peerStepSeconds);
+}
+void BM_BattleStepArmy(benchmark::State& state) {
+  const double step = run(state, static_cast<int>(state.range(0)));
+  if (hundredStepSeconds > 0)
+    state.counters["ratio_to_100"] = benchmark::Counter(step / hundredStepSeconds);
+}
 
 }  // namespace
 
-BENCHMARK(BM_BattleStep100Enemies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// The peer first and the hundred next: the rows after them give their ratios to them.
 BENCHMARK(BM_BattleStepNoEnemiesPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BattleStep100Enemies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BattleStepArmy)->Arg(25)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

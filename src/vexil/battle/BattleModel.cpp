@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -1627,7 +1628,9 @@ void BattleModel::updateEnemyCollisions() {
   if (!_qtree || !_enemies) return;
   for (size_t k = 0; k < _enemies->members->size(); ++k) {
     EnemySprite* candidate = (*_enemies->members)[k].get();
-    if (!candidate || !standing(*candidate) || !candidate->zone || !candidate->zone->bounds ||
+    // An EnemySprite's own onOverlap is empty: only a subclass, which may override it, is asked.
+    if (!candidate || typeid(*candidate) == typeid(EnemySprite)) continue;
+    if (!standing(*candidate) || !candidate->zone || !candidate->zone->bounds ||
         !candidate->get_hasAttacks())
       continue;
     Ref<EnemySprite> e = (*_enemies->members)[k];

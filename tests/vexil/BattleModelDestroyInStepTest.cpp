@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vellum/core/Error.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
@@ -15,6 +16,7 @@
 #include "vexil/creatures/Zone.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/DamageSignal.h"
+#include "vexil/util/LocalTimerModule.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -130,6 +132,34 @@ TEST_F(BattleModelDestroyInStepTest, AListenerDestroyingTheBattleMidStepEndsTheS
     field = nullptr;
     model = nullptr;
     for (const auto& w : creatures) EXPECT_TRUE(w.expired()) << "a creature outlived its battle";
+  }
+}
+
+TEST_F(BattleModelDestroyInStepTest, WhatTheModelLetGoInAStepLivesUntilItsEndThrownOrNot) {
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "a step that throws" : "a step that ends");
+    m = battle<PhasedModel>("test_map", "easy");
+    // A member only the model holds.
+    WeakRef<DefenderSprite> member;
+    {
+      auto ally = make<DefenderSprite>();
+      m->_allies->add(ally);
+      member = ally;
+    }
+    bool keptInStep = false;
+    m->_timer->timer("probe", 0, vellum::core::Callable<void()>([&] {
+      m->destroy();
+      keptInStep = !member.expired();
+      if (throws) throw vellum::core::Error("a broken callback");
+    }));
+    if (throws)
+      EXPECT_THROW(m->doUpdate(1.0 / 60), vellum::core::Error);
+    else
+      m->doUpdate(1.0 / 60);
+    EXPECT_TRUE(keptInStep) << "freed while the step could still reach it";
+    EXPECT_TRUE(member.expired()) << "held past the step's end";
+    EXPECT_FALSE(m->inStep());
+    field->destroy();
   }
 }
 

@@ -380,9 +380,11 @@ void BattleModel::doUpdate(double dt) {
     // The crash screen may still destroy the battle: it must find it outside a step.
     _inStep = false;
     _splashStepping = false;
+    _heldThroughStep.clear();
     throw;
   }
   _inStep = false;
+  _heldThroughStep.clear();
   flushRemovals();
 }
 
@@ -728,7 +730,33 @@ void BattleModel::destroySignals() {
   signalUI = nullptr;
 }
 
+void BattleModel::holdThroughStep() {
+  // A copy of each list: destroy() empties the lists themselves.
+  auto copyOf = [](const auto& list) {
+    return std::make_shared<const std::decay_t<decltype(list)>>(list);
+  };
+  auto hold = [&](const auto& group) {
+    if (!group) return;
+    _heldThroughStep.push_back(group);
+    if (group->members) _heldThroughStep.push_back(copyOf(*group->members));
+  };
+  hold(_enemies);
+  hold(_defenders);
+  hold(_mcguffins);
+  hold(_allies);
+  hold(_minions);
+  hold(_projectiles);
+  hold(_splashEffects);
+  hold(_defenderZones);
+  hold(_overlay);
+  if (_creatures) _heldThroughStep.push_back(copyOf(*_creatures));
+  if (_qtree) _heldThroughStep.push_back(_qtree);
+  if (_aabb) _heldThroughStep.push_back(_aabb);
+}
+
 void BattleModel::destroy() {
+  // A listener may destroy the battle in the middle of a step, which still walks the members.
+  if (_inStep && !_destroyed) holdThroughStep();
   _destroyed = true;
   releasePending();
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();

@@ -564,6 +564,10 @@ class BattleModel : public vellum::core::Object,
   virtual void flushEndedSplashes();
   bool _destroyed = false;
   bool _inStep = false;
+  // What a destroy() during a step let go of (the groups, their members, the tree, the
+  // creature list), kept until the step ends: the step's passes reach members unheld.
+  std::vector<std::shared_ptr<const void>> _heldThroughStep;
+  void holdThroughStep();
   // A removal asked during the step: the enemy or the defender, and the life the creature was
   // in when it was asked (a creature that has begun another since is not taken off).
   struct PendingRemoval {

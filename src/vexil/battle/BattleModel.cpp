@@ -718,6 +718,7 @@ void BattleModel::draw() {
 void BattleModel::destroySignals() {
   if (signalBattle) signalBattle->destroy();
   if (signalDamage) signalDamage->destroy();
+  _ownDamageHandler = nullptr;
   if (signalDefender) signalDefender->destroy();
   if (signalEnemy) signalEnemy->destroy();
   if (signalTutorial) signalTutorial->destroy();
@@ -814,7 +815,9 @@ void BattleModel::init() {
   signalDamage = make<DamageSignal>();
   signalEnemy->add(EnemySignal::Listener::bind(this, &BattleModel::onEnemySignal));
   signalDefender->add(DefenderSignal::Listener::bind(this, &BattleModel::onDefenderSignal));
-  signalDamage->add(DamageSignal::Listener::bind(this, &BattleModel::onDamageSignal));
+  const auto ownDamage = DamageSignal::Listener::bind(this, &BattleModel::onDamageSignal);
+  signalDamage->add(ownDamage);
+  _ownDamageHandler = signalDamage->getHandler(ownDamage);
   // Room for every value a kept trigger list holds (a number's text, an enemy's id), so
   // the first trigger of its kind in a battle does not allocate either.
   for (size_t n = 0; n < _tutorialTexts.size(); ++n) {
@@ -1115,11 +1118,11 @@ void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
     const double purse = _ptr_state->getPSI();
     if (purse > cost) {
       const double charge = std::max(cost, damage);
-      signalDamage->dispatch(enums::DamageSignal::PSI, charge, target);
+      emitDamage(enums::DamageSignal::PSI, charge, target.get());
       _ptr_state->setPSI(purse - charge);
       hit = false;
     } else if (purse > 0) {
-      signalDamage->dispatch(enums::DamageSignal::PSI, purse, target);
+      emitDamage(enums::DamageSignal::PSI, purse, target.get());
       _ptr_state->setPSI(0);
       // The shield absorbs what the purse could pay.
       if (_psiShield->mult > 0) damage = Conventions::toInt((cost - purse) / _psiShield->mult);
@@ -2230,6 +2233,17 @@ void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite
     }
   }
   if (_ptr_state && creature) _ptr_state->onCreatureHealthChange(creature);
+}
+
+void BattleModel::emitDamage(int32_t kind, double amount, CreatureSprite* creature) {
+  DamageSignal* signal = signalDamage.get();
+  if (!signal) return;
+  Ref<CreatureSprite> who = creature ? creature->self<CreatureSprite>() : nullptr;
+  const auto& handlers = signal->handlers;
+  if (handlers && handlers->size() == 1 && (*handlers)[0] == _ownDamageHandler)
+    onDamageSignal(kind, amount, std::move(who));
+  else
+    signal->dispatch(kind, amount, who);
 }
 
 void BattleModel::onKillNumberEffect(const Ref<NumberEffect>& effect) {

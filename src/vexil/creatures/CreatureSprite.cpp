@@ -572,7 +572,7 @@ void CreatureSprite::getHealed(double amount, const std::shared_ptr<Flavors>& fl
 void CreatureSprite::signal(int32_t kind, double amount) {
   // A creature no battle model holds (the factories' own, a preview) shows no numbers.
   auto model = _model.lock();
-  if (model && model->signalDamage) model->signalDamage->dispatch(kind, amount, self<CreatureSprite>());
+  if (model) model->emitDamage(kind, amount, this);
 }
 
 Ref<StatusEffect> CreatureSprite::getStatus(const std::string& name, bool includeArmor,

@@ -434,8 +434,7 @@ void DefenderSprite::hitByMelee(const Ref<CreatureAttack>& attack,
       if (!a->is_counter || !a->available || !a->ready || a->man_disabled) continue;
       if (!attacker->alive || attacker->dying || attacker->phasedOut) continue;
       jerkWhoHitMe = attacker;
-      if (auto m = _model.lock(); m && m->signalDamage)
-        m->signalDamage->dispatch(enums::DamageSignal::COUNTER, 0.0, self<CreatureSprite>());
+      if (auto m = _model.lock()) m->emitDamage(enums::DamageSignal::COUNTER, 0.0, this);
       countered = true;
     }
   }

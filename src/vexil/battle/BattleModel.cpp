@@ -580,13 +580,14 @@ bool BattleModel::isMcguffinAlive(const std::string& classId, const std::string&
   return d && d->alive && !d->dying;
 }
 void BattleModel::updateEnemies(double dt) {
-  // By index with a held member: an update may change the group.
+  // By index, the member unheld: an update may add to the group, removals wait for the step's
+  // end and a destroy during the step keeps what it lets go till then.
   for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
-    Ref<EnemySprite> e = (*_enemies->members)[k];
+    EnemySprite* e = (*_enemies->members)[k].get();
     if (!e) continue;
     if (e->alive) {
       if (!e->dying) {
-        positionSprite(e.get(), e->get_apparentLocX(), e->get_apparentLocY());
+        positionSprite(e, e->get_apparentLocX(), e->get_apparentLocY());
         if (e->zone)
           _qtree->insert(qtree::XY(e->zone->centerX, e->zone->centerY, 2, static_cast<int32_t>(k)));
         e->updateFromModel(dt);
@@ -605,8 +606,9 @@ void BattleModel::updateEnemies(double dt) {
 }
 
 void BattleModel::updateDefenders(double dt) {
+  // Unheld, as in updateEnemies.
   for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
-    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    DefenderSprite* d = (*_defenders->members)[k].get();
     if (!d || !d->alive) continue;
     if (!d->dying) {
       _qtree->insert(qtree::XY(d->currLoc->x, d->currLoc->y, 1, static_cast<int32_t>(k)));
@@ -646,7 +648,7 @@ void BattleModel::coolDownDefenders(double dt) {
   for (const auto& roster : *hub()->party_data->_list_characters) {
     if (!roster) continue;
     for (size_t k = 0; k < roster->size(); ++k) {
-      Ref<Character> c = (*roster)[k];
+      const Ref<Character>& c = (*roster)[k];
       if (!c || !c->cooling_down) continue;
       c->updateCoolDown(dt);
       if (!c->cooling_down) kite::addons::ui::KtUI::event("character_cooldown", nullptr, vellum::core::Dynamic(c));
@@ -1631,7 +1633,8 @@ void BattleModel::returnQueryList(QueryList list) {
 void BattleModel::updateDefenderCollisions() {
   if (!_qtree || !_defenders) return;
   for (size_t k = 0; k < _defenders->members->size(); ++k) {
-    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    // Unheld, as in updateEnemies.
+    DefenderSprite* d = (*_defenders->members)[k].get();
     if (!d || !standing(*d) || !d->zone || !d->zone->bounds) continue;
     auto points = borrowQueryList();
     _qtree->queryInto(*d->zone->bounds, qtree::QuadTree::ENEMY, *points);

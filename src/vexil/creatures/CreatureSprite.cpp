@@ -1218,15 +1218,19 @@ void CreatureSprite::fixSpeed() {
 }
 
 Ref<KtPoint> CreatureSprite::getTargetFacing(const Ref<CreatureSprite>& target) {
-  const double dx = currLoc->x - target->currLoc->x;
-  const double dy = currLoc->y - target->currLoc->y;
-  double fx = 0;
-  double fy = 0;
+  const Facing f = facingTowards(*target);
+  return make<KtPoint>(double(f.x), double(f.y));
+}
+
+CreatureSprite::Facing CreatureSprite::facingTowards(const CreatureSprite& target) const {
+  const double dx = currLoc->x - target.currLoc->x;
+  const double dy = currLoc->y - target.currLoc->y;
+  Facing f;
   if (std::abs(dx) > std::abs(dy))
-    fx = dx < 0 ? 1 : -1;
+    f.x = dx < 0 ? 1 : -1;
   else if (dy != 0)
-    fy = dy < 0 ? 1 : -1;
-  return make<KtPoint>(fx, fy);
+    f.y = dy < 0 ? 1 : -1;
+  return f;
 }
 
 void CreatureSprite::hitByMelee(const Ref<CreatureAttack>& attack,

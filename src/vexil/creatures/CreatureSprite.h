@@ -343,6 +343,12 @@ class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
   // (1, 0), (-1, 0), (0, 1), (0, -1) or (0, 0) towards the target's square; a new point.
   virtual vellum::core::Ref<kite::math::KtPoint> getTargetFacing(
       const vellum::core::Ref<CreatureSprite>& target);
+  // The same as a value.
+  struct Facing {
+    int32_t x = 0;
+    int32_t y = 0;
+  };
+  Facing facingTowards(const CreatureSprite& target) const;
   virtual void hitByMelee(const vellum::core::Ref<CreatureAttack>& attack,
                           const vellum::core::Ref<CreatureSprite>& attacker,
                           bool dodgeable = true);

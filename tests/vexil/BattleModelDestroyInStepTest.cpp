@@ -163,5 +163,22 @@ TEST_F(BattleModelDestroyInStepTest, WhatTheModelLetGoInAStepLivesUntilItsEndThr
   }
 }
 
+TEST_F(BattleModelDestroyInStepTest, ADefenderOutlivingItsBattleRaisesItsNumbersIntoNothing) {
+  m = battle<PhasedModel>("test_map", "easy");
+  auto bow = m->placeDefender(bow1, nullptr, 3, 3, false);
+  ASSERT_TRUE(bow);
+  m->destroy();
+  const WeakRef<BattleModel> gone = m;
+  m = nullptr;
+  model = nullptr;
+  state->_model = nullptr;
+  ASSERT_TRUE(gone.expired());
+  // Its regeneration's number (and a miss) find no battle, and nothing of the freed one.
+  bow->other_dodge = 2;
+  EXPECT_NO_THROW(bow->updateRegen(1.0 / 60));
+  EXPECT_NO_THROW(bow->evade());
+  field->destroy();
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,13 @@ class ReachDefender : public DefenderSprite {
     seen.push_back({dynamic_cast<EnemySprite*>(enemy.get()), selector});
   }
   std::vector<std::pair<EnemySprite*, int32_t>> seen;
+};
+
+// Remembers every defender that came into its reach.
+class ReachEnemy : public EnemySprite {
+ public:
+  void onOverlap(const Ref<DefenderSprite>& defender) override { seen.push_back(defender.get()); }
+  std::vector<DefenderSprite*> seen;
 };
 
 // A projectile that counts its flight's hooks instead of flying.
@@ -162,6 +170,35 @@ TEST_F(BattleModelCollisionsTest, ADualRangeTellsRingFromHole) {
   (*m->_enemies->members)[0] = nullptr;
   m->updateDefenderCollisions();
   EXPECT_TRUE(d->seen.empty());
+}
+
+TEST_F(BattleModelCollisionsTest, AnEnemyThatOverridesItsReachHookHearsTheDefendersInIt) {
+  // The plain enemies' hook is empty and skipped; one that overrides it is still asked, for
+  // each defender inside its zone, while it stands and has an attack.
+  auto e = make<ReachEnemy>();
+  e->zone = Zone::make("circle", 10, 6, 2);
+  e->alive = e->exists = true;
+  auto strike = make<CreatureAttack>();
+  strike->damage = 1;
+  e->list_attacks = std::make_shared<CreatureSprite::Attacks>(CreatureSprite::Attacks{strike});
+  m->addEnemy(e);
+  enemy(10, 6);
+  auto inReach = m->placeDefender(bow1, nullptr, 11, 6, false);
+  auto alsoIn = m->placeDefender(bow2, nullptr, 10, 7, false);
+  fillTree();
+  m->updateEnemyCollisions();
+  EXPECT_EQ(std::set<DefenderSprite*>(e->seen.begin(), e->seen.end()),
+            (std::set<DefenderSprite*>{inReach.get(), alsoIn.get()}));
+  EXPECT_EQ(e->seen.size(), 2u);
+  // Without an attack that deals damage, or dying, it is not asked.
+  e->seen.clear();
+  strike->damage = 0;
+  m->updateEnemyCollisions();
+  EXPECT_TRUE(e->seen.empty());
+  strike->damage = 1;
+  e->dying = true;
+  m->updateEnemyCollisions();
+  EXPECT_TRUE(e->seen.empty());
 }
 
 TEST_F(BattleModelCollisionsTest, AProjectileBetweenTwoEnemiesHitsTheFirstTheTreeAnswers) {

@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "OptionsTestUtil.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/PsiShield.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyStats.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/NumberEffect.h"
 #include "vexil/util/UU.h"
@@ -156,6 +162,74 @@ TEST_F(BattleModelSignalsTest, WithTheNumbersOffEveryKindOnlyRefreshesTheScreen)
   hub->factory_effect = nullptr;
   EXPECT_FALSE(shown(Kind::NORMAL, 4, rat));
   EXPECT_EQ(screen->refreshed.size(), 20u);
+}
+
+TEST_F(BattleModelSignalsTest, AListenerAfterTheModelsOwnHearsEveryKindInTheOrderRaised) {
+  // The model's own handling comes first (the screen's refresh) and the later listener hears
+  // each raise in its place, a regeneration of nothing included.
+  numbers(false);
+  struct Heard {
+    int32_t kind;
+    double amount;
+    CreatureSprite* who;
+    size_t refreshedBefore;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+  m->signalDamage->add(BattleModel::DamageSignal::Listener(
+      [&](int32_t kind, double amount, Ref<CreatureSprite> c) {
+        heard.push_back({kind, amount, c.get(), screen->refreshed.size()});
+      }));
+  auto bow = m->placeDefender(bow1, nullptr, 3, 3, false);
+  auto keeper = m->get__mcguffin();
+  ASSERT_TRUE(bow && keeper);
+  rat->mult_regen = 1;
+  rat->regen_time_max = 1;
+  rat->regen_amt = 0.5;
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    std::vector<std::pair<int32_t, double>> kinds;
+    CreatureSprite* who;
+  };
+  const Case cases[] = {
+      {"a regeneration of nothing", [&] { rat->regen_time = 0, rat->updateRegen(1.0 / 60); },
+       {{Kind::REGENERATE, 0}}, rat.get()},
+      {"a regeneration", [&] { rat->regen_time = 0.99, rat->updateRegen(1.0 / 60); },
+       {{Kind::REGENERATE, 0.5}}, rat.get()},
+      {"a hit", [&] { rat->takeDamage(4, nullptr, true, false, true, true, -1, true, true, false, nullptr); },
+       {{Kind::NORMAL, 4}}, rat.get()},
+      {"a miss", [&] { rat->other_dodge = 2, rat->evade(); }, {{Kind::MISSED, 0}}, rat.get()},
+      {"a counter",
+       [&] {
+         auto counter = make<CreatureAttack>();
+         counter->is_counter = counter->available = counter->ready = true;
+         bow->list_attacks = std::make_shared<CreatureSprite::Attacks>(CreatureSprite::Attacks{counter});
+         bow->isCountering = true;
+         bow->hitByMelee(nullptr, rat);
+       },
+       {{Kind::COUNTER, 0}}, bow.get()},
+      {"psi",
+       [&] {
+         // The end hit of 7.5 costs the purse 7 through the shield, and is charged whole.
+         vellum::core::cast<EnemyStats>(rat->cStats)->_endHitDmg = 7.5;
+         m->_psiShield->active = true;
+         m->_psiShield->mult = 1;
+         screen->psi = 500;
+         m->hitMcguffin(rat);
+       },
+       {{Kind::PSI, 7.5}}, keeper.get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t from = heard.size();
+    c.raise();
+    std::vector<Heard> expected;
+    for (const auto& [kind, amount] : c.kinds)
+      expected.push_back({kind, amount, c.who, from + expected.size() + 1});
+    EXPECT_EQ(std::vector<Heard>(heard.begin() + long(from), heard.end()), expected);
+  }
+  EXPECT_EQ(screen->psi, 492.5);
 }
 
 TEST_F(BattleModelSignalsTest, AnEndedNumberLeavesTheFieldAndIsDestroyed) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -276,15 +277,39 @@ void BattleModel::linkQTreeSprite(const Ref<kite::KtSprite>& sprite, double scal
 void BattleModel::addDefender(const Ref<DefenderSprite>& defender) {
   _defenders->add(defender);
   _creatures->push_back(defender);
+  if (defender) joinRoster(*defender);
 }
 
 void BattleModel::addEnemy(const Ref<EnemySprite>& enemy) {
   _enemies->add(enemy);
   _creatures->push_back(enemy);
+  if (enemy) joinRoster(*enemy);
+}
+
+void BattleModel::joinRoster(CreatureSprite& creature) {
+  if (creature._model.lock().get() == static_cast<ICreatureWorld*>(this)) creature._world = this;
+}
+
+void BattleModel::leaveRoster(CreatureSprite& creature) {
+  if (creature._world == static_cast<ICreatureWorld*>(this)) creature._world = nullptr;
+}
+
+void BattleModel::leaveRosters() {
+  if (_enemies && _enemies->members)
+    for (const auto& e : *_enemies->members)
+      if (e) leaveRoster(*e);
+  if (_defenders && _defenders->members)
+    for (const auto& d : *_defenders->members)
+      if (d) leaveRoster(*d);
+}
+
+BattleModel::~BattleModel() {
+  leaveRosters();
 }
 
 void BattleModel::unaddDefender(const Ref<DefenderSprite>& defender, bool splice) {
   _defenders->remove(defender, splice);
+  if (defender) leaveRoster(*defender);
   if (!splice) return;
   auto it = std::find(_creatures->begin(), _creatures->end(), defender);
   if (it != _creatures->end()) _creatures->erase(it);
@@ -292,6 +317,7 @@ void BattleModel::unaddDefender(const Ref<DefenderSprite>& defender, bool splice
 
 void BattleModel::unaddEnemy(const Ref<EnemySprite>& enemy, bool splice) {
   _enemies->remove(enemy, splice);
+  if (enemy) leaveRoster(*enemy);
   if (!splice) return;
   auto it = std::find(_creatures->begin(), _creatures->end(), enemy);
   if (it != _creatures->end()) _creatures->erase(it);
@@ -392,9 +418,11 @@ void BattleModel::doUpdate(double dt) {
     // The crash screen may still destroy the battle: it must find it outside a step.
     _inStep = false;
     _splashStepping = false;
+    _heldThroughStep.clear();
     throw;
   }
   _inStep = false;
+  _heldThroughStep.clear();
   flushRemovals();
 }
 
@@ -590,18 +618,22 @@ bool BattleModel::isMcguffinAlive(const std::string& classId, const std::string&
   return d && d->alive && !d->dying;
 }
 void BattleModel::updateEnemies(double dt) {
-  // By index with a held member: an update may change the group.
+  // By index, the member unheld: an update may add to the group, removals wait for the step's
+  // end and a destroy during the step keeps what it lets go till then.
   for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
-    Ref<EnemySprite> e = (*_enemies->members)[k];
+    EnemySprite* e = (*_enemies->members)[k].get();
     if (!e) continue;
     if (e->alive) {
       if (!e->dying) {
-        positionSprite(e.get(), e->get_apparentLocX(), e->get_apparentLocY());
+        positionSprite(e, e->get_apparentLocX(), e->get_apparentLocY());
         if (e->zone)
           _qtree->insert(qtree::XY(e->zone->centerX, e->zone->centerY, 2, static_cast<int32_t>(k)));
         e->updateFromModel(dt);
+        // A battle destroyed by a listener has let its enemies go: this one too.
+        if (_destroyed) return;
       }
       e->updateFromModelEvenIfDying(dt);
+      if (_destroyed) return;
     }
     e->updateFromModelEvenIfDying(dt);
     if (_destroyed) return;
@@ -612,12 +644,14 @@ void BattleModel::updateEnemies(double dt) {
 }
 
 void BattleModel::updateDefenders(double dt) {
+  // Unheld, as in updateEnemies.
   for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
-    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    DefenderSprite* d = (*_defenders->members)[k].get();
     if (!d || !d->alive) continue;
     if (!d->dying) {
       _qtree->insert(qtree::XY(d->currLoc->x, d->currLoc->y, 1, static_cast<int32_t>(k)));
       d->updateFromModel(dt);
+      if (_destroyed) return;
     }
     d->updateFromModelEvenIfDying(dt);
     if (_destroyed) return;
@@ -652,7 +686,7 @@ void BattleModel::coolDownDefenders(double dt) {
   for (const auto& roster : *hub()->party_data->_list_characters) {
     if (!roster) continue;
     for (size_t k = 0; k < roster->size(); ++k) {
-      Ref<Character> c = (*roster)[k];
+      const Ref<Character>& c = (*roster)[k];
       if (!c || !c->cooling_down) continue;
       c->updateCoolDown(dt);
       if (!c->cooling_down) kite::addons::ui::KtUI::event("character_cooldown", nullptr, vellum::core::Dynamic(c));
@@ -724,6 +758,7 @@ void BattleModel::draw() {
 void BattleModel::destroySignals() {
   if (signalBattle) signalBattle->destroy();
   if (signalDamage) signalDamage->destroy();
+  _ownDamageHandler = nullptr;
   if (signalDefender) signalDefender->destroy();
   if (signalEnemy) signalEnemy->destroy();
   if (signalTutorial) signalTutorial->destroy();
@@ -736,7 +771,33 @@ void BattleModel::destroySignals() {
   signalUI = nullptr;
 }
 
+void BattleModel::holdThroughStep() {
+  // A copy of each list: destroy() empties the lists themselves.
+  auto copyOf = [](const auto& list) {
+    return std::make_shared<const std::decay_t<decltype(list)>>(list);
+  };
+  auto hold = [&](const auto& group) {
+    if (!group) return;
+    _heldThroughStep.push_back(group);
+    if (group->members) _heldThroughStep.push_back(copyOf(*group->members));
+  };
+  hold(_enemies);
+  hold(_defenders);
+  hold(_mcguffins);
+  hold(_allies);
+  hold(_minions);
+  hold(_projectiles);
+  hold(_splashEffects);
+  hold(_defenderZones);
+  hold(_overlay);
+  if (_creatures) _heldThroughStep.push_back(copyOf(*_creatures));
+  if (_qtree) _heldThroughStep.push_back(_qtree);
+  if (_aabb) _heldThroughStep.push_back(_aabb);
+}
+
 void BattleModel::destroy() {
+  // A listener may destroy the battle in the middle of a step, which still walks the members.
+  if (_inStep && !_destroyed) holdThroughStep();
   _destroyed = true;
   releasePending();
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
@@ -751,6 +812,7 @@ void BattleModel::destroy() {
   destroyWaves(_original_waves);
   destroyWaves(_active_waves);
   destroyWaves(_inactive_waves);
+  leaveRosters();
   emptyGroup(_mcguffins);
   emptyGroup(_allies);
   emptyGroup(_minions);
@@ -794,7 +856,9 @@ void BattleModel::init() {
   signalDamage = make<DamageSignal>();
   signalEnemy->add(EnemySignal::Listener::bind(this, &BattleModel::onEnemySignal));
   signalDefender->add(DefenderSignal::Listener::bind(this, &BattleModel::onDefenderSignal));
-  signalDamage->add(DamageSignal::Listener::bind(this, &BattleModel::onDamageSignal));
+  const auto ownDamage = DamageSignal::Listener::bind(this, &BattleModel::onDamageSignal);
+  signalDamage->add(ownDamage);
+  _ownDamageHandler = signalDamage->getHandler(ownDamage);
   // Room for every value a kept trigger list holds (a number's text, an enemy's id), so
   // the first trigger of its kind in a battle does not allocate either.
   for (size_t n = 0; n < _tutorialTexts.size(); ++n) {
@@ -1095,11 +1159,11 @@ void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
     const double purse = _ptr_state->getPSI();
     if (purse > cost) {
       const double charge = std::max(cost, damage);
-      signalDamage->dispatch(enums::DamageSignal::PSI, charge, target);
+      emitDamage(enums::DamageSignal::PSI, charge, target.get());
       _ptr_state->setPSI(purse - charge);
       hit = false;
     } else if (purse > 0) {
-      signalDamage->dispatch(enums::DamageSignal::PSI, purse, target);
+      emitDamage(enums::DamageSignal::PSI, purse, target.get());
       _ptr_state->setPSI(0);
       // The shield absorbs what the purse could pay.
       if (_psiShield->mult > 0) damage = Conventions::toInt((cost - purse) / _psiShield->mult);
@@ -1608,7 +1672,8 @@ void BattleModel::returnQueryList(QueryList list) {
 void BattleModel::updateDefenderCollisions() {
   if (!_qtree || !_defenders) return;
   for (size_t k = 0; k < _defenders->members->size(); ++k) {
-    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    // Unheld, as in updateEnemies.
+    DefenderSprite* d = (*_defenders->members)[k].get();
     if (!d || !standing(*d) || !d->zone || !d->zone->bounds) continue;
     auto points = borrowQueryList();
     _qtree->queryInto(*d->zone->bounds, qtree::QuadTree::ENEMY, *points);
@@ -1636,7 +1701,9 @@ void BattleModel::updateEnemyCollisions() {
   if (!_qtree || !_enemies) return;
   for (size_t k = 0; k < _enemies->members->size(); ++k) {
     EnemySprite* candidate = (*_enemies->members)[k].get();
-    if (!candidate || !standing(*candidate) || !candidate->zone || !candidate->zone->bounds ||
+    // An EnemySprite's own onOverlap is empty: only a subclass, which may override it, is asked.
+    if (!candidate || typeid(*candidate) == typeid(EnemySprite)) continue;
+    if (!standing(*candidate) || !candidate->zone || !candidate->zone->bounds ||
         !candidate->get_hasAttacks())
       continue;
     Ref<EnemySprite> e = (*_enemies->members)[k];
@@ -2208,6 +2275,17 @@ void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite
     }
   }
   if (_ptr_state && creature) _ptr_state->onCreatureHealthChange(creature);
+}
+
+void BattleModel::emitDamage(int32_t kind, double amount, CreatureSprite* creature) {
+  DamageSignal* signal = signalDamage.get();
+  if (!signal) return;
+  Ref<CreatureSprite> who = creature ? creature->self<CreatureSprite>() : nullptr;
+  const auto& handlers = signal->handlers;
+  if (handlers && handlers->size() == 1 && (*handlers)[0] == _ownDamageHandler)
+    onDamageSignal(kind, amount, std::move(who));
+  else
+    signal->dispatch(kind, amount, who);
 }
 
 void BattleModel::onKillNumberEffect(const Ref<NumberEffect>& effect) {

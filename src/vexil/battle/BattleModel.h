@@ -171,6 +171,7 @@ class BattleModel : public vellum::core::Object,
   // Asked for the save on the first wave; none saves through the game host (tests count).
   vellum::core::Callable<void()> _saveRequest;
 
+  ~BattleModel() override;
   bool hasBattlefield() const override { return _battlefield != nullptr; }
 
   // --- geometry ---
@@ -412,6 +413,10 @@ class BattleModel : public vellum::core::Object,
   // The floating number of a hit or heal (when the option shows them), then the screen's
   // health refresh.
   virtual void onDamageSignal(int32_t kind, double amount, vellum::core::Ref<CreatureSprite> creature);
+  // While the model's own listener is the signal's only one, it is called without the
+  // dispatch; with more (the transcript, a test), or a signal a caller put in its place, the
+  // signal is dispatched as it is.
+  void emitDamage(int32_t kind, double amount, CreatureSprite* creature) override;
   virtual void onKillNumberEffect(const vellum::core::Ref<NumberEffect>& effect);
   // The battle screen's tutorial trigger; false without a screen.
   virtual bool tutTrigger(const std::string& name, const Texts& params = {}, bool queue = true,
@@ -567,6 +572,17 @@ class BattleModel : public vellum::core::Object,
   virtual void flushEndedSplashes();
   bool _destroyed = false;
   bool _inStep = false;
+  // What a destroy() during a step let go of (the groups, their members, the tree, the
+  // creature list), kept until the step ends: the step's passes reach members unheld.
+  std::vector<std::shared_ptr<const void>> _heldThroughStep;
+  void holdThroughStep();
+  // A creature joining a roster reaches this battle unlocked when it is its own model; leaving
+  // it, or with the battle gone, through its model again.
+  void joinRoster(CreatureSprite& creature);
+  void leaveRoster(CreatureSprite& creature);
+  void leaveRosters();
+  // The handler of onDamageSignal on the signal init made; held, so no other signal's can be it.
+  vellum::core::Ref<DamageSignal::Handler> _ownDamageHandler;
   // A removal asked during the step: the enemy or the defender, and the life the creature was
   // in when it was asked (a creature that has begun another since is not taken off).
   struct PendingRemoval {

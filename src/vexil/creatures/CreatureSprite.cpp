@@ -116,6 +116,7 @@ void CreatureSprite::init(double x_, double y_, const Ref<kite::editors::EntityG
 void CreatureSprite::destroy() {
   VEXILEntitySprite::destroy();
   _model.reset();
+  _world = nullptr;
   if (zone) zone->destroy();
   zone = nullptr;
   _types = nullptr;
@@ -572,8 +573,12 @@ void CreatureSprite::getHealed(double amount, const std::shared_ptr<Flavors>& fl
 
 void CreatureSprite::signal(int32_t kind, double amount) {
   // A creature no battle model holds (the factories' own, a preview) shows no numbers.
+  if (ICreatureWorld* world = _world) {
+    world->emitDamage(kind, amount, this);
+    return;
+  }
   auto model = _model.lock();
-  if (model && model->signalDamage) model->signalDamage->dispatch(kind, amount, self<CreatureSprite>());
+  if (model) model->emitDamage(kind, amount, this);
 }
 
 Ref<StatusEffect> CreatureSprite::getStatus(const std::string& name, bool includeArmor,
@@ -1249,15 +1254,19 @@ void CreatureSprite::fixSpeed() {
 }
 
 Ref<KtPoint> CreatureSprite::getTargetFacing(const Ref<CreatureSprite>& target) {
-  const double dx = currLoc->x - target->currLoc->x;
-  const double dy = currLoc->y - target->currLoc->y;
-  double fx = 0;
-  double fy = 0;
+  const Facing f = facingTowards(*target);
+  return make<KtPoint>(double(f.x), double(f.y));
+}
+
+CreatureSprite::Facing CreatureSprite::facingTowards(const CreatureSprite& target) const {
+  const double dx = currLoc->x - target.currLoc->x;
+  const double dy = currLoc->y - target.currLoc->y;
+  Facing f;
   if (std::abs(dx) > std::abs(dy))
-    fx = dx < 0 ? 1 : -1;
+    f.x = dx < 0 ? 1 : -1;
   else if (dy != 0)
-    fy = dy < 0 ? 1 : -1;
-  return make<KtPoint>(fx, fy);
+    f.y = dy < 0 ? 1 : -1;
+  return f;
 }
 
 void CreatureSprite::hitByMelee(const Ref<CreatureAttack>& attack,

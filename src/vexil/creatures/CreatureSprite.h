@@ -193,6 +193,9 @@ class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
   std::string chargeString = "charge_naked";
   std::string attackString = "attack_naked";
   vellum::core::WeakRef<ICreatureWorld> _model;
+  // _model while that battle's rosters hold the creature, set and cleared by the battle: its
+  // damage numbers reach it without locking _model.
+  ICreatureWorld* _world = nullptr;
   std::shared_ptr<std::vector<int32_t>> _facings;
   vellum::core::Ref<kite::KtSprite> hp_black;
   vellum::core::Ref<kite::KtSprite> hp_sprite;
@@ -347,6 +350,12 @@ class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
   // (1, 0), (-1, 0), (0, 1), (0, -1) or (0, 0) towards the target's square; a new point.
   virtual vellum::core::Ref<kite::math::KtPoint> getTargetFacing(
       const vellum::core::Ref<CreatureSprite>& target);
+  // The same as a value.
+  struct Facing {
+    int32_t x = 0;
+    int32_t y = 0;
+  };
+  Facing facingTowards(const CreatureSprite& target) const;
   virtual void hitByMelee(const vellum::core::Ref<CreatureAttack>& attack,
                           const vellum::core::Ref<CreatureSprite>& attacker,
                           bool dodgeable = true);

@@ -434,8 +434,7 @@ void DefenderSprite::hitByMelee(const Ref<CreatureAttack>& attack,
       if (!a->is_counter || !a->available || !a->ready || a->man_disabled) continue;
       if (!attacker->alive || attacker->dying || attacker->phasedOut) continue;
       jerkWhoHitMe = attacker;
-      if (auto m = _model.lock(); m && m->signalDamage)
-        m->signalDamage->dispatch(enums::DamageSignal::COUNTER, 0.0, self<CreatureSprite>());
+      if (auto m = _model.lock()) m->emitDamage(enums::DamageSignal::COUNTER, 0.0, this);
       countered = true;
     }
   }
@@ -1713,20 +1712,19 @@ void DefenderSprite::onOverlap(const Ref<CreatureSprite>& enemy, int32_t reach,
     return true;
   };
   for (std::size_t k = 0; list_attacks && k < list_attacks->size(); ++k) {
-    Ref<CreatureAttack> considered = attack;
-    if (!considered) {
-      const Ref<CreatureAttack> a = (*list_attacks)[k];
+    // Unheld: the attack list changes only when the defender is set up.
+    const Ref<CreatureAttack>* considered = &attack;
+    if (!attack) {
+      const Ref<CreatureAttack>& a = (*list_attacks)[k];
       if (!a->available || !a->ready || a->isHeal || a->man_disabled || !fits(a)) continue;
       if (curr_attack && curr_attack->ready && curr_attack->available && !curr_attack->is_counter &&
           curr_attack->priority > a->priority)
         continue;
-      considered = a;
+      considered = &a;
     }
-    const auto f = getTargetFacing(enemy);
-    if (considerAttack(enemy, considered, static_cast<int32_t>(f->x), static_cast<int32_t>(f->y),
-                       reach) &&
-        !considered->is_counter)
-      return;
+    const bool counter = (*considered)->is_counter;
+    const Facing f = facingTowards(*enemy);
+    if (considerAttack(enemy, *considered, f.x, f.y, reach) && !counter) return;
   }
 }
 

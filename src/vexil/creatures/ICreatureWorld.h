@@ -69,6 +69,9 @@ class ICreatureWorld {
 
   // Whether the battle stands on a field (a creature off it places nothing).
   virtual bool hasBattlefield() const = 0;
+  // A damage number or word of the creature (none: a hit on no one), raised at once as
+  // signalDamage raises it; nothing once the signal is gone.
+  virtual void emitDamage(int32_t kind, double amount, CreatureSprite* creature) = 0;
 
   // --- geometry ---
   virtual double getBattleFieldX() = 0;

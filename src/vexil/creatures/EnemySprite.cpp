@@ -1032,14 +1032,16 @@ void EnemySprite::updateAttacks(double elapsed) {
 bool EnemySprite::tryAttackSomething(double elapsed) {
   if (!list_attacks) return false;
   for (size_t k = 0; k < list_attacks->size(); ++k) {
-    const Ref<CreatureAttack> a = (*list_attacks)[k];
+    // Unheld till one starts: the attack list changes only when the enemy is set up.
+    const Ref<CreatureAttack>& a = (*list_attacks)[k];
     if (!a->available || !a->ready) continue;
-    auto attack = vellum::core::cast<EnemyAttack>(a);
+    auto* attack = dynamic_cast<EnemyAttack*>(a.get());
     if (!attack) continue;
     attack->chance_cool += elapsed;
     if (attack->chance_cool < attack->CHANCE_COOL) continue;
     attack->chance_cool = 0;
-    if (vellum::core::Random::fraction() < attack->rate) return startAttack(attack);
+    if (vellum::core::Random::fraction() < attack->rate)
+      return startAttack(vellum::core::cast<EnemyAttack>(a));
   }
   return false;
 }

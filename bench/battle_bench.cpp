@@ -162,5 +162,10 @@ void BM_BattleFrame100Enemies(benchmark::State& state) {
 BENCHMARK(BM_BattleStepNoEnemiesPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BattleStep100Enemies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 // Before the armies, whose four hundred leave the heap scattered for the battles after them.
-BENCHMARK(BM_BattleFrame100Enemies)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BattleFrame100Enemies)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_BattleStepArmy)->Arg(25)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

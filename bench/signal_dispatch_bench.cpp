@@ -46,8 +46,8 @@ void BM_SignalDispatchRef(benchmark::State& state) {
   int64_t heard = 0;
   for (const auto& h : hearers) heard += h->sum;
   benchmark::DoNotOptimize(heard);
-  state.counters["allocs_per_dispatch"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_dispatch"] = benchmark::Counter(
+      static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   signal->destroy();
 }
 

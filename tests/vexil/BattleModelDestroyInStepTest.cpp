@@ -97,8 +97,8 @@ TEST_F(BattleModelDestroyInStepTest, AListenerDestroyingTheBattleMidStepEndsTheS
         m->signalEnemy->add(BattleModel::EnemySignal::Listener(
             [this](int32_t, Ref<EnemySprite> e) { destroyIn("enemies", e.get()); }));
       } else if (phase == "defenders") {
-        m->signalDamage->add(BattleModel::DamageSignal::Listener(
-            [this](int32_t, double, Ref<CreatureSprite> who) {
+        m->signalDamage->add(
+            BattleModel::DamageSignal::Listener([this](int32_t, double, Ref<CreatureSprite> who) {
               if (dynamic_cast<DefenderSprite*>(who.get())) destroyIn("defenders", who.get());
             }));
       } else {
@@ -119,7 +119,8 @@ TEST_F(BattleModelDestroyInStepTest, AListenerDestroyingTheBattleMidStepEndsTheS
     }
     m->startWaves();
     Ref<PhasedModel> running = m;
-    for (int step = 0; step < 600 && !destroyed; ++step) ASSERT_NO_THROW(running->doUpdate(1.0 / 60));
+    for (int step = 0; step < 600 && !destroyed; ++step)
+      ASSERT_NO_THROW(running->doUpdate(1.0 / 60));
     ASSERT_TRUE(destroyed) << "the listener never destroyed the battle";
     EXPECT_TRUE(raiserKept) << "the creature raising the signal was freed inside its listener";
     EXPECT_FALSE(running->inStep());
@@ -148,10 +149,10 @@ TEST_F(BattleModelDestroyInStepTest, WhatTheModelLetGoInAStepLivesUntilItsEndThr
     }
     bool keptInStep = false;
     m->_timer->timer("probe", 0, vellum::core::Callable<void()>([&] {
-      m->destroy();
-      keptInStep = !member.expired();
-      if (throws) throw vellum::core::Error("a broken callback");
-    }));
+                       m->destroy();
+                       keptInStep = !member.expired();
+                       if (throws) throw vellum::core::Error("a broken callback");
+                     }));
     if (throws)
       EXPECT_THROW(m->doUpdate(1.0 / 60), vellum::core::Error);
     else

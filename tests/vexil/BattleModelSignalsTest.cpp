@@ -4,28 +4,28 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OptionsTestUtil.h"
+#include "vexil/BattleModelFixture.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/PsiShield.h"
-#include "vexil/BattleModelFixture.h"
-#include "vexil/util/Conventions.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderSprite.h"
-#include "vexil/effects/Effect.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/NumberEffect.h"
-#include "vexil/util/UU.h"
 #include "vexil/enums/DamageSignal.h"
 #include "vexil/enums/EnemySignal.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -176,8 +176,8 @@ TEST_F(BattleModelSignalsTest, AListenerAfterTheModelsOwnHearsEveryKindInTheOrde
     bool operator==(const Heard&) const = default;
   };
   std::vector<Heard> heard;
-  m->signalDamage->add(BattleModel::DamageSignal::Listener(
-      [&](int32_t kind, double amount, Ref<CreatureSprite> c) {
+  m->signalDamage->add(
+      BattleModel::DamageSignal::Listener([&](int32_t kind, double amount, Ref<CreatureSprite> c) {
         heard.push_back({kind, amount, c.get(), screen->refreshed.size()});
       }));
   auto bow = m->placeDefender(bow1, nullptr, 3, 3, false);
@@ -193,22 +193,32 @@ TEST_F(BattleModelSignalsTest, AListenerAfterTheModelsOwnHearsEveryKindInTheOrde
     CreatureSprite* who;
   };
   const Case cases[] = {
-      {"a regeneration of nothing", [&] { rat->regen_time = 0, rat->updateRegen(1.0 / 60); },
-       {{Kind::REGENERATE, 0}}, rat.get()},
-      {"a regeneration", [&] { rat->regen_time = 0.99, rat->updateRegen(1.0 / 60); },
-       {{Kind::REGENERATE, 0.5}}, rat.get()},
-      {"a hit", [&] { rat->takeDamage(4, nullptr, true, false, true, true, -1, true, true, false, nullptr); },
-       {{Kind::NORMAL, 4}}, rat.get()},
+      {"a regeneration of nothing",
+       [&] { rat->regen_time = 0, rat->updateRegen(1.0 / 60); },
+       {{Kind::REGENERATE, 0}},
+       rat.get()},
+      {"a regeneration",
+       [&] { rat->regen_time = 0.99, rat->updateRegen(1.0 / 60); },
+       {{Kind::REGENERATE, 0.5}},
+       rat.get()},
+      {"a hit",
+       [&] {
+         rat->takeDamage(4, nullptr, true, false, true, true, -1, true, true, false, nullptr);
+       },
+       {{Kind::NORMAL, 4}},
+       rat.get()},
       {"a miss", [&] { rat->other_dodge = 2, rat->evade(); }, {{Kind::MISSED, 0}}, rat.get()},
       {"a counter",
        [&] {
          auto counter = make<CreatureAttack>();
          counter->is_counter = counter->available = counter->ready = true;
-         bow->list_attacks = std::make_shared<CreatureSprite::Attacks>(CreatureSprite::Attacks{counter});
+         bow->list_attacks =
+             std::make_shared<CreatureSprite::Attacks>(CreatureSprite::Attacks{counter});
          bow->isCountering = true;
          bow->hitByMelee(nullptr, rat);
        },
-       {{Kind::COUNTER, 0}}, bow.get()},
+       {{Kind::COUNTER, 0}},
+       bow.get()},
       {"psi",
        [&] {
          // The end hit of 7.5 costs the purse 7 through the shield, and is charged whole.
@@ -218,7 +228,8 @@ TEST_F(BattleModelSignalsTest, AListenerAfterTheModelsOwnHearsEveryKindInTheOrde
          screen->psi = 500;
          m->hitMcguffin(rat);
        },
-       {{Kind::PSI, 7.5}}, keeper.get()},
+       {{Kind::PSI, 7.5}},
+       keeper.get()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

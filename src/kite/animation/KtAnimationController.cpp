@@ -255,8 +255,8 @@ void KtAnimationController::play(const std::optional<std::string>& name, bool fo
 
 bool KtAnimationController::playOn(std::string_view name) {
   const KtAnimation* cur = _curAnim.get();
-  if (!cur || cur != _filedCurrent || cur->finished || cur->reversed || !cur->_frames || !cur->name ||
-      *cur->name != name)
+  if (!cur || cur != _filedCurrent || cur->finished || cur->reversed || !cur->_frames ||
+      !cur->name || *cur->name != name)
     return false;
   _curAnim->paused = false;
   if ((cur->flipX || cur->flipY) && _sprite) _sprite->dirty = true;

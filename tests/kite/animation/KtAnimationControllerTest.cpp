@@ -511,20 +511,60 @@ TEST_F(KtAnimationControllerTest, PlayingOnEndsWherePlayEnds) {
     bool playsOn;
   };
   const Case cases[] = {
-      {"running", [](auto& c) { c.play("walk"); c.update(0.25); }, "walk", true},
+      {"running",
+       [](auto& c) {
+         c.play("walk");
+         c.update(0.25);
+       },
+       "walk", true},
       {"running mirrored", [](auto& c) { c.play("mirrored"); }, "mirrored", true},
-      {"paused", [](auto& c) { c.play("walk"); c.update(0.15); c.pause(); }, "walk", true},
+      {"paused",
+       [](auto& c) {
+         c.play("walk");
+         c.update(0.15);
+         c.pause();
+       },
+       "walk", true},
       {"another one", [](auto& c) { c.play("walk"); }, "once", false},
       {"nothing current", [](auto&) {}, "walk", false},
       {"unknown name", [](auto& c) { c.play("walk"); }, "fly", false},
-      {"finished once", [](auto& c) { c.play("once"); c.update(0.5); }, "once", false},
-      {"stopped", [](auto& c) { c.play("walk"); c.stop(); }, "walk", false},
-      {"reversed", [](auto& c) { c.play("walk", false, true); c.update(0.15); }, "walk", false},
-      {"refiled under its name", [](auto& c) { c.play("walk"); c.add("walk", frames({4, 5}), 10); },
+      {"finished once",
+       [](auto& c) {
+         c.play("once");
+         c.update(0.5);
+       },
+       "once", false},
+      {"stopped",
+       [](auto& c) {
+         c.play("walk");
+         c.stop();
+       },
        "walk", false},
-      {"removed", [](auto& c) { c.play("walk"); c.remove("walk"); }, "walk", false},
+      {"reversed",
+       [](auto& c) {
+         c.play("walk", false, true);
+         c.update(0.15);
+       },
+       "walk", false},
+      {"refiled under its name",
+       [](auto& c) {
+         c.play("walk");
+         c.add("walk", frames({4, 5}), 10);
+       },
+       "walk", false},
+      {"removed",
+       [](auto& c) {
+         c.play("walk");
+         c.remove("walk");
+       },
+       "walk", false},
       {"set by hand", [](auto& c) { c.set_curAnim(c.getByName("walk")); }, "walk", false},
-      {"after a frame by name", [](auto& c) { c.play("walk"); c.set_frameIndex(2); }, "walk", true},
+      {"after a frame by name",
+       [](auto& c) {
+         c.play("walk");
+         c.set_frameIndex(2);
+       },
+       "walk", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -347,12 +347,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KtSignalArgs, EachListenerHearsTheValueAsDispatched) {
   using Signal = KtSignal1<std::string>;
   using Heard = vellum::core::Callable<void(std::string)>;
-  const std::vector<std::pair<const char*, std::function<void(Signal&, std::string&)>>> entries =
-      {{"dispatch", [](Signal& s, std::string& v) { s.dispatch(v); }},
-       {"dispatch1", [](Signal& s, std::string& v) { s.dispatch1(v); }},
-       {"typed", [](Signal& s, std::string& v) {
-          kite::util::KtTypedSignal<void(std::string)>(s.self<Signal>()).dispatch(v);
-        }}};
+  const std::vector<std::pair<const char*, std::function<void(Signal&, std::string&)>>> entries = {
+      {"dispatch", [](Signal& s, std::string& v) { s.dispatch(v); }},
+      {"dispatch1", [](Signal& s, std::string& v) { s.dispatch1(v); }},
+      {"typed", [](Signal& s, std::string& v) {
+         kite::util::KtTypedSignal<void(std::string)>(s.self<Signal>()).dispatch(v);
+       }}};
   for (const auto& [name, dispatch] : entries) {
     auto s = make<Signal>();
     std::string text = "first";

@@ -60,9 +60,9 @@ Fill onDividingLines(Rng& rng) {
     const int cells = 1 << level;
     const double step = 2 * root.hx / cells;
     const double x = root.cx - root.hx + step * std::uniform_int_distribution<int>(0, cells)(rng);
-    const double y = i % 3 == 0 ? uniform(rng, 0, 8)
-                                : root.cy - root.hy +
-                                      step * std::uniform_int_distribution<int>(0, cells)(rng);
+    const double y =
+        i % 3 == 0 ? uniform(rng, 0, 8)
+                   : root.cy - root.hy + step * std::uniform_int_distribution<int>(0, cells)(rng);
     f.points.emplace_back(i % 2 ? x : y, i % 2 ? y : x, pick(rng, {1, 2, 3}), i);
   }
   return f;
@@ -94,12 +94,24 @@ Fill onTheEdges(Rng& rng) {
     const double along = uniform(rng, 0, 1);
     const double x = left + along * (right - left), y = top + along * (bottom - top);
     switch (i % 6) {
-      case 0: f.points.emplace_back(left, y, 2, i); break;
-      case 1: f.points.emplace_back(right, y, 1, i); break;
-      case 2: f.points.emplace_back(x, top, 2, i); break;
-      case 3: f.points.emplace_back(x, bottom, 3, i); break;
-      case 4: f.points.emplace_back(i % 4 < 2 ? left : right, i % 3 ? top : bottom, 2, i); break;
-      default: f.points.emplace_back(std::nextafter(right, 100.0), y, 2, i); break;
+      case 0:
+        f.points.emplace_back(left, y, 2, i);
+        break;
+      case 1:
+        f.points.emplace_back(right, y, 1, i);
+        break;
+      case 2:
+        f.points.emplace_back(x, top, 2, i);
+        break;
+      case 3:
+        f.points.emplace_back(x, bottom, 3, i);
+        break;
+      case 4:
+        f.points.emplace_back(i % 4 < 2 ? left : right, i % 3 ? top : bottom, 2, i);
+        break;
+      default:
+        f.points.emplace_back(std::nextafter(right, 100.0), y, 2, i);
+        break;
     }
   }
   return f;
@@ -110,8 +122,7 @@ Fill crowdOnARow(Rng& rng, int enemies) {
   Fill f{FIELD, {}};
   for (int i = 0; i < enemies; ++i)
     f.points.emplace_back(uniform(rng, -0.5, 20.5), 6.5 + uniform(rng, -0.02, 0.02), 2, i);
-  for (int i = 0; i < 20; ++i)
-    f.points.emplace_back(0.5 + i, i % 2 ? 5.5 : 7.5, 1, i);
+  for (int i = 0; i < 20; ++i) f.points.emplace_back(0.5 + i, i % 2 ? 5.5 : 7.5, 1, i);
   for (int i = 0; i < 30; ++i)
     f.points.emplace_back(uniform(rng, 0, 20), uniform(rng, 5, 8), i % 2 ? 3 : 4, i);
   return f;
@@ -213,8 +224,8 @@ TEST(FlatQuadTreeTest, AnswersEveryQueryAsTheQuadTreeFilledInTheSameOrder) {
         const bool inFlat = flat->insert(p);
         // Taken when inside the root's box; only a point the halved boxes miss is taken here
         // and refused by the tree.
-        const bool inside = b.cx - b.hx <= p.x && p.x <= b.cx + b.hx && b.cy - b.hy <= p.y &&
-                            p.y <= b.cy + b.hy;
+        const bool inside =
+            b.cx - b.hx <= p.x && p.x <= b.cx + b.hx && b.cy - b.hy <= p.y && p.y <= b.cy + b.hy;
         EXPECT_EQ(inFlat, inside) << p.x << "," << p.y;
         EXPECT_TRUE(inFlat || !inOracle) << p.x << "," << p.y;
         taken += inFlat;

@@ -248,8 +248,8 @@ void FlatQuadTree::queryInto(const AABB& range, int32_t kind, std::vector<XY>& o
   const auto count = static_cast<uint32_t>(_spans.size());
   for (uint32_t s = 0; s < count;) {
     const Span& span = spans[s];
-    if (!(span.kinds & mask) || !(left <= span.maxX && span.minX <= right && top <= span.maxY &&
-                                  span.minY <= bottom)) {
+    if (!(span.kinds & mask) ||
+        !(left <= span.maxX && span.minX <= right && top <= span.maxY && span.minY <= bottom)) {
       s = span.skip;
       continue;
     }
@@ -269,8 +269,8 @@ FlatQuadTree::Results FlatQuadTree::queryRange(const AABB& range, int32_t kind,
   return result;
 }
 
-void FlatQuadTree::draw(vellum::display::BitmapData& bitmap, uint32_t lineColor,
-                        uint32_t fillColor, double scale) {
+void FlatQuadTree::draw(vellum::display::BitmapData& bitmap, uint32_t lineColor, uint32_t fillColor,
+                        double scale) {
   if (!_alive) return;
   if (!_drawn) _drawn = make<QuadTree>();
   _drawn->reset(_cx, _cy, _hx, _hy);

@@ -64,16 +64,17 @@ bool FlatQuadTree::insert(const XY& point) {
 }
 
 void FlatQuadTree::split(int32_t index) const {
-  // `QuadTree::subdivide`'s expressions, so the children's boxes are the same doubles.
+  // `QuadTree`'s own quarters, so the children's boxes are the same doubles.
   const Cell& parent = _cells[static_cast<size_t>(index)];
   const double cx = parent.center_x;
   const double cy = parent.center_y;
-  const double hx = parent.halfSize_x * 0.5;
-  const double hy = parent.halfSize_y * 0.5;
+  const QuadTree::Quarters quarter =
+      QuadTree::quarters(cx, cy, parent.halfSize_x, parent.halfSize_y);
+  const double(&xs)[4] = quarter.xs;
+  const double(&ys)[4] = quarter.ys;
+  const double hx = quarter.hx, hy = quarter.hy;
   const int32_t depth = parent.depth + 1;
   const auto first = static_cast<int32_t>(_cells.size());
-  const double xs[] = {cx - hx, cx + hx, cx - hx, cx + hx};
-  const double ys[] = {cy - hy, cy - hy, cy + hy, cy + hy};
   const bool tiles = xs[0] - hx == cx - parent.halfSize_x && xs[0] + hx == xs[1] - hx &&
                      xs[1] + hx == cx + parent.halfSize_x && ys[0] - hy == cy - parent.halfSize_y &&
                      ys[0] + hy == ys[2] - hy && ys[2] + hy == cy + parent.halfSize_y;

@@ -167,20 +167,16 @@ bool QuadTree::insertSlow(int32_t index, const XY& point) {
 
 void QuadTree::subdivide(int32_t index) {
   const Node& parent = _nodes[static_cast<size_t>(index)];
-  const double cx = parent.center_x;
-  const double cy = parent.center_y;
-  const double hx = parent.halfSize_x * 0.5;
-  const double hy = parent.halfSize_y * 0.5;
+  const Quarters quarter =
+      quarters(parent.center_x, parent.center_y, parent.halfSize_x, parent.halfSize_y);
   const int32_t depth = parent.depth + 1;
   const auto first = static_cast<int32_t>(_nodes.size());
-  const double xs[] = {cx - hx, cx + hx, cx - hx, cx + hx};
-  const double ys[] = {cy - hy, cy - hy, cy + hy, cy + hy};
   for (int q = 0; q < 4; ++q) {
     Node node;
-    node.center_x = xs[q];
-    node.center_y = ys[q];
-    node.halfSize_x = hx;
-    node.halfSize_y = hy;
+    node.center_x = quarter.xs[q];
+    node.center_y = quarter.ys[q];
+    node.halfSize_x = quarter.hx;
+    node.halfSize_y = quarter.hy;
     node.depth = depth;
     _nodes.push_back(node);
   }

@@ -63,6 +63,16 @@ class QuadTree : public vellum::core::Object {
   };
 
   // The bit of a kind code in Node::kinds (codes outside 0..30 share the last bit).
+  // A box's four children, nw, ne, sw, se: their centres and half sizes. Every tree splits with
+  // it, so trees split alike hold their points in boxes of the same doubles.
+  struct Quarters {
+    double xs[4], ys[4];
+    double hx, hy;
+  };
+  static Quarters quarters(double cx, double cy, double halfX, double halfY) {
+    const double hx = halfX * 0.5, hy = halfY * 0.5;
+    return {{cx - hx, cx + hx, cx - hx, cx + hx}, {cy - hy, cy - hy, cy + hy, cy + hy}, hx, hy};
+  }
   static uint32_t kindBit(int32_t kind) {
     return kind >= 0 && kind < 31 ? 1u << kind : 1u << 31;
   }

@@ -277,39 +277,15 @@ void BattleModel::linkQTreeSprite(const Ref<kite::KtSprite>& sprite, double scal
 void BattleModel::addDefender(const Ref<DefenderSprite>& defender) {
   _defenders->add(defender);
   _creatures->push_back(defender);
-  if (defender) joinRoster(*defender);
 }
 
 void BattleModel::addEnemy(const Ref<EnemySprite>& enemy) {
   _enemies->add(enemy);
   _creatures->push_back(enemy);
-  if (enemy) joinRoster(*enemy);
-}
-
-void BattleModel::joinRoster(CreatureSprite& creature) {
-  if (creature._model.lock().get() == static_cast<ICreatureWorld*>(this)) creature._world = this;
-}
-
-void BattleModel::leaveRoster(CreatureSprite& creature) {
-  if (creature._world == static_cast<ICreatureWorld*>(this)) creature._world = nullptr;
-}
-
-void BattleModel::leaveRosters() {
-  if (_enemies && _enemies->members)
-    for (const auto& e : *_enemies->members)
-      if (e) leaveRoster(*e);
-  if (_defenders && _defenders->members)
-    for (const auto& d : *_defenders->members)
-      if (d) leaveRoster(*d);
-}
-
-BattleModel::~BattleModel() {
-  leaveRosters();
 }
 
 void BattleModel::unaddDefender(const Ref<DefenderSprite>& defender, bool splice) {
   _defenders->remove(defender, splice);
-  if (defender) leaveRoster(*defender);
   if (!splice) return;
   auto it = std::find(_creatures->begin(), _creatures->end(), defender);
   if (it != _creatures->end()) _creatures->erase(it);
@@ -317,7 +293,6 @@ void BattleModel::unaddDefender(const Ref<DefenderSprite>& defender, bool splice
 
 void BattleModel::unaddEnemy(const Ref<EnemySprite>& enemy, bool splice) {
   _enemies->remove(enemy, splice);
-  if (enemy) leaveRoster(*enemy);
   if (!splice) return;
   auto it = std::find(_creatures->begin(), _creatures->end(), enemy);
   if (it != _creatures->end()) _creatures->erase(it);
@@ -812,7 +787,6 @@ void BattleModel::destroy() {
   destroyWaves(_original_waves);
   destroyWaves(_active_waves);
   destroyWaves(_inactive_waves);
-  leaveRosters();
   emptyGroup(_mcguffins);
   emptyGroup(_allies);
   emptyGroup(_minions);

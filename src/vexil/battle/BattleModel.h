@@ -171,7 +171,6 @@ class BattleModel : public vellum::core::Object,
   // Asked for the save on the first wave; none saves through the game host (tests count).
   vellum::core::Callable<void()> _saveRequest;
 
-  ~BattleModel() override;
   bool hasBattlefield() const override { return _battlefield != nullptr; }
 
   // --- geometry ---
@@ -576,11 +575,6 @@ class BattleModel : public vellum::core::Object,
   // creature list), kept until the step ends: the step's passes reach members unheld.
   std::vector<std::shared_ptr<const void>> _heldThroughStep;
   void holdThroughStep();
-  // A creature joining a roster reaches this battle unlocked when it is its own model; leaving
-  // it, or with the battle gone, through its model again.
-  void joinRoster(CreatureSprite& creature);
-  void leaveRoster(CreatureSprite& creature);
-  void leaveRosters();
   // The handler of onDamageSignal on the signal init made; held, so no other signal's can be it.
   vellum::core::Ref<DamageSignal::Handler> _ownDamageHandler;
   // A removal asked during the step: the enemy or the defender, and the life the creature was

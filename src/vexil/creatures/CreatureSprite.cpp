@@ -116,7 +116,6 @@ void CreatureSprite::init(double x_, double y_, const Ref<kite::editors::EntityG
 void CreatureSprite::destroy() {
   VEXILEntitySprite::destroy();
   _model.reset();
-  _world = nullptr;
   if (zone) zone->destroy();
   zone = nullptr;
   _types = nullptr;
@@ -573,10 +572,6 @@ void CreatureSprite::getHealed(double amount, const std::shared_ptr<Flavors>& fl
 
 void CreatureSprite::signal(int32_t kind, double amount) {
   // A creature no battle model holds (the factories' own, a preview) shows no numbers.
-  if (ICreatureWorld* world = _world) {
-    world->emitDamage(kind, amount, this);
-    return;
-  }
   auto model = _model.lock();
   if (model) model->emitDamage(kind, amount, this);
 }

@@ -193,9 +193,6 @@ class CreatureSprite : public VEXILEntitySprite, public IFlavorTarget {
   std::string chargeString = "charge_naked";
   std::string attackString = "attack_naked";
   vellum::core::WeakRef<ICreatureWorld> _model;
-  // _model while that battle's rosters hold the creature, set and cleared by the battle: its
-  // damage numbers reach it without locking _model.
-  ICreatureWorld* _world = nullptr;
   std::shared_ptr<std::vector<int32_t>> _facings;
   vellum::core::Ref<kite::KtSprite> hp_black;
   vellum::core::Ref<kite::KtSprite> hp_sprite;

@@ -17,6 +17,7 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
@@ -68,6 +69,12 @@ class State_OptionsTest : public testing::StartUpFixture {
     return cast<Popup_Options_SubMenu_Audio>(options->subState);
   }
   static std::string optionsFile() { return Main::saveFolder() + "options.xml"; }
+  // The options file as saved: a write still queued lands first (start-up saves it in the
+  // background too, and a loaded machine may not have finished).
+  static std::string savedOptions() {
+    vellum::core::BackgroundWriter::waitFor(optionsFile());
+    return UU::readCapped(optionsFile(), 1 << 20);
+  }
   void stepFor(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60) + 3; ++i) step();
   }
@@ -304,7 +311,7 @@ TEST_F(State_OptionsTest, TwoChangesThenCancelRestoreTheFirstOldValueEverywhere)
   trees->push_back(OmniData::OMNI->options);
   trees->push_back(second);
   auto page = make<Popup_Options_SubMenu>("audio", trees, nullptr);
-  const std::string before = UU::readCapped(optionsFile(), 1 << 20);
+  const std::string before = savedOptions();
   page->setOption("audio.volume.music", 0.5);
   page->setOption("audio.volume.music", 0.6);
   page->setOption("audio.nothing.here", 1.0);
@@ -313,7 +320,7 @@ TEST_F(State_OptionsTest, TwoChangesThenCancelRestoreTheFirstOldValueEverywhere)
   page->cancel(false);
   EXPECT_DOUBLE_EQ(OmniData::OMNI->options->getFloat("audio.volume.music"), 0.8);
   EXPECT_DOUBLE_EQ(second->getFloat("audio.volume.music"), 0.8) << "the first tree's value";
-  EXPECT_EQ(UU::readCapped(optionsFile(), 1 << 20), before) << "no file written";
+  EXPECT_EQ(savedOptions(), before) << "no file written";
 }
 
 // "close" on a page keeps the change and writes the options file; the root shows again.
@@ -327,7 +334,7 @@ TEST_F(State_OptionsTest, ClosingAPageSavesAndShowsTheRootAgain) {
   step();
   EXPECT_EQ(options->subState, nullptr);
   EXPECT_TRUE(options->_ui->visible);
-  EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.35"), std::string::npos);
+  EXPECT_NE(savedOptions().find("0.35"), std::string::npos);
 }
 
 // An options file that cannot be written keeps the page open under a dialog naming it, for
@@ -340,6 +347,7 @@ TEST_F(State_OptionsTest, AFailedSaveKeepsThePageOpenUnderADialogNamingTheFile) 
     ASSERT_NE(page, nullptr) << word;
     page->setOption("audio.volume.music", 0.4);
     // A folder where the file should be: no writer can replace it.
+    vellum::core::BackgroundWriter::waitFor(optionsFile());
     std::filesystem::remove(optionsFile());
     std::filesystem::create_directories(optionsFile() + "/held");
     page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({word, "audio"}));
@@ -356,7 +364,7 @@ TEST_F(State_OptionsTest, AFailedSaveKeepsThePageOpenUnderADialogNamingTheFile) 
     step();
     step();
     EXPECT_EQ(options->subState, nullptr) << word;
-    EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.4"), std::string::npos) << word;
+    EXPECT_NE(savedOptions().find("0.4"), std::string::npos) << word;
     KtG::get_state()->closeSubState();
     step();
   }
@@ -370,7 +378,7 @@ TEST_F(State_OptionsTest, AMenuButtonReachesTheRootAfterThePageCloses) {
   page->setOption("audio.volume.sfx", 0.45);
   page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"menu", "audio"}));
   stepFor(0.05);
-  EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.45"), std::string::npos) << "saved";
+  EXPECT_NE(savedOptions().find("0.45"), std::string::npos) << "saved";
   auto again = cast<Popup_Options_SubMenu>(options->subState);
   ASSERT_NE(again, nullptr) << "the root opened the page named again";
   EXPECT_NE(again, page);
@@ -400,14 +408,14 @@ TEST_F(State_OptionsTest, AudioChangesAreHeardAtOnceAndACancelBringsTheOldSoundB
   // The pad's or keyboard's cancel on the page is the page's cancel.
   if (!page->aCancel) page->setupActions();
   ASSERT_NE(page->aCancel, nullptr);
-  const std::string before = UU::readCapped(optionsFile(), 1 << 20);
+  const std::string before = savedOptions();
   page->onActionDigital(*page->aCancel);
   step();
   step();
   EXPECT_FALSE(SoundManager::MUTE_MUSIC);
   EXPECT_DOUBLE_EQ(SoundManager::VOLUME_MUSIC, 0.8);
   EXPECT_EQ(options->subState, nullptr);
-  EXPECT_EQ(UU::readCapped(optionsFile(), 1 << 20), before) << "a cancel writes nothing";
+  EXPECT_EQ(savedOptions(), before) << "a cancel writes nothing";
   // On the root the same action closes the popup.
   if (!options->aCancel) options->setupActions();
   ASSERT_NE(options->aCancel, nullptr);

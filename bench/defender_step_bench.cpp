@@ -118,7 +118,7 @@ struct Battle {
   // The collision pass's offers, then each defender's step with its animation.
   void step() {
     for (const auto& d : defenders)
-      for (const auto& e : enemies) d->onOverlap(e, -1);
+      for (const auto& e : enemies) d->onOverlap(*e, -1);
     for (const auto& d : defenders) {
       d->updateFromModel(DT);
       d->update(DT);

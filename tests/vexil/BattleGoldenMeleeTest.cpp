@@ -32,9 +32,9 @@ using vellum::core::Ref;
 // Strikes the first enemy in its reach every half second.
 class StrikingDefender : public DefenderSprite {
  public:
-  void onOverlap(const Ref<CreatureSprite>& enemy, int32_t, const Ref<CreatureAttack>&) override {
+  void onOverlap(CreatureSprite& enemy, int32_t, const Ref<CreatureAttack>&) override {
     if (wait > 0 || !battle) return;
-    battle->fireMelee(self<DefenderSprite>(), enemy, blow);
+    battle->fireMelee(self<DefenderSprite>(), enemy.self<CreatureSprite>(), blow);
     wait = 30;
   }
   void updateFromModel(double dt) override {

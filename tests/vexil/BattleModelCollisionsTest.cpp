@@ -34,9 +34,8 @@ using vellum::core::Ref;
 // Remembers every enemy that came into its reach, with the selector.
 class ReachDefender : public DefenderSprite {
  public:
-  void onOverlap(const Ref<CreatureSprite>& enemy, int32_t selector,
-                 const Ref<CreatureAttack>&) override {
-    seen.push_back({dynamic_cast<EnemySprite*>(enemy.get()), selector});
+  void onOverlap(CreatureSprite& enemy, int32_t selector, const Ref<CreatureAttack>&) override {
+    seen.push_back({dynamic_cast<EnemySprite*>(&enemy), selector});
   }
   std::vector<std::pair<EnemySprite*, int32_t>> seen;
 };

@@ -39,7 +39,9 @@ struct Screen : State_Battle {
   std::vector<Ref<CreatureSprite>> refreshed;
   std::vector<std::string> offered;
   std::vector<double> delays;
-  void onCreatureHealthChange(const Ref<CreatureSprite>& c) override { refreshed.push_back(c); }
+  void onCreatureHealthChange(CreatureSprite& c) override {
+    refreshed.push_back(c.self<CreatureSprite>());
+  }
   bool tutTrigger(const std::string& name, const std::vector<std::string>&, bool, double delay) override {
     offered.push_back(name);
     delays.push_back(delay);

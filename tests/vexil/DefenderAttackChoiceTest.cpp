@@ -314,10 +314,10 @@ TEST_F(DefenderAttackChoiceTest, OverlapsOfferOnlyTheAttacksThatFitTheReach) {
     for (const auto& a : *d->list_attacks) a->ready = true;
     auto r = rat(x - 2, 5);
     d->isAttackReady = false;
-    d->onOverlap(r, c.reach);
+    d->onOverlap(*r, c.reach);
     EXPECT_FALSE(d->curr_attack) << "not ready, nothing offered";
     d->isAttackReady = true;
-    d->onOverlap(r, c.reach);
+    d->onOverlap(*r, c.reach);
     ASSERT_TRUE(d->curr_attack);
     EXPECT_EQ(d->curr_attack->name, c.taken);
     EXPECT_EQ(d->curr_attack_type, c.reach == 1 ? 1 : 0);

@@ -120,9 +120,8 @@ class OfferedDefender : public DefenderSprite {
   template <typename T>
   using Ref = vellum::core::Ref<T>;
   std::vector<std::pair<Ref<CreatureSprite>, int32_t>> offered;
-  void onOverlap(const Ref<CreatureSprite>& enemy, int32_t reach,
-                 const Ref<CreatureAttack>&) override {
-    offered.emplace_back(enemy, reach);
+  void onOverlap(CreatureSprite& enemy, int32_t reach, const Ref<CreatureAttack>&) override {
+    offered.emplace_back(enemy.self<CreatureSprite>(), reach);
   }
 };
 

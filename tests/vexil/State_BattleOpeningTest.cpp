@@ -455,7 +455,7 @@ TEST_F(State_BattleEnemyPanelTest, AnEnemySelectedInTheOpeningFrameBuildsThePane
     ASSERT_TRUE(panel->healthBar && panel->healthBar->visible);
     shown.push_back(describeEnemyPanel(panel, true));
     enemy->health = enemy->get_maxHealth() / 2;
-    battle->onCreatureHealthChange(enemy);
+    battle->onCreatureHealthChange(*enemy);
     step();
     hurt.push_back(describeEnemyPanel(panel, true));
   }

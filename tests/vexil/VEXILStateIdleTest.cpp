@@ -440,10 +440,10 @@ TEST_F(BattleStepAllocationTest, EnemiesEnteringSquaresAllocateNothing) {
 // Strikes the first enemy in its reach every half second through the model's melee route.
 class StrikingDefender : public DefenderSprite {
  public:
-  void onOverlap(const vellum::core::Ref<CreatureSprite>& enemy, int32_t,
+  void onOverlap(CreatureSprite& enemy, int32_t,
                  const vellum::core::Ref<CreatureAttack>&) override {
     if (wait > 0 || !battle) return;
-    battle->fireMelee(self<DefenderSprite>(), enemy, blow);
+    battle->fireMelee(self<DefenderSprite>(), enemy.self<CreatureSprite>(), blow);
     wait = 30;
     ++blows;
   }

@@ -34,7 +34,8 @@ class Object : public std::enable_shared_from_this<Object> {
   template <typename T>
   Ref<T> self() {
     auto p = weak_from_this().lock();
-    return p ? Ref<T>(std::shared_ptr<T>(p, static_cast<T*>(this))) : Ref<T>();
+    // Moved into the alias, so the count is taken once.
+    return p ? Ref<T>(std::shared_ptr<T>(std::move(p), static_cast<T*>(this))) : Ref<T>();
   }
 };
 

@@ -1592,7 +1592,7 @@ void BattleModel::onDefenderSignal(enums::DefenderSignal event, Ref<DefenderSpri
       // enemy's strike at the end of its walk.
       if (defender->wounded && defender == get__mcguffin()) losePerfect(*this);
       // Told after the blow: the number's signal came before the health fell.
-      if (_ptr_state) _ptr_state->onCreatureHealthChange(defender);
+      if (_ptr_state) _ptr_state->onCreatureHealthChange(*defender);
       break;
   }
 }
@@ -1663,8 +1663,7 @@ void BattleModel::updateDefenderCollisions() {
         reach = ring ? 0 : outer ? 1 : -2;
       }
       if (reach == -2) continue;
-      const Ref<CreatureSprite> hit = (*_enemies->members)[size_t(point.id)];
-      d->onOverlap(hit, reach);
+      d->onOverlap(*e, reach);
     }
     returnQueryList(std::move(points));
     if (_destroyed) return;
@@ -2206,6 +2205,10 @@ int32_t BattleModel::countWoundedEnemies(bool excludeStationary) {
 // ---------------------------------------------------------------- damage numbers
 
 void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite> creature) {
+  showDamage(kind, amount, creature.get());
+}
+
+void BattleModel::showDamage(int32_t kind, double amount, CreatureSprite* creature) {
   using Kind = enums::DamageSignal;
   const bool shown = kind != -1 && kind != Kind::REGENERATE && hub() && hub()->options &&
                      hub()->options->getBool(NUMBERS_OPTION);
@@ -2248,18 +2251,18 @@ void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite
       }
     }
   }
-  if (_ptr_state && creature) _ptr_state->onCreatureHealthChange(creature);
+  if (_ptr_state && creature) _ptr_state->onCreatureHealthChange(*creature);
 }
 
 void BattleModel::emitDamage(int32_t kind, double amount, CreatureSprite* creature) {
   DamageSignal* signal = signalDamage.get();
   if (!signal) return;
-  Ref<CreatureSprite> who = creature ? creature->self<CreatureSprite>() : nullptr;
   const auto& handlers = signal->handlers;
+  // The raiser is in the middle of its own update, so it outlives the call: no count taken.
   if (handlers && handlers->size() == 1 && (*handlers)[0] == _ownDamageHandler)
-    onDamageSignal(kind, amount, std::move(who));
+    showDamage(kind, amount, creature);
   else
-    signal->dispatch(kind, amount, who);
+    signal->dispatch(kind, amount, creature ? creature->self<CreatureSprite>() : nullptr);
 }
 
 void BattleModel::onKillNumberEffect(const Ref<NumberEffect>& effect) {

@@ -412,9 +412,9 @@ class BattleModel : public vellum::core::Object,
   // The floating number of a hit or heal (when the option shows them), then the screen's
   // health refresh.
   virtual void onDamageSignal(int32_t kind, double amount, vellum::core::Ref<CreatureSprite> creature);
-  // While the model's own listener is the signal's only one, it is called without the
-  // dispatch; with more (the transcript, a test), or a signal a caller put in its place, the
-  // signal is dispatched as it is.
+  // While the model's own listener is the signal's only one, its body (showDamage) is called
+  // without the dispatch; with more (the transcript, a test), or a signal a caller put in its
+  // place, the signal is dispatched as it is.
   void emitDamage(int32_t kind, double amount, CreatureSprite* creature) override;
   virtual void onKillNumberEffect(const vellum::core::Ref<NumberEffect>& effect);
   // The battle screen's tutorial trigger; false without a screen.
@@ -577,6 +577,8 @@ class BattleModel : public vellum::core::Object,
   void holdThroughStep();
   // The handler of onDamageSignal on the signal init made; held, so no other signal's can be it.
   vellum::core::Ref<DamageSignal::Handler> _ownDamageHandler;
+  // onDamageSignal's body, for a creature reached without a count.
+  void showDamage(int32_t kind, double amount, CreatureSprite* creature);
   // A removal asked during the step: the enemy or the defender, and the life the creature was
   // in when it was asked (a creature that has begun another since is not taken off).
   struct PendingRemoval {

@@ -48,7 +48,7 @@ class BattleSimHost : public vellum::core::Object, public IBattleHost {
   void refreshTechniqueBars(const std::vector<double>&, int32_t) override {}
   void setTechniqueBars(const std::vector<std::string>&, const vellum::core::Ref<Character>&,
                         int32_t) override {}
-  void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>&) override {}
+  void onCreatureHealthChange(CreatureSprite&) override {}
   void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>&, bool = true) override {}
   void onDefenderEndKilled(const vellum::core::Ref<DefenderSprite>& defender) override;
   void onExaltStartKilled(const vellum::core::Ref<CreatureSprite>&, double = 3) override {}

@@ -44,7 +44,8 @@ class IBattleHost {
   virtual void setTechniqueBars(const std::vector<std::string>& bars,
                                 const vellum::core::Ref<Character>& hero, int32_t index) = 0;
 
-  virtual void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature) = 0;
+  // Told in the middle of the creature's own update: a reference, as nothing keeps it.
+  virtual void onCreatureHealthChange(CreatureSprite& creature) = 0;
   virtual void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender,
                                      bool showEffect = true) = 0;
   // Takes the defender out of the battle (the model's removeDefender); the protected hero's

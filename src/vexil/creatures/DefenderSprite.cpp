@@ -867,7 +867,7 @@ void DefenderSprite::fixInvalidTarget(const std::string& which) {
   if (!m || !zone) return;
   const auto at = make<KtPoint>(currLoc->x, currLoc->y);
   for (const auto& enemy : m->getAllEnemiesInRange(*at, zone->radius, false))
-    onOverlap(enemy, -1, curr_attack);
+    if (enemy) onOverlap(*enemy, -1, curr_attack);
 }
 
 void DefenderSprite::checkTargetRange() {
@@ -1701,16 +1701,17 @@ bool DefenderSprite::checkSplashAttack(const Ref<CreatureSprite>& target,
   });
 }
 
-void DefenderSprite::onOverlap(const Ref<CreatureSprite>& enemy, int32_t reach,
+void DefenderSprite::onOverlap(CreatureSprite& enemy, int32_t reach,
                                const Ref<CreatureAttack>& attack) {
   if (!isAttackReady && !attack) return;
-  if (!enemy || !enemy->alive || enemy->dying || enemy->phasedOut || enemy->spawning) return;
+  if (!enemy.alive || enemy.dying || enemy.phasedOut || enemy.spawning) return;
   if (!list_attacks) return;
   auto fits = [reach](const Ref<CreatureAttack>& a) {
     if (reach == 0) return isProjectile(a);
     if (reach == 1) return isType(a, CreatureAttack::MELEE) || isType(a, CreatureAttack::SPLASH);
     return true;
   };
+  Ref<CreatureSprite> target;
   for (std::size_t k = 0; list_attacks && k < list_attacks->size(); ++k) {
     // Unheld: the attack list changes only when the defender is set up.
     const Ref<CreatureAttack>* considered = &attack;
@@ -1723,8 +1724,9 @@ void DefenderSprite::onOverlap(const Ref<CreatureSprite>& enemy, int32_t reach,
       considered = &a;
     }
     const bool counter = (*considered)->is_counter;
-    const Facing f = facingTowards(*enemy);
-    if (considerAttack(enemy, *considered, f.x, f.y, reach) && !counter) return;
+    const Facing f = facingTowards(enemy);
+    if (!target) target = enemy.self<CreatureSprite>();
+    if (considerAttack(target, *considered, f.x, f.y, reach) && !counter) return;
   }
 }
 

@@ -149,7 +149,8 @@ class DefenderSprite : public CreatureSprite {
   // Adds one passive flavour to the named attacks ("all": every attack), a copy each.
   // An enemy in reach (-1: a single reach, 0 the ranged one, 1 only the melee one) offered to
   // the ready attacks that fit the reach, or to the attack given.
-  virtual void onOverlap(const vellum::core::Ref<CreatureSprite>& enemy, int32_t reach = -1,
+  // The enemy comes unheld from the step's pass: most are turned away before a count is taken.
+  virtual void onOverlap(CreatureSprite& enemy, int32_t reach = -1,
                          const vellum::core::Ref<CreatureAttack>& attack = nullptr);
   virtual void addAttackFlavor(const std::string& attackName, const std::string& flavorName,
                                const vellum::core::Ref<Skill>& skill, int32_t level);

@@ -1813,14 +1813,14 @@ void State_Battle::updateSelectedDefender(bool healthOnly) {
   }
 }
 
-void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>& creature) {
-  if (auto defender = vellum::core::cast<DefenderSprite>(creature)) {
-    if (defender == _selectedDefender && defMenu())
-      defMenu()->showDefenderHealth(defender, get__wave_count());
+void State_Battle::onCreatureHealthChange(CreatureSprite& creature) {
+  if (auto* defender = dynamic_cast<DefenderSprite*>(&creature)) {
+    if (defender == _selectedDefender.get() && defMenu())
+      defMenu()->showDefenderHealth(_selectedDefender, get__wave_count());
     if (_mcguffin && defender->character == _mcguffin && _mcguffinMenu)
       _mcguffinMenu->refreshHealthBar(defender->health);
   }
-  if (_selectedEnemy && creature == _selectedEnemy && _battleEnemyMenu)
+  if (_selectedEnemy && &creature == _selectedEnemy.get() && _battleEnemyMenu)
     _battleEnemyMenu->showHealth(_selectedEnemy);
 }
 

@@ -322,7 +322,7 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
                                                             const std::string& value) override;
 
   // --- the creatures' callbacks ---
-  void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature) override;
+  void onCreatureHealthChange(CreatureSprite& creature) override;
   void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender,
                              bool showEffect = true) override;
   // The model removes the defender; the death of the protected hero's defender loses the

@@ -1071,10 +1071,15 @@ void DefenderSprite::updateAttacks(double elapsed) {
       isAttackReady = true;
       if (idleWait >= 3) {
         playIdle(targetString);
-      } else if (animation && animation->getByName("ready" + targetString)) {
-        animation->play("ready" + targetString, false);
       } else {
-        playIdle(targetString);
+        // Most steps the ready pose plays on, with nothing looked up.
+        const std::string ready = "ready" + targetString;
+        if (animation && animation->playOn(ready)) {
+        } else if (animation && animation->getByName(ready)) {
+          animation->play(ready, false);
+        } else {
+          playIdle(targetString);
+        }
       }
     }
   }

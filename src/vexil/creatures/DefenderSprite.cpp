@@ -1074,11 +1074,11 @@ void DefenderSprite::updateAttacks(double elapsed) {
       } else {
         // Most steps the ready pose plays on, with nothing looked up.
         const std::string ready = "ready" + targetString;
-        if (animation && animation->playOn(ready)) {
-        } else if (animation && animation->getByName(ready)) {
-          animation->play(ready, false);
-        } else {
-          playIdle(targetString);
+        if (!animation || !animation->playOn(ready)) {
+          if (animation && animation->getByName(ready))
+            animation->play(ready, false);
+          else
+            playIdle(targetString);
         }
       }
     }

@@ -257,6 +257,32 @@ TEST_F(State_BattleDefenderPanelTest, ADefenderSelectedInTheOpeningFrameBuildsTh
   expectSame(shown[1], shown[0]);
 }
 
+// The panel follows the health of the defender it shows, told by address: a refresh for any
+// other creature, an enemy or another hero, leaves it as it was.
+TEST_F(State_BattleDefenderPanelTest, TheShownDefendersHealthRefreshesItsPanelAndNoOtherDoes) {
+  auto battle = openBattle();
+  auto shown = battle->_model->placeDefender(ox, nullptr, 8, 3, false);
+  auto other = battle->_model->placeDefender(bow1, nullptr, 10, 3, false);
+  auto enemy = battle->_model->spawnEnemyManually("mire_rat", 4, "a");
+  ASSERT_TRUE(shown && other && enemy && shown->cStats);
+  // The fixture's heroes have no stats of their own.
+  shown->cStats->hp = shown->health = 40;
+  battle->onSelectDefender(shown);
+  step();
+  const auto& panel = battle->_battleDefMenu;
+  ASSERT_TRUE(panel && panel->healthBar);
+  EXPECT_EQ(panel->healthBar->amount, 40);
+  shown->health = 20;
+  // Read at once: the screen's frame refreshes the panel as well.
+  for (CreatureSprite* creature :
+       {static_cast<CreatureSprite*>(enemy.get()), static_cast<CreatureSprite*>(other.get())}) {
+    battle->onCreatureHealthChange(*creature);
+    EXPECT_EQ(panel->healthBar->amount, 40) << "another creature's refresh";
+  }
+  battle->onCreatureHealthChange(*shown);
+  EXPECT_EQ(panel->healthBar->amount, 20) << "the bar shows the hurt";
+}
+
 // The battle whose summoning menu builds its hero card while the screen opens, as it once did.
 class CardAtOpenBattle : public test::CountingBattle {
  public:

@@ -16,6 +16,7 @@
 
 #include "evig1/DefaultAssetLibrary.h"
 #include "vellum/core/ArgReader.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
 #include "vexil/app/Main.h"
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "battle-sim: %s: %s\n", path.string().c_str(), ec.message().c_str());
     return 1;
   }
+  // Start-up queues writes to the user folder behind the frames (the game flushes them when it
+  // quits): they land before main returns, or the statics they use go while they run.
+  struct Flush {
+    ~Flush() { vellum::core::BackgroundWriter::flush(); }
+  } flush;
   try {
     auto library = vellum::core::make<DefaultAssetLibrary>();
     if (!library->manifestProblem().empty()) {

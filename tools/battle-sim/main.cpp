@@ -98,11 +98,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "battle-sim: %s: %s\n", path.string().c_str(), ec.message().c_str());
     return 1;
   }
-  // Start-up queues writes to the user folder behind the frames (the game flushes them when it
-  // quits): they land before main returns, or the statics they use go while they run.
-  struct Flush {
-    ~Flush() { vellum::core::BackgroundWriter::flush(); }
-  } flush;
+  // Start-up queues writes to the user folder behind the frames.
+  const vellum::core::BackgroundWriter::FlushAtEnd flush;
   try {
     auto library = vellum::core::make<DefaultAssetLibrary>();
     if (!library->manifestProblem().empty()) {

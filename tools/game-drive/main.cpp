@@ -911,9 +911,7 @@ int main(int argc, char** argv) {
     driver = &d;
     d.report();
     // The drive ends without the loop's quit: the saves still being written land first.
-    struct Flush {
-      ~Flush() { vellum::core::BackgroundWriter::flush(); }
-    } flush;
+    const vellum::core::BackgroundWriter::FlushAtEnd flush;
     for (const Step& step : steps) {
       const int code = d.run(step);
       if (code >= 0) return code;

@@ -33,6 +33,15 @@ class BackgroundWriter {
   // of the last RESULTS_KEPT writes are kept.
   static std::optional<bool> result(uint64_t ticket);
   static constexpr size_t RESULTS_KEPT = 64;
+
+  // For a program that ends without `Application::quit`: its queued writes land when the guard
+  // goes, before main returns and the statics they use are destroyed.
+  struct FlushAtEnd {
+    FlushAtEnd() = default;
+    FlushAtEnd(const FlushAtEnd&) = delete;
+    FlushAtEnd& operator=(const FlushAtEnd&) = delete;
+    ~FlushAtEnd() { flush(); }
+  };
 };
 
 }  // namespace vellum::core

@@ -62,7 +62,6 @@ class QuadTree : public vellum::core::Object {
     uint32_t kinds = 0;
   };
 
-  // The bit of a kind code in Node::kinds (codes outside 0..30 share the last bit).
   // A box's four children, nw, ne, sw, se: their centres and half sizes. Every tree splits with
   // it, so trees split alike hold their points in boxes of the same doubles.
   struct Quarters {
@@ -73,6 +72,7 @@ class QuadTree : public vellum::core::Object {
     const double hx = halfX * 0.5, hy = halfY * 0.5;
     return {{cx - hx, cx + hx, cx - hx, cx + hx}, {cy - hy, cy - hy, cy + hy, cy + hy}, hx, hy};
   }
+  // The bit of a kind code in Node::kinds (codes outside 0..30 share the last bit).
   static uint32_t kindBit(int32_t kind) {
     return kind >= 0 && kind < 31 ? 1u << kind : 1u << 31;
   }

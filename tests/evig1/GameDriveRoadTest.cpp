@@ -760,6 +760,75 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/keeps_world_map.png"));
 }
 
+// The ford's slot with its inventory at the cap (4,096 items, one the axe the berserker wears)
+// and 5,000 gold, in the town's shop: the sword bought outright is refused and told, and so is
+// the axe bought onto the berserker without selling his old one; sold, it is his. The slot
+// keeps every item and pays only for the axe it holds.
+TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
+  const fs::path home =
+      fs::temp_directory_path() / ("evig-drive-cap-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const DriveRun first = drive(
+      std::string(START) +
+          " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+          " --dismiss Popup_Tutorial btn_next --frames 600 --call instaVictory --until State_Party"
+          " --click continue --until State_YouGot --click btn_continue --until State_Overworld",
+      home);
+  ASSERT_TRUE(WIFEXITED(first.status));
+  ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
+  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  std::string items = R"(<item _class="weapon" type="axe" level="1" owner="berserker_ox"/>)";
+  for (int i = 1; i < 4096; ++i) items += R"(<item _class="weapon" type="sword" level="2"/>)";
+  const std::string kept = std::regex_replace(
+      slurp(slot), std::regex(R"re(<inventory gold="[0-9]+"([^/>]*)/>)re"),
+      "<inventory gold=\"5000\"$1>" + items + "</inventory>");
+  ASSERT_NE(kept.find("berserker_ox"), std::string::npos) << "the slot's inventory was empty";
+  vellum::core::DurableFile::write(slot.string(), kept);
+
+  // Buy mode's rows start at 124 (the row's buy button at its right), the box "equip right
+  // after buying" at 40,470; the popup's first hero at 240,154 and "sell the old" at 240,404.
+  const char* const row = " --point 300,150 --point 676,160 --frames 20";
+  const char* const equipAfter = " --point 48,478";
+  const DriveRun shop = drive(
+      std::string("--until State_Title --click btn_saves --until State_SaveMenu --click "
+                  "slot_1/btn_play --until State_Overworld --pearl 2 --click btn_town --frames 30 "
+                  "--click btn_begin --until State_Town --dismiss Popup_Tutorial btn_next "
+                  "--click btn_item_0 --frames 10") +
+          equipAfter + row + " --texts --click btn_affirm --frames 10" +
+          " --point 200,40 --frames 10" + equipAfter + row +
+          " --point 300,170 --click btn_okay --frames 20 --texts --click btn_affirm --frames 10"
+          " --point 248,412 --click btn_okay --frames 20 --texts --click btn_close_shop"
+          " --frames 10 --click btn_leave --until State_Overworld --frames 30",
+      home);
+  const std::string saved = slurp(slot);
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(shop.status));
+  ASSERT_EQ(WEXITSTATUS(shop.status), 0) << shop.out << shop.err;
+  EXPECT_EQ(shop.err.find("is not added"), std::string::npos) << shop.err;
+  const std::string told =
+      "text text_body 239,275 322x30 fits=yes covered=no \"The party carries 4096 items, the "
+      "most it can keep. Sell one to make room, then buy again.\"";
+  std::vector<std::string> texts;
+  std::istringstream in(shop.out);
+  for (std::string line; std::getline(in, line);)
+    if (line == told || line.find(" scrap_text ") != std::string::npos) texts.push_back(line);
+  const std::string purse = "text scrap_text 650,32 48x17 fits=yes covered=no \": ";
+  const std::vector<std::string> expected = {purse + "5000\"", told, purse + "5000\"", told,
+                                             purse + "4978\""};
+  EXPECT_EQ(texts, expected) << "the sword and the unsold axe refused, the sold axe bought for "
+                                "45 less the old one's 23: "
+                             << shop.out;
+  EXPECT_NE(saved.find(R"(<inventory gold="4978")"), std::string::npos) << saved.substr(0, 4000);
+  size_t held = 0;
+  for (size_t at = saved.find("<item "); at != std::string::npos; at = saved.find("<item ", at + 1))
+    ++held;
+  EXPECT_EQ(held, 4096u);
+  EXPECT_NE(saved.find(R"(<item _class="weapon" type="axe" level="1" owner="berserker_ox")"),
+            std::string::npos)
+      << "the new axe is worn";
+  EXPECT_EQ(saved.find(R"(type="sword" level="1")"), std::string::npos) << "no sword was added";
+}
+
 // Off the campaign: the title's social media talk answered yes to its end (the answer kept in
 // the options), then the save screen's credits, skipped straight back to the save screen.
 TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {

@@ -103,6 +103,32 @@ TEST_F(InventoryTest, AFullInventoryRefusesTheNextItemWithOneTraceLine) {
   vellum::core::Trace::set({});
 }
 
+// Room is what is held after what leaves (a sale, a barter price), against what comes.
+TEST_F(InventoryTest, RoomCountsWhatLeavesBeforeWhatComes) {
+  constexpr size_t cap = Inventory::MAX_SAVED_ITEMS;
+  struct Case {
+    size_t held, adding, leaving;
+    bool room;
+  };
+  const Case cases[] = {
+      {0, 1, 0, true},          {0, cap, 0, true},        {0, cap + 1, 0, false},
+      {cap - 1, 1, 0, true},    {cap - 1, 2, 0, false},   {cap - 1, 2, 1, true},
+      {cap, 1, 0, false},       {cap, 0, 0, true},        {cap, 1, 1, true},
+      {cap, 3, 2, false},       {cap, 1, cap + 5, true},  {cap, cap + 1, cap, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " held, " + std::to_string(c.adding) + " in, " +
+                 std::to_string(c.leaving) + " out");
+    while (inventory->size() > c.held) {
+      auto list = inventory->getList(ItemClass::Accessory, "ring");
+      inventory->removeItem(list->back());
+    }
+    while (inventory->size() < c.held) inventory->addItem(entry(ItemClass::Accessory, "ring", 1));
+    ASSERT_EQ(inventory->size(), c.held);
+    EXPECT_EQ(inventory->hasRoom(c.adding, c.leaving), c.room);
+  }
+}
+
 TEST_F(InventoryTest, EntriesAreStoredAsCopiesAndRemovedByIdentity) {
   auto given = entry(ItemClass::Weapon, "sword", 1);
   auto first = inventory->addItem(given);

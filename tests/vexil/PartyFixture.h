@@ -172,6 +172,10 @@ class PartyFixture : public UserFoldersFixture {
   static Ref<InventoryEntry> entry(ItemClass c, const std::string& type, int32_t level) {
     return vellum::core::make<InventoryEntry>(c, type, level);
   }
+  // Unworn rings until the inventory holds `held` items (its cap by default).
+  static void fill(const Ref<Inventory>& inventory, size_t held = Inventory::MAX_SAVED_ITEMS) {
+    while (inventory->size() < held) inventory->addItem(entry(ItemClass::Accessory, "ring", 1));
+  }
 };
 
 }  // namespace com::corvanta::vexil::testing

@@ -179,6 +179,49 @@ TEST_F(Popup_QuickEquipTest, OkayWithoutTheBoxKeepsTheOldItemUnworn) {
   EXPECT_EQ(hub->party_data->gold, 0);
 }
 
+// At the cap the old item comes off only when its sale makes room for the new one: unsold, the
+// okay is refused and told, and the hero keeps what he wore.
+TEST_F(Popup_QuickEquipTest, AtTheCapOnlyASaleMakesRoomForTheNewItem) {
+  for (bool sell : {false, true}) {
+    SCOPED_TRACE(sell ? "sold" : "kept");
+    auto old = wear(k, ItemClass::Weapon, "sword", 1, 0);
+    fill(hub->party_data->_inventory);
+    hub->party_data->gold = 20;
+    ASSERT_TRUE(open());
+    auto popup = buy(1);  // sword 2 for 20
+    ASSERT_TRUE(popup) << "the popup opens: a sale may make room";
+    press(popup->equipButtons[0]);
+    popup->chkSellOld->set_checked(sell);
+    popup->onOkay();
+    pointer.step();
+    auto worn = hub->party_data->getEquippedItem(k, std::nullopt, ItemClass::Weapon);
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(hub->party_data->_inventory->size(), Inventory::MAX_SAVED_ITEMS);
+    if (sell) {
+      EXPECT_EQ(notice(*popup), "<none>");
+      EXPECT_EQ(worn->level, 2);
+      EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 0);
+      EXPECT_EQ(hub->party_data->gold, 5) << "20 + the sale's 5 - 20";
+    } else {
+      EXPECT_NE(notice(*popup).find("4096"), std::string::npos) << notice(*popup);
+      EXPECT_EQ(worn, old) << "the old item stays on";
+      EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 0);
+      EXPECT_EQ(hub->party_data->gold, 20);
+      EXPECT_EQ(screen->subState, popup) << "the popup stays for the sale";
+    }
+    popup->close();
+    pointer.step();
+    while (auto e = hub->party_data->_inventory->getItem(ItemClass::Weapon, "sword", 2, "*")) {
+      hub->party_data->unequipItemEntry(e);
+      hub->party_data->_inventory->removeItem(e);
+    }
+    while (auto e = hub->party_data->_inventory->getItem(ItemClass::Weapon, "sword", 1, "*")) {
+      hub->party_data->unequipItemEntry(e);
+      hub->party_data->_inventory->removeItem(e);
+    }
+  }
+}
+
 TEST_F(Popup_QuickEquipTest, APressOnARowsEdgeChoosesNothing) {
   ASSERT_TRUE(open());
   auto popup = buy(0);

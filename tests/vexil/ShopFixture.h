@@ -16,6 +16,8 @@
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/display/Application.h"
+#include "vexil/app/InventoryFullNotice.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/GemFixture.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/tutorials/TownEntry.h"
@@ -107,6 +109,12 @@ class ShopFixture : public GemFixture {
   bool shown(const std::string& id) {
     auto w = shop->getAsset(id, true);
     return w && w->visible;
+  }
+  // The body of the full inventory's notice open over the state; "<none>" without one.
+  static std::string notice(const kite::KtState& over) {
+    auto popup = vellum::core::cast<Popup_Confirmation>(over.subState);
+    if (!popup || popup->_event_code != InventoryFullNotice::EVENT) return "<none>";
+    return popup->_body;
   }
 
   // A headless application's loop in place of the pointer's game: real SDL events, the

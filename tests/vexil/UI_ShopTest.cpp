@@ -188,6 +188,41 @@ TEST_F(UI_ShopTest, BuyingPaysGoldOrConsumesBarterGoodsAndRefusesWhatThePartyCan
   EXPECT_FALSE(shop->hasAsset("barter_text_NonEquip_herb_1"));
 }
 
+// At the inventory's cap a purchase is refused before anything is paid, and a notice names the
+// cap; a barter price paid in items makes its own room.
+TEST_F(UI_ShopTest, AtTheInventorysCapABuyIsRefusedBeforePayingAndTold) {
+  ASSERT_TRUE(open());
+  shop->chkEquipAfter->set_checked(false);
+  hub->party_data->gold = 100;
+  for (int i = 0; i < 3; ++i) own(ItemClass::NonEquip, "herb", 1);
+  fill(hub->party_data->_inventory);
+  (*town->list_items)["weapon"]->front()->b = "1,2,4";
+  shop->refreshMerchandises(0);
+
+  shop->selectMerchandise(shop->merchs[1]);  // sword 2 at 20 gold
+  click("shop_btn_buy");
+  pointer.step();
+  EXPECT_EQ(hub->party_data->gold, 100);
+  EXPECT_EQ(hub->party_data->gold_spent, 0);
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 0);
+  EXPECT_EQ(shop->merchs[1]->ownedAmountText->text, "x0");
+  EXPECT_NE(notice(*screen).find("4096 items"), std::string::npos) << notice(*screen);
+  // The shop's own call refuses alike, whoever makes it.
+  EXPECT_FALSE(shop->buyItem(shop->merchs[1]->item));
+  EXPECT_EQ(hub->party_data->gold, 100);
+  screen->closeSubState();
+  pointer.step();
+
+  shop->selectMerchandise(shop->merchs[2]);  // sword 4 for 3 herbs
+  click("shop_btn_buy");
+  pointer.step();
+  EXPECT_EQ(notice(*screen), "<none>");
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 4), 1);
+  EXPECT_EQ(count(ItemClass::NonEquip, "herb", 1), 0);
+  EXPECT_EQ(hub->party_data->_inventory->size(), Inventory::MAX_SAVED_ITEMS - 2);
+  EXPECT_EQ(hub->party_data->gold, 100);
+}
+
 TEST_F(UI_ShopTest, WithoutASelectedRowTheButtonDoesNothing) {
   ASSERT_TRUE(open());
   hub->party_data->gold = 100;

@@ -73,9 +73,15 @@ size_t Inventory::size() const {
   return n;
 }
 
+bool Inventory::hasRoom(size_t adding, size_t leaving) const {
+  const size_t held = size();
+  const size_t after = held > leaving ? held - leaving : 0;
+  return adding <= MAX_SAVED_ITEMS && after <= MAX_SAVED_ITEMS - adding;
+}
+
 Inventory::Entry Inventory::addItem(const Entry& entry) {
   // A save with more would be refused whole by its reader: the slot would read as empty.
-  if (size() >= MAX_SAVED_ITEMS) {
+  if (!hasRoom()) {
     vellum::core::Trace::trace("the inventory holds " + std::to_string(MAX_SAVED_ITEMS) +
                                " items, the most it keeps: " + keyOf(entry->itemClass, entry->type) +
                                " level " + std::to_string(entry->level) + " is not added");

@@ -45,6 +45,10 @@ class Inventory : public vellum::core::Object, public kite::util::IKtDestroyable
   virtual Entry addItem(const Entry& entry);
   // Every entry of every list.
   size_t size() const;
+  // Whether `adding` more items fit under MAX_SAVED_ITEMS once `leaving` of those held now have
+  // gone (a sale, a barter price): what every path that adds asks before it pays, equips or
+  // takes anything off.
+  bool hasRoom(size_t adding = 1, size_t leaving = 0) const;
   // Takes out that very entry object; false when it is not held.
   virtual bool removeItem(const Entry& entry);
   // "*" matches every special.

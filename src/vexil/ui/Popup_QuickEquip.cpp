@@ -13,9 +13,11 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/app/InventoryFullNotice.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
@@ -26,6 +28,7 @@
 #include "vexil/party/Prices.h"
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Merchandise.h"
+#include "vexil/ui/UI_Shop.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
@@ -283,6 +286,12 @@ void Popup_QuickEquip::onOkay() {
   // is paid in, so it is checked again without the old item (nothing sold, nothing bought).
   const bool sell = selectedBtn->charItem && chkSellOld->checked && chkSellOld->active && fnSellItem;
   if (fnCanAfford && !fnCanAfford(item, sell ? selectedBtn->charItemEntry : nullptr)) return;
+  // The old item comes off only when the new one will be taken: at the inventory's cap that
+  // needs the sale (or the barter price) to make room, else the hero would end with neither.
+  if (!party->_inventory->hasRoom(1, (sell ? 1 : 0) + UI_Shop::goodsPaid(item))) {
+    openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_BUY"));
+    return;
+  }
   if (selectedBtn->charItem) {
     party->unequipItemEntry(selectedBtn->charItemEntry);
     if (sell) fnSellItem(selectedBtn->charItemEntry);

@@ -21,6 +21,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/InventoryFullNotice.h"
 #include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
@@ -643,11 +644,19 @@ void UI_Shop::payForItem(const Ref<Item>& item) {
   }
 }
 
+size_t UI_Shop::goodsPaid(const Ref<Item>& item) {
+  if (!item || isGoldPrice(item->cost_type) || !barterOf(item->cost_type) || item->cost <= 0)
+    return 0;
+  return static_cast<size_t>(item->cost);
+}
+
 Ref<InventoryEntry> UI_Shop::buyItem(const Ref<Item>& item) {
   auto entry = item->getEntry();
-  // A unique item the inventory already holds would be refused: refuse before paying.
+  // What the inventory would refuse is refused before paying: a unique item it holds, or one
+  // more than it keeps.
   if (item->unique && inventory()->countItem(item->itemClass, item->itemType, item->level) > 0)
     return nullptr;
+  if (!inventory()->hasRoom(1, goodsPaid(item))) return nullptr;
   payForItem(item);
   return inventory()->addItem(entry);
 }
@@ -672,6 +681,11 @@ void UI_Shop::onBuy() {
   if (!selectedMerch) return;
   auto item = selectedMerch->item;
   if (!canAfford(item)) return;
+  // Quick equip may sell the worn item and so make room: its okay asks again.
+  if (!chkEquipAfter->checked && !inventory()->hasRoom(1, goodsPaid(item))) {
+    if (town) town->openTownPopup(InventoryFullNotice::make("$UI_INVENTORY_FULL_BUY"));
+    return;
+  }
   if (chkEquipAfter->checked) {
     auto popup = make<Popup_QuickEquip>(
         item, [this](const Ref<Item>& i) { return buyItem(i); },

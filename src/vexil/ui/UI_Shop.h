@@ -100,6 +100,8 @@ class UI_Shop : public kite::addons::ui::KtUI {
                          const vellum::core::Ref<InventoryEntry>& givenUp = nullptr);
   virtual void payForItem(const vellum::core::Ref<Item>& item);
   virtual void onUpgrade();
+  // Null, with nothing paid, when the inventory would refuse the item (a unique one held, or
+  // no room left once the price is paid).
   virtual vellum::core::Ref<InventoryEntry> buyItem(const vellum::core::Ref<Item>& item);
   virtual bool sellItem(const vellum::core::Ref<InventoryEntry>& entry);
   virtual bool shopHasUpgrades();
@@ -123,6 +125,8 @@ class UI_Shop : public kite::addons::ui::KtUI {
   static std::vector<std::string> split(const std::string& text);
   // Whether a cost type is a price in gold: empty or exactly "gold".
   static bool isGoldPrice(const std::string& costType);
+  // How many inventory items paying the item's price takes: its barter count, else none.
+  static size_t goodsPaid(const vellum::core::Ref<Item>& item);
 
  private:
   bool _built = false;

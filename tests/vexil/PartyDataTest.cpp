@@ -460,6 +460,57 @@ TEST_F(PartyEquipTest, CreatingAnItemOnACharacter) {
   EXPECT_EQ((*a->itemHandles)[0], "weapon_ 2") << "slot 0 is not emptied on the way";
 }
 
+// An item the inventory refuses is worn by nobody: worn but not held it would be lost at the
+// next save. Refused at the cap, and a unique item already held.
+TEST_F(PartyEquipTest, AJoiningHerosItemTheInventoryRefusesIsNotWorn) {
+  hub->itemIndex->addItem(make<Item>("$sword", "$desc", ItemClass::Weapon, "sword", 9.0, 90, 9,
+                                     std::string("unique")));
+  struct Case {
+    const char* what;
+    int32_t level;
+    size_t held;
+  };
+  for (const Case& c : {Case{"a unique one held", 9, 0},
+                        Case{"at the cap", 1, Inventory::MAX_SAVED_ITEMS}}) {
+    SCOPED_TRACE(c.what);
+    auto joining = knight(std::string("j") + c.what);
+    party->addCharacter(joining);
+    if (c.level == 9) owned(ItemClass::Weapon, "sword", 9);
+    fill(party->_inventory, c.held);
+    const size_t held = party->_inventory->size();
+    const int32_t owned = party->_inventory->countItem(ItemClass::Weapon, "sword", c.level);
+    EXPECT_FALSE(party->createItemOn(ItemClass::Weapon, "sword", c.level, joining));
+    EXPECT_EQ(party->_inventory->size(), held);
+    EXPECT_EQ(party->_inventory->countItem(ItemClass::Weapon, "sword", c.level), owned);
+    for (size_t i = 0; i < joining->itemHandles->size(); ++i) {
+      EXPECT_EQ((*joining->itemHandles)[i], "") << i;
+      EXPECT_FALSE((*joining->items)[i]) << i;
+    }
+  }
+  // One place free: the item is held and worn, and the slot answers with the held entry.
+  auto last = party->_inventory->getList(ItemClass::Accessory, "ring")->back();
+  ASSERT_TRUE(party->_inventory->removeItem(last));
+  auto worn = party->createItemOn(ItemClass::Weapon, "sword", 1, a);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(party->getEquippedItem(a, worn->owner_slot, std::nullopt), worn);
+  EXPECT_EQ(party->_inventory->size(), Inventory::MAX_SAVED_ITEMS);
+}
+
+// Taking an item off changes what is worn, not what is held: at the cap it stays in the
+// inventory, and goes back on.
+TEST_F(PartyEquipTest, UnequippingAtTheCapKeepsTheItemHeld) {
+  auto sword = owned(ItemClass::Weapon, "sword", 3);
+  party->equipItem(a, sword, 0);
+  fill(party->_inventory);
+  party->unequipItem(a, 0);
+  EXPECT_EQ(sword->owner, "");
+  EXPECT_EQ((*a->itemHandles)[0], "");
+  EXPECT_EQ(party->_inventory->getItem(ItemClass::Weapon, "sword", 3), sword);
+  EXPECT_EQ(party->_inventory->size(), Inventory::MAX_SAVED_ITEMS);
+  party->equipItem(a, sword, 0);
+  EXPECT_EQ(party->getEquippedItem(a, 0, std::nullopt), sword);
+}
+
 TEST_F(PartyEquipTest, EquipItemEntryFollowsTheRecordedOwner) {
   auto e = owned(ItemClass::Armor, "helm", 2);
   e->owner = "knight_b";

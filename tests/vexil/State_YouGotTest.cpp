@@ -15,6 +15,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/GemFixture.h"
+#include "vexil/app/InventoryFullNotice.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/progress/AchievementChecker.h"
@@ -103,6 +104,20 @@ class State_YouGotTest : public testing::GemFixture {
   std::string label() {
     auto b = cast<KtUIButton>(screen->_ui->getAsset("btn_continue"));
     return b && b->label ? b->label->text : "<none>";
+  }
+  struct Starting {
+    const char* itemClass;
+    const char* type;
+    int32_t level;
+  };
+  // A story hero's record with these starting items.
+  static Ref<HeroEntry> startingItems(const std::vector<Starting>& items) {
+    auto entry = make<HeroEntry>();
+    entry->equipment = std::make_shared<HeroEntry::Equipment>();
+    for (const auto& i : items)
+      entry->equipment->push_back(
+          make<StructStringStringInt>(std::string(i.itemClass), std::string(i.type), i.level));
+    return entry;
   }
   // "kind:value" of each reward recorded as started.
   std::vector<std::string> started() {
@@ -399,24 +414,59 @@ TEST_F(State_YouGotTest, AStoryHeroGetsItsEquipmentOnlyInTheFirstPass) {
     hub->PLAY_PLUS = plus;
     auto hero = make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, true);
     open("", hero);
-    auto entry = make<HeroEntry>();
-    entry->equipment = std::make_shared<HeroEntry::Equipment>();
-    entry->equipment->push_back(make<StructStringStringInt>(std::string("weapon"),
-                                                            std::string("sword"), 2));
-    entry->equipment->push_back(make<StructStringStringInt>(std::string("Empty"),
-                                                            std::string("sword"), 1));
-    // Not in the catalogue: skipped, the entries after it still given.
-    entry->equipment->push_back(make<StructStringStringInt>(std::string("accessory"),
-                                                            std::string("charm"), 1));
-    entry->equipment->push_back(make<StructStringStringInt>(std::string("weapon"),
-                                                            std::string("sword"), 1));
-    screen->_hero_data = entry;
+    // The charm is not in the catalogue: skipped, the entries after it still given.
+    screen->_hero_data = startingItems(
+        {{"weapon", "sword", 2}, {"Empty", "sword", 1}, {"accessory", "charm", 1},
+         {"weapon", "sword", 1}});
     auto swords = [&] {
       return hub->party_data->_inventory->getList(ItemClass::Weapon, "sword")->size();
     };
     const size_t before = swords();
     ASSERT_TRUE(screen->onContinueChar());
     EXPECT_EQ(swords(), before + (plus ? 0 : 2)) << plus;
+  }
+}
+
+// A hero joining a party whose inventory is full wears nothing it does not hold: the items
+// that fit are held and worn, the rest refused; the hero joins and is saved all the same, and
+// the screen goes on once the notice naming the cap is read.
+TEST_F(State_YouGotTest, AHeroJoiningAtTheInventorysCapWearsOnlyWhatItHolds) {
+  struct Case {
+    size_t room;
+    int32_t worn;  // the sword level worn after the join; 0 for none
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 2}}) {
+    SCOPED_TRACE(c.room);
+    auto hero = make<Character>("knight", "k" + std::to_string(c.room), "Sir K", 0.0, 1, nullptr,
+                                true);
+    open("", hero);
+    screen->_hero_data = startingItems({{"weapon", "sword", 2}, {"armor", "helm", 1}});
+    auto& inventory = hub->party_data->_inventory;
+    while (inventory->size() > Inventory::MAX_SAVED_ITEMS - c.room)
+      inventory->removeItem(inventory->getList(ItemClass::Accessory, "ring")->back());
+    fill(inventory, Inventory::MAX_SAVED_ITEMS - c.room);
+    EXPECT_FALSE(screen->onContinueChar()) << "the notice comes first";
+    auto all = hub->party_data->getAllCharacters(true);
+    EXPECT_NE(std::find(all->begin(), all->end(), hero), all->end()) << "joined";
+    EXPECT_EQ(inventory->size(), Inventory::MAX_SAVED_ITEMS);
+    for (size_t i = 0; i < hero->itemHandles->size(); ++i) {
+      auto e = hub->party_data->getEquippedItem(hero, static_cast<int32_t>(i), std::nullopt);
+      const bool wornHere = (*hero->items)[i] != nullptr;
+      EXPECT_EQ(wornHere, e != nullptr) << "a worn slot answers with a held entry: " << i;
+    }
+    auto sword = hub->party_data->getEquippedItem(hero, std::nullopt, ItemClass::Weapon);
+    EXPECT_EQ(sword ? sword->level : 0, c.worn);
+    EXPECT_FALSE(hub->party_data->getEquippedItem(hero, std::nullopt, ItemClass::Armor));
+    pointer.step();
+    auto popup = cast<Popup_Confirmation>(screen->subState);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->_event_code, InventoryFullNotice::EVENT);
+    EXPECT_NE(popup->_body.find("4096"), std::string::npos) << popup->_body;
+    EXPECT_NE(popup->_body.find("Sir K"), std::string::npos) << popup->_body;
+    EXPECT_FALSE(cast<State_Transition>(requested())) << "not yet";
+    screen->closeSubState();
+    screen->getEvent(InventoryFullNotice::EVENT, nullptr, Dynamic(std::string("ok")), nullptr);
+    EXPECT_TRUE(cast<State_Transition>(requested())) << "on to the hub";
   }
 }
 

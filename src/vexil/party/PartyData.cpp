@@ -467,10 +467,18 @@ PartyData::EntryRef PartyData::createItemOn(ItemClass itemClass, const std::stri
     }
   }
   auto entry = make<InventoryEntry>(itemClass, type, level, ownerOf(*c), chosen, "");
-  equipItem(c, entry, chosen);
-  // The inventory keeps a copy; that is the entry the worn slot now answers to.
+  // Held before it is worn: worn but not held, an item the inventory refuses (no room, or a
+  // unique one it has) would be lost at the next save. The kept copy is what the slot answers
+  // to, and one that fits no slot is not kept.
   auto kept = _inventory->addItem(entry);
-  return kept ? kept : entry;
+  if (!kept) return nullptr;
+  try {
+    equipItem(c, kept, chosen);
+  } catch (...) {
+    _inventory->removeItem(kept);
+    throw;
+  }
+  return kept;
 }
 
 // --- Spells and special rules ---
@@ -777,8 +785,8 @@ int32_t PartyData::synchWithGoodies(const vellum::xml::XmlElement& goodies) {
     // The catalogue's own item: its entry is added, the item itself stays untouched.
     auto item = index ? index->getItem(itemClass, type, level) : nullptr;
     if (!item) continue;
-    _inventory->addItem(item->getEntry());
-    ++count;
+    // One the full inventory refuses comes at a later visit.
+    if (_inventory->addItem(item->getEntry())) ++count;
   }
   return count;
 }

@@ -148,7 +148,8 @@ class PartyData : public FileLoader {
   virtual void equipItemEntry(const EntryRef& entry);
   virtual void unequipItem(const CharRef& c, int32_t slot, bool force = false);
   virtual void unequipItemEntry(const EntryRef& entry);
-  // A new entry worn by c and added to the inventory; the entry the inventory keeps.
+  // A new entry worn by c and added to the inventory; the entry the inventory keeps. Null,
+  // with nothing worn, when the inventory refuses it (full, or a unique item it holds).
   virtual EntryRef createItemOn(enums::ItemClass itemClass, const std::string& type, int32_t level,
                                 const CharRef& c);
 

@@ -16,12 +16,14 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/InventoryFullNotice.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Inventory.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
@@ -416,7 +418,17 @@ void State_YouGot::getEvent(const std::string& name, const Sender& sender,
       restoreInputFocus();
   } else if (name == "confirm_enter_a_name") {
     restoreInputFocus();
+  } else if (name == InventoryFullNotice::EVENT && _gearRefused) {
+    _gearRefused = false;
+    leaveAfterChar();
   }
+}
+
+void State_YouGot::leaveAfterChar() {
+  if (_isRecruit)
+    Main::endYouGotScreen("character", _char->get_charClass());
+  else
+    kite::KtG::switchState(make<State_Transition>());
 }
 
 void State_YouGot::restoreInputFocus() {
@@ -440,11 +452,8 @@ void State_YouGot::onContinue() {
   bool done = false;
   if (_spell && !_spell->empty()) done = onContinueSpell();
   if (_char) {
-    done = onContinueChar();
-    if (done && _isRecruit) {
-      Main::endYouGotScreen("character", _char->get_charClass());
-      return;
-    }
+    if (onContinueChar()) leaveAfterChar();
+    return;
   } else if (_money > 0) {
     done = onContinueMoney();
   } else if (_item_obj) {
@@ -499,6 +508,7 @@ bool State_YouGot::onContinueChar() {
     }
   }
   auto o = omni();
+  int32_t refused = 0;
   if (o && o->party_data) {
     o->party_data->addCharacter(_char);
     if (_char->get_isHero() && _hero_data && !o->PLAY_PLUS && _hero_data->equipment)
@@ -509,7 +519,9 @@ bool State_YouGot::onContinueChar() {
         // An entry the item catalogue lacks is skipped like an unknown class: a hero joining
         // must not stop the story.
         try {
-          o->party_data->createItemOn(cls, entry->b.value_or(""), entry->x, _char);
+          if (!o->party_data->createItemOn(cls, entry->b.value_or(""), entry->x, _char) &&
+              !o->party_data->_inventory->hasRoom())
+            ++refused;
         } catch (const vellum::core::Error&) {
           continue;
         }
@@ -517,6 +529,13 @@ bool State_YouGot::onContinueChar() {
   }
   recordGot("hero", _char->get_charClass());
   Main::saveGame(true, true);
+  if (refused > 0) {
+    // Joined and saved: the notice only tells what the full inventory could not take.
+    _gearRefused = true;
+    openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_JOIN",
+                                           {{"<NAME>", _char->get_name()}}));
+    return false;
+  }
   return true;
 }
 

@@ -82,9 +82,14 @@ class State_YouGot : public VEXILState {
   // Nothing to show (no reward, no hero, or a spell without its data): the screen offers only
   // "btn_continue", which goes on to the hub.
   bool _nothing = false;
+  // The hero joined without starting items the full inventory refused: the screen goes on once
+  // the player has read why.
+  bool _gearRefused = false;
   vellum::core::Ref<kite::util::KtTimer> _getTimer;
 
  private:
+  // The way on once a character has joined.
+  void leaveAfterChar();
   void readThing();
   void placeIcon(const vellum::core::Ref<kite::KtSprite>& icon);
   // The hero's portrait at the icon spot's height, or an empty sprite without a factory.

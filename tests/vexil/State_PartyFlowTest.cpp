@@ -248,6 +248,28 @@ TEST_F(State_PartyFlowTest, ItemRewardsGoToTheInventoryAndTheWonList) {
   EXPECT_EQ(*party->_list_items, std::vector<std::string>{"weapon-sword-1-3"});
 }
 
+// At the cap the rest of a battle's items is left, and the screens show what was kept: the
+// won list counts the kept ones, and a notice names the cap and what was left.
+TEST_F(State_PartyFlowTest, ItemRewardsPastTheInventorysCapAreLeftAndTold) {
+  auto item = reward("item", "weapon_sword_1");
+  item->item = ItemIndex::hubItem(ItemClass::Weapon, "sword", 1);
+  item->item_count = 3;
+  auto left = reward("item", "weapon_sword_2");
+  left->item = ItemIndex::hubItem(ItemClass::Weapon, "sword", 2);
+  left->item_count = 2;
+  fill(hub->party_data->_inventory, Inventory::MAX_SAVED_ITEMS - 1);
+  party = openParty(enums::GameState::Transition, "", nullptr,
+                    record({true, false, false, 0, 0, {item, left}}));
+  EXPECT_EQ(hub->party_data->_inventory->size(), Inventory::MAX_SAVED_ITEMS);
+  ASSERT_TRUE(party->_list_items);
+  EXPECT_EQ(*party->_list_items, std::vector<std::string>{"weapon-sword-1-1"});
+  pointer.step();
+  auto notice = vellum::core::cast<Popup_Confirmation>(party->subState);
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->_body.find("4096"), std::string::npos) << notice->_body;
+  EXPECT_NE(notice->_body.find(": 4 of"), std::string::npos) << notice->_body;
+}
+
 TEST_F(State_PartyFlowTest, FinishRewardsKeepTheVictoryMusicPrepared) {
   for (const auto& [type, plays] : {std::pair{"finish", false}, {"finishpuppet", false}, {"xp", true}}) {
     SCOPED_TRACE(type);

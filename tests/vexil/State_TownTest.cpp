@@ -406,6 +406,32 @@ TEST_F(TownScreenTest, ArrowsAndLettersShareSymbolsAndTheLastCompletedCodeIsPaid
   EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 2);
 }
 
+// A code whose items do not fit is not used up: told naming the cap, it stays lit for later.
+TEST_F(TownScreenTest, ACodeWhoseItemsDoNotFitStaysForLater) {
+  addSecret(R"(<code id="a" input="arrows" sequence="ud" reward="weapon-sword-1-2"/>)");
+  visit();
+  auto secret = screen->secret;
+  ASSERT_TRUE(secret);
+  fill(hub->party_data->_inventory, Inventory::MAX_SAVED_ITEMS - 1);
+  secret->checkCodes("arrows", "up");
+  secret->checkCodes("arrows", "down");
+  secret->clickReward();
+  pointer.step();
+  EXPECT_EQ(kite::KtG::get_state(), screen);
+  EXPECT_NE(notice(*screen).find("4096"), std::string::npos) << notice(*screen);
+  EXPECT_FALSE(progress->getGenericTrigger("code_a"));
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 0);
+  ASSERT_EQ(secret->rewardList.size(), 1u);
+  EXPECT_TRUE(secret->rewardList.back()->active);
+  screen->closeSubState();
+  pointer.step();
+  hub->party_data->_inventory->removeItem(
+      hub->party_data->_inventory->getList(ItemClass::Accessory, "ring")->back());
+  secret->clickReward();
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 2);
+  EXPECT_EQ(progress->getGenericTrigger("code_a").value_or(""), "complete");
+}
+
 TEST_F(TownScreenTest, MorseDotsLastAtMostAQuarterSecond) {
   addSecret(R"(<code id="m" input="morse" sequence="et" reward="x"/>)");
   visit();

@@ -20,6 +20,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/InventoryFullNotice.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/creatures/EnemyTexts.h"
@@ -578,6 +579,7 @@ void State_Party::setupRewards() {
   putText(expValues, numberText(_total_exp));
   putText(goldValues, numberText(_total_gold));
 
+  int32_t notKept = 0;
   if (r.list_rewards) {
     for (const auto& entry : *r.list_rewards) {
       if (!entry) continue;
@@ -599,18 +601,25 @@ void State_Party::setupRewards() {
         (xp ? _total_exp : _total_gold) += v;
       } else if (type == ScenarioReward::ITEM && entry->item) {
         const auto& item = *entry->item;
-        if (!_list_items) _list_items = std::make_shared<std::vector<std::string>>();
-        _list_items->push_back(enums::ItemClasses::toString(item.itemClass) + "-" +
-                               item.itemType + "-" + std::to_string(item.level) + "-" +
-                               std::to_string(entry->item_count));
-        // A full inventory refuses the rest (one line), and the loop ends there.
-        for (int32_t n = 0; n < entry->item_count; ++n)
-          if (!pd->_inventory->addItem(entry->item->getEntry()) &&
-              pd->_inventory->size() >= Inventory::MAX_SAVED_ITEMS)
+        // A full inventory refuses the rest (one line), and the loop ends there; the reward
+        // screen shows what was kept, and a notice what was not.
+        int32_t kept = 0;
+        for (; kept < entry->item_count; ++kept)
+          if (!pd->_inventory->addItem(entry->item->getEntry()) && !pd->_inventory->hasRoom())
             break;
+        notKept += entry->item_count - kept;
+        if (kept > 0 && !_list_items) _list_items = std::make_shared<std::vector<std::string>>();
+        if (kept > 0)
+          _list_items->push_back(enums::ItemClasses::toString(item.itemClass) + "-" +
+                                 item.itemType + "-" + std::to_string(item.level) + "-" +
+                                 std::to_string(kept));
       }
     }
   }
+
+  if (notKept > 0)
+    openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_REWARD",
+                                           {{"<COUNT>", std::to_string(notKept)}}));
 
   if (!r.victory && !r.bonus_battle) {
     const double p = pd->failPenalty;

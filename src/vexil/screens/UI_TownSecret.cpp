@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kite/KtG.h"
+#include "kite/KtState.h"
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -14,6 +15,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/app/InventoryFullNotice.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
@@ -231,22 +233,30 @@ void UI_TownSecret::showLight(bool value) {
 void UI_TownSecret::clickReward() {
   if (rewardList.empty()) return;
   const Ref<SecretCode> code = rewardList.back();
-  code->active = false;
   auto hub = OmniData::OMNI;
-  if (hub && hub->gameProgress_normal)
-    hub->gameProgress_normal->setGenericTrigger("code_" + code->id, "complete");
   const std::vector<std::string> parts = Conventions::split(code->reward, '-');
-  if (parts.size() < 3) return;
   const int32_t asked = parts.size() == 4 ? intOr0(parts[3]) : 0;
   // The inventory holds no more than its cap: a larger count would only be refused (and one
   // near 2^31 would hold the game in this loop).
   const int32_t count = std::min<int32_t>(asked, static_cast<int32_t>(Inventory::MAX_SAVED_ITEMS));
   auto inventory = hub && hub->party_data ? hub->party_data->_inventory : nullptr;
+  // The code is used up only when its items fit: otherwise it stays lit for later.
+  if (parts.size() >= 3 && inventory && count > 0 &&
+      !inventory->hasRoom(static_cast<size_t>(count))) {
+    if (auto state = kite::KtG::get_state())
+      state->openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_SECRET",
+                                                    {{"<COUNT>", std::to_string(count)}}));
+    return;
+  }
+  code->active = false;
+  if (hub && hub->gameProgress_normal)
+    hub->gameProgress_normal->setGenericTrigger("code_" + code->id, "complete");
+  if (parts.size() < 3) return;
   int32_t given = 0;
   for (; given < count && inventory; ++given)
     if (!inventory->addItem(make<InventoryEntry>(enums::ItemClasses::fromString(parts[0]),
                                                  parts[1], intOr0(parts[2]))) &&
-        inventory->size() >= Inventory::MAX_SAVED_ITEMS)
+        !inventory->hasRoom())
       break;
   // The screen tells what the party got.
   const std::string reward = given < asked && inventory ? parts[0] + "-" + parts[1] + "-" +

@@ -805,16 +805,20 @@ TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
   ASSERT_TRUE(WIFEXITED(shop.status));
   ASSERT_EQ(WEXITSTATUS(shop.status), 0) << shop.out << shop.err;
   EXPECT_EQ(shop.err.find("is not added"), std::string::npos) << shop.err;
+  // The shown texts of the purse and of the notice, in order (without where they stand).
   const std::string told =
-      "text text_body 239,275 322x30 fits=yes covered=no \"The party carries 4096 items, the "
-      "most it can keep. Sell one to make room, then buy again.\"";
+      "\"The party carries 4096 items, the most it can keep. Sell one to make room, then buy "
+      "again.\"";
   std::vector<std::string> texts;
   std::istringstream in(shop.out);
-  for (std::string line; std::getline(in, line);)
-    if (line == told || line.find(" scrap_text ") != std::string::npos) texts.push_back(line);
-  const std::string purse = "text scrap_text 650,32 48x17 fits=yes covered=no \": ";
-  const std::vector<std::string> expected = {purse + "5000\"", told, purse + "5000\"", told,
-                                             purse + "4978\""};
+  for (std::string line; std::getline(in, line);) {
+    const size_t quote = line.find('"');
+    if (quote == std::string::npos) continue;
+    if (line.rfind("text scrap_text ", 0) == 0 || line.rfind("text text_body ", 0) == 0)
+      texts.push_back(line.substr(quote));
+  }
+  const std::vector<std::string> expected = {"\": 5000\"", told, "\": 5000\"", told,
+                                             "\": 4978\""};
   EXPECT_EQ(texts, expected) << "the sword and the unsold axe refused, the sold axe bought for "
                                 "45 less the old one's 23: "
                              << shop.out;

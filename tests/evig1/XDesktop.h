@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "ToolPaths.h"
+#include "vellum/display/BitmapData.h"
 
 extern char** environ;
 
@@ -95,8 +96,8 @@ class Process {
 
   // `keepFd`: a descriptor of this process handed to the child as descriptor 3.
   bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             const fs::path& out = "/dev/null", const fs::path& err = "/dev/null",
-             int keepFd = -1, const fs::path& folder = {}) {
+             const fs::path& out = "/dev/null", const fs::path& err = "/dev/null", int keepFd = -1,
+             const fs::path& folder = {}) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -171,8 +172,7 @@ inline Ran run(const std::vector<std::string>& argv, const std::map<std::string,
   ::close(fd);
   {
     Process p;
-    if (p.start(argv, env, name) && p.waitForExit(seconds) && p.status() &&
-        WIFEXITED(*p.status()))
+    if (p.start(argv, env, name) && p.waitForExit(seconds) && p.status() && WIFEXITED(*p.status()))
       ran.status = WEXITSTATUS(*p.status());
   }
   std::ifstream in(name);
@@ -211,6 +211,7 @@ class Desktop {
         return nullptr;
       }
     }
+    desk->_tools["import"] = findTool("import");
     if (!desk->startServer(whyNot)) return nullptr;
     if (windowManager && !desk->startWindowManager(whyNot)) return nullptr;
     return desk;
@@ -221,6 +222,24 @@ class Desktop {
   int height() const { return _height; }
   bool hasWindowManager() const { return _wm.pid() > 0; }
   const std::string& tool(const std::string& name) const { return _tools.at(name); }
+  // ImageMagick's import takes the desktop tests' pictures; without it picture() has none.
+  bool takesPictures() const { return !_tools.at("import").empty(); }
+
+  // The picture a window shows now; null when it cannot be taken.
+  vellum::core::Ref<vellum::display::BitmapData> picture(const std::string& window) const {
+    if (!takesPictures()) return nullptr;
+    char name[] = "/tmp/evig-xshot-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) return nullptr;
+    ::close(fd);
+    vellum::core::Ref<vellum::display::BitmapData> shot;
+    if (x("import", {"-window", window, std::string("png:") + name}).status == 0) try {
+        shot = vellum::display::BitmapData::fromFile(name);
+      } catch (const std::exception&) {
+      }
+    ::unlink(name);
+    return shot;
+  }
 
   // A desktop tool run against this display, to its end.
   Ran x(const std::string& tool, std::vector<std::string> args, double seconds = 10) const {
@@ -262,12 +281,10 @@ class Desktop {
       whyNot = "no pipe for Xvfb's display number";
       return false;
     }
-    const std::string screen =
-        std::to_string(_width) + "x" + std::to_string(_height) + "x24";
-    const bool started =
-        _server.start({_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten",
-                       "tcp", "-noreset"},
-                      {}, "/dev/null", "/dev/null", fds[1]);
+    const std::string screen = std::to_string(_width) + "x" + std::to_string(_height) + "x24";
+    const bool started = _server.start(
+        {_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        {}, "/dev/null", "/dev/null", fds[1]);
     ::close(fds[1]);
     std::string number;
     if (started) {
@@ -321,46 +338,102 @@ struct Box {
   int centreY() const { return y + height / 2; }
 };
 
-// Where the game shows its texts in a window of a size, by widget id ("btn_quit/label"), once
-// game-drive's `steps` have run headless from a first start with the language chosen: where a
-// click must land on a real desktop. Empty when the drive failed.
-inline std::map<std::string, Box> shownTexts(int windowWidth, int windowHeight,
-                                             const std::vector<std::string>& steps) {
-  char name[] = "/tmp/evig-xtexts-XXXXXX";
+// What game-drive showed: where each text is, by widget id ("btn_quit/label", the later of two
+// alike) and by the screen or dialog and the id ("Popup_Confirmation:btn_affirm/label"), and
+// the pictures its "--shot NAME" steps took, by NAME.
+struct Shown {
   std::map<std::string, Box> texts;
-  if (!::mkdtemp(name)) return texts;
+  std::map<std::string, vellum::core::Ref<vellum::display::BitmapData>> shots;
+  std::string out;
+  bool has(const std::string& id) const { return texts.count(id) > 0; }
+  // The box of the text shown as `text` on the screen or dialog `owner`; an empty box if none.
+  Box withText(const std::string& owner, const std::string& text) const {
+    auto at = shownAs.find(owner + ":" + text);
+    return at == shownAs.end() ? Box{} : at->second;
+  }
+  std::map<std::string, Box> shownAs;
+};
+
+// Runs game-drive's `steps` from a first start with the language chosen, the game's `args`
+// after "-nosplash": where a click must land on a real desktop, and what must show there.
+// Each `--texts` among the steps adds the texts of its screen and dialogs. Headless unless a
+// desktop is given, on which the game runs as it does there (a refusal's dialog shown).
+inline Shown drive(const std::vector<std::string>& steps, const std::vector<std::string>& args,
+                   const Desktop* on = nullptr) {
+  char name[] = "/tmp/evig-xdrive-XXXXXX";
+  Shown shown;
+  if (!::mkdtemp(name)) return shown;
   const fs::path home = name;
-  std::vector<std::string> argv = {EV_GAME_DRIVE, "--until", "State_LoadGame", "--frames", "30",
-                                   "--click", "btn_affirm"};
-  argv.insert(argv.end(), steps.begin(), steps.end());
-  argv.insert(argv.end(), {"--texts", "--", "-nosplash", "-window",
-                           std::to_string(windowWidth) + "x" + std::to_string(windowHeight)});
+  std::vector<std::string> argv = {EV_GAME_DRIVE, "--until", "State_LoadGame",
+                                   "--frames",    "30",      "--click",
+                                   "btn_affirm",  "--until", "State_Title"};
+  std::vector<std::string> shots;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    // The screen's size holds from the start.
+    if (steps[i] == "--screen" && i + 1 < steps.size()) {
+      argv.insert(argv.begin() + 1, {steps[i], steps[i + 1]});
+      ++i;
+      continue;
+    }
+    argv.push_back(steps[i]);
+    if (steps[i] == "--shot" && i + 1 < steps.size()) {
+      shots.push_back(steps[++i]);
+      argv.push_back((home / (steps[i] + ".png")).string());
+    }
+  }
+  argv.insert(argv.end(), {"--", "-nosplash"});
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                                            {"HOME", home.string()},
+                                            {"XDG_DATA_HOME", (home / "data").string()},
+                                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}};
+  if (on) env["SDL_VIDEODRIVER"] = "x11", env["DISPLAY"] = on->display();
   Process p;
   const fs::path out = home / "out";
-  const bool ran =
-      p.start(argv,
-              {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
-               {"ASAN_OPTIONS", "detect_leaks=0"}, {"HOME", home.string()},
-               {"XDG_DATA_HOME", (home / "data").string()},
-               {"XDG_CONFIG_HOME", (home / "config").string()},
-               {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
-              out, "/dev/null", -1, EV_SOURCE_DIR) &&
-      p.waitForExit(120);
+  const bool ran = p.start(argv, env, out, "/dev/null", -1, EV_SOURCE_DIR) && p.waitForExit(120);
   std::ifstream in(out);
-  std::string line;
+  std::string line, owner;
   while (ran && std::getline(in, line)) {
-    // text <id> <x>,<y> <w>x<h> ...
+    shown.out += line + "\n";
+    // "texts <Class>", then "text <id> <x>,<y> <w>x<h> fits=.. covered=.. "<text>""
     std::istringstream words(line);
     std::string kind, id, at, size;
-    if (!(words >> kind >> id >> at >> size) || kind != "text") continue;
+    if (!(words >> kind >> id)) continue;
+    if (kind == "texts") owner = id;
+    if (kind != "text" || !(words >> at >> size)) continue;
     Box b;
-    if (std::sscanf(at.c_str(), "%d,%d", &b.x, &b.y) == 2 &&
-        std::sscanf(size.c_str(), "%dx%d", &b.width, &b.height) == 2)
-      texts[id] = b;
+    if (std::sscanf(at.c_str(), "%d,%d", &b.x, &b.y) != 2 ||
+        std::sscanf(size.c_str(), "%dx%d", &b.width, &b.height) != 2)
+      continue;
+    shown.texts[id] = shown.texts[owner + ":" + id] = b;
+    const auto quote = line.find('"');
+    if (quote != std::string::npos && line.size() > quote + 1)
+      shown.shownAs[owner + ":" + line.substr(quote + 1, line.size() - quote - 2)] = b;
   }
+  for (const auto& shot : shots) try {
+      shown.shots[shot] = vellum::display::BitmapData::fromFile((home / (shot + ".png")).string());
+    } catch (const std::exception&) {
+    }
   std::error_code ec;
   fs::remove_all(home, ec);
-  return texts;
+  return shown;
+}
+
+// The pixels of `box` in two pictures differ by at most `tolerance` in each channel.
+inline bool sameIn(const vellum::display::BitmapData& a, const vellum::display::BitmapData& b,
+                   const Box& box, int tolerance = 2) {
+  if (box.width < 1 || box.height < 1) return false;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      if (x >= a.width() || y >= a.height() || x >= b.width() || y >= b.height()) return false;
+      const uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > tolerance) return false;
+    }
+  return true;
 }
 
 // The game started on a desktop from the source folder, with new user folders (kept for reading
@@ -407,6 +480,10 @@ class DesktopGame {
     std::ifstream in(userFilePath(name));
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
+  // Waits until the file holds `text` (the game saves behind its frames).
+  bool waitForUserFile(const std::string& name, const std::string& text, double seconds = 10) {
+    return waitUntil([&] { return userFile(name).find(text) != std::string::npos; }, seconds);
+  }
   void writeUserFile(const std::string& name, const std::string& text) const {
     fs::create_directories(userFilePath(name).parent_path());
     std::ofstream(userFilePath(name)) << text;
@@ -427,8 +504,8 @@ class DesktopGame {
     return waitUntil(
         [this] {
           if (!_game.running()) return false;
-          const Ran r = _desk.x("xdotool", {"search", "--onlyvisible", "--pid",
-                                           std::to_string(_game.pid())});
+          const Ran r =
+              _desk.x("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(_game.pid())});
           std::istringstream ids(r.out);
           std::string id;
           if (!(ids >> id)) return false;
@@ -443,10 +520,31 @@ class DesktopGame {
     return waitUntil([&] { return want(geometry()); }, seconds);
   }
 
+  // Waits until the window shows what `expected` (game-drive's shot of the same screen at the
+  // same size) shows in `box`: the screen there has come and is still.
+  bool waitForPicture(const vellum::display::BitmapData& expected, const Box& box,
+                      double seconds = 20) {
+    return waitUntil(
+        [&] {
+          auto now = _desk.picture(_window);
+          return now && sameIn(*now, expected, box);
+        },
+        seconds);
+  }
+  // Waits until the screen shows that text where game-drive showed it, and clicks it.
+  bool clickWhenShown(const Shown& shown, const std::string& shot, const Box& box,
+                      double seconds = 20) {
+    auto expected = shown.shots.find(shot);
+    if (expected == shown.shots.end() || !expected->second) return false;
+    if (!waitForPicture(*expected->second, box, seconds)) return false;
+    return click(box.centreX(), box.centreY());
+  }
+
   // A click of the left button at a point of the window's client area.
   bool click(int x, int y) {
-    return _desk.x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
-                               std::to_string(y), "click", "1"})
+    return _desk
+               .x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
+                              std::to_string(y), "click", "1"})
                .status == 0;
   }
   // Clicks at a point every 300 ms until `done` holds (the screen there may still be coming:
@@ -459,9 +557,17 @@ class DesktopGame {
     }
     return done();
   }
+  // Moves the window's top left corner, as a player's drag does.
+  bool moveWindow(int x, int y) {
+    return _desk
+               .x("xdotool",
+                  {"windowmove", "--sync", _window, std::to_string(x), std::to_string(y)})
+               .status == 0;
+  }
   bool movePointer(int x, int y) {
-    return _desk.x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
-                               std::to_string(y)})
+    return _desk
+               .x("xdotool",
+                  {"mousemove", "--window", _window, std::to_string(x), std::to_string(y)})
                .status == 0;
   }
   // A key pressed and released (xdotool's names: "Return", "Up", "BackSpace", "alt+Return") in

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "TempFolder.h"
 #include "kite/KtG.h"
 #include "vellum/net/SharedObject.h"
 
@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
   // Everything the tests draw stays off screen.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // Stores the engine binds never touch the user's own files; the folder is made on the first
-  // write only.
-  const auto stores =
-      std::filesystem::temp_directory_path() / ("evig-test-stores-" + std::to_string(::getpid()));
+  // Stores the engine binds never touch the user's own files; their folder is made on the first
+  // write only, inside one of this process's own.
+  const testfiles::TempFolder own("evig-test-stores");
+  const auto stores = own / "stores";
   vellum::net::SharedObject::set_storageDirectory(stores.string());
   // Nor do the game's user folders (settings, saves, folder choices): they point below it too,
   // unless a test points them elsewhere itself.

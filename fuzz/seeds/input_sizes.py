@@ -34,8 +34,16 @@ def unescape(text):
     return bytes(out)
 
 
-def numbered_length(unit, n):
-    return len(unit.replace(b"{n+1}", str(n + 1).encode()).replace(b"{n}", str(n).encode()))
+def digits(first, last):
+    """The digits of the numbers first..last written out, together."""
+    total, low = 0, 1
+    while low <= last:
+        high = low * 10 - 1
+        a, b = max(first, low), min(last, high)
+        if a <= b:
+            total += (b - a + 1) * len(str(low))
+        low *= 10
+    return total
 
 
 def size(data):
@@ -58,10 +66,10 @@ def size(data):
     if count < 0 or not unit:
         return len(data)
     head, tail = fields.get(b"head", b""), fields.get(b"tail", b"")
-    if b"{n}" in unit or b"{n+1}" in unit:
-        body = sum(numbered_length(unit, n) for n in range(1, count + 1))
-    else:
-        body = len(unit) * count
+    plain = unit.replace(b"{n+1}", b"").replace(b"{n}", b"")
+    body = len(plain) * count
+    body += unit.count(b"{n+1}") * digits(2, count + 1)
+    body += unit.replace(b"{n+1}", b"").count(b"{n}") * digits(1, count)
     return len(head) + body + len(tail)
 
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BenchCounters.h"
 #include "CountingAllocator.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
@@ -27,6 +28,9 @@ text::TextLayoutStyle style() {
 }
 
 // A wrapped paragraph laid out again, as a text sprite does when its text changes.
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"allocs_per_change"};
+
 void BM_LayoutWrappedParagraph(benchmark::State& state) {
   text::TextLayout layout;
   text::TextLayoutOptions o;
@@ -38,6 +42,7 @@ void BM_LayoutWrappedParagraph(benchmark::State& state) {
     benchmark::DoNotOptimize(layout.textHeight());
   }
   state.SetItemsProcessed(state.iterations() * layout.length());
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_LayoutWrappedParagraph);
 
@@ -54,6 +59,7 @@ void BM_DrawWrappedParagraph(benchmark::State& state) {
     benchmark::DoNotOptimize(bmp->data());
   }
   state.SetItemsProcessed(state.iterations() * layout.length());
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_DrawWrappedParagraph);
 
@@ -82,6 +88,7 @@ void BM_FieldFigureChange(benchmark::State& state) {
   }
   state.counters["allocs_per_change"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(changes));
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_FieldFigureChange);
 

@@ -133,6 +133,9 @@ double run(benchmark::State& state, int enemies, Frame frame = Frame::STEP) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
   state.counters["enemies_left"] = benchmark::Counter(standing);
   state.counters["digest_crc"] = benchmark::Counter(digestCrc(enemies));
+  // Every row carries every counter, as the CSV form needs: a ratio that is not the row's is 0.
+  state.counters["ratio_to_peer"] = benchmark::Counter(0);
+  state.counters["ratio_to_100"] = benchmark::Counter(0);
   return seconds / static_cast<double>(steps);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtState.h"
@@ -48,6 +49,9 @@ struct Game {
 constexpr int BUTTONS = 200;
 constexpr int BARS = 1000;
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"per_bar", "per_button"};
+
 void runButtons(benchmark::State& state, bool moving) {
   Game g(true);
   std::vector<Ref<kite::ui::KtButton>> buttons;
@@ -70,8 +74,14 @@ void runButtons(benchmark::State& state, bool moving) {
   for (auto& b : buttons) b->destroy();
 }
 
-void BM_ButtonsUnderMovingMouse(benchmark::State& state) { runButtons(state, true); }
-void BM_ButtonsUnderRestingMouse(benchmark::State& state) { runButtons(state, false); }
+void BM_ButtonsUnderMovingMouse(benchmark::State& state) {
+  runButtons(state, true);
+  everyCounter(state, COUNTERS);
+}
+void BM_ButtonsUnderRestingMouse(benchmark::State& state) {
+  runButtons(state, false);
+  everyCounter(state, COUNTERS);
+}
 
 void runBars(benchmark::State& state, bool tile) {
   Game g(tile);
@@ -89,8 +99,14 @@ void runBars(benchmark::State& state, bool tile) {
   for (auto& b : bars) b->destroy();
 }
 
-void BM_BarSetValueTile(benchmark::State& state) { runBars(state, true); }
-void BM_BarSetValueBlit(benchmark::State& state) { runBars(state, false); }
+void BM_BarSetValueTile(benchmark::State& state) {
+  runBars(state, true);
+  everyCounter(state, COUNTERS);
+}
+void BM_BarSetValueBlit(benchmark::State& state) {
+  runBars(state, false);
+  everyCounter(state, COUNTERS);
+}
 
 BENCHMARK(BM_ButtonsUnderMovingMouse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ButtonsUnderRestingMouse)->Unit(benchmark::kMicrosecond);

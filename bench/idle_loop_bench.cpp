@@ -14,6 +14,7 @@
 
 #include <time.h>
 
+#include "BenchCounters.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -37,6 +38,9 @@ struct FakeClock {
   int64_t millis() const { return micros / 1000; }
   void advance() { micros += 16667; }
 };
+
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"allocs_per_frame", "cpu_ms_per_s", "frames", "steps_per_frame"};
 
 void BM_IdleFrame(benchmark::State& state) {
   vellum::Lib::reset();
@@ -72,6 +76,7 @@ void BM_IdleFrame(benchmark::State& state) {
   vellum::Lib::get_current()->removeChild(game);
   vellum::Lib::setTimerSource(nullptr);
   vellum::Lib::reset();
+  everyCounter(state, COUNTERS);
 }
 
 BENCHMARK(BM_IdleFrame)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
@@ -104,6 +109,7 @@ void BM_IdleLoopCpu(benchmark::State& state) {
     wall += seconds(CLOCK_MONOTONIC) - wall0;
   }
   state.counters["cpu_ms_per_s"] = wall > 0 ? 1000 * cpu / wall : 0;
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_IdleLoopCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

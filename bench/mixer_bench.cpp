@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "loom/media/Mixer.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/media/Sound.h"
@@ -84,6 +85,9 @@ std::vector<Ref<vellum::media::SoundChannel>> playVoices(const Ref<vellum::media
   return channels;
 }
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"blocks_mixed", "cpu_per_voice_second", "max_wait_us", "realtime_share", "voices", "waits_over_100us", "waits_over_1ms"};
+
 void reportBlocks(benchmark::State& state) {
   const double blockSeconds = static_cast<double>(Mixer::BLOCK) / Mixer::RATE;
   state.counters["realtime_share"] = benchmark::Counter(
@@ -110,6 +114,7 @@ void mixVoices(benchmark::State& state, std::vector<uint8_t> bytes) {
 
 void BM_Mix64WavVoices(benchmark::State& state) {
   mixVoices(state, pieceWav());
+  everyCounter(state, COUNTERS);
 }
 
 // The floor for the WAV row: the same 16-bit samples as floats, summed voice by voice into
@@ -133,6 +138,7 @@ void BM_Sum64VoicesPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(block.data());
   }
   reportBlocks(state);
+  everyCounter(state, COUNTERS);
 }
 
 void BM_Mix64VorbisVoices(benchmark::State& state) {
@@ -142,6 +148,7 @@ void BM_Mix64VorbisVoices(benchmark::State& state) {
   state.counters["cpu_per_voice_second"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * blockSeconds * kVoices,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  everyCounter(state, COUNTERS);
 }
 
 // Another thread mixes blocks back to back, as an audio thread that never sleeps; each
@@ -187,6 +194,7 @@ void BM_MainThreadWaitWhileMixing64Vorbis(benchmark::State& state) {
   state.counters["blocks_mixed"] = static_cast<double>(blocks.load());
   for (auto& c : channels) c->stop();
   mixer.reset();
+  everyCounter(state, COUNTERS);
 }
 
 }  // namespace

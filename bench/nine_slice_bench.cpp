@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "BenchCounters.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
@@ -42,6 +43,9 @@ Ref<KtUI9SliceSprite> panel(double w, double h, bool smooth = false) {
                                 smooth);
 }
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"allocs_per_resize"};
+
 void BM_CopyFramePeer(benchmark::State& state) {
   auto from = make<BitmapData>(W, H, true, 0xFF336699u);
   for (auto _ : state) {
@@ -49,6 +53,7 @@ void BM_CopyFramePeer(benchmark::State& state) {
     to->copyPixels(*from, from->rect(), vellum::geom::Point(0, 0), false);
     benchmark::DoNotOptimize(to->getPixel32(W - 1, H - 1));
   }
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_CopyFramePeer)->Unit(benchmark::kMicrosecond);
 
@@ -62,6 +67,7 @@ void BM_PaintCold(benchmark::State& state) {
     p->destroy();
   }
   KtUI9SliceSprite::resetStatics();
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_PaintCold)->Unit(benchmark::kMicrosecond);
 
@@ -77,6 +83,7 @@ void BM_PaintFromCachedSections(benchmark::State& state) {
   }
   holder->destroy();
   KtUI9SliceSprite::resetStatics();
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_PaintFromCachedSections)->Unit(benchmark::kMicrosecond);
 
@@ -98,6 +105,7 @@ void BM_ResizeFindsItsGraphicKey(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(resizes));
   for (auto& q : {p, a, b}) q->destroy();
   KtUI9SliceSprite::resetStatics();
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_ResizeFindsItsGraphicKey)->Unit(benchmark::kMicrosecond);
 

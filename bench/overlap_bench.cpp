@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/graphics/atlas/KtAtlas.h"
@@ -68,6 +69,9 @@ void worldOf800x600() {
   KtG::worldDivisions = 6;
 }
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"atlasPixels", "fill", "imagePixels", "pairs/query", "refused"};
+
 void BM_OverlapTwoGroups(benchmark::State& state) {
   worldOf800x600();
   Swarm swarm;
@@ -79,6 +83,7 @@ void BM_OverlapTwoGroups(benchmark::State& state) {
   }
   state.counters["pairs/query"] =
       benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_OverlapTwoGroups)->Unit(benchmark::kMicrosecond);
 
@@ -89,6 +94,7 @@ void BM_CollideTwoGroups(benchmark::State& state) {
     swarm.step();
     benchmark::DoNotOptimize(KtG::collide(swarm.a, swarm.b));
   }
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_CollideTwoGroups)->Unit(benchmark::kMicrosecond);
 
@@ -119,6 +125,7 @@ void BM_AllPairsTwoGroups(benchmark::State& state) {
   }
   state.counters["pairs/query"] =
       benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_AllPairsTwoGroups)->Unit(benchmark::kMicrosecond);
 
@@ -172,21 +179,25 @@ void packAtlas(benchmark::State& state, bool rotate, bool batch = false) {
 
 void BM_AtlasPack500(benchmark::State& state) {
   packAtlas(state, false);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_AtlasPack500)->Unit(benchmark::kMillisecond);
 
 void BM_AtlasPack500Rotated(benchmark::State& state) {
   packAtlas(state, true);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_AtlasPack500Rotated)->Unit(benchmark::kMillisecond);
 
 void BM_AtlasAddNodes500(benchmark::State& state) {
   packAtlas(state, false, true);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_AtlasAddNodes500)->Unit(benchmark::kMillisecond);
 
 void BM_AtlasAddNodes500Rotated(benchmark::State& state) {
   packAtlas(state, true, true);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_AtlasAddNodes500Rotated)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "BenchCounters.h"
 #include "BenchGame.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -34,6 +35,9 @@ Ref<KtPixelWind> fresh(const Ref<vellum::display::BitmapData>& b) {
   return make<KtPixelWind>(272.0, 172.0, b);
 }
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"particles", "sprites"};
+
 void BM_PixelWindUpdate(benchmark::State& state) {
   bench::Game game;
   const auto b = puppet();
@@ -49,6 +53,7 @@ void BM_PixelWindUpdate(benchmark::State& state) {
     }
   }
   state.counters["particles"] = static_cast<double>(wind->_posList.size());
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_PixelWindUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -61,6 +66,7 @@ void BM_PixelWindDraw(benchmark::State& state) {
   for (auto _ : state) wind->draw();
   state.counters["particles"] = static_cast<double>(wind->_posList.size());
   state.counters["sprites"] = static_cast<double>(wind->_pixels.size());
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_PixelWindDraw)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
@@ -72,6 +73,9 @@ struct Scene {
   }
 };
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"dirty", "opaque"};
+
 void BM_TileModeFrame(benchmark::State& state) {
   Scene scene(true);
   auto out = make<BitmapData>(W, H, true, 0u);
@@ -87,6 +91,7 @@ void BM_TileModeFrame(benchmark::State& state) {
   }
   state.SetLabel(compose ? "queue, issue and compose" : "queue and issue");
   if (compose) state.counters["opaque"] = out->getPixel32(W / 2, H / 2) >> 24 == 0xFF ? 1 : 0;
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_TileModeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -98,6 +103,7 @@ void BM_BlitModeRepaint(benchmark::State& state) {
     scene.map->setDirty();
     scene.map->draw();
   }
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_BlitModeRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -107,6 +113,7 @@ void BM_BlitModeCleanCopy(benchmark::State& state) {
   scene.map->draw();
   for (auto _ : state) scene.map->draw();
   state.counters["dirty"] = scene.map->_buffers[0]->dirty ? 1 : 0;
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_BlitModeCleanCopy)->Unit(benchmark::kMicrosecond);
 
@@ -121,6 +128,7 @@ void BM_PathDistanceOpen128(benchmark::State& state) {
     benchmark::DoNotOptimize(field);
   }
   map->destroy();
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_PathDistanceOpen128)->Unit(benchmark::kMicrosecond);
 

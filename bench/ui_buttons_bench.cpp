@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
@@ -35,6 +36,9 @@ constexpr int BUTTONS = 100;
 
 using bench::Game;
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"allocs_per_frame", "per_button"};
+
 void perButton(benchmark::State& state) {
   state.counters["per_button"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * BUTTONS,
@@ -51,6 +55,7 @@ void BM_EngineButtonsPeer(benchmark::State& state) {
     }
   }
   perButton(state);
+  everyCounter(state, COUNTERS);
 }
 
 void BM_LabelButtonsOneLook(benchmark::State& state) {
@@ -63,6 +68,7 @@ void BM_LabelButtonsOneLook(benchmark::State& state) {
     }
   }
   perButton(state);
+  everyCounter(state, COUNTERS);
 }
 
 void BM_UnlabelledButtonsOneLook(benchmark::State& state) {
@@ -75,6 +81,7 @@ void BM_UnlabelledButtonsOneLook(benchmark::State& state) {
     }
   }
   perButton(state);
+  everyCounter(state, COUNTERS);
 }
 
 void BM_LabelButtonsManySizes(benchmark::State& state) {
@@ -98,6 +105,7 @@ void BM_LabelButtonsManySizes(benchmark::State& state) {
     state.ResumeTiming();
   }
   perButton(state);
+  everyCounter(state, COUNTERS);
 }
 
 void BM_IdleFrameWith100LabelButtons(benchmark::State& state) {
@@ -113,6 +121,7 @@ void BM_IdleFrameWith100LabelButtons(benchmark::State& state) {
   const uint64_t allocations = countingAllocator::allocations.load() - before;
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));
+  everyCounter(state, COUNTERS);
 }
 
 BENCHMARK(BM_EngineButtonsPeer)->Unit(benchmark::kMicrosecond);

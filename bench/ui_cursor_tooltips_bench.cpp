@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BenchCounters.h"
 #include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
@@ -50,6 +51,9 @@ struct Game : bench::Game {
   Ref<KtUIState> state;
 };
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"allocs_per_step"};
+
 void allocationsPerStep(benchmark::State& state, uint64_t before) {
   const uint64_t allocations = countingAllocator::allocations.load() - before;
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) /
@@ -61,6 +65,7 @@ void BM_EmptyManagerPeer(benchmark::State& state) {
   auto manager = make<KtUITooltipManager>(g.state, nullptr);
   for (auto _ : state) manager->update(1.0 / 60);
   manager->destroy();
+  everyCounter(state, COUNTERS);
 }
 
 void BM_ManagerStep300Tooltips(benchmark::State& state) {
@@ -87,6 +92,7 @@ void BM_ManagerStep300Tooltips(benchmark::State& state) {
   for (auto _ : state) manager->update(1.0 / 60);
   allocationsPerStep(state, before);
   manager->destroy();
+  everyCounter(state, COUNTERS);
 }
 
 void BM_CursorStep100Widgets(benchmark::State& state) {
@@ -104,6 +110,7 @@ void BM_CursorStep100Widgets(benchmark::State& state) {
   for (auto _ : state) cursor->update(1.0 / 60);
   allocationsPerStep(state, before);
   cursor->destroy();
+  everyCounter(state, COUNTERS);
 }
 
 BENCHMARK(BM_EmptyManagerPeer);

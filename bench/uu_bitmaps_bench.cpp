@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "kite/KtG.h"
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextFormat.h"
@@ -36,6 +37,9 @@ Ref<BitmapData> pattern(uint32_t seed) {
   return b;
 }
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"ns_px", "us"};
+
 void pixelsCounter(benchmark::State& state) {
   const double pixels = double(SIZE) * SIZE;
   state.SetItemsProcessed(int64_t(state.iterations() * pixels));
@@ -52,6 +56,7 @@ void BM_BlendImageMultiply(benchmark::State& state) {
     benchmark::DoNotOptimize(bottom->data());
   }
   pixelsCounter(state);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_BlendImageMultiply);
 
@@ -65,6 +70,7 @@ void BM_TransparentBounds(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
   pixelsCounter(state);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_TransparentBounds);
 
@@ -76,6 +82,7 @@ void BM_CopyPixelsPeer(benchmark::State& state) {
     benchmark::DoNotOptimize(dst->data());
   }
   pixelsCounter(state);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_CopyPixelsPeer);
 
@@ -115,6 +122,7 @@ void BM_ApplyMarkupHack(benchmark::State& state) {
     benchmark::DoNotOptimize(sprite->get_pixels());
   }
   microsecondsCounter(state);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_ApplyMarkupHack)->Unit(benchmark::kMicrosecond);
 
@@ -130,6 +138,7 @@ void BM_PlainTextPeer(benchmark::State& state) {
     benchmark::DoNotOptimize(sprite->get_pixels());
   }
   microsecondsCounter(state);
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_PlainTextPeer)->Unit(benchmark::kMicrosecond);
 

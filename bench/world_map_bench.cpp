@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCounters.h"
 #include "kite/KtG.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/AssetLibrary.h"
@@ -84,6 +85,9 @@ Ref<loom::AssetLibrary> library(int times) {
   return lib;
 }
 
+// The counters of every row (BenchCounters.h).
+const std::vector<const char*> COUNTERS = {"layers", "map_px_wide"};
+
 void BM_WorldMapInitOriginal(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   const auto oldLibrary = loom::Assets::getLibrary("default");
@@ -120,6 +124,7 @@ void BM_WorldMapInitOriginal(benchmark::State& state) {
     loom::Assets::registerLibrary("default", oldLibrary);
   else
     loom::Assets::unregisterLibrary("default");
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_WorldMapInitOriginal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -161,6 +166,7 @@ void BM_WorldMapInitTiledHd(benchmark::State& state) {
     loom::Assets::registerLibrary("default", oldLibrary);
   else
     loom::Assets::unregisterLibrary("default");
+  everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_WorldMapInitTiledHd)->Unit(benchmark::kMillisecond);
 

@@ -14,15 +14,18 @@
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 
-// Compares a rendered picture with a reference PNG kept in the source tree. `path` is relative
-// to the source root (tests run there), e.g. "tests/kite/addons/ui/golden/panels.png". The
+// Compares a rendered picture with a reference PNG kept in the source tree. `name` is relative
+// to the source root the build names (whatever the working folder), e.g.
+// "tests/kite/addons/ui/golden/panels.png". The
 // picture matches when the sizes agree and no channel of any pixel differs by more than
 // `tolerance`. A missing reference fails. With EV_UPDATE_GOLDEN=1 in the environment the
 // reference is (re)written from the picture instead, and the assertion passes saying so; look at
 // the written file before committing it.
 inline ::testing::AssertionResult matchesGolden(const vellum::display::BitmapData& image,
-                                                const std::string& path, int tolerance = 1) {
+                                                const std::string& name, int tolerance = 1) {
   namespace fs = std::filesystem;
+  const std::string path =
+      fs::path(name).is_relative() ? (fs::path(EV_SOURCE_DIR) / name).string() : name;
   const char* update = std::getenv("EV_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::error_code ec;

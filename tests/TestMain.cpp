@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "TempFolder.h"
 #include "kite/KtG.h"
 #include "vellum/net/SharedObject.h"
 
@@ -32,13 +34,22 @@ class HubReset : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The engine's own library reads the content below the working folder, which the game makes
+  // its content folder: the tests make it the checkout the build names, wherever they started.
+  std::filesystem::current_path(EV_SOURCE_DIR);
   // Everything the tests draw stays off screen.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // Stores the engine binds never touch the user's own files; the folder is made on the first
-  // write only.
-  const auto stores =
-      std::filesystem::temp_directory_path() / ("evig-test-stores-" + std::to_string(::getpid()));
+  // Stores the engine binds never touch the user's own files; their folder is made on the first
+  // write only, inside one of this process's own. A death test's child, which runs this again
+  // and ends without unwinding, keeps its own inside its parent's rather than leave one behind.
+  std::optional<testfiles::TempFolder> own;
+  const char* parent = std::getenv("EV_TEST_FOLDER");
+  if (!parent) own.emplace("evig-test-stores");
+  const std::filesystem::path stores = parent ? std::filesystem::path(parent) /
+                                                    ("stores-" + std::to_string(::getpid()))
+                                              : *own / "stores";
+  if (own) setenv("EV_TEST_FOLDER", own->path().c_str(), 1);
   vellum::net::SharedObject::set_storageDirectory(stores.string());
   // Nor do the game's user folders (settings, saves, folder choices): they point below it too,
   // unless a test points them elsewhere itself.

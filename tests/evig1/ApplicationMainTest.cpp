@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "TempFolder.h"
 #include "evig1/ApplicationMain.h"
 #include "evig1/DefaultAssetLibrary.h"
 #include "evig1/DocumentClass.h"
@@ -42,7 +43,7 @@ class ApplicationMainTest : public ::testing::Test {
  protected:
   // The start-up's tasks read and write the user's folders: a temporary one stands in.
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("evig-appmain-" + std::to_string(::getpid()));
+    root = temp.path();
     for (const char* name : {"XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) {
       const char* old = std::getenv(name);
       saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -56,14 +57,13 @@ class ApplicationMainTest : public ::testing::Test {
       else
         ::unsetenv(name.c_str());
     }
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     if (auto app = vellum::Lib::get_application()) app->quit(0);
     kite::testing::GameFixture::resetHub();
     loom::Assets::reset();
     vellum::core::Sys::setArgs(Args{});
     vellum::Lib::reset();
   }
+  testfiles::TempFolder temp{"evig-appmain"};
   std::filesystem::path root;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
@@ -163,17 +163,14 @@ TEST(ApplicationMainDeathTest, EscapingErrorsEndWithTheGuardsMessage) {
   EXPECT_EXIT(failInAFrame(), ::testing::ExitedWithCode(255), "Error : frame two broke\n");
   // The death test's child runs this body again: it takes the folder of its parent.
   const char* given = std::getenv("EVIG_TEST_NO_MANIFEST_DIR");
-  const std::filesystem::path folder = given
-                                           ? std::filesystem::path(given)
-                                           : std::filesystem::temp_directory_path() /
-                                                 ("evig-no-manifest-" + std::to_string(::getpid()));
+  std::optional<testfiles::TempFolder> own;
+  if (!given) own.emplace("evig-no-manifest");
+  const std::filesystem::path folder = given ? std::filesystem::path(given) : own->path();
   ::setenv("EVIG_TEST_NO_MANIFEST_DIR", folder.c_str(), 1);
-  std::filesystem::create_directories(folder);
   EXPECT_EXIT(failWithoutAManifest(folder), ::testing::ExitedWithCode(255),
               "Error : manifest: there is none in " + folder.string() +
                   " \\(tools/make-content makes it\\)\n");
   ::unsetenv("EVIG_TEST_NO_MANIFEST_DIR");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "evig1/AssetManifest.h"
 #include "evig1/DefaultAssetLibrary.h"
 #include "loom/Assets.h"
@@ -30,11 +30,7 @@ class AssetFolder : public ::testing::Test {
     _args = vellum::core::Sys::args();
     _fonts = vellum::text::Font::enumerateFonts().size();
     _default = loom::Assets::getLibrary("default");
-    dir = fs::temp_directory_path() /
-          ("evig-assets-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = temp.path();
     fs::current_path(dir);
     vellum::Lib::setTimerSource([this] { return now; });
     vellum::core::Trace::set(
@@ -82,6 +78,7 @@ class AssetFolder : public ::testing::Test {
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(_fonts, all.size())), all.end()};
   }
 
+  testfiles::TempFolder temp{"evig-assets"};
   std::filesystem::path dir;
   int64_t now = 100000;
   std::vector<std::string> traces;

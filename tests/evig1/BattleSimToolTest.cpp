@@ -2,7 +2,6 @@
 // summary line closes the output, and arguments it cannot use are refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -24,16 +25,14 @@ struct SimRun {
 // The runner's path is the build's and the arguments the test's own: no outside text
 // reaches the shell.
 SimRun runSim(const std::string& args) {
-  static int calls = 0;
-  const fs::path out = fs::temp_directory_path() /
-                       ("evig-battle-sim-" + std::to_string(::getpid()) + "-" + std::to_string(++calls));
+  const testfiles::TempFolder temp("evig-battle-sim");
+  const fs::path out = temp / "out";
   const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(EV_BATTLE_SIM) +
                               "' " + args + " >'" + out.string() + "' 2>&1";
   SimRun run;
   run.status = std::system(command.c_str());
   std::ifstream in(out);
   run.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  fs::remove(out);
   return run;
 }
 

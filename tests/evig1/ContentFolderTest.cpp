@@ -1,11 +1,12 @@
 #include "evig1/ContentFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 class ContentFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("evig-content-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = temp.path();
     fs::create_directories(root / "elsewhere");
   }
   void TearDown() override { fs::remove_all(root); }
@@ -23,6 +23,7 @@ class ContentFolderTest : public ::testing::Test {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
+  testfiles::TempFolder temp{"evig-content"};
   fs::path root;
 };
 

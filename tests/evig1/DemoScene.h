@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TempFolder.h"
 #include "vellum/core/Ref.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
@@ -36,9 +36,7 @@ struct Run {
 inline Run run(const std::string& scene, int32_t frames, const std::string& mode, int32_t width,
                int32_t height, const std::vector<std::string>& extra = {}) {
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("evig-" + scene + "-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testfiles::TempFolder dir("evig-" + scene);
   const fs::path shot = dir / (mode + ".png"), out = dir / (mode + ".txt"),
                  err = dir / (mode + ".err");
   std::string options;

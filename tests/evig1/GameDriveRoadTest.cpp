@@ -6,7 +6,6 @@
 // to the title under the real fades, kept aside and told.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
@@ -264,9 +264,8 @@ TEST(GameDriveRoad, TheCustomSettingsOkStartsTheGame) {
 // A copy of the content whose title puts its play button beyond the window's right edge: the
 // driver, like a player's pointer, cannot click it, and says so.
 TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
-  const fs::path content =
-      fs::temp_directory_path() / ("evig-drive-content-" + std::to_string(::getpid()));
-  fs::remove_all(content);
+  const testfiles::TempFolder contentTemp("evig-drive-content");
+  const fs::path content = contentTemp.path();
   fs::create_directories(content);
   fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
   fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
@@ -331,7 +330,6 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
   const std::string steps =
       "--until State_LoadGame --dismiss Popup_Localization btn_affirm --until State_Title "
       "--dismiss Popup_Confirmation btn_affirm --frames 30";
-  int runs = 0;
   for (const File& f : files) {
     const std::pair<const char*, std::string> damages[] = {
         {"cut short", f.good.substr(0, f.good.size() / 2)},
@@ -342,9 +340,8 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
                              f.good.substr(f.good.size() - 7)}};
     for (const auto& [kind, bytes] : damages) {
       SCOPED_TRACE(std::string(f.name) + ", " + kind);
-      const fs::path home = fs::temp_directory_path() / ("evig-damage-" + std::to_string(::getpid()) +
-                                                         "-" + std::to_string(++runs));
-      fs::remove_all(home);
+      const testfiles::TempFolder homeTemp("evig-damage");
+      const fs::path home = homeTemp.path();
       const fs::path user = home / "data" / "Corvanta" / "EmberVigil";
       const fs::path file = (f.inSaves ? user / "saves" : user) / f.name;
       fs::create_directories(user / "saves");
@@ -486,8 +483,8 @@ TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
       golden.end())
       << "Brannoc stands on the square the mouse chose";
 
-  const fs::path file =
-      fs::temp_directory_path() / ("evig-road-" + std::to_string(::getpid()) + ".fgr");
+  const testfiles::TempFolder fileTemp("evig-road");
+  const fs::path file = fileTemp / "road.fgr";
   const DriveRun live = drive(std::string("--record --digest ") + LIVE_ROAD + " --save-replay '" +
                               file.string() + "'");
   ASSERT_TRUE(WIFEXITED(live.status));
@@ -554,10 +551,10 @@ const char* const RESET_WIN_FIRST =
 // recording replays from a fresh folder to the live battle's digest, and every screen switch
 // of the road fades out and in.
 TEST(GameDriveRoad, TheFirstWinShowsItsBannerPersistsResetsAndItsRoadReplays) {
-  const fs::path home =
-      fs::temp_directory_path() / ("evig-drive-win-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path file = home.string() + ".fgr";
+  const testfiles::TempFolder homeTemp("evig-drive-win");
+  const fs::path home = homeTemp.path();
+  const testfiles::TempFolder fileTemp("evig-drive-win-road");
+  const fs::path file = fileTemp / "road.fgr";
   fs::create_directories(home);
   const fs::path shot = home / "rest.png";
   const DriveRun road = drive(std::string("--record --digest ") + WIN_ROAD + " --shot '" +
@@ -627,9 +624,8 @@ TEST(GameDriveRoad, TheFirstWinShowsItsBannerPersistsResetsAndItsRoadReplays) {
 // A game started in slot 1 is saved by the naming's reward screen; the next start plays it
 // on from the same slot: its play button reaches the world map with no dialog and no naming.
 TEST(GameDriveRoad, ASecondRunPlaysSlotOneOnWithoutTheNewGameDialog) {
-  const fs::path home =
-      fs::temp_directory_path() / ("evig-drive-kept-" + std::to_string(::getpid()));
-  fs::remove_all(home);
+  const testfiles::TempFolder homeTemp("evig-drive-kept");
+  const fs::path home = homeTemp.path();
   const DriveRun first = drive(START, home);
   ASSERT_TRUE(WIFEXITED(first.status));
   ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
@@ -649,9 +645,8 @@ TEST(GameDriveRoad, ASecondRunPlaysSlotOneOnWithoutTheNewGameDialog) {
 // An error that ends the game shows the player its one line on standard error; the call stack
 // where it was raised is the developer's and goes to standard output.
 TEST(GameDriveRoad, AnEndingErrorLeavesOneLineOnStandardErrorAndTheStackOnStandardOutput) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("evig-drive-no-locales-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const testfiles::TempFolder folderTemp("evig-drive-no-locales");
+  const fs::path folder = folderTemp.path();
   fs::create_directories(folder / "assets");
   std::ofstream(folder / "manifest") << "[]\n";
   const DriveRun run = drive("--until State_Title", fs::path(), folder);
@@ -667,8 +662,8 @@ TEST(GameDriveRoad, AnEndingErrorLeavesOneLineOnStandardErrorAndTheStackOnStanda
 // and plays under them, its enemies' menus and tiles drawn from the original art where the
 // sample has no HD art, and the choice is still in force when the game has written its options.
 TEST(GameDriveRoad, ABattleUnderTheHDSpritesOptionPlays) {
-  const fs::path home = fs::temp_directory_path() / ("evig-drive-hd-" + std::to_string(::getpid()));
-  fs::remove_all(home);
+  const testfiles::TempFolder homeTemp("evig-drive-hd");
+  const fs::path home = homeTemp.path();
   const fs::path saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
   fs::create_directories(saves);
   std::ofstream(saves / "options.xml")
@@ -699,11 +694,8 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
       " --battle --dismiss Popup_Tutorial btn_next --frames 600 --call instaVictory"
       " --until State_Party --click continue --until State_YouGot --click btn_continue"
       " --until State_Overworld --progress";
-  const std::string stem = "evig-drive-keeps-" + std::to_string(::getpid()) + "-";
-  const fs::path homeA = fs::temp_directory_path() / (stem + "a");
-  const fs::path homeB = fs::temp_directory_path() / (stem + "b");
-  fs::remove_all(homeA);
-  fs::remove_all(homeB);
+  const testfiles::TempFolder homeATemp("evig-drive-keeps-a"), homeBTemp("evig-drive-keeps-b");
+  const fs::path homeA = homeATemp.path(), homeB = homeBTemp.path();
   const fs::path slot = "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
   const DriveRun a = drive(road, homeA), b = drive(road, homeB);
   const std::string docA = slurp(homeA / slot), docB = slurp(homeB / slot);
@@ -740,7 +732,8 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   EXPECT_NEAR(seconds * 60, std::round(seconds * 60), 1e-6)
       << "a whole number of the drive's frames: " << seconds;
 
-  const fs::path shot = fs::temp_directory_path() / (stem + "map.png");
+  const testfiles::TempFolder shotTemp("evig-drive-keeps-map");
+  const fs::path shot = shotTemp / "map.png";
   const DriveRun again = drive(
       "--until State_Title --click btn_saves --until State_SaveMenu --click slot_1/btn_play "
       "--until State_Overworld --frames 120 --progress --map --shot '" + shot.string() +
@@ -836,9 +829,8 @@ TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
 // Off the campaign: the title's social media talk answered yes to its end (the answer kept in
 // the options), then the save screen's credits, skipped straight back to the save screen.
 TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
-  const fs::path home =
-      fs::temp_directory_path() / ("evig-drive-credits-" + std::to_string(::getpid()));
-  fs::remove_all(home);
+  const testfiles::TempFolder homeTemp("evig-drive-credits");
+  const fs::path home = homeTemp.path();
   const DriveRun run = drive(
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_social "
       "--dismiss Popup_Goodies btn_affirm --click btn_saves --until State_SaveMenu --click "

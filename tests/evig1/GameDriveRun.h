@@ -1,14 +1,15 @@
 #pragma once
 
 // One run of the game driver from the source folder, for the tests that drive the program.
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "TempFolder.h"
 #include "ToolPaths.h"
 
 namespace gameDriveRun {
@@ -32,12 +33,9 @@ inline DriveRun drive(const std::string& steps,
                       const std::filesystem::path& folder = EV_SOURCE_DIR,
                       const char* videoDriver = "SDL_VIDEODRIVER=dummy") {
   namespace fs = std::filesystem;
-  static int calls = 0;
-  const fs::path home = !kept.empty() ? kept
-                                      : fs::temp_directory_path() /
-                                            ("evig-drive-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(++calls));
-  if (kept.empty()) fs::remove_all(home);
+  std::optional<testfiles::TempFolder> own;
+  if (kept.empty()) own.emplace("evig-drive");
+  const fs::path home = kept.empty() ? own->path() : kept;
   fs::create_directories(home);
   const std::string command =
       "cd '" + folder.string() + "' && " + videoDriver + " SDL_AUDIODRIVER=dummy " +
@@ -50,7 +48,6 @@ inline DriveRun drive(const std::string& steps,
   run.status = std::system(command.c_str());
   run.out = slurp(home / "out");
   run.err = slurp(home / "err");
-  if (kept.empty()) fs::remove_all(home);
   return run;
 }
 

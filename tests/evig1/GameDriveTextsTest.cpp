@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "GameDriveRun.h"
 #include "vellum/display/BitmapData.h"
 
@@ -54,10 +55,7 @@ struct ShotRun {
 // once they are read.
 ShotRun driveWithShots(const std::string& name, std::string steps) {
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("evig-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testfiles::TempFolder dir("evig-" + name);
   std::vector<fs::path> files;
   for (size_t at = steps.find("{shot}"); at != std::string::npos; at = steps.find("{shot}")) {
     files.push_back(dir / ("shot" + std::to_string(files.size()) + ".png"));
@@ -67,7 +65,6 @@ ShotRun driveWithShots(const std::string& name, std::string steps) {
   for (const auto& f : files)
     out.shots.push_back(fs::exists(f) ? vellum::display::BitmapData::fromFile(f.string())
                                       : nullptr);
-  fs::remove_all(dir);
   return out;
 }
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
 #include "DemoScene.h"
 #include "GoldenImage.h"
 
@@ -48,12 +48,11 @@ TEST(LayoutSceneTest, AnyLayoutPlaysAScriptAndPrintsItsEventsAsItsOwnSceneDoes) 
 
 TEST(LayoutSceneTest, ABadScriptOrLayoutIdIsRefusedBeforeAnythingRuns) {
   namespace fs = std::filesystem;
-  const fs::path script =
-      fs::temp_directory_path() / ("evig-bad-script-" + std::to_string(::getpid()) + ".txt");
+  const testfiles::TempFolder temp("evig-bad-script");
+  const fs::path script = temp / "script.txt";
   std::ofstream(script) << "# two bad lines\n10 mouse_move 70 32\n12 mouse_press\n14 text \x01\n";
   const demoScene::Run bad = demoScene::run("layout", 20, "blit", 8, 8,
                                             {"--layout", "ui/demo/text", "--script", script.string()});
-  fs::remove(script);
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.errors, script.string() + ":3: unknown input \"mouse_press\" (key_down, key_up, "
                                           "text, mouse_move, mouse_down, mouse_up, pad_button, "

@@ -1,7 +1,6 @@
 // tools/make-content, run in a scratch folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "evig1/AssetManifest.h"
 #include "evig1/FontAsset.h"
 #include "loom/text/Font.h"
@@ -30,9 +30,7 @@ using testfiles::readAll;
 class MakeContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("evig-make-content-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = temp.path();
   }
   void TearDown() override { fs::remove_all(dir); }
   // The generated half alone, which the tests below check file by file.
@@ -54,6 +52,7 @@ class MakeContentTest : public ::testing::Test {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
+  testfiles::TempFolder temp{"evig-make-content"};
   fs::path dir;
   std::string out, err;
 };

@@ -4,7 +4,6 @@
 // or reads any content.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "TempFolder.h"
 #include "ToolPaths.h"
 
 namespace {
@@ -32,10 +32,8 @@ std::string slurp(const fs::path& file) {
 // shell. A window would open on the dummy driver, and the timeout ends a program that ignored
 // its arguments and went on.
 Outcome run(const std::string& program, const std::string& args) {
-  static int calls = 0;
-  const std::string stem = (fs::temp_directory_path() / ("evig-args-" + std::to_string(::getpid()) +
-                                                          "-" + std::to_string(++calls)))
-                               .string();
+  const testfiles::TempFolder temp("evig-args");
+  const std::string stem = (temp / "run").string();
   const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
                               "ASAN_OPTIONS=detect_leaks=0 timeout 20 '" +
                               program + "' " + args + " >'" + stem + ".out' 2>'" + stem + ".err'";
@@ -43,8 +41,6 @@ Outcome run(const std::string& program, const std::string& args) {
   r.status = std::system(command.c_str());
   r.out = slurp(stem + ".out");
   r.err = slurp(stem + ".err");
-  fs::remove(stem + ".out");
-  fs::remove(stem + ".err");
   return r;
 }
 

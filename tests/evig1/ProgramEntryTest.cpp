@@ -1,7 +1,6 @@
 // The game's executable as a player starts it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,12 +8,15 @@
 #include <iterator>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ProgramEntry, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithOne) {
-  const fs::path err = fs::temp_directory_path() / ("evig-entry-" + std::to_string(::getpid()));
+  const testfiles::TempFolder temp("evig-entry");
+  const fs::path err = temp / "err";
   // The game's path is the build's and the file ours: no outside text reaches the shell.
   const std::string command =
       "env -u SDL_VIDEODRIVER DISPLAY=:no-such-display "
@@ -23,7 +25,6 @@ TEST(ProgramEntry, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithOne) {
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::remove(err);
   ASSERT_TRUE(WIFEXITED(status));
   // Some video driver answered all the same (the game ran until the timeout ended it).
   if (WEXITSTATUS(status) == 124) GTEST_SKIP() << "a display is available here";

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "DemoScene.h"
 #include "GoldenImage.h"
 
@@ -44,8 +43,8 @@ TEST(RecruitSceneTest, TheRecruitPanelBeforeTheHire) {
 
 TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredCapitalised) {
   namespace fs = std::filesystem;
-  const fs::path script =
-      fs::temp_directory_path() / ("evig-recruit-typed-" + std::to_string(::getpid()) + ".txt");
+  const testfiles::TempFolder temp("evig-recruit-typed");
+  const fs::path script = temp / "script.txt";
   {
     std::ofstream out(script);
     // Clear the rolled name, type one, hire and confirm.
@@ -56,7 +55,6 @@ TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredCapitalised) {
   }
   const demoScene::Run run =
       demoScene::run("recruit", 130, "blit", 800, 600, {"--script", script.string()});
-  fs::remove(script);
   ASSERT_TRUE(run.ok) << run.errors;
   EXPECT_EQ(demoScene::linesStartingWith(run.output, {"hired "}),
             std::vector<std::string>{"hired Bramble berserker"})

@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "loom/Assets.h"
 
 using lexicon::Framework;
@@ -57,7 +56,8 @@ TEST(GetterTest, LimitPathIsAPlainPrefixTestOverSlashes) {
 
 TEST(GetterTest, FileSystemBackEndReadsListsAndRefusesClimbing) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("lexicon-getter-" + std::to_string(::getpid()));
+  const testfiles::TempFolder temp("lexicon-getter");
+  fs::path dir = temp.path();
   fs::create_directories(dir / "en-US");
   std::ofstream(dir / "en-US" / "ui.tsv") << "FLAG\tTEXT\n";
   Getter getter(Framework::VanillaSys);

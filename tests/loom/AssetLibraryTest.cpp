@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "loom/audio/AudioBuffer.h"
@@ -22,23 +23,17 @@ using vellum::core::make;
 class AssetLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base = fs::temp_directory_path() /
-           ("ev_assets_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
     fs::create_directories(base / "root" / "xml");
     write(base / "root" / "xml" / "paths.xml", "<paths/>");
     write(base / "secret.txt", "outside");
     lib = make<AssetLibrary>();
     lib->roots.push_back((base / "root").string());
   }
-  void TearDown() override {
-    loom::Assets::reset();
-    fs::remove_all(base);
-  }
+  void TearDown() override { loom::Assets::reset(); }
   static void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
-  fs::path base;
+  testfiles::TempFolder temp{"ev-assets"};
+  const fs::path base = temp.path();
   vellum::core::Ref<AssetLibrary> lib;
 };
 

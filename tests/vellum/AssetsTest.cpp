@@ -1,11 +1,11 @@
 #include "vellum/Assets.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("vellum_assets_" + std::to_string(::getpid()));
     fs::create_directories(_dir / "assets");
     auto bmd = make<BitmapData>(3, 2, true, 0x80FF0000u);
     auto png = bmd->encode(bmd->rect());
@@ -38,12 +37,12 @@ class AssetsTest : public ::testing::Test {
     loom::Assets::unregisterLibrary("t");
     loom::Assets::unregisterLibrary("f");
     Assets::cache.clear();
-    fs::remove_all(_dir);
   }
   void write(const std::string& path, const std::string& bytes) {
     std::ofstream(_dir / path, std::ios::binary) << bytes;
   }
-  fs::path _dir;
+  testfiles::TempFolder temp{"vellum-assets"};
+  const fs::path _dir = temp.path();
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "vellum/DecodeAhead.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "vellum/core/Object.h"
 #include "vellum/display/BitmapData.h"
 
@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 
 class DecodeAheadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() /
-           ("vellum_decode_ahead_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(_dir);
-  }
-  void TearDown() override { fs::remove_all(_dir); }
-
   // A picture whose every pixel differs, so a mixed-up result shows.
   std::string picture(const std::string& name, int w, int h, uint32_t seed) {
     auto bmd = vellum::core::make<BitmapData>(w, h, true, 0u);
@@ -48,7 +40,8 @@ class DecodeAheadTest : public ::testing::Test {
     const auto bytes = ImageCodec::readFile(path);
     return ImageCodec::get().decode(bytes.data(), bytes.size());
   }
-  fs::path _dir;
+  testfiles::TempFolder temp{"vellum-decode-ahead"};
+  const fs::path _dir = temp.path();
 };
 
 // A take withdraws a job no worker has begun: tests wait for the workers first.

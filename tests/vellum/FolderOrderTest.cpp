@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "vellum/FileTestUtil.h"
 #include "vellum/IncludeScan.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -151,10 +150,7 @@ TEST(FolderOrder, EveryAllowedIncludeStillExists) {
 }
 
 TEST(FolderOrder, TheCheckSeesEveryWayUpwards) {
-  // A folder of this process's own: ctest and the shuffled run may run this test at once.
-  const fs::path root =
-      fs::path(::testing::TempDir()) / ("folder_order_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testfiles::TempFolder root("folder-order");
   const fs::path game = root / "vexil";
   for (const char* dir :
        {"util", "data", "items", "battle", "progress", "tutorials", "party", "creatures", "lore"})
@@ -189,7 +185,6 @@ TEST(FolderOrder, TheCheckSeesEveryWayUpwards) {
                                "line 7: no reason: progress/E.cpp -> tutorials/F.h",
                                "line 8: no reason: items/C.cpp -> battle/D.h",
                                "line 9: not \"file -> header  # why\": util/A.cpp  # not a row"}));
-  fs::remove_all(root);
 }
 
 }  // namespace

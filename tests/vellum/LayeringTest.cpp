@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "vellum/IncludeScan.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -79,10 +78,7 @@ TEST(Layering, NoFileIncludesAHigherLayer) {
 }
 
 TEST(Layering, TheCheckSeesEveryWayUpwards) {
-  // A folder of this process's own: ctest and the shuffled run may run this test at once.
-  const fs::path root =
-      fs::path(::testing::TempDir()) / ("layering_check_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testfiles::TempFolder root("layering-check");
   for (const char* dir : {"kite/math", "kite/addons/ui", "vellum", "lexicon", "colloquy", "vexil"})
     fs::create_directories(root / dir);
   std::ofstream(root / "vexil" / "Game.h") << "\n";
@@ -98,7 +94,6 @@ TEST(Layering, TheCheckSeesEveryWayUpwards) {
             (std::vector<std::string>{
                 "colloquy/Side.cpp:1 includes lexicon", "kite/math/Up.cpp:1 includes kite_ui",
                 "kite/math/Up.cpp:2 includes vexil", "vellum/Bad.cpp:2 includes kite"}));
-  fs::remove_all(root);
 }
 
 }  // namespace

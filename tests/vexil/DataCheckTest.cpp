@@ -1,13 +1,13 @@
 #include "vexil/screens/DataCheck.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "kite/addons/ui/U.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
@@ -24,17 +24,11 @@ class DataCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shipped = fs::path(EV_SOURCE_DIR) / "assets";
-    scratch = fs::temp_directory_path() / ("evig-datacheck-" + std::to_string(::getpid()));
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    scratch = temp.path();
     // The tables and the locale are all the start-up reads.
     for (const char* part : {"xml", "locales", "maps", "tables", "gfx"})
       if (fs::exists(shipped / part))
         fs::copy(shipped / part, scratch / part, fs::copy_options::recursive);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
   }
   // Replaces the first `from` of the scratch copy's file with `to`; false when it is not there.
   bool replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
@@ -51,6 +45,7 @@ class DataCheckTest : public ::testing::Test {
     err.str("");
     return DataCheck::run(folder.string(), out, err);
   }
+  testfiles::TempFolder temp{"evig-datacheck"};
   fs::path shipped, scratch;
   std::ostringstream out, err;
 };

@@ -1,12 +1,12 @@
 #include "vexil/util/FileLoader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "TempFolder.h"
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
 
@@ -32,14 +32,14 @@ class FileLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vellum::net::URLLoader::dispatchPending();
-    dir = fs::temp_directory_path() / ("fileloader-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = temp.path();
     std::ofstream(dir / "party.txt") << "one";
   }
   void TearDown() override {
     vellum::net::URLLoader::dispatchPending();
     fs::remove_all(dir);
   }
+  testfiles::TempFolder temp{"fileloader"};
   fs::path dir;
 };
 

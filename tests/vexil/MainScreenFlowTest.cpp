@@ -3,7 +3,6 @@
 // the save folder's renames) and the trace a dead end leaves.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "kite/KtGame.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
@@ -101,9 +101,7 @@ class MainScreenFlowTest : public test::BattleScreenFixture {
     oldPaths = hub->paths;
     Main::FAKE_CUTSCENES = false;
     // The saves go to a folder of the test's own, in slot 1.
-    folder = fs::temp_directory_path() / ("flow-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = temp.path();
     auto tree = Dynamic::map();
     tree->set("save", folder.string() + "/");
     tree->set("mods", std::string());
@@ -172,6 +170,7 @@ class MainScreenFlowTest : public test::BattleScreenFixture {
   Ref<CountingSounds> sounds;
   Ref<kite::KtState> here;
   std::unique_ptr<WriteCounter> writes;
+  testfiles::TempFolder temp{"flow"};
   fs::path folder;
   std::string oldScreen;
   std::optional<std::string> oldTown;

@@ -1,11 +1,11 @@
 #include "vexil/data/ModAssetLibrary.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "vellum/core/Error.h"
 
 namespace com::corvanta::vexil {
@@ -18,8 +18,6 @@ using vellum::core::Ref;
 class ModAssetLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("evig-modlib-" + std::to_string(::getpid()));
-    fs::remove_all(root);
     mod = root / "MyMod";
     fs::create_directories(mod);
     base = make<loom::AssetLibrary>();
@@ -31,7 +29,6 @@ class ModAssetLibraryTest : public ::testing::Test {
     add("settings.xml", "TEXT", "base settings");
     add("assets/gfx/a.png", "IMAGE", "");
   }
-  void TearDown() override { fs::remove_all(root); }
   void put(const std::string& rel, const std::string& text) {
     fs::create_directories((mod / rel).parent_path());
     std::ofstream(mod / rel, std::ios::binary) << text;
@@ -40,7 +37,9 @@ class ModAssetLibraryTest : public ::testing::Test {
     return make<ModAssetLibrary>(mod.string(), withFallback ? base : nullptr);
   }
 
-  fs::path root, mod;
+  testfiles::TempFolder temp{"evig-modlib"};
+  const fs::path root = temp.path();
+  fs::path mod;
   Ref<loom::AssetLibrary> base;
 };
 

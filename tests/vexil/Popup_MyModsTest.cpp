@@ -1,6 +1,7 @@
 // The mod chooser over a game screen: a gem per folder of the mods folder, dead gems for
 // folders whose settings do not read, choosing, playing and editing a mod, its cancel, the
 // list's spacing and the icon limit; its picture against the reference.
+#include "TempFolder.h"
 #include "vexil/ui/Popup_MyMods.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ class Popup_MyModsTest : public testing::SampleScreenFixture {
   }
   void SetUp() override {
     SampleScreenFixture::SetUp();
-    mods = fs::temp_directory_path() / ("evig-mymods-" + std::to_string(::getpid()));
+    mods = temp / "mods";
     fs::remove_all(mods);
     _savedHub = OmniData::OMNI;
     OmniData::OMNI = make<OmniData>();
@@ -126,6 +127,7 @@ class Popup_MyModsTest : public testing::SampleScreenFixture {
     auto w = layout->getAsset(id, true);
     return w && w->visible;
   }
+  testfiles::TempFolder temp{"evig-mymods"};
   fs::path mods;
   Ref<AnsweredScreen> screen;
   Ref<OmniData> _savedHub;

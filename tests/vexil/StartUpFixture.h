@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "kite/GameFixture.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/ui/IEventGetter.h"
@@ -47,9 +47,8 @@ class StartUpFixture : public kite::testing::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    root = std::filesystem::temp_directory_path() /
-           ("evig-start-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
-    std::filesystem::create_directories(root);
+    folder.emplace("evig-start");
+    root = folder->path();
     saveEnv("XDG_DATA_HOME", (root / "data").string());
     saveEnv("XDG_DOCUMENTS_DIR", (root / "docs").string());
     oldLibrary = loom::Assets::getLibrary("default");
@@ -97,8 +96,7 @@ class StartUpFixture : public kite::testing::GameFixture {
       else
         unsetenv(name.c_str());
     }
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    folder.reset();
     GameFixture::TearDown();
   }
 
@@ -283,15 +281,12 @@ class StartUpFixture : public kite::testing::GameFixture {
   int64_t steps = 0;
 
  private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
   void saveEnv(const std::string& name, const std::string& value) {
     const char* old = std::getenv(name.c_str());
     env.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name.c_str(), value.c_str(), 1);
   }
+  std::optional<testfiles::TempFolder> folder;
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   vellum::core::Ref<OmniData> oldOmni;
   vellum::core::Ref<loom::AssetLibrary> oldLibrary;

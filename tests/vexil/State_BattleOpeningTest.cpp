@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "kite/KtG.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/AssetLibrary.h"
@@ -139,21 +140,65 @@ TEST_F(State_BattleOpeningTest, DecodedAheadTheOpeningDecodesNoneOfItsPictures) 
 // The hub names the pictures of the battle it passes on to, at its difficulty; a bonus
 // mission's too; none for a battle it fakes.
 TEST_F(State_BattleOpeningTest, TheHubNamesThePicturesOfTheBattleItEnters) {
+  // The sample ford with its waves split by difficulty: only rats at easy, only the hulk at
+  // medium, so each list shows which map and which difficulty it was made for.
+  std::string map =
+      testfiles::readAll(std::string(EV_SOURCE_DIR) + "/assets/maps/harrow_ford.xml");
+  const size_t easy = map.find("<waves diff=\"easy\"");
+  const size_t medium = map.find("<waves diff=\"medium\"");
+  ASSERT_TRUE(easy != std::string::npos && medium != std::string::npos && easy < medium);
+  auto swap = [&](size_t from, size_t to, const std::string& was, const std::string& now) {
+    for (size_t at = map.find(was, from); at != std::string::npos && at < to;
+         at = map.find(was, at + now.size()))
+      map.replace(at, was.size(), now);
+  };
+  swap(medium, map.find("</waves>", medium), "mire_rat", "bog_hulk");
+  swap(easy, medium, "bog_hulk", "mire_rat");
+  addText("assets/maps/split_ford.xml", map);
   auto site = hub->index->getPearlData("harrow_ford");
   ASSERT_TRUE(site);
-  const auto medium = State_Battle::picturesFor("harrow_ford", "medium");
-  ASSERT_FALSE(medium.empty());
-  EXPECT_EQ(make<State_Transition>(make<PearlParams>(site, nullptr, "medium"))->picturesAhead(),
-            medium);
+  const auto level = site->level_id;
+  site->level_id = "split_ford";
+  auto names = [](const std::vector<std::string>& ids, const std::string& part) {
+    return std::any_of(ids.begin(), ids.end(),
+                       [&](const std::string& id) { return id.find(part) != std::string::npos; });
+  };
+  struct Case {
+    const char* what;
+    const char* difficulty;
+    std::vector<std::string> ids;
+    const char* enemy;  // the difficulty's own
+    const char* other;  // the other's
+  };
   auto bonus = make<BonusData>();
-  bonus->id = "harrow_ford";
-  EXPECT_EQ(make<State_Transition>(make<PearlParams>(nullptr, bonus, "easy"))->picturesAhead(),
-            State_Battle::picturesFor("harrow_ford", "easy"));
+  bonus->id = "split_ford";
+  const Case cases[] = {
+      {"the site", "medium",
+       make<State_Transition>(make<PearlParams>(site, nullptr, "medium"))->picturesAhead(),
+       "bog_hulk", "mire_rat"},
+      {"the site", "easy",
+       make<State_Transition>(make<PearlParams>(site, nullptr, "easy"))->picturesAhead(),
+       "mire_rat", "bog_hulk"},
+      {"a bonus mission", "medium",
+       make<State_Transition>(make<PearlParams>(nullptr, bonus, "medium"))->picturesAhead(),
+       "bog_hulk", "mire_rat"},
+      {"the battle itself", "medium",
+       make<State_Battle>("split_ford", "medium")->picturesAhead(), "bog_hulk", "mire_rat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + c.difficulty);
+    EXPECT_TRUE(has(c.ids, "assets/maps/split_ford.png")) << "the map it enters";
+    EXPECT_FALSE(has(c.ids, "assets/maps/harrow_ford.png"));
+    EXPECT_TRUE(names(c.ids, c.enemy)) << c.enemy;
+    EXPECT_FALSE(names(c.ids, c.other)) << c.other;
+    // The transition's list is the battle's own, the same the battle's opening is held to.
+    EXPECT_EQ(c.ids, State_Battle::picturesFor("split_ford", c.difficulty));
+  }
   const bool fake = Main::FAKE_BATTLES;
   Main::FAKE_BATTLES = true;
   EXPECT_TRUE(make<State_Transition>(make<PearlParams>(site, nullptr, "easy"))->picturesAhead().empty());
   Main::FAKE_BATTLES = fake;
-  EXPECT_EQ(make<State_Battle>("harrow_ford", "medium")->picturesAhead(), medium);
+  site->level_id = level;
 }
 
 // The battle whose defender panel is built whole while the screen opens, as it once was.

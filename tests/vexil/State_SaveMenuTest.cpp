@@ -601,7 +601,11 @@ TEST_F(State_SaveMenuModsTest, InstallGoesFromTheChooserToTheInstalledFolder) {
   ASSERT_TRUE(done);
   EXPECT_EQ(done->_title, "Mod installed");
   EXPECT_EQ(var("location"), mods.string() + "/MyMod/");
-  EXPECT_NE(done->_body.find("/MyMod/"), std::string::npos) << done->_body;
+  // The body breaks the path into lines after a folder wherever its length says: the whole
+  // path is read with the breaks taken out.
+  std::string unwrapped = done->_body;
+  unwrapped.erase(std::remove(unwrapped.begin(), unwrapped.end(), '\n'), unwrapped.end());
+  EXPECT_NE(unwrapped.find(mods.string() + "/MyMod/"), std::string::npos) << done->_body;
   answer(Dynamic("okay"));
   answer(Dynamic("no"));
   EXPECT_TRUE(ended());

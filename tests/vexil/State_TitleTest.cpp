@@ -368,10 +368,20 @@ TEST_F(State_TitleGoodiesTest, AGoodiesDialogueThatCannotStartIsReportedNamingTh
     std::function<void()> act;
     std::string said;
   };
+  // Each reaches the failure as the program does: a tree the buttons start, the refresh at a
+  // dialogue's end (the project broken since it began), the refresh as the title opens.
+  const std::string broken = "{\"trees\": 7";
   const Case cases[] = {
       {nullptr, [this] { title()->startGoodiesTree("nowhere"); },
        file + ": no dialogue tree \"nowhere\" to start"},
-      {"{\"trees\": 7", [this] { title()->refreshGoodies(); }, file + ": "},
+      {nullptr,
+       [&] {
+         click("social");
+         ASSERT_TRUE(dialog());
+         library->entries[file] = {"TEXT", std::vector<uint8_t>(broken.begin(), broken.end()), ""};
+         answer("yes");
+       },
+       file + ": "},
       {"", [this] { KtG::switchState(make<State_Title>()); }, file + ": "},
   };
   for (const Case& c : cases) {
@@ -379,11 +389,7 @@ TEST_F(State_TitleGoodiesTest, AGoodiesDialogueThatCannotStartIsReportedNamingTh
     traces.clear();
     if (c.project)
       library->entries[file] = {"TEXT", std::vector<uint8_t>(c.project, c.project + std::strlen(c.project)), ""};
-    try {
-      c.act();
-    } catch (const vellum::core::Error& e) {
-      title()->goodiesFailed(e);
-    }
+    EXPECT_NO_THROW(c.act()) << c.said;
     for (int i = 0; i < 3; ++i) step();
     auto shown = cast<StateError>(KtG::get_state());
     ASSERT_TRUE(shown && shown->error) << c.said;

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "TempFolder.h"
 #include "ScreenFixture.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIPopup.h"
@@ -51,9 +51,7 @@ class TrySaveGameTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    folder = fs::temp_directory_path() / ("evig-trysave-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = temp.path();
     hub->gameProgress_normal = make<GameProgress>();
     // A party of the protected hero alone: a save needs its hero and the hero's class.
     auto mcguffin = make<CharacterClass>("mcguffin", "mcguffin");
@@ -101,6 +99,7 @@ class TrySaveGameTest : public testing::ScreenFixture {
     open(s);
     return s;
   }
+  testfiles::TempFolder temp{"evig-trysave"};
   fs::path folder;
 };
 

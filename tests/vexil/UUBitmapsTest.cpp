@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/graphics/GraphicsTestUtil.h"
@@ -352,9 +351,7 @@ class UUStitchTest : public kite::test::CacheTest {
  protected:
   void SetUp() override {
     CacheTest::SetUp();
-    root = std::filesystem::temp_directory_path() /
-           ("uu_stitch_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = temp.path();
     std::filesystem::create_directories(root / "gfx" / "inner");
     png("gfx/base.png", filled(10, 8, 0xFF0000FFu));
     png("gfx/cloud.png", filled(4, 2, 0xFFFF0000u));
@@ -380,6 +377,7 @@ class UUStitchTest : public kite::test::CacheTest {
     auto g = kite::KtG::bitmap->get(key);
     return g ? g->bitmap : nullptr;
   }
+  testfiles::TempFolder temp{"uu-stitch"};
   std::filesystem::path root;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "TempFolder.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/BackgroundWriter.h"
@@ -25,9 +25,8 @@ namespace com::corvanta::vexil::testing {
 class UserFoldersFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("evig-uu-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
-    std::filesystem::create_directories(root);
+    folder.emplace("evig-uu");
+    root = folder->path();
     saveEnv("XDG_DATA_HOME", root / "data");
     saveEnv("XDG_DOCUMENTS_DIR", root / "docs");
     oldLibrary = loom::Assets::getLibrary("default");
@@ -63,8 +62,7 @@ class UserFoldersFixture : public ::testing::Test {
       else
         unsetenv(name.c_str());
     }
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    folder.reset();
   }
   void setPaths(const std::string& save, const std::string& mods) {
     auto tree = vellum::core::Dynamic::map();
@@ -84,15 +82,12 @@ class UserFoldersFixture : public ::testing::Test {
   vellum::core::Ref<loom::AssetLibrary> library;
 
  private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
   void saveEnv(const std::string& name, const std::filesystem::path& value) {
     const char* old = std::getenv(name.c_str());
     env.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name.c_str(), value.c_str(), 1);
   }
+  std::optional<testfiles::TempFolder> folder;
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   vellum::core::Ref<OmniData> oldOmni;
   vellum::core::Ref<loom::AssetLibrary> oldLibrary;

@@ -194,7 +194,15 @@ void State_Title::getEvent(const std::string& name, const Sender& sender, const 
     if (!mc) throw vellum::core::Error("State_Title: the goodies have no controller");
     if (answer == "yes") mc->setVariable("yesOrNo", true);
     if (answer == "no") mc->setVariable("yesOrNo", false);
-    if (mc->run() == colloquy::TreeState::TERMINATED) refreshGoodies();
+    if (mc->run() == colloquy::TreeState::TERMINATED) {
+      // The project is read again: one broken since the dialogue began is reported as at the
+      // title's opening, not thrown into the event's sender.
+      try {
+        refreshGoodies();
+      } catch (const vellum::core::Error& e) {
+        goodiesFailed(e);
+      }
+    }
     return;
   }
   if (name != "click_button" || !params || params->size() == 0) return;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/editors/EntityGraphics.h"
 #include "vellum/display/BitmapData.h"
@@ -43,9 +42,8 @@ class RemoteImageFixture : public kite::addons::ui::testing::AssetFixture {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
 
-  std::string folder = (std::filesystem::temp_directory_path() /
-                        ("entity_remote_" + std::to_string(::getpid())))
-                           .string();
+  testfiles::TempFolder temp{"entity-remote"};
+  std::string folder = temp.string();
 };
 
 }  // namespace kite::editors::testing

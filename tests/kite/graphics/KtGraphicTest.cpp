@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtImageFrame.h"
@@ -58,7 +59,7 @@ class KtGraphicTest : public kite::test::CacheTest {
  protected:
   void SetUp() override {
     CacheTest::SetUp();
-    _dir = fs::temp_directory_path() / ("kt_graphic_" + std::to_string(::getpid()));
+    _dir = temp.path();
     fs::create_directories(_dir / "assets");
     writePng("assets/hero.png", coordinateBitmap(6, 5));
     _library = make<loom::AssetLibrary>();
@@ -76,6 +77,7 @@ class KtGraphicTest : public kite::test::CacheTest {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
   }
+  testfiles::TempFolder temp{"kt-graphic"};
   fs::path _dir;
   Ref<loom::AssetLibrary> _library;
 };

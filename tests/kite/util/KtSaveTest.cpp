@@ -1,13 +1,13 @@
 #include "kite/util/KtSave.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 #include "vellum/net/SharedObject.h"
@@ -25,10 +25,7 @@ class KtSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _oldFolder = SharedObject::get_storageDirectory();
-    folder =
-        fs::temp_directory_path() / ("kt-save-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    folder = temp / "stores";  // made on the first write only
     SharedObject::set_storageDirectory(folder.string());
     SharedObject::resetRegistry();
     save = make<KtSave>();
@@ -51,6 +48,7 @@ class KtSaveTest : public ::testing::Test {
     return [this](bool ok) { calls.push_back(ok); };
   }
 
+  testfiles::TempFolder temp{"kt-save"};
   fs::path folder;
   Ref<KtSave> save;
   std::vector<bool> calls;

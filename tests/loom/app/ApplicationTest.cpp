@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "TempFolder.h"
 #include "loom/app/Timer.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -215,8 +215,8 @@ TEST_F(LoopTest, QuitWithACodeFromAHandler) {
 TEST_F(LoopTest, QuitWritesTheStoresAfterTheExitListeners) {
   using vellum::net::SharedObject;
   const std::string oldFolder = SharedObject::get_storageDirectory();
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("app-exit-stores-" + std::to_string(::getpid()));
+  const testfiles::TempFolder temp("app-exit-stores");
+  const auto folder = temp / "stores";
   SharedObject::set_storageDirectory(folder.string());
   SharedObject::resetRegistry();
   auto store = SharedObject::getLocal("kite");
@@ -226,7 +226,6 @@ TEST_F(LoopTest, QuitWritesTheStoresAfterTheExitListeners) {
   EXPECT_TRUE(SharedObject::getLocal("kite")->data->get("atExit").asBool());
   SharedObject::resetRegistry();
   SharedObject::set_storageDirectory(oldFolder);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(LoopTest, WindowEventsReachTheEntryPoints) {

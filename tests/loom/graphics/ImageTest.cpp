@@ -12,6 +12,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "TempFolder.h"
 #include "loom/graphics/Image.h"
 #include "vellum/display/BitmapData.h"
 
@@ -183,8 +184,7 @@ TEST(Image, BadBytesRaiseErrors) {
 }
 
 TEST(Image, FromFileNamesTheFile) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "image_test";
-  std::filesystem::create_directories(dir);
+  const testfiles::TempFolder dir("image-test");
   auto good = (dir / "good.png").string(), bad = (dir / "bad.png").string();
   auto b = sample(6, 5, true);
   auto png = b->encode(b->rect());
@@ -479,7 +479,8 @@ TEST(Image, MessagesSayWhatWentWrong) {
   } catch (const Error& e) {
     EXPECT_NE(e.message().find("Truncated or corrupt JPEG"), std::string::npos) << e.message();
   }
-  auto dir = std::filesystem::path(::testing::TempDir()) / "image_test_folder.png";
+  const testfiles::TempFolder temp("image-test");
+  const auto dir = temp / "folder.png";
   std::filesystem::create_directories(dir);
   try {
     BitmapData::fromFile(dir.string());

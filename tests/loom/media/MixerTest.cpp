@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "loom/app/Application.h"
 #include "loom/media/Voice.h"
 #include "loom/media/SoundTestUtil.h"
@@ -75,7 +75,8 @@ TEST_F(MixerTest, TheLoopAdvancesTheMixerByEachFramesTimeAndThenDispatches) {
 
 TEST_F(MixerTest, AnAudioDeviceReceivesTheMixedSound) {
   // SDL's disk driver writes what the device received to a file: 32-bit float stereo.
-  const std::string file = ::testing::TempDir() + "mixer-device-" + std::to_string(::getpid()) + ".raw";
+  const testfiles::TempFolder temp("mixer-device");
+  const std::string file = (temp / "device.raw").string();
   const char* before = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = before ? before : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "TempFolder.h"
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
 #include "vellum/core/Reflect.h"
@@ -76,8 +76,8 @@ TEST(LoomFont, FromFileReadsTheFamilyNameAndPaths) {
 }
 
 TEST(LoomFont, UnreadableFilesLeaveNoGlyphSourceAndRaiseNothing) {
-  auto dir = std::filesystem::temp_directory_path() / "loom_font_test";
-  std::filesystem::create_directories(dir);
+  const testfiles::TempFolder temp("loom-font");
+  const auto dir = temp.path();
   const auto garbage = (dir / "garbage.ttf").string();
   { std::ofstream(garbage, std::ios::binary) << "not a font at all"; }
   const auto empty = (dir / "empty.ttf").string();
@@ -93,7 +93,6 @@ TEST(LoomFont, UnreadableFilesLeaveNoGlyphSourceAndRaiseNothing) {
     EXPECT_EQ(font->fontPath(), path);
   }
   EXPECT_EQ(Font::fromFile("/no/such/dir/missing.ttf")->fontPathWithoutDirectory(), "missing.ttf");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(LoomFont, AStoredNameWinsOverTheFamilyInTheFile) {
@@ -109,7 +108,7 @@ TEST(LoomFont, AStoredNameWinsOverTheFamilyInTheFile) {
 TEST(LoomFont, ANamedFontReadsItsFileWhenFirstUsed) {
   namespace fs = std::filesystem;
   const fs::path home = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("loom-font-lazy-" + std::to_string(::getpid()));
+  const testfiles::TempFolder dir("loom-font-lazy");
   fs::create_directories(dir / "other");
   fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", dir / "face.ttf");
   fs::current_path(dir);
@@ -130,15 +129,13 @@ TEST(LoomFont, ANamedFontReadsItsFileWhenFirstUsed) {
   replaced->set_src(first);
   EXPECT_EQ(replaced->src(), first);
   fs::current_path(home);
-  fs::remove_all(dir);
 }
 
 // A deferred file keeps no path and is read at the font's first style or glyph source: the
 // file as it is then, not as it was when deferred.
 TEST(LoomFont, ADeferredFileIsReadWhenFirstAskedForAndLeavesNoPath) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("loom-font-defer-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testfiles::TempFolder dir("loom-font-defer");
   const fs::path file = dir / "face.ttf";
   fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", file, fs::copy_options::overwrite_existing);
   auto font = make<Font>(std::string("Deferred"));
@@ -153,7 +150,6 @@ TEST(LoomFont, ADeferredFileIsReadWhenFirstAskedForAndLeavesNoPath) {
   auto missing = make<Font>(std::string("Missing"));
   missing->deferFile((dir / "none.ttf").string());
   EXPECT_FALSE(missing->src());
-  fs::remove_all(dir);
 }
 
 TEST(LoomFont, ConstructorReplacesTheNameOnlyWhenGiven) {
@@ -196,8 +192,7 @@ TEST(LoomFont, IsReachableByName) {
 // while any holds it; a face let go is read anew, and so is a file changed since.
 TEST(LoomFont, FontsOfOneFileShareOneFaceWhileAnyHoldsIt) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("loom-font-shared-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testfiles::TempFolder dir("loom-font-shared");
   const std::string file = (dir / "face.ttf").string();
   fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", file, fs::copy_options::overwrite_existing);
   auto first = Font::fromFile(file);
@@ -218,7 +213,6 @@ TEST(LoomFont, FontsOfOneFileShareOneFaceWhileAnyHoldsIt) {
   ASSERT_TRUE(changed->src());
   EXPECT_EQ(changed->familyName(), "DejaVu Serif");
   EXPECT_EQ(again->familyName(), "DejaVu Sans Mono");
-  fs::remove_all(dir);
 }
 
 TEST(LoomFont, AStyleReadOnAnyThreadIsTheStyleOfTheFace) {
@@ -240,10 +234,7 @@ TEST(LoomFont, AStyleReadOnAnyThreadIsTheStyleOfTheFace) {
 // reading while the file is unchanged and reads a changed file again itself.
 TEST(LoomFont, TheStylesOfDeferredFilesAreReadAheadAndTakenWhileTheFileIsUnchanged) {
   namespace fs = std::filesystem;
-  static int round = 0;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("loom-font-ahead-" + std::to_string(::getpid()) + "-" + std::to_string(++round));
-  fs::create_directories(dir);
+  const testfiles::TempFolder dir("loom-font-ahead");
   const fs::path kept = dir / "kept.ttf", changed = dir / "changed.ttf";
   fs::copy_file(DEJAVU + "DejaVuSans-Bold.ttf", kept);
   fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", changed);
@@ -267,5 +258,4 @@ TEST(LoomFont, TheStylesOfDeferredFilesAreReadAheadAndTakenWhileTheFileIsUnchang
   fs::copy_file(DEJAVU + "DejaVuSerif.ttf", changed, fs::copy_options::overwrite_existing);
   EXPECT_EQ(changedFont->style().family, "DejaVu Serif");
   EXPECT_FALSE(changedFont->style().bold);
-  fs::remove_all(dir);
 }

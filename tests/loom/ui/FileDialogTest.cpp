@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace loom::ui {
 namespace {
 
@@ -119,16 +121,12 @@ TEST(FileDialogTest, DesktopCommandsAreArgumentVectors) {
 class DesktopChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("filedialog-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    dir = temp.path();
     env.set("PATH", dir.c_str());
     env.set("SDL_VIDEODRIVER", nullptr);
     env.set("WAYLAND_DISPLAY", nullptr);
     env.set("DISPLAY", ":93");
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   void fake(const std::string& program, const std::string& answer, int exitCode) {
     const auto path = dir / program;
     std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
@@ -143,6 +141,7 @@ class DesktopChooserTest : public ::testing::Test {
     return s.str();
   }
   EnvGuard env;
+  testfiles::TempFolder temp{"filedialog"};
   std::filesystem::path dir;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "vellum/FileTestUtil.h"
 #include "vellum/core/Error.h"
 
@@ -32,18 +32,11 @@ std::vector<std::string> names(const fs::path& folder) {
 
 class DurableFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static int runs = 0;  // a folder new to this run each time: first writes sweep
-    folder = fs::temp_directory_path() /
-             ("durable-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
   std::string at(const std::string& name) const { return (folder / name).string(); }
 
-  fs::path folder;
+  // A folder new to each test: first writes sweep.
+  testfiles::TempFolder temp{"durable"};
+  const fs::path folder = temp.path();
 };
 
 TEST_F(DurableFileTest, ReplacesWholeKeepingPermissionsAndFailsWithoutATrace) {

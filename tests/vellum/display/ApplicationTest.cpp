@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -230,7 +231,8 @@ TEST_F(DisplayAppTest, ScreenshotIsAReadablePng) {
     buffer.setPixel32(10, 20, 0xFFFF8000u);
   };
   app->runFrames(1);
-  auto path = (std::filesystem::temp_directory_path() / "vellum_screenshot_test.png").string();
+  const testfiles::TempFolder temp("vellum-screenshot");
+  auto path = (temp / "shot.png").string();
   app->saveScreenshot(path);
 
   png_image image{};
@@ -246,7 +248,6 @@ TEST_F(DisplayAppTest, ScreenshotIsAReadablePng) {
             (std::vector<uint8_t>{0xFF, 0x80, 0x00, 0xFF}));
   EXPECT_EQ(std::vector<uint8_t>(at(0, 0), at(0, 0) + 4),
             (std::vector<uint8_t>{0x33, 0x66, 0x99, 0xFF}));
-  std::filesystem::remove(path);
 
   EXPECT_THROW(app->saveScreenshot("/nonexistent-folder/shot.png"), core::Error);
 }

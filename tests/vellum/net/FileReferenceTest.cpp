@@ -1,11 +1,11 @@
 #include "vellum/net/FileReference.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 
+#include "TempFolder.h"
 #include "vellum/FileTestUtil.h"
 #include "loom/ui/FileDialog.h"
 #include "vellum/events/Event.h"
@@ -29,9 +29,6 @@ class FileReferenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FileReference::dispatchPending();
-    dir = fs::temp_directory_path() / ("fileref-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     loom::ui::FileDialog::setChooser(
         [this](FileDialogType type, const std::string& filter, const std::string& start,
                const std::string&) -> std::optional<std::string> {
@@ -42,7 +39,6 @@ class FileReferenceTest : public ::testing::Test {
   void TearDown() override {
     loom::ui::FileDialog::setChooser(nullptr);
     FileReference::dispatchPending();
-    fs::remove_all(dir);
   }
   // Records every answer of the reference as "<type>" ("complete:<data>", "ioError:<text>").
   core::Ref<FileReference> recorded(core::Ref<FileReference> ref = make<FileReference>()) {
@@ -61,7 +57,8 @@ class FileReferenceTest : public ::testing::Test {
     return ref;
   }
 
-  fs::path dir;
+  testfiles::TempFolder temp{"fileref"};
+  const fs::path dir = temp.path();
   std::optional<std::string> answer;
   std::vector<Asked> asked;
   std::vector<std::string> log;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "vellum/FileTestUtil.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
@@ -48,10 +49,6 @@ class SharedObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _oldFolder = SharedObject::get_storageDirectory();
-    folder =
-        fs::temp_directory_path() / ("shared-object-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     SharedObject::set_storageDirectory(folder.string());
     SharedObject::resetRegistry();
   }
@@ -60,12 +57,13 @@ class SharedObjectTest : public ::testing::Test {
     SharedObject::resetRegistry();
     SharedObject::set_storageDirectory(_oldFolder);
     vellum::core::Trace::set({});
-    fs::remove_all(folder);
   }
   // A later run: the same folder, no store known yet.
   static void restart() { SharedObject::resetRegistry(); }
 
-  fs::path folder;
+  // Made on the first write only, as the program's.
+  testfiles::TempFolder temp{"shared-object"};
+  const fs::path folder = temp / "stores";
 
  private:
   std::string _oldFolder;

@@ -1,11 +1,11 @@
 #include "vellum/net/URLLoader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLRequest.h"
@@ -20,14 +20,9 @@ class URLLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     URLLoader::dispatchPending();
-    dir = fs::temp_directory_path() / ("urlloader-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     std::ofstream(dir / "a.txt") << "alpha";
   }
-  void TearDown() override {
-    URLLoader::dispatchPending();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { URLLoader::dispatchPending(); }
   // Loads the address and reports "complete:<data>" or "ioError" once the loop dispatches.
   core::Ref<URLLoader> start(const std::string& url, std::vector<std::string>& log) {
     auto loader = make<URLLoader>();
@@ -43,7 +38,8 @@ class URLLoaderTest : public ::testing::Test {
     loader->load(make<URLRequest>(url));
     return loader;
   }
-  fs::path dir;
+  testfiles::TempFolder temp{"urlloader"};
+  const fs::path dir = temp.path();
 };
 
 TEST_F(URLLoaderTest, ResultsArriveFromTheLoopNotFromLoad) {

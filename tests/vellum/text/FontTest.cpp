@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 
+#include "TempFolder.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/DefaultFonts.h"
 #include "vellum/text/Font.h"
@@ -110,7 +109,7 @@ TEST(VellumFont, FindFontByNamePathOrFileName) {
 TEST(VellumFont, AnUnknownAssetIdIsLoadedFromTheAssetRootsAndRegistered) {
   namespace fs = std::filesystem;
   const fs::path home = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("evig-findfont-" + std::to_string(::getpid()));
+  const testfiles::TempFolder dir("evig-findfont");
   fs::create_directories(dir / "assets/fonts");
   fs::copy_file(DEJAVU + "DejaVuMathTeXGyre.ttf", dir / "assets/fonts/math.ttf",
                 fs::copy_options::overwrite_existing);
@@ -123,7 +122,6 @@ TEST(VellumFont, AnUnknownAssetIdIsLoadedFromTheAssetRootsAndRegistered) {
         std::string("assets/fonts/math.ttf\0", 22), std::string("fonts/math.ttf")})
     EXPECT_FALSE(Font::findFont(refused)) << refused;
   fs::current_path(home);
-  fs::remove_all(dir);
 
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->src());
@@ -222,8 +220,7 @@ TEST(VellumFont, StylesUseTheFamilysFacesElseSynthesise) {
 // and keeps only the face it picks, so one bold text does not load every font for good.
 TEST(VellumFont, AStyleSearchKeepsOnlyTheFaceItPicks) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("evig-stylesearch-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testfiles::TempFolder dir("evig-stylesearch");
   for (const char* file : {"DejaVuSerifCondensed.ttf", "DejaVuSerifCondensed-Bold.ttf",
                            "DejaVuSerifCondensed-Italic.ttf", "DejaVuSansMono-Bold.ttf"})
     fs::copy_file(DEJAVU + file, dir / file, fs::copy_options::overwrite_existing);
@@ -253,5 +250,4 @@ TEST(VellumFont, AStyleSearchKeepsOnlyTheFaceItPicks) {
   EXPECT_EQ(bold->src(), styled.face);
   EXPECT_EQ(regular->styledFace(true, false).face, styled.face) << "found again by its style";
   Font::truncateRegisteredFonts(before);
-  fs::remove_all(dir);
 }

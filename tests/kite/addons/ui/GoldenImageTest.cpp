@@ -1,11 +1,12 @@
 #include "GoldenImage.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ using vellum::display::BitmapData;
 TEST(GoldenImageTest, ComparesWithinTheToleranceAndWritesOnlyWhenAsked) {
   const char* before = std::getenv("EV_UPDATE_GOLDEN");
   const std::string saved = before ? before : "";
-  const fs::path dir = fs::temp_directory_path() / ("evig-golden-" + std::to_string(::getpid()));
+  const testfiles::TempFolder temp("evig-golden");
+  const fs::path dir = temp.path();
   const std::string path = (dir / "probe.png").string();
   auto picture = make<BitmapData>(4, 3, true, 0xFF102030u);
 

@@ -111,7 +111,8 @@ class KtUILoadTest : public UIFixture {
     ASSERT_EQ(KtG::width, 800);
     ASSERT_EQ(KtG::height, 600);
     for (const char* name : {"core", "parts", "row", "modes"}) {
-      std::ifstream in(std::string("tests/kite/addons/ui/layouts/") + name + ".xml");
+      std::ifstream in(std::string(EV_SOURCE_DIR) + "/tests/kite/addons/ui/layouts/" + name +
+                       ".xml");
       std::stringstream text;
       text << in.rdbuf();
       ASSERT_FALSE(text.str().empty()) << name;

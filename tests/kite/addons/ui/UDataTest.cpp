@@ -1,12 +1,12 @@
 // U's data files: XML and JSON assets, files of the user's file system, copies and ids.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "loom/AssetLibrary.h"
@@ -41,7 +41,7 @@ class UDataTest : public ::testing::Test {
     _previous = loom::Assets::getLibrary("default");
     _library = make<loom::AssetLibrary>();
     loom::Assets::registerLibrary("default", _library);
-    _dir = fs::temp_directory_path() / ("u_data_" + std::to_string(::getpid()));
+    _dir = temp.path();
     fs::create_directories(_dir);
   }
   void TearDown() override {
@@ -64,6 +64,7 @@ class UDataTest : public ::testing::Test {
 
   Ref<loom::AssetLibrary> _previous;
   Ref<loom::AssetLibrary> _library;
+  testfiles::TempFolder temp{"u-data"};
   fs::path _dir;
 };
 

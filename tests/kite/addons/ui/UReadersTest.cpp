@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
+#include "TempFolder.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
@@ -90,12 +92,11 @@ TEST(UNumberTest, FloatText) {
 
 // A locale whose decimal separator is a comma: an installed one, or one built from the system's
 // locale sources into a temporary folder. Empty when neither is possible.
-std::string commaLocale(std::filesystem::path& built) {
+std::string commaLocale(std::optional<testfiles::TempFolder>& built) {
   for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
     if (std::setlocale(LC_NUMERIC, name)) return name;
-  built = std::filesystem::temp_directory_path() / ("u_locale_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(built);
-  const std::string out = (built / "de_DE.UTF-8").string();
+  built.emplace("u-locale");
+  const std::string out = (*built / "de_DE.UTF-8").string();
   const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
   pid_t pid = 0;
   int status = 0;
@@ -103,13 +104,13 @@ std::string commaLocale(std::filesystem::path& built) {
           0 ||
       waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
     return "";
-  setenv("LOCPATH", built.string().c_str(), 1);
+  setenv("LOCPATH", built->string().c_str(), 1);
   return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ? "de_DE.UTF-8" : "";
 }
 
 TEST(UNumberTest, FloatTextIgnoresTheProcessLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  std::filesystem::path built;
+  std::optional<testfiles::TempFolder> built;
   const std::string name = commaLocale(built);
   double value = 0, plain = 0;
   if (!name.empty()) {
@@ -117,9 +118,9 @@ TEST(UNumberTest, FloatTextIgnoresTheProcessLocale) {
     plain = std::strtod("1.5", nullptr);
   }
   std::setlocale(LC_NUMERIC, before.c_str());
-  if (!built.empty()) {
+  if (built) {
     unsetenv("LOCPATH");
-    std::filesystem::remove_all(built);
+    built.reset();
   }
   if (name.empty()) GTEST_SKIP() << "no locale with a decimal comma can be had";
   EXPECT_EQ(plain, 1) << "the locale reads a comma";  // what a locale-bound reader would give

@@ -1,11 +1,11 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtImageFrame.h"
@@ -132,7 +132,8 @@ TEST_F(BitmapFrontEndTest, ClearCacheSparesOnlyPersistentGraphics) {
 // the asset cache keeps its pixels for the next screen: the file is gone by then.
 TEST_F(BitmapFrontEndTest, AClearedAssetGraphicIsDisposedAndTheAssetCacheKeepsItsPixels) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("ev_frontend_" + std::to_string(::getpid()));
+  const testfiles::TempFolder temp("ev-frontend");
+  const fs::path dir = temp.path();
   fs::create_directories(dir);
   const auto png = coordinateBitmap(4, 3)->encode(vellum::geom::Rectangle(0, 0, 4, 3));
   std::ofstream(dir / "p.png", std::ios::binary)

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "kite/GameFixture.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -46,9 +45,7 @@ class ScreenGrabTest : public GameFixture {
     marker->set_x(790);
     marker->set_y(590);
     vellum::Lib::get_current()->addChild(marker);
-    dir = std::filesystem::temp_directory_path() /
-          ("screengrab-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = temp.path();
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
@@ -60,6 +57,7 @@ class ScreenGrabTest : public GameFixture {
     return b->get_bitmapData()->getPixel32(x, y);
   }
   Ref<Bitmap> marker;
+  testfiles::TempFolder temp{"screengrab"};
   std::filesystem::path dir;
 };
 

@@ -383,6 +383,18 @@ std::vector<std::string> linesOf(const std::string& quoted) {
   return lines;
 }
 
+// Each fault of the texts that the known list does not excuse, a line each.
+std::string unexpectedFaultsOf(const std::vector<ShownText>& texts) {
+  std::string out;
+  for (const auto& t : texts)
+    for (const auto& check : faultsOf(t))
+      if (!known(t, check))
+        out += check + ": " + t.screen + " " + t.id + " " + std::to_string(t.x) + "," +
+               std::to_string(t.y) + " " + std::to_string(t.w) + "x" + std::to_string(t.h) +
+               " \"" + t.text + "\"\n";
+  return out;
+}
+
 // A part of a picture, for a small golden.
 vellum::core::Ref<vellum::display::BitmapData> cropOf(const vellum::display::BitmapData& shot,
                                                       int x, int y, int w, int h) {
@@ -425,17 +437,16 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   for (const auto& s : r.shots) ASSERT_TRUE(s);
 
   std::string unexpected;
-  for (size_t n = 0; n < 5; ++n)
-    for (const auto& t : reportOf(run.out, n))
-      for (const auto& check : faultsOf(t)) {
-        // The Hard weir's endless waves stack a block under another on the bar: a fault of its
-        // own, left out here.
-        if (n == 4 && t.id.rfind("wave_bar/#", 0) == 0) continue;
-        if (!known(t, check))
-          unexpected += check + ": " + t.screen + " " + t.id + " " + std::to_string(t.x) + "," +
-                        std::to_string(t.y) + " " + std::to_string(t.w) + "x" +
-                        std::to_string(t.h) + " \"" + t.text + "\"\n";
-      }
+  for (size_t n = 0; n < 5; ++n) {
+    auto texts = reportOf(run.out, n);
+    // The Hard weir's endless waves stack a block under another on the bar: a fault of its own,
+    // left out here.
+    if (n == 4)
+      texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                 [](const ShownText& t) { return t.id.rfind("wave_bar/#", 0) == 0; }),
+                  texts.end());
+    unexpected += unexpectedFaultsOf(texts);
+  }
   EXPECT_EQ(unexpected, "");
 
   // The rewards' card: the Stranger's name and level-up line within it.
@@ -513,11 +524,7 @@ TEST(GameDriveTexts, TheMapThePreviewTheWavePageAndTheTalkAfterTheFordLookRight)
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   ASSERT_EQ(r.shots.size(), 4u);
   for (const auto& s : r.shots) ASSERT_TRUE(s);
-  std::string unexpected;
-  for (const auto& t : shownTextsOf(run.out))
-    for (const auto& check : faultsOf(t))
-      if (!known(t, check)) unexpected += check + ": " + t.screen + " " + t.id + " \"" + t.text + "\"\n";
-  EXPECT_EQ(unexpected, "");
+  EXPECT_EQ(unexpectedFaultsOf(shownTextsOf(run.out)), "");
 
   // The wave page came, its arrow under the bar's one block, not in its own text.
   const auto wave = reportOf(run.out, 0);

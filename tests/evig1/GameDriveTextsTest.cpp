@@ -106,10 +106,6 @@ const KnownTextFault KNOWN_TEXT_FAULTS[] = {
      "the resting pointer's star tooltip, at its pinned place, lies over the easy star"},
     {"Popup_MapPreview", "Popup_MapPreview/#5/label", "covered",
      "the resting pointer's star tooltip, at its pinned place, lies over the medium star"},
-    // The summoning tab, 26 by 30, has no room for its count, its hero's head and its key
-    // apart: the head lies under both, as the tab lays them out.
-    {"State_Battle", "0/label/", "covered", "the summoning tab's count and key over its head"},
-    {"State_Battle", "0/label/", "fits", "the summoning tab's key below its button's top part"},
     // A summoning button's key stands in its hero's corner, as the buttons draw their faces.
     {"State_Battle", "char_", "covered", "a summoning button's key drawn on its hero's icon"},
     // Psi balls of kills fly to the psi bar, over its word, and go.
@@ -416,8 +412,8 @@ const char* const FORD_WON_PARTY =
 
 // The first Skills view after the ford shows the keeper it lists the tree of; the Stranger's
 // card holds its name and its level-up line; his skills say whom they hit and mark the note
-// they have; the weir's summoning tab reports its count and key, and the Hard weir's endless
-// waves keep their sign.
+// they have; the weir's summoning tab keeps its count and key off its hero's head and each
+// other, and the Hard weir's endless waves keep their sign.
 TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   const ShotRun r = driveWithShots(
       "skills",
@@ -486,7 +482,7 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
     EXPECT_EQ(title->text, n == 2 ? "CLEAVE" : "THICK SKIN");
   }
 
-  // The weir's summoning tab: its count and its key are reported.
+  // The weir's summoning tab: its count and its key are reported (off the head, above).
   const auto battle = reportOf(run.out, 4);
   const ShownText* count = textOf(battle, "0/label/label");
   const ShownText* key = textOf(battle, "0/label/hotkey");
@@ -498,6 +494,7 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 8, 138, 100, 50), "tests/data/party_card_level_up.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 400, 445, 392, 105), "tests/data/party_cleave.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 740, 0, 60, 40), "tests/data/battle_more_endless.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 640, 40, 30, 32), "tests/data/battle_summon_tab.png"));
 }
 
 // The screens on the way after the ford: the map with the hero at the town (the house above it

@@ -218,10 +218,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   // The wave bar's chrome: its panel (plain and wide), the counter frame, the wave blocks of
   // both art styles and the start-location sigils; the map preview's endless sign and unknown
-  // monster.
+  // monster; the wave bar's endless sign.
   for (const char* art : {"_hd/ui/chrome/enemy_panel", "_hd/ui/chrome/wide/enemy_panel",
                           "_hd/ui/chrome/next_block", "_hd/ui/doodads/sigils",
                           "_orig/ui/doodads/sigils", "_hd/ui/doodads/infinity_black",
+                          "_hd/ui/doodads/infinity_white",
                           "_hd/enemies/unknown/icon", "_orig/enemies/unknown/icon"}) {
     const std::string id = std::string("assets/gfx/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});

@@ -185,5 +185,26 @@ TEST_F(SkillsMenuRoadTest, ALockedSkillsSentenceNamesItsRequirement) {
   EXPECT_EQ(menu->getRequiresText(orb("thick skin")), "Needs level 3 and a point in war cry.");
 }
 
+// The keeper's spells come with the story: of her points the menu counts only those her
+// learned skills can still take (zap's second level), a berserker's all of them.
+TEST_F(SkillsMenuRoadTest, TheKeepersPointsCountOnlyWhatHerLearnedSkillsCanTake) {
+  openMenu();
+  EXPECT_EQ(hero->get_spendablePoints(), 2);
+  EXPECT_EQ(menu->txt_skill_points->text, "Skills (2)");
+  auto keeper = make<Character>("mcguffin", "keeper", "Wren", 0.0, 3);
+  keeper->incrementSkillLevel("attack", "zap");
+  keeper->skill_points = 2;
+  EXPECT_EQ(keeper->get_spendablePoints(), 1) << "zap at 1 of 2 takes one";
+  menu->refresh(keeper);
+  EXPECT_EQ(menu->txt_skill_points->text, "Skills (1)");
+  keeper->incrementSkillLevel("attack", "zap");
+  EXPECT_EQ(keeper->skill_points, 1);
+  EXPECT_EQ(keeper->get_spendablePoints(), 0) << "no learned skill takes another";
+  menu->refresh(keeper);
+  EXPECT_EQ(menu->txt_skill_points->text, "Skills");
+  menu->updateSkillDescription();
+  EXPECT_EQ(menu->txt_skill_status->text, "No skill points left.");
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -285,10 +285,11 @@ TEST_F(State_BattleRoadTest, TheFordsTutorialsEachShowAButtonAndCloseTheWayTheyS
     const auto next = visibleNext(popup);
     EXPECT_TRUE(next) << "page " << pages << " \"" << popup->curr_tut->title << "\" has its button";
     if (popup->tutBtn) {
-      // The page points at a wave on the bar: a click on that block's picture as drawn.
+      // The page points at the next wave on the bar, its first block: a click on that block's
+      // picture as drawn.
       const auto& blocks = battle->_enemyWaveBar->list_blocks;
-      ASSERT_TRUE(blocks && blocks->size() > 1 && (*blocks)[1] && (*blocks)[1]->icon);
-      clickWidget((*blocks)[1]->icon);
+      ASSERT_TRUE(blocks && !blocks->empty() && (*blocks)[0] && (*blocks)[0]->icon);
+      clickWidget((*blocks)[0]->icon);
     } else {
       ASSERT_TRUE(next);
       clickWidget(next);

@@ -441,8 +441,11 @@ TEST_F(State_BattleTutorialsTest, TheSampleBattlesTutorialsPointAtTheWaveAndTopU
   EXPECT_TRUE(s->checkTrigger(kill, {"3", "mire_rat"}));
   ASSERT_EQ(kill->list_tuts.size(), 1u);
   EXPECT_EQ(kill->list_tuts[0]->tut_arrow_target_type, "wave");
-  EXPECT_EQ(kill->list_tuts[0]->tut_arrow_target_value, "1");
-  EXPECT_TRUE(s->getTutTargetObject("wave", "1"));
+  // The bar's first block, there while a wave is to come; with none, the page's own point is
+  // the bar's bottom edge, not a place in the page's text.
+  EXPECT_EQ(kill->list_tuts[0]->tut_arrow_target_value, "0");
+  EXPECT_TRUE(s->getTutTargetObject("wave", "0"));
+  EXPECT_EQ(kill->list_tuts[0]->tut_arrow_point->y, 40);
   auto psi = s->list_tuts[2];
   EXPECT_EQ(psi->trigger, "reach_wave");
   EXPECT_TRUE(s->checkTrigger(psi, {"3", "bog_hulk", "1", "2"}));

@@ -482,12 +482,13 @@ std::map<std::string, bool> touchHideShown(const State_Overworld& map) {
 }
 
 TEST_F(State_OverworldScreenTest, AFeatureOverTheHerosNodeIsHiddenOnEntryWithoutAWalk) {
-  // The sample's roof hides at the ford and the weir (0-1); the market lies outside.
+  // The sample's house above the town hides while the hero stands at the market (2); at the
+  // ford it stands.
   struct Case {
     const char* site;
     bool roofShown;
   };
-  for (const Case& c : {Case{"harrow_ford", false}, Case{"ford_market", true}}) {
+  for (const Case& c : {Case{"harrow_ford", true}, Case{"ford_market", false}}) {
     story().currPos = site(c.site)->id;
     auto map = fresh();
     ASSERT_NE(map->curr_pearl, nullptr);

@@ -283,11 +283,12 @@ TEST_F(State_PartyFlowTest, FinishRewardsKeepTheVictoryMusicPrepared) {
   }
 }
 
+// Each difficulty has one name, the one its preview star shows: medium is no second "Normal".
 TEST_F(State_PartyFlowTest, DifficultiesShowTheWordOneStepUp) {
   party = openParty();
   for (const auto& [name, shown] :
        std::vector<std::pair<std::string, std::string>>{{"casual", "Casual"}, {"easy", "Normal"},
-                                                        {"med", "Normal"}, {"medium", "Normal"},
+                                                        {"med", "Advanced"}, {"medium", "Advanced"},
                                                         {"normal", "Advanced"}, {"hard", "Extreme"},
                                                         {"", "Normal"}, {"HARD", "Normal"}})
     EXPECT_EQ(party->getDiffStr(name), shown) << name;

@@ -45,7 +45,8 @@ TEST_F(UI_MapPreviewStarTest, TheResultGivesTheColourAndTheStatusText) {
     auto s = make<UI_MapPreviewStar>(c.status, "hard");
     EXPECT_EQ(s->getStatusColor(c.status), c.colour);
     EXPECT_EQ(s->getStatusLabel()->text, c.text) << c.colour;
-    EXPECT_EQ(s->getDiffLabel()->text, "Hard") << "the difficulty's word, first letter up";
+    EXPECT_EQ(s->getDiffLabel()->text, "Extreme")
+        << "the difficulty's word, first letter up, as its tooltip and the rewards name it";
     EXPECT_EQ(s->getStarBtn()->get_width(), 48) << "the sample star at its own size";
     EXPECT_EQ(middle(*s), c.fill) << c.colour;
     s->destroy();

@@ -486,7 +486,7 @@ TEST_F(WorldMapTiledTest, TheSampleTiledMapInTheHdStyleMatchesItsPicture) {
   hub->list_map_pearls->push_back(entry);
   progress->visiblePearls = {0};
   // A later visit: the bridge shown, the roof a touch-hide layer.
-  progress->list_features_shown = {"bridge:425:178:false:false:", "roof:172:118:false:true:0-1"};
+  progress->list_features_shown = {"bridge:425:178:false:false:", "roof:118:34:false:true:2"};
   progress->list_features_hidden = {"well:120:200:false:false:"};
   hub->options = test::spriteModeOptions(true);
   auto m = make<WorldMap>(1.0, 20, 1.0);
@@ -499,13 +499,14 @@ TEST_F(WorldMapTiledTest, TheSampleTiledMapInTheHdStyleMatchesItsPicture) {
   ASSERT_EQ(members(m->group_touch_hide).size(), 1u);
   const auto roof = members(m->group_touch_hide)[0];
   EXPECT_EQ(m->getName(roof), "roof");
-  m->updateTouchHide(0);
+  // The house above the town hides while the hero stands there, and stands at the ford.
+  m->updateTouchHide(2);
   EXPECT_FALSE(roof->visible);
+  m->updateTouchHide(0);
+  EXPECT_TRUE(roof->visible);
   lock(camera);
   m->draw();
   EXPECT_TRUE(matchesGolden(*picture(camera), std::string(EV_SOURCE_DIR) + "/tests/data/world_map_tiled.png"));
-  m->updateTouchHide(2);
-  EXPECT_TRUE(roof->visible);
 }
 
 }  // namespace

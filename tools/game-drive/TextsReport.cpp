@@ -16,6 +16,7 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
@@ -52,6 +53,11 @@ struct Drawn {
   // A check box's or radio's label stands beside its button, not on it.
   bool beside = false;
   std::string id;
+  // A label made of pieces (a picture and texts): the group they stand in.
+  const kite::KtBasic* labelGroup = nullptr;
+  // The last button among its group's earlier members: when the letters start on it, the card
+  // they must stay on.
+  std::optional<Box> card;
 };
 
 Box onScreen(kite::KtObject& o, double w, double h) {
@@ -88,6 +94,8 @@ class Walk {
   std::string _where;
   int _count = 0;
   bool _beside = false;
+  // The last button met among the current group's members.
+  std::optional<Box> _card;
   std::map<const kite::KtBasic*, std::string> _indexed;
 
   static std::string className(const Ref<kite::KtState>& s) {
@@ -99,6 +107,8 @@ class Walk {
     if (!group || !group->hasMembers()) return;
     const std::string outer = _where;
     const bool wasBeside = _beside;
+    const std::optional<Box> outerCard = _card;
+    _card.reset();
     if (auto n = widgetName(object)) _where = *n;
     // A widget the screen added by a name of its own is known by that name in the layout.
     if (auto* layout = dynamic_cast<kite::addons::ui::KtUI*>(object))
@@ -113,6 +123,7 @@ class Walk {
     }
     _where = outer;
     _beside = wasBeside;
+    _card = outerCard;
   }
 
   void one(const Ref<kite::KtBasic>& m) {
@@ -128,9 +139,15 @@ class Walk {
     d.layer = _layer;
     d.id = idOf(m.get());
     auto button = vellum::core::cast<kite::ui::KtTypedButtonBase>(m);
+    if (vellum::core::cast<kite::text::KtText>(m)) d.card = _card;
     drawn.push_back(d);
+    if (button) _card = d.box;
     if (button && button->get_spriteLabel() && button->get_spriteLabel()->visible &&
-        button->get_spriteLabel()->exists) {
+        button->get_spriteLabel()->exists &&
+        kite::group::KtTypedGroupBase::resolveGroup(button->get_spriteLabel().get())) {
+      labelPieces(*button->get_spriteLabel(), sprite.get(), d.id + "/label");
+    } else if (button && button->get_spriteLabel() && button->get_spriteLabel()->visible &&
+               button->get_spriteLabel()->exists) {
       const auto& label = button->get_spriteLabel();
       Drawn l;
       l.sprite = label;
@@ -141,6 +158,29 @@ class Walk {
       l.beside = _beside || !d.box.contains(l.box.x + l.box.w / 2, l.box.y + l.box.h / 2);
       l.id = d.id + "/label";
       drawn.push_back(l);
+    }
+  }
+
+  // The pieces of a label group (a tab's head, count and key), each a label of the button, a
+  // text known by its own name.
+  void labelPieces(kite::KtSprite& label, const kite::KtSprite* of, const std::string& id) {
+    auto* group = kite::group::KtTypedGroupBase::resolveGroup(&label);
+    if (!group) return;
+    for (int32_t i = 0; i < group->length; ++i) {
+      auto m = group->basicMemberAt(i);
+      auto piece = vellum::core::cast<kite::KtSprite>(m);
+      if (!piece || !piece->visible || !piece->exists) continue;
+      Drawn p;
+      p.sprite = piece;
+      p.box = onScreen(*piece, piece->get_width(), piece->get_height());
+      p.layer = _layer;
+      p.labelOf = of;
+      p.labelGroup = &label;
+      auto n = widgetName(m.get());
+      if (!n)
+        if (auto t = vellum::core::cast<kite::addons::ui::KtUIText>(m); t && t->name) n = t->name;
+      p.id = id + "/" + (n ? *n : "#" + std::to_string(i));
+      drawn.push_back(p);
     }
   }
 
@@ -175,6 +215,20 @@ Box inked(const Drawn& d, kite::text::KtText& t) {
   else if (align == A::RIGHT) b.x += spare;
   b.w = tw;
   b.h = th;
+  // Lines left blank at the top (room kept for a name above) or at the end hold no letters.
+  const int32_t lines = field->get_numLines();
+  int32_t top = 0, bottom = 0;
+  while (top < static_cast<int32_t>(t.text.size()) && t.text[top] == '\n') ++top;
+  for (size_t i = t.text.size(); i > static_cast<size_t>(top) && t.text[i - 1] == '\n'; --i)
+    ++bottom;
+  if (top + bottom < lines) {
+    for (int32_t i = 0; i < top; ++i) {
+      const double lh = field->getLineMetrics(i).height;
+      b.y += lh;
+      b.h -= lh;
+    }
+    for (int32_t i = lines - bottom; i < lines; ++i) b.h -= field->getLineMetrics(i).height;
+  }
   return b;
 }
 
@@ -200,14 +254,53 @@ std::optional<Box> panelOf(const std::vector<Drawn>& all, size_t i, const Box& i
   return std::nullopt;
 }
 
-bool fits(const kite::text::KtText& t, const Box& ink, const std::optional<Box>& panel) {
+// Whether the letters of an earlier text of the same screen or dialog meet these: a heading
+// drawn into its body's first line.
+bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
+  for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
+    if (all[j].sprite == all[i].sprite) continue;
+    auto other = vellum::core::cast<kite::text::KtText>(all[j].sprite);
+    if (!other || !other->textField || other->text.empty()) continue;
+    const Box o = inked(all[j], *other);
+    if (o.w <= 0 || o.h <= 0) continue;
+    // More than a pixel of rounding either way.
+    const double across = std::min(ink.x + ink.w, o.x + o.w) - std::max(ink.x, o.x);
+    const double down = std::min(ink.y + ink.h, o.y + o.h) - std::max(ink.y, o.y);
+    if (across > 1 && down > 1) return true;
+  }
+  return false;
+}
+
+bool fits(const std::vector<Drawn>& all, size_t i, const kite::text::KtText& t, const Box& ink,
+          const std::optional<Box>& panel) {
   // A pixel of rounding either way is no cut.
   constexpr double slack = 1;
   if (t.textField->get_textWidth() > t.textField->get_width() + slack) return false;
   const Box screen{0, 0, static_cast<double>(kite::KtG::width),
                    static_cast<double>(kite::KtG::height)};
   if (!screen.holds(ink, slack)) return false;
+  // On a card the letters stay inside it, clear of its edges.
+  const auto& card = all[i].card;
+  if (card && card->contains(ink.x, ink.y) && !card->holds(ink, 0)) return false;
+  if (meetsEarlierText(all, i, ink)) return false;
   return !panel || panel->holds(ink, slack);
+}
+
+// A text of a label made of pieces painted over by a picture of the same label (a key drawn
+// on the hero's head): any pixel of the picture under the letters.
+bool onLabelPicture(const std::vector<Drawn>& all, size_t i, const Box& ink) {
+  const Drawn& me = all[i];
+  if (!me.labelGroup) return false;
+  for (const Drawn& o : all) {
+    if (o.labelGroup != me.labelGroup || o.sprite == me.sprite ||
+        vellum::core::cast<kite::text::KtText>(o.sprite))
+      continue;
+    // Inside a pixel's rounding of the letters' box.
+    for (double y = std::floor(ink.y) + 1; y < ink.y + ink.h - 1; ++y)
+      for (double x = std::floor(ink.x) + 1; x < ink.x + ink.w - 1; ++x)
+        if (paints(o, o.box, x + 0.5, y + 0.5)) return true;
+  }
+  return false;
 }
 
 // Something of the same screen or dialog drawn after the item, not part of it, painting the
@@ -258,13 +351,13 @@ std::vector<std::string> shownTexts() {
     auto text = vellum::core::cast<kite::text::KtText>(all[i].sprite);
     if (!text || !text->textField || text->text.empty()) continue;
     const Box ink = inked(all[i], *text);
-    bool hidden = covered(all, i, ink);
+    bool hidden = covered(all, i, ink) || onLabelPicture(all, i, ink);
     // A label's button under something is as unusable as a covered label.
     for (size_t j = 0; !hidden && all[i].labelOf && j < i; ++j)
       if (all[j].sprite.get() == all[i].labelOf) hidden = covered(all, j, all[j].box);
     lines.push_back("text " + all[i].id + " " + number(ink.x) + "," + number(ink.y) + " " +
                     number(ink.w) + "x" + number(ink.h) + " fits=" +
-                    (fits(*text, ink, panelOf(all, i, ink)) ? "yes" : "no") + " covered=" +
+                    (fits(all, i, *text, ink, panelOf(all, i, ink)) ? "yes" : "no") + " covered=" +
                     (hidden ? "yes" : "no") + " \"" + quoted(text->text) + "\"");
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);

@@ -10,15 +10,20 @@ namespace gameDrive {
 // `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
 // letters take, in game pixels as the main camera shows it. A button's label is named
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes
-// it under, else by the nearest named group's with "/#<n>" its place there.
+// it under, else by the nearest named group's with "/#<n>" its place there; a text of a label
+// made of pieces (a tab's count and key beside its hero's head) is "<button>/label/<name>".
+// Lines left blank at the top of a text take no part in its box.
 // fits=no: a line wider than its field, or the letters outside the screen or outside their
 // panel: a button's box for its label (not a check box's or radio's, nor a label its button
 // sets off outside itself, as below a star: such a one stands beside it), else the last
-// picture drawn before the text under its middle and no smaller.
+// picture drawn before the text under its middle and no smaller; or, for a text that starts
+// on a button drawn before it in its group (a card), letters not wholly inside that card; or
+// letters that meet those of a text drawn before it (a heading drawn into its body).
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the
 // letters, or for a label the middle of its button (a dialog hides the screen under it on
-// purpose, so only its own widgets count; a tooltip counts, as it hides what it lies over). A
-// quote, a backslash or a line break in the text is written \", \\ and \n.
+// purpose, so only its own widgets count; a tooltip counts, as it hides what it lies over);
+// or, in a label made of pieces, a picture of it paints under the letters. A quote, a
+// backslash or a line break in the text is written \", \\ and \n.
 std::vector<std::string> shownTexts();
 
 }  // namespace gameDrive

@@ -577,14 +577,15 @@ Ref<BitmapData> sigilSheet(int32_t s) {
   return b;
 }
 
-// The map preview's endless-waves sign: a black figure eight lying down, twice as wide as high.
-Ref<BitmapData> infinity(int32_t h) {
+// The endless-waves sign: a figure eight lying down, twice as wide as high; black for the map
+// preview's pale panel, white for the wave bar's "more" button.
+Ref<BitmapData> infinity(int32_t h, Argb ink = 0xFF101010u) {
   const int32_t w = 2 * h;
-  return frame(w, h, [w, h](double x, double y) -> Argb {
+  return frame(w, h, [w, h, ink](double x, double y) -> Argb {
     const double r = h * 0.3, t = h * 0.09;
     const double d = std::min(std::fabs(std::hypot(x - w * 0.3, y - h * 0.5) - r),
                               std::fabs(std::hypot(x - w * 0.7, y - h * 0.5) - r));
-    return d < t ? 0xFF101010u : 0u;
+    return d < t ? ink : 0u;
   });
 }
 
@@ -618,6 +619,7 @@ void addWaveBarArt(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
   }
   out.emplace_back("assets/gfx/_hd/ui/doodads/sigils.png", sigilSheet(96));
   out.emplace_back("assets/gfx/_hd/ui/doodads/infinity_black.png", infinity(48));
+  out.emplace_back("assets/gfx/_hd/ui/doodads/infinity_white.png", infinity(24, 0xFFF0F0F0u));
   out.emplace_back("assets/gfx/_hd/enemies/unknown/icon.png", unknownMonster(96));
   out.emplace_back("assets/gfx/_orig/enemies/unknown/icon.png", unknownMonster(24));
   out.emplace_back("assets/gfx/_orig/ui/doodads/sigils.png", sigilSheet(14));

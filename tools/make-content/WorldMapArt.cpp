@@ -322,8 +322,9 @@ std::vector<std::pair<std::string, std::string>> tiledTexts() {
   const int32_t bridgeX = riverAt(ROAD_ROW) * TILED_TILE - 20;
   map += " <objectgroup name=\"bridge_left\">\n" +
          object(id++, 11, bridgeX, ROAD_ROW * TILED_TILE + 44, 120, 48) + " </objectgroup>\n";
-  // Over the first node (212, 148 at draw scale 1 is 424, 296 in the map's pixels).
-  map += " <objectgroup name=\"roof\">\n" + object(id++, 12, 344, 356, 160, 120) + " </objectgroup>\n";
+  // Above the town's node, as the index's feature: 118, 34 at draw scale 1 is 236, 68 in the
+  // map's pixels, its bottom at 188.
+  map += " <objectgroup name=\"roof\">\n" + object(id++, 12, 236, 188, 160, 120) + " </objectgroup>\n";
   map += "</map>\n";
   return {{"assets/tiled/overworld/map.tmx", map}};
 }

@@ -147,6 +147,35 @@ void UI_BattleCharacterMenu::onFirstShowChars(const Ref<kite::util::KtTimer>&) {
 
 // --- tabs ---
 
+namespace {
+
+// A tab too small for its count, a head of its width and its key apart (the sample's are 26 by
+// 30): the head is drawn smaller, under the count and left of the key, and the count stands
+// clear of the key, so that no text lies on the hero or on the other.
+void fitTabPieces(double tw, double th, KtUIText& count, kite::KtSprite& head, KtUIText& key) {
+  if (key.text.empty() || !key.textField || !count.textField) return;
+  const double keyLeft = std::trunc(tw - 1 - key.textField->get_textWidth());
+  const double countBottom = std::ceil(count.y + count.textField->get_textHeight());
+  const bool overKey = head.x + head.get_width() > keyLeft && head.y + head.get_height() > key.y;
+  const bool overCount = head.y < countBottom;
+  if (!overKey && !overCount) return;
+  const double roomW = keyLeft - 1, roomH = th - countBottom;
+  if (roomW <= 0 || roomH <= 0 || head.get_width() <= 0 || head.get_height() <= 0) return;
+  const double k = std::min({1.0, roomW / head.get_width(), roomH / head.get_height()});
+  head.scale->set(k, k);
+  head.updateHitbox();
+  head.set_x(std::trunc(std::max(0.0, (keyLeft - head.get_width()) * 0.5)));
+  head.set_y(std::trunc(countBottom + std::max(0.0, (roomH - head.get_height()) * 0.5)));
+  // The count's letters, centred, end left of the key's when they would meet it.
+  const double countWidth = count.textField->get_textWidth();
+  if (key.y < countBottom && (tw + countWidth) * 0.5 > keyLeft - 1) {
+    count.set_alignment(kite::text::KtTextAlign::LEFT);
+    count.set_x(std::trunc(std::max(0.0, std::min((tw - countWidth) * 0.5, keyLeft - 1 - countWidth))));
+  }
+}
+
+}  // namespace
+
 void UI_BattleCharacterMenu::initTabMenu() {
   if (!_charTabMenu) return;
   auto templ = vellum::core::cast<KtUIText>(getAsset("tab_text"));
@@ -221,6 +250,7 @@ void UI_BattleCharacterMenu::initTabMenu() {
         const double gap = head->y - (label->y + label->get_height());
         if (gap > 5) head->set_y(head->y + gap * 0.5);
       }
+      fitTabPieces(tw, th, *label, *head, *hotkey);
       tab->setCenterLabelOffset(0, 0);
       tab->set_y(tab->y + 1);
       group->add(head);

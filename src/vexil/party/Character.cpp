@@ -410,6 +410,26 @@ std::string Character::toString() {
          " colors = " + showColors() + " itemHandles=" + handles + " items=" + worn + "}";
 }
 
+int32_t Character::get_spendablePoints() {
+  const auto& cls = class_ptr ? class_ptr : PartyData::getCharacterClass(_charClass);
+  if (skill_points <= 0 || !cls || !cls->isMcguffin || !cls->skillTree) return skill_points;
+  const auto& tree = cls->skillTree;
+  int32_t room = 0;
+  for (const auto* list : {tree->attacks.get(), tree->passives.get()}) {
+    if (!list) continue;
+    for (const auto& skill : *list) {
+      if (!skill) continue;
+      const std::string name = skill->name ? *skill->name : std::string();
+      const int32_t level = tree->GetSkillLevel(name, skillLevels.get());
+      // A spell not learned yet is locked to points.
+      if (skill->GetInfo("type") == "spell" && level == 0) continue;
+      if (!tree->CheckForReqs(name, _level, skillLevels.get())) continue;
+      room += std::max(0, skill->maxLevel - level);
+    }
+  }
+  return std::min(skill_points, room);
+}
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::Character, "com.corvanta.vexil.Character",

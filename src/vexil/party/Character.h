@@ -75,6 +75,10 @@ class Character : public vellum::core::Object {
   bool _at_level_cap = false;
 
   virtual int32_t get_skillPointsSpent() { return skillPointsSpent; }
+  // The unspent points a player can spend now, as the party screen counts them: all of them,
+  // but for the protected hero, whose spells come with the story, no more than its learned
+  // skills can still take.
+  virtual int32_t get_spendablePoints();
   virtual bool get_canUndoSkills() { return skillsTouched; }
   // The class's display name; raises without a class.
   virtual std::string get_className();

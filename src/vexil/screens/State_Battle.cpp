@@ -239,6 +239,8 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
     addPicture(ids, std::string("assets/gfx/") + blockStyle + "ui/doodads/sigils.png");
   }
   addPicture(ids, U::gfx("_hd/tiles/sigils"));
+  // The layout's endless-waves sign on the "more" button.
+  addPicture(ids, U::gfx("_hd/ui/doodads/infinity_white"));
   addPicture(ids, "assets/gfx/_orig/ui/battle_selecter.png");
   const bool hdCrater = hd && vellum::Assets::exists(U::gfx("_hd/features/mcguffin_crater"));
   addPicture(ids, U::gfx(std::string(hdCrater ? "_hd/" : "_orig/") + "features/mcguffin_crater"));

@@ -409,7 +409,9 @@ void State_Cutscene::create() {
   textBox = textBoxAt(bubbleX + SCALE_X * 7, bubbleY + SCALE_Y * 7, bubbleW - SCALE_X * 14,
                       "verdana", "bold", SCALE_VALUE * 18, Align::LEFT);
   textBox->set_bold(true);
-  textBox2 = textBoxAt(bubbleX + SCALE_X * 5, bubbleY + SCALE_Y * 5, bubbleW - SCALE_X * 30,
+  // The body's first line is left blank for the name: it starts low enough that the name's
+  // descenders ("Ferryman") stay clear of the line under it.
+  textBox2 = textBoxAt(bubbleX + SCALE_X * 5, bubbleY + SCALE_Y * 12, bubbleW - SCALE_X * 30,
                        "verdana", "", SCALE_VALUE * 18, Align::LEFT);
   narrBox = textBoxAt(0, SCALE_Y * 75, SCREEN_WIDTH, "moolboran", "", SCALE_VALUE * 50,
                       Align::CENTER);

@@ -469,13 +469,23 @@ void State_Party::placeItemSelecter() {
 void State_Party::refreshCharacter() {
   onCharacterChanged();
   if (_selectedGem && _selected_char)
-    _selectedGem->showPoints(_selected_char->skill_points, _selectedGem->isGold());
+    _selectedGem->showPoints(_selected_char->get_spendablePoints(), _selectedGem->isGold());
 }
 
 void State_Party::enterSkillMode() {
   buildTree();
   _ui->setMode("skills");
   for (const auto& g : gems) g->showPoints();
+  // Left from the rewards with no hero chosen, the panel shows the hero whose tree is shown,
+  // the protected one, rather than an empty card above that tree.
+  if (!_selectedGem) {
+    auto pd = party();
+    for (const auto& g : gems)
+      if (pd && g && g->char_ && g->char_ == pd->_mcguffin) {
+        selectGem(g, g->char_);
+        break;
+      }
+  }
   if (_skillsMenu && _selected_char) _skillsMenu->refresh(_selected_char);
   if (_item_selecter) _item_selecter->set_visible(false);
   if (_skillsMenu) _skillsMenu->setDescriptionVisible(false);
@@ -710,7 +720,9 @@ void State_Party::countRewards() {
 std::string State_Party::getDiffStr(const std::string& difficulty) {
   if (difficulty == "casual") return UU::sysTxt("$MISC_CASUAL_SHORT");
   if (difficulty == "easy") return UU::sysTxt("$MISC_NORMAL_SHORT");
-  if (difficulty == "normal") return UU::sysTxt("$MISC_ADVANCED_SHORT");
+  // Medium is the advanced star of the preview; "Normal" is easy's name already.
+  if (difficulty == "med" || difficulty == "medium" || difficulty == "normal")
+    return UU::sysTxt("$MISC_ADVANCED_SHORT");
   if (difficulty == "hard") return UU::sysTxt("$MISC_EXTREME_SHORT");
   return "Normal";
 }

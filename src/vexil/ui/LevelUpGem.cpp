@@ -1,5 +1,6 @@
 #include "vexil/ui/LevelUpGem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kite/KtG.h"
@@ -49,6 +50,23 @@ double lineHeight(const Ref<KtUIText>& t) {
 
 double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
+}
+
+// One line no wider than the width: the letters shrink a size at a time, to two thirds of their
+// own at least; a text still wider stays so (the screen-text check tells it).
+void fitOneLine(KtUIText& t, double width, int32_t size) {
+  if (size <= 0) return;
+  t.set_size(size);
+  t.calcFrame(true);
+  const int32_t floor = std::max(6, size * 2 / 3);
+  auto over = [&] {
+    return t.textField &&
+           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1);
+  };
+  while (t.get_size() > floor && over()) {
+    t.set_size(t.get_size() - 1);
+    t.calcFrame(true);
+  }
 }
 
 OmniData& omni() {
@@ -123,6 +141,8 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
 
     txt_name->set_x(btn->x + UU::pt600(4) + iw);
     txt_name->set_y(btn->y);
+    _nameSize = txt_name->get_size();
+    fitName();
     txt_lvl->set_x(txt_name->x);
     txt_lvl->set_y(txt_name->y + txt_name->get_height());
 
@@ -156,6 +176,7 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
     txt_levelup->set_x(bar->x);
     txt_levelup->set_y(bar->y + (bar->get_height() - txt_levelup->get_height()) / 2);
     txt_levelup->set_fieldWidth(bar->get_width());
+    _levelUpSize = txt_levelup->get_size();
     refreshItemIcons();
   }
   add(txt_levelup);
@@ -330,7 +351,21 @@ void LevelUpGem::updateCharLevel(int32_t level) {
 }
 
 void LevelUpGem::updateCharName(const std::string& name) {
-  if (txt_name) txt_name->set_text(name);
+  if (!txt_name) return;
+  txt_name->set_text(name);
+  fitName();
+}
+
+void LevelUpGem::fitName() {
+  if (!txt_name || !btn) return;
+  const double room = whole(btn->x + btn->get_width() - txt_name->x - UU::pt600(3));
+  if (room > 0) fitOneLine(*txt_name, room, _nameSize);
+}
+
+void LevelUpGem::fitLevelUp() {
+  if (!txt_levelup || !bar) return;
+  fitOneLine(*txt_levelup, bar->get_width(), _levelUpSize);
+  txt_levelup->set_y(whole(bar->y + (bar->get_height() - txt_levelup->get_height()) / 2));
 }
 
 void LevelUpGem::updateCharIcon() {
@@ -390,7 +425,7 @@ void LevelUpGem::showPoints(int32_t points_, bool) {
   if (points_ != -1) {
     points = points_;
   } else if (char_) {
-    points = char_->skill_points;
+    points = char_->get_spendablePoints();
   }
   if (bar) bar->set_visible(true);
   tiny_speech_txt->set_x(whole(tiny_speech->x + (tiny_speech->get_width() - tiny_speech_txt->get_width()) / 2));
@@ -423,6 +458,7 @@ void LevelUpGem::showLevelUp() {
   txt_levelup->set_text(_levelups < 2
                             ? UU::sysTxt("$MISC_LEVEL_UP!", "", true)
                             : UU::sysTxt("$MISC_LEVEL_UPX", "", true) + std::to_string(_levelups));
+  fitLevelUp();
   txt_levelup->set_visible(true);
 }
 

@@ -94,7 +94,14 @@ class LevelUpGem : public kite::addons::ui::KtUIGroup {
   virtual void levelUp(bool playSound = true);
 
  private:
+  // The letter sizes the templates gave the name and the level-up line, before any fitting.
+  int32_t _nameSize = 0;
+  int32_t _levelUpSize = 0;
+
   std::string iconName();
+  // The name in the card's room right of the icon, the level-up line on its bar: one line each.
+  void fitName();
+  void fitLevelUp();
   double styleHeight(const std::string& id);
   void levelText(int32_t level, bool withCap);
   // The two worn items of equipment mode: by slot for the protected hero, else weapon and armour.

@@ -223,8 +223,8 @@ void UI_SkillsMenu::update(double elapsed) {
 
 void UI_SkillsMenu::makeTree() {
   std::string header = say("$MISC_SKILLS", "fu");
-  if (char_ && char_->skill_points > 0)
-    header += " (" + std::to_string(char_->skill_points) + ")";
+  const int32_t points = char_ ? char_->get_spendablePoints() : 0;
+  if (points > 0) header += " (" + std::to_string(points) + ")";
   if (txt_skill_points) txt_skill_points->set_text(header);
   destroyTree();
   auto tree = charClass ? charClass->skillTree : nullptr;
@@ -628,7 +628,7 @@ std::string UI_SkillsMenu::getRequiresText(const Ref<OrbNode>& node) {
 
 void UI_SkillsMenu::updateSkillDescription() {
   setDescriptionVisible(false);
-  const int32_t points = char_ ? char_->skill_points : 0;
+  const int32_t points = char_ ? char_->get_spendablePoints() : 0;
   if (!orbUnderMouse) {
     if (txt_skill_status)
       txt_skill_status->set_text(say(points < 1 ? "$UI_SKILLS_NO_POINTS"
@@ -699,9 +699,11 @@ void UI_SkillsMenu::updateSkillDescription() {
     resetFormat(txt_skill_desc_single_col);
     setMarked(txt_skill_desc_single_col, description ? text(description->str) : "");
     const std::string type = skill->GetInfo("type");
-    std::string footer = "footer";
+    // The passive's one line marks nothing, so its stat's note carries no asterisk; a type
+    // with no note has no footer rather than a stand-in word.
+    std::string footer;
     if (type == Skill::STAT_BOOST)
-      footer = GameTexts::getStatDescription(skill->GetInfo("stat"));
+      footer = GameTexts::getStatDescription(skill->GetInfo("stat"), false);
     else if (type == Skill::FLAVOR)
       footer = GameTexts::getFlavorDescription(skill, level, skill->GetInfo("flav"), 0, nullptr,
                                                node->unlocked);

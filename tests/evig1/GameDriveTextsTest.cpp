@@ -302,7 +302,7 @@ TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPl
 
 // The journal's links open pages that show what they promise: the road north (its link broken
 // over two lines takes a click on either), its picture a real one and no white stand-in, the
-// bestiary's crossing, and Back turns to the page before it, not to a blank one.
+// bestiary's crossing; and Back retraces the pages turned: the bestiary, then the road north.
 TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
   // "road north" starts the index text's second line; "the crossing" the bestiary's.
   const ShotRun r = driveWithShots(
@@ -311,7 +311,8 @@ TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
       "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
       "--click btn_continue --until State_Overworld --frames 30 --click journal_btn --frames 40 "
       "--point 120,169 --frames 30 --texts --shot {shot} --click btn_index_1 --frames 30 --texts "
-      "--point 130,169 --frames 30 --texts --click btn_back --frames 30 --texts");
+      "--point 130,169 --frames 30 --texts --click btn_back --frames 30 --texts --click btn_back "
+      "--frames 30 --texts");
   const auto& run = r.run;
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
@@ -324,11 +325,12 @@ TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
     if (l == "texts Popup_Journal") pages.emplace_back();
     if (!pages.empty() && l.rfind("text group_text/", 0) == 0) pages.back() += l + "\n";
   }
-  ASSERT_EQ(pages.size(), 4u) << run.out;
+  ASSERT_EQ(pages.size(), 5u) << run.out;
   EXPECT_NE(pages[0].find("\"The Road North\""), std::string::npos) << pages[0];
   EXPECT_NE(pages[1].find("see also the crossing"), std::string::npos) << pages[1];
   EXPECT_NE(pages[2].find("Beyond the ford the marsh begins."), std::string::npos) << pages[2];
-  EXPECT_NE(pages[3].find("At the ford the water runs fast."), std::string::npos) << pages[3];
+  EXPECT_EQ(pages[3], pages[1]) << "Back from the crossing: the bestiary as it was";
+  EXPECT_EQ(pages[4], pages[0]) << "and again: the road north";
   // The right page's picture, at 440,110: not a white box.
   int white = 0;
   for (int y = 110; y < 190; ++y)

@@ -19,6 +19,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -87,6 +88,9 @@ const char* const JOURNAL = R"(<journal>
   </entry>
   <entry category="journal" page="">
     <page><text>blank page</text></page>
+  </entry>
+  <entry category="journal" page="names">
+    <page><text>[berserker_ox] waits at [berserker_ox_pos] post. [berserker_ox_up]!</text></page>
   </entry>
 </journal>)";
 
@@ -296,6 +300,29 @@ TEST_F(Popup_JournalTest, NamePlaceholdersFillWithCaseAndPossessive) {
     SCOPED_TRACE(in);
     EXPECT_EQ(p->fillNames(in), out);
   }
+}
+
+// The game's word for someone met but not known, in the "ui" table; other keys as given.
+class StrangerLexicon : public LexiconEx {
+ public:
+  std::optional<std::string> get(const std::optional<std::string>& flag,
+                                 const std::optional<std::string>& context, bool safe) override {
+    if (context == "ui" && flag == "$MISC_STRANGER") return std::string("stranger");
+    return safe ? flag : std::nullopt;
+  }
+};
+
+// A page naming a hero by class and handle whom the party does not hold calls him by the
+// game's word for a stranger, its first letter raised, in every case the placeholder asks.
+TEST_F(Popup_JournalTest, APageWhoseHeroIsMissingNamesAStranger) {
+  hub->party_data = make<TwoHeroes>();
+  hub->LOCALE_DATA = make<StrangerLexicon>();
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  ASSERT_FALSE(hub->party_data->getCharacter("berserker", std::string("ox")));
+  p->openPage("journal:names");
+  EXPECT_EQ(texts(p),
+            std::vector<std::string>{"Stranger waits at Stranger's post. STRANGER!"});
 }
 
 TEST_F(Popup_JournalTest, LinkSpansGetOneButtonPerTargetOverTheirLettersAndArePooled) {

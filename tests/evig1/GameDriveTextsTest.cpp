@@ -338,4 +338,33 @@ TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
   EXPECT_LT(white, 2000) << "white pixels where the road's picture stands";
 }
 
+// The credits' first seconds, a look every third of a second: the roll passes under the
+// layout's bands, never over them. A text wholly on screen fits where it stands (drawn over a
+// band's edge it does not) or lies under something drawn after it.
+TEST(GameDriveTexts, TheCreditsRollUnderTheirBandsInTheFirstSeconds) {
+  std::string steps =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click btn_credits --until State_Credits";
+  for (int i = 0; i < 24; ++i) steps += " --frames 20 --texts";
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(steps);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  // The bottom band's top row: 94 % of the screen.
+  constexpr int BAND_TOP = 564;
+  int onScreen = 0, crossing = 0;
+  std::string wrong;
+  for (const auto& t : shownTextsOf(run.out)) {
+    if (t.screen != "State_Credits" || t.id.rfind("btn_skip", 0) == 0) continue;
+    if (t.y < 0 || t.y + t.h > 600 || t.w == 0 || t.h == 0) continue;
+    ++onScreen;
+    if (t.y < BAND_TOP && t.y + t.h > BAND_TOP) ++crossing;
+    if (!t.fits && !t.covered)
+      wrong += t.id + " " + std::to_string(t.x) + "," + std::to_string(t.y) + " " +
+               std::to_string(t.w) + "x" + std::to_string(t.h) + " \"" + t.text + "\"\n";
+  }
+  EXPECT_GT(onScreen, 20) << run.out;
+  EXPECT_GT(crossing, 2) << "texts met at the band's edge\n" << run.out;
+  EXPECT_EQ(wrong, "");
+}
+
 }  // namespace

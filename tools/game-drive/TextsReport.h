@@ -14,7 +14,8 @@ namespace gameDrive {
 // fits=no: a line wider than its field, or the letters outside the screen or outside their
 // panel: a button's box for its label (not a check box's or radio's, nor a label its button
 // sets off outside itself, as below a star: such a one stands beside it), else the last
-// picture drawn before the text under its middle and no smaller.
+// picture drawn before the text under its middle and no smaller; or a text (not a label) half
+// over a solid band drawn before it, as wide as it or wider, whose top or bottom edge it crosses.
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the
 // letters, or for a label the middle of its button (a dialog hides the screen under it on
 // purpose, so only its own widgets count; a tooltip counts, as it hides what it lies over). A

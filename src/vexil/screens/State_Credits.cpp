@@ -182,17 +182,8 @@ void State_Credits::_bakeCredits() {
 
 void State_Credits::piece(Piece::Kind kind, double x, double y, double width, int32_t size,
                           std::string text, std::string element, std::string url) {
-  Piece p;
-  p.kind = kind;
-  p.x = x;
-  p.y = y;
-  p.width = width;
-  p.size = size;
-  p.text = std::move(text);
-  p.url = std::move(url);
-  p.credit = creditNumber;
-  p.element = std::move(element);
-  pieces.push_back(std::move(p));
+  pieces.push_back(
+      {kind, x, y, width, size, std::move(text), std::move(url), creditNumber, std::move(element)});
 }
 
 void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
@@ -236,15 +227,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
                                            "; the credit is left out"));
     } else {
-      Piece heading;
-      heading.kind = Piece::Kind::HEADING;
-      heading.y = yOff;
-      heading.width = kite::KtG::width;
-      heading.size = headingSize;
-      heading.text = title;
-      heading.credit = creditNumber;
-      heading.element = "title";
-      member = makePiece(heading);
+      member = makePiece({Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
+                          headingSize, title, std::string(), creditNumber, "title"});
     }
     // A credit without its member gets no fade entries: the entries pair with the members.
     if (member) {

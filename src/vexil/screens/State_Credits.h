@@ -46,7 +46,7 @@ class State_Credits : public VEXILState {
   // Scroll speed in 600-high pixels a second.
   static constexpr double SPEED = 30;
   // Lines of one text block: a longer credit rolls as several blocks, one under the other, so
-  // no block's picture grows past what a bitmap may hold, and one made costs a frame little.
+  // no block's picture grows past what a bitmap may hold and one is quick to make in a frame.
   static constexpr size_t PIECE_LINES = 64;
   static constexpr double CURSOR_REFRESH = 0.25;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
@@ -113,12 +113,14 @@ class State_Credits : public VEXILState {
     std::string element;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
+  // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
   vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p);
   vellum::core::Ref<kite::KtSprite> makeLink(const Piece& p);
-  // Gives the text to the block and makes its picture now: one too large for a bitmap leaves
-  // the block empty, with a line on stderr naming the credit and its element.
+  // Gives the text to the block and makes its picture now (as it comes into view): one too
+  // large for a bitmap leaves the block empty, with a line on stderr naming the credit and its
+  // element.
   void fillBlock(const vellum::core::Ref<kite::addons::ui::KtUIText>& block, const Piece& p);
   Style style;
   // The pieces by their place in the roll, the next to be made, and the ones made now.

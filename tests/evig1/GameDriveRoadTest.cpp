@@ -851,4 +851,48 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
 }
 
+// A mod's credits of 4,000 backers rolled from the save screen: the roll holds about what the
+// screen shows, not a picture of every line (591 MB live, 624 MB resident when it held them
+// all), at its opening and twenty seconds on.
+TEST(GameDriveRoad, AModsCreditsOfFourThousandLinesRollInLittleMemory) {
+  const fs::path home =
+      fs::temp_directory_path() / ("evig-drive-backers-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/backers";
+  fs::create_directories(mod / "xml");
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  {
+    std::ofstream credits(mod / "xml/credits.xml");
+    credits << "<credits><credit><title value=\"Backers\"/>";
+    for (int i = 1; i <= 4000; ++i)
+      credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
+    credits << "</credit></credits>";
+  }
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
+      "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until State_Credits "
+      "--frames 60 --texts --heap --frames 1200 --heap -- -mod backers",
+      home);
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
+      << "the mod's credits roll\n" << run.out;
+  const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
+  std::vector<std::pair<double, double>> heaps;  // live, peak
+  std::istringstream in(run.out);
+  for (std::string l; std::getline(in, l);)
+    if (std::smatch m; std::regex_match(l, m, line))
+      heaps.emplace_back(std::stod(m[2]), std::stod(m[3]));
+  ASSERT_EQ(heaps.size(), 3u) << run.out;
+  constexpr double MiB = 1024.0 * 1024.0;
+  for (size_t i : {size_t{1}, size_t{2}})
+    EXPECT_LT(heaps[i].first - heaps[0].first, 32 * MiB)
+        << "the roll holds " << (heaps[i].first - heaps[0].first) / MiB << " MiB over the title";
+// The sanitizer build keeps shadow memory of its own.
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(heaps[2].second, 150 * MiB) << "resident at the most";
+#endif
+}
+
 }  // namespace

@@ -304,7 +304,7 @@ TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPl
 
 // The journal's links open pages that show what they promise: the road north (its link broken
 // over two lines takes a click on either), its picture a real one and no white stand-in, the
-// bestiary's crossing, and Back turns to the page before it, not to a blank one.
+// bestiary's crossing; and Back retraces the pages turned: the bestiary, then the road north.
 TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
   // "road north" starts the index text's second line; "the crossing" the bestiary's.
   const ShotRun r = driveWithShots(
@@ -313,7 +313,8 @@ TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
       "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
       "--click btn_continue --until State_Overworld --frames 30 --click journal_btn --frames 40 "
       "--point 120,169 --frames 30 --texts --shot {shot} --click btn_index_1 --frames 30 --texts "
-      "--point 130,169 --frames 30 --texts --click btn_back --frames 30 --texts");
+      "--point 130,169 --frames 30 --texts --click btn_back --frames 30 --texts --click btn_back "
+      "--frames 30 --texts");
   const auto& run = r.run;
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
@@ -326,16 +327,46 @@ TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
     if (l == "texts Popup_Journal") pages.emplace_back();
     if (!pages.empty() && l.rfind("text group_text/", 0) == 0) pages.back() += l + "\n";
   }
-  ASSERT_EQ(pages.size(), 4u) << run.out;
+  ASSERT_EQ(pages.size(), 5u) << run.out;
   EXPECT_NE(pages[0].find("\"The Road North\""), std::string::npos) << pages[0];
   EXPECT_NE(pages[1].find("see also the crossing"), std::string::npos) << pages[1];
   EXPECT_NE(pages[2].find("Beyond the ford the marsh begins."), std::string::npos) << pages[2];
-  EXPECT_NE(pages[3].find("At the ford the water runs fast."), std::string::npos) << pages[3];
+  EXPECT_EQ(pages[3], pages[1]) << "Back from the crossing: the bestiary as it was";
+  EXPECT_EQ(pages[4], pages[0]) << "and again: the road north";
   // The right page's picture, at 440,110: not a white box.
   int white = 0;
   for (int y = 110; y < 190; ++y)
     for (int x = 440; x < 560; ++x) white += (shot->getPixel32(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
   EXPECT_LT(white, 2000) << "white pixels where the road's picture stands";
+}
+
+// The credits' first seconds, a look every third of a second: the roll passes under the
+// layout's bands, never over them. A text wholly on screen fits where it stands (drawn over a
+// band's edge it does not) or lies under something drawn after it.
+TEST(GameDriveTexts, TheCreditsRollUnderTheirBandsInTheFirstSeconds) {
+  std::string steps =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click btn_credits --until State_Credits";
+  for (int i = 0; i < 24; ++i) steps += " --frames 20 --texts";
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(steps);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  // The bottom band's top row: 94 % of the screen.
+  constexpr int BAND_TOP = 564;
+  int onScreen = 0, crossing = 0;
+  std::string wrong;
+  for (const auto& t : shownTextsOf(run.out)) {
+    if (t.screen != "State_Credits" || t.id.rfind("btn_skip", 0) == 0) continue;
+    if (t.y < 0 || t.y + t.h > 600 || t.w == 0 || t.h == 0) continue;
+    ++onScreen;
+    if (t.y < BAND_TOP && t.y + t.h > BAND_TOP) ++crossing;
+    if (!t.fits && !t.covered)
+      wrong += t.id + " " + std::to_string(t.x) + "," + std::to_string(t.y) + " " +
+               std::to_string(t.w) + "x" + std::to_string(t.h) + " \"" + t.text + "\"\n";
+  }
+  EXPECT_GT(onScreen, 20) << run.out;
+  EXPECT_GT(crossing, 2) << "texts met at the band's edge\n" << run.out;
+  EXPECT_EQ(wrong, "");
 }
 
 }  // namespace

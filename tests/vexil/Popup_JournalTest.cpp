@@ -19,6 +19,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -87,6 +88,9 @@ const char* const JOURNAL = R"(<journal>
   </entry>
   <entry category="journal" page="">
     <page><text>blank page</text></page>
+  </entry>
+  <entry category="journal" page="names">
+    <page><text>[berserker_ox] waits at [berserker_ox_pos] post. [berserker_ox_up]!</text></page>
   </entry>
 </journal>)";
 
@@ -175,10 +179,7 @@ TEST_F(Popup_JournalTest, SubPagesTurnAndMoreHidesBeforeOnlyLockedContent) {
   ASSERT_TRUE(p);
   p->openPage("journal:deeds");
   EXPECT_EQ(texts(p), std::vector<std::string>{"zero"});
-  EXPECT_FALSE(shown(p, "btn_back"));
   EXPECT_TRUE(shown(p, "btn_more"));
-  p->onClickBack();
-  EXPECT_EQ(p->sub_page, 0);
   p->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("more"))}));
   EXPECT_EQ(p->sub_page, 1);
   EXPECT_EQ(texts(p), std::vector<std::string>{"one"});
@@ -186,6 +187,48 @@ TEST_F(Popup_JournalTest, SubPagesTurnAndMoreHidesBeforeOnlyLockedContent) {
   EXPECT_FALSE(shown(p, "btn_more"));  // sub-page 2 holds only a locked text
   p->onClickMore();
   EXPECT_TRUE(texts(p).empty());
+}
+
+// Back retraces the pages turned, links, tabs and "more" alike, the latest first; with none
+// left it turns to the sub-page before, and stays on the first.
+TEST_F(Popup_JournalTest, BackRetracesThePagesTurnedThenTheSubPages) {
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  auto tab = cast<KtUIButton>(p->_ui->getAsset("btn_index_0"));
+  EXPECT_FALSE(shown(p, "btn_back")) << "the first page has nothing to go back to";
+  p->getEvent("click_button", tab, Dynamic(), Dynamic::array({Dynamic(std::string("index"))}));
+  EXPECT_FALSE(shown(p, "btn_back")) << "the page's own tab turns no page";
+  auto back = [&] {
+    p->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("back"))}));
+    return p->curr_index + ":" + p->curr_page + ":" + std::to_string(p->sub_page);
+  };
+  p->onClickLink("journal:deeds");
+  p->onClickMore();
+  p->onClickLink("journal:links");
+  EXPECT_TRUE(shown(p, "btn_back"));
+  EXPECT_FALSE(tab->toggled);
+  EXPECT_EQ(back(), "journal:deeds:1");
+  EXPECT_EQ(texts(p), std::vector<std::string>{"one"});
+  EXPECT_EQ(back(), "journal:deeds:0");
+  EXPECT_EQ(back(), "journal:index:0");
+  EXPECT_TRUE(tab->toggled) << "the index's tab is on again";
+  EXPECT_FALSE(shown(p, "btn_back"));
+  EXPECT_EQ(back(), "journal:index:0") << "nothing before the first page";
+  // A page opened at its third sub-page, with the way there forgotten: the sub-pages before.
+  p->openPage("journal:deeds:2");
+  p->history.clear();
+  EXPECT_EQ(back(), "journal:deeds:1");
+  EXPECT_EQ(back(), "journal:deeds:0");
+
+  // The way back keeps the latest pages only.
+  for (size_t i = 0; i < Popup_Journal::HISTORY_PAGES + 6; ++i)
+    p->openPage("journal:deeds:" + std::to_string(i % 3));
+  EXPECT_EQ(p->history.size(), Popup_Journal::HISTORY_PAGES);
+  p->close();
+  step();
+  p = openJournal();
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(p->history.empty()) << "a book opened again starts at its index";
 }
 
 TEST_F(Popup_JournalTest, TabsShowWhenUnlockedAndOpenTheirOwnCategory) {
@@ -257,6 +300,29 @@ TEST_F(Popup_JournalTest, NamePlaceholdersFillWithCaseAndPossessive) {
     SCOPED_TRACE(in);
     EXPECT_EQ(p->fillNames(in), out);
   }
+}
+
+// The game's word for someone met but not known, in the "ui" table; other keys as given.
+class StrangerLexicon : public LexiconEx {
+ public:
+  std::optional<std::string> get(const std::optional<std::string>& flag,
+                                 const std::optional<std::string>& context, bool safe) override {
+    if (context == "ui" && flag == "$MISC_STRANGER") return std::string("stranger");
+    return safe ? flag : std::nullopt;
+  }
+};
+
+// A page naming a hero by class and handle whom the party does not hold calls him by the
+// game's word for a stranger, its first letter raised, in every case the placeholder asks.
+TEST_F(Popup_JournalTest, APageWhoseHeroIsMissingNamesAStranger) {
+  hub->party_data = make<TwoHeroes>();
+  hub->LOCALE_DATA = make<StrangerLexicon>();
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  ASSERT_FALSE(hub->party_data->getCharacter("berserker", std::string("ox")));
+  p->openPage("journal:names");
+  EXPECT_EQ(texts(p),
+            std::vector<std::string>{"Stranger waits at Stranger's post. STRANGER!"});
 }
 
 TEST_F(Popup_JournalTest, LinkSpansGetOneButtonPerTargetOverTheirLettersAndArePooled) {

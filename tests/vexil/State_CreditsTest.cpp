@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,31 @@ class State_CreditsTest : public test::BattleScreenFixture {
     for (const auto& m : *screen->group->get_members())
       if (auto t = cast<KtUIText>(m)) out.push_back({t->text, t->y - screen->group->y, t->get_size()});
     return out;
+  }
+  struct Rolled {
+    // Every scrolling text made on the way, once, in the order made (y in the roll).
+    std::vector<Shown> texts;
+    // The most widgets the roll held at once, and the tallest text's height.
+    size_t most = 0;
+    double tallest = 0;
+  };
+  // Carries the roll past the top of the screen, `jump` pixels a frame.
+  Rolled rollThrough(double jump) {
+    Rolled r;
+    // By its place in the roll: a dropped widget's address may serve a later one.
+    std::set<std::pair<double, double>> seen;
+    for (double y = 0; y > -screen->YY - jump; y -= jump) {
+      screen->dorkscroll->y = y;
+      frame(17);
+      r.most = std::max(r.most, screen->group->get_members()->size());
+      for (const auto& m : *screen->group->get_members())
+        if (auto t = cast<KtUIText>(m);
+            t && seen.insert({t->x, t->y - screen->group->y}).second) {
+          r.texts.push_back({t->text, t->y - screen->group->y, t->get_size()});
+          r.tallest = std::max(r.tallest, t->get_height());
+        }
+    }
+    return r;
   }
   Ref<kite::KtState> requested() { return game->_requestedState; }
   Ref<MusicLog> music;
@@ -170,9 +196,11 @@ TEST_F(State_CreditsTest, FourColumnLinesGoLeftMiddleRightLeft) {
   for (const auto& m : *screen->group->get_members()) EXPECT_FALSE(cast<KtUIButton>(m));
 }
 
-// A credit longer than one bitmap may be tall rolls as blocks of lines, one under the other,
-// at the largest game height too; a line that alone is too tall is left out with a message.
-TEST_F(State_CreditsTest, ALongCreditRollsInBlocksAndATooTallLineIsLeftOut) {
+// A long credit rolls as blocks of lines, one under the other, each made as it comes into
+// view and dropped once it has passed, at the largest game height too: every line shows once,
+// in order, while the roll holds a few blocks at a time; a line that alone is too tall for a
+// picture is left out with a message.
+TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineIsLeftOut) {
   const int32_t width = kite::KtG::width, height = kite::KtG::height;
   std::string lines;
   for (int i = 1; i <= 2000; ++i) lines += "<text value='backer " + std::to_string(i) + "'/>";
@@ -188,22 +216,25 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksAndATooTallLineIsLeftOut) {
       open(std::string("<credit") + (columns ? " columnview='true'" : "") + ">" + lines +
            "</credit>");
       ASSERT_EQ(kite::KtG::get_state(), screen) << what;
+      EXPECT_LT(scrolling().size(), 10u) << what << ": only the first blocks are made at once";
+      const Rolled rolled = rollThrough(size.h / 2.0);
       std::string all[3];
       std::vector<double> tops;
       size_t blocks = 0;
-      for (const auto& m : *screen->group->get_members()) {
-        auto t = cast<KtUIText>(m);
-        if (!t || t->text.empty()) continue;
-        EXPECT_LE(t->get_height(), vellum::display::BitmapData::MAX_DIMENSION) << what;
-        all[columns ? blocks % 3 : 0] += t->text;
-        if (!columns || blocks % 3 == 0) tops.push_back(t->y - screen->group->y);
+      for (const Shown& t : rolled.texts) {
+        if (t.text.empty()) continue;
+        all[columns ? blocks % 3 : 0] += t.text;
+        if (!columns || blocks % 3 == 0) tops.push_back(t.y);
         ++blocks;
       }
+      EXPECT_LE(rolled.tallest, vellum::display::BitmapData::MAX_DIMENSION) << what;
       const double step = screen->pt(22), first = size.h + screen->pt(35);
       if (columns) {
         EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
         EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
+        ASSERT_GE(tops.size(), 2u) << what;
         EXPECT_EQ(tops[1] - first, 64 * step) << what;
+        EXPECT_LE(rolled.most, 3u * 3 + 1) << what << ": three rows of columns and the heading";
       } else {
         EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
         std::string expected;
@@ -212,9 +243,10 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksAndATooTallLineIsLeftOut) {
         ASSERT_EQ(tops.size(), 32u);
         for (size_t k = 0; k < tops.size(); ++k)
           EXPECT_EQ(tops[k], first + double(k) * 64 * step) << what << " block " << k;
+        EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
       }
       EXPECT_EQ(screen->YY, first + (columns ? 667 : 2000) * step + screen->pt(45)) << what;
-      for (int i = 0; i < 3; ++i) frame(17);
+      EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
       EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
     }
   }

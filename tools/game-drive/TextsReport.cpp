@@ -271,6 +271,32 @@ bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
   return false;
 }
 
+// A band of the same screen or dialog drawn before the text (a picture not a text, as wide as
+// the letters or wider, not their panel) whose top or bottom edge the letters cross, laid over
+// the part of it they share: a text rolled or placed half over a bar it does not stand on. A
+// button's label is judged by its button alone.
+bool overABand(const std::vector<Drawn>& all, size_t i, const Box& ink,
+               const std::optional<Box>& panel) {
+  constexpr double slack = 1;
+  if (all[i].labelOf) return false;
+  for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
+    const Drawn& o = all[j];
+    if (vellum::core::cast<kite::text::KtText>(o.sprite)) continue;
+    const Box& b = o.box;
+    if (panel && b.x == panel->x && b.y == panel->y && b.w == panel->w && b.h == panel->h)
+      continue;
+    if (b.x > ink.x + slack || b.x + b.w < ink.x + ink.w - slack) continue;
+    const double top = std::max(b.y, ink.y), bottom = std::min(b.y + b.h, ink.y + ink.h);
+    const double left = ink.x, right = ink.x + ink.w;
+    if (bottom - top <= slack || b.holds(ink, slack)) continue;
+    // A frame, clear inside, is no band.
+    if (paints(o, b, (left + right) / 2, (top + bottom) / 2) &&
+        paints(o, b, b.x + b.w / 2, b.y + b.h / 2))
+      return true;
+  }
+  return false;
+}
+
 bool fits(const std::vector<Drawn>& all, size_t i, const kite::text::KtText& t, const Box& ink,
           const std::optional<Box>& panel) {
   // A pixel of rounding either way is no cut.
@@ -355,9 +381,11 @@ std::vector<std::string> shownTexts() {
     // A label's button under something is as unusable as a covered label.
     for (size_t j = 0; !hidden && all[i].labelOf && j < i; ++j)
       if (all[j].sprite.get() == all[i].labelOf) hidden = covered(all, j, all[j].box);
+    const auto panel = panelOf(all, i, ink);
+    const bool fit = fits(all, i, *text, ink, panel) && !overABand(all, i, ink, panel);
     lines.push_back("text " + all[i].id + " " + number(ink.x) + "," + number(ink.y) + " " +
                     number(ink.w) + "x" + number(ink.h) + " fits=" +
-                    (fits(all, i, *text, ink, panelOf(all, i, ink)) ? "yes" : "no") + " covered=" +
+                    (fit ? "yes" : "no") + " covered=" +
                     (hidden ? "yes" : "no") + " \"" + quoted(text->text) + "\"");
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);

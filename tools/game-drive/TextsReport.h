@@ -18,7 +18,8 @@ namespace gameDrive {
 // sets off outside itself, as below a star: such a one stands beside it), else the last
 // picture drawn before the text under its middle and no smaller; or, for a text that starts
 // on a button drawn before it in its group (a card), letters not wholly inside that card; or
-// letters that meet those of a text drawn before it (a heading drawn into its body).
+// letters that meet those of a text drawn before it (a heading drawn into its body); or a text (not a label) half
+// over a solid band drawn before it, as wide as it or wider, whose top or bottom edge it crosses.
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the
 // letters, or for a label the middle of its button (a dialog hides the screen under it on
 // purpose, so only its own widgets count; a tooltip counts, as it hides what it lies over);

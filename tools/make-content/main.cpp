@@ -159,6 +159,44 @@ double midi(int note) {
   return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
+// Levels in dB of full scale, so that at equal music and effect volumes an effect stands a few
+// dB over the track it plays with and neither drowns the other: a track's whole RMS, an
+// effect's loudest 50 ms (the interface's and a loop's quieter, beneath the game's own).
+constexpr double MUSIC_LEVEL = -20, EFFECT_LEVEL = -12, QUIET_LEVEL = -16;
+// The most a level's gain may lift a peak to.
+constexpr double MOST_PEAK = 0.9;
+
+double decibels(double meanSquare) { return 10 * std::log10(std::max(meanSquare, 1e-20)); }
+
+double wholeLevel(const Mono& m) {
+  double sum = 0;
+  for (double v : m) sum += v * v;
+  return decibels(m.empty() ? 0 : sum / static_cast<double>(m.size()));
+}
+
+double loudest50ms(const Mono& m) {
+  const size_t window = RATE / 20;
+  double best = 0, sum = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    sum += m[i] * m[i];
+    if (i >= window) sum -= m[i - window] * m[i - window];
+    best = std::max(best, sum / static_cast<double>(std::min(window, m.size())));
+  }
+  return decibels(best);
+}
+
+// The sound scaled from the level it has to the level asked, its peaks kept under MOST_PEAK.
+Mono atLevel(Mono m, double has, double wanted) {
+  double peak = 0;
+  for (double v : m) peak = std::max(peak, std::abs(v));
+  double gain = std::pow(10.0, (wanted - has) / 20);
+  if (peak > 0) gain = std::min(gain, MOST_PEAK / peak);
+  for (double& v : m) v *= gain;
+  return m;
+}
+
+Mono track(const Mono& m) { return atLevel(m, wholeLevel(m), MUSIC_LEVEL); }
+
 // Stereo with a little width: the right side a few samples behind the left.
 std::vector<uint8_t> encodeStereo(const Mono& mono) {
   std::vector<float> samples(mono.size() * 2);
@@ -190,8 +228,8 @@ bool makePartyMusic(const fs::path& dir) {
                               {72, 76, 79, 84}}, 0.22, 0.12);
   Mono failure = progression({{45, 48, 52, 57}, {44, 47, 52, 56}, {43, 46, 50, 55},
                               {40, 45, 48, 52}}, 0.36, 0.1);
-  bool ok = writeIfChanged(dir / "victory.ogg", encodeStereo(victory));
-  return writeIfChanged(dir / "failure.ogg", encodeStereo(failure)) && ok;
+  bool ok = writeIfChanged(dir / "victory.ogg", encodeStereo(track(victory)));
+  return writeIfChanged(dir / "failure.ogg", encodeStereo(track(failure))) && ok;
 }
 
 // The title track (an intro rising to the first chord, then a loop that returns to it), the
@@ -210,22 +248,22 @@ bool makeMusic(const fs::path& folder) {
   // The battle's own: a low minor march.
   Mono battle = progression({{45, 52, 57, 60}, {43, 50, 55, 58}, {41, 48, 53, 57},
                              {40, 47, 52, 56}}, 0.2, 0.12);
-  bool ok = writeIfChanged(dir / "title_intro.ogg", encodeStereo(intro));
-  ok = writeIfChanged(dir / "title.ogg", encodeStereo(title)) && ok;
-  ok = writeIfChanged(dir / "battle.ogg", encodeStereo(battle)) && ok;
-  ok = writeIfChanged(dir / "happy.ogg", encodeStereo(happy)) && ok;
+  bool ok = writeIfChanged(dir / "title_intro.ogg", encodeStereo(track(intro)));
+  ok = writeIfChanged(dir / "title.ogg", encodeStereo(track(title))) && ok;
+  ok = writeIfChanged(dir / "battle.ogg", encodeStereo(track(battle))) && ok;
+  ok = writeIfChanged(dir / "happy.ogg", encodeStereo(track(happy))) && ok;
   // The credits after the ending: a slow, warm descent.
   Mono ending = progression({{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65},
                              {55, 59, 62, 67}}, 0.4, 0.1);
-  ok = writeIfChanged(dir / "ending_credits.ogg", encodeStereo(ending)) && ok;
+  ok = writeIfChanged(dir / "ending_credits.ogg", encodeStereo(track(ending))) && ok;
   // The sample town scene's: a lilting major "town_theme" and, after dark, a hushed minor
   // "river_night".
   Mono town = progression({{62, 66, 69, 74}, {67, 71, 74, 79}, {64, 67, 71, 76},
                            {69, 73, 76, 81}}, 0.28, 0.11);
   Mono river = progression({{50, 53, 57, 62}, {46, 50, 53, 58}, {48, 52, 55, 60},
                             {45, 49, 52, 57}}, 0.45, 0.09);
-  ok = writeIfChanged(dir / "town_theme.ogg", encodeStereo(town)) && ok;
-  ok = writeIfChanged(dir / "river_night.ogg", encodeStereo(river)) && ok;
+  ok = writeIfChanged(dir / "town_theme.ogg", encodeStereo(track(town))) && ok;
+  ok = writeIfChanged(dir / "river_night.ogg", encodeStereo(track(river))) && ok;
   return makePartyMusic(dir) && ok;
 }
 
@@ -236,13 +274,14 @@ bool makeEffects(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   bool ok = true;
-  auto write = [&](const std::string& name, const Mono& m) {
-    ok = writeIfChanged(dir / (name + ".ogg"), encodeStereo(m)) && ok;
+  auto write = [&](const std::string& name, const Mono& m, double level = EFFECT_LEVEL) {
+    ok = writeIfChanged(dir / (name + ".ogg"), encodeStereo(atLevel(m, loudest50ms(m), level))) &&
+         ok;
   };
   for (int v = 1; v <= 2; ++v) {
     Mono click = silence(0.08);
     addNote(click, 0, 0.06, v == 1 ? 1400 : 1100, 0.4);
-    write("click_" + std::to_string(v), click);
+    write("click_" + std::to_string(v), click, QUIET_LEVEL);
     // A filtered noise sweep.
     Noise noise(100 + v);
     Mono scroll = silence(0.3);
@@ -253,7 +292,7 @@ bool makeEffects(const fs::path& folder) {
       low += a * (noise.next() - low);
       scroll[i] = 0.6 * low * std::sin(std::numbers::pi * t / 0.3);
     }
-    write("scroll_" + std::to_string(v), scroll);
+    write("scroll_" + std::to_string(v), scroll, QUIET_LEVEL);
   }
   // A stone block set down (the redesign dialog opens and closes with it): a dull knock over a
   // short gritty rattle.
@@ -324,7 +363,7 @@ bool makeEffects(const fs::path& folder) {
     Mono hint = silence(0.5);
     addNote(hint, 0, 0.3, midi(88), 0.16);
     addNote(hint, 0.09, 0.35, midi(95), 0.12);
-    write("hint", hint);
+    write("hint", hint, QUIET_LEVEL);
   }
   for (int v = 1; v <= 5; ++v) {
     Noise noise(200 + v);
@@ -405,7 +444,7 @@ bool makeEffects(const fs::path& folder) {
       const double t = static_cast<double>(i) / RATE;
       hum[i] = 0.2 * std::sin(TAU * 110 * t) + 0.1 * std::sin(TAU * 220 * t + 0.5 * std::sin(TAU * 3 * t));
     }
-    write("ember_loop", hum);
+    write("ember_loop", hum, QUIET_LEVEL);
   }
   {
     // A defender falls: a tone sliding down under a dull thud.

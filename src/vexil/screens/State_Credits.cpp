@@ -139,7 +139,7 @@ void State_Credits::_bakeCredits() {
   if (!headingSample || !regularSample)
     throw vellum::core::Error(std::string(LAYOUT_ID) +
                               ": the credits need the texts \"text_heading\" and \"text_regular\"");
-  Style style;
+  style = Style();
   style.heading = FontDef::copyFromKtText(headingSample);
   style.regular = FontDef::copyFromKtText(regularSample);
   style.link = style.regular->clone();
@@ -159,20 +159,34 @@ void State_Credits::_bakeCredits() {
   add(dorkscroll);
   dorkscroll->velocity->y = -pt(SPEED);
 
+  pieces.clear();
+  shown.clear();
+  nextPiece = 0;
   creditNumber = 0;
   if (root)
     for (const XmlElement& credit : root.elements("credit")) {
       ++creditNumber;
-      bakeCredit(credit, style, lineStep);
+      bakeCredit(credit, lineStep);
     }
+  // A fading credit's lines stand at its own place, above the roll's.
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.y < b.y; });
 
   max_time = YY / pt(SPEED);
-  // The layout's decoration and the skip button stay above the credits.
-  remove(_ui);
+  // The layout's decoration and the skip button stay above the credits: taken out of its
+  // place (not left as a hole the next add fills) and put last.
+  remove(_ui, true);
   add(_ui);
+  roll();
 }
 
-void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, double& lineStep) {
+void State_Credits::piece(Piece::Kind kind, double x, double y, double width, int32_t size,
+                          std::string text, std::string element, std::string url) {
+  pieces.push_back(
+      {kind, x, y, width, size, std::move(text), std::move(url), creditNumber, std::move(element)});
+}
+
+void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   const XmlElement titleNode = credit.hasElement("title") ? credit.element("title") : XmlElement();
   std::string title = titleNode ? U::xml_str(titleNode, "value") : std::string();
   const std::string size = U::xml_str(credit, "size");
@@ -184,24 +198,19 @@ void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, dou
       regularSize = row.regular;
       lineStep = pt(row.step);
     }
-  style.heading->set_size(pt(headingSize));
-  style.regular->set_size(pt(regularSize));
+  headingSize = pt(headingSize);
+  regularSize = pt(regularSize);
   title = lexicon::Replace::flags(title, std::vector<std::string>{"$N"},
                                   std::vector<std::string>{"\n"});
-
-  auto heading = textAt(0, YY, kite::KtG::width, style.heading);
-  fillBlock(heading, title, "title");
 
   const bool fading = U::xml_bool(credit, "end_fade");
   double yOff = titleNode ? pt(U::xml_i(titleNode, "y_off")) : 0;
   if (fading) {
-    heading->set_y(yOff);
     const XmlElement img = credit.hasElement("img") ? credit.element("img") : XmlElement();
     const std::string folder = img ? U::xml_str(img, "folder") : std::string();
     const std::string id = img ? U::xml_str(img, "value") : std::string();
-    Ref<kite::KtSprite> member = heading;
+    Ref<kite::KtSprite> member;
     if (!folder.empty() && !id.empty()) {
-      member = nullptr;
       try {
         if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
                                               kite::KtG::height / IMAGE_HEIGHT)) {
@@ -217,6 +226,9 @@ void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, dou
       if (!member)
         vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
                                            "; the credit is left out"));
+    } else {
+      member = makePiece({Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
+                          headingSize, title, std::string(), creditNumber, "title"});
     }
     // A credit without its member gets no fade entries: the entries pair with the members.
     if (member) {
@@ -233,7 +245,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, dou
                                                            U::xml_i(credit, "time_out"))));
     }
   } else {
-    group->add(heading);
+    piece(Piece::Kind::HEADING, 0, YY, kite::KtG::width, headingSize, title, "title");
     YY += pt(TITLE_GAP);
   }
 
@@ -257,42 +269,70 @@ void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, dou
         texts[i % 3] += U::xml_str(lines[i], "value") + "\n";
         if (i % 3 == 0) YY += lineStep;
       }
-      for (int c = 0; c < 3; ++c) {
-        auto column = textAt(columnX[c], y, columnWidth[c], style.regular);
-        fillBlock(column, texts[c], element(first, last));
-        group->add(column);
-      }
+      for (int c = 0; c < 3; ++c)
+        piece(Piece::Kind::LINES, columnX[c], y, columnWidth[c], regularSize, texts[c],
+              element(first, last));
     }
   } else {
     for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
       const size_t last = std::min(lines.size(), first + PIECE_LINES);
-      auto block = textAt(0, fading ? yOff : YY, kite::KtG::width, style.regular);
+      const double y = fading ? yOff : YY;
       std::string text;
       for (size_t i = first; i < last; ++i) {
         const XmlElement& line = lines[i];
         if (U::xml_str(line, "website").empty()) {
           text += U::xml_str(line, "value") + "\n";
         } else {
-          makeLink(line, style, fading ? yOff : YY - pt(LINK_RAISE));
+          piece(Piece::Kind::LINK, 0, fading ? yOff : YY - pt(LINK_RAISE), 0, pt(LINK_FONT),
+                U::xml_str(line, "website"), "text " + std::to_string(i + 1),
+                U::xml_str(line, "url"));
           text += "\n";
         }
         if (!fading) YY += lineStep;
       }
-      fillBlock(block, text, element(first, last));
-      group->add(block);
+      piece(Piece::Kind::LINES, 0, y, kite::KtG::width, regularSize, text, element(first, last));
     }
   }
   if (!fading) YY += pt(CREDIT_GAP);
 }
 
-void State_Credits::fillBlock(const Ref<KtUIText>& block, const std::string& text,
-                              const std::string& element) {
-  block->set_text(text);
+Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p) {
+  if (p.kind == Piece::Kind::LINK) return makeLink(p);
+  const Ref<FontDef>& font = p.kind == Piece::Kind::HEADING ? style.heading : style.regular;
+  font->set_size(p.size);
+  auto t = textAt(p.x, p.y, p.width, font);
+  fillBlock(t, p);
+  return t;
+}
+
+void State_Credits::roll() {
+  if (!group) return;
+  const double top = group->y, lookAhead = 2.0 * kite::KtG::height;
+  // Dropped once wholly above the screen; the sprite's height is its picture's.
+  for (size_t i = 0; i < shown.size();) {
+    const auto& [at, sprite] = shown[i];
+    if (top + pieces[at].y + sprite->get_height() < 0) {
+      group->remove(sprite, true);
+      shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (; nextPiece < pieces.size() && top + pieces[nextPiece].y < lookAhead; ++nextPiece) {
+    if (auto sprite = makePiece(pieces[nextPiece])) {
+      group->add(sprite);
+      shown.emplace_back(nextPiece, sprite);
+    }
+  }
+}
+
+void State_Credits::fillBlock(const Ref<KtUIText>& block, const Piece& p) {
+  block->set_text(p.text);
   try {
     block->get_height();
   } catch (const vellum::core::Error& e) {
     std::fputs(("assets/xml/" + std::string(CREDITS_ID) + ".xml: credit " +
-                std::to_string(creditNumber) + ", " + element + ": " + e.message() +
+                std::to_string(p.credit) + ", " + p.element + ": " + e.message() +
                 "; it is not drawn\n")
                    .c_str(),
                stderr);
@@ -301,15 +341,15 @@ void State_Credits::fillBlock(const Ref<KtUIText>& block, const std::string& tex
   }
 }
 
-void State_Credits::makeLink(const XmlElement& line, const Style& style, double y) {
+Ref<kite::KtSprite> State_Credits::makeLink(const Piece& p) {
   if (!kite::KtG::bitmap->checkCache(LINK_BACKGROUND))
     kite::KtG::bitmap->create(pt(LINK_WIDTH), pt(LINK_HEIGHT), 0xFF000000u, false,
                               std::string(LINK_BACKGROUND));
-  const std::string url = U::xml_str(line, "url");
-  auto btn = make<KtUIButton>(0, 0, U::xml_str(line, "website"),
+  const std::string url = p.url;
+  auto btn = make<KtUIButton>(0, 0, p.text,
                               vellum::core::Callable<void()>([this, url] { onButt(url); }), false);
   btn->loadGraphicsMultiple({KtUIButton::Asset(std::string(LINK_BACKGROUND))});
-  style.link->set_size(pt(LINK_FONT));
+  style.link->set_size(p.size);
   if (style.link->format) style.link->format->color = web_color;
   if (btn->label) style.link->apply(nullptr, btn->label);
   btn->setCenterLabelOffset(0, 0);
@@ -317,9 +357,9 @@ void State_Credits::makeLink(const XmlElement& line, const Style& style, double 
   btn->over_color = web_color_2;
   btn->autoCenterLabel();
   btn->set_x(static_cast<int32_t>((kite::KtG::width - btn->get_width()) * 0.5));
-  btn->set_y(y);
+  btn->set_y(p.y);
   btn->name = url;
-  group->add(btn);
+  return btn;
 }
 
 void State_Credits::update(double elapsed) {
@@ -327,6 +367,7 @@ void State_Credits::update(double elapsed) {
   if (get_destroyed()) return;
   time += elapsed;
   if (group && dorkscroll) group->set_y(static_cast<int32_t>(dorkscroll->y));
+  roll();
   if (!flip_mouse && time > CURSOR_REFRESH) {
     flip_mouse = true;
     Main::refreshMouse();
@@ -373,6 +414,8 @@ void State_Credits::updateFades(double t) {
 
 void State_Credits::destroy() {
   dorkscroll = nullptr;
+  shown.clear();
+  pieces.clear();
   group = nullptr;
   group_fade = nullptr;
   list_fade_params.clear();

@@ -29,6 +29,9 @@ class StructStringPoint;
 // up from below the screen; once the list has passed, the fading credits fade in, and out
 // when they ask to, at fixed places. Only "skip" leaves: to the title after the ending (opened
 // with its music), back to the save screen when opened from it (keeping the menu's music).
+// The roll is baked as pieces with their places; a piece's widget is made when it comes within
+// a screen of the bottom edge and dropped once it has passed the top, so however long the
+// credits, the roll holds about what two screens show.
 class State_Credits : public VEXILState {
   VELLUM_CLASS(State_Credits)
  public:
@@ -43,7 +46,7 @@ class State_Credits : public VEXILState {
   // Scroll speed in 600-high pixels a second.
   static constexpr double SPEED = 30;
   // Lines of one text block: a longer credit rolls as several blocks, one under the other, so
-  // no block's picture grows past what a bitmap may hold.
+  // no block's picture grows past what a bitmap may hold and one is quick to make in a frame.
   static constexpr size_t PIECE_LINES = 64;
   static constexpr double CURSOR_REFRESH = 0.25;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
@@ -88,18 +91,43 @@ class State_Credits : public VEXILState {
   std::string musicName() const;
   // The fades at t seconds after the list has passed; update runs it each frame until done.
   void updateFades(double t);
+  // Makes the pieces that have come within a screen of the bottom edge and drops those that
+  // have passed the top, at the roll's place now; update runs it each frame.
+  void roll();
+  // The scrolling widgets made now.
+  size_t piecesShown() const { return shown.size(); }
 
  private:
   struct Style {
     vellum::core::Ref<kite::addons::ui::FontDef> heading, regular, link;
   };
-  void bakeCredit(const vellum::xml::XmlElement& credit, const Style& style, double& lineStep);
-  void makeLink(const vellum::xml::XmlElement& line, const Style& style, double y);
-  // Gives the text to the block and makes its picture now: one too large for a bitmap leaves
-  // the block empty, with a line on stderr naming the credit and its element.
-  void fillBlock(const vellum::core::Ref<kite::addons::ui::KtUIText>& block, const std::string& text,
-                 const std::string& element);
-  // 1-based number of the credit being baked, for those lines.
+  // A scrolling widget as baked: a heading, a block of lines (or a column's) or a link.
+  struct Piece {
+    enum class Kind { HEADING, LINES, LINK } kind = Kind::LINES;
+    double x = 0, y = 0, width = 0;
+    int32_t size = 0;
+    // The text, or a link's label.
+    std::string text, url;
+    // Where it stands in the file, for a line on stderr: the credit (1-based) and its element.
+    size_t credit = 0;
+    std::string element;
+  };
+  void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
+  // Adds a piece of the credit being baked to the roll.
+  void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
+             std::string element, std::string url = std::string());
+  vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p);
+  vellum::core::Ref<kite::KtSprite> makeLink(const Piece& p);
+  // Gives the text to the block and makes its picture now (as it comes into view): one too
+  // large for a bitmap leaves the block empty, with a line on stderr naming the credit and its
+  // element.
+  void fillBlock(const vellum::core::Ref<kite::addons::ui::KtUIText>& block, const Piece& p);
+  Style style;
+  // The pieces by their place in the roll, the next to be made, and the ones made now.
+  std::vector<Piece> pieces;
+  size_t nextPiece = 0;
+  std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
+  // 1-based number of the credit being baked.
   size_t creditNumber = 0;
 };
 

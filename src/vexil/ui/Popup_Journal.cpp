@@ -168,6 +168,11 @@ void Popup_Journal::openPage(const std::string& id, int32_t sub) {
   std::string page = parts.size() > 1 ? parts[1] : std::string();
   if (parts.size() == 1) sub = 0;
   if (parts.size() > 2 && !isNumber(parts[2], sub)) sub = 0;
+  leavePage(category, page, sub);
+  showPage(category, page, sub);
+}
+
+void Popup_Journal::showPage(const std::string& category, const std::string& page, int32_t sub) {
   if (page == "index") {
     auto it = indexBtns.find(category);
     clickTab(it == indexBtns.end() ? nullptr : it->second);
@@ -228,18 +233,33 @@ void Popup_Journal::clearEverything() {
   }
 }
 
+void Popup_Journal::leavePage(const std::string& category, const std::string& page,
+                              int32_t sub) {
+  // The book's first opening turns from no page, and a page opened again from itself is no turn.
+  if (curr_index.empty() || (category == curr_index && page == curr_page && sub == sub_page))
+    return;
+  if (history.size() >= HISTORY_PAGES) history.erase(history.begin());
+  history.push_back({curr_index, curr_page, sub_page});
+}
+
 void Popup_Journal::onClickMore() {
+  leavePage(curr_index, curr_page, sub_page + 1);
   ++sub_page;
   updateText();
 }
 
 void Popup_Journal::onClickBack() {
-  sub_page = std::max(0, sub_page - 1);
-  updateText();
+  if (history.empty()) {
+    sub_page = std::max(0, sub_page - 1);
+    return updateText();
+  }
+  const Visit back = history.back();
+  history.pop_back();
+  showPage(back.category, back.page, back.sub);
 }
 
 void Popup_Journal::updatePages(const Xml& entry) {
-  if (button_back) button_back->set_visible(sub_page > 0);
+  if (button_back) button_back->set_visible(sub_page > 0 || !history.empty());
   int32_t last = 0;
   bool matched = false;
   for (const Xml& page : entry.elements("page")) {
@@ -631,6 +651,7 @@ Popup_Journal::Button Popup_Journal::fetchButton(double x, double y, double w, d
 void Popup_Journal::destroy() {
   indexBtns.clear();
   imageNames.clear();
+  history.clear();
   group_text = group_link_btns = group_imgs = nullptr;
   button_back = button_more = nullptr;
   dummy_txt = nullptr;

@@ -21,8 +21,8 @@ class JournalLinkStyle;
 
 // The journal (layout "ui/popup_journal"): a tab per unlocked index entry with its count of
 // new items, one page of one category at a time in numbered sub-pages, and links in the text
-// to other pages. Pages are "<category>:<page>[:<sub page>]". Tells its screen
-// "close_journal" when it closes. Page elements are hidden and reused, never destroyed.
+// to other pages; Back retraces the pages turned from. Pages are
+// "<category>:<page>[:<sub page>]". Tells its screen "close_journal" when it closes. Page elements are hidden and reused, never destroyed.
 class Popup_Journal : public VEXILPopUp {
   VELLUM_CLASS(Popup_Journal)
  public:
@@ -47,6 +47,15 @@ class Popup_Journal : public VEXILPopUp {
   // The sources of the pictures that are no widgets (entity sprites), which have no name.
   std::map<const kite::KtSprite*, std::string> imageNames;
 
+  // The pages turned from, the latest last: Back retraces them before it turns sub-pages.
+  struct Visit {
+    std::string category, page;
+    int32_t sub = 0;
+  };
+  std::vector<Visit> history;
+  // The most pages Back retraces; older ones are forgotten.
+  static constexpr size_t HISTORY_PAGES = 64;
+
   // Origins of the two pages and the size of one; set by every initJournal.
   static double PAGE_LEFT_X, PAGE_LEFT_Y, PAGE_RIGHT_X, PAGE_RIGHT_Y, PAGE_WIDTH, PAGE_HEIGHT;
 
@@ -63,6 +72,7 @@ class Popup_Journal : public VEXILPopUp {
   virtual void updateText();
   virtual void clearEverything();
   virtual void onClickMore();
+  // To the page turned from last, else the sub-page before.
   virtual void onClickBack();
   virtual void updatePages(const Xml& entry);
   virtual bool isMoreContent(const Xml& entry, int32_t from, int32_t to);
@@ -97,6 +107,11 @@ class Popup_Journal : public VEXILPopUp {
   virtual std::string fillNames(const std::string& text);
   void destroy() override;
 
+ private:
+  // Remembers the page shown before a turn to the page given, for Back.
+  void leavePage(const std::string& category, const std::string& page, int32_t sub);
+  // Toggles the category's tab on its index page (none elsewhere) and renders the page.
+  void showPage(const std::string& category, const std::string& page, int32_t sub);
 };
 
 }  // namespace com::corvanta::vexil

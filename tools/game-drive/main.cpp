@@ -738,7 +738,10 @@ class Driver {
     const int32_t engine = kite::input::keyboard::KtKey::fromString(vellum::core::Ascii::upper(name));
     if (engine != kite::input::keyboard::KtKey::NONE)
       for (int32_t scan = 0; scan < SDL_NUM_SCANCODES; ++scan) {
-        const SDL_Keycode k = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scan));
+        const auto sc = static_cast<SDL_Scancode>(scan);
+        SDL_Keycode k = SDL_GetKeyFromScancode(sc);
+        // Without a display SDL has no keymap of its own; a key's name reads its default one.
+        if (k == SDLK_UNKNOWN) k = SDL_GetKeyFromName(SDL_GetScancodeName(sc));
         if (k != SDLK_UNKNOWN && vellum::ui::Keyboard::keyCodeOf(k, scan) == engine) return {k, scan};
       }
     const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());

@@ -2,7 +2,8 @@
 // often in one frame), through the application's loop into the game's own start-up: the
 // vertical keys move the finger as the pad's cursor does, the first menu key of a screen shows
 // the finger on the first widget as it stands, one Return presses what the finger shows (also
-// on a window tall enough to be drawn magnified), and Back closes the tips.
+// on a window tall enough to be drawn magnified), Back closes the tips, and Menu opens the
+// world map's menu as the pad's menu button does.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,9 +16,12 @@
 #include "kite/system/scaleModes/ShaderScaleMode.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_YouGot.h"
 #include "vexil/ui/Popup_NewGame.h"
+#include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/ui/Popup_Tips.h"
 #include "vexil/util/IVEXILState.h"
 
@@ -89,6 +93,17 @@ class KeyboardQueueTest : public testing::WindowStartUpFixture {
       loopStep();
     }
     return nullptr;
+  }
+  // Return until the state is a settled T: the first may show the finger, the next presses.
+  template <class T>
+  Ref<T> returnUntil() {
+    for (int i = 0; i < 3 && !cast<T>(KtG::get_state()); ++i) {
+      enter();
+      for (int j = 0; j < 30 && !cast<T>(KtG::get_state()); ++j) loopStep();
+    }
+    if (stepUntilSettled<T>() < 0) return nullptr;
+    for (int j = 0; j < 12; ++j) loopStep();
+    return cast<T>(KtG::get_state());
   }
   Ref<State_Title> title;
 };
@@ -177,6 +192,30 @@ TEST_F(KeyboardQueueTest, OnAMagnifiedWindowOneReturnPressesWhereTheFingerShows)
               (options->y + options->get_height() / 2) * scale, 2)
       << "the pointer stands where the window shows the button";
   EXPECT_TRUE(dialogOf<State_Options>(title)) << "one Return opened the options";
+}
+
+// From the title to the world map by Return alone; there Menu (Escape) opens its menu and
+// Back closes it.
+TEST_F(KeyboardQueueTest, TheRoadToTheWorldMapGoesByReturnAndItsMenuByMenuAndBack) {
+  ASSERT_NO_FATAL_FAILURE(startAtTitle());
+  pointerAside();
+  auto menu = returnUntil<State_SaveMenu>();
+  ASSERT_TRUE(menu);
+  pointerAside();
+  enter();
+  enter();
+  auto dialog = dialogOf<Popup_NewGame>(menu);
+  ASSERT_TRUE(dialog) << "the first slot's new game";
+  pointerAside();
+  ASSERT_TRUE(returnUntil<State_YouGot>()) << "the default settings";
+  pointerAside();
+  auto map = returnUntil<State_Overworld>();
+  ASSERT_TRUE(map);
+  tapQueued(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(dialogOf<Popup_OverworldMenu>(map)) << "Menu opened the map's menu";
+  back();
+  for (int i = 0; i < 10 && map->subState; ++i) loopStep();
+  EXPECT_EQ(map->subState, nullptr) << "Back closed it";
 }
 
 }  // namespace

@@ -165,6 +165,19 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
     auto* popup = dynamic_cast<VEXILPopUp*>(owner());
     if (popup && popup->aCancel && keys && keys->type == HotKeyType::Keyboard)
       popup->onActionDigital(*popup->aCancel);
+  } else if (kind == 2 && name == "menu") {
+    // A keyboard's "menu" is the pad's menu button of the set in force (the world map's
+    // "map_menu", a menu set's "menu_menu").
+    const Ref<HotKeys>& keys = hotKeys();
+    const auto& hub = OmniData::OMNI;
+    if (!keys || keys->type != HotKeyType::Keyboard || !hub || !hub->actionManager) return;
+    Ref<KtActionSet> set = hub->actionManager->getSetActivatedForDevice(KtInputDevice::ALL);
+    if (!set || !set->digitalActions) return;
+    for (const Action& action : *set->digitalActions)
+      if (action && (action->name == "map_menu" || action->name == "menu_menu")) {
+        if (IVEXILState* s = owner()) s->onActionDigital(*action);
+        return;
+      }
   }
 }
 

@@ -1,9 +1,11 @@
-// Full screen asked of a display that keeps the window's size (the dummy driver's headless
-// window, as a desktop without a window manager): the game lays out for the window it really
-// has, the pointer lands where the player points, a size the desktop gives later is laid out
-// anew, and the saved option starts the next run the same way.
+// Full screen asked of a display that takes the mode but keeps the window's size (the dummy
+// driver's headless window): the game lays out for the window it really has, the pointer lands
+// where the player points, a size the desktop gives later is laid out anew, and the saved
+// option starts the next run the same way. A desktop that refuses the mode (X without a window
+// manager) leaves the game in its window, told and not saved.
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/addons/ui/KtUI.h"
@@ -11,10 +13,12 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "loom/app/Config.h"
 #include "loom/ui/Window.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/display/Application.h"
 #include "vellum/display/Stage.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -102,6 +106,40 @@ TEST_F(FullScreenWindowTest, TheSavedFullScreenOptionStartsTheNextRunLaidOut) {
   Main::setWindow(false, true, true, false);
   EXPECT_FALSE(window().get_fullscreen());
   expectLaidOutForTheWindow("back in a window");
+}
+
+// The desktop keeps the window as it was: the game stays windowed at the stored size, the
+// options and their file keep no full screen, the title says why, and the next start is a
+// plain window again.
+TEST_F(FullScreenWindowTest, FullScreenTheDesktopRefusesIsAWindowToldAndNotSaved) {
+  auto* stage = KtG::get_stage();
+  stage->displayStateChanged = [stage](vellum::display::StageDisplayState state) {
+    if (state != vellum::display::StageDisplayState::NORMAL)
+      stage->set_displayState(vellum::display::StageDisplayState::NORMAL);
+  };
+  startAtTitleWith({"-fullscreen"});
+  EXPECT_FALSE(window().get_fullscreen());
+  EXPECT_FALSE(KtG::get_fullscreen());
+  EXPECT_EQ(window().get_width(), 800) << "the stored 1280 x 720 does not fit the screen";
+  EXPECT_EQ(window().get_height(), 600);
+  expectLaidOutForTheWindow("after the refusal");
+  ASSERT_TRUE(OmniData::OMNI && OmniData::OMNI->options);
+  EXPECT_FALSE(OmniData::OMNI->options->getBool("video.fullscreen"));
+  vellum::core::BackgroundWriter::flush();
+  const std::string saved = testfiles::readAll(Main::saveFolder() + "options.xml");
+  EXPECT_NE(saved.find("<fullscreen value=\"false\"/>"), std::string::npos) << saved;
+  auto title = vellum::core::cast<State_Title>(KtG::get_state());
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(vellum::core::cast<Popup_Confirmation>(title->subState)) << "no line on screen";
+
+  stop();
+  app = nullptr;
+  openWindow();
+  startAtTitleWith({});
+  EXPECT_FALSE(window().get_fullscreen());
+  EXPECT_FALSE(vellum::core::cast<Popup_Confirmation>(KtG::get_state()->subState))
+      << "said once, when it happened";
+  expectLaidOutForTheWindow("at the second start");
 }
 
 }  // namespace

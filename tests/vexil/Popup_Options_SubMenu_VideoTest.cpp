@@ -26,6 +26,7 @@
 #include "vellum/geom/Point.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -415,6 +416,31 @@ TEST_F(VideoPageTest, CancelAfterAFullScreenChangeLeavesFullScreen) {
   ASSERT_NE(popup(), nullptr);
   EXPECT_EQ(popup()->subState, nullptr) << "the rebuilt page closed itself";
   EXPECT_FALSE(kite::KtG::get_fullscreen());
+}
+
+// A desktop that keeps the window as it was (X without a window manager): the page stays, in
+// the window mode, and a dialog over it says why; nothing is rebuilt for a size that stayed.
+TEST_F(VideoPageTest, FullScreenTheDesktopRefusesLeavesThePageInAWindowAndSaysWhy) {
+  screenOf(1280, 720);
+  option("video.fullscreen", "false");
+  option("video.screen.size", "800,600");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  auto* stage = kite::KtG::get_stage();
+  stage->displayStateChanged = [stage](vellum::display::StageDisplayState state) {
+    if (state != vellum::display::StageDisplayState::NORMAL)
+      stage->set_displayState(vellum::display::StageDisplayState::NORMAL);
+  };
+  clickRadio(group(page, "radio_video"), "true");
+  EXPECT_FALSE(kite::KtG::get_fullscreen());
+  EXPECT_FALSE(OmniData::OMNI->options->getBool("video.fullscreen"));
+  EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
+  EXPECT_EQ(group(page, "radio_video")->get_selectedId(), std::optional<std::string>("false"));
+  EXPECT_EQ(page->_ui->currMode, "window");
+  EXPECT_NE(cast<Popup_Confirmation>(page->subState), nullptr) << "no line on screen";
+  for (int i = 0; i < 30; ++i) step();
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_EQ(popup()->subState, page) << "the page stays open, not rebuilt";
 }
 
 // "fancy" shows the drawn cursor at once, any other value the system one.

@@ -338,10 +338,16 @@ void Application::handleEvent(const SDL_Event& event) {
           onWindowDeactivate(*window);
           break;
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (window->noteSize(event.window.data1, event.window.data2))
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          // The size the window really has: SDL reports the mode it asked for even where the
+          // desktop did not grant it. A headless window has only the event's word.
+          const auto [w, h] = window->headless()
+                                  ? std::pair{event.window.data1, event.window.data2}
+                                  : window->drawableSize();
+          if (window->noteSize(w, h))
             onWindowResize(*window, window->get_width(), window->get_height());
           break;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
           if (const auto& renderer = window->get_renderer()) renderer->invalidate();

@@ -1,11 +1,21 @@
 #include "loom/ui/Window.h"
 
 #include <SDL.h>
+// SDL's window-system handles without Xlib's header, whose macros (None, Status, True, ...)
+// would reach every source compiled with this one; the X server is asked through the library
+// SDL itself has loaded.
+#undef SDL_VIDEO_DRIVER_X11
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
 
 #include "loom/app/Application.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/LazyLibrary.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/DisplayChange.h"
@@ -17,6 +27,37 @@ namespace {
 
 int32_t boundedSize(int32_t v) {
   return std::clamp(v, 1, vellum::display::BitmapData::MAX_DIMENSION);
+}
+
+// The window's client size as the X server has it; none off X. Without a window manager SDL
+// takes the size it asked for as the one it got, and only the server knows better.
+std::optional<std::pair<int32_t, int32_t>> xClientSize(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  // The X member of the union: the connection, then the window's id (an XID).
+  void* display = nullptr;
+  unsigned long id = 0;
+  std::memcpy(&display, info.info.dummy, sizeof display);
+  std::memcpy(&id, info.info.dummy + sizeof display, sizeof id);
+  using GetGeometry = int(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*,
+                          unsigned*, unsigned*);
+  static vellum::core::LazyLibrary x11("libX11.so.6");
+  auto* getGeometry = x11.find<GetGeometry>("XGetGeometry");
+  if (!display || !id || !getGeometry) return std::nullopt;
+  unsigned long root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!getGeometry(display, id, &root, &x, &y, &w, &h, &border, &depth)) return std::nullopt;
+  return std::pair{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+}
+
+// The usable area of the display the window is on (the screen less panels).
+std::optional<SDL_Rect> usableBounds(SDL_Window* window) {
+  SDL_Rect r;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w < 1 || r.h < 1) return std::nullopt;
+  return r;
 }
 
 }  // namespace
@@ -65,8 +106,7 @@ void Window::init(app::Application* application, const app::WindowConfig& config
     _centreX = !config.x;
     _centreY = !config.y;
     noteCentred();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_sdlWindow, &w, &h);
+    const auto [w, h] = drawableSize();
     _width = boundedSize(w);
     _height = boundedSize(h);
   }
@@ -94,15 +134,44 @@ std::string Window::set_title(std::string title) {
   return _title;
 }
 
+std::pair<int32_t, int32_t> Window::drawableSize() const {
+  if (!_sdlWindow) return {_width, _height};
+  if (auto real = xClientSize(_sdlWindow)) return *real;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_sdlWindow, &w, &h);
+  return {w, h};
+}
+
+bool Window::enterFullscreen() {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(_sdlWindow, &x, &y);
+  const auto [w, h] = drawableSize();
+  SDL_Rect screen{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
+  if (SDL_GetDisplayBounds(display, &screen) != 0) return false;
+  if (SDL_SetWindowFullscreen(_sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  // A window manager gives the window the screen a moment later; without one it stays.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
+  for (;;) {
+    if (drawableSize() == std::pair{screen.w, screen.h}) return true;
+    if (std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  SDL_SetWindowFullscreen(_sdlWindow, 0);
+  SDL_SetWindowSize(_sdlWindow, w, h);
+  SDL_SetWindowPosition(_sdlWindow, x, y);
+  return false;
+}
+
 bool Window::set_fullscreen(bool v) {
   if (v == _fullscreen) return v;
-  if (_sdlWindow && SDL_SetWindowFullscreen(_sdlWindow, v ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (_sdlWindow && (v ? !enterFullscreen() : SDL_SetWindowFullscreen(_sdlWindow, 0) != 0))
     return _fullscreen;
   _fullscreen = v;
   if (!_sdlWindow && v) _windowedWidth = _width, _windowedHeight = _height;
   if (_application) _application->onWindowFullscreen(*this, v);
-  int w = _windowedWidth, h = _windowedHeight;
-  if (_sdlWindow) SDL_GetWindowSize(_sdlWindow, &w, &h);
+  auto [w, h] = std::pair{_windowedWidth, _windowedHeight};
+  if (_sdlWindow) std::tie(w, h) = drawableSize();
   if ((_sdlWindow || !v) && noteSize(w, h) && _application)
     _application->onWindowResize(*this, _width, _height);
   return _fullscreen;
@@ -122,9 +191,8 @@ void Window::resize(int32_t width, int32_t height) {
       SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : x, _centreY ? centred : y);
       noteCentred();
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_sdlWindow, &w, &h);
-    width = w, height = h;
+    if (!_fullscreen) keepOnScreen();
+    std::tie(width, height) = drawableSize();
   } else if (_fullscreen) {
     _windowedWidth = boundedSize(width), _windowedHeight = boundedSize(height);
     return;
@@ -135,7 +203,23 @@ void Window::resize(int32_t width, int32_t height) {
 void Window::move(int32_t x, int32_t y) {
   _x = x, _y = y;
   _centreX = _centreY = false;
-  if (_sdlWindow) SDL_SetWindowPosition(_sdlWindow, x, y);
+  if (!_sdlWindow) return;
+  SDL_SetWindowPosition(_sdlWindow, x, y);
+  if (!_fullscreen) keepOnScreen();
+}
+
+void Window::keepOnScreen() {
+  const auto area = usableBounds(_sdlWindow);
+  if (!area) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(_sdlWindow, &x, &y);
+  SDL_GetWindowSize(_sdlWindow, &w, &h);
+  // The top left corner stays on the area when the window is larger than it.
+  const int nx = std::max(area->x, std::min(x, area->x + area->w - w));
+  const int ny = std::max(area->y, std::min(y, area->y + area->h - h));
+  if (nx == x && ny == y) return;
+  SDL_SetWindowPosition(_sdlWindow, nx, ny);
+  if (_centreX || _centreY) noteCentred();
 }
 
 void Window::noteCentred() {

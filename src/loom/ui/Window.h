@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "loom/app/WindowConfig.h"
 #include "loom/graphics/Renderer.h"
@@ -48,13 +49,23 @@ class Window : public vellum::core::Object {
   bool get_fullscreen() const { return _fullscreen; }
   // Enters or leaves full screen (the desktop's size), reporting the change and the new
   // size to the application; returns the mode the window is in, which is the old one when the
-  // system refused. Headless, the mode changes and the size stays.
+  // system refused. Full screen counts as entered only once the window has the screen's size:
+  // a desktop without a window manager leaves it as it was while SDL reports the mode it
+  // asked for, and the window then goes back to its size and place. Headless, the mode
+  // changes and the size stays.
   bool set_fullscreen(bool v);
+  // How long a window manager may take to give the window the screen.
+  static constexpr int FULLSCREEN_WAIT_MS = 1500;
+  // The client size the desktop really gave the window (SDL's own idea when it cannot be
+  // asked); the size when headless.
+  std::pair<int32_t, int32_t> drawableSize() const;
 
   // Changes the client size; the application hears of it as a resize. A window the system
-  // centred (no position configured) and nobody has moved since is centred again. In full
-  // screen the size is kept for leaving it, as SDL keeps it, and the window stays as it is.
+  // centred (no position configured) and nobody has moved since is centred again; one that
+  // would then reach past the screen's usable area moves back onto it. In full screen the
+  // size is kept for leaving it, as SDL keeps it, and the window stays as it is.
   void resize(int32_t width, int32_t height);
+  // Places the window, kept on the screen's usable area as far as it fits.
   void move(int32_t x, int32_t y);
 
   const vellum::core::Ref<graphics::Renderer>& get_renderer() const { return _renderer; }
@@ -96,6 +107,8 @@ class Window : public vellum::core::Object {
   int32_t _centredX = 0;
   int32_t _centredY = 0;
   void noteCentred();
+  bool enterFullscreen();
+  void keepOnScreen();
   vellum::core::Ref<graphics::Renderer> _renderer;
   vellum::core::Ref<vellum::display::Stage> _stage;
   vellum::core::Ref<vellum::display::BitmapData> _frameBuffer;

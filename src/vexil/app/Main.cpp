@@ -334,6 +334,12 @@ std::optional<std::pair<int32_t, int32_t>> windowSize() {
 std::pair<int32_t, int32_t> laidOutFor{0, 0};
 bool resizing = false;
 
+// The line about a refused full screen, until a screen shows it.
+std::string& windowNotice() {
+  static std::string notice;
+  return notice;
+}
+
 }  // namespace
 
 void Main::resetStatics() {
@@ -346,6 +352,7 @@ void Main::resetStatics() {
   screenSource() = nullptr;
   laidOutFor = {0, 0};
   resizing = false;
+  windowNotice().clear();
   (void)KeptFiles::takeFileNotices();
 }
 
@@ -447,37 +454,65 @@ void Main::refreshMouse(bool forceFancy) {
   mouse->set_useSystemCursor(false);
 }
 
-void Main::refreshWindow(bool clearSession) {
+namespace {
+
+// The stored window size, or 800 x 600 (stored as well) when it is larger than the screen;
+// none when no size is stored.
+Ref<KtPoint> storedSizeOnScreen() {
   auto opts = options();
-  if (!opts) return;
-  bool fullscreen = opts->getBool("video.fullscreen");
-  auto size = opts->getPoint("video.screen.size");
-  setWindow(fullscreen, false, true, clearSession);
-  if (fullscreen) return;
-  if (!size) return;
-  auto screen = screenResolution();
+  auto size = opts ? opts->getPoint("video.screen.size") : nullptr;
+  if (!size) return nullptr;
+  auto screen = Main::screenResolution();
   if (size->x > screen.x || size->y > screen.y) {
     size = vellum::core::make<KtPoint>(800, 600);
     opts->set("video.screen.size", "800,600");
   }
-  setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), true, clearSession);
+  return size;
+}
+
+void refuseFullscreen(bool sendEvent, bool clearSession) {
+  // The desktop kept the window as it was: the game stays in it at the stored size, laid out
+  // for the size it really has, and the options say so.
+  if (auto opts = options()) opts->set("video.fullscreen", false);
+  const std::string line = UU::sysTxt("$UI_VIDEO_FULLSCREEN_REFUSED");
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  windowNotice() = line;
+  const auto before = laidOutFor;
+  if (auto size = storedSizeOnScreen()) {
+    resizing = true;
+    try {
+      KtG::resizeWindow(Conventions::toInt(size->x), Conventions::toInt(size->y));
+    } catch (...) {
+      resizing = false;
+      throw;
+    }
+    resizing = false;
+  }
+  if (auto real = windowSize())
+    // Nothing to build again when the layout stays: an open video page stays to tell why.
+    Main::layOutForWindow(real->first, real->second, sendEvent && *real != before, clearSession);
+  captureRegion(KtG::width, KtG::height);
+}
+
+}  // namespace
+
+void Main::refreshWindow(bool clearSession) {
+  auto opts = options();
+  if (!opts) return;
+  bool fullscreen = opts->getBool("video.fullscreen");
+  setWindow(fullscreen, false, true, clearSession);
+  // Nor does the file keep a full screen the desktop refused, so no later start asks again.
+  if (fullscreen && !KtG::get_fullscreen()) (void)saveOptions(true);
+  if (fullscreen) return;
+  if (auto size = storedSizeOnScreen())
+    setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), true, clearSession);
 }
 
 void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clearSession) {
   KtG::set_fullscreen(fullscreen);
   if (fullscreen && !KtG::get_fullscreen()) {
-    // The system refused full screen: the game stays in its window, laid out for it, and the
-    // option says so, so that no later start asks again.
-    fullscreen = false;
-    if (auto opts = options()) opts->set("video.fullscreen", false);
-    auto size = options() ? options()->getPoint("video.screen.size") : nullptr;
-    if (!size)
-      if (auto real = windowSize())
-        size = vellum::core::make<KtPoint>(real->first, real->second);
-    if (size)
-      setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), sendEvent,
-                    clearSession);
-    captureRegion(KtG::width, KtG::height);
+    refuseFullscreen(sendEvent, clearSession);
     return;
   }
   if (fullscreen) {
@@ -493,6 +528,17 @@ void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clear
     setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), sendEvent,
                   clearSession);
   captureRegion(KtG::width, KtG::height);
+}
+
+bool Main::showWindowNotice(kite::KtState& screen) {
+  if (windowNotice().empty()) return false;
+  auto dialog = vellum::core::make<Popup_Confirmation>(
+      UU::sysTxt("$UI_VIDEO_FULLSCREEN"), windowNotice(), std::string(),
+      Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,
+      0.5);
+  windowNotice().clear();
+  screen.openSubState(dialog);
+  return true;
 }
 
 void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool clearSession) {

@@ -137,12 +137,17 @@ class Main : public kite::KtGame {
 
   static void refreshMouse(bool forceFancy = false);
   static void refreshWindow(bool clearSession = true);
+  // Full screen the desktop refuses leaves the game in its window at the stored size, the
+  // option false (its file too) and one line said on stderr and, by showWindowNotice, on
+  // screen.
   static void setWindow(bool fullscreen = false, bool applySize = true, bool sendEvent = true,
                         bool clearSession = true);
   static void setWindowSize(int32_t width, int32_t height, bool sendEvent = true,
                             bool clearSession = true);
   // Changes nothing.
   static void setResolution(int32_t width, int32_t height);
+  // Opens the line about a refused full screen over the screen, once; false when there is none.
+  static bool showWindowNotice(kite::KtState& screen);
   // The game resolution and scale mode for a window of that size, which it has already.
   static void layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool clearSession);
   // The screen's size; tests put in their own (null restores the display's).

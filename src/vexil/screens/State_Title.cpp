@@ -61,8 +61,9 @@ void State_Title::create() {
   if (_ui) _ui->setMode("loading");
   Main::refreshMouse();
   initTitle();
-  // A settings file start-up had to keep aside is told here, the first screen the player sees.
-  Main::showFileNotices(*this);
+  // A settings file start-up had to keep aside is told here, the first screen the player sees,
+  // and so is a full screen the desktop refused (after the file, when both came).
+  if (!Main::showFileNotices(*this)) Main::showWindowNotice(*this);
 }
 
 std::string State_Title::renderLine(loom::graphics::RendererType type,

@@ -232,6 +232,12 @@ void Popup_Options_SubMenu_Video::getEvent(const std::string& name, const Sender
 void Popup_Options_SubMenu_Video::onChangeFullScreen(bool fullscreen) {
   if (fullscreen && !KtG::get_fullscreen()) {
     Main::setWindow(true, false, true, false);
+    if (!KtG::get_fullscreen()) {
+      // The desktop refused: the page shows the window it stays in, and says why.
+      if (auto video = cast<KtUIRadioGroup>(_ui ? _ui->getAsset("radio_video") : nullptr))
+        video->set_selectedId(std::string("false"));
+      Main::showWindowNotice(*this);
+    }
   } else if (!fullscreen && KtG::get_fullscreen()) {
     const auto size = getOptionPt("video.screen.size");
     Main::setWindow(false, false, true, false);

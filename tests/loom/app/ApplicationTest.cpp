@@ -525,4 +525,19 @@ TEST_F(WindowPlacementTest, APlacedOrMovedWindowKeepsItsCornerThroughAResize) {
   EXPECT_EQ(moved.get_y(), 20);
 }
 
+TEST_F(WindowPlacementTest, AWindowMovedOrSizedPastTheScreenComesBackOntoIt) {
+  ui::Window& w = open(40);
+  if (!w.sdlWindow()) GTEST_SKIP() << "no window";
+  SDL_Rect area{};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w.sdlWindow())), &area);
+  w.move(area.x + area.w - 100, area.y + 10);
+  EXPECT_EQ(w.get_x(), area.x + area.w - 800) << "moved only as far as it fits";
+  w.move(area.x + 10, area.y + 10);
+  w.resize(area.w - 20, 300);
+  EXPECT_EQ(w.get_x(), area.x + 10) << "it fits where it stands";
+  w.resize(area.w, 300);
+  EXPECT_EQ(w.get_x(), area.x) << "its corner moved just enough";
+  EXPECT_EQ(w.get_y(), area.y + 10);
+}
+
 }  // namespace

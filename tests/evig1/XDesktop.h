@@ -1,0 +1,611 @@
+#pragma once
+
+// The real game on a real X server, for the tests of what only a desktop shows: the window's
+// place and size, full screen, and where real key and pointer events land. A Desktop is an
+// Xvfb of its own (it picks a free display itself, so suites may run side by side), with a
+// window manager when asked; a DesktopGame is the game started on it with user folders of its
+// own. Keys and clicks go through xdotool (the X test extension), geometry comes from xwininfo.
+// Everything started is stopped when its object goes. Every wait is a condition polled up to a
+// time limit, so a loaded machine only makes a run slower.
+//
+//   std::string why;
+//   auto desk = xdesktop::Desktop::start(1024, 768, /*windowManager=*/false, why);
+//   if (!desk) GTEST_SKIP() << why;
+//   xdesktop::DesktopGame game(*desk, {"-nosplash"});
+//   ASSERT_TRUE(game.waitForWindow()) << game.err();
+//   game.click(400, 300);  game.key("Return");
+//   EXPECT_TRUE(game.waitForExit(10));
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "ToolPaths.h"
+#include "vellum/display/BitmapData.h"
+
+extern char** environ;
+
+namespace xdesktop {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The tools a desktop test needs, found on PATH; empty when one is missing.
+inline std::string findTool(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (dir.empty()) continue;
+    const fs::path candidate = fs::path(dir) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// Polls `done` every 50 ms until it holds or `seconds` have passed; true when it held.
+inline bool waitUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// The environment of this process with `set` laid over it.
+inline std::vector<std::string> environment(const std::map<std::string, std::string>& set) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos && set.count(entry.substr(0, eq))) continue;
+    out.push_back(entry);
+  }
+  for (const auto& [key, value] : set) out.push_back(key + "=" + value);
+  return out;
+}
+
+// A child process started without a shell; its output goes to files (or nowhere).
+class Process {
+ public:
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() { stop(); }
+
+  // `keepFd`: a descriptor of this process handed to the child as descriptor 3.
+  bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+             const fs::path& out = "/dev/null", const fs::path& err = "/dev/null", int keepFd = -1,
+             const fs::path& folder = {}) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const auto envStrings = environment(env);
+    std::vector<char*> envp;
+    for (const auto& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // Its own process group, so stopping it stops what it started.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    const int rc = posix_spawn(&_pid, argv[0].c_str(), &actions, &attr, args.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) _pid = -1;
+    return rc == 0;
+  }
+
+  pid_t pid() const { return _pid; }
+  bool running() {
+    if (_pid <= 0) return false;
+    int status = 0;
+    const pid_t r = ::waitpid(_pid, &status, WNOHANG);
+    if (r == 0) return true;
+    if (r == _pid) _status = status;
+    _pid = -1;
+    return false;
+  }
+  // The wait status once it ended.
+  std::optional<int> status() const { return _status; }
+  bool waitForExit(double seconds) {
+    return waitUntil([this] { return !running(); }, seconds);
+  }
+  // SIGTERM, and SIGKILL when it has not ended within two seconds.
+  void stop() {
+    if (!running()) return;
+    ::kill(-_pid, SIGTERM);
+    if (!waitForExit(2)) {
+      ::kill(-_pid, SIGKILL);
+      int status = 0;
+      ::waitpid(_pid, &status, 0);
+      _status = status;
+      _pid = -1;
+    }
+  }
+
+ private:
+  pid_t _pid = -1;
+  std::optional<int> _status;
+};
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a short command to its end (at most `seconds`) and answers its exit status and output.
+inline Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+               double seconds = 10) {
+  char name[] = "/tmp/evig-xrun-XXXXXX";
+  const int fd = ::mkstemp(name);
+  Ran ran;
+  if (fd < 0) return ran;
+  ::close(fd);
+  {
+    Process p;
+    if (p.start(argv, env, name) && p.waitForExit(seconds) && p.status() && WIFEXITED(*p.status()))
+      ran.status = WEXITSTATUS(*p.status());
+  }
+  std::ifstream in(name);
+  ran.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ::unlink(name);
+  return ran;
+}
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool viewable = false;
+  // Wholly on a screen of that size.
+  bool onScreen(int screenWidth, int screenHeight) const {
+    return x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y
+             << (g.viewable ? "" : " (not viewable)");
+}
+
+// An X server of its own at a screen size, with or without a window manager (openbox).
+class Desktop {
+ public:
+  // Empty with `whyNot` set when the desktop's tools are missing or the server does not start.
+  static std::unique_ptr<Desktop> start(int width, int height, bool windowManager,
+                                        std::string& whyNot) {
+    std::vector<std::string> tools = {"Xvfb", "xdotool", "xwininfo", "xprop"};
+    if (windowManager) tools.push_back("openbox");
+    std::unique_ptr<Desktop> desk(new Desktop(width, height));
+    for (const auto& t : tools) {
+      desk->_tools[t] = findTool(t);
+      if (desk->_tools[t].empty()) {
+        whyNot = t + " is not installed (scripts/setup --test installs the desktop tools)";
+        return nullptr;
+      }
+    }
+    desk->_tools["import"] = findTool("import");
+    if (!desk->startServer(whyNot)) return nullptr;
+    if (windowManager && !desk->startWindowManager(whyNot)) return nullptr;
+    return desk;
+  }
+
+  const std::string& display() const { return _display; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool hasWindowManager() const { return _wm.pid() > 0; }
+  const std::string& tool(const std::string& name) const { return _tools.at(name); }
+  // ImageMagick's import takes the desktop tests' pictures; without it picture() has none.
+  bool takesPictures() const { return !_tools.at("import").empty(); }
+
+  // The picture a window shows now; null when it cannot be taken.
+  vellum::core::Ref<vellum::display::BitmapData> picture(const std::string& window) const {
+    if (!takesPictures()) return nullptr;
+    char name[] = "/tmp/evig-xshot-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) return nullptr;
+    ::close(fd);
+    vellum::core::Ref<vellum::display::BitmapData> shot;
+    if (x("import", {"-window", window, std::string("png:") + name}).status == 0) try {
+        shot = vellum::display::BitmapData::fromFile(name);
+      } catch (const std::exception&) {
+      }
+    ::unlink(name);
+    return shot;
+  }
+
+  // A desktop tool run against this display, to its end.
+  Ran x(const std::string& tool, std::vector<std::string> args, double seconds = 10) const {
+    args.insert(args.begin(), _tools.at(tool));
+    return run(args, {{"DISPLAY", _display}}, seconds);
+  }
+
+  Geometry geometry(const std::string& window) const {
+    Geometry g;
+    const Ran r = x("xwininfo", {"-id", window});
+    if (r.status != 0) return g;
+    std::istringstream lines(r.out);
+    std::string line;
+    auto field = [&line](const char* label, int& value) {
+      const auto at = line.find(label);
+      if (at != std::string::npos) value = std::atoi(line.c_str() + at + std::strlen(label));
+    };
+    while (std::getline(lines, line)) {
+      field("Absolute upper-left X:", g.x);
+      field("Absolute upper-left Y:", g.y);
+      field("Width:", g.width);
+      field("Height:", g.height);
+      if (line.find("Map State: IsViewable") != std::string::npos) g.viewable = true;
+    }
+    return g;
+  }
+
+  ~Desktop() {
+    _wm.stop();
+    _server.stop();
+  }
+
+ private:
+  Desktop(int width, int height) : _width(width), _height(height) {}
+
+  bool startServer(std::string& whyNot) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      whyNot = "no pipe for Xvfb's display number";
+      return false;
+    }
+    const std::string screen = std::to_string(_width) + "x" + std::to_string(_height) + "x24";
+    const bool started = _server.start(
+        {_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        {}, "/dev/null", "/dev/null", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    if (started) {
+      // Xvfb writes the display it took once it listens.
+      const auto end = Clock::now() + std::chrono::seconds(20);
+      while (Clock::now() < end && number.find('\n') == std::string::npos) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) {
+          if (!_server.running()) break;
+          continue;
+        }
+        char buf[32];
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        number.append(buf, static_cast<size_t>(n));
+      }
+    }
+    ::close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+      whyNot = "Xvfb did not start";
+      _server.stop();
+      return false;
+    }
+    _display = ":" + number.substr(0, number.find('\n'));
+    return true;
+  }
+
+  bool startWindowManager(std::string& whyNot) {
+    _wm.start({_tools["openbox"], "--sm-disable"}, {{"DISPLAY", _display}});
+    // Ready once it has claimed the screen and named itself on the root window.
+    const bool ready = waitUntil(
+        [this] {
+          const Ran r = x("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+          return r.status == 0 && r.out.find("window id") != std::string::npos;
+        },
+        20);
+    if (!ready) whyNot = "openbox did not start on " + _display;
+    return ready;
+  }
+
+  int _width, _height;
+  std::map<std::string, std::string> _tools;
+  std::string _display;
+  Process _server;
+  Process _wm;
+};
+
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+  int centreX() const { return x + width / 2; }
+  int centreY() const { return y + height / 2; }
+};
+
+// What game-drive showed: where each text is, by widget id ("btn_quit/label", the later of two
+// alike) and by the screen or dialog and the id ("Popup_Confirmation:btn_affirm/label"), and
+// the pictures its "--shot NAME" steps took, by NAME.
+struct Shown {
+  std::map<std::string, Box> texts;
+  std::map<std::string, vellum::core::Ref<vellum::display::BitmapData>> shots;
+  std::string out;
+  bool has(const std::string& id) const { return texts.count(id) > 0; }
+  // The box of the text shown as `text` on the screen or dialog `owner`; an empty box if none.
+  Box withText(const std::string& owner, const std::string& text) const {
+    auto at = shownAs.find(owner + ":" + text);
+    return at == shownAs.end() ? Box{} : at->second;
+  }
+  std::map<std::string, Box> shownAs;
+};
+
+// Runs game-drive's `steps` from a first start with the language chosen, the game's `args`
+// after "-nosplash": where a click must land on a real desktop, and what must show there.
+// Each `--texts` among the steps adds the texts of its screen and dialogs. Headless unless a
+// desktop is given, on which the game runs as it does there (a refusal's dialog shown).
+inline Shown drive(const std::vector<std::string>& steps, const std::vector<std::string>& args,
+                   const Desktop* on = nullptr) {
+  char name[] = "/tmp/evig-xdrive-XXXXXX";
+  Shown shown;
+  if (!::mkdtemp(name)) return shown;
+  const fs::path home = name;
+  std::vector<std::string> argv = {EV_GAME_DRIVE, "--until", "State_LoadGame",
+                                   "--frames",    "30",      "--click",
+                                   "btn_affirm",  "--until", "State_Title"};
+  std::vector<std::string> shots;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    // The screen's size holds from the start.
+    if (steps[i] == "--screen" && i + 1 < steps.size()) {
+      argv.insert(argv.begin() + 1, {steps[i], steps[i + 1]});
+      ++i;
+      continue;
+    }
+    argv.push_back(steps[i]);
+    if (steps[i] == "--shot" && i + 1 < steps.size()) {
+      shots.push_back(steps[++i]);
+      argv.push_back((home / (steps[i] + ".png")).string());
+    }
+  }
+  argv.insert(argv.end(), {"--", "-nosplash"});
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                                            {"HOME", home.string()},
+                                            {"XDG_DATA_HOME", (home / "data").string()},
+                                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}};
+  if (on) env["SDL_VIDEODRIVER"] = "x11", env["DISPLAY"] = on->display();
+  Process p;
+  const fs::path out = home / "out";
+  const bool ran = p.start(argv, env, out, "/dev/null", -1, EV_SOURCE_DIR) && p.waitForExit(120);
+  std::ifstream in(out);
+  std::string line, owner;
+  while (ran && std::getline(in, line)) {
+    shown.out += line + "\n";
+    // "texts <Class>", then "text <id> <x>,<y> <w>x<h> fits=.. covered=.. "<text>""
+    std::istringstream words(line);
+    std::string kind, id, at, size;
+    if (!(words >> kind >> id)) continue;
+    if (kind == "texts") owner = id;
+    if (kind != "text" || !(words >> at >> size)) continue;
+    Box b;
+    if (std::sscanf(at.c_str(), "%d,%d", &b.x, &b.y) != 2 ||
+        std::sscanf(size.c_str(), "%dx%d", &b.width, &b.height) != 2)
+      continue;
+    shown.texts[id] = shown.texts[owner + ":" + id] = b;
+    const auto quote = line.find('"');
+    if (quote != std::string::npos && line.size() > quote + 1)
+      shown.shownAs[owner + ":" + line.substr(quote + 1, line.size() - quote - 2)] = b;
+  }
+  for (const auto& shot : shots) try {
+      shown.shots[shot] = vellum::display::BitmapData::fromFile((home / (shot + ".png")).string());
+    } catch (const std::exception&) {
+    }
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  return shown;
+}
+
+// The pixels of `box` in two pictures differ by at most `tolerance` in each channel.
+inline bool sameIn(const vellum::display::BitmapData& a, const vellum::display::BitmapData& b,
+                   const Box& box, int tolerance = 2) {
+  if (box.width < 1 || box.height < 1) return false;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      if (x >= a.width() || y >= a.height() || x >= b.width() || y >= b.height()) return false;
+      const uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > tolerance) return false;
+    }
+  return true;
+}
+
+// The game started on a desktop from the source folder, with new user folders (kept for reading
+// while the object lives). Its standard output and error are kept in files.
+class DesktopGame {
+ public:
+  // A first start but for the language, which is chosen (English), so the title comes next.
+  DesktopGame(const Desktop& desk, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env = {})
+      : _desk(desk) {
+    char name[] = "/tmp/evig-xgame-XXXXXX";
+    if (::mkdtemp(name)) _home = name;
+    writeUserFile("locale.xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<locale>\n\t<default "
+                  "value=\"en-US\"/>\n\t<locale value=\"en-US\"/>\n</locale>\n");
+    startIn(args, env);
+  }
+  // A game that starts in the user folders another game left (`keepHome()`), after that one
+  // ended; the caller removes them.
+  DesktopGame(const Desktop& desk, const fs::path& home, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env = {})
+      : _desk(desk), _home(home), _ownsHome(false) {
+    startIn(args, env);
+  }
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+  ~DesktopGame() {
+    _game.stop();
+    std::error_code ec;
+    if (_ownsHome && !_home.empty() && !_keepHome) fs::remove_all(_home, ec);
+  }
+
+  // Leaves the user folders for a later game, which then removes nothing: the caller does.
+  fs::path keepHome() {
+    _keepHome = true;
+    return _home;
+  }
+  const fs::path& home() const { return _home; }
+  // A file of the game's save folder ("options.xml", "locale.xml"); empty when missing.
+  fs::path userFilePath(const std::string& name) const {
+    return _home / "data" / "Corvanta" / "EmberVigil" / "saves" / name;
+  }
+  std::string userFile(const std::string& name) const {
+    std::ifstream in(userFilePath(name));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // Waits until the file holds `text` (the game saves behind its frames).
+  bool waitForUserFile(const std::string& name, const std::string& text, double seconds = 10) {
+    return waitUntil([&] { return userFile(name).find(text) != std::string::npos; }, seconds);
+  }
+  void writeUserFile(const std::string& name, const std::string& text) const {
+    fs::create_directories(userFilePath(name).parent_path());
+    std::ofstream(userFilePath(name)) << text;
+  }
+  std::string err() const { return slurp("err"); }
+  std::string out() const { return slurp("out"); }
+  bool running() { return _game.running(); }
+  // The exit code once the game ended by itself; none while it runs or after a signal.
+  std::optional<int> exitCode() {
+    if (_game.running() || !_game.status() || !WIFEXITED(*_game.status())) return std::nullopt;
+    return WEXITSTATUS(*_game.status());
+  }
+  bool waitForExit(double seconds) { return _game.waitForExit(seconds); }
+
+  // The game's top-level window, once it is shown; empty before.
+  const std::string& window() const { return _window; }
+  bool waitForWindow(double seconds = 30) {
+    return waitUntil(
+        [this] {
+          if (!_game.running()) return false;
+          const Ran r =
+              _desk.x("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(_game.pid())});
+          std::istringstream ids(r.out);
+          std::string id;
+          if (!(ids >> id)) return false;
+          _window = id;
+          return true;
+        },
+        seconds);
+  }
+  Geometry geometry() const { return _window.empty() ? Geometry{} : _desk.geometry(_window); }
+  // Waits until the window's geometry holds `want` (it settles after a mode change).
+  bool waitForGeometry(const std::function<bool(const Geometry&)>& want, double seconds = 10) {
+    return waitUntil([&] { return want(geometry()); }, seconds);
+  }
+
+  // Waits until the window shows what `expected` (game-drive's shot of the same screen at the
+  // same size) shows in `box`: the screen there has come and is still.
+  bool waitForPicture(const vellum::display::BitmapData& expected, const Box& box,
+                      double seconds = 20) {
+    return waitUntil(
+        [&] {
+          auto now = _desk.picture(_window);
+          return now && sameIn(*now, expected, box);
+        },
+        seconds);
+  }
+  // Waits until the screen shows that text where game-drive showed it, and clicks it.
+  bool clickWhenShown(const Shown& shown, const std::string& shot, const Box& box,
+                      double seconds = 20) {
+    auto expected = shown.shots.find(shot);
+    if (expected == shown.shots.end() || !expected->second) return false;
+    if (!waitForPicture(*expected->second, box, seconds)) return false;
+    return click(box.centreX(), box.centreY());
+  }
+
+  // A click of the left button at a point of the window's client area.
+  bool click(int x, int y) {
+    return _desk
+               .x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
+                              std::to_string(y), "click", "1"})
+               .status == 0;
+  }
+  // Clicks at a point every 300 ms until `done` holds (the screen there may still be coming:
+  // a click before it takes input is lost); true when it held within `seconds`.
+  bool clickUntil(int x, int y, const std::function<bool()>& done, double seconds = 20) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      click(x, y);
+      if (waitUntil(done, 0.3)) return true;
+    }
+    return done();
+  }
+  // Moves the window's top left corner, as a player's drag does.
+  bool moveWindow(int x, int y) {
+    return _desk
+               .x("xdotool",
+                  {"windowmove", "--sync", _window, std::to_string(x), std::to_string(y)})
+               .status == 0;
+  }
+  bool movePointer(int x, int y) {
+    return _desk
+               .x("xdotool",
+                  {"mousemove", "--window", _window, std::to_string(x), std::to_string(y)})
+               .status == 0;
+  }
+  // A key pressed and released (xdotool's names: "Return", "Up", "BackSpace", "alt+Return") in
+  // the window, which takes the keyboard focus first.
+  bool key(const std::string& name) {
+    _desk.x("xdotool", {"windowfocus", "--sync", _window}, 5);
+    return _desk.x("xdotool", {"key", "--clearmodifiers", name}).status == 0;
+  }
+
+ private:
+  void startIn(const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env) {
+    std::map<std::string, std::string> all = {
+        {"DISPLAY", _desk.display()},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+        {"HOME", _home.string()},
+        {"XDG_DATA_HOME", (_home / "data").string()},
+        {"XDG_CONFIG_HOME", (_home / "config").string()},
+        {"XDG_DOCUMENTS_DIR", (_home / "docs").string()},
+    };
+    for (const auto& [k, v] : env) all[k] = v;
+    std::vector<std::string> argv = {EV_GAME};
+    argv.insert(argv.end(), args.begin(), args.end());
+    _game.start(argv, all, _home / "out", _home / "err", -1, EV_SOURCE_DIR);
+  }
+  std::string slurp(const char* name) const {
+    std::ifstream in(_home / name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  const Desktop& _desk;
+  fs::path _home;
+  bool _ownsHome = true;
+  bool _keepHome = false;
+  Process _game;
+  std::string _window;
+};
+
+}  // namespace xdesktop

@@ -285,6 +285,23 @@ TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
   EXPECT_NE(run.err.find(" lies outside the 800x600 window"), std::string::npos) << run.err;
 }
 
+// The engine's key names of the usage and SDL's own both press: the first Return shows the
+// title's finger on Play, the second presses it. A name neither knows is refused.
+TEST(GameDriveRoad, KeysGoByTheEnginesNamesAndBySDLs) {
+  for (const char* name : {"ENTER", "Return"}) {
+    SCOPED_TRACE(name);
+    const std::string key = std::string(" --key ") + name;
+    const DriveRun run = drive("--until State_LoadGame --frames 30 --click btn_affirm --until "
+                               "State_Title --frames 30" + key + key + " --until State_SaveMenu");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  }
+  const DriveRun wrong = drive("--until State_LoadGame --key NOKEY");
+  ASSERT_TRUE(WIFEXITED(wrong.status));
+  EXPECT_EQ(WEXITSTATUS(wrong.status), 2);
+  EXPECT_NE(wrong.err.find("--key: no key is named \"NOKEY\""), std::string::npos) << wrong.err;
+}
+
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   const DriveRun run = drive(std::string(START) + " --call instaVictory");
   ASSERT_TRUE(WIFEXITED(run.status));

@@ -174,18 +174,21 @@ TEST_F(Popup_TipsTest, ABodyOfAnyLengthIsCentredOnItsRegionOnWholePixels) {
   }
 }
 
-TEST_F(Popup_TipsTest, CloseTellsTheParentBeforeClosingAndCancelLeavesItOpen) {
-  ASSERT_TRUE(open());
-  click("cancel");
-  step();
-  EXPECT_EQ(screen->subState, popup) << "the menu's cancel does not close the tips";
-  EXPECT_EQ(screen->closes, 0);
-  click("close");
-  EXPECT_EQ(screen->closes, 1);
-  EXPECT_TRUE(screen->openAtClose);
-  step();
-  EXPECT_FALSE(screen->subState);
-  EXPECT_FALSE(popup->_text_title) << "dropped by destroy";
+// Close, and the menu's cancel (the pad's, or the keyboard's Back) alike.
+TEST_F(Popup_TipsTest, CloseAndTheMenusCancelTellTheParentBeforeClosing) {
+  for (const char* button : {"close", "cancel"}) {
+    SCOPED_TRACE(button);
+    screen->closes = 0;
+    ASSERT_TRUE(open());
+    click("next");
+    EXPECT_EQ(screen->closes, 0) << "stepping leaves it open";
+    click(button);
+    EXPECT_EQ(screen->closes, 1);
+    EXPECT_TRUE(screen->openAtClose);
+    step();
+    EXPECT_FALSE(screen->subState);
+    EXPECT_FALSE(popup->_text_title) << "dropped by destroy";
+  }
 }
 
 TEST_F(Popup_TipsTest, TheMouseStepsBothWaysAndCloses) {
@@ -241,16 +244,21 @@ class Popup_TipsInputTest : public testing::ScreenFixture {
   Ref<Popup_Tips> popup;
 };
 
-TEST_F(Popup_TipsInputTest, APadsCancelLeavesItOpenAndTheKeyboardCursorPressesClose) {
+TEST_F(Popup_TipsInputTest, APadsCancelClosesItAndSoDoesTheKeyboardCursorOnClose) {
   ASSERT_TRUE(popup);
   if (!popup->aCancel) popup->setupActions();
   ASSERT_TRUE(popup->aCancel);
   popup->onActionDigital(*popup->aCancel);
   step();
   step();
-  EXPECT_EQ(screen->subState, popup);
-  EXPECT_EQ(screen->closes, 0);
-  ASSERT_TRUE(popup->cursor);
+  EXPECT_EQ(screen->subState, nullptr);
+  EXPECT_EQ(screen->closes, 1);
+
+  screen->closes = 0;
+  screen->openSubState(make<Popup_Tips>());
+  step();
+  popup = cast<Popup_Tips>(screen->subState);
+  ASSERT_TRUE(popup && popup->cursor);
   popup->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_ARROWS);
   auto close =
       std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(popup->_ui->getAsset("btn_close"));

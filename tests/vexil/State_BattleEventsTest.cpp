@@ -8,6 +8,7 @@
 #include "vellum/core/Boxed.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/BattleUnitsTestUtil.h"
+#include "vexil/MenuActionsTestUtil.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/battle/BattleField.h"
@@ -22,6 +23,7 @@
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/spells/Spell.h"
+#include "vexil/ui/Popup_Tips.h"
 #include "vexil/util/GameClock.h"
 
 namespace com::corvanta::vexil {
@@ -392,6 +394,29 @@ TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
   press(70);  // f
   EXPECT_TRUE(d->recalled);
   EXPECT_FALSE(s->_battlefield->getDefender(ox));
+}
+
+// The keys go to the dialog over the battle (its Back closes it), and back to the battle once
+// it closes.
+TEST_F(State_BattleEventsTest, ADialogOverTheBattleKeepsTheKeysUntilItCloses) {
+  ASSERT_NO_FATAL_FAILURE(testing::installMenuActions(*hub));
+  auto s = battle();
+  auto press = [&](int32_t code) {
+    key("keyDown", code);
+    step();
+    key("keyUp", code);
+    step();
+  };
+  s->openSubState(make<Popup_Tips>());
+  step(3);
+  ASSERT_TRUE(vellum::core::cast<Popup_Tips>(s->subState));
+  press(8);  // backspace
+  step(3);
+  EXPECT_EQ(s->subState, nullptr) << "the dialog's Back closed it";
+  EXPECT_EQ(s->options, 0) << "the battle heard nothing";
+  // The battle's own Back: the summoning menu's class first, then the options.
+  for (int i = 0; i < 3 && s->options == 0; ++i) press(8);
+  EXPECT_EQ(s->options, 1) << "the battle's Back again";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class UUCursorHelpersTest : public kite::addons::ui::testing::CursorFixture {
   Ref<OmniData> saved;
 };
 
-TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard) {
+TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHAndCursorVMoveTheCursorThroughTheKeyboard) {
   OmniData::OMNI->the_hotkeys = set(
       HotKeyType::Keyboard,
       {{"j", "cursor_h", -1}, {"l", "cursor_h", 1}, {"k", "cursor_v", 1}, {"space", "accept", 1}});
@@ -80,9 +80,10 @@ TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard)
   ASSERT_EQ(cursor->keysLeft->size(), 1u);
   ASSERT_EQ(cursor->keysRight->size(), 1u);
   EXPECT_EQ(cursor->keysRight->at(0)->input, KtKey::L);
-  EXPECT_TRUE(cursor->keysUp->empty());
-  EXPECT_TRUE(cursor->keysDown->empty());
-  EXPECT_TRUE(cursor->keysClick->empty()) << "a keyboard set binds only cursor_h";
+  EXPECT_TRUE(cursor->keysUp->empty()) << "the set binds no cursor_v -1";
+  ASSERT_EQ(cursor->keysDown->size(), 1u);
+  EXPECT_EQ(cursor->keysDown->at(0)->input, KtKey::K) << "the Controls page's Down";
+  EXPECT_TRUE(cursor->keysClick->empty()) << "a keyboard set's accept does not click";
   events.clear();
   key("keyDown", KtKey::L, 'l');
   step();

@@ -83,6 +83,7 @@
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/input/KtPointer.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
@@ -692,9 +693,11 @@ class Driver {
   // Game pixels to window pixels through the game object's placement on the stage, then a
   // move, a press and a release each in a frame of its own, as a hand would.
   int clickAt(double gameX, double gameY, const std::string& what) {
-    const auto& game = kite::KtG::game;
-    const double x = gameX * game->get_scaleX() + game->get_x();
-    const double y = gameY * game->get_scaleY() + game->get_y();
+    // Back through the scale mode (a window above 1,080 rows shows the game magnified), then
+    // from the game object to the window.
+    const vellum::geom::Point at = kite::KtG::game->localToGlobal(
+        {kite::input::KtPointer::fromGlobalX(gameX), kite::input::KtPointer::fromGlobalY(gameY)});
+    const double x = at.x, y = at.y;
     auto window = _app->get_window();
     if (!window) {
       std::fprintf(stderr, "%s: the game has no window\n", what.c_str());
@@ -738,7 +741,10 @@ class Driver {
     const int32_t engine = kite::input::keyboard::KtKey::fromString(vellum::core::Ascii::upper(name));
     if (engine != kite::input::keyboard::KtKey::NONE)
       for (int32_t scan = 0; scan < SDL_NUM_SCANCODES; ++scan) {
-        const SDL_Keycode k = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scan));
+        const auto sc = static_cast<SDL_Scancode>(scan);
+        SDL_Keycode k = SDL_GetKeyFromScancode(sc);
+        // Without a display SDL has no keymap of its own; a key's name reads its default one.
+        if (k == SDLK_UNKNOWN) k = SDL_GetKeyFromName(SDL_GetScancodeName(sc));
         if (k != SDLK_UNKNOWN && vellum::ui::Keyboard::keyCodeOf(k, scan) == engine) return {k, scan};
       }
     const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());

@@ -28,14 +28,14 @@ void Mouse::warp(int32_t x, int32_t y, Window* window) {
       warp(x - first->get_x(), y - first->get_y(), first);
     } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
       SDL_WarpMouseGlobal(x, y);
+      // The system tells of the move a frame or more later: a press in this very step must
+      // find the pointer where it was sent.
+      app->onMouseMove(*first, x - first->get_x(), y - first->get_y());
     }
     return;
   }
-  if (window->sdlWindow()) {
-    SDL_WarpMouseInWindow(window->sdlWindow(), x, y);
-  } else if (auto* app = window->get_application()) {
-    app->onMouseMove(*window, x, y);
-  }
+  if (window->sdlWindow()) SDL_WarpMouseInWindow(window->sdlWindow(), x, y);
+  if (auto* app = window->get_application()) app->onMouseMove(*window, x, y);
 }
 
 void Mouse::show() {

@@ -12,7 +12,7 @@ class Window;
 class Mouse {
  public:
   // Moves the pointer to (x, y) inside `window`, or on the desktop when null. The application
-  // hears of it as a pointer move; headless, the move is delivered at once.
+  // hears of it as a pointer move at once (the system's own report of it follows later).
   // Without any window (a test, a tool) nothing moves: the warp is only recorded, so no run
   // moves the user's pointer.
   static void warp(int32_t x, int32_t y, Window* window = nullptr);

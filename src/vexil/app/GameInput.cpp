@@ -189,15 +189,19 @@ void GameInput::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
   auto hotkeys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   if (!hotkeys) return;
   if (hotkeys->type == HotKeyType::Keyboard) {
-    auto bindKey = [&](int32_t value, Bindings& list) {
-      auto hk = hotkeys->getHotKey("cursor_h", value);
+    auto bindKey = [&](const char* verb, int32_t value, Bindings& list) {
+      auto hk = hotkeys->getHotKey(verb, value);
       if (!hk) return;
       int32_t code = kite::input::keyboard::KtKey::fromString(Conventions::upper(hk->key));
       if (code != kite::input::keyboard::KtKey::NONE)
         list.push_back(vellum::core::make<kite::addons::ui::KtMultiKey>(code));
     };
-    bindKey(-1, *cursor->keysLeft);
-    bindKey(1, *cursor->keysRight);
+    bindKey("cursor_h", -1, *cursor->keysLeft);
+    bindKey("cursor_h", 1, *cursor->keysRight);
+    // The Controls page shows "cursor_v" as the keyboard's Up and Down: they move the finger
+    // as the pad's vertical cursor does.
+    bindKey("cursor_v", -1, *cursor->keysUp);
+    bindKey("cursor_v", 1, *cursor->keysDown);
   } else if (hotkeys->type == HotKeyType::Gamepad) {
     struct Row {
       const char* verb;

@@ -65,8 +65,8 @@ class GameInput {
   static void initCursor(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
                          const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
                          int32_t lastInput);
-  // Binds the cursor's lists from the hot keys in force: "cursor_h" for a keyboard set; also
-  // "cursor_v" and "accept" for a gamepad set.
+  // Binds the cursor's lists from the hot keys in force: "cursor_h" and "cursor_v" for a
+  // keyboard set; also "accept" for a gamepad set.
   static void setCursorKeys(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
                             const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
                             bool clear = false);

@@ -143,10 +143,21 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   } else if (kind == 2 && name == "click") {
     IVEXILState* s = owner();
     Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+    _clickSent = !cursor || cursor->visible || pointerOnWidget(*cursor);
+    if (!_clickSent) {
+      // Neither the finger nor the pointer on anything: the key shows the finger, as the
+      // direction keys do, and the next press presses what it shows.
+      resortCursor(*cursor);
+      if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
+      // Placed anew: the widget may have moved since the finger last stood by it.
+      cursor->set_location(cursor->location);
+      return;
+    }
     if (cursor && cursor->visible) jumpToCursor();
     mouse->press(-1);
   } else if (kind == -1 && name == "click") {
-    mouse->release(-1);
+    if (_clickSent) mouse->release(-1);
+    _clickSent = false;
   } else if (kind == 2 && name == "back") {
     // A keyboard's "back" is the pad's cancel of a dialog (the pad's own "back" is that very
     // button, and its action already fired).
@@ -154,7 +165,67 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
     auto* popup = dynamic_cast<VEXILPopUp*>(owner());
     if (popup && popup->aCancel && keys && keys->type == HotKeyType::Keyboard)
       popup->onActionDigital(*popup->aCancel);
+  } else if (kind == 2 && name == "menu") {
+    // A keyboard's "menu" is the pad's menu button of the set in force (the world map's
+    // "map_menu", a menu set's "menu_menu").
+    const Ref<HotKeys>& keys = hotKeys();
+    const auto& hub = OmniData::OMNI;
+    if (!keys || keys->type != HotKeyType::Keyboard || !hub || !hub->actionManager) return;
+    Ref<KtActionSet> set = hub->actionManager->getSetActivatedForDevice(KtInputDevice::ALL);
+    if (!set || !set->digitalActions) return;
+    for (const Action& action : *set->digitalActions)
+      if (action && (action->name == "map_menu" || action->name == "menu_menu")) {
+        if (IVEXILState* s = owner()) s->onActionDigital(*action);
+        return;
+      }
   }
+}
+
+void VEXILStateModule::resortCursor(KtUICursor& cursor) {
+  const KtUICursor::Widget on = cursor.getCurrentWidget();
+  const bool visible = cursor.visible;
+  for (const auto& list : cursor._lists)
+    cursor.sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+  // A finger never shown yet starts on the first widget as they stand now; one shown before
+  // comes back where it was.
+  if (!_fingerShown) {
+    if (cursor.listIndex != 0) cursor.set_listIndex(0);
+    cursor.findVisibleLocation(0);
+  } else if (on) {
+    cursor.jumpTo(on);
+  }
+  cursor.set_visible(visible);
+}
+
+void VEXILStateModule::showCursorByKeys() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!cursor || cursor->visible) return;
+  auto pressed = [](const std::shared_ptr<KtUICursor::Bindings>& list) {
+    if (list)
+      for (const auto& binding : *list)
+        if (binding && binding->justPressed()) return true;
+    return false;
+  };
+  if (pressed(cursor->keysUp) || pressed(cursor->keysDown) || pressed(cursor->keysLeft) ||
+      pressed(cursor->keysRight))
+    resortCursor(*cursor);
+}
+
+bool VEXILStateModule::pointerOnWidget(KtUICursor& cursor) {
+  const auto& mouse = KtG::mouse;
+  if (!mouse) return false;
+  // The cursor's own search, its place and visibility put back: it follows the pointer by
+  // itself in its update.
+  const int32_t list = cursor.listIndex, location = cursor.location;
+  const bool visible = cursor.visible;
+  const bool found = cursor.jumpToXY(mouse->x, mouse->y);
+  if (found) {
+    cursor.set_listIndex(list);
+    cursor.set_location(location);
+  }
+  cursor.set_visible(visible);
+  return found;
 }
 
 void VEXILStateModule::jumpToCursor() {
@@ -165,10 +236,16 @@ void VEXILStateModule::jumpToCursor() {
   auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
   if (!sprite) return;
   // Through the virtual mouse, which also puts the engine's mouse there at once: the press
-  // that follows in this step must find the widget under it.
+  // that follows in this step must find the widget under it. The widget stands in game
+  // pixels, which a magnified window shows larger.
   if (const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse)
-    mouse->setWindowPosition(sprite->x + widget->get_width() * 0.5,
-                             sprite->y + widget->get_height() * 0.5);
+    mouse->setGamePosition(sprite->x + widget->get_width() * 0.5,
+                           sprite->y + widget->get_height() * 0.5);
+  // The pointer went where the finger is: no move of the player's, so the finger stays.
+  if (KtG::mouse) {
+    lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
+    lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);
+  }
 }
 
 void VEXILStateModule::refreshGamepad() {
@@ -225,26 +302,26 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   if (!cursor) return;
-  // The menu actions carry the pad's inputs; a keyboard hot-key set's cursor keys ("cursor_h"),
-  // which the lists held, stay beside them, or a player without a pad could not move the finger.
+  // The menu actions carry the pad's inputs; a keyboard hot-key set's cursor keys ("cursor_h",
+  // "cursor_v": what the Controls page shows), which the lists held, stay beside them, or a
+  // player without a pad could not move the finger.
   const Ref<HotKeys>& keys = hotKeys();
-  auto keyboardKey = [&](int32_t value) -> Ref<kite::addons::ui::KtBaseMultiInput> {
+  auto keyboardKey = [&](const char* verb, int32_t value) -> Ref<kite::addons::ui::KtBaseMultiInput> {
     if (!keys || keys->type != HotKeyType::Keyboard) return nullptr;
-    Ref<HotKey> hk = keys->getHotKey("cursor_h", value);
+    Ref<HotKey> hk = keys->getHotKey(verb, value);
     if (!hk || hk->ktKey < 0) return nullptr;
     return make<kite::addons::ui::KtMultiKey>(hk->ktKey);
   };
   auto replace = [&](std::shared_ptr<KtUICursor::Bindings>& list, const ActionList& actions,
-                     int32_t cursorH) {
+                     const char* verb, int32_t value) {
     if (isEmptyActionArray(actions)) return;
     list = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
-    if (cursorH != 0)
-      if (auto key = keyboardKey(cursorH)) list->push_back(key);
+    if (auto key = keyboardKey(verb, value)) list->push_back(key);
   };
-  replace(cursor->keysUp, up, 0);
-  replace(cursor->keysDown, down, 0);
-  replace(cursor->keysLeft, left, -1);
-  replace(cursor->keysRight, right, 1);
+  replace(cursor->keysUp, up, "cursor_v", -1);
+  replace(cursor->keysDown, down, "cursor_v", 1);
+  replace(cursor->keysLeft, left, "cursor_h", -1);
+  replace(cursor->keysRight, right, "cursor_h", 1);
   cursor->keysClick = std::make_shared<KtUICursor::Bindings>();
   if (deviceIsGamepad() && !isEmptyActionArray(select)) {
     s->set_usingGamepad(true);
@@ -368,6 +445,10 @@ void VEXILStateModule::update(double e) {
   IVEXILState* s = owner();
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
+  // Before the cursor's own update reads the same press.
+  showCursorByKeys();
+  if (s && !_fingerShown)
+    if (Ref<KtUICursor> cursor = s->get_cursor()) _fingerShown = cursor->visible;
   if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
   if (destroyed) return;
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);

@@ -191,6 +191,18 @@ class VEXILStateModule : public vellum::core::Object {
   // A screen's module clears the banners and the looping sounds; a dialog's leaves them.
   bool _ownerIsScreen = false;
   bool _listening = false;
+  // The "click" key's press reached the pointer, so its release goes there too.
+  bool _clickSent = false;
+  // Whether a visible widget of the cursor's lists stands under the engine mouse; leaves the
+  // cursor as it was.
+  static bool pointerOnWidget(kite::addons::ui::KtUICursor& cursor);
+  // The finger has been shown on this screen or dialog.
+  bool _fingerShown = false;
+  // The cursor's lists in the order their widgets stand in now (a dialog may move them after
+  // its layout was listed), the visibility kept; the finger stays on its widget once shown.
+  void resortCursor(kite::addons::ui::KtUICursor& cursor);
+  // A direction key about to show the hidden finger first puts its lists in order.
+  void showCursorByKeys();
   // From a screen's create to the end of its first update.
   bool _opening = false;
   std::vector<vellum::core::Ref<vellum::core::Object>> _bannersLater;

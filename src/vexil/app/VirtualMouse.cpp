@@ -7,6 +7,7 @@
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/KtPointer.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/util/KtTimer.h"
 #include "loom/app/Application.h"
@@ -36,14 +37,25 @@ Ref<vellum::display::Stage> pointerStage(loom::ui::Window* window) {
   return vellum::Lib::get_stage();
 }
 
-// Moves the innermost screen's cursor to the point, leaving it shown or hidden as it was.
+// Moves the innermost screen's cursor to the engine mouse (game pixels; the window point
+// without one), leaving it shown or hidden as it was.
 void moveCursor(double x, double y) {
   auto* leaf = kite::addons::ui::KtUI::getLeafUIState();
   Ref<kite::addons::ui::KtUICursor> cursor = leaf ? leaf->get_cursor() : nullptr;
   if (!cursor) return;
+  if (const auto& mouse = kite::KtG::mouse) {
+    x = mouse->x;
+    y = mouse->y;
+  }
   bool visible = cursor->visible;
   cursor->jumpToXY(x, y);
   cursor->set_visible(visible);
+}
+
+// The pointer to the window point, warped in the window itself: a desktop that misplaces the
+// window cannot misplace the pointer. Without a window the warp is only recorded.
+void warpTo(loom::ui::Window* window, double x, double y) {
+  loom::ui::Mouse::warp(Num::toInt(x), Num::toInt(y), window);
 }
 
 // The engine's mouse at once where the stage's pointer now stands, read through the game
@@ -88,28 +100,33 @@ void VirtualMouse::update(double elapsed) {
     if (currSpeed > maxSpeed) currSpeed = maxSpeed;
   }
   loom::ui::Window* window = firstWindow();
-  const double left = window ? window->get_x() : 0;
-  const double top = window ? window->get_y() : 0;
   auto stage = pointerStage(window);
-  const double x = left + stage->get_mouseX() + moveX * currSpeed;
-  const double y = top + stage->get_mouseY() + moveY * currSpeed;
-  loom::ui::Mouse::warp(Num::toInt(x), Num::toInt(y), nullptr);
+  const double x = stage->get_mouseX() + moveX * currSpeed;
+  const double y = stage->get_mouseY() + moveY * currSpeed;
+  warpTo(window, x, y);
   // Without a window the warp reaches no stage; the stage still follows the pointer.
-  if (!window) stage->setPointerPosition(x - left, y - top);
-  setEngineMouse(x - left, y - top);
-  moveCursor(x - left, y - top);
+  if (!window) stage->setPointerPosition(x, y);
+  setEngineMouse(x, y);
+  moveCursor(x, y);
   set_moveX(0);
   set_moveY(0);
 }
 
 void VirtualMouse::setWindowPosition(double x, double y) {
   loom::ui::Window* window = firstWindow();
-  const double left = window ? window->get_x() : 0;
-  const double top = window ? window->get_y() : 0;
-  loom::ui::Mouse::warp(Num::toInt(left + x), Num::toInt(top + y), nullptr);
+  warpTo(window, x, y);
   if (!window) pointerStage(window)->setPointerPosition(x, y);
   setEngineMouse(x, y);
   moveCursor(x, y);
+}
+
+void VirtualMouse::setGamePosition(double x, double y) {
+  // Back through the scale mode (a magnified game's pixel covers several of the window's),
+  // then from the game object to the stage, which is the window.
+  vellum::geom::Point p{kite::input::KtPointer::fromGlobalX(x),
+                        kite::input::KtPointer::fromGlobalY(y)};
+  if (const auto& game = kite::KtG::game; game && game->get_stage()) p = game->localToGlobal(p);
+  setWindowPosition(p.x, p.y);
 }
 
 void VirtualMouse::press(int32_t button) {

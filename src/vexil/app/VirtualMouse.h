@@ -29,6 +29,9 @@ class VirtualMouse : public vellum::core::Object {
   virtual void update(double elapsed);
   // Places the pointer at a point of the window.
   virtual void setWindowPosition(double x, double y);
+  // Places the pointer on a point of the game (game pixels: where a widget stands), wherever
+  // the window shows it.
+  virtual void setGamePosition(double x, double y);
   // Button 1 is the middle, 2 the right, any other the primary button. Without an application
   // window (a headless run) the button's event goes to the stage the pointer stands on.
   virtual void press(int32_t button = 0);

@@ -674,7 +674,9 @@ void State_Battle::closeSubState() {
 
 void State_Battle::resetSubState() {
   State_TutorialHaver::resetSubState();
-  fixKeys();
+  // A dialog the reset opened has just taken the keys for itself (its Back, its Enter): the
+  // battle takes them back only when none stands over it.
+  if (!subState) fixKeys();
   refreshTimeIndex();
 }
 

@@ -86,7 +86,8 @@ void Popup_Tips::getEvent(const std::string& name, const Sender&, const Dynamic&
   GameInput::checkClickSound(name, params.get());
   if (destroyed || name != "click_button" || !params || params->empty()) return;
   const std::string button = (*params)[0].toString();
-  if (button == "close") {
+  // The menu's cancel (the pad's, or the keyboard's bound Back) closes it as Close does.
+  if (button == "close" || button == "cancel") {
     if (auto* parent = castParent()) parent->getEvent("close_tips", nullptr, Dynamic(), nullptr);
     close();
   } else if (button == "next") {

@@ -10,8 +10,8 @@ namespace com::corvanta::vexil {
 
 // The tips dialog (layout "ui/popup_tips"): the data hub's tips one at a time, a title and a
 // body centred on "region_body", stepped through with "next" and "prev" (both wrap round) and
-// left with "close", which tells the parent "close_tips". The tip shown is remembered for the
-// whole run, so the dialog opens again where it was left.
+// left with "close" or the menu's cancel, which tell the parent "close_tips". The tip shown is
+// remembered for the whole run, so the dialog opens again where it was left.
 class Popup_Tips : public VEXILPopUp {
   VELLUM_CLASS(Popup_Tips)
  public:
@@ -32,8 +32,7 @@ class Popup_Tips : public VEXILPopUp {
 
   void create() override;
   void destroy() override;
-  // Only the dialog's own buttons: the menu's cancel, which arrives as "cancel", does not
-  // close it.
+  // The dialog's own buttons; the menu's cancel, which arrives as "cancel", is Close.
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 

@@ -1,0 +1,106 @@
+// The game on a real X server driven by real key events (xdotool), with and without a window
+// manager: the keyboard's bound Down moves the finger, one Return presses what it shows, and
+// the bound Back closes a dialog; on a window tall enough to be drawn magnified the press lands
+// where the window shows the button.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "XDesktop.h"
+
+namespace {
+
+using xdesktop::Box;
+using xdesktop::Desktop;
+using xdesktop::DesktopGame;
+using xdesktop::Shown;
+
+std::vector<std::string> windowOf(int width, int height) {
+  return {"-window", std::to_string(width) + "x" + std::to_string(height)};
+}
+
+// The title, and the options opened over it, as game-drive shows them in a window of that size.
+Shown titleAndOptions(int width, int height, const std::string& screen, bool options = true) {
+  std::vector<std::string> steps = {"--screen", screen,    "--frames", "90",
+                                    "--texts",  "--shot",  "title"};
+  if (options)
+    steps.insert(steps.end(),
+                 {"--click", "btn_options", "--frames", "90", "--texts", "--shot", "options"});
+  return xdesktop::drive(steps, windowOf(width, height));
+}
+
+// Waits for the still title, then puts the pointer in a corner, away from every button: the
+// keys alone drive what follows.
+void atTitleByKeys(DesktopGame& game, const Shown& shown) {
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  ASSERT_TRUE(shown.shots.count("title") && shown.shots.at("title")) << shown.out;
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("title"), shown.texts.at("btn_quit/label")))
+      << "the title never showed; " << game.err();
+  game.movePointer(2, 2);
+}
+
+// Down shows the finger on Play, then Options, then Quit; one Return there quits.
+void quitByKeys(DesktopGame& game) {
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.key("Down"));
+  ASSERT_TRUE(game.key("Return"));
+  EXPECT_TRUE(game.waitForExit(10)) << "one Return on the finger's Quit did not quit; "
+                                    << game.err();
+  EXPECT_EQ(game.exitCode(), 0) << game.err();
+}
+
+// Parameter: with a window manager.
+class KeysOnDesktop : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    desk = Desktop::start(1024, 768, GetParam(), why);
+    if (!desk) GTEST_SKIP() << why;
+  }
+  std::unique_ptr<Desktop> desk;
+};
+
+TEST_P(KeysOnDesktop, TheBoundDownMovesTheFingerAndOneReturnPressesIt) {
+  const Shown shown = titleAndOptions(800, 600, "1024x768");
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_NO_FATAL_FAILURE(atTitleByKeys(game, shown));
+  quitByKeys(game);
+}
+
+TEST_P(KeysOnDesktop, TheBoundBackClosesTheOptionsOpenedByReturn) {
+  const Shown shown = titleAndOptions(800, 600, "1024x768");
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_NO_FATAL_FAILURE(atTitleByKeys(game, shown));
+  ASSERT_TRUE(game.key("Down"));
+  ASSERT_TRUE(game.key("Down"));
+  ASSERT_TRUE(game.key("Return"));
+  ASSERT_TRUE(shown.shots.count("options") && shown.shots.at("options")) << shown.out;
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label"),
+                                  10))
+      << "one Return on the finger's Options did not open them; " << game.err();
+  ASSERT_TRUE(game.key("BackSpace"));
+  // The title's name, dimmed under the options, shows as on the bare title again.
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("title"), shown.texts.at("State_Title:title"),
+                                  10))
+      << "Back did not close the options; " << game.err();
+  EXPECT_TRUE(game.running()) << game.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
+
+// 1,200 rows: the game lays out for 1,080 and the window shows it magnified by 10/9, so the
+// finger's Quit stands lower and further right in the window than its game pixel.
+TEST(KeysOnTallDesktop, OneReturnPressesWhereTheMagnifiedWindowShowsTheFinger) {
+  std::string why;
+  auto desk = Desktop::start(1920, 1440, false, why);
+  if (!desk) GTEST_SKIP() << why;
+  const Shown shown = titleAndOptions(1600, 1200, "1920x1440", false);
+  DesktopGame game(*desk, {"-nosplash", "-window", "1600x1200"});
+  ASSERT_NO_FATAL_FAILURE(atTitleByKeys(game, shown));
+  quitByKeys(game);
+}
+
+}  // namespace

@@ -43,6 +43,10 @@
 //   --texts         prints one line a shown text of the screen and its open dialogs:
 //                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \"<text>\""
 //                   (see TextsReport.h)
+//   --party         prints one line a member of the party in play, the protected hero first:
+//                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
+//                   (the worn items' handles joined by ",", "-" for none), then
+//                   "party gold=<gold> inventory=<items owned>" (no party: exit 1)
 //   --progress      prints "progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>"
 //                   of the current record: the slot in use, the required battle sites passed
 //                   of all, the stars won and perfected, and whether the bonus pass is played
@@ -121,6 +125,9 @@
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_InitReplay.h"
@@ -160,7 +167,7 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
-    "                   --achievements | --progress | --texts | --debugger | --heap |\n"
+    "                   --achievements | --party | --progress | --texts | --debugger | --heap |\n"
     "                   --frame-table N]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
@@ -180,6 +187,8 @@ const char* USAGE =
     "  --report       prints the sound, window and hot key settings in force\n"
     "  --composed     prints \"composed <n>\": the frames so far that composed and presented\n"
     "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
+    "  --party        prints \"party <class> <handle> name=\\\"<name>\\\" level=<n> xp=<x> items=<worn>\"\n"
+    "                 a member, then \"party gold=<gold> inventory=<items owned>\"\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
     "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
@@ -196,7 +205,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -404,6 +413,7 @@ class Driver {
       return -1;
     }
     if (step.kind == "--progress") return progress();
+    if (step.kind == "--party") return party();
     if (step.kind == "--frame-table") {
       for (const auto& line : _times.table(static_cast<size_t>(frameCount(step.value))))
         std::printf("%s\n", line.c_str());
@@ -497,6 +507,34 @@ class Driver {
                 vellum::core::Num::toInt(passed->x), vellum::core::Num::toInt(passed->y),
                 vellum::core::Num::toText(stars->x).c_str(),
                 vellum::core::Num::toText(stars->y).c_str(), OmniData::OMNI->PLAY_PLUS ? 1 : 0);
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The party in play as a restart must bring it back: who, of which class, how far, wearing what.
+  static int party() {
+    using com::corvanta::vexil::OmniData;
+    auto members = OmniData::OMNI && OmniData::OMNI->party_data
+                       ? OmniData::OMNI->party_data->getAllCharacters(true)
+                       : nullptr;
+    if (!members) {
+      std::fprintf(stderr, "--party: no game is loaded (state %s)\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    for (const auto& c : *members) {
+      if (!c) continue;
+      std::string worn;
+      if (c->itemHandles)
+        for (const auto& h : *c->itemHandles)
+          if (!h.empty()) worn += (worn.empty() ? "" : ",") + h;
+      std::printf("party %s %s name=\"%s\" level=%d xp=%d items=%s\n", c->get_charClass().c_str(),
+                  c->get_handle().c_str(), c->get_name().c_str(), c->get_level(), c->get_xp(),
+                  worn.empty() ? "-" : worn.c_str());
+    }
+    const auto& data = *OmniData::OMNI->party_data;
+    std::printf("party gold=%d inventory=%zu\n", data.gold,
+                data._inventory ? data._inventory->size() : size_t{0});
     std::fflush(stdout);
     return -1;
   }

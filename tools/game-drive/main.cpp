@@ -5,7 +5,8 @@
 //                   transition to cover it, then a left press and release at its centre (as
 //                   the main camera shows it, for a widget of a scrolling layer);
 //                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group,
-//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT; a
+//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
+//                   (LAYOUT/ROW/ID one nested in that, and so on: "shop/merch1/btn_buy"); a
 //                   widget whose centre lies outside the window is refused (exit 1)
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
@@ -45,7 +46,7 @@
 //                   (see TextsReport.h)
 //   --party         prints one line a member of the party in play, the protected hero first:
 //                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
-//                   (the worn items' handles joined by ",", "-" for none), then
+//                   (the worn items as <class>-<type>-<level> joined by ",", "-" for none), then
 //                   "party gold=<gold> inventory=<items owned>" (no party: exit 1)
 //   --progress      prints "progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>"
 //                   of the current record: the slot in use, the required battle sites passed
@@ -126,6 +127,8 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/items/Inventory.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/InventoryEntry.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
@@ -172,7 +175,7 @@ const char* USAGE =
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
-    "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout), then clicks its centre\n"
+    "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout, LAYOUT/ROW/ID deeper), then clicks its centre\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
@@ -522,17 +525,20 @@ class Driver {
                    className(kite::KtG::get_state()).c_str());
       return 1;
     }
+    auto& data = *OmniData::OMNI->party_data;
     for (const auto& c : *members) {
       if (!c) continue;
       std::string worn;
-      if (c->itemHandles)
-        for (const auto& h : *c->itemHandles)
-          if (!h.empty()) worn += (worn.empty() ? "" : ",") + h;
+      const size_t slots = c->itemHandles ? c->itemHandles->size() : 0;
+      for (size_t i = 0; i < slots; ++i)
+        if (auto e = data.getEquippedItem(c, static_cast<int32_t>(i), std::nullopt))
+          worn += (worn.empty() ? "" : ",") +
+                  com::corvanta::vexil::enums::ItemClasses::toString(e->itemClass) + "-" + e->type +
+                  "-" + std::to_string(e->level);
       std::printf("party %s %s name=\"%s\" level=%d xp=%d items=%s\n", c->get_charClass().c_str(),
                   c->get_handle().c_str(), c->get_name().c_str(), c->get_level(), c->get_xp(),
                   worn.empty() ? "-" : worn.c_str());
     }
-    const auto& data = *OmniData::OMNI->party_data;
     std::printf("party gold=%d inventory=%zu\n", data.gold,
                 data._inventory ? data._inventory->size() : size_t{0});
     std::fflush(stdout);
@@ -697,10 +703,15 @@ class Driver {
     auto ui = innermostUI();
     if (!ui) return nullptr;
     Ref<kite::KtObject> sprite;
-    if (const size_t slash = id.find('/'); slash != std::string::npos) {
-      auto outer = vellum::core::cast<kite::addons::ui::KtUI>(ui->getAsset(id.substr(0, slash), true));
-      if (!outer || !outer->visible || !outer->exists) return nullptr;
-      sprite = vellum::core::cast<kite::KtObject>(outer->getAsset(id.substr(slash + 1), true));
+    if (id.find('/') != std::string::npos) {
+      // Each part but the last names a shown layout inside the one before.
+      auto outer = ui;
+      size_t from = 0;
+      for (size_t slash; (slash = id.find('/', from)) != std::string::npos; from = slash + 1) {
+        outer = vellum::core::cast<kite::addons::ui::KtUI>(outer->getAsset(id.substr(from, slash - from), true));
+        if (!outer || !outer->visible || !outer->exists) return nullptr;
+      }
+      sprite = vellum::core::cast<kite::KtObject>(outer->getAsset(id.substr(from), true));
     } else if (const size_t colon = id.find(':'); colon != std::string::npos) {
       const std::string part = id.substr(colon + 1);
       auto whole = ui->getAsset(id.substr(0, colon), true);

@@ -422,6 +422,59 @@ TEST_F(GameProgressStoryTest, HeroActionsBuildFromTheStoryHeroesAndNameByThePass
   EXPECT_NE(ox->get_name(), "Brannoc") << "the first pass meets a stranger";
 }
 
+// The plus pass starts with the party the first pass ended with: the story's joining steps
+// (as the campaign's first step runs them again) neither reset the keeper to a fresh level 1
+// hero nor give the berserker its story name, and the naming screen is offered the party's own
+// keeper under the name the player gave her.
+TEST_F(GameProgressStoryTest, ThePlusPassKeepsTheStoryHeroesThePartyCameWith) {
+  auto keeper = hero("keeper", "wren", "mcguffin")->makeCharacter();
+  keeper->set_name("Ysolde");
+  keeper->set_level(3);
+  party().addCharacter(keeper);
+  auto stranger = hero("ox", "brannoc", "berserker")->makeCharacter();
+  stranger->set_name("Stranger");
+  stranger->set_level(4);
+  party().addCharacter(stranger);
+  const auto names = [this] {
+    Texts out;
+    for (const auto& p : *party()._list_hero_names)
+      out.push_back(p->a.value_or("") + ":" + p->b.value_or(""));
+    return out;
+  };
+  const Texts before = names();
+
+  hub->PLAY_PLUS = true;
+  XmlElement root = step(acts(act("get_silent_hero", "mcguffin") + act("get_silent_hero", "berserker") +
+                              act("get_hidden_hero", "berserker") + act("name_hero", "mcguffin")));
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(party()._mcguffin, keeper) << "the keeper is not replaced";
+  EXPECT_EQ(keeper->get_name(), "Ysolde");
+  EXPECT_EQ(keeper->get_level(), 3);
+  EXPECT_FALSE(keeper->isHidden);
+  ASSERT_EQ(party().countCharacters("berserker"), 1) << "no second berserker";
+  EXPECT_EQ(party().getCharacter("berserker", std::string("ox")), stranger);
+  EXPECT_EQ(stranger->get_name(), "Stranger") << "the berserker keeps the name of the first pass";
+  EXPECT_EQ(stranger->get_level(), 4);
+  EXPECT_FALSE(stranger->isHidden);
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(asked(), (Texts{"yougot keeper "}));
+  ASSERT_EQ(SwitchLog::asked.size(), 1u);
+  EXPECT_EQ(cast<State_YouGot>(SwitchLog::asked[0])->_char, keeper);
+
+  // A story hero the party lacks still joins in the plus pass, and in the first pass the
+  // story's step puts its stranger in as before.
+  hub->party_data = make<PartyData>();
+  root = step(acts(act("get_silent_hero", "berserker")));
+  progress->checkForCompletion(root);
+  EXPECT_EQ(party().countCharacters("berserker"), 1);
+  hub->PLAY_PLUS = false;
+  party().getCharacter("berserker", std::string("ox"))->set_name("Oxley");
+  root = step(acts(act("get_silent_hero", "berserker")));
+  progress->checkForCompletion(root);
+  EXPECT_NE(party().getCharacter("berserker", std::string("ox"))->get_name(), "Oxley")
+      << "the first pass renames the member as the story says";
+}
+
 // "get_money" is one of the three money actions, its text as written; "disable_classes"
 // hides the lower-cased classes the table knows from the plus pass, each once, and opens no
 // screen.

@@ -36,13 +36,16 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/CharacterSave.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/party/PartySaveData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -192,15 +195,21 @@ TEST_F(SaveSlotTest, EachFixtureSlotTakesItsModeAndShowsWhatItHolds) {
 
 TEST_F(SaveSlotTest, ModesSwitchFlagsButtonsAndTooltipsAndTheKeysChangeOnlyTheLook) {
   auto slot = menu->saveSlots[2];
+  auto newLabel = cast<kite::addons::ui::KtUIButton>(slot->getAsset("btn_new"))->label;
+  ASSERT_NE(newLabel, nullptr);
+  const std::string layoutLabel = newLabel->text;
   slot->setMode("new_game_plus");
   EXPECT_TRUE(slot->newGamePlus);
   EXPECT_FALSE(slot->empty);
   EXPECT_EQ(action(slot, "btn_new", 0), Dynamic(std::string("play_plus")));
+  EXPECT_EQ(newLabel->text, UU::sysTxt("$SAVE_SLOT_NEW_GAME_PLUS_TITLE"))
+      << "the button of a beaten campaign begins the second pass and says so";
   auto newButton = cast<kite::KtObject>(slot->getAsset("btn_new"));
   ASSERT_NE(menu->tooltips, nullptr);
   slot->setMode("empty");
   EXPECT_TRUE(slot->empty);
   EXPECT_EQ(action(slot, "btn_new", 0), Dynamic(std::string("new")));
+  EXPECT_EQ(newLabel->text, layoutLabel);
   // Key 2 on a slot without a save: "play" with no data.
   slot->setMode("play");
   EXPECT_TRUE(slot->play);
@@ -274,6 +283,47 @@ TEST_F(SaveSlotTest, ASlotWithAGamePlaysAtOnceAndPlayPlusStartsTheSecondPass) {
   EXPECT_TRUE(menu->start_load && menu->load_plus);
   EXPECT_EQ(Main::activeSaveSlot, 1);
   EXPECT_EQ(menu->subState, nullptr) << "no dialog for a slot with a game";
+}
+
+// The second pass as a restart finds it: the game saved while that pass is played and read back
+// by a new save screen puts the slot in "play_plus", whose own button says it plays the second
+// pass and resumes it with the party as saved; the first pass's button stays "Play".
+TEST_F(SaveSlotTest, TheSecondPassSavedInPlayIsResumedByTheSlotsOwnButton) {
+  press({"play_plus", 1});
+  ASSERT_GE(stepUntil<State_Transition>(), 0);
+  auto hub = OmniData::OMNI;
+  ASSERT_TRUE(hub->PLAY_PLUS);
+  hub->party_data->_mcguffin->set_name("Ysolde");
+  hub->party_data->_mcguffin->set_level(7);
+  Main::saveGame();
+  hub->party_data->_mcguffin->set_name("Unsaved");
+  KtG::switchState(make<State_SaveMenu>());
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  auto again = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_NE(again, nullptr);
+  auto slot = again->getSaveSlot(1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->get_currMode(), "play_plus");
+  EXPECT_TRUE(slot->playPlus);
+  EXPECT_EQ(slot->getKtText("name")->text, "Ysolde\nLevel 7");
+  auto plus = cast<kite::addons::ui::KtUIButton>(slot->getAsset("btn_plus"));
+  auto play = cast<kite::addons::ui::KtUIButton>(slot->getAsset("btn_play"));
+  ASSERT_TRUE(plus && play && plus->label && play->label);
+  EXPECT_TRUE(plus->visible);
+  EXPECT_EQ(plus->label->text, UU::sysTxt("$SAVE_SLOT_PLAY_PLUS_TITLE"));
+  EXPECT_EQ(action(slot, "btn_plus", 0), Dynamic(std::string("play_plus")));
+  EXPECT_TRUE(play->visible);
+  EXPECT_EQ(play->label->text, "Play");
+  EXPECT_EQ(action(slot, "btn_play", 0), Dynamic(std::string("play")));
+
+  hub->PLAY_PLUS = false;
+  again->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"play_plus", 1}));
+  EXPECT_TRUE(again->load_plus);
+  EXPECT_TRUE(hub->PLAY_PLUS);
+  ASSERT_NE(hub->party_data->_mcguffin, nullptr);
+  EXPECT_EQ(hub->party_data->_mcguffin->get_name(), "Ysolde");
+  EXPECT_EQ(hub->party_data->_mcguffin->get_level(), 7);
+  ASSERT_GE(stepUntil<State_Transition>(), 0);
 }
 
 TEST_F(SaveSlotTest, DeleteAsksAndOnlyYesRemovesTheFileAndRebuildsTheScreen) {

@@ -39,9 +39,13 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
+#include "vexil/screens/Popup_Tutorial.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/ui/Popup_Tips.h"
 #include "vexil/ui/WorldMap.h"
@@ -328,6 +332,36 @@ TEST_F(State_OverworldScreenTest, StarsCountThePlusPassOnlyOnTopInPlusMode) {
   EXPECT_TRUE(State_Overworld::checkBonus());
   bonuses({});
   EXPECT_FALSE(State_Overworld::checkBonus());
+}
+
+// The second pass's popup on the world map shows once: closing it books it in that pass's
+// record, which the slot keeps, so neither the map built again nor the pass loaded again after
+// a restart shows it; the first pass never does, and nothing is booked while it is open.
+TEST_F(State_OverworldScreenTest, TheSecondPassPopupOnceClosedStaysClosedOverARestart) {
+  const auto popupOn = [this](const Ref<State_Overworld>& map) {
+    for (int i = 0; i < 30; ++i) step();
+    return cast<Popup_Tutorial>(map->subState);
+  };
+  const std::string booked = "tutorial_map_plus";
+  EXPECT_EQ(popupOn(overworld), nullptr) << "the first pass";
+  Main::saveGame();
+  State_LoadGame::loadGame(1, true, true);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  auto popup = popupOn(cast<State_Overworld>(KtG::get_state()));
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->tutorialBucket, nullptr);
+  EXPECT_EQ(popup->tutorialBucket->id, "map_plus");
+  EXPECT_EQ(hub->gameProgress_plus->getGenericTrigger(booked), std::nullopt) << "still open";
+  popup->close();
+  step();
+  EXPECT_EQ(hub->gameProgress_plus->getGenericTrigger(booked), std::optional<std::string>("seen"));
+  EXPECT_EQ(hub->gameProgress_normal->getGenericTrigger(booked), std::nullopt);
+  EXPECT_EQ(popupOn(fresh()), nullptr) << "the map built again";
+  State_LoadGame::loadGame(1, true, true);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  EXPECT_EQ(popupOn(cast<State_Overworld>(KtG::get_state())), nullptr) << "after a restart";
+  EXPECT_EQ(hub->gameProgress_plus->getGenericTrigger(booked), std::optional<std::string>("seen"));
 }
 
 TEST_F(State_OverworldScreenTest, TheBonusButtonMakesRoomForItselfOnce) {

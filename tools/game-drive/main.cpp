@@ -5,7 +5,8 @@
 //                   transition to cover it, then a left press and release at its centre (as
 //                   the main camera shows it, for a widget of a scrolling layer);
 //                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group,
-//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT; a
+//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
+//                   (LAYOUT/ROW/ID one nested in that, and so on: "shop/merch1/btn_buy"); a
 //                   widget whose centre lies outside the window is refused (exit 1)
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
@@ -43,6 +44,10 @@
 //   --texts         prints one line a shown text of the screen and its open dialogs:
 //                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \"<text>\""
 //                   (see TextsReport.h)
+//   --party         prints one line a member of the party in play, the protected hero first:
+//                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
+//                   (the worn items as <class>-<type>-<level> joined by ",", "-" for none), then
+//                   "party gold=<gold> inventory=<items owned>" (no party: exit 1)
 //   --progress      prints "progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>"
 //                   of the current record: the slot in use, the required battle sites passed
 //                   of all, the stars won and perfected, and whether the bonus pass is played
@@ -122,6 +127,11 @@
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/InventoryEntry.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_InitReplay.h"
@@ -161,12 +171,12 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
-    "                   --achievements | --progress | --texts | --debugger | --heap |\n"
+    "                   --achievements | --party | --progress | --texts | --debugger | --heap |\n"
     "                   --frame-table N]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
-    "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout), then clicks its centre\n"
+    "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout, LAYOUT/ROW/ID deeper), then clicks its centre\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
@@ -181,6 +191,8 @@ const char* USAGE =
     "  --report       prints the sound, window and hot key settings in force\n"
     "  --composed     prints \"composed <n>\": the frames so far that composed and presented\n"
     "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
+    "  --party        prints \"party <class> <handle> name=\\\"<name>\\\" level=<n> xp=<x> items=<worn>\"\n"
+    "                 a member, then \"party gold=<gold> inventory=<items owned>\"\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
     "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
@@ -197,7 +209,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -405,6 +417,7 @@ class Driver {
       return -1;
     }
     if (step.kind == "--progress") return progress();
+    if (step.kind == "--party") return party();
     if (step.kind == "--frame-table") {
       for (const auto& line : _times.table(static_cast<size_t>(frameCount(step.value))))
         std::printf("%s\n", line.c_str());
@@ -498,6 +511,37 @@ class Driver {
                 vellum::core::Num::toInt(passed->x), vellum::core::Num::toInt(passed->y),
                 vellum::core::Num::toText(stars->x).c_str(),
                 vellum::core::Num::toText(stars->y).c_str(), OmniData::OMNI->PLAY_PLUS ? 1 : 0);
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The party in play as a restart must bring it back: who, of which class, how far, wearing what.
+  static int party() {
+    using com::corvanta::vexil::OmniData;
+    auto members = OmniData::OMNI && OmniData::OMNI->party_data
+                       ? OmniData::OMNI->party_data->getAllCharacters(true)
+                       : nullptr;
+    if (!members) {
+      std::fprintf(stderr, "--party: no game is loaded (state %s)\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    auto& data = *OmniData::OMNI->party_data;
+    for (const auto& c : *members) {
+      if (!c) continue;
+      std::string worn;
+      const size_t slots = c->itemHandles ? c->itemHandles->size() : 0;
+      for (size_t i = 0; i < slots; ++i)
+        if (auto e = data.getEquippedItem(c, static_cast<int32_t>(i), std::nullopt))
+          worn += (worn.empty() ? "" : ",") +
+                  com::corvanta::vexil::enums::ItemClasses::toString(e->itemClass) + "-" + e->type +
+                  "-" + std::to_string(e->level);
+      std::printf("party %s %s name=\"%s\" level=%d xp=%d items=%s\n", c->get_charClass().c_str(),
+                  c->get_handle().c_str(), c->get_name().c_str(), c->get_level(), c->get_xp(),
+                  worn.empty() ? "-" : worn.c_str());
+    }
+    std::printf("party gold=%d inventory=%zu\n", data.gold,
+                data._inventory ? data._inventory->size() : size_t{0});
     std::fflush(stdout);
     return -1;
   }
@@ -660,10 +704,15 @@ class Driver {
     auto ui = innermostUI();
     if (!ui) return nullptr;
     Ref<kite::KtObject> sprite;
-    if (const size_t slash = id.find('/'); slash != std::string::npos) {
-      auto outer = vellum::core::cast<kite::addons::ui::KtUI>(ui->getAsset(id.substr(0, slash), true));
-      if (!outer || !outer->visible || !outer->exists) return nullptr;
-      sprite = vellum::core::cast<kite::KtObject>(outer->getAsset(id.substr(slash + 1), true));
+    if (id.find('/') != std::string::npos) {
+      // Each part but the last names a shown layout inside the one before.
+      auto outer = ui;
+      size_t from = 0;
+      for (size_t slash; (slash = id.find('/', from)) != std::string::npos; from = slash + 1) {
+        outer = vellum::core::cast<kite::addons::ui::KtUI>(outer->getAsset(id.substr(from, slash - from), true));
+        if (!outer || !outer->visible || !outer->exists) return nullptr;
+      }
+      sprite = vellum::core::cast<kite::KtObject>(outer->getAsset(id.substr(from), true));
     } else if (const size_t colon = id.find(':'); colon != std::string::npos) {
       const std::string part = id.substr(colon + 1);
       auto whole = ui->getAsset(id.substr(0, colon), true);

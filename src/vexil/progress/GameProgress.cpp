@@ -112,6 +112,15 @@ Ref<HeroEntry> storyHero(const std::string& heroClass) {
   return nullptr;
 }
 
+// The plus pass starts with the party the first pass ended with: a story hero it already has
+// joins no second time, since joining again would rename it (a member of its class with its
+// handle) or replace it with a fresh one at level 1 (the keeper).
+bool keptFromFirstPass(const HeroEntry& entry) {
+  const OmniData* hub = OmniData::OMNI.get();
+  return hub && hub->PLAY_PLUS && hub->party_data && entry._class &&
+         hub->party_data->getCharacter(*entry._class, entry.handle) != nullptr;
+}
+
 bool holds(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -588,7 +597,7 @@ bool GameProgress::learnSpell(const std::string& spell) {
 
 void GameProgress::getSilentHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
-  if (!entry) return;
+  if (!entry || keptFromFirstPass(*entry)) return;
   auto hero = IStoryHost::get().buildHero(entry);
   OmniData* hub = OmniData::OMNI.get();
   if (!hub->PLAY_PLUS) hero->set_name(UU::sysTxt("$MISC_STRANGER", "fu"));
@@ -602,7 +611,7 @@ void GameProgress::disableClasses(const std::vector<std::string>& classes) {
 
 void GameProgress::getHiddenHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
-  if (!entry) return;
+  if (!entry || keptFromFirstPass(*entry)) return;
   auto hero = IStoryHost::get().buildHero(entry);
   if (OmniData::OMNI->party_data) OmniData::OMNI->party_data->addHiddenCharacter(hero);
 }

@@ -10,6 +10,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
@@ -247,6 +248,13 @@ void SaveSlot::setMode(const std::string& mode, const std::string& target) {
           Dynamic(std::string(mode == "empty" || mode == "damaged" ? "import" : "export"));
     if (name == "btn_new")
       (*params)[0] = Dynamic(std::string(mode == "new_game_plus" ? "play_plus" : "new"));
+  }
+  // A beaten campaign's new-game button starts the second pass, not a game over this one.
+  if (auto button = vellum::core::cast<kite::addons::ui::KtUIButton>(getAsset("btn_new", true));
+      button && button->label) {
+    if (!_newGameLabel) _newGameLabel = button->label->text;
+    button->label->set_text(mode == "new_game_plus" ? UU::sysTxt("$SAVE_SLOT_NEW_GAME_PLUS_TITLE")
+                                                    : *_newGameLabel);
   }
   empty = newGamePlus = playPlus = play = false;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "kite/addons/ui/KtUI.h"
@@ -108,6 +109,8 @@ class SaveSlot : public kite::addons::ui::KtUI {
   virtual void cropHeroIcon(const vellum::core::Ref<kite::editors::KtUIEntitySprite>& icon,
                             double limit);
   void readSave();
+  // The layout's label of "btn_new", which every mode but "new_game_plus" shows.
+  std::optional<std::string> _newGameLabel;
 };
 
 }  // namespace com::corvanta::vexil

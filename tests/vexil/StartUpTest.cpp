@@ -373,6 +373,7 @@ TEST_F(StartUpTest, ASaveFolderThatCannotServeIsToldAndTheDefaultOneUsed) {
     run();
     stepUntil<State_LoadGame>();
     const std::string err = ::testing::internal::GetCapturedStderr();
+    vellum::core::BackgroundWriter::flush();
     EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves());
     EXPECT_TRUE(fs::exists(saves() + "options.xml")) << "the user files go to the default";
     EXPECT_EQ(read(afile), "not a folder");
@@ -400,6 +401,7 @@ TEST_F(StartUpTest, ASaveFolderThatCannotServeIsToldAndTheDefaultOneUsed) {
   run();
   stepUntil<State_LoadGame>();
   const std::string out = (root / "out").string() + "/";
+  vellum::core::BackgroundWriter::flush();
   EXPECT_EQ(OmniData::OMNI->paths->getString("save"), out);
   EXPECT_TRUE(fs::exists(out + "options.xml"));
   EXPECT_TRUE(traces.empty());

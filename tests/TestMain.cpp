@@ -9,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "kite/KtG.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/net/SharedObject.h"
 
 namespace {
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new HubReset(stores));
   int result = RUN_ALL_TESTS();
+  // The last test's queued writes land before their folder goes and the statics they use.
+  vellum::core::BackgroundWriter::flush();
   std::error_code ec;
   std::filesystem::remove_all(stores, ec);
   return result;

@@ -43,6 +43,8 @@ void KtState::resetSubState() {
       callback();
     }
     if (destroySubStates) closing->destroy();
+    // A sub-state the close callback opened is taken now, not closed again next update.
+    _requestSubStateReset = false;
   }
   subState = _requestedSubState;
   _requestedSubState = nullptr;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "TempFolder.h"
 #include "evig1/ApplicationMain.h"
@@ -14,6 +19,7 @@
 #include "kite/GameFixture.h"
 #include "loom/Assets.h"
 #include "loom/ui/Window.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Application.h"
@@ -149,6 +155,28 @@ void failInAFrame() {
   }));
 }
 
+// A save queued in the frame that throws, its write held back behind another until a thread of
+// its own lets it go, a while after the error left the frame.
+void failInAFrameWithASaveHeld(const std::string& file, const std::string& text) {
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> open = gate->get_future().share();
+  endWith(vellum::core::Error::runGuarded([&] {
+    return runProgram({"-nosplash"}, [&](int frame) {
+      if (frame != 2) return;
+      vellum::core::BackgroundWriter::put("held", [open] {
+        open.wait();
+        return true;
+      });
+      com::corvanta::vexil::Main::writeBehind(file, text);
+      std::thread([gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        gate->set_value();
+      }).detach();
+      throw vellum::core::Error("frame two broke");
+    });
+  }));
+}
+
 // Started where there is no manifest, the start-up names it rather than the first data file
 // it then cannot find.
 void failWithoutAManifest(const std::filesystem::path& folder) {
@@ -171,6 +199,31 @@ TEST(ApplicationMainDeathTest, EscapingErrorsEndWithTheGuardsMessage) {
               "Error : manifest: there is none in " + folder.string() +
                   " \\(tools/make-content makes it\\)\n");
   ::unsetenv("EVIG_TEST_NO_MANIFEST_DIR");
+}
+
+// The guard lets the writes queued behind the frames land before the process ends: the save
+// of the frame that broke is there, whole.
+TEST(ApplicationMainDeathTest, AnErrorInAFrameLetsTheQueuedSaveLandWhole) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The death test's child runs this body again: it takes the file of its parent.
+  const char* given = std::getenv("EVIG_TEST_HELD_SAVE");
+  const std::filesystem::path file =
+      given ? std::filesystem::path(given)
+            : std::filesystem::temp_directory_path() /
+                  ("evig-held-save-" + std::to_string(::getpid())) / "SAVE_SLOT_1.evg";
+  ::setenv("EVIG_TEST_HELD_SAVE", file.c_str(), 1);
+  std::string text = "<data>";
+  for (int i = 0; text.size() < (size_t{1} << 20); ++i)
+    text += "<line n=\"" + std::to_string(i) + "\"/>";
+  text += "</data>";
+  EXPECT_EXIT(failInAFrameWithASaveHeld(file.string(), text), ::testing::ExitedWithCode(255),
+              "Error : frame two broke\n");
+  ::unsetenv("EVIG_TEST_HELD_SAVE");
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.size(), text.size()) << "the save is there, whole";
+  EXPECT_TRUE(written == text);
+  std::filesystem::remove_all(file.parent_path());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -208,6 +209,74 @@ TEST(GameDriveTexts, ABannerSlidingInIsReportedCutAndWholeOnceInPlace) {
   EXPECT_FALSE(banner[0].fits) << "a text cut by the screen's edge";
   EXPECT_GE(banner[1].y, 0);
   EXPECT_TRUE(banner[1].fits);
+}
+
+// Whether the letters' boxes of two texts overlap or touch.
+bool touching(const ShownText& a, const ShownText& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// The damaged-file notices at the first start after two user files were damaged (the options
+// cut short, the achievements of random bytes), one dialog after the other, in every locale of
+// the sample: their texts fit, none covers or touches another (the heading its body least of
+// all), and each body names its file and the kept copy without a folder's path or the parser's
+// words.
+TEST(GameDriveTexts, TheDamagedFileNoticesReadAsSentencesAndTheirHeadingsStandClear) {
+  namespace fs = std::filesystem;
+  std::string noise;
+  uint32_t x = 7;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  for (const char* locale : {"en-US", "fr-FR", "eo"}) {
+    SCOPED_TRACE(locale);
+    const fs::path home =
+        fs::temp_directory_path() / ("evig-notice-" + std::to_string(::getpid()) + "-" + locale);
+    fs::remove_all(home);
+    const fs::path saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
+    fs::create_directories(saves);
+    std::ofstream(saves / "achievements.xml", std::ios::binary) << noise;
+    std::ofstream(saves / "options.xml") << "<data><audio><mute><music value=";
+    std::ofstream(saves / "locale.xml") << "<data><default value=\"en-US\"/><locale value=\""
+                                        << locale << "\"/></data>";
+    const gameDriveRun::DriveRun run = gameDriveRun::drive(
+        "--until State_Title --frames 30 --texts --click btn_affirm --frames 30 --texts "
+        "--click btn_affirm --frames 30 --texts",
+        home);
+    fs::remove_all(home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    // The dialogs, in the order they were shown.
+    std::vector<std::vector<ShownText>> dialogs;
+    std::string last;
+    for (auto& t : shownTextsOf(run.out)) {
+      if (t.screen != "Popup_Confirmation") continue;
+      if (t.id == "text_title") dialogs.emplace_back();
+      if (!dialogs.empty()) dialogs.back().push_back(std::move(t));
+    }
+    ASSERT_EQ(dialogs.size(), 2u) << "one a file, then none\n" << run.out;
+    const char* files[] = {"options.xml", "achievements.xml"};
+    for (size_t d = 0; d < dialogs.size(); ++d) {
+      const auto& notice = dialogs[d];
+      ASSERT_EQ(notice.size(), 3u) << run.out;
+      for (size_t i = 0; i < notice.size(); ++i) {
+        const ShownText& t = notice[i];
+        SCOPED_TRACE(t.id + " \"" + t.text + "\"");
+        EXPECT_EQ(faultsOf(t), std::vector<std::string>{});
+        for (size_t j = i + 1; j < notice.size(); ++j)
+          EXPECT_FALSE(touching(t, notice[j])) << notice[j].id;
+      }
+      const ShownText& body = notice[1];
+      ASSERT_EQ(body.id, "text_body");
+      EXPECT_LT(notice[0].y + notice[0].h, body.y) << "the heading stands above the body";
+      EXPECT_NE(body.text.find(std::string(files[d]) + " "), std::string::npos) << body.text;
+      EXPECT_NE(body.text.find(std::string(files[d]) + ".bad-"), std::string::npos) << body.text;
+      for (const char* word : {"/", "line 1", "column", "root element", "Nothing was lost"})
+        EXPECT_EQ(body.text.find(word), std::string::npos) << word;
+    }
+    // The developer's words stay on stderr.
+    EXPECT_NE(run.err.find((saves / "achievements.xml").string() + " could not be read ("),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 // The contrast of a text's letters against what they stand on, in the picture: the commonest

@@ -135,6 +135,24 @@ TEST_F(KtStateTest, SlotTableOfRequests) {
   EXPECT_EQ(updates(), (Log{"c.update"}));
 }
 
+// A close callback that opens the next dialog (a queue of notices) hands over to it: it stays
+// open and is updated from the next step, not closed again.
+TEST_F(KtStateTest, ASubStateOpenedByTheCloseCallbackStaysOpen) {
+  auto a = sub("a"), b = sub("b");
+  a->closeCallback = [this, b] {
+    LoggingState::note("a.closed");
+    parent->openSubState(b);
+  };
+  parent->openSubState(a);
+  step();
+  a->close();
+  step();
+  EXPECT_EQ(updates(), (Log{"a.closed", "a.destroy", "b.create"}));
+  step();
+  EXPECT_EQ(updates(), (Log{"b.update"}));
+  EXPECT_EQ(parent->subState, b);
+}
+
 TEST_F(KtStateTest, ClosingWithNothingOpenChangesNothing) {
   parent->closeSubState();
   step();

@@ -193,13 +193,18 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
     if (c.text != "-") put(c.slot, c.text);
     const std::string file = slotPath(std::to_string(c.slot));
     const auto before = vellum::core::DurableFile::keptAside(file).size();
+    ::testing::internal::CaptureStderr();
     ASSERT_NO_THROW(State_LoadGame::loadGame(c.slot, true, false)) << c.why;
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists(file)) << c.why;
     const auto kept = vellum::core::DurableFile::keptAside(file);
     ASSERT_EQ(kept.size(), before + 1) << c.why;
     const auto notices = KeptFiles::takeFileNotices();
     ASSERT_EQ(notices.size(), 1u) << c.why;
-    EXPECT_NE(notices[0].find("(" + c.why + ")"), std::string::npos) << notices[0];
+    // The reason is the developer's, on stderr; the notice has the names alone.
+    EXPECT_NE(err.find("(" + c.why + ")"), std::string::npos) << err;
+    EXPECT_EQ(notices[0].file, fs::path(file).filename().string());
+    EXPECT_EQ(notices[0].copy, fs::path(kept.back()).filename().string());
     // A new game: fresh records, a fresh real party, no layout.
     EXPECT_EQ(Main::activeSaveSlot, c.slot);
     EXPECT_FALSE(hub->party_data->test_mode);

@@ -3,6 +3,7 @@
 // folder settings file and a broken achievements file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "TestFiles.h"
 #include "UserFoldersFixture.h"
 #include "vellum/core/BackgroundWriter.h"
+#include "vellum/core/Trace.h"
 #include "vellum/core/DurableFile.h"
 #include "vexil/app/Main.h"
 #include "vexil/battle/BattleLayout.h"
@@ -245,10 +247,22 @@ TEST_F(MainSaveTest, AFailedSlotWriteIsReported) {
   Main::time_since_loaded = 4;
   // The document is built and queued; its write, behind the frame, fails.
   uint64_t write = 0;
+  std::vector<std::string> traced;
+  vellum::core::Trace::set([&traced](const vellum::core::Dynamic& v,
+                                     const vellum::core::Trace::PosInfos*) {
+    traced.push_back(v.toString());
+  });
   EXPECT_TRUE(Main::saveGame(true, true, &write));
   ASSERT_NE(write, 0u);
   vellum::core::BackgroundWriter::flush();
+  vellum::core::Trace::set(nullptr);
   EXPECT_EQ(vellum::core::BackgroundWriter::result(write), std::optional<bool>(false));
+  // Every file that failed is named, the slot's among the user files'.
+  for (const char* name : {"SAVE_SLOT_1.evg", "options.xml", "achievements.xml"})
+    EXPECT_NE(std::find(traced.begin(), traced.end(),
+                        "could not write " + (saves / name).string()),
+              traced.end())
+        << name;
   EXPECT_DOUBLE_EQ(hub->gameProgress_normal->secPlayed, 4) << "the time is booked anyway";
   EXPECT_EQ(Main::time_since_loaded, 0);
   EXPECT_FALSE(UU::safeWrite("", "x"));
@@ -336,7 +350,8 @@ TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
     EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
     const auto notices = KeptFiles::takeFileNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find(copies[0]), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0].file, "SAVE_SLOT_2.evg");
+    EXPECT_EQ(notices[0].copy, fs::path(copies[0]).filename().string());
   }
   // A good save is simply replaced, in UTF-16 too: nothing kept, nothing said.
   writeAll(slot, utf16(good));

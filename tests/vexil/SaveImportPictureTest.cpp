@@ -1,4 +1,6 @@
-// The older-file warning of an import over the save screen, against its picture.
+// Dialogs about the player's files against their pictures: the older-file warning of an import
+// over the save screen, and the damaged-file notice with the longest body it shows (a settings
+// file that could not be kept aside either), its heading clear of the body.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +13,16 @@
 #include "UserFoldersFixture.h"
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
+#include "kite/KtState.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
+#include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/util/GameInfo.h"
+#include "vexil/util/KeptFiles.h"
 #include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
@@ -87,6 +93,37 @@ TEST_F(SaveImportPictureTest, TheOlderFileWarningOverTheSaveScreen) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->_event_code, "confirm_import");
   EXPECT_TRUE(matchesGolden(*picture(), "tests/data/ui_save_import_older.png"));
+}
+
+TEST_F(SaveImportPictureTest, TheNoticeOfADamagedFileLeftAsItIs) {
+  start();
+  frame(17);
+  auto screen = make<kite::KtState>();
+  KtG::switchState(screen);
+  for (int i = 0; i < 3; ++i) frame(17);
+  KtG::mouse->set_visible(false);
+  auto dialog = Main::fileNoticeDialog({{"options.xml", ""}});
+  screen->openSubState(dialog);
+  for (int i = 0; i < 20; ++i) frame(17);
+  ASSERT_EQ(screen->subState, dialog);
+  ASSERT_TRUE(dialog->_text_title && dialog->_text_body);
+  EXPECT_LT(dialog->_text_title->y + dialog->_text_title->textField->get_textHeight(),
+            dialog->_text_body->y);
+  // The dialog's panel alone.
+  auto panel = make<vellum::display::BitmapData>(400, 260, false, 0xFF000000u);
+  panel->copyPixels(*picture(), vellum::geom::Rectangle(200, 170, 400, 260),
+                    vellum::geom::Point(0, 0));
+  EXPECT_TRUE(matchesGolden(*panel, "tests/data/file_notice.png"));
+  // A body taller than its region starts at the region's top, below the heading, not above it.
+  std::string longBody;
+  for (int i = 0; i < 14; ++i) longBody += "A line of a message far longer than its region.\n";
+  auto tall = make<Popup_Confirmation>("A file could not be read", longBody);
+  screen->openSubState(tall);
+  for (int i = 0; i < 20; ++i) frame(17);
+  ASSERT_EQ(screen->subState, tall);
+  ASSERT_TRUE(tall->_text_title && tall->_text_body);
+  EXPECT_LT(tall->_text_title->y + tall->_text_title->textField->get_textHeight(),
+            tall->_text_body->y);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // language and option files, the command-line overrides, the restart hand-over, the language
 // chooser and the road to the title.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -280,7 +281,8 @@ TEST_F(StartUpTest, AnUnreadableOptionsFileIsKeptBeforeTheDefaultsReplaceIt) {
     // The title screen shows it once.
     auto notices = KeptFiles::takeFileNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find(copies[0]), std::string::npos);
+    EXPECT_EQ(notices[0].file, "options.xml");
+    EXPECT_EQ(notices[0].copy, fs::path(copies[0]).filename().string());
   }
   // A whole UTF-16 file is read as the settings it holds: nothing kept.
   stop();
@@ -335,6 +337,109 @@ TEST_F(StartUpTest, AbsoluteFoldersStillReadAndThoseOfAnotherUserFolderGiveWay) 
         << traces[0];
     EXPECT_NE(traces[0].find("; using \"" + saves() + "\""), std::string::npos) << traces[0];
     EXPECT_NE(traces[1].find("the mods folder"), std::string::npos) << traces[1];
+  }
+}
+
+// The folders file's save folder is the path it names, ".." and all: one that is a file, cannot
+// be made or cannot be written gives way to the default folder, and the player is told on
+// screen; the folders file is kept aside as a damaged one and the defaults' replaces it.
+TEST_F(StartUpTest, ASaveFolderThatCannotServeIsToldAndTheDefaultOneUsed) {
+  const std::string afile = (root / "afile").string();
+  const struct {
+    const char* what;
+    std::string folder;
+  } cases[] = {
+      {"a file", afile + "/"},
+      // Read as text, this one lay inside the user folder and was never looked at.
+      {"a file reached by climbing", "%APPDATA_GAME%/../../../afile/"},
+      {"a file inside the user folder", "%APPDATA_GAME%/saves/SAVE_SLOT_1.evg"},
+      {"below a file", afile + "/slots/"},
+      {"a folder nobody can write", "%APPDATA_GAME%/../../../../../../../../../../../../proc/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stop();
+    traces.clear();
+    (void)KeptFiles::takeFileNotices();
+    fs::remove_all(appData());
+    write(afile, "not a folder");
+    write(saves() + "SAVE_SLOT_1.evg", "a file where the folder should be");
+    haveLocale();
+    const std::string file = appData() + "/paths.xml";
+    const std::string stored = "<data><save value=\"" + c.folder + "\"/></data>";
+    write(file, stored);
+    const auto before = vellum::core::DurableFile::keptAside(file).size();
+    ::testing::internal::CaptureStderr();
+    run();
+    stepUntil<State_LoadGame>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    vellum::core::BackgroundWriter::flush();
+    EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves());
+    EXPECT_TRUE(fs::exists(saves() + "options.xml")) << "the user files go to the default";
+    EXPECT_EQ(read(afile), "not a folder");
+    const auto copies = vellum::core::DurableFile::keptAside(file);
+    ASSERT_EQ(copies.size(), before + 1);
+    EXPECT_EQ(read(copies.back()), stored);
+    EXPECT_NE(read(file).find("%APPDATA_GAME%/saves/"), std::string::npos) << "rewritten";
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find("the save folder \"" + UU::fixPathTokens(c.folder) + "\""),
+              std::string::npos)
+        << traces[0];
+    EXPECT_NE(err.find(file + " cannot be used"), std::string::npos) << err;
+    const auto notices = KeptFiles::takeFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, "paths.xml");
+    EXPECT_EQ(notices[0].copy, fs::path(copies.back()).filename().string());
+    EXPECT_EQ(notices[0].fault, KeptFiles::Fault::SaveFolderUnusable);
+  }
+  // One that climbs out to a folder that can serve is that folder, stored as the path it is.
+  stop();
+  traces.clear();
+  fs::remove_all(appData());
+  haveLocale();
+  write(appData() + "/paths.xml", "<data><save value=\"%APPDATA_GAME%/../../../out/\"/></data>");
+  run();
+  stepUntil<State_LoadGame>();
+  const std::string out = (root / "out").string() + "/";
+  vellum::core::BackgroundWriter::flush();
+  EXPECT_EQ(OmniData::OMNI->paths->getString("save"), out);
+  EXPECT_TRUE(fs::exists(out + "options.xml"));
+  EXPECT_TRUE(traces.empty());
+  EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
+}
+
+// A damaged settings or folders file that could not be kept aside is the player's still: no
+// save of the run writes over it, and the notice says so.
+TEST_F(StartUpTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root moves in a read-only folder";
+  const std::string damaged = "<data><video><fullscreen value=";
+  for (const bool paths : {false, true}) {
+    SCOPED_TRACE(paths ? "paths.xml" : "options.xml");
+    stop();
+    (void)KeptFiles::takeFileNotices();
+    fs::remove_all(appData());
+    haveLocale();
+    const std::string file = paths ? appData() + "/paths.xml" : saves() + "options.xml";
+    write(file, damaged);
+    const fs::path folder = fs::path(file).parent_path();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    ::testing::internal::CaptureStderr();
+    run();
+    stepUntil<State_LoadGame>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_NE(err.find("not written over in this run"), std::string::npos) << err;
+    // Writable again, and still not written; the options screen is told when its own file
+    // is the one not saved.
+    EXPECT_EQ(Main::saveOptions(), paths ? "" : file);
+    Main::saveGame();
+    Main::saveLocale();
+    EXPECT_EQ(read(file), damaged);
+    EXPECT_TRUE(vellum::core::DurableFile::keptAside(file).empty());
+    const auto notices = KeptFiles::takeFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, fs::path(file).filename().string());
+    EXPECT_EQ(notices[0].copy, "") << "left as it is";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/LazyLibrary.h"
 #include "vellum/core/ProcessGuard.h"
 
@@ -116,6 +117,9 @@ void raiseNullReference(const char* typeName) {
 }
 
 int Error::runGuarded(const std::function<int()>& body) {
+  // However the body ends, the writes it queued behind its frames land before main returns:
+  // one still running then meets statics already destroyed, and its file is lost.
+  const BackgroundWriter::FlushAtEnd landed;
   std::optional<int> code;
   try {
     return body();
@@ -125,9 +129,15 @@ int Error::runGuarded(const std::function<int()>& body) {
     for (const auto& entry : e.stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "Error : %s\n", e.message().c_str());
+    std::fflush(stderr);
+    // Before the crash reporter's hook: a save weighs more than the report, and a hook that
+    // fails or ends the process must not take it along.
+    BackgroundWriter::flush();
     code = ProcessGuard::handOn(e);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error : %s\n", e.what());
+    std::fflush(stderr);
+    BackgroundWriter::flush();
     code = ProcessGuard::handOn(e);
   } catch (...) {
     std::fprintf(stderr, "Error : %s\n", "unknown error");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "loom/app/Application.h"
+#include "vellum/core/BackgroundWriter.h"
 
 namespace vellum::system {
 
@@ -25,6 +26,8 @@ void System::exit(int32_t code) {
     app->quit(code);
     return;
   }
+  // Without a loop to quit, the queued saves land here.
+  core::BackgroundWriter::flush();
   std::fflush(nullptr);
   std::exit(code);
 }

@@ -353,7 +353,7 @@ void Main::resetStatics() {
   laidOutFor = {0, 0};
   resizing = false;
   windowNotice().clear();
-  (void)KeptFiles::takeFileNotices();
+  KeptFiles::reset();
 }
 
 namespace {
@@ -653,15 +653,44 @@ void reportFailure(const std::string& file) {
 
 }  // namespace
 
-bool Main::showFileNotices(kite::KtState& screen) {
-  auto notices = KeptFiles::takeFileNotices();
-  if (notices.empty()) return false;
-  std::string body = UU::sysTxt("$MISC_FILE_KEPT_TEXT");
-  for (const auto& n : notices) body += "\n\n" + n;
-  auto dialog = vellum::core::make<Popup_Confirmation>(
+std::string Main::fileNoticeText(const KeptFiles::Notice& notice) {
+  // What starts over, by the file's name; the folders file may name a folder that cannot serve.
+  const std::string& name = notice.file;
+  const char* what = "$MISC_FILE_KEPT_OTHER";
+  if (notice.fault == KeptFiles::Fault::SaveFolderUnusable) what = "$MISC_FILE_KEPT_SAVE_FOLDER";
+  else if (name == "achievements.xml") what = "$MISC_FILE_KEPT_ACHIEVEMENTS";
+  else if (name == "options.xml") what = "$MISC_FILE_KEPT_OPTIONS";
+  else if (name == "locale.xml") what = "$MISC_FILE_KEPT_LOCALE";
+  else if (name == "paths.xml") what = "$MISC_FILE_KEPT_PATHS";
+  else if (name.rfind("SAVE_SLOT_", 0) == 0) what = "$MISC_FILE_KEPT_SLOT";
+  auto fill = [&](const char* key) {
+    return lexicon::Replace::flags(UU::sysTxt(key), std::vector<std::string>{"<FILE>", "<COPY>"},
+                                   std::vector<std::string>{name, notice.copy});
+  };
+  // The folders file lives in the user folder, above the save folder it names.
+  const char* where = name == "paths.xml" ? "$MISC_FILE_KEPT_COPY_USER" : "$MISC_FILE_KEPT_COPY";
+  return fill(what) + " " + fill(notice.copy.empty() ? "$MISC_FILE_LEFT_AS_IT_IS" : where);
+}
+
+vellum::core::Ref<Popup_Confirmation> Main::fileNoticeDialog(
+    const std::vector<KeptFiles::Notice>& notices) {
+  std::string body;
+  for (const auto& n : notices) body += (body.empty() ? "" : "\n\n") + fileNoticeText(n);
+  return vellum::core::make<Popup_Confirmation>(
       UU::sysTxt("$MISC_FILE_KEPT_TITLE"), body, std::string(),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,
       0.5);
+}
+
+bool Main::showFileNotices(kite::KtState& screen) {
+  // One file a dialog, so the longest notice fits; the next opens as this one closes.
+  auto notices = KeptFiles::takeFileNotices(1);
+  if (notices.empty()) return false;
+  auto dialog = fileNoticeDialog(notices);
+  vellum::core::WeakRef<kite::KtState> over = screen.self<kite::KtState>();
+  dialog->closeCallback = [over] {
+    if (auto s = over.lock()) showFileNotices(*s);
+  };
   screen.openSubState(dialog);
   return true;
 }
@@ -853,10 +882,16 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text,
     }
   }
   if (behind) {
-    *behind = vellum::core::BackgroundWriter::put(file, [file, text] { return UU::safeWrite(file, text); });
+    *behind = vellum::core::BackgroundWriter::put(file, [file, text] {
+      if (UU::safeWrite(file, text)) return true;
+      reportFailure(file);
+      return false;
+    });
     return true;
   }
-  return UU::safeWrite(file, text);
+  if (UU::safeWrite(file, text)) return true;
+  reportFailure(file);
+  return false;
 }
 
 std::string Main::saveOptions(bool behind) {
@@ -921,12 +956,15 @@ std::string Main::pathsFileText(OptionsData& paths) {
   return text;
 }
 
-void Main::writeBehind(const std::string& file, std::string text) {
+bool Main::writeBehind(const std::string& file, std::string text) {
+  // A damaged file the start-up could not keep aside is the player's still.
+  if (KeptFiles::leftAsItIs(file)) return false;
   vellum::core::BackgroundWriter::put(file, [file, text = std::move(text)] {
     if (UU::safeWrite(file, text)) return true;
     reportFailure(file);
     return false;
   });
+  return true;
 }
 
 std::string Main::saveFile(const std::string& text, const std::string& name, bool behind) {
@@ -935,7 +973,13 @@ std::string Main::saveFile(const std::string& text, const std::string& name, boo
     reportFailure(file);
     if (failed.empty()) failed = file;
   };
-  auto write = [&](const std::string& file, const std::string& bytes) {
+  auto write = [&](const std::string& file, const std::string& bytes, bool named) {
+    // Not written over, so the named file is not saved: told as any failed write. The folders
+    // file left as it is keeps the folders it names, which are those in force.
+    if (KeptFiles::leftAsItIs(file)) {
+      if (named && failed.empty()) failed = file;
+      return;
+    }
     if (!behind) {
       if (!UU::safeWrite(file, bytes)) fail(file);
       return;
@@ -945,11 +989,11 @@ std::string Main::saveFile(const std::string& text, const std::string& name, boo
   try {
     if (!vellum::core::PathCheck::isPlainName(name)) return name;
     if (OmniData::OMNI && OmniData::OMNI->paths)
-      write(UU::getPathsFile(), pathsFileText(*OmniData::OMNI->paths));
+      write(UU::getPathsFile(), pathsFileText(*OmniData::OMNI->paths), false);
     const std::string folder = saveFolder();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
-    write(folder + name, text);
+    write(folder + name, text, true);
   } catch (const std::exception&) {
     if (failed.empty()) failed = saveFolder() + name;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "vexil/enums/GameState.h"
 #include "vexil/enums/ItemClass.h"
 #include "vexil/progress/IStoryHost.h"
+#include "vexil/util/KeptFiles.h"
 
 namespace kite::math {
 class KtPoint;
@@ -25,6 +27,7 @@ class Event;
 namespace com::corvanta::vexil {
 
 class BattleLayout;
+class Popup_Confirmation;
 class Character;
 class HeroEntry;
 class OptionsData;
@@ -208,8 +211,10 @@ class Main : public kite::KtGame {
   // written (traced once a file), "" when both were.
   static std::string saveFile(const std::string& text, const std::string& name,
                               bool behind = false);
-  // Queues the durable write of `file` behind the frame; a failure is traced once a file.
-  static void writeBehind(const std::string& file, std::string text);
+  // Queues the durable write of `file` behind the frame; a failure is traced once a file. False,
+  // and nothing queued, for a file the start-up could neither read nor keep aside
+  // (KeptFiles::leftAsItIs): it is not written over in this run.
+  static bool writeBehind(const std::string& file, std::string text);
   // The folder settings as "paths.xml" stores them: a folder inside the user folder relative
   // to it ("%APPDATA_GAME%/saves/"), so a copied or moved user folder keeps its own; others
   // as they are.
@@ -224,8 +229,15 @@ class Main : public kite::KtGame {
   // "achievements.popup" is on.
   static void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
 
-  // Opens one dialog over `screen` with the notices not yet shown; false when there were none.
+  // Opens the damaged-file dialog over `screen` with the first notice not yet shown, and the
+  // next one as it closes, until none is left; false when there was none.
   static bool showFileNotices(kite::KtState& screen);
+  // A notice as the player reads it: the file by its name, what starts over, and the copy's
+  // name or that the file is left as it is. The paths and the reason are on stderr.
+  static std::string fileNoticeText(const KeptFiles::Notice& notice);
+  // The damaged-file dialog of the notices.
+  static vellum::core::Ref<Popup_Confirmation> fileNoticeDialog(
+      const std::vector<KeptFiles::Notice>& notices);
 
   // The achievements merge over a stored file's text; `source` names it.
   static void mergeStoredAchievements(const std::string& text, const std::string& source);

@@ -1,5 +1,6 @@
 #include "vexil/app/Popup_Confirmation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "kite/KtG.h"
@@ -106,7 +107,8 @@ void Popup_Confirmation::postCreate() {
   for (const std::string& name : names) mode += (mode.empty() ? "" : "_") + name;
   Ref<KtSprite> region = need("reg_body");
   double textHeight = _text_body->textField ? _text_body->textField->get_textHeight() : 0;
-  _text_body->y = region->y + (region->get_height() - textHeight) / 2;
+  // Centred in its region, never above it: a long body must not run into the title.
+  _text_body->y = region->y + std::max(0.0, (region->get_height() - textHeight) / 2);
   _ui->setMode(mode);
   if (black) {
     black->scale->set(kite::KtG::width, kite::KtG::height);

@@ -45,6 +45,7 @@
 #include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_InitReplay.h"
 #include "vexil/ui/Popup_Localization.h"
+#include "vexil/ui/Popup_Options_SubMenu_Misc.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/KeptFiles.h"
@@ -78,22 +79,27 @@ std::string withoutEndSlash(std::string path) {
   return path;
 }
 
-bool within(const std::string& path, const std::string& folder) {
-  return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
-         (path.size() == folder.size() || path[folder.size()] == '/');
+// The folder as a path, "." and ".." resolved: "%APPDATA_GAME%/../x" is no folder of the user's.
+std::string normalFolder(const std::string& folder) {
+  const std::string f = withoutEndSlash(folder);
+  return f.empty() ? f : withoutEndSlash(fs::path(f).lexically_normal().string());
 }
 
 // Why a folder read from paths.xml cannot serve, or nothing when it can: the same place in
 // another user folder of the game, there or gone (a copied or moved user folder still
-// pointing at the old one), or a folder that is gone and cannot be made again.
+// pointing at the old one), or else, `broken` then set, a file, a folder that is gone and
+// cannot be made again, or (when `written`) one that cannot be written.
 std::string unusableFolder(const std::string& folder, const std::string& fallback,
-                           const std::string& userFolder) {
-  const std::string f = withoutEndSlash(folder);
-  const std::string user = withoutEndSlash(userFolder);
-  const std::string standard = withoutEndSlash(fallback);
-  if (f.empty() || within(f, user)) return std::string();
+                           const std::string& userFolder, bool written, bool& broken) {
+  using vellum::core::PathCheck;
+  const std::string f = normalFolder(folder);
+  const std::string user = normalFolder(userFolder);
+  const std::string standard = normalFolder(fallback);
+  // The default has nothing to give way to; the writes that fail there say so.
+  if (f.empty() || f == standard) return std::string();
   std::error_code ec;
-  if (within(standard, user) && standard.size() > user.size()) {
+  if (!PathCheck::isInside(f, user) && PathCheck::isInside(standard, user) &&
+      standard.size() > user.size()) {
     const std::string tail = standard.substr(user.size());  // "/saves"
     if (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0) {
       const std::string other = f.substr(0, f.size() - tail.size());
@@ -102,9 +108,14 @@ std::string unusableFolder(const std::string& folder, const std::string& fallbac
       if (!fs::exists(f, ec)) return "belonged to a user folder that is gone";
     }
   }
-  if (fs::is_directory(f, ec)) return std::string();
-  fs::create_directories(f, ec);
-  if (ec || !fs::is_directory(f, ec)) return "is not there and cannot be made";
+  broken = true;
+  if (fs::exists(f, ec) && !fs::is_directory(f, ec)) return "is a file, not a folder";
+  if (!fs::is_directory(f, ec)) {
+    fs::create_directories(f, ec);
+    if (ec || !fs::is_directory(f, ec)) return "is not there and cannot be made";
+  }
+  if (written && !Popup_Options_SubMenu_Misc::folderWritable(f)) return "cannot be written";
+  broken = false;
   return std::string();
 }
 
@@ -255,19 +266,20 @@ bool State_Init::_readSavePath() {
     paths->set("mods", UU::fixPathTokens(paths->getString("mods")));
     paths->set("save", UU::fixPathTokens(paths->getString("save")));
     // The only record of a moved save or mods folder: kept before the defaults replace it, and
-    // not replaced when it cannot be kept. A failed write leaves the values in memory in force.
+    // not replaced when it cannot be kept (Main::writeBehind refuses it then). A failed write
+    // leaves the values in memory in force.
     bool write = !_dataCheckOnly;
     if (write && !why.empty()) {
       try {
         KeptFiles::keepUnreadable(file, why);
       } catch (const vellum::core::Error&) {
-        write = false;
       }
     }
     if (write) Main::writeBehind(file, Main::pathsFileText(*paths));
   }
   if (taken && !_dataCheckOnly) {
     for (const char* kind : {"save", "mods"}) {
+      const bool save = std::string(kind) == "save";
       const std::string folder = paths->getString(kind);
       std::string fallback;
       try {
@@ -275,12 +287,31 @@ bool State_Init::_readSavePath() {
       } catch (const vellum::core::Error&) {
         continue;
       }
-      const std::string why = unusableFolder(folder, fallback, user);
-      if (why.empty()) continue;
+      bool broken = false;
+      const std::string why = unusableFolder(folder, fallback, user, save, broken);
+      if (why.empty()) {
+        // Stored as the path it is, so every later test of it sees the folder it names.
+        const std::string normal = normalFolder(folder);
+        if (!normal.empty() && normal != withoutEndSlash(folder)) {
+          paths->set(kind, normal + "/");
+          if (save) saveFolder = normal + "/";
+        }
+        continue;
+      }
       trace(file + ": the " + kind + " folder \"" + folder + "\" " + why + "; using \"" +
             fallback + "\"");
       paths->set(kind, fallback);
-      if (std::string(kind) == "save") saveFolder = fallback;
+      if (!save) continue;
+      saveFolder = fallback;
+      if (!broken) continue;
+      // Saves that vanish at every start are told on screen: the folders file is kept as a
+      // damaged one, and the defaults' file replaces it unless it could not be kept.
+      try {
+        KeptFiles::keepUnreadable(file, "the save folder \"" + folder + "\" " + why,
+                                  KeptFiles::Fault::SaveFolderUnusable);
+      } catch (const vellum::core::Error&) {
+      }
+      Main::writeBehind(file, Main::pathsFileText(*paths));
     }
   }
   if (GameInfo::MOD_IS_ACTIVE) setupMod();
@@ -323,11 +354,10 @@ bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
     return true;
   }
   // The player's settings stay beside the defaults that replace them; a file that cannot be
-  // kept is not written over this run.
+  // kept is not written over this run (KeptFiles::leftAsItIs).
   try {
     KeptFiles::keepUnreadable(path, why);
   } catch (const vellum::core::Error&) {
-    _unkept.insert(path);
   }
   return false;
 }
@@ -623,10 +653,8 @@ void State_Init::_doStartGame(const Ref<kite::util::KtTimer>&) {
 // ---- file helpers
 
 bool State_Init::_saveStringToFile(const std::string& path, const std::string& text) {
-  if (_unkept.count(path)) return false;
   // Off the frame: the first start writes three files, each a durable write.
-  Main::writeBehind(path, text);
-  return true;
+  return Main::writeBehind(path, text);
 }
 
 std::string State_Init::_loadDataFile(const std::string& name) {

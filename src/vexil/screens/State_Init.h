@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,10 +122,9 @@ class State_Init : public State_Initializer {
   // Reads a user file of the save folder as the tree's user values and attaches its text to the
   // crash report; false when there was none to take. A file that is there but cannot be read
   // (empty, too large, not XML, a wrong root, values the tree refuses) counts as none and is
-  // kept aside first (KeptFiles::keepUnreadable); one that cannot be kept is never written over.
+  // kept aside first (KeptFiles::keepUnreadable); one that cannot be kept is never written over
+  // (KeptFiles::leftAsItIs).
   bool readUserTree(OptionsData& tree, const std::string& name);
-  // The user files that could not be read nor kept aside: _saveStringToFile leaves them be.
-  std::set<std::string> _unkept;
 };
 
 }  // namespace com::corvanta::vexil

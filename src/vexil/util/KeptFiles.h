@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,14 +11,30 @@ namespace com::corvanta::vexil {
 // yet to see about them.
 class KeptFiles {
  public:
+  // What was wrong with the file: its contents, or (for the folders file) the save folder it
+  // names, which is a file or cannot be made or written.
+  enum class Fault { Unreadable, SaveFolderUnusable };
+  // One notice of the damaged-file dialog: names only, the paths and the reason stay on
+  // stderr. `copy` is empty when the file could not be kept and is left as it is.
+  struct Notice {
+    std::string file;
+    std::string copy;
+    Fault fault = Fault::Unreadable;
+  };
+
   // A user file that could not be read is kept beside its place before anything replaces it
   // (`vellum::core::DurableFile::keepAside`): the copy's path, "" when nothing was there. The
   // player is told at once on stderr, naming the file, why and the copy, and on screen by the
   // next showFileNotices. Raises the system's error naming both when the file cannot be kept:
-  // it must then not be written over.
-  static std::string keepUnreadable(const std::string& file, const std::string& why);
-  // The notices of kept files not yet shown on screen; the caller takes them.
-  static std::vector<std::string> takeFileNotices();
+  // it is then left as it is, and `leftAsItIs` holds it for the rest of the run.
+  static std::string keepUnreadable(const std::string& file, const std::string& why,
+                                    Fault fault = Fault::Unreadable);
+  // Whether the file could not be read nor kept aside in this run: nothing may write over it.
+  static bool leftAsItIs(const std::string& file);
+  // The notices not yet shown on screen, at most `most`; the caller takes them, the rest wait.
+  static std::vector<Notice> takeFileNotices(size_t most = SIZE_MAX);
+  // Forgets the notices and the files left as they are (a new run).
+  static void reset();
 };
 
 }  // namespace com::corvanta::vexil

@@ -118,6 +118,18 @@ bool known(const ShownText& t, const std::string& check) {
                      });
 }
 
+// Each fault of the texts that the known list does not excuse, a line each.
+std::string unexpectedFaultsOf(const std::vector<ShownText>& texts) {
+  std::string out;
+  for (const auto& t : texts)
+    for (const auto& check : faultsOf(t))
+      if (!known(t, check))
+        out += check + ": " + t.screen + " " + t.id + " " + std::to_string(t.x) + "," +
+               std::to_string(t.y) + " " + std::to_string(t.w) + "x" + std::to_string(t.h) +
+               " \"" + t.text + "\"\n";
+  return out;
+}
+
 // The campaign road with every dialog a player opens on it by the way, the texts taken once
 // each screen settled (banners gone: the ford's win brings two, one after the other, each
 // four and a half seconds on screen).
@@ -168,14 +180,7 @@ TEST(GameDriveTexts, EveryTextOnTheRoadIsFilledInFitsAndLeavesItsButtonUncovered
         "Popup_Journal", "State_Party", "Popup_MapPreview", "State_Battle", "Popup_Tutorial",
         "State_Town", "State_Cutscene"})
     EXPECT_TRUE(screens.count(screen)) << screen << " was not reached";
-  std::string unexpected;
-  for (const auto& t : texts)
-    for (const auto& check : faultsOf(t))
-      if (!known(t, check))
-        unexpected += check + ": " + t.screen + " " + t.id + " " + std::to_string(t.x) + "," +
-                      std::to_string(t.y) + " " + std::to_string(t.w) + "x" + std::to_string(t.h) +
-                      " \"" + t.text + "\"\n";
-  EXPECT_EQ(unexpected, "");
+  EXPECT_EQ(unexpectedFaultsOf(texts), "");
 }
 
 // The relative luminance of an opaque colour, as contrast ratios are reckoned.
@@ -474,18 +479,6 @@ std::vector<std::string> linesOf(const std::string& quoted) {
     }
   }
   return lines;
-}
-
-// Each fault of the texts that the known list does not excuse, a line each.
-std::string unexpectedFaultsOf(const std::vector<ShownText>& texts) {
-  std::string out;
-  for (const auto& t : texts)
-    for (const auto& check : faultsOf(t))
-      if (!known(t, check))
-        out += check + ": " + t.screen + " " + t.id + " " + std::to_string(t.x) + "," +
-               std::to_string(t.y) + " " + std::to_string(t.w) + "x" + std::to_string(t.h) +
-               " \"" + t.text + "\"\n";
-  return out;
 }
 
 // A part of a picture, for a small golden.

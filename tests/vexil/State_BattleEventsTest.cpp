@@ -84,6 +84,13 @@ class State_BattleEventsTest : public test::BattleScreenFixture {
     s->setMaxPSI(100000);
     return s;
   }
+  // A key pressed and let go, a step after each.
+  void press(int32_t code) {
+    key("keyDown", code);
+    step();
+    key("keyUp", code);
+    step();
+  }
   static State_Battle::Sender widget(const std::string& name) {
     auto w = make<kite::addons::ui::KtUISprite>(0.0, 0.0);
     w->set_name(name);
@@ -362,12 +369,6 @@ namespace {
 // and a click on a square place the hero; then the boost key and the recall key.
 TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
   auto s = battle();
-  auto press = [&](int32_t code) {
-    key("keyDown", code);
-    step();
-    key("keyUp", code);
-    step();
-  };
   s->changeTimeIndex(3);
   press(32);  // space
   EXPECT_EQ(GameClock::timeMult, 0) << "paused";
@@ -401,12 +402,6 @@ TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
 TEST_F(State_BattleEventsTest, ADialogOverTheBattleKeepsTheKeysUntilItCloses) {
   ASSERT_NO_FATAL_FAILURE(testing::installMenuActions(*hub));
   auto s = battle();
-  auto press = [&](int32_t code) {
-    key("keyDown", code);
-    step();
-    key("keyUp", code);
-    step();
-  };
   s->openSubState(make<Popup_Tips>());
   step(3);
   ASSERT_TRUE(vellum::core::cast<Popup_Tips>(s->subState));

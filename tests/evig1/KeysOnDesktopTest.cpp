@@ -42,7 +42,7 @@ void atTitleByKeys(DesktopGame& game, const Shown& shown) {
 
 // Down shows the finger on Play, then Options, then Quit; one Return there quits.
 void quitByKeys(DesktopGame& game) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.key("Down"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger did not move";
   ASSERT_TRUE(game.key("Return"));
   EXPECT_TRUE(game.waitForExit(10)) << "one Return on the finger's Quit did not quit; "
                                     << game.err();

@@ -144,6 +144,10 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
   DesktopGame game(*desk, {"-nosplash"});
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 800, 600); }));
+  // Moved once the game has started: its start sizes the window again, and centres one that
+  // has not been moved yet as far as it has heard.
+  ASSERT_TRUE(game.waitForPicture(*small.shots.at("title"), small.texts.at("btn_options/label")))
+      << game.err();
   ASSERT_TRUE(game.moveWindow(200, 150));
   ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return g.x >= 150 && g.y >= 100; }))
       << game.geometry();

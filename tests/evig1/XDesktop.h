@@ -515,6 +515,23 @@ class DesktopGame {
         seconds);
   }
   Geometry geometry() const { return _window.empty() ? Geometry{} : _desk.geometry(_window); }
+  // The picture the window shows now; null when it cannot be taken.
+  vellum::core::Ref<vellum::display::BitmapData> picture() const { return _desk.picture(_window); }
+  // Presses the key until the window's picture changes (a screen may not take keys yet when it
+  // first shows still); true once it changed, each press given `seconds` to show.
+  bool keyUntilChanged(const std::string& name, int presses = 4, double seconds = 3) {
+    for (int i = 0; i < presses; ++i) {
+      const auto before = picture();
+      if (!before || !key(name)) return false;
+      const Box all{0, 0, before->width(), before->height()};
+      if (waitUntil([&] {
+            const auto now = picture();
+            return now && !sameIn(*now, *before, all, 0);
+          }, seconds))
+        return true;
+    }
+    return false;
+  }
   // Waits until the window's geometry holds `want` (it settles after a mode change).
   bool waitForGeometry(const std::function<bool(const Geometry&)>& want, double seconds = 10) {
     return waitUntil([&] { return want(geometry()); }, seconds);

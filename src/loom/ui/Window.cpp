@@ -163,9 +163,28 @@ bool Window::enterFullscreen() {
   return false;
 }
 
+bool Window::leaveFullscreen() {
+  SDL_Rect screen{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
+  if (SDL_SetWindowFullscreen(_sdlWindow, 0) != 0) return false;
+  if (SDL_GetDisplayBounds(display, &screen) != 0) return true;
+  // A window manager gives the window back its place a moment later; until SDL has heard
+  // where, a resize would keep on the screen a window that is not there.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
+  for (;;) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_sdlWindow, &w, &h);
+    if (drawableSize() != std::pair{screen.w, screen.h} && std::pair{w, h} == drawableSize()) break;
+    if (std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 bool Window::set_fullscreen(bool v) {
   if (v == _fullscreen) return v;
-  if (_sdlWindow && (v ? !enterFullscreen() : SDL_SetWindowFullscreen(_sdlWindow, 0) != 0))
+  if (_sdlWindow && (v ? !enterFullscreen() : !leaveFullscreen()))
     return _fullscreen;
   _fullscreen = v;
   if (!_sdlWindow && v) _windowedWidth = _width, _windowedHeight = _height;

@@ -108,6 +108,7 @@ class Window : public vellum::core::Object {
   int32_t _centredY = 0;
   void noteCentred();
   bool enterFullscreen();
+  bool leaveFullscreen();
   void keepOnScreen();
   vellum::core::Ref<graphics::Renderer> _renderer;
   vellum::core::Ref<vellum::display::Stage> _stage;

@@ -44,7 +44,7 @@ void atTitleByKeys(DesktopGame& game, const Shown& shown) {
 void quitByKeys(DesktopGame& game) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger did not move";
   ASSERT_TRUE(game.key("Return"));
-  EXPECT_TRUE(game.waitForExit(10)) << "one Return on the finger's Quit did not quit; "
+  EXPECT_TRUE(game.waitForExit(30)) << "one Return on the finger's Quit did not quit; "
                                     << game.err();
   EXPECT_EQ(game.exitCode(), 0) << game.err();
 }

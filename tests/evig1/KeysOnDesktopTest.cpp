@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
 // 1,200 rows: the game lays out for 1,080 and the window shows it magnified by 10/9, so the
 // finger's Quit stands lower and further right in the window than its game pixel.
 TEST(KeysOnTallDesktop, OneReturnPressesWhereTheMagnifiedWindowShowsTheFinger) {
+#ifdef __SANITIZE_ADDRESS__
+  // A magnified 1600 x 1200 frame takes about a second there: a key's press and release fall
+  // in one frame and real-time input is not what such a build tests.
+  GTEST_SKIP() << "the magnified window's frames are too slow for real-time keys here";
+#endif
   std::string why;
   auto desk = Desktop::start(1920, 1440, false, why);
   if (!desk) GTEST_SKIP() << why;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "kite/addons/ui/U.h"
@@ -143,11 +145,98 @@ TEST_F(DataCheckTest, EveryStartUpTableErrorBeginsWithItsFile) {
         EXPECT_EQ(status, 1) << "a table that is not XML fails";
       }
       if (status != 0) {
-        EXPECT_EQ(err.str().rfind(std::string("assets/xml/") + table + ": ", 0), 0u) << err.str();
+        // A start-up error begins with the file; a table emptied of what the others name
+        // fails their references, each line naming the table.
+        const std::string name = std::string("assets/xml/") + table;
+        std::istringstream lines(err.str());
+        bool each = true;
+        for (std::string line; std::getline(lines, line);)
+          each = each && line.find(name) != std::string::npos;
+        EXPECT_TRUE(err.str().rfind(name + ": ", 0) == 0 || each) << err.str();
       }
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
   }
+}
+
+// A name one table gives that another lacks fails the check, in the pass it fails in: a line
+// naming the file, the element and the name, after the lists. The ford's waves once named
+// second-pass enemies the plus table did not have, and the keeper's charm no item.
+TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheName) {
+  struct Case {
+    const char* file;  // under the scratch copy of assets/
+    const char* from;
+    const char* to;
+    std::vector<std::string> lines;
+    const char* absent = nullptr;  // a text no line holds
+  };
+  const std::string enemies =
+      ", which is in neither assets/xml/enemy.xml nor assets/xml/enemy_plus.xml";
+  const std::string items = " is no item of assets/xml/items.xml";
+  const Case cases[] = {
+      // The second pass's rat gone: every wave list the maps play that sends rats, the bosses.
+      {"xml/enemy_plus.xml", "<enemy name=\"mire_rat_plus\"", "<enemy name=\"ash_rat\"",
+       {"assets/maps/harrow_ford.xml: wave 1 of the \"easy\" waves names the enemy "
+        "\"mire_rat_plus\" (second pass)" + enemies,
+        "assets/maps/thorn_weir.xml: the boss \"mire_rat\" names the enemy \"mire_rat_plus\" "
+        "(second pass)" + enemies,
+        "assets/maps/ford_sweep.xml: wave 1 of the \"easy\" waves names the enemy "
+        "\"mire_rat_plus\" (second pass)" + enemies},
+       "the enemy \"mire_rat\","},
+      // The first pass's king gone, the second's kept: only the first pass's boss.
+      {"xml/enemy.xml", "<enemy name=\"bog_king\"", "<enemy name=\"bog_kin\"",
+       {"assets/maps/weir_night.xml: the boss \"bog_king\" names the enemy \"bog_king\"" + enemies},
+       "(second pass)"},
+      // A map's own typo: the wave fails in both passes.
+      {"maps/mire_path.xml", "<wave type=\"bog_hulk\" count=\"2\" level=\"6\"",
+       "<wave type=\"bog_hulck\" count=\"2\" level=\"6\"",
+       {"assets/maps/mire_path.xml: wave 2 of the \"medium\" waves names the enemy "
+        "\"bog_hulck\"" + enemies,
+        "assets/maps/mire_path.xml: wave 2 of the \"medium\" waves names the enemy "
+        "\"bog_hulck_plus\" (second pass)" + enemies}},
+      {"xml/heroes.xml", "<accessory type=\"charm\" level=\"1\"/>",
+       "<accessory type=\"charm\" level=\"2\"/>",
+       {"assets/xml/heroes.xml: hero \"keeper\": the starting accessory \"charm\" of level 2" +
+        items}},
+      {"maps/index.xml", "value=\"weapon_sword_1\"", "value=\"weapon_sword_9\"",
+       {"assets/maps/index.xml: the reward of site 0 (med, perfect): the item "
+        "\"weapon_sword_9\"" + items}},
+      {"maps/index.xml", "<plus_reward pearl_id=\"0\" diff=\"easy\" win_type=\"normal\" type=\"xp\"",
+       "<plus_reward pearl_id=\"0\" diff=\"easy\" win_type=\"normal\" type=\"item\"",
+       {"assets/maps/index.xml: the second pass's reward of site 0 (easy, normal): the item \"60\"" +
+        items}},
+      {"xml/bonus.xml", "<reward type=\"item\" value=\"weapon_sword_2\" feat=\"pass\"/>",
+       "<reward type=\"item\" value=\"weapon_sword_2\" value_plus=\"weapon_spear_2\" feat=\"pass\"/>",
+       {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 3 in the second pass: the item "
+        "\"weapon_spear_2\"" + items}},
+      {"maps/index.xml", "type=\"sword\" lvl=\"1,2\" plus_lvl=\"2,3\"",
+       "type=\"sword\" lvl=\"1,2\" plus_lvl=\"2,4\"",
+       {"assets/maps/index.xml: town \"ford_market\": the shop's weapon \"sword\" in the second "
+        "pass: the level \"4\"" + items}},
+      {"maps/index.xml", "reward=\"accessory-ring-1-1\"", "reward=\"accessory-rung-1-1\"",
+       {"assets/maps/index.xml: town \"ford_market\": the secret code \"ford_arrows\": the item "
+        "\"accessory-rung-1-1\"" + items}},
+      {"maps/index.xml", "level_id=\"mire_path\"", "level_id=\"mire_track\"",
+       {"assets/maps/index.xml: the site \"mire_track\" names the map \"mire_track\", but "
+        "assets/maps/mire_track.xml is missing"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+    const fs::path file = scratch / c.file;
+    std::ifstream in(file, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_TRUE(replaceIn(file, c.from, c.to));
+    EXPECT_EQ(run(scratch), 1);
+    EXPECT_NE(out.str().find("list_enemies "), std::string::npos) << "the lists come first";
+    for (const std::string& line : c.lines)
+      EXPECT_NE(err.str().find(line + "\n"), std::string::npos) << line << "\nin\n" << err.str();
+    if (c.absent) {
+      EXPECT_EQ(err.str().find(c.absent), std::string::npos) << err.str();
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  }
+  EXPECT_EQ(run(scratch), 0) << err.str();
 }
 
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {

@@ -24,6 +24,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/screens/ContentReferences.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/util/Conventions.h"
 
@@ -225,7 +226,10 @@ int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::os
     for (const auto& line : storyWarnings(*state->_omni)) warnings.push_back(line);
     for (const auto& line : skinWarnings()) warnings.push_back(line);
     for (const auto& line : warnings) err << "warning: " << line << "\n";
-    return 0;
+    // What the start-up reads whole may still name what another table lacks.
+    const std::vector<std::string> missing = ContentReferences::missing(*state->_omni);
+    for (const auto& line : missing) err << line << "\n";
+    return missing.empty() ? 0 : 1;
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 1;

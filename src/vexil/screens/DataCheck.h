@@ -30,7 +30,9 @@ class DataCheck {
   // Prints "<field> <count>" for every list of the hub the start-up filled, then one line
   // "warning: ..." on `err` for each number the data holds as text that is not wholly a
   // number (U::onLenientNumber; the game reads those leniently); on the first error prints
-  // its message to `err` and returns 1. The default library and OmniData::OMNI are put back.
+  // its message to `err` and returns 1. Then one line on `err` for each name a table gives
+  // that another lacks (ContentReferences), and 1 when there is one. The default library and
+  // OmniData::OMNI are put back.
   static int run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
                  std::ostream& err);
   // Over a plain library whose one root is `assetsFolder`.

@@ -1,0 +1,203 @@
+#include "vexil/screens/ContentReferences.h"
+
+#include <set>
+
+#include "kite/addons/ui/U.h"
+#include "vellum/core/Num.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/enums/Difficulty.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/ui/UI_Shop.h"
+#include "vexil/util/Conventions.h"
+
+namespace com::corvanta::vexil {
+
+namespace {
+
+using kite::addons::ui::U;
+using vellum::xml::XmlElement;
+
+constexpr const char* INDEX_FILE = "assets/maps/index.xml";
+constexpr const char* ITEMS = " is no item of assets/xml/items.xml";
+// The second pass's form of an enemy type or boss name.
+constexpr const char* PLUS = "_plus";
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+class Check {
+ public:
+  explicit Check(const OmniData& hub) : _hub(hub) {
+    if (hub.list_enemies)
+      for (const auto& e : *hub.list_enemies)
+        if (e && e->name) _enemies.insert(*e->name);
+  }
+
+  std::vector<std::string> out;
+
+  // A battle map: each wave list some difficulty plays, and the bosses.
+  void map(const std::string& id, const std::string& namedBy) {
+    if (!_maps.insert(id).second) return;
+    const std::string file = "assets/maps/" + id + ".xml";
+    const XmlElement root = U::xml(id, "xml", true, "assets/maps/");
+    if (!root) {
+      out.push_back(namedBy + " names the map " + quoted(id) + ", but " + file + " is missing");
+      return;
+    }
+    // The list a battle of each difficulty plays: the last that matches, as the battle takes it.
+    const std::vector<XmlElement> lists = root.elements("waves");
+    std::set<size_t> played;
+    for (const std::string_view difficulty :
+         {enums::Difficulty::CASUAL, enums::Difficulty::EASY, enums::Difficulty::MEDIUM,
+          enums::Difficulty::HARD, enums::Difficulty::SPECIAL}) {
+      size_t chosen = lists.size();
+      for (size_t k = 0; k < lists.size(); ++k)
+        if (enums::Difficulty::battleMatch(U::xml_str(lists[k], "diff", true), difficulty))
+          chosen = k;
+      if (chosen < lists.size()) played.insert(chosen);
+    }
+    for (const size_t k : played) {
+      int32_t n = 0;
+      for (const XmlElement& wave : lists[k].elements("wave")) {
+        ++n;
+        enemy(U::xml_str(wave, "type", true),
+              file + ": wave " + std::to_string(n) + " of the " +
+                  quoted(U::xml_str(lists[k], "diff", true)) + " waves");
+      }
+    }
+    if (root.hasElement("tiles"))
+      for (const XmlElement& boss : root.element("tiles").elements("boss")) {
+        const std::string name = U::xml_name(boss);
+        enemy(name, file + ": the boss " + quoted(name));
+      }
+  }
+
+  // The item of a class text, a type and a level text, as a reward or a start names it.
+  bool item(const std::string& itemClass, const std::string& type, const std::string& level) {
+    return _hub.itemIndex &&
+           _hub.itemIndex->getItem(enums::ItemClasses::fromString(itemClass), type,
+                                   vellum::core::Num::parseInt(level));
+  }
+
+  // A reward of that type and value ("class_type_level[_count]" for an item).
+  void reward(const std::string& type, const std::string& value, const std::string& where) {
+    if (Conventions::lower(type) != "item") return;
+    const std::vector<std::string> parts = Conventions::split(value, '_');
+    if (!item(parts[0], parts.size() > 1 ? parts[1] : "", parts.size() > 2 ? parts[2] : ""))
+      out.push_back(where + ": the item " + quoted(value) + ITEMS);
+  }
+
+ private:
+  // Both passes: the type itself, and its second-pass form.
+  void enemy(const std::string& type, const std::string& where) {
+    for (const bool plus : {false, true}) {
+      const std::string name = plus ? type + PLUS : type;
+      if (!_enemies.count(name))
+        out.push_back(where + " names the enemy " + quoted(name) + (plus ? " (second pass)" : "") +
+                      ", which is in neither assets/xml/enemy.xml nor assets/xml/enemy_plus.xml");
+    }
+  }
+
+  const OmniData& _hub;
+  std::set<std::string> _enemies;
+  std::set<std::string> _maps;
+};
+
+void heroes(Check& check) {
+  const XmlElement root = U::xml("heroes");
+  if (!root) return;
+  for (const XmlElement& hero : root.elements("hero")) {
+    if (!hero.hasElement("equip")) continue;
+    const std::string where = "assets/xml/heroes.xml: hero " + quoted(U::xml_str(hero, "handle"));
+    for (const XmlElement& start : hero.element("equip").elements()) {
+      const std::string type = U::xml_str(start, "type");
+      const std::string level = U::xml_str(start, "level");
+      if (!check.item(start.name(), type, level))
+        check.out.push_back(where + ": the starting " + start.name() + " " + quoted(type) +
+                            " of level " + (level.empty() ? "0" : level) + ITEMS);
+    }
+  }
+}
+
+void index(Check& check) {
+  const XmlElement root = U::xml("index", "xml", true, "assets/maps/");
+  if (!root) return;
+  if (root.hasElement("pearl_data"))
+    for (const XmlElement& pearl : root.element("pearl_data").elements("pearl")) {
+      // A place is a town, not a battle.
+      if (U::xml_str(pearl, "_type", true) == PearlData::PLACE) continue;
+      const std::string id = U::xml_str(pearl, "level_id");
+      check.map(id, std::string(INDEX_FILE) + ": the site " + quoted(id));
+    }
+  if (root.hasElement("reward_data"))
+    for (const bool plus : {false, true})
+      for (const XmlElement& r :
+           root.element("reward_data").elements(plus ? "plus_reward" : "reward"))
+        check.reward(U::xml_str(r, "type"), U::xml_str(r, "value"),
+                     std::string(INDEX_FILE) + ": the " + (plus ? "second pass's " : "") +
+                         "reward of site " + U::xml_str(r, "pearl_id") + " (" +
+                         U::xml_str(r, "diff") + ", " + U::xml_str(r, "win_type") + ")");
+  if (!root.hasElement("town_data")) return;
+  for (const XmlElement& town : root.element("town_data").elements("town")) {
+    const std::string where = std::string(INDEX_FILE) + ": town " + quoted(U::xml_str(town, "id"));
+    for (const XmlElement& shop : town.elements("shop"))
+      for (const bool plus : {false, true}) {
+        // The shop lists each level of its row as written, one item a level.
+        const std::string itemClass = U::xml_str(shop, "item_class", true);
+        const std::string type = U::xml_str(shop, "type");
+        for (const std::string& level : UI_Shop::split(U::xml_str(shop, plus ? "plus_lvl" : "lvl")))
+          if (!check.item(itemClass, type, level))
+            check.out.push_back(where + ": the shop's " + itemClass + " " + quoted(type) +
+                                (plus ? " in the second pass" : "") + ": the level " +
+                                quoted(level) + ITEMS);
+      }
+    if (!town.hasElement("secret")) continue;
+    for (const XmlElement& code : town.element("secret").elements("code")) {
+      // "class-type-level-count"; fewer parts give no item.
+      const std::string value = U::xml_str(code, "reward");
+      const std::vector<std::string> parts = Conventions::split(value, '-');
+      if (parts.size() >= 3 && !check.item(parts[0], parts[1], parts[2]))
+        check.out.push_back(where + ": the secret code " + quoted(U::xml_str(code, "id")) +
+                            ": the item " + quoted(value) + ITEMS);
+    }
+  }
+}
+
+void bonuses(Check& check) {
+  const XmlElement root = U::xml("bonus");
+  if (!root) return;
+  for (const XmlElement& bonus : root.elements("bonus")) {
+    const std::string id = U::xml_str(bonus, "id");
+    const std::string where = "assets/xml/bonus.xml: bonus " + quoted(id);
+    check.map(id, where);
+    if (!bonus.hasElement("rewards")) continue;
+    int32_t n = 0;
+    for (const XmlElement& r : bonus.element("rewards").elements("reward")) {
+      ++n;
+      const std::string type = U::xml_str(r, "type"), value = U::xml_str(r, "value");
+      const std::string typePlus = U::xml_str(r, "type_plus"), valuePlus = U::xml_str(r, "value_plus");
+      const std::string which = where + ": reward " + std::to_string(n);
+      check.reward(type, value, which);
+      // The second pass takes the "_plus" forms where they are given.
+      const std::string secondType = typePlus.empty() ? type : typePlus;
+      const std::string secondValue = valuePlus.empty() ? value : valuePlus;
+      if (secondType != type || secondValue != value)
+        check.reward(secondType, secondValue, which + " in the second pass");
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ContentReferences::missing(const OmniData& hub) {
+  Check check(hub);
+  heroes(check);
+  index(check);
+  bonuses(check);
+  return check.out;
+}
+
+}  // namespace com::corvanta::vexil

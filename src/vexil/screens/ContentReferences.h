@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace com::corvanta::vexil {
+
+class OmniData;
+
+// The names one table gives for another's entries, followed as the game follows them in play,
+// over a hub the start-up filled. Every battle map of the map index's sites and bonus missions,
+// for each difficulty's wave list and in both passes (the second appends "_plus"), names its
+// waves' enemy types and its bosses among the enemies; every hero's starting item, every reward
+// item (the sites', the second pass's, the bonus missions', the town secrets') and every level of
+// every shop row, in both passes, is an item of the item table. `datacheck` refuses content
+// with one such gap: in play a missing enemy ends the battle with an error, a missing shop item
+// closes the shop and a missing starting or reward item is passed over without a word.
+class ContentReferences {
+ public:
+  ContentReferences() = delete;
+
+  // One line per name that does not resolve, naming the file, the element and the name, in
+  // file order; empty when every name resolves.
+  static std::vector<std::string> missing(const OmniData& hub);
+};
+
+}  // namespace com::corvanta::vexil

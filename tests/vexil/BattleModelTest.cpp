@@ -373,12 +373,10 @@ TEST_F(BattleModelTest, WithoutThePsiShieldRuleTheShieldStaysOff) {
 }
 
 TEST_F(BattleModelTest, BossLevelsByDifficulty) {
-  // bog_hulk as a boss type.
+  // bog_hulk and its second-pass form as boss types.
   for (const auto& params : *hub->list_enemies)
-    if (params->name && *params->name == "bog_hulk") params->list_types->push_back("boss");
-  auto plus = hub->factory_enemy->getEnemyParams("bog_hulk", true);
-  plus->name = "bog_hulk_plus";
-  hub->list_enemies->push_back(plus);
+    if (params->name && (*params->name == "bog_hulk" || *params->name == "bog_hulk_plus"))
+      params->list_types->push_back("boss");
   const std::string boss =
       "<end name=\"a\" x=\"19\" y=\"6\"/><boss name=\"bog_hulk\" x=\"10\" y=\"3\" casual=\"2\" "
       "easy=\"3\" medium=\"7\" hard=\"9\"/>";
@@ -398,12 +396,6 @@ TEST_F(BattleModelTest, BossLevelsByDifficulty) {
                  Case{"easy", false, 3, "bog_hulk"}, Case{"hard", true, 9, "bog_hulk_plus"}}) {
     SCOPED_TRACE(c.difficulty);
     hub->PLAY_PLUS = c.plus;
-    if (c.plus)
-      for (const char* t : {"mire_rat_plus"}) {
-        auto rat = hub->factory_enemy->getEnemyParams("mire_rat", true);
-        rat->name = t;
-        hub->list_enemies->push_back(rat);
-      }
     writeMap(boss, waves);
     auto m = battle("test_map", c.difficulty);
     ASSERT_EQ(m->_enemies->length, 1);

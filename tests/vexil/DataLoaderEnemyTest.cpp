@@ -376,13 +376,14 @@ TEST_F(DataLoaderEnemyTest, ErrorsNameTheFileAndChangeNothing) {
 TEST_F(DataLoaderEnemyTest, TheShippedTablesBake) {
   loader->bakeEnemies();
   loader->bakePlusEnemies();
-  // Rat, hulk, the bog king, the stand-in, then the plus rat.
-  ASSERT_EQ(hub->list_enemies->size(), 5u);
+  // Rat, hulk, the bog king, the stand-in, then their second-pass forms.
+  ASSERT_EQ(hub->list_enemies->size(), 7u);
   EXPECT_EQ(hub->list_enemies->at(0)->name, "mire_rat");
   EXPECT_EQ(hub->list_enemies->at(1)->spawn_locs->size(), 2u);
   EXPECT_EQ(hub->list_enemies->at(2)->name, "bog_king");
   EXPECT_EQ(hub->list_enemies->at(3)->name, "error") << "the factories' stand-in";
-  EXPECT_EQ(hub->list_enemies->at(4)->name, "ash_rat") << "the plus enemy after the others";
+  EXPECT_EQ(hub->list_enemies->at(4)->name, "mire_rat_plus") << "the plus enemies after the others";
+  EXPECT_EQ(hub->list_enemies->at(5)->spawn_locs->size(), 2u);
   EXPECT_EQ(hub->list_enemy_attacks->size(), 4u);
   EXPECT_EQ(*hub->list_enemy_hidden_flavors, std::vector<std::string>{"scripted"});
   for (const auto& e : *hub->list_enemies)

@@ -163,8 +163,8 @@ TEST_F(DataLoaderTest, StartUpTaskFillsTheHubAndClearsTheLoader) {
   EXPECT_TRUE(state->_loadData());
   // The shipped tables are in the hub: the plus enemy after the normal ones.
   ASSERT_TRUE(hub->list_enemies);
-  ASSERT_EQ(hub->list_enemies->size(), 5u);
-  EXPECT_EQ(hub->list_enemies->back()->name, "ash_rat");
+  ASSERT_EQ(hub->list_enemies->size(), 7u);
+  EXPECT_EQ(hub->list_enemies->back()->name, "bog_king_plus");
   ASSERT_TRUE(hub->the_hotkeys);
   EXPECT_EQ(hub->the_hotkeys->id, "standard");
   EXPECT_NE(hub->getStatBucket("hp"), nullptr);

@@ -72,15 +72,16 @@ TEST_F(EntitySamplesTest, EverySampleDefinitionReadsWritesAndReadsBack) {
     const bool hulk = std::string(id).find("bog_hulk") != std::string::npos;
     // The berserker has each skin's icon, head, big, crop, high-definition and half variants.
     const bool berserker = std::string(id).find("berserker") != std::string::npos;
-    // The mire rat has an icon skin of each fur, and the brown one in high definition at full
-    // and half size with its icon; the archer has the heads of both skins in both styles; the
-    // archer and the keeper have the icons of both skins, plain, big and cropped, and the keeper
-    // its world map figure in the HD style; the bog hulk has its icon skin.
+    // The mire rat has an icon skin of each of its three furs, and the brown one in high
+    // definition at full and half size with its icon; the archer has the heads of both skins in
+    // both styles; the archer and the keeper have the icons of both skins, plain, big and
+    // cropped, and the keeper its world map figure in the HD style; the bog hulk has an icon
+    // skin of each of its three colourings.
     const bool rat = std::string(id).find("mire_rat") != std::string::npos;
     const bool archer = std::string(id).find("archer") != std::string::npos;
     const bool keeper = std::string(id).find("defenders/mcguffin") != std::string::npos;
     EXPECT_EQ(g->countSkins(),
-              berserker ? 20 : hulk ? 2 : rat ? 7 : archer ? 12 : keeper ? 9 : 2);
+              berserker ? 20 : hulk ? 6 : rat ? 9 : archer ? 12 : keeper ? 9 : 2);
     const bool defender = std::string(id).find("defenders") != std::string::npos;
     const std::string armor = hulk ? "_armor" : "_naked";
     for (const std::string& anim :

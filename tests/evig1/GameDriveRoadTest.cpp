@@ -770,10 +770,10 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/keeps_world_map.png"));
 }
 
-// The ford's slot with its inventory at the cap (4,096 items, one the axe the berserker wears)
-// and 5,000 gold, in the town's shop: the sword bought outright is refused and told, and so is
-// the axe bought onto the berserker without selling his old one; sold, it is his. The slot
-// keeps every item and pays only for the axe it holds.
+// The ford's slot with its inventory at the cap (4,096 items, one the axe the berserker wears,
+// one the keeper's charm) and 5,000 gold, in the town's shop: the sword bought outright is
+// refused and told, and so is the axe bought onto the berserker without selling his old one;
+// sold, it is his. The slot keeps every item and pays only for the axe it holds.
 TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
   const fs::path home =
       fs::temp_directory_path() / ("evig-drive-cap-" + std::to_string(::getpid()));
@@ -787,11 +787,21 @@ TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
   ASSERT_TRUE(WIFEXITED(first.status));
   ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
   const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
-  std::string items = R"(<item _class="weapon" type="axe" level="1" owner="berserker_ox"/>)";
-  for (int i = 1; i < 4096; ++i) items += R"(<item _class="weapon" type="sword" level="2"/>)";
-  const std::string kept = std::regex_replace(
-      slurp(slot), std::regex(R"re(<inventory gold="[0-9]+"([^/>]*)/>)re"),
-      "<inventory gold=\"5000\"$1>" + items + "</inventory>");
+  // What the slot holds already (the keeper's charm) stays; swords fill it up to the cap.
+  const std::string before = slurp(slot);
+  std::smatch inventory;
+  ASSERT_TRUE(std::regex_search(
+      before, inventory, std::regex(R"re(<inventory gold="[0-9]+"([^/>]*)(/>|>([^]*?)</inventory>))re")))
+      << "the slot has no inventory";
+  const std::string own = inventory[3].str();
+  int held0 = 0;
+  for (size_t at = own.find("<item "); at != std::string::npos; at = own.find("<item ", at + 1))
+    ++held0;
+  std::string items = own + R"(<item _class="weapon" type="axe" level="1" owner="berserker_ox"/>)";
+  for (int i = held0 + 1; i < 4096; ++i) items += R"(<item _class="weapon" type="sword" level="2"/>)";
+  const std::string kept = before.substr(0, inventory.position(0)) + "<inventory gold=\"5000\"" +
+                           inventory[1].str() + ">" + items + "</inventory>" +
+                           before.substr(inventory.position(0) + inventory.length(0));
   ASSERT_NE(kept.find("berserker_ox"), std::string::npos) << "the slot's inventory was empty";
   vellum::core::DurableFile::write(slot.string(), kept);
 

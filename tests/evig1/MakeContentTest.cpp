@@ -133,7 +133,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The item icon strips and the stat icons of both art styles.
   for (const char* style : {"_orig", "_hd"}) {
     for (const char* kind :
-         {"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring", "nonequip_herb"}) {
+         {"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring", "accessory_charm",
+          "nonequip_herb"}) {
       for (const char* big : {"", "_big"}) {
         const std::string id = std::string("assets/gfx/") + style + "/items/" + kind + big + ".png";
         expected.push_back({id, id, "IMAGE"});

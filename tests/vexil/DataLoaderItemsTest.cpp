@@ -155,10 +155,12 @@ TEST_F(DataLoaderItemsTest, SampleItemsSpecialsAndInventory) {
   ASSERT_TRUE(index);
   EXPECT_EQ(index->item_lists.keys(),
             (std::vector<std::string>{"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring",
-                                      "nonequip_herb"}));
+                                      "accessory_charm", "nonequip_herb"}));
   for (const auto& [key, items] : index->item_lists) {
-    ASSERT_EQ(items->size(), 3u) << key;
-    for (int32_t level = 1; level <= 3; ++level) {
+    // The keeper's charm has one level; every other kind three.
+    const size_t levels = key == "accessory_charm" ? 1 : 3;
+    ASSERT_EQ(items->size(), levels) << key;
+    for (int32_t level = 1; level <= static_cast<int32_t>(levels); ++level) {
       auto item = (*items)[level - 1];
       EXPECT_EQ(item->level, level) << key;
       EXPECT_GT(item->cost, 0) << key;

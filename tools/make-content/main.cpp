@@ -667,6 +667,12 @@ Argb glyph(const std::string& name, double u, double v, Argb colour) {
                : 0;
   if (name.find("shield") != std::string::npos || name == "armor")
     return std::fabs(u - 0.5) < 0.3 * (1.2 - v) && v > 0.2 && v < 0.85 ? colour : 0;
+  // A red-threaded charm: a cord from the top corners to a stone with a hole.
+  if (name.find("charm") != std::string::npos)
+    return segment(u, v, 0.28, 0.18, 0.5, 0.45) < 0.035 || segment(u, v, 0.72, 0.18, 0.5, 0.45) < 0.035 ||
+                   (dist(u, v, 0.5, 0.62) < 0.2 && dist(u, v, 0.5, 0.62) > 0.07)
+               ? colour
+               : 0;
   if (name.find("ring") != std::string::npos || name == "dodge")
     return std::fabs(dist(u, v, 0.5, 0.55) - 0.25) < 0.06 || dist(u, v, 0.5, 0.28) < 0.07 ? colour : 0;
   if (name.find("herb") != std::string::npos)
@@ -765,6 +771,7 @@ constexpr IconKind ITEM_KINDS[] = {{"weapon_sword", 0xFFC8CCD8u},
                                    {"weapon_axe", 0xFFC8B8A0u},
                                    {"armor_helm", 0xFF8E9AAFu},
                                    {"accessory_ring", 0xFFE3B23Cu},
+                                   {"accessory_charm", 0xFFD8643Cu},
                                    {"nonequip_herb", 0xFF5DB84Au}};
 constexpr IconKind STAT_ICONS[] = {{"heal", 0xFF43C45Au},   {"attack", 0xFFE0473Cu},
                                    {"speed", 0xFFF0D040u},  {"defense", 0xFF7A8CA8u},

@@ -58,6 +58,16 @@ TEST(BattleSimTool, OneSeedPrintsTheSameTwiceEndingWithTheSummary) {
   EXPECT_EQ(quiet.out, all.back() + "\n");
 }
 
+TEST(BattleSimTool, APlusRunSendsTheSecondPassEnemies) {
+  const SimRun first = runSim("assets --map harrow_ford --steps 200 --digest");
+  const SimRun plus = runSim("assets --map harrow_ford --steps 200 --digest --plus");
+  ASSERT_TRUE(WIFEXITED(plus.status));
+  ASSERT_EQ(WEXITSTATUS(plus.status), 0) << plus.out;
+  EXPECT_NE(plus.out.find("trig:spawn_enemy[mire_rat_plus,"), std::string::npos) << plus.out;
+  EXPECT_EQ(first.out.find("_plus"), std::string::npos);
+  EXPECT_NE(first.out.find("trig:spawn_enemy[mire_rat,"), std::string::npos);
+}
+
 TEST(BattleSimTool, ArgumentsItCannotUseAreRefused) {
   struct Case {
     const char* args;

@@ -1,5 +1,6 @@
-// Replayed battles: the sample battle's first 7200 steps against their golden digest, a replay
-// of the same seeds giving the same lines, and what a digest line holds.
+// Replayed battles: the sample battle's first 7200 steps and the second pass's ford to its end
+// against their golden digests, a replay of the same seeds giving the same lines, and what a
+// digest line holds.
 #include "vexil/battle/BattleSim.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,28 @@ TEST_F(BattleSimTest, TheSampleBattlesFirst7200StepsMatchTheirGolden) {
   EXPECT_EQ(sim->saveRequests, 1);
   EXPECT_EQ(sim->summary(),
             "steps=7200 waves=3 spawned=11 kills=11 gold=0 xp=0 perfect=false outcome=defeat");
+}
+
+TEST_F(BattleSimTest, TheSecondPassFordIsWonToItsEndAsItsGoldenSays) {
+  // Brannoc as the second pass begins: the first pass raised him to level 4.
+  ox->set_level(4);
+  BattleSim::Setup setup = sampleSetup();
+  setup.plus = true;
+  startSim(setup);
+  std::vector<std::string> lines;
+  while (sim->outcome() == "none" && sim->steps < 20000) {
+    sim->step();
+    lines.push_back(sim->digest());
+  }
+  EXPECT_TRUE(matchesGoldenLines(lines, "tests/vexil/golden/harrow_ford_plus_easy.txt"));
+  // The waves send the second pass's enemies; the keeper still stands when the eleventh falls.
+  ASSERT_GT(lines.size(), 181u);
+  EXPECT_NE(lines[181].find("trig:spawn_enemy[mire_rat_plus,"), std::string::npos) << lines[181];
+  EXPECT_EQ(sim->outcome(), "victory") << sim->summary();
+  EXPECT_EQ(sim->spawned, 11);
+  // The hub's pass is the game's again once the run is over.
+  sim->destroy();
+  EXPECT_FALSE(OmniData::OMNI->PLAY_PLUS);
 }
 
 TEST_F(BattleSimTest, TheSameSeedsReplayTheSameLines) {

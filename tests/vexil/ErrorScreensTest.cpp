@@ -1,10 +1,12 @@
 // The error screen, the crash-report hook and the crash screen: the error texts, one error
 // screen text a run, which files a report takes, the run section, one handled error, the
-// guard's exit code with crash logging on, the crash screen's buttons and both pictures.
+// guard's exit code and terminal lines with crash logging on and off, the crash screen's
+// buttons and both pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -153,14 +155,27 @@ TEST_F(ErrorScreensTest, ReportsTakeTheFilesTheOptionsAllow) {
   EXPECT_TRUE(vellum::core::cast<State_Crash>(KtG::get_state()));
 }
 
+// What the guard leaves on the terminal: standard output and standard error of one run.
+struct GuardedRun {
+  int code = 0;
+  std::string out, err;
+};
+GuardedRun runGuardedCapturing(const std::function<int()>& body) {
+  GuardedRun run;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  run.code = vellum::core::Error::runGuarded(body);
+  run.err = ::testing::internal::GetCapturedStderr();
+  run.out = ::testing::internal::GetCapturedStdout();
+  return run;
+}
+
 TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOnLeavesOneReportAndExitCodeOne) {
   auto hook = make<CrashReporterVEXIL>("EV1_guard", "", true);
   hook->session.files["options.xml"] = "<options/>";
   loom::crash::CrashReporter::active = true;
-  int code = vellum::core::Error::runGuarded([]() -> int {
-    throw vellum::core::Error("forced");
-  });
-  EXPECT_EQ(code, 1);
+  const GuardedRun run = runGuardedCapturing([]() -> int { throw vellum::core::Error("forced"); });
+  EXPECT_EQ(run.code, 1);
   EXPECT_FALSE(loom::crash::CrashReporter::active);
   int folders = 0;
   for (const auto& e : fs::directory_iterator(saves / "log" / "errors")) {
@@ -169,10 +184,29 @@ TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOnLeavesOneReportAndExit
   }
   EXPECT_EQ(folders, 1);
   EXPECT_EQ(hook->closingMessage, "Crashdump saved to : " + saves.string() + "/log/errors/");
-  EXPECT_NE(readAll(fs::path(hook->uniqueErrorLogPath) / "error.txt").find("forced"),
-            std::string::npos);
-  // Not active: the guard reports as before.
-  EXPECT_EQ(vellum::core::Error::runGuarded([]() -> int { throw vellum::core::Error("x"); }), -1);
+  // The player's terminal: the error and where its report went; the call stack is the report's.
+  EXPECT_EQ(run.err, "Error : forced\n" + hook->closingMessage + "\n");
+  EXPECT_EQ(run.out, "");
+  const std::string report = readAll(fs::path(hook->uniqueErrorLogPath) / "error.txt");
+  EXPECT_NE(report.find("forced"), std::string::npos);
+  EXPECT_NE(report.find("\tCalled from "), std::string::npos) << report;
+  EXPECT_NE(report.find("tests/vexil/ErrorScreensTest.cpp line "), std::string::npos) << report;
+  // Not active: the guard reports as before, the stack on standard output.
+  const GuardedRun plain = runGuardedCapturing([]() -> int { throw vellum::core::Error("x"); });
+  EXPECT_EQ(plain.code, -1);
+  EXPECT_EQ(plain.out.rfind("Called from ", 0), 0u) << plain.out;
+  EXPECT_EQ(plain.err, "Error : x\n");
+}
+
+TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOffKeepsItsStackOnTheTerminal) {
+  auto hook = make<CrashReporterVEXIL>("EV1_off", "", true);
+  options()->set("logging.crash.active", false);
+  loom::crash::CrashReporter::active = true;
+  const GuardedRun run = runGuardedCapturing([]() -> int { throw vellum::core::Error("lost"); });
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(hook->uniqueErrorLogPath.empty()) << "no report with logging off";
+  EXPECT_EQ(run.out.rfind("Called from ", 0), 0u) << "no report holds it: " << run.out;
+  EXPECT_EQ(run.err, "Error : lost\n" + hook->closingMessage + "\n");
 }
 
 TEST_F(ErrorScreensTest, TheCrashScreenShowsTheErrorAndActsOnItsButtons) {

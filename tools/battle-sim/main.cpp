@@ -1,5 +1,7 @@
-// battle-sim ASSETS --map ID --difficulty D --seed N --steps K [--digest] [--place HANDLE:X,Y]...
-// Runs a battle headless, the way the battle tests replay one: the data set of the content
+// battle-sim ASSETS --map ID --difficulty D --seed N --steps K [--plus] [--digest]
+//            [--place HANDLE:X,Y]...
+// Runs a battle headless, the way the battle tests replay one (--plus: as the second pass
+// plays it, its waves sending the "_plus" enemies): the data set of the content
 // folder ASSETS (the one holding "assets/" and the "manifest", or the "assets" folder itself)
 // read as the game's start-up does, a party of every sample hero, the protected hero on the
 // map's end and the placed heroes on their squares (by default Brannoc, "ox", at 4,5), then K
@@ -30,8 +32,8 @@ namespace {
 using com::corvanta::vexil::BattleSim;
 
 const char* USAGE =
-    "usage: battle-sim ASSETS --map ID [--difficulty D] [--seed N] [--steps K] [--digest]\n"
-    "                  [--place HANDLE:X,Y]...\n"
+    "usage: battle-sim ASSETS --map ID [--difficulty D] [--seed N] [--steps K] [--plus]\n"
+    "                  [--digest] [--place HANDLE:X,Y]...\n"
     "  (defaults: difficulty easy, seed 1, 900 steps, Brannoc placed at 4,5)\n";
 
 // Whole numbers only, within the bounds.
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
   using namespace com::corvanta::vexil;
   vellum::core::ArgReader reader("battle-sim", USAGE);
   reader.option("--map").option("--difficulty").option("--seed").option("--steps");
-  reader.option("--place").flag("--digest").words(1, 1);
+  reader.option("--place").flag("--digest").flag("--plus").words(1, 1);
   if (const int code = reader.read(argc, argv); code >= 0) return code;
   const std::string folder = reader.words().front();
   BattleSim::Setup setup;
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
       ok = readInt(value, 0, 10000000, steps);
     } else if (arg == "--digest") {
       digest = true;
+    } else if (arg == "--plus") {
+      setup.plus = true;
     } else if (arg == "--place") {
       BattleSim::Placement p;
       ok = readPlacement(value, p);

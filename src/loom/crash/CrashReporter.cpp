@@ -45,7 +45,17 @@ void CrashReporter::init(std::string sessionId, std::string path_, std::string e
   customData = std::move(customData_);
   system.summary = "os: " + vellum::system::Capabilities::get_os();
   newest() = std::static_pointer_cast<CrashReporter>(shared_from_this());
-  vellum::core::ProcessGuard::setEscapeHandler(&CrashReporter::handleEscaped);
+  vellum::core::ProcessGuard::setEscapeHandler(&CrashReporter::handleEscaped,
+                                               &CrashReporter::takesEscapedStack);
+}
+
+bool CrashReporter::takesEscapedStack() {
+  auto reporter = newest().lock();
+  return active && reporter && reporter->writesReport();
+}
+
+bool CrashReporter::writesReport() {
+  return true;
 }
 
 std::optional<int> CrashReporter::handleEscaped(const std::exception& error) {

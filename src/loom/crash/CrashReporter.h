@@ -67,6 +67,8 @@ class CrashReporter : public vellum::core::Object {
   virtual std::string sessionStr();
   // The folder of all reports: `pathLogErrors` resolved against `path`.
   virtual std::string errorsFolder();
+  // Whether the next error handed over would be written into a report, its call stack with it.
+  virtual bool writesReport();
 
   // The kit's run ids: prefix, the local time as "YYYYMMDD_HHMMSS", suffix.
   static std::string generateId(const std::string& prefix, const std::string& suffix = "");
@@ -75,6 +77,8 @@ class CrashReporter : public vellum::core::Object {
   static std::tm localTime();
   // The guard's hook: the newest reporter, while `active`. Answers the exit code.
   static std::optional<int> handleEscaped(const std::exception& error);
+  // Whether the guard's hook takes the next escaping error's call stack into a report.
+  static bool takesEscapedStack();
 };
 
 }  // namespace loom::crash

@@ -124,9 +124,10 @@ int Error::runGuarded(const std::function<int()>& body) {
   try {
     return body();
   } catch (const Error& e) {
-    // The call stack is the developer's: standard output (and the crash record). Standard
-    // error keeps the one line a player or modder can act on.
-    for (const auto& entry : e.stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
+    // The call stack is the developer's: standard output, or only the crash report when the
+    // hook writes one. Standard error keeps the one line a player or modder can act on.
+    if (!ProcessGuard::takesStack())
+      for (const auto& entry : e.stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "Error : %s\n", e.message().c_str());
     std::fflush(stderr);

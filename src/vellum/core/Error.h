@@ -25,9 +25,9 @@ class Error : public std::runtime_error {
   std::vector<std::string>& stack() { return _stack; }
   const std::vector<std::string>& stack() const { return _stack; }
 
-  // Runs the program body; an escaping exception prints "Called from %s\n" per recorded
-  // entry on standard output and "Error : %s\n" on standard error and yields -1. The message
-  // is never a format string.
+  // Runs the program body; an escaping exception prints "Called from %s\n" per recorded entry
+  // on standard output (unless the guard's hook takes it into a report), "Error : %s\n" on
+  // standard error, and yields -1 or the hook's code. The message is never a format string.
   static int runGuarded(const std::function<int()>& body);
 
   // "kite::KtObject::update(double) (src/kite/KtObject.cpp line 12)".

@@ -11,10 +11,25 @@ ProcessGuard::EscapeHandler& escapeHandler() {
   return handler;
 }
 
+ProcessGuard::StackTaker& stackTaker() {
+  static ProcessGuard::StackTaker taker;
+  return taker;
+}
+
 }  // namespace
 
-void ProcessGuard::setEscapeHandler(EscapeHandler handler) {
+void ProcessGuard::setEscapeHandler(EscapeHandler handler, StackTaker takesStack) {
   escapeHandler() = std::move(handler);
+  stackTaker() = escapeHandler() ? std::move(takesStack) : nullptr;
+}
+
+bool ProcessGuard::takesStack() {
+  if (!escapeHandler() || !stackTaker()) return false;
+  try {
+    return stackTaker()();
+  } catch (...) {
+    return false;
+  }
 }
 
 std::optional<int> ProcessGuard::handOn(const std::exception& error) {

@@ -51,6 +51,10 @@ void CrashReporterVEXIL::doErrorStuff(const std::exception& error, bool writeToF
     kite::KtG::switchState(IScreenMaker::get().crash(self<CrashReporterVEXIL>()));
 }
 
+bool CrashReporterVEXIL::writesReport() {
+  return firstCrash && option("logging.crash.active");
+}
+
 bool CrashReporterVEXIL::strContain(const std::string& text, const std::vector<std::string>& list) {
   for (const auto& s : list)
     if (text.find(s) != std::string::npos) return true;

@@ -28,6 +28,8 @@ class CrashReporterVEXIL : public loom::crash::CrashReporter {
   void logFile(const std::string& name, const std::string& text) override;
   std::string systemStr() override;
   std::string sessionStr() override;
+  // The first error of the run, with crash logging on.
+  bool writesReport() override;
   virtual bool strContain(const std::string& text, const std::vector<std::string>& list);
 };
 

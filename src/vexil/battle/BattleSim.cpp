@@ -120,6 +120,9 @@ void BattleSim::init(const Setup& setup) {
   _savedElapsed = GameClock::elapsed;
   _savedTimeMult = GameClock::timeMult;
   GameClock::timeMult = 1;
+  _savedPlus = hub->PLAY_PLUS;
+  _setPlus = true;
+  hub->PLAY_PLUS = setup.plus;
   _fraction = make<kite::math::KtRandom>(setup.fractionSeed);
   _transcript = setup.transcript;
   std::weak_ptr<kite::math::KtRandom> fraction = _fraction;
@@ -279,6 +282,7 @@ void BattleSim::destroy() {
   _fraction = nullptr;
   GameClock::elapsed = _savedElapsed;
   GameClock::timeMult = _savedTimeMult;
+  if (_setPlus && OmniData::OMNI) OmniData::OMNI->PLAY_PLUS = _savedPlus;
 }
 
 }  // namespace com::corvanta::vexil

@@ -44,6 +44,9 @@ class BattleSim : public vellum::core::Object {
     // Heroes of the hub's party put on the field after the battle is set up, before its
     // waves start.
     std::vector<Placement> placements;
+    // A battle of the second pass: the hub's PLAY_PLUS is set while the run lives (its waves
+    // send the "_plus" enemies) and put back as it was by destroy.
+    bool plus = false;
     int32_t widthInSquares = 20;
     int32_t heightInSquares = 12;
     // Whether the model's signals are written down in `heard` (the digest's "sig" part). A
@@ -93,6 +96,9 @@ class BattleSim : public vellum::core::Object {
   // The game clock as it was before the run; put back by destroy.
   double _savedElapsed = 0;
   double _savedTimeMult = 1;
+  // The hub's second-pass flag before the run; put back by destroy.
+  bool _savedPlus = false;
+  bool _setPlus = false;
   bool _transcript = true;
   virtual void listen();
 };

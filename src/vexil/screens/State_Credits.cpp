@@ -20,6 +20,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 #include "vellum/net/URLRequest.h"
+#include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
@@ -260,23 +261,27 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
                                margin + pt(SIDE_COLUMN + MIDDLE_COLUMN)};
     const int32_t columnWidth[3] = {pt(SIDE_COLUMN), pt(MIDDLE_COLUMN), pt(SIDE_COLUMN)};
     const size_t pieceLines = 3 * PIECE_LINES;
+    double y[3] = {fading ? yOff : YY, fading ? yOff : YY, fading ? yOff : YY};
     // A credit without lines still gets its three (empty) columns.
     for (size_t first = 0; first == 0 || first < lines.size(); first += pieceLines) {
       const size_t last = std::min(lines.size(), first + pieceLines);
-      const double y = fading ? yOff : YY;
       std::string texts[3];
       for (size_t i = first; i < last; ++i) {
         texts[i % 3] += U::xml_str(lines[i], "value") + "\n";
         if (i % 3 == 0) YY += lineStep;
       }
-      for (int c = 0; c < 3; ++c)
-        piece(Piece::Kind::LINES, columnX[c], y, columnWidth[c], regularSize, texts[c],
-              element(first, last));
+      for (int c = 0; c < 3; ++c) {
+        const double height =
+            last < lines.size() ? linesHeight(columnWidth[c], regularSize, texts[c]) : 0;
+        piece(Piece::Kind::LINES, columnX[c], y[c], columnWidth[c], regularSize,
+              std::move(texts[c]), element(first, last));
+        y[c] += height;
+      }
     }
   } else {
+    double y = fading ? yOff : YY;
     for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
       const size_t last = std::min(lines.size(), first + PIECE_LINES);
-      const double y = fading ? yOff : YY;
       std::string text;
       for (size_t i = first; i < last; ++i) {
         const XmlElement& line = lines[i];
@@ -290,10 +295,28 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         }
         if (!fading) YY += lineStep;
       }
-      piece(Piece::Kind::LINES, 0, y, kite::KtG::width, regularSize, text, element(first, last));
+      const double height =
+          last < lines.size() ? linesHeight(kite::KtG::width, regularSize, text) : 0;
+      piece(Piece::Kind::LINES, 0, y, kite::KtG::width, regularSize, std::move(text),
+            element(first, last));
+      y += height;
     }
   }
   if (!fading) YY += pt(CREDIT_GAP);
+}
+
+double State_Credits::linesHeight(double width, int32_t size, const std::string& text) {
+  style.regular->set_size(size);
+  // Laid out only: the probe's own picture is of its empty text.
+  auto probe = textAt(0, 0, width, style.regular);
+  probe->textField->set_text(text);
+  double height = 0;
+  const int32_t count = probe->textField->get_numLines();
+  // A text ending in a line break ends with an empty line: the next block's first line.
+  const int32_t end = !text.empty() && text.back() == '\n' ? count - 1 : count;
+  for (int32_t i = 0; i < end; ++i) height += probe->textField->getLineMetrics(i).height;
+  probe->destroy();
+  return height;
 }
 
 Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p) {
@@ -313,6 +336,9 @@ void State_Credits::roll() {
     const auto& [at, sprite] = shown[i];
     if (top + pieces[at].y + sprite->get_height() < 0) {
       group->remove(sprite, true);
+      // Destroyed, not only let go: a text's picture stays in the bitmap cache until its
+      // widget gives it back.
+      sprite->destroy();
       shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;

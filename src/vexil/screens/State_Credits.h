@@ -116,6 +116,9 @@ class State_Credits : public VEXILState {
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
+  // The height of a block's lines in its text, to where the line after its last stands: the
+  // next block of the same text starts there, so the blocks show as one text would.
+  double linesHeight(double width, int32_t size, const std::string& text);
   vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p);
   vellum::core::Ref<kite::KtSprite> makeLink(const Piece& p);
   // Gives the text to the block and makes its picture now (as it comes into view): one too

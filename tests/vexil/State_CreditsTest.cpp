@@ -26,6 +26,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/Lib.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
@@ -93,25 +94,37 @@ class State_CreditsTest : public test::BattleScreenFixture {
   struct Rolled {
     // Every scrolling text made on the way, once, in the order made (y in the roll).
     std::vector<Shown> texts;
-    // The most widgets the roll held at once, and the tallest text's height.
-    size_t most = 0;
+    // The most widgets the roll held at once, the most pictures the bitmap cache held over
+    // those of the roll's opening, and the tallest text's height.
+    size_t most = 0, cachedMore = 0;
     double tallest = 0;
+    // The line height of the first block of lines, as its text lays them out.
+    double lineHeight = 0;
   };
-  // Carries the roll past the top of the screen, `jump` pixels a frame.
+  // Carries the roll, `jump` pixels a frame, until all of it has passed the top of the screen
+  // (a fading credit's lines may reach further than the roll's length).
   Rolled rollThrough(double jump) {
     Rolled r;
+    const size_t opening = kite::KtG::bitmap->_cache->size();
     // By its place in the roll: a dropped widget's address may serve a later one.
     std::set<std::pair<double, double>> seen;
-    for (double y = 0; y > -screen->YY - jump; y -= jump) {
+    for (double y = 0; y > -screen->YY - jump || screen->piecesShown() > 0; y -= jump) {
       screen->dorkscroll->y = y;
       frame(17);
       r.most = std::max(r.most, screen->group->get_members()->size());
+      const size_t cached = kite::KtG::bitmap->_cache->size();
+      r.cachedMore = std::max(r.cachedMore, cached > opening ? cached - opening : 0);
       for (const auto& m : *screen->group->get_members())
-        if (auto t = cast<KtUIText>(m);
-            t && seen.insert({t->x, t->y - screen->group->y}).second) {
+        if (auto t = cast<KtUIText>(m); t && seen.insert({t->x, t->y - screen->group->y}).second) {
           r.texts.push_back({t->text, t->y - screen->group->y, t->get_size()});
           r.tallest = std::max(r.tallest, t->get_height());
+          if (r.lineHeight == 0 && !t->text.empty())
+            r.lineHeight = t->textField->getLineMetrics(0).height;
         }
+      if (y < -1e7) {
+        ADD_FAILURE() << "the roll never ends";
+        break;
+      }
     }
     return r;
   }
@@ -196,59 +209,73 @@ TEST_F(State_CreditsTest, FourColumnLinesGoLeftMiddleRightLeft) {
   for (const auto& m : *screen->group->get_members()) EXPECT_FALSE(cast<KtUIButton>(m));
 }
 
-// A long credit rolls as blocks of lines, one under the other, each made as it comes into
-// view and dropped once it has passed, at the largest game height too: every line shows once,
-// in order, while the roll holds a few blocks at a time; a line that alone is too tall for a
+// A long credit rolls as blocks of lines, each made as it comes into view and dropped, its
+// picture given back, once it has passed, at the largest game height too and for a fading
+// credit (whose lines stand from its own place): every line shows once, in order, each block
+// where the lines of one text would stand (a huge credit's line step is not its text's line
+// height), while the roll holds a few blocks at a time; a line that alone is too tall for a
 // picture is left out with a message.
 TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineIsLeftOut) {
   const int32_t width = kite::KtG::width, height = kite::KtG::height;
   std::string lines;
   for (int i = 1; i <= 2000; ++i) lines += "<text value='backer " + std::to_string(i) + "'/>";
-  struct Size {
+  struct Case {
     int32_t w, h;
+    const char* attributes;
+    bool columns, fading;
   };
-  for (const Size& size : {Size{800, 600}, Size{1920, 1080}}) {
-    kite::KtG::width = size.w;
-    kite::KtG::height = size.h;
-    for (const bool columns : {false, true}) {
-      if (columns && size.h == 600) continue;  // the columns' pieces once, at the tallest size
-      const std::string what = std::to_string(size.h) + (columns ? " columns" : " lines");
-      open(std::string("<credit") + (columns ? " columnview='true'" : "") + ">" + lines +
-           "</credit>");
-      ASSERT_EQ(kite::KtG::get_state(), screen) << what;
-      EXPECT_LT(scrolling().size(), 10u) << what << ": only the first blocks are made at once";
-      const Rolled rolled = rollThrough(size.h / 2.0);
-      std::string all[3];
-      std::vector<double> tops;
-      size_t blocks = 0;
-      for (const Shown& t : rolled.texts) {
-        if (t.text.empty()) continue;
-        all[columns ? blocks % 3 : 0] += t.text;
-        if (!columns || blocks % 3 == 0) tops.push_back(t.y);
-        ++blocks;
-      }
-      EXPECT_LE(rolled.tallest, vellum::display::BitmapData::MAX_DIMENSION) << what;
-      const double step = screen->pt(22), first = size.h + screen->pt(35);
-      if (columns) {
-        EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
-        EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
-        ASSERT_GE(tops.size(), 2u) << what;
-        EXPECT_EQ(tops[1] - first, 64 * step) << what;
-        EXPECT_LE(rolled.most, 3u * 3 + 1) << what << ": three rows of columns and the heading";
-      } else {
-        EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
-        std::string expected;
-        for (int i = 1; i <= 2000; ++i) expected += "backer " + std::to_string(i) + "\n";
-        EXPECT_EQ(all[0], expected) << what << ": every line once, in order";
-        ASSERT_EQ(tops.size(), 32u);
-        for (size_t k = 0; k < tops.size(); ++k)
-          EXPECT_EQ(tops[k], first + double(k) * 64 * step) << what << " block " << k;
-        EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
-      }
-      EXPECT_EQ(screen->YY, first + (columns ? 667 : 2000) * step + screen->pt(45)) << what;
-      EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
-      EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
+  for (const Case& c :
+       {Case{800, 600, "", false, false}, Case{800, 600, " size='huge'", false, false},
+        Case{800, 600, " end_fade='true' wait='1' time='2'", false, true},
+        Case{1920, 1080, "", false, false}, Case{1920, 1080, "", true, false},
+        Case{800, 600, " end_fade='true'", true, true}}) {
+    kite::KtG::width = c.w;
+    kite::KtG::height = c.h;
+    const std::string what = std::to_string(c.h) + c.attributes + (c.columns ? " columns" : "");
+    open(std::string("<credit") + c.attributes + (c.columns ? " columnview='true'" : "") + ">" +
+         lines + "</credit>");
+    ASSERT_EQ(kite::KtG::get_state(), screen) << what;
+    EXPECT_LT(scrolling().size(), 10u) << what << ": only the first blocks are made at once";
+    const Rolled rolled = rollThrough(c.h / 2.0);
+    std::string all[3];
+    std::vector<double> tops;
+    size_t blocks = 0;
+    for (const Shown& t : rolled.texts) {
+      if (t.text.empty()) continue;
+      all[c.columns ? blocks % 3 : 0] += t.text;
+      if (!c.columns || blocks % 3 == 0) tops.push_back(t.y);
+      ++blocks;
     }
+    EXPECT_LE(rolled.tallest, vellum::display::BitmapData::MAX_DIMENSION) << what;
+    EXPECT_LE(rolled.cachedMore, c.columns ? 3u * 3 + 1 : 3u + 1)
+        << what << ": the pictures of the blocks shown";
+    const double step =
+        c.attributes == std::string(" size='huge'") ? screen->pt(38) : screen->pt(22);
+    const double first = c.fading ? 0 : c.h + screen->pt(35);
+    ASSERT_GT(rolled.lineHeight, 0) << what;
+    ASSERT_FALSE(tops.empty()) << what;
+    if (c.columns) {
+      EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
+      EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
+      ASSERT_GE(tops.size(), 2u) << what;
+      EXPECT_EQ(tops[1] - first, 64 * rolled.lineHeight) << what;
+      EXPECT_LE(rolled.most, 3u * 3 + 1) << what << ": three rows of columns and the heading";
+    } else {
+      EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
+      std::string expected;
+      for (int i = 1; i <= 2000; ++i) expected += "backer " + std::to_string(i) + "\n";
+      EXPECT_EQ(all[0], expected) << what << ": every line once, in order";
+      ASSERT_EQ(tops.size(), 32u);
+      for (size_t k = 0; k < tops.size(); ++k)
+        EXPECT_EQ(tops[k], first + double(k) * 64 * rolled.lineHeight) << what << " block " << k;
+      EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
+    }
+    // A fading credit's lines take no room in the roll, but its columns' left lines do.
+    double yy = first + (c.columns ? 667 : 2000) * step + screen->pt(45);
+    if (c.fading) yy = c.h + (c.columns ? 667 * step : 0);
+    EXPECT_EQ(screen->YY, yy) << what;
+    EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
+    EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
   }
   kite::KtG::width = width;
   kite::KtG::height = height;

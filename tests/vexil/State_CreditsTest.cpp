@@ -162,12 +162,12 @@ TEST_F(State_CreditsTest, HeadingsLinesAndTheRunningLineStep) {
     double yy;
   };
   const std::vector<Case> cases = {
-      {"no title: an empty heading and the title gap",
+      {"no title: an empty heading (not drawn) and the title gap",
        "<credit><text value='a'/></credit>",
-       {{"", 600, 24}, {"a\n", 635, 18}},
+       {{"a\n", 635, 18}},
        600 + 35 + 22 + 45},
-      {"$N breaks the title", "<credit><title value='One$NTwo'/></credit>",
-       {{"One\nTwo", 600, 24}, {"", 635, 18}},
+      {"$N breaks the title; no lines, no block drawn", "<credit><title value='One$NTwo'/></credit>",
+       {{"One\nTwo", 600, 24}},
        600 + 35 + 45},
       {"huge, then the default size keeps huge's line step",
        "<credit size='huge'><title value='H'/><text value='x'/></credit>"
@@ -175,14 +175,16 @@ TEST_F(State_CreditsTest, HeadingsLinesAndTheRunningLineStep) {
        {{"H", 600, 40}, {"x\n", 635, 24}, {"D", 718, 24}, {"y\nz\n", 753, 18}},
        600 + 35 + 38 + 45 + 35 + 38 + 38 + 45},
       {"tiny, small and medium steps",
-       "<credit size='tiny'><text value='t'/></credit><credit size='small'><text value='s'/>"
-       "</credit><credit size='medium'><text value='m'/></credit>",
-       {{"", 600, 18}, {"t\n", 635, 12}, {"", 696, 20}, {"s\n", 731, 14}, {"", 794, 22},
+       "<credit size='tiny'><title value='T'/><text value='t'/></credit><credit size='small'>"
+       "<title value='S'/><text value='s'/></credit><credit size='medium'><title value='M'/>"
+       "<text value='m'/></credit>",
+       {{"T", 600, 18}, {"t\n", 635, 12}, {"S", 696, 20}, {"s\n", 731, 14}, {"M", 794, 22},
         {"m\n", 829, 16}},
        600 + 3 * (35 + 45) + 16 + 18 + 20},
-      {"an unknown size is the default one", "<credit size='HUGE'><title value='u'/></credit>",
-       {{"u", 600, 24}, {"", 635, 18}},
-       600 + 35 + 45},
+      {"an unknown size is the default one",
+       "<credit size='HUGE'><title value='u'/><text value='v'/></credit>",
+       {{"u", 600, 24}, {"v\n", 635, 18}},
+       600 + 35 + 22 + 45},
   };
   for (const Case& c : cases) {
     open(c.credits);
@@ -291,8 +293,9 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
             std::string::npos)
       << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_EQ(scrolling(), (std::vector<Shown>{{"T", 600, 24}, {"", 635, 18}, {"", 724, 24},
-                                             {"after\n", 759, 18}}));
+  EXPECT_EQ(scrolling(),
+            (std::vector<Shown>{{"T", 600, 24}, {"", 635, 18}, {"after\n", 759, 18}}))
+      << "the block left empty, then the next credit (its empty heading not drawn)";
   frame(17);
   EXPECT_EQ(kite::KtG::get_state(), screen);
 }
@@ -356,12 +359,15 @@ TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPaired
         Case{"an empty value: the title", "<img value='' folder='_hd/ui/credits'/>", false, 200}}) {
     open(std::string("<credit end_fade='true' wait='1' time='2'><title value='T' y_off='200'/>") +
          c.img + "</credit>");
-    auto members = screen->group_fade->get_members();
-    ASSERT_EQ(members->size(), 1u) << c.what;
-    auto member = (*members)[0];
+    EXPECT_FALSE(screen->fadeMember(0) && screen->fadeMember(0)->visible) << c.what;
+    screen->updateFades(1.5);
+    auto member = screen->fadeMember(0);
+    ASSERT_TRUE(member) << c.what;
+    EXPECT_EQ(*screen->group_fade->get_members(), std::vector<Ref<kite::KtSprite>>{member})
+        << c.what;
     EXPECT_EQ(!cast<KtUIText>(member), c.image) << c.what;
     EXPECT_EQ(member->y, c.y) << c.what;
-    EXPECT_FALSE(member->visible) << c.what;
+    EXPECT_TRUE(member->visible) << c.what;
     if (c.image) {
       EXPECT_EQ(member->get_width(), 80) << "drawn for 1200 rows";
       EXPECT_EQ(member->x, 360) << c.what;
@@ -376,18 +382,20 @@ TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPaired
   // An image that fails to load leaves its credit out whole: the next one keeps its member.
   open("<credit end_fade='true' wait='0' time='1'><img value='missing' folder='_hd/ui/credits'/>"
        "</credit><credit end_fade='true' wait='3' time='1'><title value='Next'/></credit>");
-  ASSERT_EQ(screen->group_fade->get_members()->size(), 1u);
   ASSERT_EQ(screen->list_fade_params.size(), 1u);
   EXPECT_EQ(screen->list_fadeout_params.size(), 1u);
   EXPECT_EQ(screen->list_fade_params[0]->pt->x, 3) << "the entries of the credit with a member";
   screen->updateFades(3.5);
-  auto next = cast<KtUIText>((*screen->group_fade->get_members())[0]);
+  ASSERT_EQ(screen->group_fade->get_members()->size(), 1u);
+  auto next = cast<KtUIText>(screen->fadeMember(0));
   ASSERT_TRUE(next);
   EXPECT_EQ(next->text, "Next");
   EXPECT_TRUE(next->visible);
   EXPECT_DOUBLE_EQ(next->alpha, 0.5);
 }
 
+// A heading is made as it starts to fade in, in its file place among the members made, and
+// dropped once it has faded out for good.
 TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   open("<credit end_fade='true' wait='1' time='2'><title value='Stay' y_off='100'/></credit>"
        "<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
@@ -395,8 +403,7 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   ASSERT_EQ(screen->list_fadeout_params.size(), 2u);
   EXPECT_FALSE(screen->list_fadeout_params[0]) << "no wait_out, no fade-out";
   ASSERT_TRUE(screen->list_fadeout_params[1]);
-  auto stay = (*screen->group_fade->get_members())[0];
-  auto go = (*screen->group_fade->get_members())[1];
+  EXPECT_TRUE(screen->group_fade->get_members()->empty()) << "nothing has begun to fade in";
   struct Case {
     double t;
     bool stayShown;
@@ -404,32 +411,46 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
     bool goShown;
     double goAlpha;
     bool finished;
+    std::vector<std::string> members;  // of group_fade, in order
   };
-  for (const Case& c : {Case{0.5, false, 1, true, 0.25, false}, Case{2, true, 0.5, true, 1, false},
-                        Case{3, true, 1, true, 0.5, false}, Case{4, true, 1, false, 0, false},
-                        Case{4.5, true, 1, false, 0, false}, Case{5.5, true, 1, false, 0, true}}) {
+  for (const Case& c :
+       {Case{0.5, false, 1, true, 0.25, false, {"Go"}},
+        Case{2, true, 0.5, true, 1, false, {"Stay", "Go"}},
+        Case{3, true, 1, true, 0.5, false, {"Stay", "Go"}},
+        Case{4, true, 1, false, 0, false, {"Stay", "Go"}},
+        Case{4.5, true, 1, false, 0, false, {"Stay", "Go"}},
+        Case{5.5, true, 1, false, 0, true, {"Stay"}}}) {
     screen->updateFades(c.t);
-    EXPECT_EQ(stay->visible, c.stayShown) << c.t;
-    EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
-    EXPECT_EQ(go->visible, c.goShown) << c.t;
+    auto stay = screen->fadeMember(0), go = screen->fadeMember(1);
+    EXPECT_EQ(stay && stay->visible, c.stayShown) << c.t;
+    if (c.stayShown) {
+      EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
+    }
+    EXPECT_EQ(go && go->visible, c.goShown) << c.t;
     if (c.goShown) {
       EXPECT_DOUBLE_EQ(go->alpha, c.goAlpha) << c.t;
     }
     EXPECT_EQ(screen->fade_finished, c.finished) << c.t;
+    std::vector<std::string> members;
+    for (const auto& m : *screen->group_fade->get_members())
+      if (auto t = cast<KtUIText>(m)) members.push_back(t->text);
+    EXPECT_EQ(members, c.members) << c.t;
   }
+  EXPECT_FALSE(screen->fadeMember(1)) << "faded out for good";
 }
 
 TEST_F(State_CreditsTest, TheRollScrollsAtThirtyAndTheFadesWaitForItsEnd) {
   open("<credit><title value='A'/></credit>"
        "<credit end_fade='true' wait='0' time='1'><title value='End' y_off='280'/></credit>");
   EXPECT_EQ(screen->dorkscroll->velocity->y, -30);
-  auto end = (*screen->group_fade->get_members())[0];
   for (int i = 0; i < 60; ++i) frame(17);
   EXPECT_TRUE(screen->flip_mouse);
   EXPECT_NEAR(screen->group->y, -30 * screen->time, 1.0) << "a second of game time, 30 pixels";
-  EXPECT_FALSE(end->visible) << "the roll has not passed";
+  EXPECT_FALSE(screen->fadeMember(0)) << "the roll has not passed";
   screen->time = screen->max_time + 0.5;
   frame(17);
+  auto end = screen->fadeMember(0);
+  ASSERT_TRUE(end);
   EXPECT_TRUE(end->visible);
   EXPECT_GT(end->alpha, 0.5);
 }

@@ -163,6 +163,7 @@ void State_Credits::_bakeCredits() {
   pieces.clear();
   shown.clear();
   nextPiece = 0;
+  faders.clear();
   creditNumber = 0;
   if (root)
     for (const XmlElement& credit : root.elements("credit")) {
@@ -211,6 +212,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     const std::string folder = img ? U::xml_str(img, "folder") : std::string();
     const std::string id = img ? U::xml_str(img, "value") : std::string();
     Ref<kite::KtSprite> member;
+    // A heading's picture is made when it starts to fade in: a mod may have thousands.
+    Piece heading;
     if (!folder.empty() && !id.empty()) {
       try {
         if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
@@ -228,13 +231,16 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
                                            "; the credit is left out"));
     } else {
-      member = makePiece({Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
-                          headingSize, title, std::string(), creditNumber, "title"});
+      heading = {Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
+                 headingSize, title, std::string(), creditNumber, "title"};
     }
     // A credit without its member gets no fade entries: the entries pair with the members.
-    if (member) {
-      member->set_visible(false);
-      group_fade->add(member);
+    if (member || heading.kind == Piece::Kind::HEADING) {
+      if (member) {
+        member->set_visible(false);
+        group_fade->add(member);
+      }
+      faders.push_back({std::move(heading), member});
       list_fade_params.push_back(make<StructStringPoint>(
           std::string(), std::make_shared<vellum::geom::Point>(U::xml_f(credit, "wait"),
                                                                U::xml_f(credit, "time"))));
@@ -345,6 +351,9 @@ void State_Credits::roll() {
     }
   }
   for (; nextPiece < pieces.size() && top + pieces[nextPiece].y < lookAhead; ++nextPiece) {
+    // An empty heading or block draws nothing, yet its picture is a line high: a mod's
+    // thousands of fading credits without lines would pile them up at their places.
+    if (pieces[nextPiece].kind != Piece::Kind::LINK && pieces[nextPiece].text.empty()) continue;
     if (auto sprite = makePiece(pieces[nextPiece])) {
       group->add(sprite);
       shown.emplace_back(nextPiece, sprite);
@@ -401,14 +410,32 @@ void State_Credits::update(double elapsed) {
   if (!fade_finished && time > max_time) updateFades(time - max_time);
 }
 
+Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
+  return i < faders.size() ? faders[i].member : nullptr;
+}
+
+void State_Credits::makeFadeMember(size_t i) {
+  Fader& f = faders[i];
+  if (f.member || f.heading.kind != Piece::Kind::HEADING || !group_fade) return;
+  f.member = makePiece(f.heading);
+  // In the file's order among the members made, as the later credit is drawn over the earlier.
+  size_t before = 0;
+  for (size_t j = 0; j < i; ++j)
+    if (faders[j].member) ++before;
+  group_fade->add(f.member);
+  auto members = group_fade->get_members();
+  if (before < members->size())
+    std::rotate(members->begin() + static_cast<std::ptrdiff_t>(before), members->end() - 1,
+                members->end());
+}
+
 void State_Credits::updateFades(double t) {
   size_t count = 0;
-  auto members = group_fade ? group_fade->get_members() : nullptr;
   for (size_t i = 0; i < list_fade_params.size(); ++i) {
-    const Ref<kite::KtSprite> member =
-        members && i < members->size() ? (*members)[i] : Ref<kite::KtSprite>();
     const auto& in = *list_fade_params[i]->pt;
     const double w = in.x, d = in.y;
+    if (t >= w && t <= w + d + 1 && i < faders.size()) makeFadeMember(i);
+    const Ref<kite::KtSprite> member = fadeMember(i);
     if (t >= w && t <= w + d + 1) {
       if (member) {
         member->set_visible(true);
@@ -433,6 +460,13 @@ void State_Credits::updateFades(double t) {
       }
     } else if (t > s + e + 1) {
       ++count;
+      // Faded in and out for good: a heading is made again only if asked for again.
+      if (member && !member->visible && t > w + d + 1 &&
+          faders[i].heading.kind == Piece::Kind::HEADING) {
+        group_fade->remove(member, true);
+        member->destroy();
+        faders[i].member = nullptr;
+      }
     }
   }
   if (count >= list_fade_params.size() + list_fadeout_params.size()) fade_finished = true;
@@ -443,6 +477,7 @@ void State_Credits::destroy() {
   shown.clear();
   pieces.clear();
   group = nullptr;
+  faders.clear();
   group_fade = nullptr;
   list_fade_params.clear();
   list_fadeout_params.clear();

@@ -416,7 +416,9 @@ Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
 
 void State_Credits::makeFadeMember(size_t i) {
   Fader& f = faders[i];
-  if (f.member || f.heading.kind != Piece::Kind::HEADING || !group_fade) return;
+  // An empty heading draws nothing: none is made.
+  if (f.member || f.heading.kind != Piece::Kind::HEADING || f.heading.text.empty() || !group_fade)
+    return;
   f.member = makePiece(f.heading);
   // In the file's order among the members made, as the later credit is drawn over the earlier.
   size_t before = 0;

@@ -878,48 +878,77 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
 }
 
-// A mod's credits of 4,000 backers rolled from the save screen: the roll holds about what the
-// screen shows, not a picture of every line (591 MB live, 624 MB resident when it held them
-// all), at its opening and twenty seconds on.
-TEST(GameDriveRoad, AModsCreditsOfFourThousandLinesRollInLittleMemory) {
-  const fs::path home =
-      fs::temp_directory_path() / ("evig-drive-backers-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/backers";
-  fs::create_directories(mod / "xml");
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
-  {
-    std::ofstream credits(mod / "xml/credits.xml");
-    credits << "<credits><credit><title value=\"Backers\"/>";
-    for (int i = 1; i <= 4000; ++i)
-      credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
-    credits << "</credit></credits>";
-  }
-  const DriveRun run = drive(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
-      "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until State_Credits "
-      "--frames 60 --texts --heap --frames 1200 --heap -- -mod backers",
-      home);
-  fs::remove_all(home);
-  ASSERT_TRUE(WIFEXITED(run.status));
-  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
-      << "the mod's credits roll\n" << run.out;
-  const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
-  std::vector<std::pair<double, double>> heaps;  // live, peak
-  std::istringstream in(run.out);
-  for (std::string l; std::getline(in, l);)
-    if (std::smatch m; std::regex_match(l, m, line))
-      heaps.emplace_back(std::stod(m[2]), std::stod(m[3]));
-  ASSERT_EQ(heaps.size(), 3u) << run.out;
-  constexpr double MiB = 1024.0 * 1024.0;
-  for (size_t i : {size_t{1}, size_t{2}})
-    EXPECT_LT(heaps[i].first - heaps[0].first, 32 * MiB)
-        << "the roll holds " << (heaps[i].first - heaps[0].first) / MiB << " MiB over the title";
+// A mod's credits of thousands of backers rolled from the save screen to their end, as one
+// rolling credit and as one fading credit (whose lines roll from its own place): the roll holds
+// about what the screen shows at every point of the way, not a picture of every line made at
+// once (fading: 591 MB live) nor of every line rolled past (77 KB a line: 320 MB live at the
+// end of 4,000); the last backer shows, and the save screen and the title follow the skip.
+TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) {
+// The sanitizer's frames are slower: fewer lines, still more than the bound holds at 77 KB.
+#ifdef __SANITIZE_ADDRESS__
+  constexpr int LINES = 1500;
+#else
+  constexpr int LINES = 4000;
+#endif
+  for (const char* kind : {"", " end_fade=\"true\" wait=\"1\" time=\"2\""}) {
+    const std::string what = *kind ? "fading" : "rolling";
+    const testfiles::TempFolder homeTemp("evig-drive-backers");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/backers";
+    fs::create_directories(mod / "xml");
+    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    {
+      std::ofstream credits(mod / "xml/credits.xml");
+      credits << "<credits><credit" << kind << "><title value=\"Backers\"/>";
+      for (int i = 1; i <= LINES; ++i)
+        credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
+      credits << "</credit></credits>";
+    }
+    // Past the opening's second a frame carries a second of the roll, 30 pixels: the last line
+    // (22 pixels a line, from the credit's place) shows in the middle of the screen after
+    // `last` frames, and leaves it a few seconds later.
+    const int last = ((*kind ? 0 : 600 + 35) + (LINES - 1) * 22 - 300) / 30 - 1, third = last / 3;
+    const auto frames = [](int n) { return " --frames " + std::to_string(n); };
+    const DriveRun run = drive(
+        "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
+        "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
+        "State_Credits --frames 60 --texts --heap --time-scale 60" +
+            frames(third) + " --heap" + frames(third) + " --heap" + frames(last - 2 * third) +
+            " --texts --heap" + frames(60) +
+            " --heap --time-scale 1 --click btn_skip --until State_SaveMenu --click btn_back "
+            "--until State_Title --click btn_saves --until State_SaveMenu --heap -- -mod backers",
+        home);
+    ASSERT_TRUE(WIFEXITED(run.status)) << what;
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
+
+    EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
+        << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
+    EXPECT_NE(run.out.find("Backer number " + std::to_string(LINES) + " of the vigil\\n\""),
+              std::string::npos)
+        << what << ": to the last line";
+    const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
+    std::vector<std::string> screens;
+    std::vector<std::pair<double, double>> heaps;  // live, peak
+    std::istringstream in(run.out);
+    for (std::string l; std::getline(in, l);)
+      if (std::smatch m; std::regex_match(l, m, line)) {
+        screens.push_back(m[1]);
+        heaps.emplace_back(std::stod(m[2]), std::stod(m[3]));
+      }
+    const std::vector<std::string> expected = {"State_Title",   "State_Credits", "State_Credits",
+                                               "State_Credits", "State_Credits", "State_Credits",
+                                               "State_SaveMenu"};
+    ASSERT_EQ(screens, expected) << what << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 2000));
+    constexpr double MiB = 1024.0 * 1024.0;
+    for (size_t i = 1; i < heaps.size(); ++i)
+      EXPECT_LT(heaps[i].first - heaps[0].first, 32 * MiB)
+          << what << ": at point " << i << " the roll holds "
+          << (heaps[i].first - heaps[0].first) / MiB << " MiB over the title";
 // The sanitizer build keeps shadow memory of its own.
 #ifndef __SANITIZE_ADDRESS__
-  EXPECT_LT(heaps[2].second, 150 * MiB) << "resident at the most";
+    EXPECT_LT(heaps.back().second, 150 * MiB) << what << ": resident at the most";
 #endif
+  }
 }
 
 }  // namespace

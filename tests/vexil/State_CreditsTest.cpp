@@ -26,6 +26,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/Lib.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
@@ -93,25 +94,37 @@ class State_CreditsTest : public test::BattleScreenFixture {
   struct Rolled {
     // Every scrolling text made on the way, once, in the order made (y in the roll).
     std::vector<Shown> texts;
-    // The most widgets the roll held at once, and the tallest text's height.
-    size_t most = 0;
+    // The most widgets the roll held at once, the most pictures the bitmap cache held over
+    // those of the roll's opening, and the tallest text's height.
+    size_t most = 0, cachedMore = 0;
     double tallest = 0;
+    // The line height of the first block of lines, as its text lays them out.
+    double lineHeight = 0;
   };
-  // Carries the roll past the top of the screen, `jump` pixels a frame.
+  // Carries the roll, `jump` pixels a frame, until all of it has passed the top of the screen
+  // (a fading credit's lines may reach further than the roll's length).
   Rolled rollThrough(double jump) {
     Rolled r;
+    const size_t opening = kite::KtG::bitmap->_cache->size();
     // By its place in the roll: a dropped widget's address may serve a later one.
     std::set<std::pair<double, double>> seen;
-    for (double y = 0; y > -screen->YY - jump; y -= jump) {
+    for (double y = 0; y > -screen->YY - jump || screen->piecesShown() > 0; y -= jump) {
       screen->dorkscroll->y = y;
       frame(17);
       r.most = std::max(r.most, screen->group->get_members()->size());
+      const size_t cached = kite::KtG::bitmap->_cache->size();
+      r.cachedMore = std::max(r.cachedMore, cached > opening ? cached - opening : 0);
       for (const auto& m : *screen->group->get_members())
-        if (auto t = cast<KtUIText>(m);
-            t && seen.insert({t->x, t->y - screen->group->y}).second) {
+        if (auto t = cast<KtUIText>(m); t && seen.insert({t->x, t->y - screen->group->y}).second) {
           r.texts.push_back({t->text, t->y - screen->group->y, t->get_size()});
           r.tallest = std::max(r.tallest, t->get_height());
+          if (r.lineHeight == 0 && !t->text.empty())
+            r.lineHeight = t->textField->getLineMetrics(0).height;
         }
+      if (y < -1e7) {
+        ADD_FAILURE() << "the roll never ends";
+        break;
+      }
     }
     return r;
   }
@@ -149,12 +162,12 @@ TEST_F(State_CreditsTest, HeadingsLinesAndTheRunningLineStep) {
     double yy;
   };
   const std::vector<Case> cases = {
-      {"no title: an empty heading and the title gap",
+      {"no title: an empty heading (not drawn) and the title gap",
        "<credit><text value='a'/></credit>",
-       {{"", 600, 24}, {"a\n", 635, 18}},
+       {{"a\n", 635, 18}},
        600 + 35 + 22 + 45},
-      {"$N breaks the title", "<credit><title value='One$NTwo'/></credit>",
-       {{"One\nTwo", 600, 24}, {"", 635, 18}},
+      {"$N breaks the title; no lines, no block drawn", "<credit><title value='One$NTwo'/></credit>",
+       {{"One\nTwo", 600, 24}},
        600 + 35 + 45},
       {"huge, then the default size keeps huge's line step",
        "<credit size='huge'><title value='H'/><text value='x'/></credit>"
@@ -162,14 +175,16 @@ TEST_F(State_CreditsTest, HeadingsLinesAndTheRunningLineStep) {
        {{"H", 600, 40}, {"x\n", 635, 24}, {"D", 718, 24}, {"y\nz\n", 753, 18}},
        600 + 35 + 38 + 45 + 35 + 38 + 38 + 45},
       {"tiny, small and medium steps",
-       "<credit size='tiny'><text value='t'/></credit><credit size='small'><text value='s'/>"
-       "</credit><credit size='medium'><text value='m'/></credit>",
-       {{"", 600, 18}, {"t\n", 635, 12}, {"", 696, 20}, {"s\n", 731, 14}, {"", 794, 22},
+       "<credit size='tiny'><title value='T'/><text value='t'/></credit><credit size='small'>"
+       "<title value='S'/><text value='s'/></credit><credit size='medium'><title value='M'/>"
+       "<text value='m'/></credit>",
+       {{"T", 600, 18}, {"t\n", 635, 12}, {"S", 696, 20}, {"s\n", 731, 14}, {"M", 794, 22},
         {"m\n", 829, 16}},
        600 + 3 * (35 + 45) + 16 + 18 + 20},
-      {"an unknown size is the default one", "<credit size='HUGE'><title value='u'/></credit>",
-       {{"u", 600, 24}, {"", 635, 18}},
-       600 + 35 + 45},
+      {"an unknown size is the default one",
+       "<credit size='HUGE'><title value='u'/><text value='v'/></credit>",
+       {{"u", 600, 24}, {"v\n", 635, 18}},
+       600 + 35 + 22 + 45},
   };
   for (const Case& c : cases) {
     open(c.credits);
@@ -196,59 +211,73 @@ TEST_F(State_CreditsTest, FourColumnLinesGoLeftMiddleRightLeft) {
   for (const auto& m : *screen->group->get_members()) EXPECT_FALSE(cast<KtUIButton>(m));
 }
 
-// A long credit rolls as blocks of lines, one under the other, each made as it comes into
-// view and dropped once it has passed, at the largest game height too: every line shows once,
-// in order, while the roll holds a few blocks at a time; a line that alone is too tall for a
+// A long credit rolls as blocks of lines, each made as it comes into view and dropped, its
+// picture given back, once it has passed, at the largest game height too and for a fading
+// credit (whose lines stand from its own place): every line shows once, in order, each block
+// where the lines of one text would stand (a huge credit's line step is not its text's line
+// height), while the roll holds a few blocks at a time; a line that alone is too tall for a
 // picture is left out with a message.
 TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineIsLeftOut) {
   const int32_t width = kite::KtG::width, height = kite::KtG::height;
   std::string lines;
   for (int i = 1; i <= 2000; ++i) lines += "<text value='backer " + std::to_string(i) + "'/>";
-  struct Size {
+  struct Case {
     int32_t w, h;
+    const char* attributes;
+    bool columns, fading;
   };
-  for (const Size& size : {Size{800, 600}, Size{1920, 1080}}) {
-    kite::KtG::width = size.w;
-    kite::KtG::height = size.h;
-    for (const bool columns : {false, true}) {
-      if (columns && size.h == 600) continue;  // the columns' pieces once, at the tallest size
-      const std::string what = std::to_string(size.h) + (columns ? " columns" : " lines");
-      open(std::string("<credit") + (columns ? " columnview='true'" : "") + ">" + lines +
-           "</credit>");
-      ASSERT_EQ(kite::KtG::get_state(), screen) << what;
-      EXPECT_LT(scrolling().size(), 10u) << what << ": only the first blocks are made at once";
-      const Rolled rolled = rollThrough(size.h / 2.0);
-      std::string all[3];
-      std::vector<double> tops;
-      size_t blocks = 0;
-      for (const Shown& t : rolled.texts) {
-        if (t.text.empty()) continue;
-        all[columns ? blocks % 3 : 0] += t.text;
-        if (!columns || blocks % 3 == 0) tops.push_back(t.y);
-        ++blocks;
-      }
-      EXPECT_LE(rolled.tallest, vellum::display::BitmapData::MAX_DIMENSION) << what;
-      const double step = screen->pt(22), first = size.h + screen->pt(35);
-      if (columns) {
-        EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
-        EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
-        ASSERT_GE(tops.size(), 2u) << what;
-        EXPECT_EQ(tops[1] - first, 64 * step) << what;
-        EXPECT_LE(rolled.most, 3u * 3 + 1) << what << ": three rows of columns and the heading";
-      } else {
-        EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
-        std::string expected;
-        for (int i = 1; i <= 2000; ++i) expected += "backer " + std::to_string(i) + "\n";
-        EXPECT_EQ(all[0], expected) << what << ": every line once, in order";
-        ASSERT_EQ(tops.size(), 32u);
-        for (size_t k = 0; k < tops.size(); ++k)
-          EXPECT_EQ(tops[k], first + double(k) * 64 * step) << what << " block " << k;
-        EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
-      }
-      EXPECT_EQ(screen->YY, first + (columns ? 667 : 2000) * step + screen->pt(45)) << what;
-      EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
-      EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
+  for (const Case& c :
+       {Case{800, 600, "", false, false}, Case{800, 600, " size='huge'", false, false},
+        Case{800, 600, " end_fade='true' wait='1' time='2'", false, true},
+        Case{1920, 1080, "", false, false}, Case{1920, 1080, "", true, false},
+        Case{800, 600, " end_fade='true'", true, true}}) {
+    kite::KtG::width = c.w;
+    kite::KtG::height = c.h;
+    const std::string what = std::to_string(c.h) + c.attributes + (c.columns ? " columns" : "");
+    open(std::string("<credit") + c.attributes + (c.columns ? " columnview='true'" : "") + ">" +
+         lines + "</credit>");
+    ASSERT_EQ(kite::KtG::get_state(), screen) << what;
+    EXPECT_LT(scrolling().size(), 10u) << what << ": only the first blocks are made at once";
+    const Rolled rolled = rollThrough(c.h / 2.0);
+    std::string all[3];
+    std::vector<double> tops;
+    size_t blocks = 0;
+    for (const Shown& t : rolled.texts) {
+      if (t.text.empty()) continue;
+      all[c.columns ? blocks % 3 : 0] += t.text;
+      if (!c.columns || blocks % 3 == 0) tops.push_back(t.y);
+      ++blocks;
     }
+    EXPECT_LE(rolled.tallest, vellum::display::BitmapData::MAX_DIMENSION) << what;
+    EXPECT_LE(rolled.cachedMore, c.columns ? 3u * 3 + 1 : 3u + 1)
+        << what << ": the pictures of the blocks shown";
+    const double step =
+        c.attributes == std::string(" size='huge'") ? screen->pt(38) : screen->pt(22);
+    const double first = c.fading ? 0 : c.h + screen->pt(35);
+    ASSERT_GT(rolled.lineHeight, 0) << what;
+    ASSERT_FALSE(tops.empty()) << what;
+    if (c.columns) {
+      EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
+      EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
+      ASSERT_GE(tops.size(), 2u) << what;
+      EXPECT_EQ(tops[1] - first, 64 * rolled.lineHeight) << what;
+      EXPECT_LE(rolled.most, 3u * 3 + 1) << what << ": three rows of columns and the heading";
+    } else {
+      EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
+      std::string expected;
+      for (int i = 1; i <= 2000; ++i) expected += "backer " + std::to_string(i) + "\n";
+      EXPECT_EQ(all[0], expected) << what << ": every line once, in order";
+      ASSERT_EQ(tops.size(), 32u);
+      for (size_t k = 0; k < tops.size(); ++k)
+        EXPECT_EQ(tops[k], first + double(k) * 64 * rolled.lineHeight) << what << " block " << k;
+      EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
+    }
+    // A fading credit's lines take no room in the roll, but its columns' left lines do.
+    double yy = first + (c.columns ? 667 : 2000) * step + screen->pt(45);
+    if (c.fading) yy = c.h + (c.columns ? 667 * step : 0);
+    EXPECT_EQ(screen->YY, yy) << what;
+    EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
+    EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
   }
   kite::KtG::width = width;
   kite::KtG::height = height;
@@ -264,8 +293,9 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
             std::string::npos)
       << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_EQ(scrolling(), (std::vector<Shown>{{"T", 600, 24}, {"", 635, 18}, {"", 724, 24},
-                                             {"after\n", 759, 18}}));
+  EXPECT_EQ(scrolling(),
+            (std::vector<Shown>{{"T", 600, 24}, {"", 635, 18}, {"after\n", 759, 18}}))
+      << "the block left empty, then the next credit (its empty heading not drawn)";
   frame(17);
   EXPECT_EQ(kite::KtG::get_state(), screen);
 }
@@ -329,12 +359,15 @@ TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPaired
         Case{"an empty value: the title", "<img value='' folder='_hd/ui/credits'/>", false, 200}}) {
     open(std::string("<credit end_fade='true' wait='1' time='2'><title value='T' y_off='200'/>") +
          c.img + "</credit>");
-    auto members = screen->group_fade->get_members();
-    ASSERT_EQ(members->size(), 1u) << c.what;
-    auto member = (*members)[0];
+    EXPECT_FALSE(screen->fadeMember(0) && screen->fadeMember(0)->visible) << c.what;
+    screen->updateFades(1.5);
+    auto member = screen->fadeMember(0);
+    ASSERT_TRUE(member) << c.what;
+    EXPECT_EQ(*screen->group_fade->get_members(), std::vector<Ref<kite::KtSprite>>{member})
+        << c.what;
     EXPECT_EQ(!cast<KtUIText>(member), c.image) << c.what;
     EXPECT_EQ(member->y, c.y) << c.what;
-    EXPECT_FALSE(member->visible) << c.what;
+    EXPECT_TRUE(member->visible) << c.what;
     if (c.image) {
       EXPECT_EQ(member->get_width(), 80) << "drawn for 1200 rows";
       EXPECT_EQ(member->x, 360) << c.what;
@@ -349,18 +382,20 @@ TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPaired
   // An image that fails to load leaves its credit out whole: the next one keeps its member.
   open("<credit end_fade='true' wait='0' time='1'><img value='missing' folder='_hd/ui/credits'/>"
        "</credit><credit end_fade='true' wait='3' time='1'><title value='Next'/></credit>");
-  ASSERT_EQ(screen->group_fade->get_members()->size(), 1u);
   ASSERT_EQ(screen->list_fade_params.size(), 1u);
   EXPECT_EQ(screen->list_fadeout_params.size(), 1u);
   EXPECT_EQ(screen->list_fade_params[0]->pt->x, 3) << "the entries of the credit with a member";
   screen->updateFades(3.5);
-  auto next = cast<KtUIText>((*screen->group_fade->get_members())[0]);
+  ASSERT_EQ(screen->group_fade->get_members()->size(), 1u);
+  auto next = cast<KtUIText>(screen->fadeMember(0));
   ASSERT_TRUE(next);
   EXPECT_EQ(next->text, "Next");
   EXPECT_TRUE(next->visible);
   EXPECT_DOUBLE_EQ(next->alpha, 0.5);
 }
 
+// A heading is made as it starts to fade in, in its file place among the members made, and
+// dropped once it has faded out for good.
 TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   open("<credit end_fade='true' wait='1' time='2'><title value='Stay' y_off='100'/></credit>"
        "<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
@@ -368,8 +403,7 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   ASSERT_EQ(screen->list_fadeout_params.size(), 2u);
   EXPECT_FALSE(screen->list_fadeout_params[0]) << "no wait_out, no fade-out";
   ASSERT_TRUE(screen->list_fadeout_params[1]);
-  auto stay = (*screen->group_fade->get_members())[0];
-  auto go = (*screen->group_fade->get_members())[1];
+  EXPECT_TRUE(screen->group_fade->get_members()->empty()) << "nothing has begun to fade in";
   struct Case {
     double t;
     bool stayShown;
@@ -377,32 +411,46 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
     bool goShown;
     double goAlpha;
     bool finished;
+    std::vector<std::string> members;  // of group_fade, in order
   };
-  for (const Case& c : {Case{0.5, false, 1, true, 0.25, false}, Case{2, true, 0.5, true, 1, false},
-                        Case{3, true, 1, true, 0.5, false}, Case{4, true, 1, false, 0, false},
-                        Case{4.5, true, 1, false, 0, false}, Case{5.5, true, 1, false, 0, true}}) {
+  for (const Case& c :
+       {Case{0.5, false, 1, true, 0.25, false, {"Go"}},
+        Case{2, true, 0.5, true, 1, false, {"Stay", "Go"}},
+        Case{3, true, 1, true, 0.5, false, {"Stay", "Go"}},
+        Case{4, true, 1, false, 0, false, {"Stay", "Go"}},
+        Case{4.5, true, 1, false, 0, false, {"Stay", "Go"}},
+        Case{5.5, true, 1, false, 0, true, {"Stay"}}}) {
     screen->updateFades(c.t);
-    EXPECT_EQ(stay->visible, c.stayShown) << c.t;
-    EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
-    EXPECT_EQ(go->visible, c.goShown) << c.t;
+    auto stay = screen->fadeMember(0), go = screen->fadeMember(1);
+    EXPECT_EQ(stay && stay->visible, c.stayShown) << c.t;
+    if (c.stayShown) {
+      EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
+    }
+    EXPECT_EQ(go && go->visible, c.goShown) << c.t;
     if (c.goShown) {
       EXPECT_DOUBLE_EQ(go->alpha, c.goAlpha) << c.t;
     }
     EXPECT_EQ(screen->fade_finished, c.finished) << c.t;
+    std::vector<std::string> members;
+    for (const auto& m : *screen->group_fade->get_members())
+      if (auto t = cast<KtUIText>(m)) members.push_back(t->text);
+    EXPECT_EQ(members, c.members) << c.t;
   }
+  EXPECT_FALSE(screen->fadeMember(1)) << "faded out for good";
 }
 
 TEST_F(State_CreditsTest, TheRollScrollsAtThirtyAndTheFadesWaitForItsEnd) {
   open("<credit><title value='A'/></credit>"
        "<credit end_fade='true' wait='0' time='1'><title value='End' y_off='280'/></credit>");
   EXPECT_EQ(screen->dorkscroll->velocity->y, -30);
-  auto end = (*screen->group_fade->get_members())[0];
   for (int i = 0; i < 60; ++i) frame(17);
   EXPECT_TRUE(screen->flip_mouse);
   EXPECT_NEAR(screen->group->y, -30 * screen->time, 1.0) << "a second of game time, 30 pixels";
-  EXPECT_FALSE(end->visible) << "the roll has not passed";
+  EXPECT_FALSE(screen->fadeMember(0)) << "the roll has not passed";
   screen->time = screen->max_time + 0.5;
   frame(17);
+  auto end = screen->fadeMember(0);
+  ASSERT_TRUE(end);
   EXPECT_TRUE(end->visible);
   EXPECT_GT(end->alpha, 0.5);
 }

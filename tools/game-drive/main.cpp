@@ -12,6 +12,9 @@
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
 //   --frames N      N frames
+//   --time-scale X  from here on each frame carries X times 1/60 s of game time (X from
+//                   1/60 to 600; the drive's clock still steps 1/60 s): a long screen, such as a
+//                   roll of credits, runs to its end in fewer frames
 //   --key NAME      presses the engine key NAME through an SDL key event, released a frame later
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
@@ -169,10 +172,10 @@ struct Step {
 
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
-    "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
-    "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
-    "                   --achievements | --party | --progress | --texts | --debugger | --heap |\n"
-    "                   --frame-table N]...\n"
+    "                   --key NAME | --frames N | --time-scale X | --shot FILE | --battle |\n"
+    "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
+    "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
+    "                   --debugger | --heap | --frame-table N]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -183,6 +186,7 @@ const char* USAGE =
     "  --key NAME     presses the engine key NAME (\"P\", \"SPACE\", \"ENTER\"; else an SDL name\n"
     "                 such as \"Return\") and releases it on the next frame\n"
     "  --frames N     N frames of 1/60 s\n"
+    "  --time-scale X from here on a frame carries X times 1/60 s of game time\n"
     "  --shot FILE    the window's last frame as a PNG\n"
     "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n"
     "  --pearl ID     clicks the world map's node ID and waits for the hero to stand\n"
@@ -210,7 +214,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -243,6 +247,14 @@ int frameCount(const std::string& text) {
   const double n = vellum::core::Num::parseFloat(text, &used);
   if (used != text.size() || !(n >= 0) || n > 1e7) return -1;
   return static_cast<int>(n);
+}
+
+// X of "--time-scale X": a frame of game time from 1/3600 s to ten seconds.
+std::optional<double> timeScale(const std::string& text) {
+  size_t used = 0;
+  const double x = vellum::core::Num::parseFloat(text, &used);
+  if (used != text.size() || !(x >= 1.0 / 60) || x > 600) return std::nullopt;
+  return x;
 }
 
 // W and H of "--screen WxH": whole numbers from 1 up.
@@ -381,6 +393,10 @@ class Driver {
       const int n = frameCount(step.value);
       for (int i = 0; i < n; ++i)
         if (!frame()) return ended();
+      return -1;
+    }
+    if (step.kind == "--time-scale") {
+      kite::KtG::timeScale = *timeScale(step.value);
       return -1;
     }
     if (step.kind == "--until") {
@@ -941,6 +957,8 @@ int main(int argc, char** argv) {
     // Refused before the game opens a window.
     if (given.name == "--frames" && frameCount(given.value) < 0)
       return reader.refuse("--frames: \"" + given.value + "\" is not a number of frames");
+    if (given.name == "--time-scale" && !timeScale(given.value))
+      return reader.refuse("--time-scale: \"" + given.value + "\" is not a scale from 1/60 to 600");
     if (given.name == "--frame-table" && frameCount(given.value) < 0)
       return reader.refuse("--frame-table: \"" + given.value + "\" is not a number of frames");
     steps.push_back({given.name, given.value});

@@ -20,6 +20,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 #include "vellum/net/URLRequest.h"
+#include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
@@ -162,6 +163,7 @@ void State_Credits::_bakeCredits() {
   pieces.clear();
   shown.clear();
   nextPiece = 0;
+  faders.clear();
   creditNumber = 0;
   if (root)
     for (const XmlElement& credit : root.elements("credit")) {
@@ -210,6 +212,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     const std::string folder = img ? U::xml_str(img, "folder") : std::string();
     const std::string id = img ? U::xml_str(img, "value") : std::string();
     Ref<kite::KtSprite> member;
+    // A heading's picture is made when it starts to fade in: a mod may have thousands.
+    Piece heading;
     if (!folder.empty() && !id.empty()) {
       try {
         if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
@@ -227,13 +231,16 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
                                            "; the credit is left out"));
     } else {
-      member = makePiece({Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
-                          headingSize, title, std::string(), creditNumber, "title"});
+      heading = {Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
+                 headingSize, title, std::string(), creditNumber, "title"};
     }
     // A credit without its member gets no fade entries: the entries pair with the members.
-    if (member) {
-      member->set_visible(false);
-      group_fade->add(member);
+    if (member || heading.kind == Piece::Kind::HEADING) {
+      if (member) {
+        member->set_visible(false);
+        group_fade->add(member);
+      }
+      faders.push_back({std::move(heading), member});
       list_fade_params.push_back(make<StructStringPoint>(
           std::string(), std::make_shared<vellum::geom::Point>(U::xml_f(credit, "wait"),
                                                                U::xml_f(credit, "time"))));
@@ -260,23 +267,27 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
                                margin + pt(SIDE_COLUMN + MIDDLE_COLUMN)};
     const int32_t columnWidth[3] = {pt(SIDE_COLUMN), pt(MIDDLE_COLUMN), pt(SIDE_COLUMN)};
     const size_t pieceLines = 3 * PIECE_LINES;
+    double y[3] = {fading ? yOff : YY, fading ? yOff : YY, fading ? yOff : YY};
     // A credit without lines still gets its three (empty) columns.
     for (size_t first = 0; first == 0 || first < lines.size(); first += pieceLines) {
       const size_t last = std::min(lines.size(), first + pieceLines);
-      const double y = fading ? yOff : YY;
       std::string texts[3];
       for (size_t i = first; i < last; ++i) {
         texts[i % 3] += U::xml_str(lines[i], "value") + "\n";
         if (i % 3 == 0) YY += lineStep;
       }
-      for (int c = 0; c < 3; ++c)
-        piece(Piece::Kind::LINES, columnX[c], y, columnWidth[c], regularSize, texts[c],
-              element(first, last));
+      for (int c = 0; c < 3; ++c) {
+        const double height =
+            last < lines.size() ? linesHeight(columnWidth[c], regularSize, texts[c]) : 0;
+        piece(Piece::Kind::LINES, columnX[c], y[c], columnWidth[c], regularSize,
+              std::move(texts[c]), element(first, last));
+        y[c] += height;
+      }
     }
   } else {
+    double y = fading ? yOff : YY;
     for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
       const size_t last = std::min(lines.size(), first + PIECE_LINES);
-      const double y = fading ? yOff : YY;
       std::string text;
       for (size_t i = first; i < last; ++i) {
         const XmlElement& line = lines[i];
@@ -290,10 +301,28 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         }
         if (!fading) YY += lineStep;
       }
-      piece(Piece::Kind::LINES, 0, y, kite::KtG::width, regularSize, text, element(first, last));
+      const double height =
+          last < lines.size() ? linesHeight(kite::KtG::width, regularSize, text) : 0;
+      piece(Piece::Kind::LINES, 0, y, kite::KtG::width, regularSize, std::move(text),
+            element(first, last));
+      y += height;
     }
   }
   if (!fading) YY += pt(CREDIT_GAP);
+}
+
+double State_Credits::linesHeight(double width, int32_t size, const std::string& text) {
+  style.regular->set_size(size);
+  // Laid out only: the probe's own picture is of its empty text.
+  auto probe = textAt(0, 0, width, style.regular);
+  probe->textField->set_text(text);
+  double height = 0;
+  const int32_t count = probe->textField->get_numLines();
+  // A text ending in a line break ends with an empty line: the next block's first line.
+  const int32_t end = !text.empty() && text.back() == '\n' ? count - 1 : count;
+  for (int32_t i = 0; i < end; ++i) height += probe->textField->getLineMetrics(i).height;
+  probe->destroy();
+  return height;
 }
 
 Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p) {
@@ -313,12 +342,18 @@ void State_Credits::roll() {
     const auto& [at, sprite] = shown[i];
     if (top + pieces[at].y + sprite->get_height() < 0) {
       group->remove(sprite, true);
+      // Destroyed, not only let go: a text's picture stays in the bitmap cache until its
+      // widget gives it back.
+      sprite->destroy();
       shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
   }
   for (; nextPiece < pieces.size() && top + pieces[nextPiece].y < lookAhead; ++nextPiece) {
+    // An empty heading or block draws nothing, yet its picture is a line high: a mod's
+    // thousands of fading credits without lines would pile them up at their places.
+    if (pieces[nextPiece].kind != Piece::Kind::LINK && pieces[nextPiece].text.empty()) continue;
     if (auto sprite = makePiece(pieces[nextPiece])) {
       group->add(sprite);
       shown.emplace_back(nextPiece, sprite);
@@ -375,14 +410,34 @@ void State_Credits::update(double elapsed) {
   if (!fade_finished && time > max_time) updateFades(time - max_time);
 }
 
+Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
+  return i < faders.size() ? faders[i].member : nullptr;
+}
+
+void State_Credits::makeFadeMember(size_t i) {
+  Fader& f = faders[i];
+  // An empty heading draws nothing: none is made.
+  if (f.member || f.heading.kind != Piece::Kind::HEADING || f.heading.text.empty() || !group_fade)
+    return;
+  f.member = makePiece(f.heading);
+  // In the file's order among the members made, as the later credit is drawn over the earlier.
+  size_t before = 0;
+  for (size_t j = 0; j < i; ++j)
+    if (faders[j].member) ++before;
+  group_fade->add(f.member);
+  auto members = group_fade->get_members();
+  if (before < members->size())
+    std::rotate(members->begin() + static_cast<std::ptrdiff_t>(before), members->end() - 1,
+                members->end());
+}
+
 void State_Credits::updateFades(double t) {
   size_t count = 0;
-  auto members = group_fade ? group_fade->get_members() : nullptr;
   for (size_t i = 0; i < list_fade_params.size(); ++i) {
-    const Ref<kite::KtSprite> member =
-        members && i < members->size() ? (*members)[i] : Ref<kite::KtSprite>();
     const auto& in = *list_fade_params[i]->pt;
     const double w = in.x, d = in.y;
+    if (t >= w && t <= w + d + 1 && i < faders.size()) makeFadeMember(i);
+    const Ref<kite::KtSprite> member = fadeMember(i);
     if (t >= w && t <= w + d + 1) {
       if (member) {
         member->set_visible(true);
@@ -407,6 +462,13 @@ void State_Credits::updateFades(double t) {
       }
     } else if (t > s + e + 1) {
       ++count;
+      // Faded in and out for good: a heading is made again only if asked for again.
+      if (member && !member->visible && t > w + d + 1 &&
+          faders[i].heading.kind == Piece::Kind::HEADING) {
+        group_fade->remove(member, true);
+        member->destroy();
+        faders[i].member = nullptr;
+      }
     }
   }
   if (count >= list_fade_params.size() + list_fadeout_params.size()) fade_finished = true;
@@ -417,6 +479,7 @@ void State_Credits::destroy() {
   shown.clear();
   pieces.clear();
   group = nullptr;
+  faders.clear();
   group_fade = nullptr;
   list_fade_params.clear();
   list_fadeout_params.clear();

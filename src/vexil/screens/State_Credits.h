@@ -96,6 +96,9 @@ class State_Credits : public VEXILState {
   void roll();
   // The scrolling widgets made now.
   size_t piecesShown() const { return shown.size(); }
+  // The member of the i-th fading credit (of those with fade entries), null while none is
+  // made: a heading is made as it starts to fade in and dropped once it has faded out.
+  vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
 
  private:
   struct Style {
@@ -112,10 +115,19 @@ class State_Credits : public VEXILState {
     size_t credit = 0;
     std::string element;
   };
+  // A fading credit: its image, made at baking, or its heading, made when it fades in.
+  struct Fader {
+    Piece heading;
+    vellum::core::Ref<kite::KtSprite> member;
+  };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
+  void makeFadeMember(size_t i);
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
+  // The height of a block's lines in its text, to where the line after its last stands: the
+  // next block of the same text starts there, so the blocks show as one text would.
+  double linesHeight(double width, int32_t size, const std::string& text);
   vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p);
   vellum::core::Ref<kite::KtSprite> makeLink(const Piece& p);
   // Gives the text to the block and makes its picture now (as it comes into view): one too
@@ -127,6 +139,8 @@ class State_Credits : public VEXILState {
   std::vector<Piece> pieces;
   size_t nextPiece = 0;
   std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
+  // One a pair of fade entries, in the file's order.
+  std::vector<Fader> faders;
   // 1-based number of the credit being baked.
   size_t creditNumber = 0;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "FordAtTheCap.h"
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
@@ -778,22 +779,8 @@ TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
   const fs::path home =
       fs::temp_directory_path() / ("evig-drive-cap-" + std::to_string(::getpid()));
   fs::remove_all(home);
-  const DriveRun first = drive(
-      std::string(START) +
-          " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-          " --dismiss Popup_Tutorial btn_next --frames 600 --call instaVictory --until State_Party"
-          " --click continue --until State_YouGot --click btn_continue --until State_Overworld",
-      home);
-  ASSERT_TRUE(WIFEXITED(first.status));
-  ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
-  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
-  std::string items = R"(<item _class="weapon" type="axe" level="1" owner="berserker_ox"/>)";
-  for (int i = 1; i < 4096; ++i) items += R"(<item _class="weapon" type="sword" level="2"/>)";
-  const std::string kept = std::regex_replace(
-      slurp(slot), std::regex(R"re(<inventory gold="[0-9]+"([^/>]*)/>)re"),
-      "<inventory gold=\"5000\"$1>" + items + "</inventory>");
-  ASSERT_NE(kept.find("berserker_ox"), std::string::npos) << "the slot's inventory was empty";
-  vellum::core::DurableFile::write(slot.string(), kept);
+  ASSERT_NO_FATAL_FAILURE(fordAtTheCap::make(home));
+  const fs::path slot = fordAtTheCap::slotOf(home);
 
   // Buy mode's rows start at 124 (the row's buy button at its right), the box "equip right
   // after buying" at 40,470; the popup's first hero at 240,154 and "sell the old" at 240,404.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "FordAtTheCap.h"
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
@@ -778,32 +779,8 @@ TEST(GameDriveRoad, AtTheInventorysCapTheShopTakesNothingItDoesNotGive) {
   const fs::path home =
       fs::temp_directory_path() / ("evig-drive-cap-" + std::to_string(::getpid()));
   fs::remove_all(home);
-  const DriveRun first = drive(
-      std::string(START) +
-          " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-          " --dismiss Popup_Tutorial btn_next --frames 600 --call instaVictory --until State_Party"
-          " --click continue --until State_YouGot --click btn_continue --until State_Overworld",
-      home);
-  ASSERT_TRUE(WIFEXITED(first.status));
-  ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
-  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
-  // What the slot holds already (the keeper's charm) stays; swords fill it up to the cap.
-  const std::string before = slurp(slot);
-  std::smatch inventory;
-  ASSERT_TRUE(std::regex_search(
-      before, inventory, std::regex(R"re(<inventory gold="[0-9]+"([^/>]*)(/>|>([^]*?)</inventory>))re")))
-      << "the slot has no inventory";
-  const std::string own = inventory[3].str();
-  int held0 = 0;
-  for (size_t at = own.find("<item "); at != std::string::npos; at = own.find("<item ", at + 1))
-    ++held0;
-  std::string items = own + R"(<item _class="weapon" type="axe" level="1" owner="berserker_ox"/>)";
-  for (int i = held0 + 1; i < 4096; ++i) items += R"(<item _class="weapon" type="sword" level="2"/>)";
-  const std::string kept = before.substr(0, inventory.position(0)) + "<inventory gold=\"5000\"" +
-                           inventory[1].str() + ">" + items + "</inventory>" +
-                           before.substr(inventory.position(0) + inventory.length(0));
-  ASSERT_NE(kept.find("berserker_ox"), std::string::npos) << "the slot's inventory was empty";
-  vellum::core::DurableFile::write(slot.string(), kept);
+  ASSERT_NO_FATAL_FAILURE(fordAtTheCap::make(home));
+  const fs::path slot = fordAtTheCap::slotOf(home);
 
   // Buy mode's rows start at 124 (the row's buy button at its right), the box "equip right
   // after buying" at 40,470; the popup's first hero at 240,154 and "sell the old" at 240,404.

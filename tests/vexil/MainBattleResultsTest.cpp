@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kite/KtGame.h"
@@ -151,6 +152,45 @@ TEST_F(MainBattleResultsTest, CompletionClimbsDownTheLadderAndNeverLowersALevel)
   EXPECT_EQ(listed(), Texts{"plus easy"}) << "the plus pass's list, where it has one";
   EXPECT_EQ(hub->gameProgress_plus->getPearlProgress(3, "casual")->y, 2);
   EXPECT_EQ(levels(), (std::vector<int32_t>{1, 1, -1, -1})) << "the first pass keeps its own";
+}
+
+// A site as the map index reads it: each easy reward followed by its casual half. Half an item
+// is the item itself, so an easy win pays the item once, its casual line not again, while a
+// money reward is paid on both lines; the casual item waits for a win on casual.
+TEST_F(MainBattleResultsTest, AnEasyItemIsPaidOnceOnAnEasyWinAndItsMoneyOnBothLines) {
+  auto ford = make<PearlData>(std::string("4"), std::string("ford"), 0.0, 0.0, 4, std::nullopt,
+                              std::string("battle"));
+  auto rewards = std::make_shared<PearlData::Rewards>();
+  for (auto [type, value, perfect] : {std::tuple{"item", "weapon_sword_1", false},
+                                      std::tuple{"gold", "80", true}}) {
+    auto reward = make<ScenarioReward>(std::string(type), std::string(value), std::string("easy"),
+                                       perfect);
+    rewards->push_back(reward);
+    auto half = reward->copyHalf();
+    half->difficulty = "casual";
+    rewards->push_back(half);
+  }
+  ford->setRewards(rewards, nullptr);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, bool>> before;
+    std::pair<const char*, bool> now;
+    Texts paid;
+  };
+  const Case cases[] = {
+      {"a perfect easy win", {}, {"easy", true}, {"80", "weapon_sword_1", "40"}},
+      {"a plain easy win", {}, {"easy", false}, {"weapon_sword_1"}},
+      {"a medium win above easy", {}, {"medium", false}, {"weapon_sword_1"}},
+      {"a casual win", {}, {"casual", false}, {"weapon_sword_1"}},
+      {"easy after casual", {{"casual", false}}, {"easy", false}, {"weapon_sword_1"}},
+  };
+  for (const auto& c : cases) {
+    hub->gameProgress_normal = make<GameProgress>();
+    for (const auto& [d, perfect] : c.before) Main::completePearl(ford, d, perfect);
+    hub->list_rewards = nullptr;
+    Main::completePearl(ford, c.now.first, c.now.second);
+    EXPECT_EQ(listed(), c.paid) << c.what;
+  }
 }
 
 TEST_F(MainBattleResultsTest, AMissingResultIsMadeInItsPlaceAndFoundAfterwards) {

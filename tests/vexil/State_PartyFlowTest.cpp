@@ -267,7 +267,8 @@ TEST_F(State_PartyFlowTest, ItemRewardsPastTheInventorysCapAreLeftAndTold) {
   auto notice = vellum::core::cast<Popup_Confirmation>(party->subState);
   ASSERT_TRUE(notice);
   EXPECT_NE(notice->_body.find("4096"), std::string::npos) << notice->_body;
-  EXPECT_NE(notice->_body.find(": 4 of"), std::string::npos) << notice->_body;
+  EXPECT_NE(notice->_body.find("Left behind: $sword x2, $sword x2."), std::string::npos)
+      << "each item left named, with its count: " << notice->_body;
 }
 
 TEST_F(State_PartyFlowTest, FinishRewardsKeepTheVictoryMusicPrepared) {

@@ -1090,13 +1090,30 @@ void Main::completePearl(const Ref<PearlData>& site, const std::string& difficul
                          bool perfect) {
   if (!site) return;
   std::string step = difficulty;
+  // Where the easy step's rewards begin in the battle's list; none paid yet.
+  std::optional<size_t> easyFrom;
+  // The casual reward is the easy one halved, and half an item is the item itself: an item
+  // the easy step of this win paid is not paid a second time on the casual line.
+  auto pay = [&](bool finish) {
+    if (step == "casual" && easyFrom && OmniData::OMNI)
+      if (auto reward = site->getReward(step, finish, playingPlus());
+          reward && reward->type == ScenarioReward::ITEM) {
+        const auto& list = *rewardList();
+        for (size_t i = *easyFrom; i < list.size(); ++i)
+          if (list[i] && list[i]->type == ScenarioReward::ITEM && list[i]->difficulty == "easy" &&
+              list[i]->perfect == finish && list[i]->value == reward->value)
+            return;
+      }
+    storeReward(site, step, finish);
+  };
   while (true) {
     const int32_t target = perfect ? 2 : 1;
     auto result = getProgressStruct(site->id, step);
     if (!result) return;
+    if (step == "easy" && OmniData::OMNI) easyFrom = rewardList()->size();
     if (result->y < target) {
-      if (perfect) storeReward(site, step, true);
-      if (result->y == 0) storeReward(site, step, false);
+      if (perfect) pay(true);
+      if (result->y == 0) pay(false);
       result->y = target;
     }
     const char* lower = lowerStep(step);

@@ -298,6 +298,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // "guarantee_psi", "spawn", "summon", "friend_spell", "setdefval"; any other does nothing),
   // then raises "instant".
   void doTutAct(const std::string& id, const std::vector<std::string>& params) override;
+  // A tutorial closed mid-battle is saved with the battle's end, not in its middle.
+  bool savesTutorialBooking() override { return false; }
   // [name, "hero"?, handle?]: the hero's defender on the field becomes the selection; a hero
   // off the field changes nothing.
   virtual void act_selectDefender(const std::vector<std::string>& params);

@@ -280,7 +280,14 @@ bool State_Init::_readSavePath() {
   if (taken && !_dataCheckOnly) {
     for (const char* kind : {"save", "mods"}) {
       const bool save = std::string(kind) == "save";
-      const std::string folder = paths->getString(kind);
+      std::string folder = paths->getString(kind);
+      // A relative folder lies in the user folder, never in whatever folder the game was
+      // started from.
+      if (!folder.empty() && fs::path(folder).is_relative()) {
+        folder = withoutEndSlash(user) + "/" + folder;
+        paths->set(kind, folder);
+        if (save) saveFolder = folder;
+      }
       std::string fallback;
       try {
         fallback = UU::getDefaultPath(kind);

@@ -87,10 +87,6 @@ using vellum::core::Ref;
 namespace {
 const bool staticsReset = kite::KtG::addStartReset(&State_Overworld::resetStatics);
 
-// A map popup the player closed, as the campaign record keeps it: the trigger "tutorial_<id>".
-const std::string SEEN = "seen";
-std::string seenTrigger(const std::string& id) { return "tutorial_" + id; }
-
 int32_t heightOf(const std::string& name) {
   if (!OmniData::OMNI || !OmniData::OMNI->GRAPHICS) return -1;
   return OmniData::OMNI->GRAPHICS->getHeight(name);
@@ -530,10 +526,6 @@ void State_Overworld::setup5() {
   const Ref<OmniData> hub = OmniData::OMNI;
   if (hub) setTutList(hub->list_overworld_tutorials ? *hub->list_overworld_tutorials
                                                      : std::vector<Ref<TutorialBucket>>{});
-  if (auto progress = hub ? hub->get_currGameProgress() : nullptr)
-    for (const auto& b : list_tuts)
-      if (b && !b->id.empty() && progress->getGenericTrigger(seenTrigger(b->id)) == SEEN)
-        b->shownYet = true;
   if (hub && hub->party_data) hub->party_data->allCharactersAbsent(false);
   set_visible(true);
   Main::refreshMouse();
@@ -767,19 +759,6 @@ void State_Overworld::setupActions() {
 }
 
 // --- tutorials ---
-
-void State_Overworld::onCloseTutorial() {
-  // The map's buckets are copied afresh each time it is built: a popup the player closed is
-  // booked with the pass in play (and saved with it), so it stays closed from then on.
-  const Ref<TutorialBucket> closed = requestedTutorialPopup;
-  auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
-  if (closed && !closed->id.empty() && progress &&
-      progress->getGenericTrigger(seenTrigger(closed->id)) != SEEN) {
-    progress->setGenericTrigger(seenTrigger(closed->id), SEEN);
-    Main::saveGame();
-  }
-  State_TutorialHaver::onCloseTutorial();
-}
 
 std::optional<vellum::geom::Rectangle> State_Overworld::getTutTargetObject(const std::string& type,
                                                                          const std::string& name) {

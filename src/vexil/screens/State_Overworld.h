@@ -195,8 +195,6 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
                                                             const std::string& name) override;
   bool checkDontShowCondition(const std::string& type, const std::string& value) override;
-  // Books the closed popup as seen in the pass in play.
-  void onCloseTutorial() override;
   bool checkTrigger(const vellum::core::Ref<TutorialBucket>& bucket,
                     const std::vector<std::string>& values) override;
 

@@ -149,6 +149,11 @@ void State_Party::tryUpdate(double elapsed) {
     _openingFrame = false;
   else
     buildTree();
+  if (!_leftBehind.empty()) {
+    const std::string left = std::move(_leftBehind);
+    _leftBehind.clear();
+    openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_REWARD", {{"<ITEMS>", left}}));
+  }
   State_TutorialHaver::tryUpdate(elapsed);
 }
 
@@ -589,7 +594,7 @@ void State_Party::setupRewards() {
   putText(expValues, numberText(_total_exp));
   putText(goldValues, numberText(_total_gold));
 
-  int32_t notKept = 0;
+  _leftBehind.clear();
   if (r.list_rewards) {
     for (const auto& entry : *r.list_rewards) {
       if (!entry) continue;
@@ -617,7 +622,12 @@ void State_Party::setupRewards() {
         for (; kept < entry->item_count; ++kept)
           if (!pd->_inventory->addItem(entry->item->getEntry()) && !pd->_inventory->hasRoom())
             break;
-        notKept += entry->item_count - kept;
+        if (kept < entry->item_count) {
+          const int32_t left = entry->item_count - kept;
+          // Named as the reward screen titles its items.
+          _leftBehind += (_leftBehind.empty() ? "" : ", ") + UU::FU_(entry->item->get_name()) +
+                         (left > 1 ? " x" + std::to_string(left) : "");
+        }
         if (kept > 0 && !_list_items) _list_items = std::make_shared<std::vector<std::string>>();
         if (kept > 0)
           _list_items->push_back(enums::ItemClasses::toString(item.itemClass) + "-" +
@@ -626,10 +636,6 @@ void State_Party::setupRewards() {
       }
     }
   }
-
-  if (notKept > 0)
-    openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_REWARD",
-                                           {{"<COUNT>", std::to_string(notKept)}}));
 
   if (!r.victory && !r.bonus_battle) {
     const double p = pd->failPenalty;

@@ -87,6 +87,8 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
                                    const Params& params = nullptr) override;
 
   void doTutAct(const std::string& id, const std::vector<std::string>& params) override;
+  // After a battle the rewards are still being handed out: the save that ends them keeps it.
+  bool savesTutorialBooking() override { return !_rewards; }
   std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
                                                             const std::string& value) override;
   bool checkDontShowCondition(const std::string& condition, const std::string& value) override;
@@ -141,6 +143,9 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   // The hero whose tree the opening left to build (hidden behind the rewards); none once built.
   vellum::core::Ref<Character> _treeFor;
   bool _openingFrame = false;
+  // The won items a full inventory refused, named for the notice that opens once the screen
+  // is up (a request made while it is built gives way to its opening transition).
+  std::string _leftBehind;
   // The tree left to build, now, with the cursor listing it as the layout's load would have.
   void buildTree();
   void onButton(const std::string& code);

@@ -5,12 +5,14 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/tutorials/TutorialAction.h"
@@ -26,6 +28,15 @@ namespace {
 // Made at start-up: too long to be kept inside a string, and asked at every kill.
 const std::string TUTORIALS_KEY = "gameplay.show_tutorials";
 const std::string DIALOGUE_KEY = "gameplay.show_dialogue";
+
+// A tutorial the player closed, as the campaign record of the pass in play keeps it: the
+// trigger "tutorial_<id>" = "seen".
+const std::string SEEN = "seen";
+std::string seenTrigger(const std::string& id) { return "tutorial_" + id; }
+
+vellum::core::Ref<GameProgress> passInPlay() {
+  return OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr;
+}
 }  // namespace
 
 
@@ -77,6 +88,12 @@ void State_TutorialHaver::setTutList(const std::vector<Ref<TutorialBucket>>& buc
   list_tuts.reserve(buckets.size());
   for (const auto& b : buckets)
     if (b) list_tuts.push_back(b->copy());
+  // The lists are copied afresh with each screen: one the player has closed before stays
+  // closed. A bucket without an id has no name to be booked by and waits on every screen.
+  if (auto progress = passInPlay())
+    for (const auto& b : list_tuts)
+      if (!b->id.empty() && progress->getGenericTrigger(seenTrigger(b->id)) == SEEN)
+        b->shownYet = true;
 }
 
 void State_TutorialHaver::generateMouseClick(double x, double y) {
@@ -85,7 +102,16 @@ void State_TutorialHaver::generateMouseClick(double x, double y) {
   pending_click->set(x, y);
 }
 
-void State_TutorialHaver::onCloseTutorial() { checkNextIsReady(); }
+void State_TutorialHaver::onCloseTutorial() {
+  const Ref<TutorialBucket> closed = requestedTutorialPopup;
+  auto progress = passInPlay();
+  if (closed && !closed->id.empty() && progress &&
+      progress->getGenericTrigger(seenTrigger(closed->id)) != SEEN) {
+    progress->setGenericTrigger(seenTrigger(closed->id), SEEN);
+    if (savesTutorialBooking()) (void)Main::saveGame();
+  }
+  checkNextIsReady();
+}
 
 void State_TutorialHaver::checkNextIsReady() {
   for (size_t i = 0; i < list_tuts.size(); ++i) {

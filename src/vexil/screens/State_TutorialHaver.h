@@ -80,8 +80,12 @@ class State_TutorialHaver : public VEXILState, public IState_Tut {
   // The screen's buckets, as copies: showing one never marks the hub's lists.
   virtual void setTutList(const std::vector<vellum::core::Ref<TutorialBucket>>& buckets);
   void generateMouseClick(double x, double y) override;
-  // After the popup has closed: offers each waiting bucket to `checkTriggerReady`.
+  // After the popup has closed: books its bucket as seen with the pass in play, then offers
+  // each waiting bucket to `checkTriggerReady`.
   void onCloseTutorial() override;
+  // Whether a tutorial booked as seen is saved at once; a screen whose game stands half
+  // played (a battle, rewards being handed out) leaves it to the save that follows.
+  virtual bool savesTutorialBooking() { return true; }
   virtual void checkNextIsReady();
   // Marks a battle screen; the numbers are not used.
   virtual void makeTutorialMenu(std::optional<double> a = std::nullopt,

@@ -500,15 +500,17 @@ const char* const FORD_WON_PARTY =
 
 }  // namespace
 
-// The first Skills view after the ford shows the keeper it lists the tree of; the Stranger's
-// card holds its name and its level-up line; his skills say whom they hit and mark the note
-// they have; the weir's summoning tab keeps its count and key off its hero's head and each
-// other, and the Hard weir's endless waves keep their sign.
+// The first Skills view after the ford shows the keeper it lists the tree of, and her ZAP's
+// box holds its note above Continue; the Stranger's card holds its name and its level-up line;
+// his skills say whom they hit, their boxes hold their notes and a starred line has its note;
+// the weir's summoning tab keeps its count and key off its hero's head and each other, and the
+// Hard weir's endless waves keep their sign.
 TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   const ShotRun r = driveWithShots(
       "skills",
       std::string(FORD_WON_PARTY) +
-          " --texts --click btn_skills --frames 60 --texts --shot {shot} --point 60,160 "
+          " --texts --click btn_skills --frames 60 --texts --shot {shot} --point 528,372 "
+          "--frames 40 --texts --shot {shot} --point 60,160 "
           "--frames 30 --dismiss Popup_Tutorial btn_next --frames 30 --point 573,350 --frames 40 "
           "--texts --shot {shot} --point 618,350 --frames 40 --texts --click continue --dismiss "
           "Popup_Confirmation btn_affirm --until "
@@ -519,15 +521,15 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   ASSERT_NE(run.out.find("battle thorn_weir hard"), std::string::npos) << run.out;
-  ASSERT_EQ(r.shots.size(), 3u);
+  ASSERT_EQ(r.shots.size(), 4u);
   for (const auto& s : r.shots) ASSERT_TRUE(s);
 
   std::string unexpected;
-  for (size_t n = 0; n < 5; ++n) {
+  for (size_t n = 0; n < 6; ++n) {
     auto texts = reportOf(run.out, n);
     // The Hard weir's endless waves stack a block under another on the bar: a fault of its own,
     // left out here.
-    if (n == 4)
+    if (n == 5)
       texts.erase(std::remove_if(texts.begin(), texts.end(),
                                  [](const ShownText& t) { return t.id.rfind("wave_bar/#", 0) == 0; }),
                   texts.end());
@@ -547,9 +549,17 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   ASSERT_TRUE(name) << run.out;
   EXPECT_EQ(name->text, "Wren");
 
+  // ZAP's box holds its spell's note.
+  const auto zap = reportOf(run.out, 2);
+  const ShownText* zapName = textOf(zap, "txt_skill_name");
+  const ShownText* zapNote = textOf(zap, "txt_skill_desc_footer");
+  ASSERT_TRUE(zapName && zapNote) << run.out;
+  EXPECT_EQ(zapName->text, "ZAP");
+  EXPECT_EQ(zapNote->text.rfind("Strikes one foe", 0), 0u) << zapNote->text;
+
   // CLEAVE: every label of its description has its value; THICK SKIN's note has no asterisk
-  // its one line lacks, and CLEAVE's starred bleed has one.
-  for (size_t n : {2u, 3u}) {
+  // its one line lacks, and CLEAVE's starred bleed has its starred note.
+  for (size_t n : {3u, 4u}) {
     const auto texts = reportOf(run.out, n);
     const ShownText* title = textOf(texts, "txt_skill_name");
     ASSERT_TRUE(title) << n << "\n" << run.out;
@@ -565,15 +575,17 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
           EXPECT_TRUE(i < values.size() && !values[i].empty()) << "no value for " << labels[i];
         }
     }
-    if (footer && !footer->text.empty() && footer->text[0] == '*') {
-      const std::string body = (col1 ? col1->text : "") + (single ? single->text : "");
-      EXPECT_NE(body.find('*'), std::string::npos) << "a note for no starred line: " << footer->text;
-    }
-    EXPECT_EQ(title->text, n == 2 ? "CLEAVE" : "THICK SKIN");
+    const std::string body = (col1 ? col1->text : "") + (single ? single->text : "");
+    const bool starredNote = footer && !footer->text.empty() && footer->text[0] == '*';
+    EXPECT_EQ(starredNote, body.find('*') != std::string::npos)
+        << "a starred line and its note come together: " << body << " / "
+        << (footer ? footer->text : "no note");
+    EXPECT_TRUE(footer && !footer->text.empty()) << "both have a note";
+    EXPECT_EQ(title->text, n == 3 ? "CLEAVE" : "THICK SKIN");
   }
 
   // The weir's summoning tab: its count and its key are reported (off the head, above).
-  const auto battle = reportOf(run.out, 4);
+  const auto battle = reportOf(run.out, 5);
   const ShownText* count = textOf(battle, "0/label/label");
   const ShownText* key = textOf(battle, "0/label/hotkey");
   ASSERT_TRUE(count && key) << run.out;
@@ -581,10 +593,11 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   EXPECT_EQ(key->text, "Q");
 
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[0], 400, 44, 392, 214), "tests/data/party_first_skills.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 8, 138, 100, 50), "tests/data/party_card_level_up.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 400, 445, 392, 105), "tests/data/party_cleave.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 740, 0, 60, 40), "tests/data/battle_more_endless.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 640, 40, 30, 32), "tests/data/battle_summon_tab.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 400, 420, 400, 180), "tests/data/party_zap.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 8, 138, 100, 50), "tests/data/party_card_level_up.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 400, 420, 392, 130), "tests/data/party_cleave.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[3], 740, 0, 60, 40), "tests/data/battle_more_endless.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[3], 640, 40, 30, 32), "tests/data/battle_summon_tab.png"));
 }
 
 // The screens on the way after the ford: the map with the hero at the town (the house above it

@@ -94,12 +94,13 @@ class GemFixture : public PartyFixture {
     hub->party_data->addCharacter(c);
     return c;
   }
-  // A gem at the button (100, 100, 220 × 64), on the recording screen.
-  Ref<LevelUpGem> gem(const Ref<Character>& c, bool withGold = true, double y = 100) {
+  // A gem at the button (100, 100, 220 × 64 unless given), on the recording screen.
+  Ref<LevelUpGem> gem(const Ref<Character>& c, bool withGold = true, double y = 100,
+                      double width = 220, double height = 64) {
     using kite::addons::ui::KtUIButton;
     using kite::addons::ui::KtUIText;
     auto btn = vellum::core::make<KtUIButton>(100.0, y, std::string(""));
-    btn->resize(220, 64);
+    btn->resize(width, height);
     Ref<KtUIButton> gold;
     if (withGold) {
       gold = vellum::core::make<KtUIButton>(326.0, y + 6, std::string(""));

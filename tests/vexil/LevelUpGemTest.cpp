@@ -13,6 +13,8 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "vellum/display/Application.h"
 #include "vexil/GemFixture.h"
 #include "../../tools/display-demo/ScriptedMouse.h"
@@ -97,6 +99,31 @@ TEST_F(LevelUpGemTest, TheButtonFramesIconTextsBarAndBubble) {
   // The bubble draws over the cover.
   EXPECT_LT(memberIndex(g, g->_dark), memberIndex(g, g->tiny_speech));
   EXPECT_LT(memberIndex(g, g->tiny_speech), memberIndex(g, g->tiny_speech_txt));
+}
+
+// On a card too low for a third of it under the level text, the bar ends clear of the card's
+// border and the level-up line's letters stand on the bar, one line, inside it; a tall card
+// keeps the third (above).
+TEST_F(LevelUpGemTest, OnALowCardTheBarAndItsLevelUpLineStayInside) {
+  for (const double height : {54.0, 56.0}) {
+    SCOPED_TRACE(height);
+    auto c = member("knight", "k" + std::to_string(static_cast<int>(height)), 5);
+    auto g = gem(c, true, 100, 220, height);
+    g->animate(5, list({10, 100}), 0, 20);
+    run(g);
+    ASSERT_EQ(g->_levelups, 1);
+    const double bar = g->bar->_newBar->get_height();
+    EXPECT_LE(g->bar->y + bar, 100 + height - 2);
+    EXPECT_LT(bar, std::trunc(height * 0.3333)) << "the card is too low for a third";
+    const auto& field = g->txt_levelup->textField;
+    const double top = g->txt_levelup->y + vellum::text::TextLayout::GUTTER;
+    EXPECT_GE(top, g->bar->y);
+    EXPECT_LE(top + field->get_textHeight(), g->bar->y + bar);
+    EXPECT_EQ(field->get_numLines(), 1);
+    EXPECT_LE(field->get_textWidth(), g->bar->_newBar->get_width());
+    EXPECT_EQ(g->txt_levelup->borderStyle, kite::text::KtTextBorderStyle::OUTLINE)
+        << "outlined over the fill";
+  }
 }
 
 TEST_F(LevelUpGemTest, TheCountTakesTwiceTheDrawRateInSteps) {

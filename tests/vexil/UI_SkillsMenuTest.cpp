@@ -15,6 +15,7 @@
 #include "vexil/PartyFixture.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/SkillsMenuWidgets.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "GoldenImage.h"
 #include "kite/addons/ui/KtMultiKey.h"
@@ -24,6 +25,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Trace.h"
 #include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "vexil/ui/UI_SkillOrb.h"
 
 namespace com::corvanta::vexil {
@@ -327,8 +329,6 @@ TEST_F(SkillsMenuTest, StatusAndDescriptionTexts) {
   menu->viewSkill("dd");
   EXPECT_EQ(menu->getRequiresText(orb("dd")), "$UI_SKILLS_REQ_XPT");
   EXPECT_EQ(menu->txt_skill_status->text, "$UI_SKILLS_REQ_XPT");
-  // The footer sits on the screen's bottom edge.
-  EXPECT_NEAR(menu->txt_skill_desc_footer->y + menu->txt_skill_desc_footer->get_height(), 595, 0.5);
   menu->setOrbUnderMouse(nullptr);
   EXPECT_EQ(menu->txt_skill_status->text, "$UI_SKILLS_MOUSE_OVER");
   // Too low a level for "up", which needs one point in the root.
@@ -426,6 +426,62 @@ TEST_F(SkillsMenuTest, AttackColumnsMarkTheNextLevelsGains) {
   info = menu->getAttackDescriptionText(root, 1);
   EXPECT_EQ(info.spell_effect, "");
   EXPECT_EQ(info.col1, "Dmg:\n");
+}
+
+// The box holds every line it shows: the note under the lines above it, inside the layout's
+// box; a table too long for it grows the box upward, its bottom kept; a short one gets the
+// layout's box back.
+TEST_F(SkillsMenuTest, TheDescriptionBoxHoldsEveryLineItShows) {
+  sixSkills();
+  // The stat boost's note, long enough to wrap.
+  hub->LOCALE_DATA = make<LexiconEx>();
+  hub->LOCALE_DATA->init("en-US", nullptr, true, true);
+  (*hub->LOCALE_DATA->indexData->at("ui"))["$STAT_DESC_ATTACK"] =
+      "Damage dealt by each hit, before the foe's armour takes its share of it away.";
+  open(hero(20, 0));
+  auto& lm = static_cast<ListMenu&>(*menu);
+  for (int32_t level = 0; level <= 3; ++level)
+    lm.levels[level] = rows({{"target", "a"}, {"dmg", "1"}, {"# hits", "2"}, {"cooldown", "1"},
+                             {"dmg", "2"}, {"dmg", "3"}, {"dmg", "4"}, {"dmg", "5"}, {"dmg", "6"}});
+  const auto& panel = menu->skill_desc_panel;
+  auto top = [](const Ref<kite::addons::ui::KtUIText>& t) {
+    return t->y + vellum::text::TextLayout::GUTTER;
+  };
+  auto bottom = [&](const Ref<kite::addons::ui::KtUIText>& t) {
+    return top(t) + t->textField->get_textHeight();
+  };
+  auto inside = [&](const Ref<kite::addons::ui::KtUIText>& t) {
+    return t->text.empty() ||
+           (top(t) >= panel->y && bottom(t) <= panel->y + panel->get_height());
+  };
+  std::vector<double> tops;
+  for (const std::string name : {"down", "root", "down"}) {
+    SCOPED_TRACE(name);
+    menu->viewSkill(name);
+    const bool table = name == "root";
+    ASSERT_TRUE(panel->visible);
+    EXPECT_DOUBLE_EQ(panel->y + panel->get_height(), 590) << "the bottom stays";
+    EXPECT_LE(panel->y, 470);
+    tops.push_back(panel->y);
+    for (const auto& overlay : {menu->skill_desc_overlay_blue, menu->skill_desc_overlay_red}) {
+      EXPECT_DOUBLE_EQ(overlay->y, panel->y);
+      EXPECT_DOUBLE_EQ(overlay->get_height(), panel->get_height());
+    }
+    for (const auto& t : {menu->txt_skill_name, menu->txt_skill_boost, menu->txt_skill_desc_col1,
+                          menu->txt_skill_desc_col2, menu->txt_skill_desc_single_col,
+                          menu->txt_skill_desc_footer})
+      EXPECT_TRUE(inside(t)) << t->name.value_or("") << " " << top(t) << ".." << bottom(t);
+    const auto& footer = menu->txt_skill_desc_footer;
+    EXPECT_EQ(footer->text.empty(), table) << "the stat boost's note, none for a bare attack";
+    if (!table) {
+      EXPECT_GE(footer->y, bottom(menu->txt_skill_desc_single_col) - 1);
+    }
+  }
+  EXPECT_LT(tops[1], tops[0]) << "the table grows the box further than the wrapped note";
+  EXPECT_DOUBLE_EQ(tops[2], tops[0]) << "and the note alone takes the box back";
+  menu->viewSkill("root");
+  EXPECT_GT(menu->txt_skill_desc_col1->textField->get_numLines(), 5)
+      << menu->txt_skill_desc_col1->text;
 }
 
 TEST_F(SkillsMenuTest, PointerOverAnOrbDescribesItAndAClickSpends) {

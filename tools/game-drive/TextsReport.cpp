@@ -17,6 +17,7 @@
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
@@ -25,6 +26,7 @@
 #include "kite/ui/KtTypedButtonBase.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 
 namespace gameDrive {
 
@@ -55,9 +57,14 @@ struct Drawn {
   std::string id;
   // A label made of pieces (a picture and texts): the group they stand in.
   const kite::KtBasic* labelGroup = nullptr;
-  // The last button among its group's earlier members: when the letters start on it, the card
-  // they must stay on.
-  std::optional<Box> card;
+  // The last button among its group's earlier members (its place in the walk): when the
+  // letters start on it, the card they must stay on.
+  std::optional<size_t> card;
+  // The innermost framed group it stands in (a tooltip, a card, a box of its own), and that
+  // group's frame: a tooltip's border, else the group's first picture drawn.
+  const kite::KtBasic* framedBy = nullptr;
+  std::optional<Box> frame;
+  bool isFrame = false;
 };
 
 Box onScreen(kite::KtObject& o, double w, double h) {
@@ -94,8 +101,12 @@ class Walk {
   std::string _where;
   int _count = 0;
   bool _beside = false;
-  // The last button met among the current group's members.
-  std::optional<Box> _card;
+  // The last button met among the current group's members, by its place in the walk.
+  std::optional<size_t> _card;
+  // The framed group the walk is in and its frame, once drawn.
+  const kite::KtBasic* _framedBy = nullptr;
+  std::optional<Box> _frame;
+  bool _seekFrame = false;
   std::map<const kite::KtBasic*, std::string> _indexed;
 
   static std::string className(const Ref<kite::KtState>& s) {
@@ -107,8 +118,26 @@ class Walk {
     if (!group || !group->hasMembers()) return;
     const std::string outer = _where;
     const bool wasBeside = _beside;
-    const std::optional<Box> outerCard = _card;
+    const std::optional<size_t> outerCard = _card;
+    const kite::KtBasic* outerFramed = _framedBy;
+    const std::optional<Box> outerFrame = _frame;
+    const bool outerSeek = _seekFrame;
     _card.reset();
+    // A layout is a page, not a frame; a group of the game's own (a card, a box) is framed by
+    // its first picture, a tooltip by its border.
+    _seekFrame = false;
+    if (auto* tip = dynamic_cast<kite::addons::ui::KtUITooltip*>(object)) {
+      _framedBy = object;
+      _frame.reset();
+      if (tip->_bkgBorder && tip->_bkgBorder->visible)
+        _frame = onScreen(*tip->_bkgBorder, tip->_bkgBorder->get_width(),
+                          tip->_bkgBorder->get_height());
+    } else if (dynamic_cast<kite::addons::ui::KtUIGroup*>(object) &&
+               !dynamic_cast<kite::addons::ui::KtUI*>(object)) {
+      _framedBy = object;
+      _frame.reset();
+      _seekFrame = true;
+    }
     if (auto n = widgetName(object)) _where = *n;
     // A widget the screen added by a name of its own is known by that name in the layout.
     if (auto* layout = dynamic_cast<kite::addons::ui::KtUI*>(object))
@@ -124,10 +153,15 @@ class Walk {
     _where = outer;
     _beside = wasBeside;
     _card = outerCard;
+    _framedBy = outerFramed;
+    _frame = outerFrame;
+    _seekFrame = outerSeek;
   }
 
   void one(const Ref<kite::KtBasic>& m) {
     if (kite::group::KtTypedGroupBase::resolveGroup(m.get())) {
+      // A group drawn first frames nothing: its own pictures are its members.
+      _seekFrame = false;
       members(m.get());
       return;
     }
@@ -139,9 +173,19 @@ class Walk {
     d.layer = _layer;
     d.id = idOf(m.get());
     auto button = vellum::core::cast<kite::ui::KtTypedButtonBase>(m);
-    if (vellum::core::cast<kite::text::KtText>(m)) d.card = _card;
+    const bool isText = static_cast<bool>(vellum::core::cast<kite::text::KtText>(m));
+    if (isText) d.card = _card;
+    if (_seekFrame) {
+      _seekFrame = false;
+      if (!isText && d.box.w > 0 && d.box.h > 0) {
+        _frame = d.box;
+        d.isFrame = true;
+      }
+    }
+    d.framedBy = _framedBy;
+    d.frame = _frame;
     drawn.push_back(d);
-    if (button) _card = d.box;
+    if (button) _card = drawn.size() - 1;
     if (button && button->get_spriteLabel() && button->get_spriteLabel()->visible &&
         button->get_spriteLabel()->exists &&
         kite::group::KtTypedGroupBase::resolveGroup(button->get_spriteLabel().get())) {
@@ -207,7 +251,10 @@ bool paints(const Drawn& d, const Box& box, double px, double py) {
 Box inked(const Drawn& d, kite::text::KtText& t) {
   const auto& field = t.textField;
   const double tw = field->get_textWidth(), th = field->get_textHeight();
+  // The first line starts below the field's top gutter.
+  constexpr double gutter = vellum::text::TextLayout::GUTTER;
   Box b = d.box;
+  b.y += gutter;
   const double spare = b.w - tw;
   using A = kite::text::KtTextAlign;
   const A align = t.get_alignment();
@@ -241,17 +288,27 @@ Box extent(const Drawn& d) {
 // The panel a text stands on: the last picture of its screen or dialog drawn before it (not a
 // text) that paints the middle of the letters and is no narrower and no lower than they; a
 // label's is its button. A frame, clear inside, is no panel.
-std::optional<Box> panelOf(const std::vector<Drawn>& all, size_t i, const Box& ink) {
+std::optional<size_t> panelIndex(const std::vector<Drawn>& all, size_t i, const Box& ink) {
   if (all[i].labelOf && !all[i].beside)
     for (size_t j = i; j-- > 0;)
-      if (all[j].sprite.get() == all[i].labelOf) return all[j].box;
+      if (all[j].sprite.get() == all[i].labelOf) return j;
   const double cx = ink.x + ink.w / 2, cy = ink.y + ink.h / 2;
   for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
     const Drawn& o = all[j];
     if (vellum::core::cast<kite::text::KtText>(o.sprite)) continue;
-    if (o.box.w >= ink.w && o.box.h >= ink.h && paints(o, o.box, cx, cy)) return o.box;
+    if (o.box.w >= ink.w && o.box.h >= ink.h && paints(o, o.box, cx, cy)) return j;
   }
   return std::nullopt;
+}
+
+// Whether the letters leave the frame of the tooltip, card or box they belong to. A text
+// standing on another picture of its group (a card's bubble) is that picture's.
+bool outsideFrame(const std::vector<Drawn>& all, size_t i, const Box& ink,
+                  const std::optional<size_t>& panel) {
+  const Drawn& me = all[i];
+  if (!me.frame || me.labelOf) return false;
+  if (panel && !all[*panel].isFrame && all[*panel].framedBy == me.framedBy) return false;
+  return !me.frame->holds(ink, 0);
 }
 
 // Whether the letters of an earlier text of the same screen or dialog meet these: a heading
@@ -276,15 +333,17 @@ bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
 // the part of it they share: a text rolled or placed half over a bar it does not stand on. A
 // button's label is judged by its button alone.
 bool overABand(const std::vector<Drawn>& all, size_t i, const Box& ink,
-               const std::optional<Box>& panel) {
+               const std::optional<size_t>& at) {
   constexpr double slack = 1;
   if (all[i].labelOf) return false;
   for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
     const Drawn& o = all[j];
     if (vellum::core::cast<kite::text::KtText>(o.sprite)) continue;
     const Box& b = o.box;
-    if (panel && b.x == panel->x && b.y == panel->y && b.w == panel->w && b.h == panel->h)
-      continue;
+    if (at) {
+      const Box& p = all[*at].box;
+      if (b.x == p.x && b.y == p.y && b.w == p.w && b.h == p.h) continue;
+    }
     if (b.x > ink.x + slack || b.x + b.w < ink.x + ink.w - slack) continue;
     const double top = std::max(b.y, ink.y), bottom = std::min(b.y + b.h, ink.y + ink.h);
     const double left = ink.x, right = ink.x + ink.w;
@@ -298,16 +357,20 @@ bool overABand(const std::vector<Drawn>& all, size_t i, const Box& ink,
 }
 
 bool fits(const std::vector<Drawn>& all, size_t i, const kite::text::KtText& t, const Box& ink,
-          const std::optional<Box>& panel) {
+          const std::optional<size_t>& at) {
+  const std::optional<Box> panel = at ? std::optional<Box>(all[*at].box) : std::nullopt;
   // A pixel of rounding either way is no cut.
   constexpr double slack = 1;
   if (t.textField->get_textWidth() > t.textField->get_width() + slack) return false;
   const Box screen{0, 0, static_cast<double>(kite::KtG::width),
                    static_cast<double>(kite::KtG::height)};
   if (!screen.holds(ink, slack)) return false;
-  // On a card the letters stay inside it, clear of its edges.
+  // On a card the letters stay inside it, unless they stand on a picture drawn over it (the
+  // bubble over a card's corner).
   const auto& card = all[i].card;
-  if (card && card->contains(ink.x, ink.y) && !card->holds(ink, 0)) return false;
+  if (card && !(at && *at > *card) && all[*card].box.contains(ink.x, ink.y) &&
+      !all[*card].box.holds(ink, 0))
+    return false;
   if (meetsEarlierText(all, i, ink)) return false;
   return !panel || panel->holds(ink, slack);
 }
@@ -381,8 +444,9 @@ std::vector<std::string> shownTexts() {
     // A label's button under something is as unusable as a covered label.
     for (size_t j = 0; !hidden && all[i].labelOf && j < i; ++j)
       if (all[j].sprite.get() == all[i].labelOf) hidden = covered(all, j, all[j].box);
-    const auto panel = panelOf(all, i, ink);
-    const bool fit = fits(all, i, *text, ink, panel) && !overABand(all, i, ink, panel);
+    const auto at = panelIndex(all, i, ink);
+    const bool fit = fits(all, i, *text, ink, at) && !overABand(all, i, ink, at) &&
+                     !outsideFrame(all, i, ink, at);
     lines.push_back("text " + all[i].id + " " + number(ink.x) + "," + number(ink.y) + " " +
                     number(ink.w) + "x" + number(ink.h) + " fits=" +
                     (fit ? "yes" : "no") + " covered=" +

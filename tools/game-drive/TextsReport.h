@@ -12,12 +12,17 @@ namespace gameDrive {
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes
 // it under, else by the nearest named group's with "/#<n>" its place there; a text of a label
 // made of pieces (a tab's count and key beside its hero's head) is "<button>/label/<name>".
-// Lines left blank at the top of a text take no part in its box.
+// Lines left blank at the top of a text take no part in its box, which starts below the field's
+// top gutter.
 // fits=no: a line wider than its field, or the letters outside the screen or outside their
 // panel: a button's box for its label (not a check box's or radio's, nor a label its button
 // sets off outside itself, as below a star: such a one stands beside it), else the last
 // picture drawn before the text under its middle and no smaller; or, for a text that starts
-// on a button drawn before it in its group (a card), letters not wholly inside that card; or
+// on a button drawn before it in its group (a card) and stands on no picture drawn over that
+// button, letters not wholly inside that card; or letters not wholly inside the frame of the
+// tooltip, card or box they belong to (a tooltip's border; for a group of the game's own, not
+// a layout, its first picture drawn), unless they stand on another picture of that group (a
+// card's bubble); or
 // letters that meet those of a text drawn before it (a heading drawn into its body); or a text (not a label) half
 // over a solid band drawn before it, as wide as it or wider, whose top or bottom edge it crosses.
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the

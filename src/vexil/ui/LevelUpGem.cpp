@@ -11,9 +11,11 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/text/KtTextBorderStyle.h"
 #include "kite/ui/KtButtonEvent.h"
+#include "kite/util/KtColor.h"
 #include "vellum/core/Num.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vellum/text/TextLayout.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -52,16 +54,18 @@ double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
 }
 
-// One line no wider than the width: the letters shrink a size at a time, to two thirds of their
-// own at least; a text still wider stays so (the screen-text check tells it).
-void fitOneLine(KtUIText& t, double width, int32_t size) {
+// One line no wider than the width (and, given a height, no taller): the letters shrink a size
+// at a time, to two thirds of their own at least; a text still wider stays so (the screen-text
+// check tells it).
+void fitOneLine(KtUIText& t, double width, int32_t size, double height = 0) {
   if (size <= 0) return;
   t.set_size(size);
   t.calcFrame(true);
   const int32_t floor = std::max(6, size * 2 / 3);
   auto over = [&] {
     return t.textField &&
-           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1);
+           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
+            (height > 0 && t.textField->get_textHeight() > height));
   };
   while (t.get_size() > floor && over()) {
     t.set_size(t.get_size() - 1);
@@ -164,9 +168,14 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
     txt_item1->set_visible(false);
 
     const double m = UU::pt1200(2);
-    bar = make<LevelUpBar>(txt_name->x + m, txt_lvl->y + txt_lvl->get_height() + m,
+    const double barY = txt_lvl->y + txt_lvl->get_height() + m;
+    // A third of the card, but no lower than the card's border: on a small card the bar and
+    // the level-up line on it stay inside.
+    const double barH = std::min(btn->get_height() * 0.3333,
+                                 btn->y + btn->get_height() - UU::pt600(2) - barY);
+    bar = make<LevelUpBar>(txt_name->x + m, barY,
                            whole(btn->get_width() - (txt_name->x - btn->x) - 4 * m),
-                           whole(btn->get_height() * 0.3333));
+                           whole(std::max(1.0, barH)));
     auto table = Ref<LevelUpTable>(hub.level_up_table);
     bar->set_oldValue(fraction(char_->_xp, table->getExpForLevel(char_->get_level() + 1)));
     bar->set_newValue(0);
@@ -176,6 +185,9 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
     txt_levelup->set_x(bar->x);
     txt_levelup->set_y(bar->y + (bar->get_height() - txt_levelup->get_height()) / 2);
     txt_levelup->set_fieldWidth(bar->get_width());
+    // Outlined, so the letters read over the bar's fill as over its dark.
+    txt_levelup->set_borderStyle(kite::text::KtTextBorderStyle::OUTLINE);
+    txt_levelup->set_borderColor(kite::util::KtColor(0xFF000000u));
     _levelUpSize = txt_levelup->get_size();
     refreshItemIcons();
   }
@@ -364,8 +376,12 @@ void LevelUpGem::fitName() {
 
 void LevelUpGem::fitLevelUp() {
   if (!txt_levelup || !bar) return;
-  fitOneLine(*txt_levelup, bar->get_width(), _levelUpSize);
-  txt_levelup->set_y(whole(bar->y + (bar->get_height() - txt_levelup->get_height()) / 2));
+  fitOneLine(*txt_levelup, bar->get_width(), _levelUpSize, bar->get_height());
+  // The letters, not the text's box, centred on the bar: they start inside the field's gutter.
+  const double letters = txt_levelup->textField ? txt_levelup->textField->get_textHeight()
+                                                : txt_levelup->get_height();
+  txt_levelup->set_y(whole(bar->y + (bar->get_height() - letters) / 2 -
+                           vellum::text::TextLayout::GUTTER));
 }
 
 void LevelUpGem::updateCharIcon() {

@@ -9,6 +9,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
+#include "kite/text/KtText.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "lexicon/Replace.h"
 #include "vellum/Assets.h"
@@ -146,6 +147,7 @@ void UI_SkillsMenu::start(ISkillsMenuOwner* stateParty) {
   btn_equip = vellum::core::cast<KtUIButton>(getAsset("btn_equip"));
   btn_undo = widget<KtUIButton>("btn_skill_undo");
   btn_undo->set_visible(false);
+  boxDescription();
 
   orbs.clear();
   setDescriptionVisible(false);
@@ -161,6 +163,67 @@ void UI_SkillsMenu::start(ISkillsMenuOwner* stateParty) {
       treeScaleX = screen->get_width() / 800.0;
       treeScaleY = screen->get_height() / 600.0;
     }
+  }
+}
+
+void UI_SkillsMenu::boxDescription() {
+  const std::vector<Ref<kite::KtSprite>> parts{
+      skill_desc_overlay_blue, skill_desc_overlay_red, skill_desc_panel,
+      txt_skill_name,          txt_skill_boost,        txt_skill_desc_col1,
+      txt_skill_desc_col2,     txt_skill_desc_single_col, txt_skill_desc_footer};
+  const auto& all = *get_members();
+  std::vector<std::pair<size_t, Ref<kite::KtSprite>>> drawn;
+  for (const auto& w : parts)
+    if (auto at = std::find(all.begin(), all.end(), w); at != all.end())
+      drawn.emplace_back(static_cast<size_t>(at - all.begin()), w);
+  if (drawn.empty()) return;
+  std::sort(drawn.begin(), drawn.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  _descBox = make<kite::addons::ui::KtUIGroup>(x, y);
+  _descBox->scrollFactor->copyFrom(scrollFactor);
+  _descBox->set_cameras(get_cameras());
+  // The box takes the place of the first part drawn; the parts keep their places on screen.
+  const Ref<kite::KtSprite> first = drawn.front().second;
+  replace(first, _descBox);
+  first->set_x(first->x - x);
+  first->set_y(first->y - y);
+  for (size_t i = 1; i < drawn.size(); ++i) remove(drawn[i].second, true);
+  _descLayout.clear();
+  for (const auto& [at, w] : drawn) {
+    _descBox->add(w);
+    _descLayout.push_back({w, w->y, w->get_height()});
+  }
+}
+
+void UI_SkillsMenu::fitDescription() {
+  if (_descLayout.empty()) return;
+  for (const auto& l : _descLayout) l.widget->set_y(l.y);
+  if (!skill_desc_panel || !txt_skill_desc_footer) return;
+  auto bottomOf = [](const Ref<KtUIText>& t) {
+    if (!t || t->text.empty() || !t->textField) return 0.0;
+    return t->y + t->textField->get_textHeight();
+  };
+  double body = 0;
+  for (const auto& t : {txt_skill_name, txt_skill_boost, txt_skill_desc_col1, txt_skill_desc_col2,
+                        txt_skill_desc_single_col})
+    body = std::max(body, bottomOf(t));
+  if (!txt_skill_desc_footer->text.empty()) {
+    txt_skill_desc_footer->set_y(std::max(txt_skill_desc_footer->y, std::ceil(body)));
+    body = bottomOf(txt_skill_desc_footer);
+  }
+  // The box's bottom where the layout put it, whatever an earlier description grew.
+  double boxBottom = skill_desc_panel->y + skill_desc_panel->get_height();
+  for (const auto& l : _descLayout)
+    if (l.widget == skill_desc_panel) boxBottom = l.y + l.height;
+  const double grow = std::max(0.0, std::ceil(body + UU::pt600(2) - boxBottom));
+  for (const auto& l : _descLayout) {
+    l.widget->set_y(l.widget->y - grow);
+    if (vellum::core::cast<kite::text::KtText>(l.widget) || l.height <= 0) continue;
+    // The pictures keep their bottom and reach up by as much.
+    const double frame = l.widget->get_height() / l.widget->scale->y;
+    l.widget->scale->y = (l.height + grow) / frame;
+    l.widget->updateHitbox();
+    l.widget->set_y(l.y - grow);
   }
 }
 
@@ -709,8 +772,7 @@ void UI_SkillsMenu::updateSkillDescription() {
                                                node->unlocked);
     setMarked(txt_skill_desc_footer, footer);
   }
-  if (txt_skill_desc_footer)
-    txt_skill_desc_footer->set_y(kite::KtG::height - txt_skill_desc_footer->get_height() - 5);
+  fitDescription();
 }
 
 void UI_SkillsMenu::updateTextSkillStatus() {

@@ -9,6 +9,7 @@
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -145,6 +146,20 @@ class UI_SkillsMenu : public CustomUIGroup {
   // The orbs join the owner's cursor list while their tree stands, so a pad can point at them.
   void joinCursor();
   void leaveCursor();
+  // The description's panel, overlays and texts in one box of their own, in their drawing order.
+  void boxDescription();
+  // The box holds every line it shows: the note goes under the lines above it, and the box
+  // grows upward, its bottom kept, by what the note would hang below it.
+  void fitDescription();
+
+  // The description box and where the layout put its members.
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> _descBox;
+  struct LaidOut {
+    vellum::core::Ref<kite::KtSprite> widget;
+    double y = 0;
+    double height = 0;
+  };
+  std::vector<LaidOut> _descLayout;
 
   bool _pressSpent = false;
   std::weak_ptr<kite::addons::ui::KtUICursor> _cursor;

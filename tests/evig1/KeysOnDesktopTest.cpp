@@ -86,6 +86,62 @@ TEST_P(KeysOnDesktop, TheBoundBackClosesTheOptionsOpenedByReturn) {
   EXPECT_TRUE(game.running()) << game.err();
 }
 
+// Keys only: the video page by Down, Down, Return twice, a size clicked there (the title and
+// the options are built again for it), Backspace (the page's cancel puts the window back and
+// they are built again); the options then still take Return and Backspace.
+TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBack) {
+  const Shown shown = titleAndOptions(800, 600, "1024x768");
+  const std::vector<std::string> toVideo = {"--screen", "1024x768", "--click", "btn_options",
+                                             "--frames", "90",       "--click", "btn_video",
+                                             "--frames", "90",       "--texts", "--shot",
+                                             "video"};
+  const auto video = xdesktop::drive(toVideo, windowOf(800, 600));
+  const auto wide = xdesktop::drive(toVideo, windowOf(1024, 576));
+  const auto audio = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
+                                      "btn_audio", "--frames", "90", "--texts", "--shot", "audio"},
+                                     windowOf(800, 600));
+  const Box size = video.withText("Popup_Options_SubMenu_Video", "1O24 x 576");
+  ASSERT_TRUE(size.width && video.shots.count("video") && wide.shots.count("video") &&
+              wide.has("btn_cancel/label") && audio.shots.count("audio") &&
+              audio.has("btn_cancel/label"))
+      << video.out << wide.out << audio.out;
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_NO_FATAL_FAILURE(atTitleByKeys(game, shown));
+  auto sized = [&](int w, int h) {
+    return game.waitForGeometry([&](const xdesktop::Geometry& g) {
+      return g.viewable && g.width == w && g.height == h;
+    });
+  };
+  for (const char* k : {"Down", "Down", "Return"}) ASSERT_TRUE(game.key(k));
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
+      << game.err();
+  for (const char* k : {"Down", "Down", "Return"}) ASSERT_TRUE(game.key(k));
+  ASSERT_TRUE(game.clickWhenShown(video, "video", size)) << "Return did not open the video page";
+  ASSERT_TRUE(sized(1024, 576)) << game.geometry();
+  // The page comes back for the new size; Backspace is its cancel.
+  ASSERT_TRUE(game.waitForPicture(*wide.shots.at("video"), wide.texts.at("btn_cancel/label")))
+      << game.err();
+  ASSERT_TRUE(game.key("BackSpace"));
+  ASSERT_TRUE(sized(800, 600)) << "the cancel did not put the window back: " << game.geometry();
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
+      << "the options did not come back; " << game.err();
+
+  // The finger shows on Audio; Return opens it and Backspace closes it, then the options.
+  ASSERT_TRUE(game.keyUntilChanged("Down"));
+  ASSERT_TRUE(game.key("Return"));
+  EXPECT_TRUE(game.waitForPicture(*audio.shots.at("audio"), audio.texts.at("btn_cancel/label"), 10))
+      << "Return on the options did nothing; " << game.err();
+  ASSERT_TRUE(game.key("BackSpace"));
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label"),
+                                  10))
+      << "Backspace on the audio page did nothing; " << game.err();
+  ASSERT_TRUE(game.key("BackSpace"));
+  // Quit, which the options cover (the pointer Return put on Audio stands over the title's name).
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("title"), shown.texts.at("btn_quit/label"), 10))
+      << "Backspace on the options did nothing; " << game.err();
+  EXPECT_TRUE(game.running()) << game.err();
+}
+
 INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
                          [](const auto& info) {
                            return info.param ? "WithWindowManager" : "WithoutWindowManager";

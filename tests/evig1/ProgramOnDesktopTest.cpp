@@ -164,6 +164,25 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
         << game.err();
     EXPECT_TRUE(sized(game.geometry(), 1024, 576)) << game.geometry();
     EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
+    // The notice stands centred in the window, as the page behind it does.
+    const auto at = [](const Box& b) { return std::to_string(b.centreX()) + "," +
+                                              std::to_string(b.centreY()); };
+    const auto refused = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
+                                          "btn_video", "--frames", "90", "--point", at(size),
+                                          "--frames", "240", "--point", at(full), "--frames",
+                                          "90", "--texts"},
+                                         windowOf(800, 600), desk.get());
+    ASSERT_TRUE(refused.has("Popup_Confirmation:text_body")) << refused.out;
+    EXPECT_NEAR(refused.texts.at("Popup_Confirmation:text_body").centreX(), 1024 / 2, 1)
+        << refused.out;
+    // Backspace leaves the notice, then cancels the page: the window and the file are back
+    // at the size before.
+    ASSERT_TRUE(game.keyUntilChanged("BackSpace")) << "the notice took no key";
+    ASSERT_TRUE(game.key("BackSpace"));
+    EXPECT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 800, 600); }))
+        << game.geometry();
+    EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"800,600\"/>"))
+        << game.userFile("options.xml");
     return;
   }
   ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) {
@@ -179,6 +198,59 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
     return g.viewable && g.width < SCREEN_W;
   })) << game.geometry();
   EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
+  // The file says the window the cancel put back.
+  EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"800,600\"/>"))
+      << game.userFile("options.xml");
+  EXPECT_NE(game.userFile("options.xml").find("<fullscreen value=\"false\"/>"),
+            std::string::npos);
+}
+
+// With a window manager: from full screen to a window on the video page, and Backspace (the
+// page's cancel) puts full screen back, in the options' file too, so the next start is full
+// screen as well.
+TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile) {
+  std::string why;
+  auto desk = Desktop::start(SCREEN_W, SCREEN_H, true, why);
+  if (!desk) GTEST_SKIP() << why;
+  if (!desk->takesPictures()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const auto full = [](const Geometry& g) {
+    return g.viewable && g.width == SCREEN_W && g.height == SCREEN_H && g.x == 0 && g.y == 0;
+  };
+  const auto there = xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click",
+                                      "btn_options", "--frames", "90", "--texts", "--shot",
+                                      "options", "--click", "btn_video", "--frames", "90",
+                                      "--texts", "--shot", "video"},
+                                     {"-fullscreen"}, desk.get());
+  const Box window = there.withText("Popup_Options_SubMenu_Video", "Window");
+  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") && window.width)
+      << there.out;
+  fs::path home;
+  {
+    DesktopGame game(*desk, {"-nosplash", "-fullscreen"});
+    ASSERT_TRUE(game.waitForWindow()) << game.err();
+    ASSERT_TRUE(game.waitForGeometry(full)) << game.geometry();
+    ASSERT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"true\"/>"));
+    ASSERT_TRUE(game.clickWhenShown(there, "title", there.texts.at("btn_options/label")));
+    ASSERT_TRUE(game.clickWhenShown(there, "options", there.texts.at("btn_video/label")));
+    ASSERT_TRUE(game.clickWhenShown(there, "video", window));
+    ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) { return g.viewable && !full(g); }))
+        << game.geometry();
+    // The page comes back over the title built again for the window; a key that comes while
+    // it is being built is lost, so Backspace is pressed again until the cancel shows.
+    for (int i = 0; i < 8 && !full(game.geometry()); ++i) {
+      ASSERT_TRUE(game.key("BackSpace"));
+      game.waitForGeometry(full, 4);
+    }
+    EXPECT_TRUE(full(game.geometry())) << game.geometry() << game.err();
+    EXPECT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"true\"/>"))
+        << game.userFile("options.xml");
+    home = game.keepHome();
+  }
+  DesktopGame again(*desk, home, {"-nosplash"});
+  ASSERT_TRUE(again.waitForWindow()) << again.err();
+  EXPECT_TRUE(again.waitForGeometry(full)) << again.geometry();
+  std::error_code ec;
+  fs::remove_all(home, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProgramOnDesktop, ::testing::Values(false, true), [](const auto& info) {

@@ -6,7 +6,8 @@
 // window manager when asked; a DesktopGame is the game started on it with user folders of its
 // own. Keys and clicks go through xdotool (the X test extension), geometry comes from xwininfo.
 // Everything started is stopped when its object goes. Every wait is a condition polled up to a
-// time limit, so a loaded machine only makes a run slower.
+// time limit, so a loaded machine only makes a run slower. A desktop that cannot start skips
+// its test, but fails it under CI=true, where every tool is part of the machine.
 //
 //   std::string why;
 //   auto desk = xdesktop::Desktop::start(1024, 768, /*windowManager=*/false, why);
@@ -39,6 +40,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ToolPaths.h"
 #include "vellum/display/BitmapData.h"
@@ -201,20 +204,13 @@ class Desktop {
   // Empty with `whyNot` set when the desktop's tools are missing or the server does not start.
   static std::unique_ptr<Desktop> start(int width, int height, bool windowManager,
                                         std::string& whyNot) {
-    std::vector<std::string> tools = {"Xvfb", "xdotool", "xwininfo", "xprop"};
-    if (windowManager) tools.push_back("openbox");
-    std::unique_ptr<Desktop> desk(new Desktop(width, height));
-    for (const auto& t : tools) {
-      desk->_tools[t] = findTool(t);
-      if (desk->_tools[t].empty()) {
-        whyNot = t + " is not installed (scripts/setup --test installs the desktop tools)";
-        return nullptr;
-      }
-    }
-    desk->_tools["import"] = findTool("import");
-    if (!desk->startServer(whyNot)) return nullptr;
-    if (windowManager && !desk->startWindowManager(whyNot)) return nullptr;
+    auto desk = startOrNot(width, height, windowManager, whyNot);
+    if (!desk && onCI()) ADD_FAILURE() << "CI=true: " << whyNot;
     return desk;
+  }
+  static bool onCI() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
   }
 
   const std::string& display() const { return _display; }
@@ -274,6 +270,26 @@ class Desktop {
 
  private:
   Desktop(int width, int height) : _width(width), _height(height) {}
+
+  static std::unique_ptr<Desktop> startOrNot(int width, int height, bool windowManager,
+                                             std::string& whyNot) {
+    std::vector<std::string> tools = {"Xvfb", "xdotool", "xwininfo", "xprop"};
+    if (windowManager) tools.push_back("openbox");
+    // Elsewhere a test without pictures skips alone.
+    if (onCI()) tools.push_back("import");
+    std::unique_ptr<Desktop> desk(new Desktop(width, height));
+    for (const auto& t : tools) {
+      desk->_tools[t] = findTool(t);
+      if (desk->_tools[t].empty()) {
+        whyNot = t + " is not installed (scripts/setup --test installs the desktop tools)";
+        return nullptr;
+      }
+    }
+    desk->_tools["import"] = findTool("import");
+    if (!desk->startServer(whyNot)) return nullptr;
+    if (windowManager && !desk->startWindowManager(whyNot)) return nullptr;
+    return desk;
+  }
 
   bool startServer(std::string& whyNot) {
     int fds[2];

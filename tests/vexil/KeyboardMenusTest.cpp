@@ -1,11 +1,13 @@
 // The menus by the keyboard's bound keys alone, in the game's own start-up: the cursor keys
 // ("cursor_h", the arrows) move the finger, "click" (Enter) presses what it points at, and
 // "back" (Backspace) cancels a dialog as the pad's menu cancel does. The title, the save menu,
-// the new-game dialog and the options with one of their pages; and a page that binds no
-// actions of its own closed by the pad's cancel.
+// the new-game dialog and the options with one of their pages; a page that binds no actions
+// of its own closed by the pad's cancel; and the options rebuilt twice by a window size the
+// video page chose and its cancel put back.
 #include <gtest/gtest.h>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "vellum/ui/GameInput.h"
@@ -16,6 +18,7 @@
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/Popup_Options_SubMenu.h"
+#include "vexil/ui/Popup_Options_SubMenu_Video.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -33,6 +36,7 @@ class KeyboardMenusTest : public testing::WindowStartUpFixture {
   void TearDown() override {
     title = nullptr;
     options = nullptr;
+    Popup_Options_SubMenu_Video::cancelWaitForClose = false;
     WindowStartUpFixture::TearDown();
   }
   // Steps until the state's dialog is a T that has its layout; none after `limit` steps.
@@ -59,6 +63,20 @@ class KeyboardMenusTest : public testing::WindowStartUpFixture {
     ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")));
     tap(KtKey::ENTER);
     ASSERT_TRUE(dialogOf<Popup_Options_SubMenu>(options)) << "Enter opened the audio page";
+  }
+  // The options over the title built again after a window change, a few steps after they
+  // have their layout (the page they reopen loads in those); none after `limit` steps.
+  vellum::core::Ref<State_Options> rebuiltOptions(const vellum::core::Ref<State_Title>& before,
+                                                  int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      step();
+      auto now = cast<State_Title>(KtG::get_state());
+      auto popup = now && now != before ? cast<State_Options>(now->subState) : nullptr;
+      if (!popup || !popup->_ui) continue;
+      for (int j = 0; j < 10; ++j) step();
+      return popup;
+    }
+    return nullptr;
   }
   vellum::core::Ref<State_Title> title;
   vellum::core::Ref<State_Options> options;
@@ -112,6 +130,54 @@ TEST_F(KeyboardMenusTest, AnOptionsPageClosesByThePadsCancel) {
   EXPECT_EQ(options->subState, nullptr) << "the pad's cancel closed the page";
   EXPECT_EQ(title->subState, options);
   vellum::ui::GameInput::removeAllDevices();
+}
+
+// A size chosen on the video page rebuilds the title and the options; Backspace there cancels
+// it, which rebuilds them again under a page that closes itself as it loads. The options left
+// then still go by the keys: Enter opens a page, Backspace closes it and then the options.
+TEST_F(KeyboardMenusTest, TheOptionsStillGoByTheKeysAfterTheVideoPagePutTheWindowBack) {
+  title = cast<State_Title>(KtG::get_state());
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
+  tap(KtKey::ENTER);
+  options = dialogOf<State_Options>(title);
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_video")));
+  tap(KtKey::ENTER);
+  auto page = dialogOf<Popup_Options_SubMenu_Video>(options);
+  ASSERT_TRUE(page) << "Enter opened the video page";
+  // The size's radio clicked, as the group reports it.
+  auto wide = cast<kite::addons::ui::KtUIRadioGroup>(page->_ui->getAsset("radio_screen_size_hd"));
+  ASSERT_TRUE(wide);
+  wide->set_selectedId(std::string("1024,576"));
+  page->getEvent("click_radio_group", wide, vellum::core::Dynamic("1024,576"),
+                 vellum::core::Dynamic::array({"video.screen.size", "hd"}));
+  ASSERT_EQ(KtG::width, 1024);
+
+  options = rebuiltOptions(title);
+  ASSERT_TRUE(options) << "the options came back over the title built again";
+  title = cast<State_Title>(KtG::get_state());
+  ASSERT_TRUE(cast<Popup_Options_SubMenu_Video>(options->subState));
+  tap(KtKey::BACKSPACE);
+  EXPECT_EQ(KtG::width, 800) << "Backspace cancelled the size";
+  options = rebuiltOptions(title);
+  ASSERT_TRUE(options) << "and the options came back again";
+  title = cast<State_Title>(KtG::get_state());
+  for (int i = 0; i < 30 && options->subState; ++i) step();
+  ASSERT_EQ(options->subState, nullptr) << "the page the cancel rebuilt closed itself";
+  EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
+
+  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")))
+      << "the arrows still move the finger";
+  tap(KtKey::ENTER);
+  ASSERT_TRUE(dialogOf<Popup_Options_SubMenu>(options)) << "Enter opened the audio page";
+  tap(KtKey::BACKSPACE);
+  for (int i = 0; i < 10 && options->subState; ++i) step();
+  EXPECT_EQ(options->subState, nullptr) << "Backspace cancelled the page";
+  for (int i = 0; i < 10; ++i) step();
+  tap(KtKey::BACKSPACE);
+  for (int i = 0; i < 30 && title->subState; ++i) step();
+  EXPECT_EQ(title->subState, nullptr) << "Backspace closed the options";
 }
 
 }  // namespace

@@ -143,6 +143,11 @@ void VEXILPopUp::closeSubState() {
   if (module && !destroyed) module->registerHotKeys();
 }
 
+void VEXILPopUp::resetSubState() {
+  KtUIPopup::resetSubState();
+  if (!subState && module && !destroyed) module->registerHotKeys();
+}
+
 void VEXILPopUp::destroy() {
   if (module) {
     module->destroy();

@@ -66,6 +66,9 @@ class VEXILPopUp : public kite::addons::ui::KtUIPopup, public IVEXILState {
   void close() override;
   // A dialog of its own closing hands the hot keys back to this one.
   void closeSubState() override;
+  // And once that dialog is gone: one that closed while it was still being built took the
+  // keys after its close.
+  void resetSubState() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,

@@ -138,6 +138,9 @@ void VEXILState::resetSubState() {
   if (wasOptions && _ui && module) {
     module->refreshGamepad();
     module->registerHotKeys();
+  } else if (!subState && module) {
+    // The dialog is gone: one that closed while it was being built took the keys after.
+    module->registerHotKeys();
   }
 }
 

@@ -183,6 +183,9 @@ void Popup_Options_SubMenu_Video::getEvent(const std::string& name, const Sender
     Main::setWindow(getOptionBool("video.fullscreen"), false, false, false);
     if (cancelWaitForClose) {
       cancelWaitForClose = false;
+      // The window has settled on the values the cancel put back: the file keeps them, so
+      // the next start opens as the game stands now.
+      Main::saveOptions(true);
       close();
     }
     return;
@@ -321,8 +324,9 @@ void Popup_Options_SubMenu_Video::setOption(const std::string& key, const Dynami
 }
 
 void Popup_Options_SubMenu_Video::cancel(bool) {
-  cancelWaitForClose =
+  const bool windowKeys =
       oldOptions && (oldOptions->exists("video.screen.size") || oldOptions->exists("video.fullscreen"));
+  cancelWaitForClose = windowKeys;
   if (cancelWaitForClose) {
     const Dynamic size = getOption("video.screen.size");
     const Dynamic full = getOption("video.fullscreen");
@@ -340,6 +344,8 @@ void Popup_Options_SubMenu_Video::cancel(bool) {
     }
   }
   Popup_Options_SubMenu::cancel(!cancelWaitForClose);
+  // Nothing to rebuild: the window is as the put-back values say, and so is the file.
+  if (windowKeys && !cancelWaitForClose) Main::saveOptions(true);
 }
 
 void Popup_Options_SubMenu_Video::filterRadio(const Ref<KtUIRadioGroup>& group, bool decorated) {

@@ -7,12 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TempFolder.h"
+#include "evig1/XDesktop.h"
 #include "loom/app/Timer.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -467,17 +469,22 @@ TEST(ApplicationDisplayTest, NoDisplayWithoutAHeadlessRunIsOneClearError) {
 
 namespace {
 
-// A real window, where there is a display (under xvfb-run, say): headless runs have no SDL
-// window to place.
+// A real window on an X server of the test's own, without a window manager (one would place
+// its frame, not the window): headless runs have no SDL window to place.
 class WindowPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    env.set("SDL_VIDEODRIVER", nullptr);
+    std::string why;
+    desk = xdesktop::Desktop::start(1024, 768, false, why);
+    if (!desk) GTEST_SKIP() << why;
+    env.set("SDL_VIDEODRIVER", "x11");
+    env.set("DISPLAY", desk->display().c_str());
     app = make<RecordingApp>();
   }
   void TearDown() override {
+    // The application lets go of the server before it stops.
     app = nullptr;
+    desk = nullptr;
   }
   ui::Window& open(std::optional<int32_t> x = std::nullopt) {
     app::Config config;
@@ -495,6 +502,7 @@ class WindowPlacementTest : public ::testing::Test {
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.sdlWindow())), &r);
     return r;
   }
+  std::unique_ptr<xdesktop::Desktop> desk;
   ScopedEnv env;
   Ref<RecordingApp> app;
 };

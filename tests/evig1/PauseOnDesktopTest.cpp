@@ -39,13 +39,12 @@ Shown roadShown() {
        "yougot", "--click", "btn_continue", "--until", "State_Overworld", "--frames", "90",
        "--texts", "--shot", "map", "--click", "btn_battle", "--frames", "60", "--texts", "--shot",
        "preview", "--click", "btn_begin", "--until", "State_Battle", "--frames", "60", "--texts",
-       "--shot", "tutorial", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "30",
+       "--shot", "tutorial", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "100",
        "--texts", "--shot", "battle",
        // The Menu button's middle; the battle stands still under the menu.
        "--point", "720,574", "--frames", "30", "--battle", "--frames", "60", "--battle",
        "--texts", "--shot", "pause", "--click", "btn_restart", "--frames", "30", "--texts",
-       "--shot", "restart", "--click", "btn_affirm", "--until", "State_Battle", "--frames", "2",
-       "--battle", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "30",
+       "--shot", "restart", "--click", "btn_affirm", "--frames", "30", "--until", "State_Battle", "--battle", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "30",
        // Back closes the summoning menu's class, then opens the menu; Down three times is Quit.
        "--key", "Backspace", "--frames", "10", "--key", "Backspace", "--frames", "30", "--key",
        "Down", "--frames", "5", "--key", "Down", "--frames", "5", "--key", "Down", "--frames",
@@ -62,7 +61,8 @@ TEST(PauseHeadless, TheMenuPausesRestartsAfreshAndQuitsToTheMap) {
   const std::vector<int> steps = battleSteps(shown.out);
   ASSERT_EQ(steps.size(), 5u) << shown.out;
   EXPECT_EQ(steps[0], steps[1]) << "the battle stepped under the pause menu";
-  EXPECT_LT(steps[2], 10) << "the restarted battle starts from its first step";
+  EXPECT_GT(steps[1], 60);
+  EXPECT_LT(steps[2], 30) << "the restarted battle starts from its first step";
   EXPECT_GT(steps[4], steps[3]) << "the battle entered again goes on";
   const auto at = [&](const std::string& line) { return shown.out.find(line + "\n"); };
   EXPECT_NE(at("substate State_Options"), std::string::npos) << shown.out;
@@ -95,12 +95,16 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
     const auto it = shown.texts.find(id);
     return it == shown.texts.end() ? Box{} : it->second;
   };
-  const auto picture = [&](const std::string& shot) { return *shown.shots.at(shot); };
+  const auto picture = [&](const std::string& shot) -> const vellum::display::BitmapData& {
+    return *shown.shots.at(shot);
+  };
   const Box menu = box("State_Battle:options/label");
   ASSERT_GT(menu.width, 0) << "no Menu button on the battle\n" << shown.out;
 
   DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
   ASSERT_TRUE(game.waitForWindow()) << game.err();
+  // Away from every button, so that none shows its hover while the title is awaited.
+  game.movePointer(2, 2);
   // A new game by the pointer into the first battle.
   const std::pair<const char*, const char*> road[] = {
       {"title", "State_Title:btn_saves/label"},

@@ -289,7 +289,7 @@ TEST_F(State_BattleEventsTest, BackUndoesTheInnermostSelectionThenOpensTheOption
 // it opens the pause menu.
 TEST_F(State_BattleEventsTest, TheMenuButtonStandsClearOfTheHudAndAClickOnItOpensThePauseMenu) {
   auto s = battle();
-  auto menu = vellum::core::cast<kite::KtObject>(s->_ui->getAsset("options", true));
+  auto menu = vellum::core::cast<kite::KtObject>(s->_layout->getAsset("options", true));
   ASSERT_TRUE(menu);
   ASSERT_TRUE(menu->visible && menu->exists);
   struct Box {
@@ -298,7 +298,7 @@ TEST_F(State_BattleEventsTest, TheMenuButtonStandsClearOfTheHudAndAClickOnItOpen
       return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
   };
-  const auto boxOf = [](const kite::KtObject& o) {
+  const auto boxOf = [](kite::KtObject& o) {
     return Box{o.x, o.y, o.get_width(), o.get_height()};
   };
   const Box b = boxOf(*menu);
@@ -308,7 +308,7 @@ TEST_F(State_BattleEventsTest, TheMenuButtonStandsClearOfTheHudAndAClickOnItOpen
   EXPECT_LE(b.y + b.h, 600);
   for (int i = 0; i < 8; ++i) {
     auto speed = vellum::core::cast<kite::KtObject>(
-        s->_ui->getAsset("time_" + std::to_string(i), true));
+        s->_layout->getAsset("time_" + std::to_string(i), true));
     ASSERT_TRUE(speed) << i;
     EXPECT_FALSE(b.meets(boxOf(*speed))) << "time_" << i;
   }

@@ -504,6 +504,7 @@ TEST_F(TownScreenTest, TheBoundMenuLeavesEitherPanelAndBackTheShopButNotTheName)
   EXPECT_EQ(name->text, "TAVIS") << "Back edits the name";
 
   screen->recruit->onHire();
+  pointer.step();
   ASSERT_TRUE(dynamic_cast<Popup_Confirmation*>(screen->subState.get()));
   pointer.press(KtKey::ESCAPE);
   EXPECT_EQ(mode(), "recruit") << "the question, not the panel, heard Menu";

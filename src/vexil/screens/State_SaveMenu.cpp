@@ -251,7 +251,8 @@ void State_SaveMenu::destroy() {
 }
 
 void State_SaveMenu::update(double elapsed) {
-  ScreenKeys::hold(*this, HotKeys::Callback::bind(this, &State_SaveMenu::onHotKey));
+  if (!ownKeys) ownKeys = HotKeys::Callback::bind(this, &State_SaveMenu::onHotKey);
+  ScreenKeys::hold(*this, ownKeys);
   ColloquyState::update(elapsed);
 }
 

@@ -341,7 +341,8 @@ void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
 }
 
 void State_Town::update(double elapsed) {
-  ScreenKeys::hold(*this, HotKeys::Callback::bind(this, &State_Town::onHotKey));
+  if (!ownKeys) ownKeys = HotKeys::Callback::bind(this, &State_Town::onHotKey);
+  ScreenKeys::hold(*this, ownKeys);
   State_TutorialHaver::update(elapsed);
   if (!secret) return;
   // Keys are the panel's only while it is on screen over the town itself; elsewhere they

@@ -106,6 +106,30 @@ TEST_F(KeyboardMenusTest, TheTitleTheSaveMenuAndADialogGoByTheBoundKeys) {
   EXPECT_EQ(KtG::get_state(), menu);
 }
 
+// The save menu's bound Back leaves for the title as its Back button does, once no dialog
+// stands over it: with the new-game dialog open, Back cancels the dialog alone.
+TEST_F(KeyboardMenusTest, TheSaveMenusBoundBackLeavesForTheTitleOnceNoDialogIsOpen) {
+  title = cast<State_Title>(KtG::get_state());
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_saves")));
+  tap(KtKey::ENTER);
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(cursorTo(menu->cursor, widget(menu->_ui, "slot_1/btn_new")));
+  tap(KtKey::ENTER);
+  ASSERT_TRUE(dialogOf<Popup_NewGame>(menu));
+  tap(KtKey::BACKSPACE);
+  for (int i = 0; i < 10 && menu->subState; ++i) step();
+  ASSERT_EQ(menu->subState, nullptr);
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_EQ(KtG::get_state(), menu) << "the dialog's Back left the menu where it was";
+
+  tap(KtKey::BACKSPACE);
+  EXPECT_GE(stepUntilSettled<State_Title>(), 0) << "Back left for the title";
+  EXPECT_NE(KtG::get_state(), menu);
+}
+
 // The title's Options and a page of them opened, the page left by "back" and the root closed
 // by "back" too.
 TEST_F(KeyboardMenusTest, TheOptionsGoByTheBoundKeys) {

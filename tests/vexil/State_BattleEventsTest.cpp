@@ -19,6 +19,7 @@
 #include "vexil/enums/SpecialRuleType.h"
 #include "vexil/hud/KtUIBoostBar.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/party/CharacterClass.h"
@@ -281,6 +282,48 @@ TEST_F(State_BattleEventsTest, BackUndoesTheInnermostSelectionThenOpensTheOption
   EXPECT_EQ(s->options, 0) << "then the class the summoning menu opened on";
   s->onBack();
   EXPECT_EQ(s->options, 1) << "nothing left: the options";
+}
+
+// The layout's Menu button stands whole on the screen, clear of the speed buttons beside it
+// and of the selected defender's panel, which hangs below the map; a click of the pointer on
+// it opens the pause menu.
+TEST_F(State_BattleEventsTest, TheMenuButtonStandsClearOfTheHudAndAClickOnItOpensThePauseMenu) {
+  auto s = battle();
+  auto menu = vellum::core::cast<kite::KtObject>(s->_layout->getAsset("options", true));
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->visible && menu->exists);
+  struct Box {
+    double x, y, w, h;
+    bool meets(const Box& o) const {
+      return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+  };
+  const auto boxOf = [](kite::KtObject& o) {
+    return Box{o.x, o.y, o.get_width(), o.get_height()};
+  };
+  const Box b = boxOf(*menu);
+  EXPECT_GE(b.x, 0);
+  EXPECT_GE(b.y, 0);
+  EXPECT_LE(b.x + b.w, 800);
+  EXPECT_LE(b.y + b.h, 600);
+  for (int i = 0; i < 8; ++i) {
+    auto speed = vellum::core::cast<kite::KtObject>(
+        s->_layout->getAsset("time_" + std::to_string(i), true));
+    ASSERT_TRUE(speed) << i;
+    EXPECT_FALSE(b.meets(boxOf(*speed))) << "time_" << i;
+  }
+  auto d = place(*s, ox);
+  s->_battlefield->onSelectDefender(d);
+  step();
+  ASSERT_TRUE(s->_battleDefMenu && s->_battleDefMenu->visible);
+  auto panel = vellum::core::cast<kite::KtObject>(s->_battleDefMenu->getAsset("selected_panel", true));
+  ASSERT_TRUE(panel && panel->visible);
+  EXPECT_FALSE(b.meets(boxOf(*panel))) << "the defender's panel reaches " << panel->y + panel->get_height();
+  s->_battlefield->onSelectDefender(nullptr);
+  step();
+
+  clickAtWith(b.x + b.w / 2, b.y + b.h / 2, [this] { step(); });
+  EXPECT_EQ(s->options, 1);
 }
 
 TEST_F(State_BattleEventsTest, TheBoostAndRecallKeysSpareTheProtectedHero) {

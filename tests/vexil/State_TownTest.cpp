@@ -75,9 +75,11 @@ TEST_F(State_TownTest, KeepsTheRecordOfTheTownShownUntilAnotherTownIsShown) {
 // ---- the screen: buttons, picture, talk, re-entries, events, exits and the secret panel
 
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIInputText.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "vexil/ShopFixture.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_Transition.h"
@@ -470,6 +472,47 @@ TEST_F(TownScreenTest, KeysPressTheirButtonsOnlyInTheTownMode) {
   // Space presses the flute: no Morse code here, but its press starts the timer.
   pointer.press(KtKey::SPACE);
   EXPECT_TRUE(secret->morseIsDown);
+}
+
+// The keyboard's bound Menu (Escape) leaves either panel as its close button does, and Back
+// (Backspace) the shop; on the recruit panel Back stays the name field's, and while the hire
+// question stands over the panel the keys are the question's.
+TEST_F(TownScreenTest, TheBoundMenuLeavesEitherPanelAndBackTheShopButNotTheName) {
+  using kite::input::keyboard::KtKey;
+  auto bindings = std::make_shared<HotKeys::List>();
+  bindings->push_back(vellum::core::make<HotKey>(std::string("BACKSPACE"), std::string("back"), 1));
+  bindings->push_back(vellum::core::make<HotKey>(std::string("ESCAPE"), std::string("menu"), 1));
+  hub->the_hotkeys = vellum::core::make<HotKeys>(std::string("keys"), HotKeyType::Keyboard, bindings);
+  town->list_classes->push_back("berserker");
+  visit();
+  const auto mode = [&] { return screen->_ui->get_currMode(); };
+  for (const int32_t key : {KtKey::BACKSPACE, KtKey::ESCAPE}) {
+    click("item_0");
+    ASSERT_EQ(mode(), "shop");
+    pointer.press(key);
+    EXPECT_EQ(mode(), "default") << key;
+    EXPECT_TRUE(screen->btn_item_0->visible) << "the town's row is back";
+  }
+
+  click("recruit");
+  ASSERT_EQ(mode(), "recruit");
+  auto name = screen->recruit->inputName;
+  screen->recruit->setName("TAVISH");
+  pointer.step();
+  pointer.press(KtKey::BACKSPACE);
+  EXPECT_EQ(mode(), "recruit");
+  EXPECT_EQ(name->text, "TAVIS") << "Back edits the name";
+
+  screen->recruit->onHire();
+  pointer.step();
+  ASSERT_TRUE(dynamic_cast<Popup_Confirmation*>(screen->subState.get()));
+  pointer.press(KtKey::ESCAPE);
+  EXPECT_EQ(mode(), "recruit") << "the question, not the panel, heard Menu";
+  screen->closeSubState();
+  pointer.step();
+  pointer.press(KtKey::ESCAPE);
+  EXPECT_EQ(mode(), "default") << "Menu left the panel once the question had gone";
+  EXPECT_TRUE(screen->btn_recruit->visible);
 }
 
 TEST_F(TownScreenTest, MouseClicksOnTheShopAndTalkButtonsWork) {

@@ -9,6 +9,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/events/Event.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/screens/ColloquyState.h"
 #include "vexil/ui/ISaveSlotOwner.h"
 #include "vexil/util/FancyFileReference.h"
@@ -65,6 +66,11 @@ class State_SaveMenu : public ColloquyState, public ISaveSlotOwner {
                                    const vellum::core::Dynamic& data,
                                    const Params& params = nullptr) override;
   void destroy() override;
+  void update(double elapsed) override;
+  // The bound Back, with no dialog open, leaves for the title as the Back button does.
+  void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
+  // Made once: a steady frame allocates nothing.
+  HotKeys::Callback ownKeys;
 
   // Stretches "overlay" over the game area.
   virtual void _load();

@@ -27,6 +27,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Prices.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/screens/ScreenKeys.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/UI_TownSecret.h"
 #include "vexil/ui/MapMarker.h"
@@ -340,6 +341,8 @@ void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
 }
 
 void State_Town::update(double elapsed) {
+  if (!ownKeys) ownKeys = HotKeys::Callback::bind(this, &State_Town::onHotKey);
+  ScreenKeys::hold(*this, ownKeys);
   State_TutorialHaver::update(elapsed);
   if (!secret) return;
   // Keys are the panel's only while it is on screen over the town itself; elsewhere they
@@ -347,6 +350,15 @@ void State_Town::update(double elapsed) {
   secret->keysEnabled = _ui && _ui->get_currMode() == "default" && secret->ui &&
                         secret->ui->visible && !subState;
   secret->update(elapsed);
+}
+
+void State_Town::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  State_TutorialHaver::onHotKey(name, value, kind);
+  if (kind != 2 || subState || !_ui) return;
+  const std::string mode = _ui->get_currMode();
+  if ((name == "menu" && (mode == "shop" || mode == "recruit")) ||
+      (name == "back" && mode == "shop"))
+    gotoDefaultMode();
 }
 
 void State_Town::destroy() { State_TutorialHaver::destroy(); }

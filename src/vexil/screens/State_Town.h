@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/enums/ItemClass.h"
 #include "vexil/screens/State_TutorialHaver.h"
 #include "vexil/tutorials/TownEntry.h"
@@ -85,6 +86,12 @@ class State_Town : public State_TutorialHaver, public ITownHost {
   // in the frames after it: they are hidden until their mode.
   void tryUpdate(double elapsed) override;
   void update(double elapsed) override;
+  // With no dialog open, the bound Menu leaves the shop or the recruit panel as its close
+  // button does, and so does Back from the shop; the recruit's name field keeps Back for
+  // itself.
+  void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
+  // Made once: a steady frame allocates nothing.
+  HotKeys::Callback ownKeys;
   void destroy() override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
                                    const vellum::core::Dynamic& data,

@@ -303,5 +303,21 @@ TEST_F(PlacementTest, KeyScrollWarpsThePointerToTheNextSquaresCentre) {
   EXPECT_EQ(*BattleField::lastPointerWarp, std::pair(int32_t(centre(3)), int32_t(centre(3))));
 }
 
+// The battle screen's placer takes the square's game point, which a magnified window shows
+// elsewhere: neither the desktop warp nor the window's offset is used then.
+TEST_F(PlacementTest, KeyScrollHandsTheSquaresGamePointToTheScreensPlacer) {
+  std::vector<std::pair<int32_t, int32_t>> warps;
+  std::vector<std::pair<double, double>> placed;
+  BattleField::warpPointer = [&](int32_t x, int32_t y) { warps.emplace_back(x, y); };
+  f->placePointer = [&](double x, double y) { placed.emplace_back(x, y); };
+  f->onSelectCharacter(knight("ada"));
+  f->setMouseSquareLoc(2, 2, 0, 0);
+  f->keyScroll(1, 0);
+  EXPECT_EQ(placed, (std::vector<std::pair<double, double>>{{double(int32_t(centre(3))),
+                                                             double(int32_t(centre(2)))}}));
+  EXPECT_TRUE(warps.empty());
+  EXPECT_FALSE(BattleField::lastPointerWarp);
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

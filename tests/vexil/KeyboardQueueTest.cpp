@@ -12,9 +12,12 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
+#include "vellum/events/MouseEvent.h"
 #include "vexil/WindowStartUpFixture.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -105,6 +108,29 @@ class KeyboardQueueTest : public testing::WindowStartUpFixture {
     for (int j = 0; j < 12; ++j) loopStep();
     return cast<T>(KtG::get_state());
   }
+  // The title on a 1920 x 1440 window, which shows the game's 1,080 rows magnified, the finger
+  // on Options by the keys.
+  void magnifiedWithFingerOnOptions() {
+    ASSERT_NO_FATAL_FAILURE(startAtTitle());
+    Main::setScreenSource([] { return vellum::geom::Point{2560, 1600}; });
+    Main::setWindowSize(1920, 1440, false, false);
+    ASSERT_EQ(window().get_height(), 1440);
+    ASSERT_TRUE(cast<kite::system::scaleModes::ShaderScaleMode>(KtG::scaleMode))
+        << "drawn magnified";
+    ASSERT_EQ(KtG::height, 1080);
+    pointerAside();
+    down();
+    down();
+    ASSERT_EQ(shown(title), widgetOf(title, "btn_options"));
+  }
+  // The window's pointer stands on the widget's centre as the magnified window shows it.
+  void pointerWhereTheWindowShows(kite::addons::ui::IKtUIWidget* widget) {
+    auto* sprite = dynamic_cast<kite::KtObject*>(widget);
+    ASSERT_TRUE(sprite);
+    const double scale = window().get_height() / double(KtG::height);
+    EXPECT_NEAR(window().get_stage()->get_mouseX(), (sprite->x + widget->get_width() / 2) * scale, 2);
+    EXPECT_NEAR(window().get_stage()->get_mouseY(), (sprite->y + widget->get_height() / 2) * scale, 2);
+  }
   Ref<State_Title> title;
 };
 
@@ -122,14 +148,29 @@ TEST_F(KeyboardQueueTest, TheVerticalKeysMoveTheFingerAsThePadsCursorDoes) {
   EXPECT_EQ(shown(title), widgetOf(title, "btn_options"));
 }
 
-// Return where neither the finger nor the pointer is on anything shows the finger; the next
-// Return presses it at once, wherever the pointer stood.
+// Return where neither the finger nor the pointer is on anything presses where the pointer
+// is (a battle square stands in no list of the finger's) and shows the finger; the next Return
+// presses the finger's widget at once, wherever the pointer stood.
 TEST_F(KeyboardQueueTest, OneReturnPressesWhatTheFingerShows) {
   ASSERT_NO_FATAL_FAILURE(startAtTitle());
   pointerAside();
+  using vellum::events::MouseEvent;
+  std::vector<std::string> pressed;
+  auto listener = vellum::events::Listener([&](vellum::events::Event& e) {
+    auto& m = static_cast<MouseEvent&>(e);
+    pressed.push_back(e.type() + " " + std::to_string(int(m.localX)) + "," +
+                      std::to_string(int(m.localY)));
+  });
+  auto stage = window().get_stage();
+  stage->addEventListener(MouseEvent::MOUSE_DOWN, listener);
+  stage->addEventListener(MouseEvent::MOUSE_UP, listener);
   enter();
+  stage->removeEventListener(MouseEvent::MOUSE_DOWN, listener);
+  stage->removeEventListener(MouseEvent::MOUSE_UP, listener);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"mouseDown 2,2", "mouseUp 2,2"}))
+      << "Return pressed and let go where the pointer is";
   EXPECT_EQ(shown(title), widgetOf(title, "btn_saves")) << "Return showed the finger";
-  EXPECT_EQ(title->subState, nullptr) << "and pressed nothing";
+  EXPECT_EQ(title->subState, nullptr) << "nothing stands at the pointer";
   down();
   ASSERT_EQ(shown(title), widgetOf(title, "btn_options"));
   enter();
@@ -172,26 +213,21 @@ TEST_F(KeyboardQueueTest, BackClosesTheTipsAsTheirCloseDoes) {
 }
 
 // Above 1,080 rows the game is drawn magnified: the pointer goes where the window shows the
-// button, not to its game pixel.
+// button, not to its game pixel, for the keyboard's Return and the pad's select alike.
 TEST_F(KeyboardQueueTest, OnAMagnifiedWindowOneReturnPressesWhereTheFingerShows) {
-  ASSERT_NO_FATAL_FAILURE(startAtTitle());
-  Main::setScreenSource([] { return vellum::geom::Point{2560, 1600}; });
-  Main::setWindowSize(1920, 1440, false, false);
-  ASSERT_EQ(window().get_height(), 1440);
-  ASSERT_TRUE(cast<kite::system::scaleModes::ShaderScaleMode>(KtG::scaleMode))
-      << "drawn magnified";
-  ASSERT_EQ(KtG::height, 1080);
-  pointerAside();
-  down();
-  down();
-  ASSERT_EQ(shown(title), widgetOf(title, "btn_options"));
+  ASSERT_NO_FATAL_FAILURE(magnifiedWithFingerOnOptions());
   enter();
-  auto* options = dynamic_cast<kite::KtObject*>(widgetOf(title, "btn_options"));
-  const double scale = 1440.0 / KtG::height;
-  EXPECT_NEAR(window().get_stage()->get_mouseY(),
-              (options->y + options->get_height() / 2) * scale, 2)
-      << "the pointer stands where the window shows the button";
+  EXPECT_NO_FATAL_FAILURE(pointerWhereTheWindowShows(widgetOf(title, "btn_options")));
   EXPECT_TRUE(dialogOf<State_Options>(title)) << "one Return opened the options";
+}
+
+TEST_F(KeyboardQueueTest, OnAMagnifiedWindowThePadsSelectPressesWhereTheFingerShows) {
+  ASSERT_NO_FATAL_FAILURE(magnifiedWithFingerOnOptions());
+  ASSERT_TRUE(title->module && title->module->aCursorSelect);
+  title->onActionDigital(*title->module->aCursorSelect);
+  loopStep();
+  EXPECT_NO_FATAL_FAILURE(pointerWhereTheWindowShows(widgetOf(title, "btn_options")));
+  EXPECT_TRUE(dialogOf<State_Options>(title)) << "the pad's select opened the options";
 }
 
 // From the title to the world map by Return alone; there Menu (Escape) opens its menu and

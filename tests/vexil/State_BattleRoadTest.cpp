@@ -10,11 +10,13 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/math/KtPoint.h"
 #include "loom/media/Mixer.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -102,10 +104,13 @@ class State_BattleRoadTest : public testing::StartUpFixture {
     ASSERT_TRUE(w);
     clickAt(w->x + w->get_width() * 0.5, w->y + w->get_height() * 0.5);
   }
+  // A letter's key comes with its character, as the platform sends it.
   void key(int32_t code) {
-    GameFixture::key("keyDown", code);
+    using kite::input::keyboard::KtKey;
+    const int32_t letter = code >= KtKey::A && code <= KtKey::Z ? code + 32 : 0;
+    GameFixture::key("keyDown", code, letter);
     play();
-    GameFixture::key("keyUp", code);
+    GameFixture::key("keyUp", code, letter);
     play();
   }
   Ref<EnemySprite> firstEnemyFrom(int32_t column) {
@@ -148,6 +153,40 @@ class State_BattleRoadTest : public testing::StartUpFixture {
     ASSERT_TRUE(battle->_battlefield->_selectedChar);
     EXPECT_EQ(battle->_battlefield->_selectedChar->get_handle(), "ox") << "the click chose Brannoc";
     clickSquare(4, 4);
+  }
+
+  // The start tutorial's pages, each closed by its next button.
+  void closeStartPages() {
+    play(30);
+    for (int i = 0; i < 6 && battle->subState; ++i) {
+      auto popup = cast<Popup_Tutorial>(battle->subState);
+      ASSERT_TRUE(popup);
+      clickWidget(cast<kite::KtObject>(popup->_ui->getAsset("btn_next", true)));
+      play(20);
+    }
+    ASSERT_FALSE(battle->subState) << "the start tutorial closed";
+  }
+  // Where a square stands on the screen, for steerOnto.
+  struct Square {
+    double x = 0, y = 0, width = 0, height = 0;
+    double get_width() const { return width; }
+    double get_height() const { return height; }
+  };
+  Square square(int32_t x, int32_t y) {
+    auto from = battle->_battlefield->getMapLocInPixels(x, y);
+    auto to = battle->_battlefield->getMapLocInPixels(x + 1, y + 1);
+    return {from->x, from->y, to->x - from->x, to->y - from->y};
+  }
+  Ref<DefenderSprite> defenderOf(const Ref<Character>& hero) {
+    for (const auto& m : *battle->_model->_defenders->members)
+      if (auto d = cast<DefenderSprite>(m); d && d->character == hero) return d;
+    return nullptr;
+  }
+  // The summoning menu's berserker tab stands open at the start: Z chooses its first hero.
+  void chooseBrannocByKeys() {
+    key(kite::input::keyboard::KtKey::Z);
+    ASSERT_TRUE(battle->_battlefield->_selectedChar) << "Z chose a hero";
+    EXPECT_EQ(battle->_battlefield->_selectedChar->get_handle(), "ox");
   }
 
   loom::media::Mixer& mixer = loom::media::Mixer::shared();
@@ -301,6 +340,64 @@ TEST_F(State_BattleRoadTest, TheFordsTutorialsEachShowAButtonAndCloseTheWayTheyS
   EXPECT_TRUE(summoned);
   EXPECT_GE(pages, 4) << "the two start pages, the third kill's and the psi page";
   EXPECT_GE(battle->_model->kills, 3);
+}
+
+// A player without a mouse: the hero by the summoning menu's key, the pointer steered onto a
+// square by the bound W/A/S/D, and Return there places him, where the finger's lists hold no
+// square; the battle runs on with him.
+TEST_F(State_BattleRoadTest, AKeyboardPlayerPlacesAHeroByTheBoundKeysAndReturn) {
+  enterTheFord();
+  SoundManager::set_MUTE_MUSIC(true);
+  ASSERT_NO_FATAL_FAILURE(closeStartPages());
+  auto ox = OmniData::OMNI->party_data->getCharacter("berserker", std::string("ox"));
+  ASSERT_TRUE(ox);
+  ASSERT_NO_FATAL_FAILURE(chooseBrannocByKeys());
+  Square at = square(4, 4);
+  ASSERT_TRUE(steerOnto(at, 12, 12)) << "the pointer on square 4,4";
+  ASSERT_FALSE(defenderOf(ox));
+  const double before = battle->psi;
+  key(kite::input::keyboard::KtKey::ENTER);
+  auto placed = defenderOf(ox);
+  ASSERT_TRUE(placed) << "Return on the square placed Brannoc";
+  EXPECT_EQ(placed->squareX, 4);
+  EXPECT_EQ(placed->squareY, 4);
+  EXPECT_DOUBLE_EQ(battle->psi, before - ox->class_ptr->cost_summon);
+  EXPECT_FALSE(battle->_battlefield->_selectedChar) << "placed once";
+
+  // On: the first wave comes and the battle runs with him on the field.
+  Ref<EnemySprite> rat;
+  for (int i = 0; i < 1200 && !(rat = firstEnemyFrom(0)); ++i) play();
+  EXPECT_TRUE(rat) << "the wave came";
+  const int64_t steps = battle->_model->stepCount;
+  play(60);
+  EXPECT_GT(battle->_model->stepCount, steps + 50) << "the battle runs on";
+  EXPECT_TRUE(placed->alive);
+}
+
+// The pad's directions move the pointer a square at a time while a hero is chosen, and its
+// select places him on the square they led to.
+TEST_F(State_BattleRoadTest, ThePadsDirectionsAndSelectPlaceAHeroOnTheSquareTheyLedTo) {
+  enterTheFord();
+  SoundManager::set_MUTE_MUSIC(true);
+  ASSERT_NO_FATAL_FAILURE(closeStartPages());
+  auto ox = OmniData::OMNI->party_data->getCharacter("berserker", std::string("ox"));
+  ASSERT_NO_FATAL_FAILURE(chooseBrannocByKeys());
+  const Square from = square(3, 3);
+  VEXILState::virtualMouse->setGamePosition(from.x + from.width / 2, from.y + from.height / 2);
+  play();
+  for (const char* name : {"menu_right", "menu_down"}) {
+    battle->onActionDigital(*make<kite::input::actions::KtActionDigital>(name));
+    play();
+  }
+  const Square to = square(4, 4);
+  EXPECT_NEAR(KtG::mouse->x, to.x + to.width / 2, 1) << "the pointer on square 4,4";
+  EXPECT_NEAR(KtG::mouse->y, to.y + to.height / 2, 1);
+  battle->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_select"));
+  play(3);
+  auto placed = defenderOf(ox);
+  ASSERT_TRUE(placed) << "the pad's select placed Brannoc";
+  EXPECT_EQ(placed->squareX, 4);
+  EXPECT_EQ(placed->squareY, 4);
 }
 
 }  // namespace

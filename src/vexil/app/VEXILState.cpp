@@ -184,7 +184,7 @@ void VEXILState::onPadSelect() {
 
 void VEXILState::padTapAt(double x, double y) {
   if (!virtualMouse) return;
-  virtualMouse->setWindowPosition(x, y);
+  virtualMouse->setGamePosition(x, y);
   padTap();
 }
 

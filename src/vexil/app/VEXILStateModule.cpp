@@ -143,21 +143,20 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   } else if (kind == 2 && name == "click") {
     IVEXILState* s = owner();
     Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
-    _clickSent = !cursor || cursor->visible || pointerOnWidget(*cursor);
-    if (!_clickSent) {
-      // Neither the finger nor the pointer on anything: the key shows the finger, as the
-      // direction keys do, and the next press presses what it shows.
+    if (cursor && cursor->visible) {
+      jumpToCursor();
+    } else if (cursor && !pointerOnWidget(*cursor)) {
+      // The pointer on none of the finger's widgets: the key also shows the finger, as the
+      // direction keys do, so the next press presses what it shows. This press still goes
+      // where the pointer is: a battle square, say, which no list holds.
       resortCursor(*cursor);
       if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
       // Placed anew: the widget may have moved since the finger last stood by it.
       cursor->set_location(cursor->location);
-      return;
     }
-    if (cursor && cursor->visible) jumpToCursor();
     mouse->press(-1);
   } else if (kind == -1 && name == "click") {
-    if (_clickSent) mouse->release(-1);
-    _clickSent = false;
+    mouse->release(-1);
   } else if (kind == 2 && name == "back") {
     // A keyboard's "back" is the pad's cancel of a dialog (the pad's own "back" is that very
     // button, and its action already fired).

@@ -191,8 +191,6 @@ class VEXILStateModule : public vellum::core::Object {
   // A screen's module clears the banners and the looping sounds; a dialog's leaves them.
   bool _ownerIsScreen = false;
   bool _listening = false;
-  // The "click" key's press reached the pointer, so its release goes there too.
-  bool _clickSent = false;
   // Whether a visible widget of the cursor's lists stands under the engine mouse; leaves the
   // cursor as it was.
   static bool pointerOnWidget(kite::addons::ui::KtUICursor& cursor);

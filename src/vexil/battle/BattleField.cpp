@@ -269,6 +269,7 @@ void BattleField::destroy() {
   if (_destroyedOnce) return;
   _destroyedOnce = true;
   _battleState = nullptr;
+  placePointer = nullptr;
   if (_canvas) _canvas->destroy();
   if (_entities) _entities->destroy();
   if (_shadows) _shadows->destroy();
@@ -1065,6 +1066,11 @@ void BattleField::keyScroll(double dx, double dy) {
   else if (ny >= heightInSquares)
     ny = heightInSquares - 1;
   auto p = getScreenPosFromSquareLoc(nx + 0.5, ny + 0.5);
+  if (placePointer) {
+    // It places the engine's mouse there too.
+    placePointer(Conventions::toInt(p->x), Conventions::toInt(p->y));
+    return;
+  }
   double px = p->x, py = p->y;
   auto* app = loom::app::Application::current();
   auto window = app ? app->get_window() : nullptr;

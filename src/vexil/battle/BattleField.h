@@ -70,6 +70,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   using Shape = vellum::core::Ref<kite::addons::display::shapes::KtShape>;
   // Moves the system pointer to a desktop point.
   using PointerWarp = vellum::core::Callable<void(int32_t, int32_t)>;
+  // Moves the system pointer to a point of the game, wherever the window shows it.
+  using PointerPlace = vellum::core::Callable<void(double, double)>;
 
   // Range previews (ARGB).
   static constexpr uint32_t RANGE_LINE_COLOR = 0xBFFFFFFFu;
@@ -91,8 +93,11 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   static constexpr int32_t EDIT_PLACE_LOC = 5;
   static constexpr int32_t EDIT_ERASE_LOC = 6;
 
-  // How keyScroll moves the system pointer. Unset, it warps the platform pointer when a window
-  // is open and otherwise only records the point in lastPointerWarp; tests set their own.
+  // How keyScroll moves the system pointer: the battle screen's `placePointer` takes the
+  // square's game point (a magnified window shows it elsewhere than at its game pixel).
+  // Without one it warps the platform pointer to the desktop point when a window is open and
+  // otherwise only records the point in lastPointerWarp; tests set their own warp.
+  PointerPlace placePointer;
   static inline PointerWarp warpPointer;
   static inline std::optional<std::pair<int32_t, int32_t>> lastPointerWarp;
 

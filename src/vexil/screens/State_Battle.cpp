@@ -23,8 +23,6 @@
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/tweens/KtTweenManager.h"
 #include "kite/util/KtTimer.h"
-#include "loom/app/Application.h"
-#include "loom/ui/Window.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
@@ -479,6 +477,10 @@ void State_Battle::makeBattleField() {
     _battlefield = nullptr;
   }
   _battlefield = make<BattleField>(self<State_Battle>());
+  // The pad's cursor and the scroll keys place the pointer as the finger's keys do.
+  _battlefield->placePointer = [](double x, double y) {
+    if (virtualMouse) virtualMouse->setGamePosition(x, y);
+  };
   add(_battlefield);
   if (auto placeholder = _layout ? _layout->getAsset("battlefield") : nullptr)
     placeholder->set_visible(false);
@@ -1210,22 +1212,7 @@ void State_Battle::onActionDigital(DigitalAction& action) {
     else if (action.name == "menu_up") dy = -1;
     else if (action.name == "menu_down") dy = 1;
     if (dx != 0 || dy != 0) {
-      BattleField::lastPointerWarp.reset();
       _act_key_scroll(dx, dy);
-      // Headless, or with a test's warp, the stage's pointer stays put: the virtual mouse
-      // moves it, so the press lands on the square too.
-      if (BattleField::lastPointerWarp && virtualMouse) {
-        double left = 0, top = 0;
-        auto* app = loom::app::Application::current();
-        if (auto window = app ? app->get_window() : nullptr) {
-          left = window->get_x();
-          top = window->get_y();
-        }
-        virtualMouse->setWindowPosition(BattleField::lastPointerWarp->first - left,
-                                        BattleField::lastPointerWarp->second - top);
-      }
-      // Consumed: a later screen or test must not see this warp as its own.
-      BattleField::lastPointerWarp.reset();
       return;
     }
   }

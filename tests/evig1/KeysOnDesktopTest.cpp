@@ -1,10 +1,13 @@
 // The game on a real X server driven by real key events (xdotool), with and without a window
-// manager: the keyboard's bound Down moves the finger, one Return presses what it shows, and
-// the bound Back closes a dialog; on a window tall enough to be drawn magnified the press lands
-// where the window shows the button.
+// manager: the keyboard's bound Down moves the finger, one Return presses what it shows, the
+// bound Back closes a dialog, and in the battle Return presses where the pointer stands; on a
+// window tall enough to be drawn magnified the press lands where the window shows the button.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "XDesktop.h"
@@ -139,6 +142,82 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   // Quit, which the options cover (the pointer Return put on Audio stands over the title's name).
   EXPECT_TRUE(game.waitForPicture(*shown.shots.at("title"), shown.texts.at("btn_quit/label"), 10))
       << "Backspace on the options did nothing; " << game.err();
+  EXPECT_TRUE(game.running()) << game.err();
+}
+
+// The first box game-drive showed of the widget `id` on the screen or dialog `owner` (a list's
+// rows share their ids); an empty box if none.
+Box firstShown(const Shown& shown, const std::string& owner, const std::string& id) {
+  std::istringstream in(shown.out);
+  std::string line, on;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind, name, at, size;
+    if (!(words >> kind >> name)) continue;
+    if (kind == "texts") on = name;
+    Box b;
+    if (kind == "text" && on == owner && name == id && (words >> at >> size) &&
+        std::sscanf(at.c_str(), "%d,%d", &b.x, &b.y) == 2 &&
+        std::sscanf(size.c_str(), "%dx%d", &b.width, &b.height) == 2)
+      return b;
+  }
+  return {};
+}
+
+// A player who has no mouse at hand in the battle: on the ford the pointer stands on square
+// 4,4, Z chooses Brannoc (the berserkers' tab stands open), and Return places him there, where no list of the finger's
+// holds the square. Game-drive's road shows where to click on the way and what the psi reads
+// once he stands (20 of 60).
+TEST_P(KeysOnDesktop, ReturnPlacesTheChosenHeroOnTheSquareUnderThePointer) {
+  const Shown shown = xdesktop::drive(
+      {"--screen", "1024x768", "--frames", "30", "--texts", "--shot", "title",
+       "--click", "btn_saves", "--until", "State_SaveMenu", "--frames", "60", "--texts", "--shot",
+       "saves", "--click", "slot_1/btn_new", "--frames", "30", "--texts", "--shot", "new",
+       "--click", "btn_default", "--until", "State_YouGot", "--frames", "60", "--texts", "--shot",
+       "named", "--click", "btn_continue", "--until", "State_Overworld", "--frames", "60",
+       "--texts", "--shot", "map", "--click", "btn_battle", "--frames", "30", "--texts", "--shot",
+       "preview", "--click", "btn_begin", "--until", "State_Battle", "--frames", "60", "--texts",
+       "--shot", "tutorial", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "30",
+       "--shot", "battle", "--key", "Z", "--square", "4,4", "--frames", "30",
+       "--texts", "--shot", "placed"},
+      windowOf(800, 600));
+  for (const char* shot : {"title", "saves", "new", "named", "map", "preview", "tutorial",
+                           "battle", "placed"})
+    ASSERT_TRUE(shown.shots.count(shot) && shown.shots.at(shot)) << shot << "\n" << shown.out;
+  const Box psi = firstShown(shown, "State_Battle", "mcg_psi_bar_amount");
+  ASSERT_GT(psi.width, 0) << shown.out;
+
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  // Away from the buttons, so none shows the pointer over it.
+  game.movePointer(2, 2);
+  const std::vector<std::tuple<const char*, const char*, const char*>> road = {
+      {"title", "State_Title", "btn_saves/label"},
+      {"saves", "State_SaveMenu", "btn_new/label"},
+      {"new", "Popup_NewGame", "btn_default/label"},
+      {"named", "State_YouGot", "btn_continue/label"},
+      {"map", "State_Overworld", "btn_battle/label"},
+      {"preview", "Popup_MapPreview", "btn_begin/label"}};
+  for (const auto& [shot, owner, id] : road) {
+    const Box at = firstShown(shown, owner, id);
+    ASSERT_TRUE(game.clickWhenShown(shown, shot, at, 30))
+        << shot << " never showed its " << id << "; " << game.err();
+  }
+  // The start tutorial's pages, by their Next, until the field shows undimmed.
+  const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), next, 30)) << game.err();
+  const Box field{150, 60, 60, 30};
+  ASSERT_TRUE(game.clickUntil(next.centreX(), next.centreY(), [&] {
+    const auto now = game.picture();
+    return now && xdesktop::sameIn(*now, *shown.shots.at("battle"), field);
+  })) << "the tutorial did not close; " << game.err();
+
+  // The ford's square 4,4: 32-pixel squares under the 40-pixel wave bar.
+  ASSERT_TRUE(game.movePointer(4 * 32 + 16, 40 + 4 * 32 + 16));
+  ASSERT_TRUE(game.key("z"));
+  ASSERT_TRUE(game.key("Return"));
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("placed"), psi, 10))
+      << "Return on the square placed nobody: the psi did not drop to 20; " << game.err();
   EXPECT_TRUE(game.running()) << game.err();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GoldenImage.h"
+#include "TestFiles.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/CheckStyle.h"
 #include "kite/addons/ui/KtUI.h"
@@ -20,6 +21,7 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/text/KtText.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
@@ -390,6 +392,10 @@ TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnL
   EXPECT_EQ(options2->subState, nullptr) << "the rebuilt page closed itself on finish_load";
   EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
+  // The file keeps the size the window has again.
+  vellum::core::BackgroundWriter::flush();
+  const std::string saved = testfiles::readAll(Main::saveFolder() + "options.xml");
+  EXPECT_NE(saved.find("<size value=\"800,600\"/>"), std::string::npos) << saved;
 }
 
 // Cancel after a full-screen change writes the old flag back, which leaves full screen again.

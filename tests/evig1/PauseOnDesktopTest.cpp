@@ -126,6 +126,11 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
         << when << ": the battle did not show after its tutorial; " << game.err();
   };
   ASSERT_NO_FATAL_FAILURE(throughTutorial("first battle"));
+  // A tutorial closed once stays closed: a battle started again shows its field at once.
+  const auto battleShown = [&](const char* when) {
+    ASSERT_TRUE(game.waitForPicture(picture("battle"), menu, 30))
+        << when << ": the battle did not show; " << game.err();
+  };
 
   // The Menu button: the pause menu; its restart, confirmed, starts the battle afresh.
   ASSERT_TRUE(game.click(menu.centreX(), menu.centreY()));
@@ -133,7 +138,7 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
       << "the Menu button opened no pause menu; " << game.err();
   ASSERT_TRUE(game.clickWhenShown(shown, "restart", box("Popup_Confirmation:btn_affirm/label"), 10))
       << "no restart question; " << game.err();
-  ASSERT_NO_FATAL_FAILURE(throughTutorial("restarted battle"));
+  ASSERT_NO_FATAL_FAILURE(battleShown("restarted battle"));
 
   // By keys alone: Back (the summoning menu's class first), then Quit and its OK.
   game.movePointer(600, 450);
@@ -159,7 +164,7 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   ASSERT_TRUE(game.click(battleButton.centreX(), battleButton.centreY()));
   ASSERT_TRUE(game.clickWhenShown(shown, "preview", box("Popup_MapPreview:btn_begin/label"), 30))
       << game.err();
-  ASSERT_NO_FATAL_FAILURE(throughTutorial("battle entered again"));
+  ASSERT_NO_FATAL_FAILURE(battleShown("battle entered again"));
   const auto before = game.picture();
   ASSERT_TRUE(before);
   const Box field{0, 40, 640, 384};

@@ -415,10 +415,14 @@ void LevelUpGem::showEquipment() {
   txt_levelup->set_visible(false);
   bar->set_visible(false);
   auto [first, second] = shownItems();
-  auto show = [](const Ref<Item>& item, const Ref<KtUISprite>& sprite, const Text& text) {
+  // Beside a tall icon the centred power would hang over the card's bottom edge.
+  const double lowest = btn->y + btn->get_height() - UU::pt600(2);
+  auto show = [lowest](const Ref<Item>& item, const Ref<KtUISprite>& sprite, const Text& text) {
     sprite->set_visible(static_cast<bool>(item));
     text->set_visible(static_cast<bool>(item));
-    if (item) text->set_text(powerText(item));
+    if (!item) return;
+    text->set_text(powerText(item));
+    text->set_y(std::min(text->y, lowest - lineHeight(text)));
   };
   show(first, icon_item1, txt_item1);
   show(second, icon_item2, txt_item2);

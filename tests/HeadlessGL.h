@@ -61,7 +61,6 @@ class HeadlessGL {
   HeadlessGL(const HeadlessGL&) = delete;
   HeadlessGL& operator=(const HeadlessGL&) = delete;
 
- private:
   // SDL unloads the GL libraries when its video goes down, and the leak checker then cannot
   // tell the driver's own one-time allocations from ours: held open for the whole process,
   // they keep their names and the suppressions file can name them.
@@ -74,6 +73,8 @@ class HeadlessGL {
     }();
     (void)once;
   }
+
+ private:
   bool _started = false;
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;

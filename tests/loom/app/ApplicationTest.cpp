@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "HeadlessGL.h"
 #include "TempFolder.h"
 #include "evig1/XDesktop.h"
 #include "loom/app/Timer.h"
@@ -477,6 +478,9 @@ class WindowPlacementTest : public ::testing::Test {
     std::string why;
     desk = xdesktop::Desktop::start(1024, 768, false, why);
     if (!desk) GTEST_SKIP() << why;
+    // A window on X loads the GL drivers too, which SDL unloads again: held, their one-time
+    // allocations keep their names for the leak checker.
+    testing_gl::HeadlessGL::keepDriverLoaded();
     env.set("SDL_VIDEODRIVER", "x11");
     env.set("DISPLAY", desk->display().c_str());
     app = make<RecordingApp>();

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "CameraView.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -22,7 +23,6 @@
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
 #include "kite/text/KtText.h"
-#include "kite/text/KtTextAlign.h"
 #include "kite/ui/KtTypedButtonBase.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
@@ -65,16 +65,25 @@ struct Drawn {
   const kite::KtBasic* framedBy = nullptr;
   std::optional<Box> frame;
   bool isFrame = false;
+  // The zoom of the camera that draws it, and the part of the game that camera shows.
+  double zoom = 1;
+  Box view;
 };
 
+// The object's box where the camera that draws it shows it in the game.
 Box onScreen(kite::KtObject& o, double w, double h) {
-  Box b{o.x, o.y, w, h};
-  const auto& cam = kite::KtG::camera;
-  if (cam && cam->scroll && o.scrollFactor) {
-    b.x -= cam->scroll->x * o.scrollFactor->x;
-    b.y -= cam->scroll->y * o.scrollFactor->y;
-  }
-  return b;
+  const auto camera = o.get_camera();
+  const CameraView v = CameraView::of(camera.get());
+  const kite::math::KtPoint* factor = o.scrollFactor.get();
+  return {v.gameX(o.x, factor), v.gameY(o.y, factor), w * v.zoom, h * v.zoom};
+}
+
+// Its camera's zoom and view, for a drawn thing.
+void placeOnCamera(Drawn& d, kite::KtObject& o) {
+  const auto camera = o.get_camera();
+  const CameraView v = CameraView::of(camera.get());
+  d.zoom = v.zoom;
+  d.view = {v.viewX, v.viewY, v.viewW, v.viewH};
 }
 
 std::optional<std::string> widgetName(kite::KtBasic* b) {
@@ -170,6 +179,7 @@ class Walk {
     Drawn d;
     d.sprite = sprite;
     d.box = onScreen(*sprite, sprite->get_width(), sprite->get_height());
+    placeOnCamera(d, *sprite);
     d.layer = _layer;
     d.id = idOf(m.get());
     auto button = vellum::core::cast<kite::ui::KtTypedButtonBase>(m);
@@ -196,6 +206,7 @@ class Walk {
       Drawn l;
       l.sprite = label;
       l.box = onScreen(*label, label->get_width(), label->get_height());
+      placeOnCamera(l, *label);
       l.layer = _layer;
       l.labelOf = sprite.get();
       // A label set off outside its button (below a star, say) stands beside it too.
@@ -217,6 +228,7 @@ class Walk {
       Drawn p;
       p.sprite = piece;
       p.box = onScreen(*piece, piece->get_width(), piece->get_height());
+      placeOnCamera(p, *piece);
       p.layer = _layer;
       p.labelOf = of;
       p.labelGroup = &label;
@@ -247,34 +259,46 @@ bool paints(const Drawn& d, const Box& box, double px, double py) {
   return (pixels->getPixel32(bx, by) >> 24) > 0x20;
 }
 
-// The box the letters take inside the field, as its alignment places them.
+// The box the letters take inside the field, where the field's own layout places its lines
+// (a text with no alignment of its own lies at the left, as the field draws it).
 Box inked(const Drawn& d, kite::text::KtText& t) {
   const auto& field = t.textField;
-  const double tw = field->get_textWidth(), th = field->get_textHeight();
+  const double z = d.zoom;
   // The first line starts below the field's top gutter.
   constexpr double gutter = vellum::text::TextLayout::GUTTER;
   Box b = d.box;
-  b.y += gutter;
-  const double spare = b.w - tw;
-  using A = kite::text::KtTextAlign;
-  const A align = t.get_alignment();
-  if (align == A::CENTER) b.x += spare / 2;
-  else if (align == A::RIGHT) b.x += spare;
-  b.w = tw;
-  b.h = th;
+  b.y += gutter * z;
+  b.w = field->get_textWidth() * z;
+  b.h = field->get_textHeight() * z;
   // Lines left blank at the top (room kept for a name above) or at the end hold no letters.
   const int32_t lines = field->get_numLines();
   int32_t top = 0, bottom = 0;
   while (top < static_cast<int32_t>(t.text.size()) && t.text[top] == '\n') ++top;
   for (size_t i = t.text.size(); i > static_cast<size_t>(top) && t.text[i - 1] == '\n'; --i)
     ++bottom;
-  if (top + bottom < lines) {
-    for (int32_t i = 0; i < top; ++i) {
-      const double lh = field->getLineMetrics(i).height;
-      b.y += lh;
-      b.h -= lh;
-    }
-    for (int32_t i = lines - bottom; i < lines; ++i) b.h -= field->getLineMetrics(i).height;
+  if (top + bottom >= lines) {
+    top = 0;
+    bottom = 0;
+  }
+  for (int32_t i = 0; i < top; ++i) {
+    const double lh = field->getLineMetrics(i).height * z;
+    b.y += lh;
+    b.h -= lh;
+  }
+  for (int32_t i = lines - bottom; i < lines; ++i) b.h -= field->getLineMetrics(i).height * z;
+  // Across: from the leftmost line's start to the rightmost line's end, scrolled as drawn.
+  double left = 0, right = 0;
+  bool any = false;
+  for (int32_t i = top; i < lines - bottom; ++i) {
+    const auto m = field->getLineMetrics(i);
+    if (m.width <= 0) continue;
+    left = any ? std::min(left, m.x) : m.x;
+    right = any ? std::max(right, m.x + m.width) : m.x + m.width;
+    any = true;
+  }
+  if (any) {
+    b.x += (left - field->get_scrollH()) * z;
+    b.w = (right - left) * z;
   }
   return b;
 }
@@ -312,7 +336,8 @@ bool outsideFrame(const std::vector<Drawn>& all, size_t i, const Box& ink,
 }
 
 // Whether the letters of an earlier text of the same screen or dialog meet these: a heading
-// drawn into its body's first line.
+// drawn into its body's first line. Lines' boxes reach above and below the letters, so two
+// boxes that overlap meet only where the letters' own pixels touch.
 bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
   for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
     if (all[j].sprite == all[i].sprite) continue;
@@ -321,9 +346,15 @@ bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
     const Box o = inked(all[j], *other);
     if (o.w <= 0 || o.h <= 0) continue;
     // More than a pixel of rounding either way.
-    const double across = std::min(ink.x + ink.w, o.x + o.w) - std::max(ink.x, o.x);
-    const double down = std::min(ink.y + ink.h, o.y + o.h) - std::max(ink.y, o.y);
-    if (across > 1 && down > 1) return true;
+    const double left = std::max(ink.x, o.x), right = std::min(ink.x + ink.w, o.x + o.w);
+    const double top = std::max(ink.y, o.y), bottom = std::min(ink.y + ink.h, o.y + o.h);
+    if (right - left <= 1 || bottom - top <= 1) continue;
+    for (double y = std::floor(top); y < bottom; ++y)
+      for (double x = std::floor(left); x < right; ++x) {
+        if (!paints(all[i], all[i].box, x + 0.5, y + 0.5)) continue;
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+          if (paints(all[j], all[j].box, x + 0.5 + dx, y + 0.5 + dy)) return true;
+      }
   }
   return false;
 }
@@ -365,6 +396,8 @@ bool fits(const std::vector<Drawn>& all, size_t i, const kite::text::KtText& t, 
   const Box screen{0, 0, static_cast<double>(kite::KtG::width),
                    static_cast<double>(kite::KtG::height)};
   if (!screen.holds(ink, slack)) return false;
+  // The camera cuts what it draws outside its view (a battle narrower than the window).
+  if (!all[i].view.holds(ink, slack)) return false;
   // On a card the letters stay inside it, unless they stand on a picture drawn over it (the
   // bubble over a card's corner).
   const auto& card = all[i].card;

@@ -8,14 +8,16 @@ namespace gameDrive {
 // For the screen and then each open dialog, "texts <class>" and every shown text of it, in
 // drawing order, one line each:
 // `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
-// letters take, in game pixels as the main camera shows it. A button's label is named
+// letters take where the field's layout puts its lines, in the window: through the camera that
+// draws the text (its scroll, zoom and place), in game pixels (the window's up to 1,080 rows).
+// A button's label is named
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes
 // it under, else by the nearest named group's with "/#<n>" its place there; a text of a label
 // made of pieces (a tab's count and key beside its hero's head) is "<button>/label/<name>".
 // Lines left blank at the top of a text take no part in its box, which starts below the field's
 // top gutter.
-// fits=no: a line wider than its field, or the letters outside the screen or outside their
-// panel: a button's box for its label (not a check box's or radio's, nor a label its button
+// fits=no: a line wider than its field, or the letters outside the screen, outside the view of
+// the camera that draws them, or outside their panel: a button's box for its label (not a check box's or radio's, nor a label its button
 // sets off outside itself, as below a star: such a one stands beside it), else the last
 // picture drawn before the text under its middle and no smaller; or, for a text that starts
 // on a button drawn before it in its group (a card) and stands on no picture drawn over that

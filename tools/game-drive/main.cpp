@@ -8,6 +8,10 @@
 //                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
 //                   (LAYOUT/ROW/ID one nested in that, and so on: "shop/merch1/btn_buy"); a
 //                   widget whose centre lies outside the window is refused (exit 1)
+//   --hover WHAT    the pointer onto a widget named as --click names it (waited for as --click
+//                   does, at its centre through the camera that draws it) or onto the game's
+//                   pixel X,Y, with no press, then a frame: what shows under a resting pointer
+//                   (a tooltip) is reached by --frames after it
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
@@ -83,8 +87,10 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "CameraView.h"
 #include "DebuggerOverlay.h"
 #include "FrameTimes.h"
 #include "TextsReport.h"
@@ -171,7 +177,8 @@ struct Step {
 };
 
 const char* USAGE =
-    "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
+    "usage: game-drive [--until CLASS | --click ID | --hover ID|X,Y | --dismiss CLASS ID |\n"
+    "                   --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --time-scale X | --shot FILE | --battle |\n"
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
@@ -180,6 +187,7 @@ const char* USAGE =
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout, LAYOUT/ROW/ID deeper), then clicks its centre\n"
+    "  --hover ID|X,Y the pointer onto the shown widget ID or the game's pixel X,Y, no press\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
@@ -214,7 +222,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -411,6 +419,7 @@ class Driver {
       return -1;
     }
     if (step.kind == "--click") return click(step.value);
+    if (step.kind == "--hover") return hover(step.value);
     if (step.kind == "--dismiss") return dismiss(step.value);
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
     if (step.kind == "--key") return key(step.value);
@@ -755,21 +764,32 @@ class Driver {
     return sprite;
   }
 
-  // Game pixels to window pixels through the game object's placement on the stage, then a
-  // move, a press and a release each in a frame of its own, as a hand would.
-  int clickAt(double gameX, double gameY, const std::string& what) {
-    // Back through the scale mode (a window above 1,080 rows shows the game magnified), then
-    // from the game object to the window.
-    const vellum::geom::Point at = kite::KtG::game->localToGlobal(
+  // Game pixels to window pixels through the game object's placement on the stage: back
+  // through the scale mode (a window above 1,080 rows shows the game magnified), then from the
+  // game object to the window.
+  static vellum::geom::Point inWindow(double gameX, double gameY) {
+    return kite::KtG::game->localToGlobal(
         {kite::input::KtPointer::fromGlobalX(gameX), kite::input::KtPointer::fromGlobalY(gameY)});
-    const double x = at.x, y = at.y;
+  }
+
+  // The pointer moved onto the game pixel, in a frame of its own.
+  int moveTo(double gameX, double gameY, const std::string& what) {
+    const vellum::geom::Point at = inWindow(gameX, gameY);
     auto window = _app->get_window();
     if (!window) {
       std::fprintf(stderr, "%s: the game has no window\n", what.c_str());
       return 1;
     }
-    _app->onMouseMove(*window, x, y);
-    if (!frame()) return ended();
+    _app->onMouseMove(*window, at.x, at.y);
+    return frame() ? -1 : ended();
+  }
+
+  // A move, a press and a release each in a frame of its own, as a hand would.
+  int clickAt(double gameX, double gameY, const std::string& what) {
+    if (const int code = moveTo(gameX, gameY, what); code >= 0) return code;
+    const vellum::geom::Point at = inWindow(gameX, gameY);
+    const double x = at.x, y = at.y;
+    auto window = _app->get_window();
     _app->onMouseDown(*window, x, y, 0);
     if (!frame()) return ended();
     _app->onMouseUp(*window, x, y, 0);
@@ -777,17 +797,25 @@ class Driver {
     return -1;
   }
 
+  // X and Y of "X,Y", when the text is two numbers and a comma.
+  static std::optional<std::pair<double, double>> pointOf(const std::string& xy) {
+    const size_t comma = xy.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    size_t usedX = 0, usedY = 0;
+    const std::string xs = xy.substr(0, comma), ys = xy.substr(comma + 1);
+    const double x = vellum::core::Num::parseFloat(xs, &usedX);
+    const double y = vellum::core::Num::parseFloat(ys, &usedY);
+    if (usedX != xs.size() || usedY != ys.size() || xs.empty() || ys.empty() || !std::isfinite(x) ||
+        !std::isfinite(y))
+      return std::nullopt;
+    return std::pair<double, double>(x, y);
+  }
+
   int pointOrSquare(const Step& step) {
     const std::string& xy = step.value;
-    const size_t comma = xy.find(',');
-    size_t usedX = 0, usedY = 0;
-    const std::string xs = xy.substr(0, comma);
-    const std::string ys = comma == std::string::npos ? std::string() : xy.substr(comma + 1);
-    const double sx = vellum::core::Num::parseFloat(xs, &usedX);
-    const double sy = vellum::core::Num::parseFloat(ys, &usedY);
-    if (comma == std::string::npos || usedX != xs.size() || usedY != ys.size() || xs.empty() ||
-        ys.empty())
-      return commandLine().refuse(step.kind + ": \"" + xy + "\" is not X,Y");
+    const auto point = pointOf(xy);
+    if (!point) return commandLine().refuse(step.kind + ": \"" + xy + "\" is not X,Y");
+    const auto [sx, sy] = *point;
     if (step.kind == "--point") return clickAt(sx, sy, "--point " + xy);
     auto b = vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
     if (!b || !b->_battlefield) {
@@ -831,43 +859,63 @@ class Driver {
     return -1;
   }
 
-  int click(const std::string& id) {
+  // The game pixel of the centre of the widget ID once it is shown uncovered, as the camera
+  // that draws it shows it, or the exit code when none comes or it lies outside the window.
+  std::variant<std::pair<double, double>, int> widgetCentre(const std::string& step,
+                                                            const std::string& id) {
     Ref<kite::KtObject> widget;
     for (int i = 0; !(widget = visibleWidget(id)) || covered(); ++i) {
       if (i == kMaxWait) {
-        std::fprintf(stderr, "--click %s: after %d frames no such widget is shown uncovered (state %s)\n",
-                     id.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
+        std::fprintf(stderr, "%s %s: after %d frames no such widget is shown uncovered (state %s)\n",
+                     step.c_str(), id.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
         return 1;
       }
       if (!frame()) return ended();
     }
-    const auto [x, y] = onMainCamera(widget->scrollFactor.get(), widget->x + widget->get_width() * 0.5,
-                                     widget->y + widget->get_height() * 0.5);
+    const auto camera = widget->get_camera();
+    const auto [x, y] = onCamera(camera.get(), widget->scrollFactor.get(),
+                                 widget->x + widget->get_width() * 0.5,
+                                 widget->y + widget->get_height() * 0.5);
     // A player's pointer cannot reach a control beyond the window's edge; neither does this.
     if (!(x >= 0 && y >= 0 && x < kite::KtG::width && y < kite::KtG::height)) {
-      std::fprintf(stderr, "--click %s: the widget's centre %s,%s lies outside the %dx%d window\n",
-                   id.c_str(), vellum::core::Num::toText(x).c_str(),
+      std::fprintf(stderr, "%s %s: the widget's centre %s,%s lies outside the %dx%d window\n",
+                   step.c_str(), id.c_str(), vellum::core::Num::toText(x).c_str(),
                    vellum::core::Num::toText(y).c_str(), kite::KtG::width, kite::KtG::height);
       return 1;
     }
+    return std::pair<double, double>(x, y);
+  }
+
+  int click(const std::string& id) {
+    const auto at = widgetCentre("--click", id);
+    if (const int* code = std::get_if<int>(&at)) return *code;
+    const auto [x, y] = std::get<std::pair<double, double>>(at);
     return clickAt(x, y, "--click " + id);
   }
 
-  // The game pixel where the main camera shows the point X,Y of a layer of that scroll factor
-  // (none: the battle map's): the scroll for the layer, then its place and zoom in the game (a battle's camera stands centred in a
-  // window wider than the battle), as the pointer's reading back undoes it.
+  // The pointer onto the game pixel X,Y, else onto the widget of that name, and no press.
+  int hover(const std::string& what) {
+    if (what.empty()) return commandLine().refuse("--hover needs a widget or X,Y");
+    if (const auto point = pointOf(what)) return moveTo(point->first, point->second, "--hover " + what);
+    const auto at = widgetCentre("--hover", what);
+    if (const int* code = std::get_if<int>(&at)) return *code;
+    const auto [x, y] = std::get<std::pair<double, double>>(at);
+    return moveTo(x, y, "--hover " + what);
+  }
+
+  // The game pixel where the camera shows the point X,Y of a layer of that scroll factor
+  // (none: the battle map's): the scroll for the layer, then its place and zoom in the game (a
+  // battle's camera stands centred in a window wider than the battle), as the pointer's
+  // reading back undoes it.
+  static std::pair<double, double> onCamera(const kite::KtCamera* camera,
+                                            const kite::math::KtPoint* scrollFactor, double x,
+                                            double y) {
+    const gameDrive::CameraView v = gameDrive::CameraView::of(camera);
+    return {v.gameX(x, scrollFactor), v.gameY(y, scrollFactor)};
+  }
   static std::pair<double, double> onMainCamera(const kite::math::KtPoint* scrollFactor,
                                                 double x, double y) {
-    const auto& cam = kite::KtG::camera;
-    if (!cam) return {x, y};
-    if (cam->scroll && scrollFactor) {
-      x -= cam->scroll->x * scrollFactor->x;
-      y -= cam->scroll->y * scrollFactor->y;
-    }
-    if (cam->zoom == 0) return {x, y};
-    const double shift = cam->zoom - cam->initialZoom;
-    return {x * cam->zoom - cam->width * 0.5 * shift + cam->x,
-            y * cam->zoom - cam->height * 0.5 * shift + cam->y};
+    return onCamera(kite::KtG::camera.get(), scrollFactor, x, y);
   }
 
   // The open dialog (sub-state at any depth) of the class, or none.

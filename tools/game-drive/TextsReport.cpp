@@ -17,6 +17,7 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUIGroup.h"
@@ -68,6 +69,8 @@ struct Drawn {
   // The zoom of the camera that draws it, and the part of the game that camera shows.
   double zoom = 1;
   Box view;
+  // A widget of the UI layer (not a picture of the game's world, nor the pointer).
+  bool widget = false;
 };
 
 // The object's box where the camera that draws it shows it in the game.
@@ -194,6 +197,7 @@ class Walk {
     }
     d.framedBy = _framedBy;
     d.frame = _frame;
+    d.widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get()) != nullptr;
     drawn.push_back(d);
     if (button) _card = drawn.size() - 1;
     if (button && button->get_spriteLabel() && button->get_spriteLabel()->visible &&
@@ -349,11 +353,21 @@ bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
     const double left = std::max(ink.x, o.x), right = std::min(ink.x + ink.w, o.x + o.w);
     const double top = std::max(ink.y, o.y), bottom = std::min(ink.y + ink.h, o.y + o.h);
     if (right - left <= 1 || bottom - top <= 1) continue;
+    // A picture drawn between the two hides the earlier letters there (a tooltip's box).
+    auto hidden = [&](double px, double py) {
+      for (size_t k = j + 1; k < i; ++k)
+        if (!vellum::core::cast<kite::text::KtText>(all[k].sprite) &&
+            paints(all[k], all[k].box, px, py))
+          return true;
+      return false;
+    };
     for (double y = std::floor(top); y < bottom; ++y)
       for (double x = std::floor(left); x < right; ++x) {
         if (!paints(all[i], all[i].box, x + 0.5, y + 0.5)) continue;
         for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-          if (paints(all[j], all[j].box, x + 0.5 + dx, y + 0.5 + dy)) return true;
+          if (paints(all[j], all[j].box, x + 0.5 + dx, y + 0.5 + dy) &&
+              !hidden(x + 0.5 + dx, y + 0.5 + dy))
+            return true;
       }
   }
   return false;
@@ -486,6 +500,68 @@ std::vector<std::string> shownTexts() {
                     (hidden ? "yes" : "no") + " \"" + quoted(text->text) + "\"");
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);
+  return lines;
+}
+
+std::vector<std::string> fitReport() {
+  Walk walk;
+  std::vector<Ref<kite::KtState>> layers;
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
+    if (vellum::core::cast<kite::addons::transition::Transition>(s)) continue;
+    layers.push_back(s);
+    walk.state(s, layers.size() - 1);
+  }
+  const double W = kite::KtG::width, H = kite::KtG::height;
+  const Box window{0, 0, W, H};
+  // A pixel of rounding either way is no cut.
+  constexpr double slack = 1;
+  std::vector<std::string> lines;
+  for (size_t layer = 0; layer < layers.size(); ++layer) {
+    const std::string name(layers[layer]->getClass().simpleName());
+    std::vector<std::string> out;
+    // A screen that keeps some widgets still while its world scrolls (the map's menu bar) is
+    // placed by those; the world's own widgets stand where the world puts them.
+    bool still = false;
+    for (const Drawn& d : walk.drawn)
+      if (d.layer == layer && d.widget && d.sprite->scrollFactor &&
+          d.sprite->scrollFactor->x == 0 && d.sprite->scrollFactor->y == 0)
+        still = true;
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const Drawn& d : walk.drawn) {
+      if (d.layer != layer || !d.widget || d.sprite->alpha <= 0) continue;
+      // A region only marks a place; nothing of it is drawn.
+      if (vellum::core::cast<kite::addons::ui::KtUIRegion>(d.sprite)) continue;
+      const Box b = extent(d);
+      if (b.w <= 0 || b.h <= 0) continue;
+      // The view of the camera that draws it cuts it as the window's edge would.
+      if (!window.holds(b, slack) || !d.view.holds(b, slack))
+        out.push_back("out " + name + " " + d.id + " " + number(b.x) + "," + number(b.y) + " " +
+                      number(b.w) + "x" + number(b.h));
+      // Backgrounds and bands that span the window place nothing.
+      if (b.w >= W - slack || b.h >= H - slack) continue;
+      if (still && d.sprite->scrollFactor &&
+          (d.sprite->scrollFactor->x != 0 || d.sprite->scrollFactor->y != 0))
+        continue;
+      const double x0 = std::max(b.x, 0.0), y0 = std::max(b.y, 0.0);
+      const double x1 = std::min(b.x + b.w, W), y1 = std::min(b.y + b.h, H);
+      if (x1 <= x0 || y1 <= y0) continue;
+      left = any ? std::min(left, x0) : x0;
+      top = any ? std::min(top, y0) : y0;
+      right = any ? std::max(right, x1) : x1;
+      bottom = any ? std::max(bottom, y1) : y1;
+      any = true;
+    }
+    std::string head = "fit " + name + " window=" + number(W) + "x" + number(H) + " content=";
+    if (any)
+      head += number(left) + "," + number(top) + " " + number(right - left) + "x" +
+              number(bottom - top) + " off=" + number((left + right - W) / 2) + "," +
+              number((top + bottom - H) / 2);
+    else
+      head += "none";
+    lines.push_back(head);
+    lines.insert(lines.end(), out.begin(), out.end());
+  }
   return lines;
 }
 

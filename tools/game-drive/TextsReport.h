@@ -34,4 +34,16 @@ namespace gameDrive {
 // backslash or a line break in the text is written \", \\ and \n.
 std::vector<std::string> shownTexts();
 
+// For the screen and then each open dialog, how its widgets (of the UI layer: not the game's
+// world, nor the pointer) stand in the window, placed as for the texts above:
+// `fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>` (or `content=none`), the
+// box its widgets take inside the window but those that span its width or its height
+// (backgrounds, bands) and, on a screen that keeps some widgets still while its world scrolls
+// (the map's menu bar), those of the world; and how far that box's middle stands from the
+// window's; then
+// `out <class> <widget id> <x>,<y> <w>x<h>` for each shown widget (a text: its letters) that
+// leaves the window or the view of the camera that draws it. A region, which only marks a
+// place, is no widget here.
+std::vector<std::string> fitReport();
+
 }  // namespace gameDrive

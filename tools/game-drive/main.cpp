@@ -51,6 +51,11 @@
 //   --texts         prints one line a shown text of the screen and its open dialogs:
 //                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \"<text>\""
 //                   (see TextsReport.h)
+//   --fit           prints for the screen and each open dialog where its widgets stand in the
+//                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
+//                   (content=none when nothing but backgrounds shows), then
+//                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
+//                   window (see TextsReport.h)
 //   --party         prints one line a member of the party in play, the protected hero first:
 //                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
 //                   (the worn items as <class>-<type>-<level> joined by ",", "-" for none), then
@@ -182,6 +187,7 @@ const char* USAGE =
     "                   --key NAME | --frames N | --time-scale X | --shot FILE | --battle |\n"
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
+    "                   --fit |\n"
     "                   --debugger | --heap | --frame-table N]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
@@ -208,6 +214,8 @@ const char* USAGE =
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
     "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
+    "  --fit          prints \"fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>\"\n"
+    "                 and \"out <class> <id> <x>,<y> <w>x<h>\" for each widget leaving the window\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
@@ -221,7 +229,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--debugger").flag("--heap").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -451,6 +459,11 @@ class Driver {
     }
     if (step.kind == "--texts") {
       for (const auto& line : gameDrive::shownTexts()) std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      return -1;
+    }
+    if (step.kind == "--fit") {
+      for (const auto& line : gameDrive::fitReport()) std::printf("%s\n", line.c_str());
       std::fflush(stdout);
       return -1;
     }
@@ -774,12 +787,12 @@ class Driver {
 
   // The pointer moved onto the game pixel, in a frame of its own.
   int moveTo(double gameX, double gameY, const std::string& what) {
-    const vellum::geom::Point at = inWindow(gameX, gameY);
     auto window = _app->get_window();
-    if (!window) {
-      std::fprintf(stderr, "%s: the game has no window\n", what.c_str());
+    if (!window || !kite::KtG::game) {
+      std::fprintf(stderr, "%s: the game has no window yet\n", what.c_str());
       return 1;
     }
+    const vellum::geom::Point at = inWindow(gameX, gameY);
     _app->onMouseMove(*window, at.x, at.y);
     return frame() ? -1 : ended();
   }

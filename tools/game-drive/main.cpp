@@ -6,7 +6,8 @@
 //                   the main camera shows it, for a widget of a scrolling layer);
 //                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group,
 //                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
-//                   (LAYOUT/ROW/ID one nested in that, and so on: "shop/merch1/btn_buy"); a
+//                   (LAYOUT/ROW/ID one nested in that, and so on: "shop/merch1/btn_buy"),
+//                   GROUP/#N the N-th member (from 0) of the group GROUP ("icons/#0"); a
 //                   widget whose centre lies outside the window is refused (exit 1)
 //   --hover WHAT    the pointer onto a widget named as --click names it (waited for as --click
 //                   does, at its centre through the camera that draws it) or onto the game's
@@ -114,6 +115,7 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
+#include "kite/group/KtTypedGroupBase.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/system/debug/KtDebugger.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
@@ -737,12 +739,26 @@ class Driver {
   // The widget when it is on screen: it and every group above it visible.
   // "STEPPER:plus" and "STEPPER:minus" name a stepper's buttons, "GROUP:RADIO" the radio of
   // that id in a radio group. "OUTER/ID" names the widget ID inside the shown layout OUTER of
-  // the screen (a save slot's button), whose widgets stand in the screen's coordinates.
+  // the screen (a save slot's button), whose widgets stand in the screen's coordinates;
+  // "GROUP/#N" the N-th member (from 0) of the group GROUP, for the unnamed widgets a screen
+  // adds to a group of its layout (the map preview's enemies).
   static Ref<kite::KtObject> visibleWidget(const std::string& id) {
     auto ui = innermostUI();
     if (!ui) return nullptr;
     Ref<kite::KtObject> sprite;
-    if (id.find('/') != std::string::npos) {
+    if (const size_t mark = id.rfind("/#"); mark != std::string::npos && mark > 0) {
+      const std::string n = id.substr(mark + 2);
+      Ref<kite::KtObject> whole = visibleWidget(id.substr(0, mark));
+      // A group of the layout is indexed among its groups, not its widgets.
+      if (!whole) {
+        auto named = ui->getGroup(id.substr(0, mark), true);
+        if (named && named->visible && named->exists) whole = named;
+      }
+      auto* group = kite::group::KtTypedGroupBase::resolveGroup(whole.get());
+      const int index = frameCount(n);
+      if (!group || n.empty() || index < 0 || index >= group->length) return nullptr;
+      sprite = vellum::core::cast<kite::KtObject>(group->basicMemberAt(index));
+    } else if (id.find('/') != std::string::npos) {
       // Each part but the last names a shown layout inside the one before.
       auto outer = ui;
       size_t from = 0;

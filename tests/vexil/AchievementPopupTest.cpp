@@ -19,6 +19,8 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/text/KtText.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/VEXILPopUp.h"
@@ -26,6 +28,7 @@
 #include "vexil/progress/AchievementData.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -184,6 +187,49 @@ TEST_F(AchievementPopupTest, ThePictureFollowsTheCutsceneArtAndTheTextsStackBesi
     EXPECT_EQ(b->title->get_fieldWidth(), 280 - (10 + 50 + 5));
     EXPECT_EQ(b->subtitle->y, b->title->y + b->title->get_height() + 1);
     EXPECT_EQ(b->description->y, b->subtitle->y + b->subtitle->get_height() + 1);
+    b->destroy();
+  }
+}
+
+// The banner shows an achievement's sentence, not the note after its "*" (the options page's
+// footnote) nor the mark; the description's last line ends inside the plate, in smaller
+// letters when the sentence needs more lines than the plate has room for.
+TEST_F(AchievementPopupTest, TheDescriptionIsTheSentenceAloneAndEndsInsideThePlate) {
+  struct Case {
+    const char* desc;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Raise the keeper to level 5.*A keeper raised in another slot counts too.",
+       "Raise the keeper to level 5."},
+      {"Win a battle.", "Win a battle."},
+      {"Hold every ford and weir of the campaign with no defender lost and no enemy through.",
+       nullptr},
+  };
+  std::string table = "FLAG\tTEXT\n";
+  for (size_t i = 0; i < std::size(cases); ++i)
+    table += "$D" + std::to_string(i) + "\t" + cases[i].desc + "\n";
+  addText("assets/locales/index.xml",
+          "<data><file id='ui' value='ui.tsv'/><locale id='en-US' is_default='true' sort='1'/>"
+          "</data>");
+  addText("assets/locales/en-US/ui.tsv", table);
+  hub->LOCALE_DATA = make<LexiconEx>();
+  hub->LOCALE_DATA->init("en-US", nullptr, true, true);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.desc);
+    auto r = record();
+    r->desc = "$D" + std::to_string(i);
+    auto b = make<AchievementPopup>(r, nullptr);
+    if (c.shown) {
+      EXPECT_EQ(b->description->text, c.shown);
+    } else {
+      EXPECT_GT(b->description->textField->get_numLines(), 1);
+    }
+    EXPECT_EQ(b->description->text.find('*'), std::string::npos);
+    const double bottom = b->description->y - b->y + vellum::text::TextLayout::GUTTER +
+                          b->description->textField->get_textHeight();
+    EXPECT_LE(bottom, b->background->get_height());
     b->destroy();
   }
 }

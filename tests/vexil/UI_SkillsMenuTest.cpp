@@ -482,6 +482,14 @@ TEST_F(SkillsMenuTest, TheDescriptionBoxHoldsEveryLineItShows) {
   menu->viewSkill("root");
   EXPECT_GT(menu->txt_skill_desc_col1->textField->get_numLines(), 5)
       << menu->txt_skill_desc_col1->text;
+  // A table longer than the screen is tall grows the box up to the screen's top, no further.
+  Rows many{{"target", "a"}};
+  for (int i = 0; i < 60; ++i) many.push_back({"dmg", std::to_string(i)});
+  for (int32_t level = 0; level <= 3; ++level) lm.levels[level] = rows(many);
+  menu->viewSkill("root");
+  EXPECT_DOUBLE_EQ(panel->y, 0) << "the box's top at the screen's";
+  EXPECT_DOUBLE_EQ(panel->y + panel->get_height(), 590) << "the bottom stays";
+  EXPECT_GE(menu->txt_skill_name->y, 0);
 }
 
 TEST_F(SkillsMenuTest, PointerOverAnOrbDescribesItAndAClickSpends) {

@@ -19,6 +19,8 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/UU.h"
@@ -55,6 +57,28 @@ Ref<FontDef> scaled(const Ref<FontDef>& def) {
 }
 
 int32_t scaledMetric(int32_t value) { return vellum::core::Num::toInt(value * UU::pt600(1), 0); }
+
+// The banner holds the achievement's sentence; what follows a "*" is the note the options
+// page sets below its list, and the mark is that page's.
+std::string sentenceOf(const std::string& desc) {
+  std::string text = desc.substr(0, desc.find('*'));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+// Smaller letters, down to two thirds of the style's, until the text's last line ends above
+// the plate's bottom edge.
+void fitInPlate(kite::text::KtText& text, double plateH) {
+  const int32_t floor = std::max(6, text.get_size() * 2 / 3);
+  auto bottom = [&] {
+    return text.y + vellum::text::TextLayout::GUTTER + text.textField->get_textHeight();
+  };
+  text.calcFrame(true);
+  while (text.textField && text.get_size() > floor && bottom() > plateH) {
+    text.set_size(text.get_size() - 1);
+    text.calcFrame(true);
+  }
+}
 
 }  // namespace
 
@@ -111,9 +135,10 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
 
   description = make<kite::text::KtText>(
       textX, subtitle->y + subtitle->get_height() + CONTENT_SPACING_Y, fieldW,
-      UU::sysTxt(fieldText(record, "desc")));
+      sentenceOf(UU::sysTxt(fieldText(record, "desc"))));
   add(description);
   bodyDef->applyKt(description);
+  fitInPlate(*description, plateH);
 
   set_x(KtG::width - plateW);
   set_y(-plateH);

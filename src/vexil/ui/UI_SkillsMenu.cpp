@@ -213,9 +213,16 @@ void UI_SkillsMenu::fitDescription() {
   }
   // The box's bottom where the layout put it, whatever an earlier description grew.
   double boxBottom = skill_desc_panel->y + skill_desc_panel->get_height();
+  double boxTop = skill_desc_panel->y;
   for (const auto& l : _descLayout)
-    if (l.widget == skill_desc_panel) boxBottom = l.y + l.height;
-  const double grow = std::max(0.0, std::ceil(body + UU::pt600(2) - boxBottom));
+    if (l.widget == skill_desc_panel) {
+      boxBottom = l.y + l.height;
+      boxTop = l.y;
+    }
+  // Up to the screen's top and no further: a longer description is cut at the box's foot
+  // rather than the box leaving the window.
+  const double grow =
+      std::min(std::max(0.0, std::ceil(body + UU::pt600(2) - boxBottom)), std::max(0.0, boxTop));
   for (const auto& l : _descLayout) {
     l.widget->set_y(l.widget->y - grow);
     if (vellum::core::cast<kite::text::KtText>(l.widget) || l.height <= 0) continue;

@@ -149,7 +149,8 @@ class UI_SkillsMenu : public CustomUIGroup {
   // The description's panel, overlays and texts in one box of their own, in their drawing order.
   void boxDescription();
   // The box holds every line it shows: the note goes under the lines above it, and the box
-  // grows upward, its bottom kept, by what the note would hang below it.
+  // grows upward, its bottom kept, by what the note would hang below it, up to the screen's
+  // top.
   void fitDescription();
 
   // The description box and where the layout put its members.

@@ -1,0 +1,297 @@
+// Every screen of the road at the window sizes players meet, as the game driver's --fit and
+// --texts steps report it: no widget and no text leaves the window, no text its box, and each
+// screen's and dialog's widgets stand where the 800x600 design puts them scaled by the
+// window's height and centred across.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameDriveRun.h"
+#include "TempFolder.h"
+#include "vellum/display/BitmapData.h"
+
+namespace {
+
+struct WindowSize {
+  int w, h;
+  std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+const WindowSize SIZES[] = {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
+
+// A stop of the road: the steps from the stop before, after which every screen and dialog on
+// show is judged.
+struct Stop {
+  const char* name;
+  const char* steps;
+};
+const Stop ROAD[] = {
+    {"language chooser", "--until State_LoadGame --frames 30"},
+    {"title", "--click btn_affirm --until State_Title --frames 60"},
+    {"options", "--click btn_options --frames 30"},
+    {"video page", "--click btn_video --frames 30"},
+    {"save menu",
+     "--click btn_cancel --frames 30 --click btn_close --frames 30 --click btn_saves --until "
+     "State_SaveMenu --frames 30"},
+    {"new game", "--click slot_1/btn_new --frames 30"},
+    {"you got", "--click btn_default --until State_YouGot --frames 30"},
+    {"world map", "--click btn_continue --until State_Overworld --frames 60"},
+    {"map menu", "--key ESCAPE --frames 30"},
+    {"journal", "--click btn_cancel --frames 30 --click journal_btn --frames 40"},
+    {"party", "--click btn_close --frames 30 --click party_btn --frames 40"},
+    {"skills", "--click btn_skills --frames 60"},
+    {"equip", "--click btn_equip --frames 30"},
+    {"map preview", "--click continue --until State_Overworld --click btn_battle --frames 30"},
+    {"enemy tooltip", "--hover icons/#1 --frames 40"},
+    {"battle tutorial", "--click btn_begin --until State_Battle --frames 300"},
+    {"battle", "--dismiss Popup_Tutorial btn_next --frames 100"},
+    // Back closes the summoning menu's class, then opens the menu.
+    {"pause menu", "--key Backspace --frames 10 --key Backspace --frames 30"},
+    {"rewards", "--call instaVictory --until State_Party --frames 60"},
+    {"found", "--click continue --until State_YouGot --frames 30"},
+    {"town",
+     "--click btn_continue --until State_Overworld --frames 600 --pearl 2 --click btn_town "
+     "--frames 30 --click btn_begin --until State_Town --frames 30"},
+    {"shop", "--dismiss Popup_Tutorial btn_next --frames 10 --click btn_item_0 --frames 40"},
+    {"cutscene",
+     "--click btn_close_shop --frames 30 --click btn_talk --until State_Cutscene --frames 120"},
+    {"map again", "--click btn_skip --until State_Overworld --frames 30"},
+};
+
+// The stops that fail at a size while the screens are being laid out for the window: the
+// list to empty as each screen is. A pair that fits now is no failure (it is named in the
+// test's output, to be taken off the list).
+struct KnownMisfit {
+  const char* stop;
+  const char* size;
+};
+const std::vector<KnownMisfit> KNOWN_MISFITS = {
+    // KNOWN-LIST
+};
+
+bool knownMisfit(const std::string& stop, const std::string& size) {
+  return std::any_of(KNOWN_MISFITS.begin(), KNOWN_MISFITS.end(),
+                     [&](const KnownMisfit& k) { return stop == k.stop && size == k.size; });
+}
+
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// A screen or dialog as a stop's report gave it.
+struct Layer {
+  std::string name;
+  std::optional<Box> content;
+};
+
+struct Report {
+  std::vector<Layer> layers;
+  // What leaves the window or its box, a line each.
+  std::vector<std::string> faults;
+};
+
+// The reports of a run, one a stop reached: a report is the "fit" and "out" lines of a --fit
+// step and the "texts" and "text" lines of the --texts step after it.
+std::vector<Report> reportsOf(const std::string& out) {
+  static const std::regex fit(
+      R"re(^fit (\S+) window=\d+x\d+ content=(?:none|(-?\d+),(-?\d+) (\d+)x(\d+) off=\S+)$)re");
+  static const std::regex text(R"re(^text (\S+) (-?\d+,-?\d+ \d+x\d+) fits=(yes|no) .*$)re");
+  std::vector<Report> reports;
+  bool inFit = false;
+  std::string where;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, fit)) {
+      if (!inFit) reports.emplace_back();
+      inFit = true;
+      Layer layer{m[1], std::nullopt};
+      if (m[2].matched)
+        layer.content = Box{std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
+      reports.back().layers.push_back(layer);
+      continue;
+    }
+    inFit = inFit && l.rfind("out ", 0) == 0;
+    if (reports.empty()) continue;
+    if (l.rfind("out ", 0) == 0) reports.back().faults.push_back(l);
+    if (l.rfind("texts ", 0) == 0) where = l.substr(6);
+    if (std::regex_match(l, m, text) && m[3] == "no")
+      reports.back().faults.push_back("text " + where + " " + std::string(m[1]) + " " +
+                                      std::string(m[2]) + " does not fit");
+  }
+  return reports;
+}
+
+struct RoadRun {
+  gameDriveRun::DriveRun run;
+  std::vector<Report> reports;
+};
+
+RoadRun driveRoad(const WindowSize& size) {
+  std::string steps;
+  for (const Stop& stop : ROAD) steps += std::string(" ") + stop.steps + " --fit --texts";
+  RoadRun r{gameDriveRun::drive(steps + " -- -nosplash -window " + size.name()), {}};
+  r.reports = reportsOf(r.run.out);
+  return r;
+}
+
+// How far the middle of the content stands from where the 800x600 design's middle lands in
+// this window: scaled by the window's height and centred across.
+std::pair<double, double> offDesign(const Box& here, const Box& design, const WindowSize& size) {
+  const double k = size.h / 600.0;
+  const double cx = here.x + here.w / 2, cy = here.y + here.h / 2;
+  const double dx = design.x + design.w / 2 - 400, dy = design.y + design.h / 2 - 300;
+  return {cx - (size.w / 2.0 + dx * k), cy - (size.h / 2.0 + dy * k)};
+}
+
+// More than this is off centre: the rounding of a scaled layout's lengths is less.
+constexpr double OFF_CENTRE = 4;
+
+std::string number(double v) { return std::to_string(std::lround(v)); }
+
+TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
+  std::vector<std::future<RoadRun>> runs;
+  for (const WindowSize& size : SIZES)
+    runs.push_back(std::async(std::launch::async, driveRoad, size));
+  std::vector<RoadRun> done;
+  for (auto& r : runs) done.push_back(r.get());
+  const RoadRun& design = done[0];
+  ASSERT_TRUE(WIFEXITED(design.run.status));
+  ASSERT_EQ(WEXITSTATUS(design.run.status), 0) << design.run.out << design.run.err;
+  ASSERT_EQ(design.reports.size(), std::size(ROAD)) << design.run.out;
+
+  std::string unexpected, fitsNow;
+  for (size_t s = 0; s < std::size(SIZES); ++s) {
+    const WindowSize& size = SIZES[s];
+    const RoadRun& r = done[s];
+    const bool ended = WIFEXITED(r.run.status) && WEXITSTATUS(r.run.status) == 0;
+    for (size_t n = 0; n < std::size(ROAD); ++n) {
+      const std::string stop = ROAD[n].name;
+      std::vector<std::string> faults;
+      if (n >= r.reports.size()) {
+        // The road stopped before it: a control out of reach, say.
+        faults.push_back(n == r.reports.size() ? "the road stopped: " + r.run.err
+                                               : "not reached");
+      } else {
+        const Report& here = r.reports[n];
+        faults = here.faults;
+        const Report& at800 = design.reports[n];
+        for (size_t i = 0; s > 0 && i < here.layers.size(); ++i) {
+          const Layer& layer = here.layers[i];
+          if (i >= at800.layers.size() || at800.layers[i].name != layer.name) {
+            faults.push_back(layer.name + " is not what the design shows there");
+            continue;
+          }
+          if (!layer.content || !at800.layers[i].content) continue;
+          const auto [dx, dy] = offDesign(*layer.content, *at800.layers[i].content, size);
+          if (std::abs(dx) > OFF_CENTRE || std::abs(dy) > OFF_CENTRE)
+            faults.push_back(layer.name + " off centre by " + number(dx) + "," + number(dy));
+        }
+      }
+      if (n + 1 == std::size(ROAD) && n < r.reports.size() && !ended)
+        faults.push_back("the road ended with an error: " + r.run.err);
+      const bool known = knownMisfit(stop, size.name());
+      if (faults.empty() && known) fitsNow += "  {\"" + stop + "\", \"" + size.name() + "\"},\n";
+      if (faults.empty() || known) continue;
+      unexpected += stop + " at " + size.name() + ":\n";
+      for (const auto& f : faults) unexpected += "  " + f + "\n";
+    }
+  }
+  if (!fitsNow.empty())
+    std::cout << "Known misfits that fit now (take them off the list):\n" << fitsNow;
+  EXPECT_EQ(unexpected, "");
+}
+
+// Whether the picture shows letters in the box: two colours there of which the rarer takes a
+// few pixels (ink on a ground), not one flat colour.
+bool inkIn(const vellum::display::BitmapData& shot, int x, int y, int w, int h) {
+  std::map<uint32_t, int> counts;
+  for (int j = std::max(0, y); j < std::min(shot.height(), y + h); ++j)
+    for (int i = std::max(0, x); i < std::min(shot.width(), x + w); ++i)
+      ++counts[shot.getPixel32(i, j) | 0xFF000000u];
+  if (counts.size() < 2) return false;
+  int most = 0, all = 0;
+  for (const auto& [colour, n] : counts) {
+    most = std::max(most, n);
+    all += n;
+  }
+  return all - most >= 4;
+}
+
+struct TextAt {
+  std::string id;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool fits = false;
+};
+
+std::vector<TextAt> textsOf(const std::string& out, const std::string& layer) {
+  static const std::regex line(R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) .*$)re");
+  std::vector<TextAt> texts;
+  std::string where;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("texts ", 0) == 0) where = l.substr(6);
+    std::smatch m;
+    if (where == layer && std::regex_match(l, m, line))
+      texts.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
+                       m[6] == "yes"});
+  }
+  return texts;
+}
+
+// The reports stand where the window shows things: at 1280x720 the battle's texts, drawn
+// through a camera placed in the window, are reported where their letters are seen; the map
+// preview's enemy tooltip, reached by resting the pointer on an enemy, holds its name and its
+// lines (texts of no alignment of their own, drawn at the left) inside its box, where the
+// picture shows them.
+TEST(ScreenFit, TheTextsAreReportedWhereTheWindowShowsTheirLetters) {
+  namespace fs = std::filesystem;
+  const testfiles::TempFolder dir("evig-fit");
+  const fs::path battle = dir / "battle.png", tooltip = dir / "tooltip.png";
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+      "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
+      "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames 30 "
+      "--hover icons/#0 --frames 40 --texts --shot '" + tooltip.string() + "' --click btn_begin "
+      "--until State_Battle --dismiss Popup_Tutorial btn_next --frames 60 --texts --shot '" +
+      battle.string() + "' -- -nosplash -window 1280x720");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto battleShot = vellum::display::BitmapData::fromFile(battle.string());
+  const auto tooltipShot = vellum::display::BitmapData::fromFile(tooltip.string());
+  ASSERT_TRUE(battleShot && tooltipShot);
+
+  int seen = 0;
+  for (const auto& t : textsOf(run.out, "State_Battle")) {
+    if (t.id.rfind("wave_", 0) != 0 && t.id.rfind("mcg_", 0) != 0) continue;
+    ++seen;
+    EXPECT_TRUE(inkIn(*battleShot, t.x, t.y, t.w, t.h)) << t.id << " at " << t.x << "," << t.y;
+  }
+  EXPECT_GE(seen, 4) << run.out;
+
+  // The tooltip's title, then its body.
+  std::vector<TextAt> tip;
+  for (const auto& t : textsOf(run.out, "Popup_MapPreview"))
+    if (t.id.rfind("Popup_MapPreview/#", 0) == 0 && t.h > 0) tip.push_back(t);
+  ASSERT_GE(tip.size(), 2u) << run.out;
+  const TextAt& title = tip[tip.size() - 2];
+  const TextAt& body = tip.back();
+  EXPECT_EQ(title.x, body.x) << "both start at the box's left padding";
+  EXPECT_LT(title.w, body.w);
+  for (const TextAt* t : {&title, &body}) {
+    EXPECT_TRUE(t->fits) << t->id;
+    EXPECT_TRUE(inkIn(*tooltipShot, t->x, t->y, std::min(t->w, 20), t->h)) << t->id;
+  }
+}
+
+}  // namespace

@@ -126,6 +126,31 @@ TEST_F(LevelUpGemTest, OnALowCardTheBarAndItsLevelUpLineStayInside) {
   }
 }
 
+// "Level up x2" on the party screen's small cards (93 x 42) of heroes of every class: one
+// line, its letters inside the card, on the bar's height; the class's icon sets how much of
+// the card the bar has.
+TEST_F(LevelUpGemTest, TwoLevelsLineStaysOneLineInsideASmallCard) {
+  for (const char* cls : {"berserker", "knight"}) {
+    SCOPED_TRACE(cls);
+    auto c = member(cls, std::string("s") + cls, 5);
+    c->set_level(7);
+    auto g = gem(c, true, 100, 93, 42);
+    g->animate(5, list({10, 20, 100}), 0, 120);
+    run(g);
+    ASSERT_EQ(g->_levelups, 2);
+    ASSERT_EQ(g->txt_levelup->text, "Level up x2");
+    const auto& field = g->txt_levelup->textField;
+    EXPECT_EQ(field->get_numLines(), 1);
+    EXPECT_LE(field->get_textWidth(), field->get_width());
+    const auto& line = field->getLineMetrics(0);
+    const double left = g->txt_levelup->x + line.x, right = left + line.width;
+    const double top = g->txt_levelup->y + vellum::text::TextLayout::GUTTER;
+    EXPECT_GE(left, 100) << "inside the card's left edge";
+    EXPECT_LE(right, 100 + 93) << "inside its right edge";
+    EXPECT_LE(top + field->get_textHeight(), 100 + 42) << "above its bottom edge";
+  }
+}
+
 TEST_F(LevelUpGemTest, TheCountTakesTwiceTheDrawRateInSteps) {
   for (auto [rate, steps] : {std::pair{60, 120}, {30, 60}}) {
     SCOPED_TRACE(rate);

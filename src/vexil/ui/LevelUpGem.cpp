@@ -376,7 +376,24 @@ void LevelUpGem::fitName() {
 
 void LevelUpGem::fitLevelUp() {
   if (!txt_levelup || !bar) return;
-  fitOneLine(*txt_levelup, bar->get_width(), _levelUpSize, bar->get_height());
+  constexpr double gutters = 2 * vellum::text::TextLayout::GUTTER;
+  // One line: on a narrow bar "Level up x2" takes smaller letters rather than a second line
+  // below the card's edge.
+  txt_levelup->set_x(bar->x);
+  txt_levelup->set_fieldWidth(bar->get_width());
+  txt_levelup->set_wordWrap(false);
+  fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height());
+  // Wider than the bar still at the smallest letters: the line reaches left over the icon,
+  // its end kept at the bar's, and no further than the card's edge.
+  const double need = (txt_levelup->textField ? txt_levelup->textField->get_textWidth() : 0) + gutters;
+  const double right = bar->x + bar->get_width();
+  if (need > bar->get_width() && btn) {
+    const double left = whole(std::max(btn->x + UU::pt600(2), right - need));
+    txt_levelup->set_x(left);
+    txt_levelup->set_fieldWidth(right - left);
+    txt_levelup->set_wordWrap(false);
+    txt_levelup->calcFrame(true);
+  }
   // The letters, not the text's box, centred on the bar: they start inside the field's gutter.
   const double letters = txt_levelup->textField ? txt_levelup->textField->get_textHeight()
                                                 : txt_levelup->get_height();

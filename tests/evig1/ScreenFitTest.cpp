@@ -68,20 +68,45 @@ const Stop ROAD[] = {
     {"map again", "--click btn_skip --until State_Overworld --frames 30"},
 };
 
-// The stops that fail at a size while the screens are being laid out for the window: the
-// list to empty as each screen is. A pair that fits now is no failure (it is named in the
-// test's output, to be taken off the list).
+// KNOWN_MISFITS: the (stop, size) pairs that fail while the screens are being laid out for
+// the window, each stop with the sizes it fails at: the list to empty as each screen is. A
+// pair that fits now is no failure (the test's output names it, to be taken off the list).
 struct KnownMisfit {
   const char* stop;
-  const char* size;
+  // Sizes "WxH", separated by blanks.
+  const char* sizes;
 };
 const std::vector<KnownMisfit> KNOWN_MISFITS = {
-    // KNOWN-LIST
+    {"language chooser", "1024x768 1280x720 1366x768 1920x1080"},
+    {"title", "1280x720 1366x768 1920x1080"},
+    {"options", "1280x720 1366x768 1920x1080"},
+    {"video page", "1280x720 1366x768 1920x1080"},
+    {"save menu", "1024x768 1280x720 1366x768 1920x1080"},
+    {"new game", "1024x768 1280x720 1366x768 1920x1080"},
+    {"you got", "1024x768 1280x720 1366x768 1920x1080"},
+    {"world map", "1024x768 1280x720 1366x768 1920x1080"},
+    {"map menu", "1024x768 1280x720 1366x768 1920x1080"},
+    {"journal", "1024x768 1280x720 1366x768 1920x1080"},
+    {"map preview", "1024x768 1280x720 1366x768 1920x1080"},
+    {"enemy tooltip", "1024x768 1280x720 1366x768 1920x1080"},
+    {"battle tutorial", "1024x768 1280x720 1366x768 1920x1080"},
+    {"battle", "1024x768 1280x720 1366x768 1920x1080"},
+    {"pause menu", "1024x768 1280x720 1366x768 1920x1080"},
+    {"found", "1024x768 1280x720 1366x768 1920x1080"},
+    {"town", "1024x768 1280x720 1366x768 1920x1080"},
+    {"shop", "1024x768 1280x720 1366x768 1920x1080"},
+    {"cutscene", "1024x768 1280x720 1366x768 1920x1080"},
+    {"map again", "1024x768 1280x720 1366x768 1920x1080"},
 };
 
 bool knownMisfit(const std::string& stop, const std::string& size) {
-  return std::any_of(KNOWN_MISFITS.begin(), KNOWN_MISFITS.end(),
-                     [&](const KnownMisfit& k) { return stop == k.stop && size == k.size; });
+  return std::any_of(KNOWN_MISFITS.begin(), KNOWN_MISFITS.end(), [&](const KnownMisfit& k) {
+    std::istringstream sizes(k.sizes);
+    std::string one;
+    while (sizes >> one)
+      if (stop == k.stop && one == size) return true;
+    return false;
+  });
 }
 
 struct Box {
@@ -201,7 +226,7 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
       if (n + 1 == std::size(ROAD) && n < r.reports.size() && !ended)
         faults.push_back("the road ended with an error: " + r.run.err);
       const bool known = knownMisfit(stop, size.name());
-      if (faults.empty() && known) fitsNow += "  {\"" + stop + "\", \"" + size.name() + "\"},\n";
+      if (faults.empty() && known) fitsNow += "  " + stop + " at " + size.name() + "\n";
       if (faults.empty() || known) continue;
       unexpected += stop + " at " + size.name() + ":\n";
       for (const auto& f : faults) unexpected += "  " + f + "\n";

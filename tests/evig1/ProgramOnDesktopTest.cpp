@@ -164,7 +164,8 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
         << game.err();
     EXPECT_TRUE(sized(game.geometry(), 1024, 576)) << game.geometry();
     EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
-    // The notice stands centred in the window, as the page behind it does.
+    // The notice stands centred in the window, as the page behind it does (its body's lines,
+    // set at the left of their centred box, stand a few pixels either way of its middle).
     const auto at = [](const Box& b) { return std::to_string(b.centreX()) + "," +
                                               std::to_string(b.centreY()); };
     const auto refused = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
@@ -173,7 +174,7 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
                                           "90", "--texts"},
                                          windowOf(800, 600), desk.get());
     ASSERT_TRUE(refused.has("Popup_Confirmation:text_body")) << refused.out;
-    EXPECT_NEAR(refused.texts.at("Popup_Confirmation:text_body").centreX(), 1024 / 2, 1)
+    EXPECT_NEAR(refused.texts.at("Popup_Confirmation:text_body").centreX(), 1024 / 2, 4)
         << refused.out;
     // Backspace leaves the notice, then cancels the page: the window and the file are back
     // at the size before.

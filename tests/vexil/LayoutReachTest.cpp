@@ -192,7 +192,11 @@ TEST_F(LayoutReachTest, TheSaveScreensBottomRowStandsWholeAboveTheLowerEdge) {
                              "btn_back"}) {
       auto b = ui->getAsset(name);
       ASSERT_TRUE(b) << name;
-      EXPECT_EQ(b->y + b->get_height(), size.h - 16) << name << " at " << size.h;
+      // 16pt above the edge: 16 px at 600 rows, scaled with the height.
+      EXPECT_DOUBLE_EQ(b->y + b->get_height(), size.h - 16 * size.h / 600.0)
+          << name << " at " << size.h;
+      EXPECT_GE(b->x, 0) << name << " at " << size.w;
+      EXPECT_LE(b->x + b->get_width(), size.w) << name << " at " << size.w;
     }
     ui->destroy();
   }

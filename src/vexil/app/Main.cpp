@@ -532,14 +532,11 @@ void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clear
 
 bool Main::showWindowNotice(kite::KtState& screen) {
   if (windowNotice().empty()) return false;
-  // The dialog's layout stands on an 800 by 600 screen; the title and the video page beneath
-  // stand centred in any window, and so does the notice over them.
-  auto centred = vellum::core::make<KtPoint>(std::floor((KtG::width - 800) / 2.0),
-                                             std::floor((KtG::height - 600) / 2.0));
+  // The dialog's layout centres itself over any window, as the video page beneath does.
   auto dialog = vellum::core::make<Popup_Confirmation>(
       UU::sysTxt("$UI_VIDEO_FULLSCREEN"), windowNotice(), std::string(),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,
-      0.5, centred);
+      0.5);
   windowNotice().clear();
   screen.openSubState(dialog);
   return true;

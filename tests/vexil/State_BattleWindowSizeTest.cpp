@@ -1,7 +1,7 @@
 // The battle screen in a game larger than 800 x 600: its 800 x 600 layout scaled by the
 // game's height and the camera fitted to it, centred across; the map's squares as the layout's
-// map area gives them, the map centred in that area; the hero panel in the same unit and the
-// bottom panel down to the window's last row.
+// map area gives them, the map centred in that area; the hero panel and a default button label
+// in the same unit, and the bottom panel down to the window's last row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/hud/KtUIHealthBar.h"
@@ -21,9 +23,11 @@ namespace {
 struct BattleWindowCase {
   int32_t w, h;
   // The camera's place and width, the map area (whole tiles of 32pt), the square size, the
-  // hero's health bar width.
+  // hero's health bar width, and the size of a button label the layout leaves at the default
+  // (8 at 600 rows).
   int32_t cameraX, cameraW, areaW, areaH, square;
   double barW;
+  int32_t labelSize;
 };
 
 class State_BattleWindowSizeTest : public test::BattleScreenFixture,
@@ -71,6 +75,10 @@ TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeigh
   auto hero = battle->_mcguffinMenu;
   ASSERT_TRUE(hero && hero->healthBar);
   EXPECT_NEAR(hero->healthBar->get_width(), c.barW, 1);
+  auto menu =
+      vellum::core::cast<kite::addons::ui::KtUIButton>(battle->_layout->getAsset("options"));
+  ASSERT_TRUE(menu && menu->label);
+  EXPECT_EQ(menu->label->get_size(), c.labelSize);
   // The bottom panel reaches the window's last row.
   auto panel = battle->_layout->getAsset("panel");
   ASSERT_TRUE(panel);
@@ -80,9 +88,9 @@ TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeigh
 // 800 x 600 as ever; 960 of 1280 at 720 rows (tiles of 38.4 pt-scaled pixels: 38, two tiles a
 // square: 38), 1440 of 1920 at 1080 (57.6: 57, then 56).
 INSTANTIATE_TEST_SUITE_P(Sizes, State_BattleWindowSizeTest,
-                         ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220},
-                                           BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264},
-                                           BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396}),
+                         ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8},
+                                           BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9},
+                                           BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14}),
                          [](const ::testing::TestParamInfo<BattleWindowCase>& i) {
                            return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });

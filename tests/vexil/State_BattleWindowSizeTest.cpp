@@ -85,15 +85,16 @@ TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeigh
   EXPECT_GE(panel->y + panel->get_height(), c.h);
 }
 
-// 800 x 600 as ever; 960 of 1280 at 720 rows (tiles of 38.4 pt-scaled pixels: 38, two tiles a
-// square: 38), 1440 of 1920 at 1080 (57.6: 57, then 56).
-INSTANTIATE_TEST_SUITE_P(Sizes, State_BattleWindowSizeTest,
-                         ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8},
-                                           BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9},
-                                           BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14}),
-                         [](const ::testing::TestParamInfo<BattleWindowCase>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+// 800 x 600 as ever; 960 of 1280 at 720 rows (a tile of 38.4 offered: 38, two tiles a square:
+// 38), 1440 of 1920 at 1080 (57.6: 57, then 56).
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, State_BattleWindowSizeTest,
+    ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8},
+                      BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9},
+                      BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14}),
+    [](const ::testing::TestParamInfo<BattleWindowCase>& i) {
+      return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+    });
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -55,9 +55,9 @@ class CountingBattle : public State_Battle {
   vellum::core::Ref<CountingModel> counter() { return vellum::core::cast<CountingModel>(_model); }
 };
 
-// A running game (800 × 600, fake clock) over the game's sample data from the source tree,
-// the sample party (the keeper protected, Brannoc and two archers), and battle screens opened
-// through the engine's switch over the sample map. A test may put its own layout (or any
+// A running game (800 × 600 unless a test sets another size, fake clock) over the game's
+// sample data from the source tree, the sample party (the keeper protected, Brannoc and two
+// archers), and battle screens opened through the engine's switch over the sample map. A test may put its own layout (or any
 // asset) in front of the source tree's with `addText`.
 class BattleScreenFixture : public kite::testing::GameFixture {
  protected:
@@ -91,6 +91,7 @@ class BattleScreenFixture : public kite::testing::GameFixture {
     vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
       traces.push_back(v.as<std::string>());
     });
+    stage->setStageSize(stageWidth, stageHeight);
     start();
     frame(0);
   }
@@ -142,6 +143,8 @@ class BattleScreenFixture : public kite::testing::GameFixture {
     for (int32_t i = 0; i < n; ++i) frame(17);
   }
 
+  // The window the game starts in; a test of another size sets it before SetUp.
+  int32_t stageWidth = 800, stageHeight = 600;
   Ref<loom::AssetLibrary> library;
   Ref<loom::AssetLibrary> savedLibrary;
   Ref<OmniData> savedOmni;

@@ -77,6 +77,8 @@ class Popup_Confirmation : public VEXILPopUp {
   void destroy() override;
   void draw() override;
   void create() override;
+  // A dialog given an offset stands over its screen's content (the battle map).
+  bool laidOverTheWindow() override { return !_offset; }
   void close() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;

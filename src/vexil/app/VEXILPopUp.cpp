@@ -1,5 +1,7 @@
 #include "vexil/app/VEXILPopUp.h"
 
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/input/actions/KtActionAnalog.h"
 #include "kite/input/actions/KtActionDigital.h"
@@ -58,7 +60,14 @@ void VEXILPopUp::create() {
   }
   set_scrollFactor(make<kite::math::KtPoint>(0, 0));
   if (_ui) _ui->setScrollFactor(0, 0);
+  if (_ui && laidOverTheWindow() && kite::KtG::camera && kite::KtG::camera->x != 0)
+    _ui->set_x(_ui->x - kite::KtG::camera->x);
   play(soundOpen);
+}
+
+double VEXILPopUp::viewWidth() {
+  const auto& camera = kite::KtG::camera;
+  return camera && camera->width > 0 ? camera->width : kite::KtG::width;
 }
 
 void VEXILPopUp::setupActions() {

@@ -62,7 +62,15 @@ class VEXILPopUp : public kite::addons::ui::KtUIPopup, public IVEXILState {
 
   void destroy() override;
   void update(double elapsed) override;
+  // Builds the layout; one laid out over the whole game is then moved back by the main
+  // camera's place in the window (a screen that fits the camera to its layout moves it), so
+  // that it stands centred over the window and not beside it.
   void create() override;
+  // The dialog's layout measures the window; false for one placed on what its screen shows
+  // (those points are the camera's own).
+  virtual bool laidOverTheWindow() { return true; }
+  // The width the main camera shows: the game's width unless a screen narrowed it.
+  static double viewWidth();
   void close() override;
   // A dialog of its own closing hands the hot keys back to this one.
   void closeSubState() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
@@ -140,7 +141,10 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
   bodyDef->applyKt(description);
   fitInPlate(*description, plateH);
 
-  set_x(KtG::width - plateW);
+  // At the right of what the main camera shows: a screen that fits the camera to its layout
+  // narrows it, and the banner would stand cut off past its edge.
+  const auto& camera = KtG::camera;
+  set_x((camera && camera->width > 0 ? camera->width : KtG::width) - plateW);
   set_y(-plateH);
   kill();
 }

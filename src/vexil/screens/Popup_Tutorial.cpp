@@ -102,10 +102,10 @@ void Popup_Tutorial::create() {
   Ref<KtUIGroup> box = _ui ? _ui->getGroup("tutorial") : nullptr;
   if (!rootPoint) {
     if (box) {
-      box->set_x(whole((KtG::width - box->get_width()) * 0.5));
+      box->set_x(whole((viewWidth() - box->get_width()) * 0.5));
       box->set_y(whole((KtG::height - box->get_height()) * 0.5));
     }
-    rootPoint = make<kite::math::KtPoint>(KtG::width * 0.5, KtG::height * 0.5);
+    rootPoint = make<kite::math::KtPoint>(viewWidth() * 0.5, KtG::height * 0.5);
   }
   if (tutorialBucket) showBucket(tutorialBucket);
   if (auto* manager = tweenManager()) {
@@ -258,7 +258,7 @@ void Popup_Tutorial::updateText() {
   }
 
   Ref<KtUIGroup> box = _ui->getGroup("tutorial");
-  const double rx = rootPoint ? rootPoint->x : KtG::width * 0.5;
+  const double rx = rootPoint ? rootPoint->x : viewWidth() * 0.5;
   const double ry = rootPoint ? rootPoint->y : KtG::height * 0.5;
   if (box) {
     const double ox = page->offset ? page->offset->x : 0;

@@ -58,6 +58,8 @@ class Popup_Tutorial : public VEXILPopUp {
   std::string portraitPath;
 
   void create() override;
+  // The box stands at its screen's point, or in the middle of what the camera shows.
+  bool laidOverTheWindow() override { return false; }
   // The base step, then the X key closes.
   void update(double elapsed) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,

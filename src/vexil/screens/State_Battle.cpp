@@ -455,9 +455,20 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
     if (!a) continue;
     const std::string path = std::string(UI_EnemyWaveBar::CHROME) + (wide ? "wide/" : "") + file;
     auto panel = make<KtUISprite>(0.0, 0.0);
-    if (auto key = kite::addons::ui::U::loadScaledImage(path, a->get_width(), a->get_height()))
+    // In whole pixels over every pixel the region touches: in a scaled layout a region's place
+    // is fractional while its size is whole, and the bottom panel must still reach the
+    // window's last row.
+    const double left = std::floor(a->x), top = std::floor(a->y);
+    const double w = std::ceil(a->x + a->get_width()) - left;
+    const double h = std::ceil(a->y + a->get_height()) - top;
+    if (auto key = kite::addons::ui::U::loadScaledImage(path, w, h))
       panel->loadGraphic(kite::system::KtGraphicAsset(*key));
-    _layout->replaceAsset(name, panel);
+    const bool whole = w == a->get_width() && h == a->get_height();
+    _layout->replaceAsset(name, panel, whole, whole);
+    if (!whole) {
+      panel->set_x(left);
+      panel->set_y(top);
+    }
   }
   centerBattlefield();
   battleFieldBounds = {_battlefield->get_x(), _battlefield->get_y(),

@@ -3,6 +3,7 @@
 #include "kite/addons/ui/KtUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/KtObject.h"
 #include "kite/addons/ui/BorderDef.h"
@@ -425,9 +426,16 @@ Ref<KtSprite> KtUI::_loadButton(const XmlElement& element, bool withParams, bool
                        &IKtUIButton::set_down_toggle_color, &IKtUIButton::set_over_toggle_color})
         (static_cast<IKtUIButton&>(*button).*set)(0xffffffu);
     } else {
+      // A label left at the default size takes it in the layout's unit, as written sizes do.
+      if (labelButton && labelButton->label && _pointY != 1) {
+        const auto& label = labelButton->label;
+        label->set_size(Num::toInt(std::floor(label->get_size() * _pointY), 0));
+      }
       button->autoCenterLabel();
     }
   } else {
+    if (groupText && _pointY != 1)
+      groupText->set_size(Num::toInt(std::floor(groupText->get_size() * _pointY), 0));
     button->autoCenterLabel();
     if (!labelText.empty() && hasText) formatButtonText(element, button);
   }

@@ -1,0 +1,100 @@
+// The battle screen in a game larger than 800 x 600: its 800 x 600 layout scaled by the
+// game's height and the camera fitted to it, centred across; the map's squares as the layout's
+// map area gives them, the map centred in that area; the hero panel and a default button label
+// in the same unit, and the bottom panel down to the window's last row.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+struct BattleWindowCase {
+  int32_t w, h;
+  // The camera's place and width, the map area (whole tiles of 32pt), the square size, the
+  // hero's health bar width, and the size of a button label the layout leaves at the default
+  // (8 at 600 rows).
+  int32_t cameraX, cameraW, areaW, areaH, square;
+  double barW;
+  int32_t labelSize;
+};
+
+class State_BattleWindowSizeTest : public test::BattleScreenFixture,
+                                   public ::testing::WithParamInterface<BattleWindowCase> {
+ protected:
+  void SetUp() override {
+    stageWidth = GetParam().w;
+    stageHeight = GetParam().h;
+    BattleScreenFixture::SetUp();
+  }
+};
+
+TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeight) {
+  const BattleWindowCase c = GetParam();
+  auto battle = openBattle();
+  ASSERT_EQ(kite::KtG::get_state(), battle);
+  ASSERT_EQ(kite::KtG::width, c.w);
+  ASSERT_EQ(kite::KtG::height, c.h);
+  EXPECT_EQ(kite::KtG::camera->x, c.cameraX);
+  EXPECT_EQ(kite::KtG::camera->width, c.cameraW);
+  EXPECT_EQ(2 * c.cameraX + c.cameraW, c.w) << "centred across";
+
+  const auto field = battle->_battlefield;
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->squareHeight, c.square);
+  EXPECT_EQ(field->squareWidth, c.square);
+  const double k = c.h / 600.0;
+  // The map area: 20 x 12 tiles at (0, 40) of the 800 x 600 design; the map centred in it.
+  auto area = battle->_layout->getAsset("battlefield");
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->get_width(), c.areaW);
+  EXPECT_EQ(area->get_height(), c.areaH);
+  EXPECT_NEAR(area->y, 40 * k, 1e-9);
+  // The map's own squares inside the area; squares of padding past its edges where the area
+  // is wider by more than a quarter square (at 1080 rows: one a side, under the panels).
+  const int32_t o = field->squareOriginX, q = field->squareWidth;
+  const double mapLeft = field->get_x() + o * q;
+  EXPECT_GE(mapLeft, area->x);
+  EXPECT_LE(mapLeft + (field->widthInSquares - 2 * o) * q, area->x + area->get_width());
+  EXPECT_NEAR(field->get_x() + field->get_widthInPixels() * 0.5, area->x + area->get_width() * 0.5,
+              1e-6);
+  EXPECT_NEAR(field->get_y() + field->get_heightInPixels() * 0.5,
+              area->y + area->get_height() * 0.5, 1e-6);
+
+  auto hero = battle->_mcguffinMenu;
+  ASSERT_TRUE(hero && hero->healthBar);
+  EXPECT_NEAR(hero->healthBar->get_width(), c.barW, 1);
+  auto menu =
+      vellum::core::cast<kite::addons::ui::KtUIButton>(battle->_layout->getAsset("options"));
+  ASSERT_TRUE(menu && menu->label);
+  EXPECT_EQ(menu->label->get_size(), c.labelSize);
+  // The bottom panel reaches the window's last row.
+  auto panel = battle->_layout->getAsset("panel");
+  ASSERT_TRUE(panel);
+  EXPECT_GE(panel->y + panel->get_height(), c.h);
+}
+
+// 800 x 600 as ever; 960 of 1280 at 720 rows (a tile of 38.4 offered: 38, two tiles a square:
+// 38), 1440 of 1920 at 1080 (57.6: 57, then 56).
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, State_BattleWindowSizeTest,
+    ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8},
+                      BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9},
+                      BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14}),
+    [](const ::testing::TestParamInfo<BattleWindowCase>& i) {
+      return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+    });
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -204,8 +204,8 @@ TEST_F(LayoutReachTest, TheSaveScreensBottomRowStandsWholeAboveTheLowerEdge) {
   kite::KtG::height = height;
 }
 
-// The town's row keeps to its bar, which keeps to the lower edge: moving the row alone would
-// leave it over the town's picture.
+// The town's row keeps to its bar, which keeps to the lower edge and spans the window: moving
+// the row alone would leave it over the town's picture.
 TEST_F(LayoutReachTest, TheTownsRowStaysOnItsBarAtTheLowerEdge) {
   const int32_t width = kite::KtG::width, height = kite::KtG::height;
   for (const OfferedSize& size : offeredSizes()) {
@@ -218,13 +218,21 @@ TEST_F(LayoutReachTest, TheTownsRowStaysOnItsBarAtTheLowerEdge) {
     auto chrome = ui->getAsset("chrome");
     ASSERT_TRUE(chrome);
     EXPECT_EQ(chrome->y + chrome->get_height(), size.h) << size.h;
+    EXPECT_EQ(chrome->get_width(), size.w) << "across the window at " << size.w;
+    // The row is the 800 x 600 one scaled by the height and centred across.
+    const double pt = size.h / 600.0, left = (size.w - 800 * pt) / 2;
     for (const char* name :
          {"btn_item_0", "btn_item_1", "btn_item_2", "btn_recruit", "btn_talk", "btn_leave"}) {
       auto b = ui->getAsset(name);
       ASSERT_TRUE(b) << name;
       EXPECT_GE(b->y, chrome->y) << name << " at " << size.h;
-      EXPECT_EQ(b->y + b->get_height(), size.h - 14) << name << " at " << size.h;
+      // A button's size is in whole pixels.
+      EXPECT_NEAR(b->y + b->get_height(), size.h - 14 * pt, 1) << name << " at " << size.h;
+      EXPECT_NEAR(b->get_height(), 32 * pt, 1) << name << " at " << size.h;
+      EXPECT_GE(b->x, left - 1e-6) << name << " at " << size.w;
+      EXPECT_LE(b->x + b->get_width(), left + 800 * pt + 1) << name << " at " << size.w;
     }
+    EXPECT_NEAR(ui->getAsset("btn_item_0")->x, left + 16 * pt, 1) << size.w;
     ui->destroy();
   }
   kite::KtG::width = width;

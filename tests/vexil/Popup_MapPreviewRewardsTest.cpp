@@ -129,11 +129,11 @@ TEST_F(Popup_MapPreviewRewardsTest, FourFeatsAndThreeRewardsMakeThreeLinesSpread
 TEST_F(Popup_MapPreviewRewardsTest, SixtyPixelLinesInThreeHundredPixelsStandThirtyApart) {
   // The layout's region made 300 high for lines made 60 high.
   replaceText("assets/xml/ui/popup_map_preview.xml",
-              R"(<region name="reg_bonus" x="150" y="200" width="500" height="170"/>)",
-              R"(<region name="reg_bonus" x="150" y="100" width="500" height="300"/>)");
+              R"(<region name="reg_bonus" x="back.x+30pt" y="200pt" width="500pt" height="170pt"/>)",
+              R"(<region name="reg_bonus" x="back.x+30pt" y="100pt" width="500pt" height="300pt"/>)");
   replaceText("assets/xml/ui/popup_map_preview_bonusline.xml",
-              R"(<sprite name="line_back" x="0" y="0" width="500" height="34" color="0x40000000"/>)",
-              R"(<sprite name="line_back" x="0" y="0" width="500" height="60" color="0x40000000"/>)");
+              R"(<sprite name="line_back" x="0pt" y="0pt" width="500pt" height="34pt" color="0x40000000"/>)",
+              R"(<sprite name="line_back" x="0pt" y="0pt" width="500pt" height="60pt" color="0x40000000"/>)");
   auto p = openBonus(mission({{"pass", "", "gold", "1"}, {"perfect", "", "gold", "2"},
                               {"reach_wave", "1", "gold", "3"}}));
   ASSERT_EQ(p->bonusLines.size(), 3u);

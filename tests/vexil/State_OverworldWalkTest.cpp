@@ -475,6 +475,8 @@ TEST_F(State_OverworldWalkTest, APressMovingEightPixelsClicksAndElevenDrags) {
     s->_map->map_height = 3000;
     s->scrollPointRaw->set(100, 100);
     s->scrollMap(0, 0);
+    // The camera glides to the target: the press starts once it stands.
+    for (int i = 0; i < 120; ++i) step();
     auto [x, y] = onScreen(weir);
     mouse(nullptr, x - c.moved, y);
     mouse(vellum::events::MouseEvent::MOUSE_DOWN, x - c.moved, y);

@@ -1,6 +1,7 @@
 // The world map at every window size the video page offers: the bar along the window's bottom
 // edge and across its width, the sound toggles inside it, and the map's far edge on the
-// window's with no strip of black past the terrain; a picture of the bar's right end per size.
+// window's with no strip of black past the terrain nor a row of it below the bar; a picture of
+// the bar's right end per size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +78,11 @@ TEST_F(State_OverworldWindowTest, TheBarAndTheMapFitEveryOfferedWindowSize) {
         if (shot->getPixel(size.w - 1, y) == 0) ++black;
       EXPECT_EQ(black, 0) << "no black column at the right edge";
     }
+    // The bar covers the window's last row: no terrain shows under it.
+    int32_t uncovered = 0;
+    for (int32_t x = 0; x < size.w; x += 4)
+      if ((shot->getPixel(x, size.h - 1) & 0xFFFFFFu) != 0x2A3444u) ++uncovered;
+    EXPECT_EQ(uncovered, 0) << "the bar's colour along the bottom row";
     const int32_t cw = 320, ch = 120;
     auto corner = make<vellum::display::BitmapData>(cw, ch, false, 0xFF000000u);
     corner->copyPixels(*shot, vellum::geom::Rectangle(size.w - cw, size.h - ch, cw, ch),

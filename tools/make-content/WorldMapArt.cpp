@@ -144,8 +144,16 @@ Ref<BitmapData> tileStrip(int32_t t, const Terrain& terrain) {
   return b;
 }
 
-// Is the cell (x, y) of the 40 x 30 sample map of the terrain? Grass lies everywhere; a lake
-// in the upper right with a river, woods in the lower left and a road along the nodes' row.
+// The sample map in cells of 20 pixels: at scale 1 as wide and as high as a 16:9 game of 1080
+// rows, so no window shows past its edges.
+constexpr int32_t MAP_COLS = 96, MAP_ROWS = 54;
+// The first screen's worth, where the campaign's nodes stand; the land beyond it is drawn so
+// that this corner's tiles stay as they were on the smaller map.
+constexpr int32_t HOME_COLS = 40, HOME_ROWS = 30;
+
+// Is the cell (x, y) of the sample map of the terrain? Grass lies everywhere; in the home
+// corner a lake in the upper right with a river, woods in the lower left and a road along the
+// nodes' row; further out the river runs on south, more woods and a second lake.
 bool holds(const Terrain& terrain, int32_t x, int32_t y) {
   const std::string v = terrain.value;
   if (v == "grass") return true;
@@ -153,21 +161,31 @@ bool holds(const Terrain& terrain, int32_t x, int32_t y) {
     const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
     return dx * dx + dy * dy <= 1;
   };
+  // Beyond the home corner, one column clear of it: the corner's edge tiles see the same
+  // neighbours as on the map's edge, and its far column stays grass.
+  const bool beyond = y >= HOME_ROWS || x > HOME_COLS;
   if (v == "water") {
     // Two cells wide, so each row overlaps the next where the river steps aside.
     const int32_t bank = 28 - (y - 10) / 3;
     const bool river = y >= 10 && (x == bank || x == bank + 1);
-    return inEllipse(31, 6, 7, 4.5) || river;
+    if (inEllipse(31, 6, 7, 4.5) || river) return true;
+    return beyond && (inEllipse(74, 38, 12, 7) || inEllipse(56, 9, 4, 2.5));
   }
-  if (v == "forest") return inEllipse(7, 23, 6, 5) || inEllipse(15, 27, 4, 3) || inEllipse(4, 6, 3, 3);
+  if (v == "forest") {
+    if (inEllipse(7, 23, 6, 5) || inEllipse(15, 27, 4, 3) || inEllipse(4, 6, 3, 3)) return true;
+    // The wood at the corner's bottom edge goes on below it.
+    return beyond && (inEllipse(15, 32, 6, 3.5) || inEllipse(62, 24, 9, 6) ||
+                      inEllipse(87, 11, 8, 6) || inEllipse(34, 45, 10, 5) ||
+                      inEllipse(6, 47, 5, 5) || inEllipse(56, 48, 7, 4));
+  }
   if (v == "road") return y == 15 && x >= 6 && x <= 33;
   return false;
 }
 
 Ref<BitmapData> layer(const Terrain& terrain) {
-  auto b = make<BitmapData>(40, 30, true, 0xFF000000u);
-  for (int32_t y = 0; y < 30; ++y)
-    for (int32_t x = 0; x < 40; ++x)
+  auto b = make<BitmapData>(MAP_COLS, MAP_ROWS, true, 0xFF000000u);
+  for (int32_t y = 0; y < MAP_ROWS; ++y)
+    for (int32_t x = 0; x < MAP_COLS; ++x)
       if (holds(terrain, x, y)) b->setPixel32(x, y, 0xFF000000u | terrain.rgb);
   return b;
 }

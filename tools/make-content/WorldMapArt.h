@@ -13,7 +13,8 @@ namespace worldMapArt {
 // "ui/doodads/map_marker" (two frames side by side, 21 x 40 and 42 x 80), the difficulty stars
 // "worldmap/star_*", the line dot "worldmap/dot" and the terrain tile sets
 // "tiles/tile_overworld_<value>" (sixteen tiles in a row, ALT's order), in both art styles;
-// and the terrain's layer images "assets/maps/overworld_<value>.png" (a pixel a cell, 40 x 30).
+// and the terrain's layer images "assets/maps/overworld_<value>.png" (a pixel a cell, 96 x 54:
+// 1920 x 1080 at scale 1).
 std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>> images();
 
 // The Tiled overworld of the HD style: the images of "assets/tiled/overworld/map.tmx" (terrain

@@ -439,8 +439,8 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   EXPECT_FALSE(screen->fadeMember(1)) << "faded out for good";
 }
 
-// A fading credit's lines that fit on the screen stand at its place and fade with it, after
-// its heading or its picture and before the next credit's: made as it starts to fade in, none
+// A fading credit's lines that fit on the screen stand under its heading or its picture and
+// fade with it, drawn after it and before the next credit: made as it starts to fade in, none
 // in the roll, and dropped once it has faded out. Thousands of them hold one credit's at once.
 TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   open("<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
@@ -460,8 +460,8 @@ TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   auto under = cast<KtUIText>(screen->fadeLines(1)[0]);
   ASSERT_TRUE(lines && under);
   EXPECT_EQ(lines->text, "first line\nsecond\n");
-  EXPECT_EQ(lines->y, 100) << "at the credit's place";
-  EXPECT_EQ(under->y, 300) << "at the picture's place";
+  EXPECT_EQ(lines->y, 100 + 35) << "a title gap under the heading";
+  EXPECT_EQ(under->y, 300 + screen->fadeMember(1)->get_height()) << "under the picture";
   EXPECT_TRUE(lines->visible);
   EXPECT_DOUBLE_EQ(lines->alpha, screen->fadeMember(0)->alpha);
   EXPECT_DOUBLE_EQ(lines->alpha, 0.75);

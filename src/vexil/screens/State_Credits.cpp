@@ -262,12 +262,25 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   }
 
   const auto lines = credit.elements("text");
-  // A fading credit's lines that fit on the screen below its place stand with it; a longer
-  // list rolls up from there, as the roll's lines do.
+  // A fading credit's lines that fit on the screen stand with it, under its picture or a title
+  // gap (one a line of its title) under its heading, as the roll's lines stand under theirs; a
+  // longer list rolls up from the credit's place, as the roll's lines do.
   baking = nullptr;
+  double linesY = yOff;
   if (paired) {
+    const Fader& f = faders.back();
+    double top = yOff;
+    if (f.member)
+      top = f.member->y + f.member->get_height();
+    else if (!f.heading.text.empty())
+      top = yOff + pt(TITLE_GAP) *
+                       (1 + static_cast<double>(std::count(f.heading.text.begin(),
+                                                           f.heading.text.end(), '\n')));
     const double rows = columnview ? std::ceil(lines.size() / 3.0) : lines.size();
-    if (yOff + rows * lineStep <= kite::KtG::height) baking = &faders.back().lines;
+    if (top + rows * lineStep <= kite::KtG::height) {
+      baking = &faders.back().lines;
+      linesY = top;
+    }
   }
   // Line numbers of a piece, for the message of a piece too large to draw.
   auto element = [](size_t first, size_t last) {
@@ -279,7 +292,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
                                margin + pt(SIDE_COLUMN + MIDDLE_COLUMN)};
     const int32_t columnWidth[3] = {pt(SIDE_COLUMN), pt(MIDDLE_COLUMN), pt(SIDE_COLUMN)};
     const size_t pieceLines = 3 * PIECE_LINES;
-    double y[3] = {fading ? yOff : YY, fading ? yOff : YY, fading ? yOff : YY};
+    double y[3] = {fading ? linesY : YY, fading ? linesY : YY, fading ? linesY : YY};
     // A credit without lines still gets its three (empty) columns.
     for (size_t first = 0; first == 0 || first < lines.size(); first += pieceLines) {
       const size_t last = std::min(lines.size(), first + pieceLines);
@@ -297,7 +310,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
       }
     }
   } else {
-    double y = fading ? yOff : YY;
+    double y = fading ? linesY : YY;
     for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
       const size_t last = std::min(lines.size(), first + PIECE_LINES);
       std::string text;
@@ -306,7 +319,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         if (U::xml_str(line, "website").empty()) {
           text += U::xml_str(line, "value") + "\n";
         } else {
-          piece(Piece::Kind::LINK, 0, fading ? yOff : YY - pt(LINK_RAISE), 0, pt(LINK_FONT),
+          piece(Piece::Kind::LINK, 0, fading ? linesY : YY - pt(LINK_RAISE), 0, pt(LINK_FONT),
                 U::xml_str(line, "website"), "text " + std::to_string(i + 1),
                 U::xml_str(line, "url"));
           text += "\n";

@@ -118,8 +118,8 @@ class State_Credits : public VEXILState {
     std::string element;
   };
   // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
-  // that fit on the screen below its place stand there with it and fade with it, made as it
-  // starts to fade in and dropped once it has faded out; longer ones roll from its place.
+  // that fit on the screen stand under it and fade with it, made as it starts to fade in and
+  // dropped once it has faded out; longer ones roll from its place.
   struct Fader {
     Piece heading;
     vellum::core::Ref<kite::KtSprite> member;

@@ -856,10 +856,12 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
 }
 
 // A mod's credits of thousands of backers rolled from the save screen to their end, as one
-// rolling credit and as one fading credit (whose lines roll from its own place): the roll holds
-// about what the screen shows at every point of the way, not a picture of every line made at
-// once (fading: 591 MB live) nor of every line rolled past (77 KB a line: 320 MB live at the
-// end of 4,000); the last backer shows, and the save screen and the title follow the skip.
+// rolling credit, as one fading credit (whose lines roll from its own place) and as thousands
+// of fading credits each with its heading and its line, shown one after another: the screen
+// holds about what it shows at every point of the way, not a picture of every line made at
+// once (one fading credit: 591 MB live; a fading credit a backer: 1,288 MB) nor of every line
+// rolled past (77 KB a line: 320 MB live at the end of 4,000); the last backer shows, and the
+// save screen and the title follow the skip.
 TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) {
 // The sanitizer's frames are slower: fewer lines, still more than the bound holds at 77 KB.
 #ifdef __SANITIZE_ADDRESS__
@@ -867,8 +869,16 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 #else
   constexpr int LINES = 4000;
 #endif
-  for (const char* kind : {"", " end_fade=\"true\" wait=\"1\" time=\"2\""}) {
-    const std::string what = *kind ? "fading" : "rolling";
+  struct Kind {
+    const char* what;
+    // A fading credit a backer, else one credit of every backer's line with these attributes.
+    bool creditEach;
+    const char* attributes;
+  };
+  for (const Kind& kind : {Kind{"rolling", false, ""},
+                           Kind{"fading", false, " end_fade=\"true\" wait=\"1\" time=\"2\""},
+                           Kind{"fading, a credit a backer", true, ""}}) {
+    const std::string what = kind.what;
     const testfiles::TempFolder homeTemp("evig-drive-backers");
     const fs::path home = homeTemp.path();
     const fs::path mod = home / "data/Corvanta/EmberVigil/mods/backers";
@@ -876,15 +886,28 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
     {
       std::ofstream credits(mod / "xml/credits.xml");
-      credits << "<credits><credit" << kind << "><title value=\"Backers\"/>";
-      for (int i = 1; i <= LINES; ++i)
-        credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
-      credits << "</credit></credits>";
+      credits << "<credits>";
+      if (kind.creditEach) {
+        for (int i = 1; i <= LINES; ++i)
+          credits << "<credit end_fade=\"true\" wait=\"" << 4 * (i - 1)
+                  << "\" time=\"1\" wait_out=\"1\" time_out=\"1\"><title value=\"Backer " << i
+                  << "\"/><text value=\"Backer number " << i << " of the vigil\"/></credit>";
+      } else {
+        credits << "<credit" << kind.attributes << "><title value=\"Backers\"/>";
+        for (int i = 1; i <= LINES; ++i)
+          credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
+        credits << "</credit>";
+      }
+      credits << "</credits>";
     }
     // Past the opening's second a frame carries a second of the roll, 30 pixels: the last line
     // (22 pixels a line, from the credit's place) shows in the middle of the screen after
-    // `last` frames, and leaves it a few seconds later.
-    const int last = ((*kind ? 0 : 600 + 35) + (LINES - 1) * 22 - 300) / 30 - 1, third = last / 3;
+    // `last` frames, and leaves it a few seconds later. A credit a backer: the fades start once
+    // the empty roll has passed (20 seconds), the last backer's 4 seconds each after the
+    // other's, and it stands faded in a second after its fade-in's end.
+    const int last = kind.creditEach ? 20 + 4 * (LINES - 1)
+                     : ((*kind.attributes ? 0 : 600 + 35) + (LINES - 1) * 22 - 300) / 30 - 1;
+    const int third = last / 3;
     const auto frames = [](int n) { return " --frames " + std::to_string(n); };
     const DriveRun run = drive(
         "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
@@ -898,11 +921,26 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     ASSERT_TRUE(WIFEXITED(run.status)) << what;
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
 
-    EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
-        << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
-    EXPECT_NE(run.out.find("Backer number " + std::to_string(LINES) + " of the vigil\\n\""),
-              std::string::npos)
-        << what << ": to the last line";
+    if (kind.creditEach) {
+      // The last backer, heading and line, alone: the ones before it have faded out.
+      const std::string lastTexts = run.out.substr(run.out.rfind("\ntexts "));
+      EXPECT_NE(lastTexts.find("\"Backer " + std::to_string(LINES) + "\""), std::string::npos)
+          << what << ": to the last backer\n" << lastTexts.substr(0, 4000);
+      EXPECT_NE(lastTexts.find("\"Backer number " + std::to_string(LINES) + " of the vigil\\n\""),
+                std::string::npos)
+          << what << ": with its line";
+      size_t shown = 0;
+      for (size_t at = lastTexts.find("\"Backer number "); at != std::string::npos;
+           at = lastTexts.find("\"Backer number ", at + 1))
+        ++shown;
+      EXPECT_EQ(shown, 1u) << what << ": one backer after another\n" << lastTexts.substr(0, 4000);
+    } else {
+      EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
+          << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
+      EXPECT_NE(run.out.find("Backer number " + std::to_string(LINES) + " of the vigil\\n\""),
+                std::string::npos)
+          << what << ": to the last line";
+    }
     const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
     std::vector<std::string> screens;
     std::vector<std::pair<double, double>> heaps;  // live, peak

@@ -512,7 +512,8 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
           " --texts --click btn_skills --frames 60 --texts --shot {shot} --point 528,372 "
           "--frames 40 --texts --shot {shot} --point 60,160 "
           "--frames 30 --dismiss Popup_Tutorial btn_next --frames 30 --point 573,350 --frames 40 "
-          "--texts --shot {shot} --point 618,350 --frames 40 --texts --click continue --dismiss "
+          "--texts --shot {shot} --point 618,350 --frames 40 --texts --shot {shot} --click continue "
+          "--dismiss "
           "Popup_Confirmation btn_affirm --until "
           "State_YouGot --click btn_continue --until State_Overworld --frames 600 --pearl 1 "
           "--frames 200 --click btn_battle --frames 30 --point 565,232 --frames 10 --click "
@@ -521,7 +522,7 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   ASSERT_NE(run.out.find("battle thorn_weir hard"), std::string::npos) << run.out;
-  ASSERT_EQ(r.shots.size(), 4u);
+  ASSERT_EQ(r.shots.size(), 5u);
   for (const auto& s : r.shots) ASSERT_TRUE(s);
 
   std::string unexpected;
@@ -596,8 +597,16 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 400, 420, 400, 180), "tests/data/party_zap.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 8, 138, 100, 50), "tests/data/party_card_level_up.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 400, 420, 392, 130), "tests/data/party_cleave.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[3], 740, 0, 60, 40), "tests/data/battle_more_endless.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[3], 640, 40, 30, 32), "tests/data/battle_summon_tab.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[4], 740, 0, 60, 40), "tests/data/battle_more_endless.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[4], 640, 40, 30, 32), "tests/data/battle_summon_tab.png"));
+  // Its last point spent, the Stranger's card keeps no badge where its points bubble stood:
+  // the corner is the card's own face.
+  const auto& spent = *r.shots[3];
+  const uint32_t face = spent.getPixel32(16, 166);
+  int marked = 0;
+  for (int y = 146; y < 156; ++y)
+    for (int x = 15; x < 26; ++x) marked += spent.getPixel32(x, y) != face;
+  EXPECT_EQ(marked, 0) << "pixels of a badge left on a card with no point to spend";
 }
 
 // The screens on the way after the ford: the map with the hero at the town (the house above it

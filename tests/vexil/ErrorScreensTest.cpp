@@ -206,7 +206,55 @@ TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOffKeepsItsStackOnTheTer
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(hook->uniqueErrorLogPath.empty()) << "no report with logging off";
   EXPECT_EQ(run.out.rfind("Called from ", 0), 0u) << "no report holds it: " << run.out;
-  EXPECT_EQ(run.err, "Error : lost\n" + hook->closingMessage + "\n");
+  EXPECT_EQ(hook->closingMessage, "") << "no report is claimed";
+  EXPECT_EQ(run.err, "Error : lost\n");
+}
+
+// Where the report's folder cannot be made (the log folder a file, or a link that would take
+// the report out of the save folder), the terminal says so and keeps the call stack.
+TEST_F(ErrorScreensTest, AReportThatCannotBeWrittenIsNotClaimedAndItsStackStaysOnTheTerminal) {
+  const fs::path outside = folders.root / "elsewhere";
+  struct Row {
+    const char* what;
+    std::function<void()> spoil;
+  } rows[] = {
+      {"saves/log a file", [&] { std::ofstream(saves / "log") << "not a folder"; }},
+      {"saves/log a link out of the save folder",
+       [&] {
+         fs::create_directories(outside);
+         fs::create_symlink(outside, saves / "log");
+       }},
+      {"saves/log/errors a link",
+       [&] {
+         fs::create_directories(outside);
+         fs::create_directories(saves / "log");
+         fs::create_directory_symlink(outside, saves / "log" / "errors");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::error_code ec;
+    fs::remove_all(saves / "log", ec);
+    fs::remove_all(outside, ec);
+    fs::create_directories(saves);
+    row.spoil();
+    auto hook = make<CrashReporterVEXIL>("EV1_nowhere", "", true);
+    loom::crash::CrashReporter::active = true;
+    const GuardedRun run =
+        runGuardedCapturing([]() -> int { throw vellum::core::Error("unsaved"); });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(hook->lastReportWritten);
+    EXPECT_EQ(hook->reportsWritten, 0);
+    EXPECT_EQ(hook->closingMessage,
+              "Crashdump could not be written to : " + saves.string() + "/log/errors/");
+    EXPECT_EQ(run.err, "Error : unsaved\n" + hook->closingMessage + "\n");
+    EXPECT_EQ(run.out.rfind("Called from ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("tests/vexil/ErrorScreensTest.cpp line "), std::string::npos) << run.out;
+    EXPECT_TRUE(!fs::exists(outside) || fs::is_empty(outside)) << "nothing written through a link";
+  }
+  std::error_code ec;
+  fs::remove_all(saves / "log", ec);
+  fs::remove_all(outside, ec);
 }
 
 TEST_F(ErrorScreensTest, TheCrashScreenShowsTheErrorAndActsOnItsButtons) {

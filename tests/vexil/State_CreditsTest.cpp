@@ -439,6 +439,47 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   EXPECT_FALSE(screen->fadeMember(1)) << "faded out for good";
 }
 
+// A fading credit's lines that fit on the screen stand under its heading or its picture and
+// fade with it, drawn after it and before the next credit: made as it starts to fade in, none
+// in the roll, and dropped once it has faded out. Thousands of them hold one credit's at once.
+TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
+  open("<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
+       "<title value='Backer 1' y_off='100'/><text value='first line'/><text value='second'/>"
+       "</credit>"
+       "<credit end_fade='true' wait='1' time='2'><img value='emblem' folder='_hd/ui/credits' "
+       "y_off='300'/><text value='under the emblem'/></credit>"
+       "<credit end_fade='true' wait='9' time='1'><title value='Later'/><text value='later'/>"
+       "</credit>");
+  EXPECT_TRUE(scrolling().empty()) << "no fading credit's lines roll";
+  EXPECT_TRUE(screen->fadeLines(0).empty()) << "nothing is made before its fade";
+  screen->updateFades(1.5);
+  ASSERT_EQ(screen->fadeLines(0).size(), 1u);
+  ASSERT_EQ(screen->fadeLines(1).size(), 1u);
+  EXPECT_TRUE(screen->fadeLines(2).empty());
+  auto lines = cast<KtUIText>(screen->fadeLines(0)[0]);
+  auto under = cast<KtUIText>(screen->fadeLines(1)[0]);
+  ASSERT_TRUE(lines && under);
+  EXPECT_EQ(lines->text, "first line\nsecond\n");
+  EXPECT_EQ(lines->y, 100 + 35) << "a title gap under the heading";
+  EXPECT_EQ(under->y, 300 + screen->fadeMember(1)->get_height()) << "under the picture";
+  EXPECT_TRUE(lines->visible);
+  EXPECT_DOUBLE_EQ(lines->alpha, screen->fadeMember(0)->alpha);
+  EXPECT_DOUBLE_EQ(lines->alpha, 0.75);
+  EXPECT_DOUBLE_EQ(under->alpha, 0.25);
+  const std::vector<Ref<kite::KtSprite>> order{screen->fadeMember(0), lines, screen->fadeMember(1),
+                                               under};
+  EXPECT_EQ(*screen->group_fade->get_members(), order) << "each credit's lines after its member";
+  screen->updateFades(4.5);
+  EXPECT_FALSE(lines->visible) << "faded out with its heading";
+  screen->updateFades(5.5);
+  EXPECT_TRUE(screen->fadeLines(0).empty()) << "dropped with its heading";
+  EXPECT_FALSE(screen->fadeMember(0));
+  EXPECT_EQ(screen->fadeLines(1).size(), 1u) << "no fade-out: it stays";
+  screen->updateFades(9.5);
+  ASSERT_EQ(screen->fadeLines(2).size(), 1u);
+  EXPECT_EQ(screen->group_fade->get_members()->back(), screen->fadeLines(2)[0]);
+}
+
 TEST_F(State_CreditsTest, TheRollScrollsAtThirtyAndTheFadesWaitForItsEnd) {
   open("<credit><title value='A'/></credit>"
        "<credit end_fade='true' wait='0' time='1'><title value='End' y_off='280'/></credit>");

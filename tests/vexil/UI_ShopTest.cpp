@@ -120,6 +120,23 @@ TEST_F(UI_ShopTest, ARowsTooltipTakesTheSmallerBackingBelowWidth135) {
   EXPECT_EQ(widthOf(row->getAsset("backing")), 275);
 }
 
+// The screen stands still under the equip dialog: the tooltip of the row the pointer rests on
+// goes as the dialog opens, rather than staying drawn beside it.
+TEST_F(UI_ShopTest, ARowsTooltipIsNotLeftBesideTheEquipDialog) {
+  hub->party_data->gold = 100;
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(shop->chkEquipAfter->checked);
+  auto row = shop->merchs[0];
+  pointer.moveTo(row->min_x + 20, row->min_y + 20);
+  for (int i = 0; i < 20; ++i) pointer.step();
+  ASSERT_TRUE(screen->tooltips->isVisible()) << "the pointer rests on the row";
+  shop->selectMerchandise(row);
+  click("shop_btn_buy");
+  for (int i = 0; i < 20; ++i) pointer.step();
+  ASSERT_TRUE(vellum::core::cast<Popup_QuickEquip>(screen->subState));
+  EXPECT_FALSE(screen->tooltips->isVisible());
+}
+
 TEST_F(UI_ShopTest, ThePriceRuleTakesGoldOrThreePartBarter) {
   ASSERT_TRUE(open());
   struct Case {

@@ -243,6 +243,12 @@ TEST_F(UUBattleTextsTest, StrengthsAndWeaknesses) {
   base(p).weaks = std::make_shared<CreatureStats::Interactions>(CreatureStats::Interactions{
       {"burn", "damage_mult", 1.5}, {"poison", "dodge", 2}, {"critical", "damage_mult", 2}});
   EXPECT_EQ(EnemyTexts::getWeak(p.get(), nullptr), "Takes 50% more BURN damage. ");
+  // A flavour the tables do not name leaves no doubled blank where its name would stand.
+  base(p).weaks = std::make_shared<CreatureStats::Interactions>(
+      CreatureStats::Interactions{{"unnamed", "damage_mult", 1.5}});
+  EXPECT_EQ(EnemyTexts::getWeak(p.get(), nullptr), "Takes 50% more damage. ");
+  base(p).weaks = std::make_shared<CreatureStats::Interactions>(CreatureStats::Interactions{
+      {"burn", "damage_mult", 1.5}, {"poison", "dodge", 2}, {"critical", "damage_mult", 2}});
   // From a sprite when no record is given.
   auto sprite = make<EnemySprite>();
   sprite->cStats = p->stats;

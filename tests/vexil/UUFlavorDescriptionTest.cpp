@@ -87,8 +87,30 @@ TEST_F(UUFlavorDescriptionTest, AttackFlavourAmounts) {
   // Without an attack flavour, the skill's default flavour.
   EXPECT_EQ(GameTexts::getFlavorDescription(attack, 1, "poison", 0, nullptr), "*10% for 2s");
   EXPECT_EQ(GameTexts::getFlavorDescription(attack, 2, "poison", 10, own), "*6 over 5s");
-  // A missing per-level amount stays NaN.
+  // A level that gives no amount takes the attack flavour's, as its attack in battle does.
   auto bare = skill("attack", {{{"poison_time", "5"}}});
   bare->defaultFlavors = attack->defaultFlavors;
-  EXPECT_EQ(GameTexts::getFlavorDescription(bare, 1, "poison", 10, own), "*poisons");
+  EXPECT_EQ(GameTexts::getFlavorDescription(bare, 1, "poison", 10, own), "*4 over 5s");
+}
+
+// A wound's note tells the damage the bleeding foe takes at each level, as the battle deals
+// it (1 + amount times): the first level's own amount, then the flavour's where a level gives
+// none; a milder next level shows no gain.
+TEST_F(UUFlavorDescriptionTest, ABleedsNoteHasTheLevelsRealFigure) {
+  auto& ui = *OmniData::OMNI->LOCALE_DATA->indexData->at("ui");
+  ui["$FLAV_DESC_BLEED"] = "takes <PERCENT>% more<EXTRA>";
+  ui["$FLAV_DESC_BLEED_SHORT"] = "takes more";
+  auto cleave = skill("attack", {{{"bleed_amount", "3"}}, {}, {{"bleed_amount", "2.5"}}});
+  auto flavor = make<CreatureAttackFlavor>(std::string("bleed"), 2.0, 3.0, 0.5);
+  cleave->defaultFlavors = std::make_shared<Skill::Flavors>(Skill::Flavors{flavor});
+  struct Case {
+    int32_t level;
+    bool next;
+    const char* note;
+  };
+  for (const Case& c : {Case{1, false, "*takes 300% more"}, Case{1, true, "*takes 300% more"},
+                        Case{2, false, "*takes 200% more"}, Case{2, true, "*takes 200% more@+50%@ "},
+                        Case{3, false, "*takes 250% more"}})
+    EXPECT_EQ(GameTexts::getFlavorDescription(cleave, c.level, "bleed", 8, flavor, c.next), c.note)
+        << "level " << c.level << (c.next ? " with the next" : "");
 }

@@ -32,6 +32,30 @@ std::string withSlash(std::string folder) {
   return folder;
 }
 
+// Whether something, a link too, is at `at`.
+bool taken(const fs::path& at) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(at, ec));
+}
+
+// Makes each folder of `below` under `root` that is missing; one that is there must be a
+// folder itself, not a link to one, so the report stays where its path says. False when a
+// part is a link, a file, not a plain name, or cannot be made.
+bool makeFoldersBelow(const fs::path& root, const fs::path& below) {
+  fs::path at = root;
+  for (const auto& part : below) {
+    const std::string name = part.string();
+    if (name.empty() || name == "/") continue;
+    if (!vellum::core::PathCheck::isPlainName(name, true)) return false;
+    at /= part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(at, ec);
+    if (fs::is_directory(status)) continue;
+    if (fs::exists(status) || !fs::create_directory(at, ec) || ec) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CrashReporter::init(std::string sessionId, std::string path_, std::string endpoint_,
@@ -81,21 +105,28 @@ void CrashReporter::doErrorStuff(const std::exception& error, bool writeToFile, 
     errorMessageStr = std::string("Error: ") + error.what() + endl;
   }
   if (customData) errorMessageStr += customData() + endl;
+  lastReportWritten = false;
   if (writeToFile) {
     try {
-      std::string folder = errorsFolder();
-      std::string base = folder + (session.id.empty() ? std::string("crash") : session.id);
-      std::string unique = base;
+      // The save folder is the user's choice and is made as the saves make it; the folders
+      // below it, never through a link. An absolute errors folder is taken as it is named.
+      const bool absolute = fs::path(pathLogErrors).is_absolute() || path.empty();
+      const fs::path root = absolute ? fs::path(errorsFolder()) : fs::path(withSlash(path));
+      const fs::path below = absolute ? fs::path() : fs::path(pathLogErrors);
+      const std::string id = session.id.empty() ? std::string("crash") : session.id;
+      std::string unique = id;
+      for (int i = 2; taken(root / below / unique); ++i) unique = id + "_" + std::to_string(i);
       std::error_code ec;
-      for (int i = 2; fs::exists(unique, ec); ++i) unique = base + "_" + std::to_string(i);
-      fs::create_directories(unique, ec);
-      if (!ec) {
-        uniqueErrorLogPath = withSlash(unique);
+      if (!fs::is_directory(root, ec)) fs::create_directories(root, ec);
+      if (fs::is_directory(root, ec) && makeFoldersBelow(root, below / unique)) {
+        uniqueErrorLogPath = withSlash((root / below / unique).string());
         vellum::core::DurableFile::write(uniqueErrorLogPath + "error.txt", errorMessageStr);
+        // The error is the report; the other sections only add to it.
+        lastReportWritten = true;
+        ++reportsWritten;
         vellum::core::DurableFile::write(uniqueErrorLogPath + "session.txt", sessionStr());
         vellum::core::DurableFile::write(uniqueErrorLogPath + "system.txt", systemStr());
         for (const auto& [name, text] : session.files) logFile(name, text);
-        ++reportsWritten;
       }
     } catch (const std::exception&) {
       // A report that cannot be written must not hide the crash itself.

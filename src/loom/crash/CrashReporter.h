@@ -56,6 +56,9 @@ class CrashReporter : public vellum::core::Object {
   CustomData customData;
   // Report folders written by this reporter.
   int32_t reportsWritten = 0;
+  // Whether the last error handed over has its report: its folder made (no link in it below
+  // `path`) and its error written.
+  bool lastReportWritten = false;
 
   // Formats the error and writes the report when `writeToFile`; `upload` is ignored.
   virtual void doErrorStuff(const std::exception& error, bool writeToFile = true,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kite/KtG.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/data/OmniData.h"
@@ -41,10 +42,23 @@ void CrashReporterVEXIL::doErrorStuff(const std::exception& error, bool writeToF
   CrashReporter::doErrorStuff(error, on && writeToFile, on && upload);
   if (closeOnCrash) {
     active = false;
-    // The guard ends the run with exit code 1 once this returns.
-    closingMessage = UU::fixSlashes(UU::uCombine({std::string("Crashdump saved to : "), path,
-                                                  pathLogErrors}));
-    std::fprintf(stderr, "%s\n", closingMessage.c_str());
+    // The guard ends the run with exit code 1 once this returns. It left the call stack to the
+    // report; a report that could not be written gives it back to the terminal.
+    const std::string folder = UU::fixSlashes(UU::uCombine({path, pathLogErrors}));
+    closingMessage.clear();
+    if (lastReportWritten) {
+      closingMessage = "Crashdump saved to : " + folder;
+    } else if (on && writeToFile) {
+      if (auto* e = dynamic_cast<const vellum::core::Error*>(&error)) {
+        for (const auto& entry : e->stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
+        std::fflush(stdout);
+      }
+      closingMessage = "Crashdump could not be written to : " + folder;
+    }
+    if (!closingMessage.empty()) {
+      std::fprintf(stderr, "%s\n", closingMessage.c_str());
+      std::fflush(stderr);
+    }
     return;
   }
   if (kite::KtG::game)

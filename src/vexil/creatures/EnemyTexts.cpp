@@ -1,6 +1,7 @@
 #include "vexil/creatures/EnemyTexts.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -68,8 +69,14 @@ bool hidden(const FlavorInteraction& entry) {
 // One strength or weakness: its percentage and the flavour's name in capitals.
 std::string interactionLine(const char* key, int32_t percent,
                             const std::optional<std::string>& flavor) {
-  return fill(UU::sysTxt(key), {"<PERCENT>", "<FLAVOR>"},
-              {Num::toText(percent), UU::upperText(flavorName(flavor))});
+  std::string text = UU::sysTxt(key);
+  const std::string name = UU::upperText(flavorName(flavor));
+  // A flavour without a name takes its blank with it: "less damage", not "less  damage".
+  if (name.empty())
+    for (const char* with : {"<FLAVOR> ", " <FLAVOR>"})
+      for (size_t at = text.find(with); at != std::string::npos; at = text.find(with))
+        text.erase(at, std::strlen(with));
+  return fill(text, {"<PERCENT>", "<FLAVOR>"}, {Num::toText(percent), name});
 }
 
 double levelStat(const char* stat, int32_t level, const std::string& difficulty, double base,

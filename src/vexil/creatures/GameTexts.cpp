@@ -644,8 +644,9 @@ std::string GameTexts::getFlavorDescription(const Ref<Skill>& skill, int32_t lev
     }
   }
   if (attackFlavor) {
-    // A per-level value of exactly 0 stands for the attack flavour's own.
-    auto pick = [](double v, double own) { return v == 0 ? own : v; };
+    // A per-level value of exactly 0 stands for the attack flavour's own; so does a level
+    // that gives none, as a level's attack in battle keeps the flavour's own then.
+    auto pick = [](double v, double own) { return v == 0 || std::isnan(v) ? own : v; };
     A = pick(lv(flavor + "_amount"), attackFlavor->amount);
     T = pick(lv(flavor + "_time"), attackFlavor->time);
     if (showNext) {
@@ -690,8 +691,9 @@ std::string GameTexts::getFlavorDescription(const Ref<Skill>& skill, int32_t lev
   } else if (f == "confused") {
     key = T > 0 ? "$FLAV_DESC_CONFUSED" : "$FLAV_DESC_CONFUSED_SHORT";
   } else if (f == "bleed") {
+    // A next level whose wound is milder shows no gain, and no "+-" either.
     if (P > 0)
-      key = "$FLAV_DESC_BLEED", gain = withN("@+" + t(P2) + "%@ ");
+      key = "$FLAV_DESC_BLEED", gain = N > 0 ? "@+" + t(P2) + "%@ " : std::string();
     else
       key = "$FLAV_DESC_BLEED_SHORT";
   } else if (f == "knock_back" || f == "knock back") {

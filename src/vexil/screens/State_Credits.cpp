@@ -1,6 +1,7 @@
 #include "vexil/screens/State_Credits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -184,8 +185,9 @@ void State_Credits::_bakeCredits() {
 
 void State_Credits::piece(Piece::Kind kind, double x, double y, double width, int32_t size,
                           std::string text, std::string element, std::string url) {
-  pieces.push_back(
-      {kind, x, y, width, size, std::move(text), std::move(url), creditNumber, std::move(element)});
+  (baking ? *baking : pieces)
+      .push_back({kind, x, y, width, size, std::move(text), std::move(url), creditNumber,
+                  std::move(element)});
 }
 
 void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
@@ -207,6 +209,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
 
   const bool fading = U::xml_bool(credit, "end_fade");
   double yOff = titleNode ? pt(U::xml_i(titleNode, "y_off")) : 0;
+  // Whether the credit has its fade entries (and so its fader).
+  bool paired = false;
   if (fading) {
     const XmlElement img = credit.hasElement("img") ? credit.element("img") : XmlElement();
     const std::string folder = img ? U::xml_str(img, "folder") : std::string();
@@ -240,7 +244,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         member->set_visible(false);
         group_fade->add(member);
       }
-      faders.push_back({std::move(heading), member});
+      faders.push_back({std::move(heading), member, {}, {}});
+      paired = true;
       list_fade_params.push_back(make<StructStringPoint>(
           std::string(), std::make_shared<vellum::geom::Point>(U::xml_f(credit, "wait"),
                                                                U::xml_f(credit, "time"))));
@@ -257,6 +262,26 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   }
 
   const auto lines = credit.elements("text");
+  // A fading credit's lines that fit on the screen stand with it, under its picture or a title
+  // gap (one a line of its title) under its heading, as the roll's lines stand under theirs; a
+  // longer list rolls up from the credit's place, as the roll's lines do.
+  baking = nullptr;
+  double linesY = yOff;
+  if (paired) {
+    const Fader& f = faders.back();
+    double top = yOff;
+    if (f.member)
+      top = f.member->y + f.member->get_height();
+    else if (!f.heading.text.empty())
+      top = yOff + pt(TITLE_GAP) *
+                       (1 + static_cast<double>(std::count(f.heading.text.begin(),
+                                                           f.heading.text.end(), '\n')));
+    const double rows = columnview ? std::ceil(lines.size() / 3.0) : lines.size();
+    if (top + rows * lineStep <= kite::KtG::height) {
+      baking = &faders.back().lines;
+      linesY = top;
+    }
+  }
   // Line numbers of a piece, for the message of a piece too large to draw.
   auto element = [](size_t first, size_t last) {
     return "text " + std::to_string(first + 1) + "-" + std::to_string(last);
@@ -267,7 +292,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
                                margin + pt(SIDE_COLUMN + MIDDLE_COLUMN)};
     const int32_t columnWidth[3] = {pt(SIDE_COLUMN), pt(MIDDLE_COLUMN), pt(SIDE_COLUMN)};
     const size_t pieceLines = 3 * PIECE_LINES;
-    double y[3] = {fading ? yOff : YY, fading ? yOff : YY, fading ? yOff : YY};
+    double y[3] = {fading ? linesY : YY, fading ? linesY : YY, fading ? linesY : YY};
     // A credit without lines still gets its three (empty) columns.
     for (size_t first = 0; first == 0 || first < lines.size(); first += pieceLines) {
       const size_t last = std::min(lines.size(), first + pieceLines);
@@ -285,7 +310,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
       }
     }
   } else {
-    double y = fading ? yOff : YY;
+    double y = fading ? linesY : YY;
     for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
       const size_t last = std::min(lines.size(), first + PIECE_LINES);
       std::string text;
@@ -294,7 +319,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         if (U::xml_str(line, "website").empty()) {
           text += U::xml_str(line, "value") + "\n";
         } else {
-          piece(Piece::Kind::LINK, 0, fading ? yOff : YY - pt(LINK_RAISE), 0, pt(LINK_FONT),
+          piece(Piece::Kind::LINK, 0, fading ? linesY : YY - pt(LINK_RAISE), 0, pt(LINK_FONT),
                 U::xml_str(line, "website"), "text " + std::to_string(i + 1),
                 U::xml_str(line, "url"));
           text += "\n";
@@ -308,6 +333,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
       y += height;
     }
   }
+  baking = nullptr;
   if (!fading) YY += pt(CREDIT_GAP);
 }
 
@@ -414,21 +440,64 @@ Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
   return i < faders.size() ? faders[i].member : nullptr;
 }
 
+std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
+  return i < faders.size() ? faders[i].lineMembers : std::vector<Ref<kite::KtSprite>>();
+}
+
 void State_Credits::makeFadeMember(size_t i) {
   Fader& f = faders[i];
+  if (!group_fade) return;
+  std::vector<Ref<kite::KtSprite>> made;
   // An empty heading draws nothing: none is made.
-  if (f.member || f.heading.kind != Piece::Kind::HEADING || f.heading.text.empty() || !group_fade)
-    return;
-  f.member = makePiece(f.heading);
+  if (!f.member && f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
+    f.member = makePiece(f.heading);
+    made.push_back(f.member);
+  }
+  if (f.lineMembers.empty())
+    for (const Piece& p : f.lines) {
+      // An empty block draws nothing, as in the roll.
+      if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
+      if (auto sprite = makePiece(p)) {
+        sprite->set_visible(false);
+        f.lineMembers.push_back(sprite);
+        made.push_back(sprite);
+      }
+    }
+  if (made.empty()) return;
   // In the file's order among the members made, as the later credit is drawn over the earlier.
   size_t before = 0;
-  for (size_t j = 0; j < i; ++j)
-    if (faders[j].member) ++before;
-  group_fade->add(f.member);
+  for (size_t j = 0; j < i; ++j) before += (faders[j].member ? 1 : 0) + faders[j].lineMembers.size();
+  if (f.member && made.front() != f.member) ++before;
+  for (const auto& sprite : made) group_fade->add(sprite);
   auto members = group_fade->get_members();
-  if (before < members->size())
-    std::rotate(members->begin() + static_cast<std::ptrdiff_t>(before), members->end() - 1,
-                members->end());
+  if (before < members->size() - made.size())
+    std::rotate(members->begin() + static_cast<std::ptrdiff_t>(before),
+                members->end() - static_cast<std::ptrdiff_t>(made.size()), members->end());
+}
+
+void State_Credits::fade(size_t i, bool visible, double alpha) {
+  if (i >= faders.size()) return;
+  auto apply = [&](const Ref<kite::KtSprite>& sprite) {
+    sprite->set_visible(visible);
+    sprite->set_alpha(alpha);
+  };
+  if (faders[i].member) apply(faders[i].member);
+  for (const auto& sprite : faders[i].lineMembers) apply(sprite);
+}
+
+void State_Credits::dropFaded(size_t i) {
+  Fader& f = faders[i];
+  auto drop = [&](const Ref<kite::KtSprite>& sprite) {
+    group_fade->remove(sprite, true);
+    sprite->destroy();
+  };
+  // A heading and the lines are made again only if asked for again; an image stays.
+  if (f.member && f.heading.kind == Piece::Kind::HEADING) {
+    drop(f.member);
+    f.member = nullptr;
+  }
+  for (const auto& sprite : f.lineMembers) drop(sprite);
+  f.lineMembers.clear();
 }
 
 void State_Credits::updateFades(double t) {
@@ -439,10 +508,7 @@ void State_Credits::updateFades(double t) {
     if (t >= w && t <= w + d + 1 && i < faders.size()) makeFadeMember(i);
     const Ref<kite::KtSprite> member = fadeMember(i);
     if (t >= w && t <= w + d + 1) {
-      if (member) {
-        member->set_visible(true);
-        member->set_alpha(std::clamp(d > 0 ? (t - w) / d : 1.0, 0.0, 1.0));
-      }
+      fade(i, true, std::clamp(d > 0 ? (t - w) / d : 1.0, 0.0, 1.0));
     } else if (t > w + d + 1) {
       ++count;
     }
@@ -456,19 +522,12 @@ void State_Credits::updateFades(double t) {
     if (t >= s && t <= s + e + 1) {
       const double m = std::min(1.0, e > 0 ? (t - s) / e : 1.0);
       const double alpha = m < 0 ? 1 : 1 - m;
-      if (member) {
-        member->set_alpha(alpha);
-        if (alpha <= 0) member->set_visible(false);
-      }
+      const bool shown = member ? member->visible : true;
+      fade(i, alpha > 0 && shown, alpha);
     } else if (t > s + e + 1) {
       ++count;
-      // Faded in and out for good: a heading is made again only if asked for again.
-      if (member && !member->visible && t > w + d + 1 &&
-          faders[i].heading.kind == Piece::Kind::HEADING) {
-        group_fade->remove(member, true);
-        member->destroy();
-        faders[i].member = nullptr;
-      }
+      // Faded in and out for good.
+      if (i < faders.size() && t > w + d + 1 && (!member || !member->visible)) dropFaded(i);
     }
   }
   if (count >= list_fade_params.size() + list_fadeout_params.size()) fade_finished = true;

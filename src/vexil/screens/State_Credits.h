@@ -99,6 +99,8 @@ class State_Credits : public VEXILState {
   // The member of the i-th fading credit (of those with fade entries), null while none is
   // made: a heading is made as it starts to fade in and dropped once it has faded out.
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
+  // The widgets of the lines that stand with the i-th fading credit, made now.
+  std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
 
  private:
   struct Style {
@@ -115,13 +117,21 @@ class State_Credits : public VEXILState {
     size_t credit = 0;
     std::string element;
   };
-  // A fading credit: its image, made at baking, or its heading, made when it fades in.
+  // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
+  // that fit on the screen stand under it and fade with it, made as it starts to fade in and
+  // dropped once it has faded out; longer ones roll from its place.
   struct Fader {
     Piece heading;
     vellum::core::Ref<kite::KtSprite> member;
+    std::vector<Piece> lines;
+    std::vector<vellum::core::Ref<kite::KtSprite>> lineMembers;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
+  // Shows or hides the i-th fading credit's member and lines at the alpha.
+  void fade(size_t i, bool visible, double alpha);
+  // Drops what the i-th fading credit made when it faded in.
+  void dropFaded(size_t i);
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
@@ -143,6 +153,8 @@ class State_Credits : public VEXILState {
   std::vector<Fader> faders;
   // 1-based number of the credit being baked.
   size_t creditNumber = 0;
+  // Where the pieces of the credit being baked go: the roll, or a fading credit's own lines.
+  std::vector<Piece>* baking = nullptr;
 };
 
 }  // namespace com::corvanta::vexil

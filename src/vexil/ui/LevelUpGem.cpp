@@ -101,6 +101,10 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
   if (gold) {
     gold->set_visible(false);
     gold->set_active(false);
+    // The mark holds the gem's state; the card shows it by its level-up line. The layout's
+    // button has no face of its own, and its blank one, where the points bubble stands, would
+    // read as an empty bubble once the points are spent.
+    gold->set_alpha(0);
     add(gold);
   }
   txt_levelup = cloneText(txtLvl);

@@ -86,7 +86,13 @@ void KtUIState::create() {
 
 void KtUIState::update(double elapsed) {
   KtTransitionableState::update(elapsed);
-  if (tooltips) tooltips->update(elapsed);
+  if (!tooltips) return;
+  // A dialog over the screen has the pointer: the screen's tooltip would stay drawn beside it,
+  // telling of a widget under the dialog.
+  if (subState || _requestedSubState)
+    tooltips->hideCurrent();
+  else
+    tooltips->update(elapsed);
 }
 
 void KtUIState::destroy() {

@@ -77,26 +77,14 @@ struct KnownMisfit {
   const char* sizes;
 };
 const std::vector<KnownMisfit> KNOWN_MISFITS = {
-    {"language chooser", "1024x768 1280x720 1366x768 1920x1080"},
+    {"language chooser", "1920x1080"},
     {"title", "1280x720 1366x768 1920x1080"},
     {"options", "1280x720 1366x768 1920x1080"},
     {"video page", "1280x720 1366x768 1920x1080"},
-    {"save menu", "1024x768 1280x720 1366x768 1920x1080"},
-    {"new game", "1024x768 1280x720 1366x768 1920x1080"},
-    {"you got", "1024x768 1280x720 1366x768 1920x1080"},
-    {"world map", "1024x768 1280x720 1366x768 1920x1080"},
-    {"map menu", "1024x768 1280x720 1366x768 1920x1080"},
-    {"journal", "1024x768 1280x720 1366x768 1920x1080"},
-    {"map preview", "1024x768 1280x720 1366x768 1920x1080"},
-    {"enemy tooltip", "1024x768 1280x720 1366x768 1920x1080"},
     {"battle tutorial", "1024x768 1280x720 1366x768 1920x1080"},
-    {"battle", "1024x768 1280x720 1366x768 1920x1080"},
-    {"pause menu", "1024x768 1280x720 1366x768 1920x1080"},
-    {"found", "1024x768 1280x720 1366x768 1920x1080"},
-    {"town", "1024x768 1280x720 1366x768 1920x1080"},
-    {"shop", "1024x768 1280x720 1366x768 1920x1080"},
+    {"battle", "1280x720 1366x768 1920x1080"},
+    {"pause menu", "1280x720 1366x768 1920x1080"},
     {"cutscene", "1024x768 1280x720 1366x768 1920x1080"},
-    {"map again", "1024x768 1280x720 1366x768 1920x1080"},
 };
 
 bool knownMisfit(const std::string& stop, const std::string& size) {

@@ -205,8 +205,8 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
        "<plus_reward pearl_id=\"0\" diff=\"easy\" win_type=\"normal\" type=\"item\"",
        {"assets/maps/index.xml: the second pass's reward of site 0 (easy, normal): the item \"60\"" +
         items}},
-      {"xml/bonus.xml", "<reward type=\"item\" value=\"weapon_sword_2\" feat=\"pass\"/>",
-       "<reward type=\"item\" value=\"weapon_sword_2\" value_plus=\"weapon_spear_2\" feat=\"pass\"/>",
+      {"xml/bonus.xml", "<reward type=\"item\" value=\"weapon_sword_2\" feat=\"pass\"",
+       "<reward type=\"item\" value=\"weapon_sword_2\" value_plus=\"weapon_spear_2\" feat=\"pass\"",
        {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 3 in the second pass: the item "
         "\"weapon_spear_2\"" + items}},
       {"maps/index.xml", "type=\"sword\" lvl=\"1,2\" plus_lvl=\"2,3\"",

@@ -119,11 +119,11 @@ double strokeDistance(const std::string& name, double u, double v) {
     return std::min({seg(0.5, 0.85, 0.5, 0.18), seg(0.5, 0.18, 0.28, 0.42), seg(0.5, 0.18, 0.72, 0.42)});
   if (name == "shot")  // an arrow up and to the right
     return std::min({seg(0.2, 0.8, 0.75, 0.25), seg(0.75, 0.25, 0.5, 0.27), seg(0.75, 0.25, 0.73, 0.5)});
-  if (name == "keen_eye")  // an eye: two arcs and the pupil
-    return std::min({std::fabs(std::hypot(u - 0.5, v - 0.82) - 0.42),
-                     std::fabs(std::hypot(u - 0.5, v + 0.02) - 0.42) + (v > 0.62 ? 1 : 0),
-                     std::fabs(std::hypot(u - 0.5, v - 0.42) - 0.07)}) +
-           (std::fabs(u - 0.5) > 0.34 ? 1 : 0);
+  if (name == "keen_eye")  // an eye: two lids meeting at the corners, and the pupil
+    return std::min({std::fabs(std::hypot(u - 0.5, v - 0.95) - 0.6) + (v > 0.6 ? 1 : 0),
+                     std::fabs(std::hypot(u - 0.5, v - 0.05) - 0.6) + (v < 0.4 ? 1 : 0),
+                     std::max(0.0, std::hypot(u - 0.5, v - 0.5) - 0.04)}) +
+           (std::fabs(u - 0.5) > 0.4 ? 1 : 0);
   if (name == "steady_hand")  // a cross-hair
     return std::min({std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.26), seg(0.5, 0.12, 0.5, 0.36),
                      seg(0.5, 0.64, 0.5, 0.88), seg(0.12, 0.5, 0.36, 0.5), seg(0.64, 0.5, 0.88, 0.5)});

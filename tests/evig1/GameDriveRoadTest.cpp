@@ -69,14 +69,14 @@ TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
   ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
   const auto lines = marks(first.out);
   EXPECT_EQ(lines, marks(second.out)) << "a second run from a fresh folder prints the same";
-  EXPECT_TRUE(has(lines, "pearl 3 mire_path visible=0 here=0 results=0,0,0,0"))
+  EXPECT_TRUE(has(lines, "pearl 3 mire_path visible=0 here=0 results=0,0,0,0 stars=star_grey,star_grey,star_grey"))
       << "the side quest waits for the ford's win";
   EXPECT_TRUE(has(lines, "battle harrow_ford easy steps=608"));
   EXPECT_TRUE(has(lines, "call State_Battle.instaVictory"));
   // The debug win is perfect: both the casual and the easy results say so.
-  EXPECT_TRUE(has(lines, "pearl 0 harrow_ford visible=1 here=1 results=2,2,0,0"));
-  EXPECT_TRUE(has(lines, "pearl 3 mire_path visible=1 here=0 results=0,0,0,0"));
-  EXPECT_TRUE(has(lines, "pearl 2 ford_market visible=1 here=1 results=0,0,0,0"))
+  EXPECT_TRUE(has(lines, "pearl 0 harrow_ford visible=1 here=1 results=2,2,0,0 stars=star_gold,star_grey"));
+  EXPECT_TRUE(has(lines, "pearl 3 mire_path visible=1 here=0 results=0,0,0,0 stars=star_grey,star_grey,star_grey"));
+  EXPECT_TRUE(has(lines, "pearl 2 ford_market visible=1 here=1 results=0,0,0,0 stars=-"))
       << "back from the town the hero stands there";
   // After the battle: the party screen, and its continue goes straight on (no point to spend).
   const std::vector<std::string> after = {"state State_Battle",     "state State_Transition",
@@ -724,7 +724,7 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   std::vector<std::string> lines;
   std::istringstream in(a.out);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  EXPECT_TRUE(has(lines, "pearl 0 harrow_ford visible=1 here=1 results=0,0,0,0"))
+  EXPECT_TRUE(has(lines, "pearl 0 harrow_ford visible=1 here=1 results=0,0,0,0 stars=star_grey,star_grey,star_grey"))
       << "nothing is passed on the new game's map";
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("battle harrow_ford easy steps=", 0) == 0;
@@ -761,7 +761,7 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   ASSERT_TRUE(WIFEXITED(again.status));
   ASSERT_EQ(WEXITSTATUS(again.status), 0) << again.out << again.err;
   const auto marked = marks(again.out);
-  EXPECT_TRUE(has(marked, "pearl 0 harrow_ford visible=1 here=1 results=2,2,0,0")) << again.out;
+  EXPECT_TRUE(has(marked, "pearl 0 harrow_ford visible=1 here=1 results=2,2,0,0 stars=star_gold,star_grey")) << again.out;
   EXPECT_NE(again.out.find("progress slot=1 passed=1 of 2"), std::string::npos) << again.out;
   EXPECT_EQ(again.out.find("substate Popup_NewGame"), std::string::npos);
   EXPECT_FALSE(has(marked, "state State_YouGot")) << "the story is past the naming";

@@ -133,7 +133,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The item icon strips and the stat icons of both art styles.
   for (const char* style : {"_orig", "_hd"}) {
     for (const char* kind :
-         {"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring", "accessory_charm",
+         {"weapon_sword", "weapon_axe", "weapon_bow", "armor_helm", "armor_leather",
+          "accessory_ring", "accessory_charm",
           "nonequip_herb"}) {
       for (const char* big : {"", "_big"}) {
         const std::string id = std::string("assets/gfx/") + style + "/items/" + kind + big + ".png";
@@ -347,7 +348,9 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         "ui/icons/mcguffin/p_calm", "ui/icons/mcguffin/p_calm_white", "ui/icons/berserker/a_cleave",
         "ui/icons/berserker/a_cleave_white", "ui/icons/berserker/p_thick_skin",
         "ui/icons/berserker/p_thick_skin_white", "spells/zap", "spells/x", "ui/icons/archer/a_shot",
-        "ui/icons/archer/a_shot_white"}) {
+        "ui/icons/archer/a_shot_white", "ui/icons/archer/p_keen_eye",
+        "ui/icons/archer/p_keen_eye_white", "ui/icons/archer/p_steady_hand",
+        "ui/icons/archer/p_steady_hand_white"}) {
     const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }

@@ -205,8 +205,8 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
        "<plus_reward pearl_id=\"0\" diff=\"easy\" win_type=\"normal\" type=\"item\"",
        {"assets/maps/index.xml: the second pass's reward of site 0 (easy, normal): the item \"60\"" +
         items}},
-      {"xml/bonus.xml", "<reward type=\"item\" value=\"weapon_sword_2\" feat=\"pass\"/>",
-       "<reward type=\"item\" value=\"weapon_sword_2\" value_plus=\"weapon_spear_2\" feat=\"pass\"/>",
+      {"xml/bonus.xml", "<reward type=\"item\" value=\"weapon_sword_2\" feat=\"pass\"",
+       "<reward type=\"item\" value=\"weapon_sword_2\" value_plus=\"weapon_spear_2\" feat=\"pass\"",
        {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 3 in the second pass: the item "
         "\"weapon_spear_2\"" + items}},
       {"maps/index.xml", "type=\"sword\" lvl=\"1,2\" plus_lvl=\"2,3\"",
@@ -216,6 +216,38 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
       {"maps/index.xml", "reward=\"accessory-ring-1-1\"", "reward=\"accessory-rung-1-1\"",
        {"assets/maps/index.xml: town \"ford_market\": the secret code \"ford_arrows\": the item "
         "\"accessory-rung-1-1\"" + items}},
+      // A class's slot of a kind the catalogue lacks: never filled, never sold.
+      {"xml/defender.xml", "<item slot=\"2\" class=\"armor\" type=\"leather\"/>",
+       "<item slot=\"2\" class=\"armor\" type=\"hide\"/>",
+       {"assets/xml/defender.xml: class \"archer\": the slot 2 names the item kind \"armor "
+        "hide\", of which assets/xml/items.xml holds no item"}},
+      {"xml/enemy_plus.xml", "<spawn id=\"mire_rat_plus\">", "<spawn id=\"mire_ratt_plus\">",
+       {"assets/xml/enemy_plus.xml: enemy \"bog_hulk_plus\": the spawn \"mire_ratt_plus\" "
+        "names no enemy" + enemies}},
+      // Tutorial actions naming an enemy or a hero the tables lack.
+      {"maps/harrow_ford.xml", "<action id=\"guarantee_psi\" p1=\"150\"/>",
+       "<action id=\"guarantee_psi\" p1=\"150\"/><action id=\"spawn\" p1=\"mire_rats\"/>"
+       "<action id=\"summon\" p1=\"berserker\" p2=\"bear\"/>"
+       "<action id=\"friend_spell\" p1=\"berserker\" p2=\"ox\" p3=\"zap\" p4=\"bog_hulks\"/>",
+       {"assets/maps/harrow_ford.xml: tutorial \"ford_psi\": the action \"spawn\" names the "
+        "enemy \"mire_rats\"" + enemies,
+        "assets/maps/harrow_ford.xml: tutorial \"ford_psi\": the action \"summon\" names the "
+        "hero \"berserker bear\", who is not in assets/xml/heroes.xml",
+        "assets/maps/harrow_ford.xml: tutorial \"ford_psi\": the action \"friend_spell\" names "
+        "the enemy \"bog_hulks\"" + enemies},
+       "the hero \"berserker ox\""},
+      // Bonus feats the end of a battle can never mark.
+      {"xml/bonus.xml", "feat=\"kill_wave\" goal=\"5\"", "feat=\"kill_wave\" goal=\"6\"",
+       {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 2: the feat \"kill_wave\" asks for "
+        "wave 6 of a battle of 5 waves"}},
+      {"xml/bonus.xml", "feat=\"perfect\" goal=\"true\"", "feat=\"perfect\"",
+       {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 4: the feat \"perfect\" needs the "
+        "goal \"true\", as a won battle marks it"}},
+      // A difficulty one pass offers and the other does not: no star on that pass's map.
+      {"maps/index.xml", "<plus_reward pearl_id=\"3\" diff=\"med\"",
+       "<plus_reward pearl_id=\"3\" diff=\"special\"",
+       {"assets/maps/index.xml: site 3 offers medium in the first pass, but no plus_reward gives "
+        "it one in the second, whose map then shows no star for it"}},
       {"maps/index.xml", "level_id=\"mire_path\"", "level_id=\"mire_track\"",
        {"assets/maps/index.xml: the site \"mire_track\" names the map \"mire_track\", but "
         "assets/maps/mire_track.xml is missing"}},

@@ -154,8 +154,9 @@ TEST_F(DataLoaderItemsTest, SampleItemsSpecialsAndInventory) {
   auto index = hub->itemIndex;
   ASSERT_TRUE(index);
   EXPECT_EQ(index->item_lists.keys(),
-            (std::vector<std::string>{"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring",
-                                      "accessory_charm", "nonequip_herb"}));
+            (std::vector<std::string>{"weapon_sword", "weapon_axe", "weapon_bow", "armor_helm",
+                                      "armor_leather", "accessory_ring", "accessory_charm",
+                                      "nonequip_herb"}));
   for (const auto& [key, items] : index->item_lists) {
     // The keeper's charm has one level; every other kind three.
     const size_t levels = key == "accessory_charm" ? 1 : 3;

@@ -377,7 +377,8 @@ TEST_F(IndexFilesTest, TheShippedIndexAndBonusTable) {
   // The second pass has a list of its own.
   EXPECT_EQ(describe(ford->list_plus_rewards),
             (std::vector<std::string>{"[xp,60,+ 60 XP,easy,,false,null,0,]",
-                                      "[xp,30,+ 30 XP,casual,,false,null,0,]"}));
+                                      "[xp,30,+ 30 XP,casual,,false,null,0,]",
+                                      "[item,weapon_sword_2,   {ERROR},medium,,true,null,1,]"}));
   auto quest = index->getPearlData("mire_path");
   ASSERT_NE(quest, nullptr);
   EXPECT_EQ(quest->id, 3);

@@ -93,9 +93,9 @@ class MainBattleResultsTest : public test::BattleScreenFixture {
   }
   static Ref<RewardParameters> result(const std::string& level, const std::string& difficulty,
                                       bool victory, bool perfect, bool bonus = false,
-                                      int32_t wave = 0) {
+                                      int32_t wave = 0, int32_t beaten = 0) {
     return make<RewardParameters>(level, difficulty, victory, perfect, 10.0, 20.0, nullptr,
-                                  false, wave, 0, bonus);
+                                  false, wave, beaten, bonus);
   }
   // The hub the battle's end asked for, taken out of the request.
   Ref<State_Transition> routed() {
@@ -193,6 +193,48 @@ TEST_F(MainBattleResultsTest, AnEasyItemIsPaidOnceOnAnEasyWinAndItsMoneyOnBothLi
   }
 }
 
+TEST_F(MainBattleResultsTest, EveryRewardOfOneSiteDifficultyAndFinishIsPaid) {
+  auto ford = make<PearlData>(std::string("4"), std::string("ford"), 0.0, 0.0, 4, std::nullopt,
+                              std::string("battle"));
+  auto rewards = std::make_shared<PearlData::Rewards>();
+  for (auto [type, value, difficulty, perfect] :
+       {std::tuple{"item", "weapon_sword_1", "easy", false},
+        std::tuple{"item", "armor_helm_1", "easy", false},
+        std::tuple{"item", "accessory_ring_1", "medium", true},
+        std::tuple{"item", "weapon_axe_1", "medium", true}}) {
+    auto reward = make<ScenarioReward>(std::string(type), std::string(value),
+                                       std::string(difficulty), perfect);
+    rewards->push_back(reward);
+    if (std::string(difficulty) != "easy") continue;
+    auto half = reward->copyHalf();
+    half->difficulty = "casual";
+    rewards->push_back(half);
+  }
+  ford->setRewards(rewards, nullptr);
+  struct Case {
+    const char* what;
+    const char* difficulty;
+    bool perfect;
+    Texts paid;
+  };
+  const Case cases[] = {
+      {"a plain easy win: both items, neither again on casual", "easy", false,
+       {"weapon_sword_1", "armor_helm_1"}},
+      {"a perfect medium win: both perfect items, then the easy pair", "medium", true,
+       {"accessory_ring_1", "weapon_axe_1", "weapon_sword_1", "armor_helm_1"}},
+      {"a casual win: the casual pair", "casual", false, {"weapon_sword_1", "armor_helm_1"}},
+  };
+  for (const auto& c : cases) {
+    hub->gameProgress_normal = make<GameProgress>();
+    hub->list_rewards = nullptr;
+    Main::completePearl(ford, c.difficulty, c.perfect);
+    EXPECT_EQ(listed(), c.paid) << c.what;
+  }
+  hub->list_rewards = nullptr;
+  Main::storeReward(ford, "easy", false);
+  EXPECT_EQ(listed(), (Texts{"weapon_sword_1", "armor_helm_1"}));
+}
+
 TEST_F(MainBattleResultsTest, AMissingResultIsMadeInItsPlaceAndFoundAfterwards) {
   auto& line = progress().pearlEasyProgress;
   line.push_back(make<StructIntIntPair>(0, 1));
@@ -271,18 +313,22 @@ TEST_F(MainBattleResultsTest, ABonusMissionJudgesPassPerfectThenTheWaveAndListsL
   struct Case {
     const char* what;
     bool victory, perfect;
-    int32_t wave;
+    int32_t wave, beaten;
     Texts rewards;
     std::vector<int32_t> earned;
   };
   const Case cases[] = {
-      {"lost", false, false, 12, {"rw / Reached wave 10"}, {0, 0, 1, 0, 0}},
-      {"won", true, false, 4, {"p / Passed"}, {1, 0, 0, 0, 0}},
-      {"perfect", true, true, 10, {"p / Passed", "pp / Perfect", "rw / Reached wave 10"}, {1, 1, 1, 0, 0}},
+      {"lost", false, false, 12, 0, {"rw / Reached wave 10"}, {0, 0, 1, 0, 0}},
+      {"won, short of the beaten wave", true, false, 2, 2, {"p / Passed"}, {1, 0, 0, 0, 0}},
+      {"won past the beaten wave", true, false, 4, 4, {"p / Passed", "kw / Defeated wave 3"},
+       {1, 0, 0, 1, 0}},
+      {"perfect", true, true, 10, 10,
+       {"p / Passed", "pp / Perfect", "rw / Reached wave 10", "kw / Defeated wave 3"},
+       {1, 1, 1, 1, 0}},
   };
   for (const auto& c : cases) {
     hub->bonusProgress = make<BonusProgress>();
-    auto r = result("trial", "easy", c.victory, c.perfect, true, c.wave);
+    auto r = result("trial", "easy", c.victory, c.perfect, true, c.wave, c.beaten);
     Main::endBattle(r);
     EXPECT_EQ(listed(), c.rewards) << c.what;
     EXPECT_EQ(*trial->rewards_earned, c.earned) << c.what << ": the earned flags follow";
@@ -293,7 +339,7 @@ TEST_F(MainBattleResultsTest, ABonusMissionJudgesPassPerfectThenTheWaveAndListsL
     routed();
   }
   EXPECT_EQ(hub->bonusProgress->getHighScore("trial", 2), 10);
-  Main::endBattle(result("trial", "easy", true, true, true, 11));
+  Main::endBattle(result("trial", "easy", true, true, true, 11, 11));
   EXPECT_EQ(listed(), Texts{}) << "nothing new the second time";
   EXPECT_EQ(hub->bonusProgress->getHighScore("trial", 2), 11);
   EXPECT_EQ(levels(), (std::vector<int32_t>{-1, -1, -1, -1}));

@@ -163,8 +163,10 @@ TEST_F(Popup_MapPreviewEnemiesTest, ABossIsTheUnknownMonsterAtItsMapLevel) {
       // Casual's own, as the casual battle places the boss; easy's without one.
       {"casual", {"<boss name='bog_king' casual='2' easy='6' hard='20'/>"}, "2"},
       {"casual", {"<boss name='bog_king' easy='6' hard='20'/>"}, "6"},
-      // The last element decides.
-      {"easy", {"<boss name='bog_king' easy='6'/>", "<boss name='bog_king' easy='9'/>"}, "9"},
+      // Two of one name: the range of their levels.
+      {"easy", {"<boss name='bog_king' easy='6'/>", "<boss name='bog_king' easy='9'/>"}, "6-9"},
+      // Another boss's level is not this one's.
+      {"easy", {"<boss name='bog_king' easy='6'/>", "<boss name='bog_hulk' easy='9'/>"}, "6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difficulty);
@@ -181,6 +183,43 @@ TEST_F(Popup_MapPreviewEnemiesTest, ABossIsTheUnknownMonsterAtItsMapLevel) {
         << bossTip->body.value_or("");
     EXPECT_EQ(tip(p, list[1])->title.value_or(""), "MIRE RAT");
   }
+}
+
+// The weir's guards are a hulk and a rat that its waves send too: each shows once, at the
+// levels it stands and walks at, and in the second pass as the second pass's kind.
+TEST_F(Popup_MapPreviewEnemiesTest, TheGuardsShowAsTheBattleOfThePassSendsThem) {
+  struct Case {
+    bool plus;
+    std::vector<std::string> names;
+    std::vector<std::string> titles, levels;
+  };
+  const Case cases[] = {
+      {false, {"bog_hulk", "mire_rat"}, {"BOG HULK", "MIRE RAT"}, {"Lvl: 3-4", "Lvl: 2-5"}},
+      {true, {"bog_hulk_plus", "mire_rat_plus"}, {"PEAT HULK", "ASH RAT"}, {"Lvl: 3-4", "Lvl: 2-5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plus ? "second pass" : "first pass");
+    hub->PLAY_PLUS = c.plus;
+    auto p = open(site("thorn_weir"));
+    p->_difficulty = "easy";
+    ASSERT_TRUE(p->easy_data);
+    EXPECT_EQ(p->easy_data->names, c.names);
+    EXPECT_EQ(p->easy_data->minLevel, 2);
+    EXPECT_EQ(p->easy_data->maxLevel, 5);
+    p->showMonsters(p->easy_data->names, p->easy_waves.value_or(Popup_MapPreview::Waves{}), false);
+    const auto list = icons(p);
+    ASSERT_EQ(list.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const auto t = tip(p, list[i]);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->title.value_or(""), c.titles[i]);
+      EXPECT_NE(t->body.value_or("").find(c.levels[i] + "\n"), std::string::npos)
+          << t->body.value_or("") << "|";
+    }
+    p->close();
+    for (int i = 0; i < 2; ++i) step();
+  }
+  hub->PLAY_PLUS = false;
 }
 
 TEST_F(Popup_MapPreviewEnemiesTest, AnIdWithoutAnEnemyIsLeftOutAndTheOthersKeepTheirRegions) {

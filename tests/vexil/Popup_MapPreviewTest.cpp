@@ -134,7 +134,7 @@ TEST_F(Popup_MapPreviewTest, WithoutTheCasualPlaceThreeStarsAndCasualIsNeverPres
 TEST_F(Popup_MapPreviewTest, ClickingAStarSelectsItAloneAndCarriesItsDifficultyIntoTheBattle) {
   auto p = open(site("thorn_weir"));
   EXPECT_EQ(textOf(p, "text_title"), "Thorn Weir");
-  EXPECT_NE(textOf(p, "text_body").find("A bog hulk and a great rat"), std::string::npos);
+  EXPECT_NE(textOf(p, "text_body").find("A hulk and a great rat"), std::string::npos);
   ASSERT_TRUE(p->med_data);
   p->getStar("medium")->onClick();
   EXPECT_EQ(chosen(p), "ooxo");

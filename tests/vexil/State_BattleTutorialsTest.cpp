@@ -458,6 +458,35 @@ TEST_F(State_BattleTutorialsTest, TheSampleBattlesTutorialsPointAtTheWaveAndTopU
   EXPECT_TRUE(psi->shownYet);
 }
 
+// The ford's gift of psi is a rule of its battle: a restart, or a try after a loss, gets it as
+// the first try did, only the page it came with is not shown again.
+TEST_F(State_BattleTutorialsTest, ARestartedFordStillGetsItsGiftOfPsi) {
+  showTutorials("always");
+  if (!hub->get_currGameProgress()) hub->gameProgress_normal = make<GameProgress>();
+  auto progress = hub->get_currGameProgress();
+  ASSERT_TRUE(progress);
+  for (const bool closedBefore : {false, true}) {
+    SCOPED_TRACE(closedBefore ? "a restart after its page was closed" : "the first try");
+    if (closedBefore) progress->setGenericTrigger("tutorial_ford_psi", "seen");
+    auto s = openBattle();
+    if (s->subState) {
+      s->subState->close();
+      step(2);
+    }
+    s->setMaxPSI(500, false);
+    s->setPSI(20);
+    s->tutTrigger("reach_wave", {"2", "bog_hulk", "1", "3"}, false);
+    EXPECT_EQ(s->psi, 150);
+    step(1);
+    EXPECT_EQ(vellum::core::cast<Popup_Tutorial>(s->subState) != nullptr, !closedBefore);
+    if (s->subState) {
+      s->subState->close();
+      step(2);
+    }
+  }
+  progress->setGenericTrigger("tutorial_ford_psi", "");
+}
+
 // The rosters, the purse and the shown buckets of the screen's battle, one line.
 std::string battleDigest(State_Battle& s) {
   std::string out = "psi " + std::to_string(s.psi) + " E[";

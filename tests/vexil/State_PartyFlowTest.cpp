@@ -215,6 +215,9 @@ TEST_F(State_PartyFlowTest, BonusBattlesCountAchievementsAndLeaveTheMusic) {
        "titlebar_bonus", "From the battle\nERROR xp:"},
       {"none, lost", false, {}, "Failed", "No new achievements this time.", "titlebar_fail",
        "From the battle"},
+      // A feat earned in a loss: told, under the loss's own heading.
+      {"one, lost", false, {reward("xp", "5", "Reached wave 4")}, "Failed",
+       "You earned a new achievement.", "titlebar_fail", "From the battle\nReached wave 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,6 +272,34 @@ TEST_F(State_PartyFlowTest, ItemRewardsPastTheInventorysCapAreLeftAndTold) {
   EXPECT_NE(notice->_body.find("4096"), std::string::npos) << notice->_body;
   EXPECT_NE(notice->_body.find("Left behind: $sword x2, $sword x2."), std::string::npos)
       << "each item left named, with its count: " << notice->_body;
+}
+
+// A unique item the party holds already is refused with room to spare: it is not listed as
+// won, and a notice names it.
+TEST_F(State_PartyFlowTest, AUniqueItemAlreadyOwnedIsNotListedAsWonAndIsTold) {
+  const auto helm = ItemIndex::hubItem(ItemClass::Armor, "helm", 2);
+  ASSERT_TRUE(helm);
+  helm->unique = true;
+  ASSERT_TRUE(hub->party_data->_inventory->addItem(helm->getEntry()));
+  auto owned = reward("item", "armor_helm_2");
+  owned->item = helm;
+  owned->item_count = 1;
+  auto fresh = reward("item", "weapon_sword_1");
+  fresh->item = ItemIndex::hubItem(ItemClass::Weapon, "sword", 1);
+  fresh->item_count = 1;
+  const size_t before = hub->party_data->_inventory->size();
+  party = openParty(enums::GameState::Transition, "", nullptr,
+                    record({true, false, false, 0, 0, {owned, fresh}}));
+  helm->unique = false;
+  EXPECT_EQ(hub->party_data->_inventory->size(), before + 1) << "the sword alone is added";
+  ASSERT_TRUE(party->_list_items);
+  EXPECT_EQ(*party->_list_items, std::vector<std::string>{"weapon-sword-1-1"});
+  pointer.step();
+  auto notice = vellum::core::cast<Popup_Confirmation>(party->subState);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->_title, "Already yours");
+  EXPECT_NE(notice->_body.find("not given again: $helm."), std::string::npos) << notice->_body;
+  EXPECT_EQ(notice->_body.find("sword"), std::string::npos) << notice->_body;
 }
 
 TEST_F(State_PartyFlowTest, FinishRewardsKeepTheVictoryMusicPrepared) {

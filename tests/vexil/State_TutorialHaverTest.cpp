@@ -12,6 +12,7 @@
 #include "vexil/ScreenFixture.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/tutorials/TutorialEntry.h"
@@ -241,40 +242,71 @@ TEST_F(State_TutorialHaverTest, AnImmediateTriggerRetiresHeldBackBucketsAndUnloc
   EXPECT_EQ(s->log.back(), "shown go#later");
 }
 
-TEST_F(State_TutorialHaverTest, OptionsDecideWhichPagesShowAndWhetherTheBucketDoes) {
+TEST_F(State_TutorialHaverTest, OptionsDecideWhichPagesShowAndNeverWhetherTheRulesRun) {
   struct Case {
     const char* tutorials;
     const char* dialogue;
     bool always;
     bool byDefault;
-    bool shown;     // the bucket counts as shown and its actions ran
     size_t pages;   // of a plain and a speech page
     bool popup;
   };
   const Case cases[] = {
-      {"never", "never", false, true, false, 2, false},
-      {"never", "never", true, true, true, 2, true},
-      {"default", "never", false, false, true, 0, false},
-      {"default", "never", false, true, true, 1, true},
-      {"never", "", false, true, true, 1, true},
-      {"always", "default", false, false, true, 1, true},
-      {"", "", false, false, true, 2, true},
+      {"never", "never", false, true, 0, false},
+      {"never", "never", true, true, 2, true},
+      {"default", "never", false, false, 0, false},
+      {"default", "never", false, true, 1, true},
+      {"never", "", false, true, 1, true},
+      {"always", "default", false, false, 1, true},
+      {"", "", false, false, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tutorials) + "/" + c.dialogue + (c.always ? " always" : "") +
                  (c.byDefault ? " by default" : ""));
     setOptions(c.tutorials, c.dialogue);
-    auto b = bucket("go", "", false, "", {plainPage(), speechPage()}, {action("jump")});
+    auto b = bucket("go", "", false, "", {plainPage(), speechPage()},
+                    {action("jump"), action("guarantee_psi")});
     b->always_show = c.always;
     auto s = openTut({b});
     s->showTutorialBucket(s->list_tuts[0], c.byDefault);
     const auto& mine = s->list_tuts[0];
-    EXPECT_EQ(mine->shownYet, c.shown);
+    EXPECT_TRUE(mine->shownYet) << "its rules ran: they do not run again at the next trigger";
     EXPECT_EQ(mine->list_tuts.size(), c.pages);
     EXPECT_EQ(s->requestedTutorialPopup == mine, c.popup);
-    const Texts done = c.shown ? Texts{"act jump:p", "shown go"} : Texts{};
+    // A rule runs whatever the options; an action serving the pages runs only with them.
+    const Texts done = c.popup ? Texts{"act jump:p", "act guarantee_psi:p", "shown go"}
+                               : Texts{"act guarantee_psi:p", "shown go"};
     EXPECT_EQ(s->log, done) << "the hook is called also when no page remains";
   }
+}
+
+TEST_F(State_TutorialHaverTest, ABucketClosedBeforeRunsItsRulesOnEveryTryWithoutItsPages) {
+  setOptions("always", "always");
+  const auto kept = hub->gameProgress_normal;
+  hub->gameProgress_normal = make<GameProgress>();
+  auto shared = bucket("go", "psi", false, "", {plainPage()},
+                       {action("set_time"), action("guarantee_psi"), action("spawn")});
+  // The first try shows the page and runs every action; closing it books the bucket.
+  auto first = openTut({shared});
+  first->tutTrigger("go", {"yes"}, false);
+  EXPECT_EQ(first->log, (Texts{"act set_time:p", "act guarantee_psi:p", "act spawn:p", "shown go#psi"}));
+  ASSERT_EQ(first->requestedTutorialPopup, first->list_tuts[0]);
+  first->onCloseTutorial();
+  EXPECT_EQ(hub->gameProgress_normal->getGenericTrigger("tutorial_psi"), "seen");
+  // A restart, or a try after a loss: the rules again, no page and none of its helpers.
+  for (const auto& [tutorials, dialogue] : {std::pair{"always", "always"}, {"never", "never"}}) {
+    SCOPED_TRACE(std::string(tutorials) + "/" + dialogue);
+    setOptions(tutorials, dialogue);
+    auto again = openTut({shared});
+    EXPECT_FALSE(again->list_tuts[0]->shownYet) << "waits for its trigger";
+    again->tutTrigger("go", {"yes"}, false);
+    EXPECT_EQ(again->log, (Texts{"act guarantee_psi:p", "act spawn:p", "shown go#psi"}));
+    EXPECT_EQ(again->requestedTutorialPopup, nullptr);
+    again->log.clear();
+    again->tutTrigger("go", {"yes"}, false);
+    EXPECT_EQ(again->log, Texts{}) << "once a try";
+  }
+  hub->gameProgress_normal = kept;
 }
 
 TEST_F(State_TutorialHaverTest, OfOneTriggersBucketsOnlyTheLastPopupIsAskedFor) {

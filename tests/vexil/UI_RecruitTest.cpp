@@ -63,6 +63,25 @@ TEST_F(UI_RecruitTest, TabsShowTheTownsClassesAndMoveTheSpareOnesOutOfView) {
   EXPECT_EQ(p->selectedTab, p->tabBtns[0].btn);
 }
 
+// The members' holders show the class on show: one nobody joined yet shows none, not the
+// members of the class shown before it.
+TEST_F(UI_RecruitTest, TheMembersShownAreTheSelectedClasssEvenWhenItHasNone) {
+  pin({});
+  hire("knight", "kn0", "Ada");
+  hire("knight", "kn1", "Bo");
+  auto p = panel();
+  auto drawn = [&](size_t i) {
+    return UU::transparentBounds(p->charHolders[i]->updateFramePixels()).width > 0;
+  };
+  ASSERT_GE(p->charHolders.size(), 3u);
+  p->selectClass("knight");
+  EXPECT_TRUE(drawn(0));
+  EXPECT_TRUE(drawn(1));
+  EXPECT_FALSE(drawn(2));
+  p->selectClass("ranger");
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(drawn(i)) << "holder " << i;
+}
+
 TEST_F(UI_RecruitTest, PriceAndHireButtonFollowMoneyAndMembers) {
   // Prices of the fixture's table "recruit_round" 100, 150, 200, 250, 300 (entries 1 to 5):
   // entry n + 1 for n members that are no story heroes, 0 past the end.

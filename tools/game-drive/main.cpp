@@ -28,7 +28,9 @@
 //                   releases the mouse on the node's sprite (through the main camera), then
 //                   frames until the hero stands again (at most 3600)
 //   --map           prints one line a node of the world map on screen:
-//                   "pearl <id> <level_id> visible=<0|1> here=<0|1> results=<casual>,<easy>,<med>,<hard>"
+//                   "pearl <id> <level_id> visible=<0|1> here=<0|1> results=<casual>,<easy>,<med>,<hard>
+//                   stars=<images>" (the star images under a battle node, in their places,
+//                   "-" for none)
 //   --record        (for the whole run) turns the option "logging.crash.log.replay" on as soon
 //                   as the options are read, so the start-up screen State_InitReplay records
 //   --save-replay FILE  ends the recording and writes its text to FILE (exit 1 when no step
@@ -676,9 +678,14 @@ class Driver {
         auto r = progress && !level.empty() ? progress->getPearlProgressByStr(level, diff) : nullptr;
         results += (results.empty() ? "" : ",") + std::to_string(r ? r->y : 0);
       }
-      std::printf("pearl %d %s visible=%d here=%d results=%s\n", id, level.c_str(),
+      std::string stars;
+      if (p->type.value_or("") == com::corvanta::vexil::MapPearl::BATTLE ||
+          p->type.value_or("") == com::corvanta::vexil::MapPearl::SIDEQUEST)
+        for (const std::string& image : com::corvanta::vexil::WorldMap::starImages(*p))
+          if (!image.empty()) stars += (stars.empty() ? "" : ",") + image;
+      std::printf("pearl %d %s visible=%d here=%d results=%s stars=%s\n", id, level.c_str(),
                   p->isVisible ? 1 : 0, progress && progress->currPos == id ? 1 : 0,
-                  results.c_str());
+                  results.c_str(), stars.empty() ? "-" : stars.c_str());
     }
     std::fflush(stdout);
     return -1;

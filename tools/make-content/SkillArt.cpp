@@ -119,6 +119,14 @@ double strokeDistance(const std::string& name, double u, double v) {
     return std::min({seg(0.5, 0.85, 0.5, 0.18), seg(0.5, 0.18, 0.28, 0.42), seg(0.5, 0.18, 0.72, 0.42)});
   if (name == "shot")  // an arrow up and to the right
     return std::min({seg(0.2, 0.8, 0.75, 0.25), seg(0.75, 0.25, 0.5, 0.27), seg(0.75, 0.25, 0.73, 0.5)});
+  if (name == "keen_eye")  // an eye: two lids meeting at the corners, and the pupil
+    return std::min({std::fabs(std::hypot(u - 0.5, v - 0.95) - 0.6) + (v > 0.6 ? 1 : 0),
+                     std::fabs(std::hypot(u - 0.5, v - 0.05) - 0.6) + (v < 0.4 ? 1 : 0),
+                     std::max(0.0, std::hypot(u - 0.5, v - 0.5) - 0.04)}) +
+           (std::fabs(u - 0.5) > 0.4 ? 1 : 0);
+  if (name == "steady_hand")  // a cross-hair
+    return std::min({std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.26), seg(0.5, 0.12, 0.5, 0.36),
+                     seg(0.5, 0.64, 0.5, 0.88), seg(0.12, 0.5, 0.36, 0.5), seg(0.64, 0.5, 0.88, 0.5)});
   if (name == "thick_skin")  // a shield
     return std::min({seg(0.25, 0.2, 0.75, 0.2), seg(0.25, 0.2, 0.5, 0.85), seg(0.75, 0.2, 0.5, 0.85)});
   return std::min(seg(0.25, 0.25, 0.75, 0.75), seg(0.75, 0.25, 0.25, 0.75));  // "x"
@@ -152,7 +160,9 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                 {"mcguffin/p_calm", "calm", 0xFF40B060u},
                 {"berserker/a_cleave", "cleave", 0xFFD84830u},
                 {"berserker/p_thick_skin", "thick_skin", 0xFF40B060u},
-                {"archer/a_shot", "shot", 0xFFD84830u}};
+                {"archer/a_shot", "shot", 0xFFD84830u},
+                {"archer/p_keen_eye", "keen_eye", 0xFF40B060u},
+                {"archer/p_steady_hand", "steady_hand", 0xFF40B060u}};
   for (const auto& s : skills) {
     const std::string base = std::string(HD) + "ui/icons/" + s.path;
     out.emplace_back(base + ".png", icon(s.glyph, s.colour));

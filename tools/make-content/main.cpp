@@ -665,6 +665,13 @@ Argb glyph(const std::string& name, double u, double v, Argb colour) {
     return (dist(u, v, 0.5, 0.6) < 0.32 && v < 0.62) || (std::fabs(v - 0.66) < 0.05 && std::fabs(u - 0.5) < 0.36)
                ? colour
                : 0;
+  // A leather jerkin: a body narrowing to the waist, short sleeves, a lacing down the front.
+  if (name.find("leather") != std::string::npos)
+    return ((std::fabs(u - 0.5) < 0.22 - 0.06 * v && v > 0.25 && v < 0.85) ||
+            (v > 0.25 && v < 0.45 && std::fabs(u - 0.5) < 0.36)) &&
+                   !(std::fabs(u - 0.5) < 0.025 && v > 0.3)
+               ? colour
+               : 0;
   if (name.find("shield") != std::string::npos || name == "armor")
     return std::fabs(u - 0.5) < 0.3 * (1.2 - v) && v > 0.2 && v < 0.85 ? colour : 0;
   // A red-threaded charm: a cord from the top corners to a stone with a hole.
@@ -769,7 +776,9 @@ struct IconKind {
 // The sample item kinds and the stat icons (an icon name with a colour).
 constexpr IconKind ITEM_KINDS[] = {{"weapon_sword", 0xFFC8CCD8u},
                                    {"weapon_axe", 0xFFC8B8A0u},
+                                   {"weapon_bow", 0xFFC89A5Au},
                                    {"armor_helm", 0xFF8E9AAFu},
+                                   {"armor_leather", 0xFFA8784Au},
                                    {"accessory_ring", 0xFFE3B23Cu},
                                    {"accessory_charm", 0xFFD8643Cu},
                                    {"nonequip_herb", 0xFF5DB84Au}};

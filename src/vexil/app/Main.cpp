@@ -1078,6 +1078,11 @@ void Main::endBattle(const Ref<RewardParameters>& record) {
           storeBonusReward(mission, bonus->doBonusAchievement(
                                         mission->id, BonusProgress::REACH_WAVE,
                                         r.max_wave_witnessed));
+          // A wave beaten is a feat as a wave reached is: without this its reward, listed on
+          // the mission's page, could never be paid.
+          storeBonusReward(mission, bonus->doBonusAchievement(
+                                        mission->id, BonusProgress::KILL_WAVE,
+                                        r.max_wave_defeated));
         }
       bonus->synchBonusData();
     }
@@ -1095,17 +1100,20 @@ void Main::completePearl(const Ref<PearlData>& site, const std::string& difficul
   std::optional<size_t> easyFrom;
   // The casual reward is the easy one halved, and half an item is the item itself: an item
   // the easy step of this win paid is not paid a second time on the casual line.
+  auto paidOnEasy = [&](const Ref<ScenarioReward>& reward, bool finish) {
+    if (step != "casual" || !easyFrom || !reward || reward->type != ScenarioReward::ITEM)
+      return false;
+    const auto& list = *rewardList();
+    for (size_t i = *easyFrom; i < list.size(); ++i)
+      if (list[i] && list[i]->type == ScenarioReward::ITEM && list[i]->difficulty == "easy" &&
+          list[i]->perfect == finish && list[i]->value == reward->value)
+        return true;
+    return false;
+  };
   auto pay = [&](bool finish) {
-    if (step == "casual" && easyFrom && OmniData::OMNI)
-      if (auto reward = site->getReward(step, finish, playingPlus());
-          reward && reward->type == ScenarioReward::ITEM) {
-        const auto& list = *rewardList();
-        for (size_t i = *easyFrom; i < list.size(); ++i)
-          if (list[i] && list[i]->type == ScenarioReward::ITEM && list[i]->difficulty == "easy" &&
-              list[i]->perfect == finish && list[i]->value == reward->value)
-            return;
-      }
-    storeReward(site, step, finish);
+    if (!OmniData::OMNI) return;
+    for (const auto& reward : site->getRewards(step, finish, playingPlus()))
+      if (!paidOnEasy(reward, finish)) rewardList()->push_back(reward);
   };
   while (true) {
     const int32_t target = perfect ? 2 : 1;
@@ -1125,7 +1133,8 @@ void Main::completePearl(const Ref<PearlData>& site, const std::string& difficul
 
 void Main::storeReward(const Ref<PearlData>& site, const std::string& difficulty, bool perfect) {
   if (!site || !OmniData::OMNI) return;
-  if (auto reward = site->getReward(difficulty, perfect, playingPlus()))
+  // Every reward of the kind: two of one site, difficulty and finish are both paid.
+  for (const auto& reward : site->getRewards(difficulty, perfect, playingPlus()))
     rewardList()->push_back(reward);
 }
 

@@ -35,6 +35,16 @@ vellum::core::Ref<ScenarioReward> PearlData::getReward(const Text& difficulty, b
   return nullptr;
 }
 
+std::vector<vellum::core::Ref<ScenarioReward>> PearlData::getRewards(const Text& difficulty,
+                                                                     bool perfect, bool plus) {
+  std::vector<vellum::core::Ref<ScenarioReward>> out;
+  const std::shared_ptr<Rewards>& list = plus ? list_plus_rewards : list_rewards;
+  if (!list || !difficulty) return out;
+  for (const auto& r : *list)
+    if (r && r->difficulty == *difficulty && r->perfect == perfect) out.push_back(r);
+  return out;
+}
+
 void PearlData::setRewards(std::shared_ptr<Rewards> rewards,
                            std::shared_ptr<Rewards> plusRewards) {
   list_rewards = std::move(rewards);

@@ -54,6 +54,11 @@ class PearlData : public vellum::core::Object {
   // the list is null or holds none.
   virtual vellum::core::Ref<ScenarioReward> getReward(const Text& difficulty, bool perfect,
                                                       bool plus = false);
+  // Every reward of the pass's list with that difficulty (exact) and finish, in list order:
+  // what a win of that kind pays.
+  virtual std::vector<vellum::core::Ref<ScenarioReward>> getRewards(const Text& difficulty,
+                                                                    bool perfect,
+                                                                    bool plus = false);
   // Replaces both lists (null allowed) without destroying the old ones.
   virtual void setRewards(std::shared_ptr<Rewards> rewards, std::shared_ptr<Rewards> plusRewards);
   // "[level=..,level_id=..,mapCoords=(x,y),id=..,...,list_plus_rewards=[..]]"; a record never

@@ -1,5 +1,6 @@
 #include "vexil/screens/ContentReferences.h"
 
+#include <map>
 #include <set>
 
 #include "kite/addons/ui/U.h"
@@ -23,6 +24,8 @@ using vellum::xml::XmlElement;
 
 constexpr const char* INDEX_FILE = "assets/maps/index.xml";
 constexpr const char* ITEMS = " is no item of assets/xml/items.xml";
+constexpr const char* ENEMIES =
+    ", which is in neither assets/xml/enemy.xml nor assets/xml/enemy_plus.xml";
 // The second pass's form of an enemy type or boss name.
 constexpr const char* PLUS = "_plus";
 
@@ -68,11 +71,83 @@ class Check {
                   quoted(U::xml_str(lists[k], "diff", true)) + " waves");
       }
     }
+    for (const std::string_view difficulty :
+         {enums::Difficulty::CASUAL, enums::Difficulty::EASY, enums::Difficulty::MEDIUM,
+          enums::Difficulty::HARD}) {
+      int32_t count = -1;
+      for (const XmlElement& list : lists)
+        if (enums::Difficulty::battleMatch(U::xml_str(list, "diff", true), difficulty))
+          count = U::xml_bool(list, "infinite")
+                      ? -1
+                      : static_cast<int32_t>(list.elements("wave").size());
+      _waves[id + "/" + std::string(difficulty)] = count;
+    }
     if (root.hasElement("tiles"))
       for (const XmlElement& boss : root.element("tiles").elements("boss")) {
         const std::string name = U::xml_name(boss);
         enemy(name, file + ": the boss " + quoted(name));
       }
+    tutorials(root, file);
+  }
+
+  // The waves a battle of the map plays on the difficulty; -1 when endless or not known.
+  int32_t waves(const std::string& id, const std::string& difficulty) const {
+    const auto at = _waves.find(id + "/" + enums::Difficulty::_new(difficulty));
+    return at == _waves.end() ? -1 : at->second;
+  }
+
+  // The actions of the `tutorial` children of the element that name an enemy or a hero: an
+  // enemy sent or cast at, an ally summoned, casting or given a value.
+  void tutorials(const XmlElement& parent, const std::string& file) {
+    for (const XmlElement& tutorial : parent.elements("tutorial")) {
+      const std::string where =
+          file + ": tutorial " + quoted(U::xml_str(tutorial, "id")) + ": the action ";
+      for (const XmlElement& action : tutorial.elements("action")) {
+        const std::string id = U::xml_str(action, "id");
+        const std::string p1 = U::xml_str(action, "p1"), p2 = U::xml_str(action, "p2");
+        if (id == "spawn" && !_enemies.count(p1))
+          out.push_back(where + quoted(id) + " names the enemy " + quoted(p1) + ENEMIES);
+        if ((id == "summon" || id == "friend_spell" || id == "setdefval") && !hero(p1, p2))
+          out.push_back(where + quoted(id) + " names the hero " + quoted(p1 + " " + p2) +
+                        ", who is not in assets/xml/heroes.xml");
+        const std::string target = U::xml_str(action, "p4");
+        if (id == "friend_spell" && !target.empty() && !_enemies.count(target))
+          out.push_back(where + quoted(id) + " names the enemy " + quoted(target) + ENEMIES);
+      }
+    }
+  }
+
+  // Each enemy's `spawn` ids, in both tables.
+  void spawns(const char* table) {
+    const XmlElement root = U::xml(table);
+    if (!root || !root.hasElement("enemy_data")) return;
+    for (const XmlElement& e : root.element("enemy_data").elements("enemy"))
+      for (const XmlElement& spawn : e.elements("spawn")) {
+        const std::string id = U::xml_str(spawn, "id");
+        if (!_enemies.count(id))
+          out.push_back(std::string("assets/xml/") + table + ".xml: enemy " +
+                        quoted(U::xml_str(e, "name")) + ": the spawn " + quoted(id) +
+                        " names no enemy" + ENEMIES);
+      }
+  }
+
+  // A hero of the heroes table, by class and handle.
+  bool hero(const std::string& charClass, const std::string& handle) {
+    if (!_heroesRead) {
+      _heroesRead = true;
+      if (const XmlElement root = U::xml("heroes"))
+        for (const XmlElement& h : root.elements("hero"))
+          _heroes.insert(U::xml_str(h, "charClass") + " " + U::xml_str(h, "handle"));
+    }
+    return _heroes.count(charClass + " " + handle) > 0;
+  }
+
+  // An item kind the catalogue defines and has an item of.
+  bool kind(const std::string& itemClass, const std::string& type) {
+    if (!_hub.itemIndex || !_hub.itemIndex->defs) return false;
+    const auto c = enums::ItemClasses::fromString(itemClass);
+    const auto* items = _hub.itemIndex->item_lists.find(ItemIndex::kindKey(c, type));
+    return _hub.itemIndex->getDefUnsafe(c, type) && items && *items && !(*items)->empty();
   }
 
   // The item of a class text, a type and a level text, as a reward or a start names it.
@@ -97,14 +172,35 @@ class Check {
       const std::string name = plus ? type + PLUS : type;
       if (!_enemies.count(name))
         out.push_back(where + " names the enemy " + quoted(name) + (plus ? " (second pass)" : "") +
-                      ", which is in neither assets/xml/enemy.xml nor assets/xml/enemy_plus.xml");
+                      ENEMIES);
     }
   }
 
   const OmniData& _hub;
   std::set<std::string> _enemies;
   std::set<std::string> _maps;
+  std::map<std::string, int32_t> _waves;
+  std::set<std::string> _heroes;
+  bool _heroesRead = false;
 };
+
+void classes(Check& check) {
+  const XmlElement root = U::xml("defender");
+  if (!root || !root.hasElement("class_data")) return;
+  for (const XmlElement& entry : root.element("class_data").elements("class_entry"))
+    for (const XmlElement& slot : entry.elements("item")) {
+      const std::string itemClass = U::xml_str(slot, "class", true);
+      const std::string type = U::xml_str(slot, "type");
+      // A slot of nothing to wear is left empty on purpose.
+      if (itemClass == "nonequip" || type == "none") continue;
+      if (!check.kind(itemClass, type))
+        check.out.push_back("assets/xml/defender.xml: class " +
+                            quoted(U::xml_str(entry, "id")) + ": the slot " +
+                            U::xml_str(slot, "slot") + " names the item kind " +
+                            quoted(itemClass + " " + type) +
+                            ", of which assets/xml/items.xml holds no item");
+    }
+}
 
 void heroes(Check& check) {
   const XmlElement root = U::xml("heroes");
@@ -140,9 +236,36 @@ void index(Check& check) {
                      std::string(INDEX_FILE) + ": the " + (plus ? "second pass's " : "") +
                          "reward of site " + U::xml_str(r, "pearl_id") + " (" +
                          U::xml_str(r, "diff") + ", " + U::xml_str(r, "win_type") + ")");
+  if (root.hasElement("reward_data")) {
+    // The difficulties above easy a site's rewards offer, pass by pass: the map draws a star
+    // for each that the pass in play offers, the preview one for each either pass offers.
+    std::map<std::string, std::set<std::string>> offered[2];
+    for (const bool plus : {false, true})
+      for (const XmlElement& r :
+           root.element("reward_data").elements(plus ? "plus_reward" : "reward")) {
+        const std::string diff = enums::Difficulty::_new(U::xml_str(r, "diff"));
+        if (diff == enums::Difficulty::MEDIUM || diff == enums::Difficulty::HARD)
+          offered[plus ? 1 : 0][U::xml_str(r, "pearl_id")].insert(diff);
+      }
+    for (const auto& [site, first] : offered[0])
+      for (const std::string& diff : first)
+        if (!offered[1][site].count(diff))
+          check.out.push_back(std::string(INDEX_FILE) + ": site " + site + " offers " + diff +
+                              " in the first pass, but no plus_reward gives it one in the "
+                              "second, whose map then shows no star for it");
+    for (const auto& [site, second] : offered[1])
+      for (const std::string& diff : second)
+        if (!offered[0][site].count(diff))
+          check.out.push_back(std::string(INDEX_FILE) + ": site " + site + " offers " + diff +
+                              " in the second pass, but no reward gives it one in the first, "
+                              "whose map then shows no star for it");
+  }
+  for (const char* section : {"party_screen_data", "overworld_data"})
+    for (const XmlElement& e : root.elements(section)) check.tutorials(e, INDEX_FILE);
   if (!root.hasElement("town_data")) return;
   for (const XmlElement& town : root.element("town_data").elements("town")) {
     const std::string where = std::string(INDEX_FILE) + ": town " + quoted(U::xml_str(town, "id"));
+    check.tutorials(town, where);
     for (const XmlElement& shop : town.elements("shop"))
       for (const bool plus : {false, true}) {
         // The shop lists each level of its row as written, one item a level.
@@ -175,8 +298,20 @@ void bonuses(Check& check) {
     check.map(id, where);
     if (!bonus.hasElement("rewards")) continue;
     int32_t n = 0;
+    const std::string lowest = U::xml_str(bonus, "min_diff");
     for (const XmlElement& r : bonus.element("rewards").elements("reward")) {
       ++n;
+      // A feat the end of the battle can never mark pays nothing, yet the mission lists it.
+      const std::string feat = U::xml_str(r, "feat"), goal = U::xml_str(r, "goal");
+      if ((feat == "pass" || feat == "perfect") && goal != "true")
+        check.out.push_back(where + ": reward " + std::to_string(n) + ": the feat " +
+                            quoted(feat) + " needs the goal \"true\", as a won battle marks it");
+      const int32_t waves = check.waves(id, lowest.empty() ? "easy" : lowest);
+      if ((feat == "reach_wave" || feat == "kill_wave") && waves >= 0 &&
+          vellum::core::Num::parseInt(goal) > waves)
+        check.out.push_back(where + ": reward " + std::to_string(n) + ": the feat " +
+                            quoted(feat) + " asks for wave " + goal + " of a battle of " +
+                            std::to_string(waves) + " waves");
       const std::string type = U::xml_str(r, "type"), value = U::xml_str(r, "value");
       const std::string typePlus = U::xml_str(r, "type_plus"), valuePlus = U::xml_str(r, "value_plus");
       const std::string which = where + ": reward " + std::to_string(n);
@@ -195,6 +330,9 @@ void bonuses(Check& check) {
 std::vector<std::string> ContentReferences::missing(const OmniData& hub) {
   Check check(hub);
   heroes(check);
+  classes(check);
+  check.spawns("enemy");
+  check.spawns("enemy_plus");
   index(check);
   bonuses(check);
   return check.out;

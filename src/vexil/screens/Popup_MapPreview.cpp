@@ -197,6 +197,14 @@ int32_t bossLevel(const vellum::xml::XmlElement& boss, const std::string& diffic
   return level;
 }
 
+// The enemy a boss element places: its name, in the second pass with "_plus" as the battle
+// appends it.
+std::string bossType(const vellum::xml::XmlElement& boss) {
+  std::string name = U::xml_name(boss);
+  if (OmniData::OMNI && OmniData::OMNI->PLAY_PLUS) name += "_plus";
+  return name;
+}
+
 }  // namespace
 
 void Popup_MapPreview::init(const Ref<PearlData>& pearl, const std::shared_ptr<BonusInfo>& bonusInfo) {
@@ -312,7 +320,7 @@ Popup_MapPreview::WaveSummary Popup_MapPreview::getWaveData(const Waves& waves,
     lowest = std::min(lowest, level);
     highest = std::max(highest, level);
     summary.types.emplace_back("Boss");
-    summary.names.push_back(U::xml_name(boss));
+    summary.names.push_back(bossType(boss));
   }
   auto has = [](const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
@@ -568,11 +576,6 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
         sprite->loadGraphic(*key);
         icon = sprite;
       }
-      for (const auto& element : boss_data) {
-        const int32_t level = bossLevel(element, _difficulty);
-        lowest = level;
-        highest = level;
-      }
     } else if (factory) {
       icon = factory->getIcon(id, scale, -1, false, false);
     }
@@ -582,11 +585,19 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
       icon->set_x(area->x);
       icon->set_y(area->y);
     }
+    // Its levels: where it stands as a boss, and in the waves that send it.
+    for (const auto& element : boss_data) {
+      if (bossType(element) != id) continue;
+      const int32_t level = bossLevel(element, _difficulty);
+      highest = std::max(highest, level);
+      lowest = std::min(lowest, level);
+    }
     for (const auto& wave : waves) {
       if (!wave || wave->type != id) continue;
       highest = std::max(highest, wave->level);
       lowest = std::min(lowest, wave->level);
     }
+    if (highest < lowest) lowest = highest = 0;
     const std::string body =
         EnemyTexts::getEnemyDescShort(params.get(), lowest, highest, _difficulty);
     const std::string title = boss ? "???" : UU::sysTxt(params->flavor_name.value_or(""), "u");

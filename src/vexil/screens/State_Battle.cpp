@@ -1694,8 +1694,11 @@ void State_Battle::endBattle(bool record) {
     }
     const std::string mcguffin =
         _mcguffin ? _mcguffin->get_charClass() + "_" + _mcguffin->get_handle() : std::string();
+    // A won battle beat every wave it sent; of a lost one the waves still standing are not
+    // kept in order, so it claims none beaten rather than one it did not beat.
+    const int32_t beaten = battleWon ? get__wave_count() : 0;
     r = make<RewardParameters>(_pearlId, _difficulty, battleWon, battlePerfect, _xp, _gold,
-                               nullptr, get_isExaltedBattle(), get__wave_count(), 0,
+                               nullptr, get_isExaltedBattle(), get__wave_count(), beaten,
                                _isBonusBattle, mcguffin,
                                getMcguffinStatus(battleWon, battlePerfect), grade, unlocked);
     if (!battleWon && _model) {

@@ -153,6 +153,13 @@ void State_Party::tryUpdate(double elapsed) {
     const std::string left = std::move(_leftBehind);
     _leftBehind.clear();
     openSubState(InventoryFullNotice::make("$UI_INVENTORY_FULL_REWARD", {{"<ITEMS>", left}}));
+  } else if (!_alreadyOwned.empty() && !subState) {
+    const std::string owned = std::move(_alreadyOwned);
+    _alreadyOwned.clear();
+    openSubState(make<Popup_Confirmation>(
+        UU::sysTxt(OWNED_TITLE),
+        UU::uReplace(UU::sysTxt(OWNED_BODY), "<ITEMS>", owned, false), std::string(OWNED_EVENT),
+        Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY", "fu"), std::string("ok")}));
   }
   State_TutorialHaver::tryUpdate(elapsed);
 }
@@ -595,6 +602,7 @@ void State_Party::setupRewards() {
   putText(goldValues, numberText(_total_gold));
 
   _leftBehind.clear();
+  _alreadyOwned.clear();
   if (r.list_rewards) {
     for (const auto& entry : *r.list_rewards) {
       if (!entry) continue;
@@ -618,12 +626,21 @@ void State_Party::setupRewards() {
         const auto& item = *entry->item;
         // A full inventory refuses the rest (one line), and the loop ends there; the reward
         // screen shows what was kept, and a notice what was not.
-        int32_t kept = 0;
-        for (; kept < entry->item_count; ++kept)
-          if (!pd->_inventory->addItem(entry->item->getEntry()) && !pd->_inventory->hasRoom())
+        // A unique item the party holds already is refused with room to spare: it is not
+        // kept, and a notice says so.
+        int32_t kept = 0, owned = 0;
+        for (int32_t n = 0; n < entry->item_count; ++n) {
+          if (pd->_inventory->addItem(entry->item->getEntry()))
+            ++kept;
+          else if (!pd->_inventory->hasRoom())
             break;
-        if (kept < entry->item_count) {
-          const int32_t left = entry->item_count - kept;
+          else
+            ++owned;
+        }
+        if (owned > 0 && _alreadyOwned.find(UU::FU_(entry->item->get_name())) == std::string::npos)
+          _alreadyOwned += (_alreadyOwned.empty() ? "" : ", ") + UU::FU_(entry->item->get_name());
+        if (kept + owned < entry->item_count) {
+          const int32_t left = entry->item_count - kept - owned;
           // Named as the reward screen titles its items.
           _leftBehind += (_leftBehind.empty() ? "" : ", ") + UU::FU_(entry->item->get_name()) +
                          (left > 1 ? " x" + std::to_string(left) : "");
@@ -682,8 +699,10 @@ void State_Party::setupRewards() {
       for (const auto& entry : *r.list_rewards)
         if (entry && !entry->achievement.empty()) ++achieved;
     if (achieved > 0) {
-      loadBar("_hd/ui/party/titlebar_bonus");
-      putText(title, UU::sysTxt("$PARTY_WELL_DONE"));
+      // A feat earned in a lost battle is still a loss: the bar and the title say so, the
+      // description counts the feats.
+      loadBar(r.victory ? "_hd/ui/party/titlebar_bonus" : "_hd/ui/party/titlebar_fail");
+      putText(title, UU::sysTxt(r.victory ? "$PARTY_WELL_DONE" : "$PARTY_FAILED"));
       putText(desc, achieved == 1 ? UU::sysTxt("$PARTY_1_NEW_ACHIEVE")
                                   : lexicon::Replace::flags(UU::sysTxt("$PARTY_X_NEW_ACHIEVE"),
                                                             std::vector<std::string>{"<NUM>"},

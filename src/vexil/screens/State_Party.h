@@ -146,6 +146,8 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   // The won items a full inventory refused, named for the notice that opens once the screen
   // is up (a request made while it is built gives way to its opening transition).
   std::string _leftBehind;
+  // The won unique items the party holds already, so not given again; told after the above.
+  std::string _alreadyOwned;
   // The tree left to build, now, with the cursor listing it as the layout's load would have.
   void buildTree();
   void onButton(const std::string& code);
@@ -172,6 +174,10 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   static constexpr bool _DRAM_GEMS_IMMEDIATELY = true;
   static constexpr int32_t _DRAW_GEMS_AT_A_TIME = 3;
   static constexpr double _DRAW_GEM_DELAY = 0.001;
+  // The notice of won unique items the party holds already: "<ITEMS>" names them.
+  static constexpr const char* OWNED_TITLE = "$UI_REWARD_OWNED_TITLE";
+  static constexpr const char* OWNED_BODY = "$UI_REWARD_OWNED";
+  static constexpr const char* OWNED_EVENT = "confirm_reward_owned";
 
   // The two equipment slots of the character panel and the frame around the selected one.
   ButtonRef btn_equip1, btn_equip2;

@@ -88,12 +88,14 @@ void State_TutorialHaver::setTutList(const std::vector<Ref<TutorialBucket>>& buc
   list_tuts.reserve(buckets.size());
   for (const auto& b : buckets)
     if (b) list_tuts.push_back(b->copy());
-  // The lists are copied afresh with each screen: one the player has closed before stays
-  // closed. A bucket without an id has no name to be booked by and waits on every screen.
+  // The lists are copied afresh with each screen: the pages of one the player has closed
+  // before stay closed, while its rule actions still run on its trigger, so a battle tried
+  // again plays as its first try. A bucket without an id has no name to be booked by and
+  // waits on every screen.
   if (auto progress = passInPlay())
     for (const auto& b : list_tuts)
       if (!b->id.empty() && progress->getGenericTrigger(seenTrigger(b->id)) == SEEN)
-        b->shownYet = true;
+        b->pagesSeen = true;
 }
 
 void State_TutorialHaver::generateMouseClick(double x, double y) {
@@ -141,7 +143,7 @@ bool State_TutorialHaver::tutTrigger(const std::string& trigger,
     }
     ++delayed_tuts;
     for (const auto& b : list_tuts)
-      if (!b->shownYet && b->trigger == trigger) return true;
+      if (!b->shownYet && !b->pagesSeen && b->trigger == trigger) return true;
     return false;
   }
   // By index and held: a shown bucket's hooks may change the list.
@@ -247,19 +249,25 @@ void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
   const std::string dialogueOption = option(DIALOGUE_KEY);
   bool tutorials = optionFlag(tutorialsOption, showByDefault);
   bool dialogue = optionFlag(dialogueOption, showByDefault);
-  if (!tutorials && !dialogue) {
-    if (bucket->always_show) {
-      tutorials = dialogue = true;
-    } else if (tutorialsOption == "never" && dialogueOption == "never") {
-      // The player hides both: the bucket is tried again at its next trigger.
-      return;
-    }
-    // Hidden only by "default": the bucket counts as shown, with no page left to show.
-  }
+  // Hidden by the options, the pages are dropped; the bucket still counts as shown once its
+  // rules ran, so they do not run again at its next trigger.
+  if (!tutorials && !dialogue && bucket->always_show) tutorials = dialogue = true;
+  auto& pages = bucket->list_tuts;
+  const bool hadPages = !pages.empty();
+  if (bucket->pagesSeen)
+    pages.clear();
+  else
+    std::erase_if(pages, [&](const Ref<TutorialEntry>& p) {
+      return !p || (p->isSpeech ? !dialogue : !tutorials);
+    });
+  // The rules run on every try whatever the options; the other actions of a bucket with
+  // pages (a pause, a selection) serve the pages and run only with them.
+  const bool showsPages = !pages.empty();
+  const bool onlyRules = hadPages && !showsPages;
   // Held: an action may replace the list it stands in.
   const auto actions = bucket->list_actions;
   for (const auto& a : actions)
-    if (a) doTutAct(a->id, a->params);
+    if (a && (!onlyRules || TutorialAction::isRule(a->id))) doTutAct(a->id, a->params);
   if (get_destroyed()) return;
   bucket->shownYet = true;
   if (!bucket->unlocks.empty())
@@ -268,11 +276,7 @@ void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
         b->locked = false;
         b->shownYet = false;
       }
-  auto& pages = bucket->list_tuts;
-  std::erase_if(pages, [&](const Ref<TutorialEntry>& p) {
-    return !p || (p->isSpeech ? !dialogue : !tutorials);
-  });
-  if (!pages.empty()) {
+  if (showsPages) {
     requestedTutorialPopup = bucket;
     // A request: of several in one update the last opens.
     openSubState(make<Popup_Tutorial>(rootTutorialPoint, bucket));

@@ -1,5 +1,7 @@
 #include "vexil/tutorials/TutorialAction.h"
 
+#include <string_view>
+
 #include "vellum/core/Reflect.h"
 
 namespace com::corvanta::vexil {
@@ -16,6 +18,14 @@ void TutorialAction::destroy() {
 
 vellum::core::Ref<TutorialAction> TutorialAction::copy() {
   return vellum::core::make<TutorialAction>(id, params);
+}
+
+bool TutorialAction::isRule(const std::string& id) {
+  static constexpr std::string_view RULES[] = {"guarantee_psi", "spawn", "summon",
+                                               "friend_spell", "setdefval"};
+  for (const auto rule : RULES)
+    if (id == rule) return true;
+  return false;
 }
 
 }  // namespace com::corvanta::vexil

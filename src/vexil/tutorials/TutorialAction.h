@@ -21,6 +21,11 @@ class TutorialAction : public vellum::core::Object, public IDestroyable {
   void destroy() override;
   // A new action with the same id and its own copy of the parameters.
   virtual vellum::core::Ref<TutorialAction> copy();
+
+  // Whether the action is a rule of the battle (psi given, an enemy sent, an ally summoned or
+  // casting, a defender's value set) rather than a help to the pages: a rule runs on every
+  // try, whether the pages are shown or not.
+  static bool isRule(const std::string& id);
 };
 
 }  // namespace com::corvanta::vexil

@@ -45,6 +45,9 @@ class TutorialBucket : public vellum::core::Object, public IDestroyable {
   Pairs t_values;
   Actions list_actions;
   bool shownYet = false;
+  // The player closed its pages before, in this pass: they are not shown again, but its rule
+  // actions still run when it triggers.
+  bool pagesSeen = false;
   // The conditions that retire the bucket unshown: `a` the condition, `b` its value.
   Pairs dont_show_conds;
   bool locked = false;

@@ -282,18 +282,19 @@ void UI_Recruit::onConfirmHire() {
 
 void UI_Recruit::refreshChars() {
   PartyData::RosterRef list = party()->getCharactersFromClass(selectedClass());
-  if (!list) return;
+  // A class nobody joined yet has no roster: its holders are emptied all the same, or the
+  // class shown before keeps its members there.
   for (size_t i = 0; i < charHolders.size(); ++i) {
     const Region& region = charHolders[i];
     UU::clearSprite(region, true);
-    if (i >= list->size() || !omni().factory_defender) continue;
+    if (!list || i >= list->size() || !omni().factory_defender) continue;
     Ref<KtSprite> icon = omni().factory_defender->getIcon((*list)[i], nullptr, false, true, false,
                                                           region->height);
     region->set_x(whole(region->x));
     region->set_y(whole(region->y));
     if (icon) UU::stampCentered(region, icon);
   }
-  if (list->size() == static_cast<size_t>(MAX_MEMBERS))
+  if (list && list->size() == static_cast<size_t>(MAX_MEMBERS))
     showCantHireBtn(UU::sysTxt("$UI_RECRUIT_CLASS_FULL"));
 }
 

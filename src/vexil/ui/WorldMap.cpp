@@ -1,5 +1,7 @@
 #include "vexil/ui/WorldMap.h"
 
+#include <array>
+
 #include <cmath>
 #include <utility>
 
@@ -644,24 +646,32 @@ void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
   const double slots[] = {x0, x0, x0 + S, x0 + 2 * S};
   const double scale = drawSmooth ? currentVsHDRatio : drawScale;
   const std::string folder = drawSmooth ? "_hd/worldmap/" : "_orig/worldmap/";
-  const std::pair<const char*, std::pair<bool, int32_t>> difficulties[] = {
-      {"Casual", {pearl->hasCasual, pearl->completedCasual}},
-      {"Easy", {pearl->hasEasy, pearl->completedEasy}},
-      {"Med", {pearl->hasMed, pearl->completedMed}},
-      {"Hard", {pearl->hasHard, pearl->completedHard}}};
-  // A node offering only casual and easy shows no stars at all.
-  if (!pearl->hasMed && !pearl->hasHard) return;
+  const auto images = starImages(*pearl);
   for (size_t i = 0; i < 4; ++i) {
-    const auto& [name, offer] = difficulties[i];
-    if (!offer.first) continue;
-    const std::string image =
-        GameProgress::starImage(name, offer.second, pearl->completedEasy, pearl->completedCasual);
-    if (image.empty()) continue;
-    const auto key = U::loadMonoScaledImage(folder + image, scale, {drawSmooth});
+    if (images[i].empty()) continue;
+    const auto key = U::loadMonoScaledImage(folder + images[i], scale, {drawSmooth});
     auto star = make<kite::KtSprite>(slots[i], starY);
     if (key) star->loadGraphic(*key);
     group_pearls->add(star);
   }
+}
+
+std::array<std::string, 4> WorldMap::starImages(const MapPearl& pearl) {
+  std::array<std::string, 4> out;
+  // A node offering only casual and easy shows no stars at all.
+  if (!pearl.hasMed && !pearl.hasHard) return out;
+  const std::pair<const char*, std::pair<bool, int32_t>> difficulties[] = {
+      {"Casual", {pearl.hasCasual, pearl.completedCasual}},
+      {"Easy", {pearl.hasEasy, pearl.completedEasy}},
+      {"Med", {pearl.hasMed, pearl.completedMed}},
+      {"Hard", {pearl.hasHard, pearl.completedHard}}};
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& [name, offer] = difficulties[i];
+    if (offer.first)
+      out[i] = GameProgress::starImage(name, offer.second, pearl.completedEasy,
+                                       pearl.completedCasual);
+  }
+  return out;
 }
 
 void WorldMap::killMapMarkers() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -167,6 +169,10 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   // unlocked scene not yet watched, then the difficulty stars of a battle or side quest that
   // offers medium or hard.
   virtual void addPearl(const vellum::core::Ref<MapPearl>& pearl);
+  // The star images under a battle node, casual, easy, medium and hard (the empty text where
+  // none shows; casual and easy share the first place): all empty for a node that offers
+  // neither medium nor hard.
+  static std::array<std::string, 4> starImages(const MapPearl& pearl);
   // Takes every marker off the node group and destroys it.
   virtual void killMapMarkers();
 

@@ -200,6 +200,58 @@ TEST(LocaleTables, EveryLocaleHoldsTheContentsTextsInItsOwnWords) {
   }
 }
 
+// The plain texts the game's layouts show (a button's label, a text's text), each by the key a
+// locale's "ui" table holds it under: the text in capitals, as the lookup asks. The default
+// holds none of them and shows the text as written. The display demo's layouts are left out:
+// the game never shows them.
+std::map<std::string, std::string> layoutTexts() {
+  static const std::regex word("[A-Za-z]{2}");
+  std::map<std::string, std::string> out;
+  std::vector<vellum::xml::XmlElement> open;
+  for (const char* folder : {"xml/ui", "xml/kite"})
+    for (const auto& entry : fs::recursive_directory_iterator(ASSETS / folder)) {
+      const std::string path = entry.path().generic_string();
+      if (entry.path().extension() != ".xml" || path.find("/demo/") != std::string::npos ||
+          entry.path().filename() == "sample_screen.xml")
+        continue;
+      open.push_back(vellum::xml::XmlElement::parse(testfiles::readAll(entry.path()), path));
+    }
+  while (!open.empty()) {
+    const vellum::xml::XmlElement element = open.back();
+    open.pop_back();
+    for (const char* attribute : {"label", "text"}) {
+      const std::string text = element.optionalAttribute(attribute).value_or("");
+      if (text.empty() || text[0] == '$' || !std::regex_search(text, word)) continue;
+      std::string key = text;
+      for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      out[key] = text;
+    }
+    for (const auto& child : element.elements()) open.push_back(child);
+  }
+  return out;
+}
+
+// Layout texts a language writes as English does: it needs no row for them.
+const SharedWord SHARED_LAYOUT_TEXTS[] = {
+    {"fr-FR", "OK", "\"OK\" is French too"},
+    {"fr-FR", "MENU", "\"Menu\" is French too"},
+    {"fr-FR", "PAUSE", "\"Pause\" is French too"},
+    {"fr-FR", "OPTIONS", "\"Options\" is French too"},
+    {"fr-FR", "JOURNAL", "\"Journal\" is French too"},
+    {"fr-FR", "BONUS", "\"Bonus\" is French too"},
+    {"fr-FR", "SECRETS", "\"Secrets\" is French too"},
+    {"fr-FR", "STANDARD", "\"Standard\" is French too"},
+    {"fr-FR", "MODS", "French players say \"mods\""},
+    {"fr-FR", "PSI", "psi is the game's word for the keeper's power"},
+    {"fr-FR", "EMBER VIGIL", "the game's name is not translated"},
+    {"fr-FR", "LOGITECH", "a maker's name"},
+    {"fr-FR", "OUYA", "a maker's name"},
+    {"fr-FR", "PLAYSTATION 4", "a maker's name"},
+    {"fr-FR", "XBOX 360", "a maker's name"},
+    {"fr-FR", "8OO  X 6OO", "a screen size, which the game writes over"},
+};
+
 // Whether a text of a key and its default are the same words, left untranslated.
 bool leftAsEnglish(const std::string& locale, const std::string& key, const std::string& text,
                    const std::string& english) {
@@ -247,6 +299,40 @@ TEST(LocaleTables, EveryLocaleNotMarkedBetaHoldsEveryTableInItsOwnWords) {
   // French is complete: a test that held no locale would hold nothing.
   EXPECT_FALSE(beta.count("fr-FR"));
   EXPECT_GE(held, 1u);
+}
+
+TEST(LocaleTables, EveryLocaleNotMarkedBetaHoldsTheLayoutsPlainTextsInItsOwnWords) {
+  const std::vector<std::string> locales = shippedLocales();
+  const std::set<std::string> beta = betaLocales();
+  const auto texts = layoutTexts();
+  // The buttons every screen has, and a text of the options.
+  for (const char* key : {"QUIT", "PARTY", "CANCEL", "MUTE MUSIC"}) EXPECT_TRUE(texts.count(key)) << key;
+  ASSERT_GT(texts.size(), 100u);
+
+  for (size_t l = 1; l < locales.size(); ++l) {
+    const std::string& locale = locales[l];
+    if (beta.count(locale)) continue;
+    SCOPED_TRACE(locale);
+    const auto own = tablesByFile(locale);
+    const auto ui = own.find("ui.tsv");
+    ASSERT_NE(ui, own.end());
+    std::string missing, untranslated, needless;
+    for (const auto& [key, english] : texts) {
+      const bool same = std::any_of(std::begin(SHARED_LAYOUT_TEXTS), std::end(SHARED_LAYOUT_TEXTS),
+                                    [&](const SharedWord& w) { return locale == w.locale && key == w.key; });
+      const auto at = ui->second.find(key);
+      if (same) {
+        if (at != ui->second.end()) needless += " " + key;
+      } else if (at == ui->second.end() || at->second.empty()) {
+        missing += " \"" + english + "\"";
+      } else if (at->second == english) {
+        untranslated += " \"" + english + "\"";
+      }
+    }
+    EXPECT_EQ(missing, "") << "layout texts the locale's ui table lacks";
+    EXPECT_EQ(untranslated, "") << "layout texts left as English wrote them";
+    EXPECT_EQ(needless, "") << "shared layout texts given a row all the same";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -102,6 +103,18 @@ void ScenarioReward::createDescription() {
 std::string ScenarioReward::get_description() {
   if (_description.find(ERROR_MARK) != std::string::npos) createDescription();
   return _description;
+}
+
+std::string ScenarioReward::shownDescription() {
+  const std::string english = get_description();
+  if (type == FINISH_PUPPET || type == FINISH) return UU::sysTxt("$REWARD_ENDS_GAME", "", true);
+  if (type == PROGRESS) return UU::sysTxt("$REWARD_NEXT_LEVEL", "", true);
+  if (type == PROGRESS_QUEST) return UU::sysTxt("$REWARD_QUEST_DONE", "", true);
+  if (type == XP || type == GOLD) {
+    if (amountOf(value) == 0) return UU::sysTxt("$REWARD_NOTHING", "", true);
+    return "+ " + value + " " + UU::sysTxt(type == XP ? "$MISC_XP" : "$MISC_SCRAP", "u", true);
+  }
+  return english;
 }
 
 std::string ScenarioReward::createItemDescription() {

@@ -101,7 +101,11 @@ TEST_F(ScenarioRewardTest, TheShownDescriptionIsInThePlayersLanguage) {
       {"progressquest", "", "Quête accomplie"}, {"xp", "250", "+ 250 PX"},
       {"xp", "0", "Rien !"},                {"gold", "40", "+ 40 OR"},
       {"chest", "100", ""},
+      {"item", "weapon_sword_3", "   \xC3\x89P\xC3\x89" "E ROUILL\xC3\x89" "E"},
   };
+  // An item's name is upper-cased by whole characters.
+  index->sword->name = "\xC3\x89p\xC3\xA9" "e rouill\xC3\xA9" "e";
+  loadIndex();
   loom::Assets::initialize();
   for (const char* locale : {"en-US", "fr-FR"}) {
     SCOPED_TRACE(locale);
@@ -110,7 +114,9 @@ TEST_F(ScenarioRewardTest, TheShownDescriptionIsInThePlayersLanguage) {
     for (const Case& c : cases) {
       const auto reward = make<ScenarioReward>(c.type, c.value);
       EXPECT_EQ(reward->shownDescription(),
-                std::string(locale) == "en-US" ? reward->get_description() : c.french)
+                std::string(locale) == "en-US" && c.type != std::string("item")
+                    ? reward->get_description()
+                    : c.french)
           << c.type << " " << c.value;
     }
   }

@@ -129,7 +129,7 @@ std::string ScenarioReward::createItemDescription() {
   if (omni && omni->itemIndex && ITEMS.find)
     item = ITEMS.find(enums::ItemClasses::fromString(classText), itemType, level);
   if (!item) return std::string(ERROR_MARK);
-  std::string text = Conventions::upper(ITEMS.name(item));
+  std::string text = UU::upperText(ITEMS.name(item));
   if (item_count >= 2) text += " x" + Conventions::print(item_count);
   return text;
 }

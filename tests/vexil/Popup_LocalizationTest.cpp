@@ -107,7 +107,7 @@ TEST_F(Popup_LocalizationTest, TheSampleIndexGivesThreeRowsInOrderAndHidesTheOth
   EXPECT_EQ(second(chooser, 1), "      (Français)");
   EXPECT_EQ(label(chooser, 2), pad("Esperanto")) << "the same name twice is shown once";
   EXPECT_EQ(text(chooser, "region_1")->text, "France");
-  EXPECT_EQ(text(chooser, "status_1")->text, "Partielle") << "in the row's own language";
+  EXPECT_EQ(text(chooser, "status_1")->text, "Complète") << "in the row's own language";
   for (int i = 0; i < 11; ++i) {
     const bool shown = i < 3;
     SCOPED_TRACE(i);

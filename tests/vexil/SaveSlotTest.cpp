@@ -28,6 +28,8 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/FileTestUtil.h"
+#include "loom/Assets.h"
+#include "vexil/util/LexiconEx.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
@@ -85,6 +87,18 @@ TEST(SaveSlot, PlayTimeDateAndStarTexts) {
                        Row{3599, "59 Min"}, Row{3600, "1 Hour, 0 Min"}, Row{7260, "2 Hours, 1 Min"},
                        Row{36000 + 59 * 60, "10 Hours, 59 Min"}})
     EXPECT_EQ(SaveSlot::playTime(r.seconds), r.shown) << r.seconds;
+  {
+    // In the player's language once a locale is loaded.
+    const auto saved = OmniData::OMNI;
+    OmniData::OMNI = make<OmniData>();
+    loom::Assets::initialize();
+    OmniData::OMNI->LOCALE_DATA = make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init("fr-FR", nullptr, true, true);
+    EXPECT_EQ(SaveSlot::playTime(59), "0 min");
+    EXPECT_EQ(SaveSlot::playTime(3600), "1 heure, 0 min");
+    EXPECT_EQ(SaveSlot::playTime(7260), "2 heures, 1 min");
+    OmniData::OMNI = saved;
+  }
   EXPECT_EQ(SaveSlot::starText(3), "3");
   EXPECT_EQ(SaveSlot::starText(1.5), "1.5");
   EXPECT_EQ(SaveSlot::starText(0), "0");

@@ -9,6 +9,8 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/util/LexiconEx.h"
+#include "loom/Assets.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -85,6 +87,39 @@ TEST_F(ScenarioRewardTest, DescriptionsByType) {
   for (const Case& c : cases)
     EXPECT_EQ(make<ScenarioReward>(c.type, c.value)->get_description(), c.description)
         << c.type << " " << c.value;
+}
+
+// The map preview shows a reward in the player's language; in English as the record reads.
+TEST_F(ScenarioRewardTest, TheShownDescriptionIsInThePlayersLanguage) {
+  struct Case {
+    const char* type;
+    const char* value;
+    const char* french;
+  };
+  const Case cases[] = {
+      {"finish", "", "Fin du jeu"},         {"progress", "", "Ouvre le niveau suivant"},
+      {"progressquest", "", "Quête accomplie"}, {"xp", "250", "+ 250 PX"},
+      {"xp", "0", "Rien !"},                {"gold", "40", "+ 40 OR"},
+      {"chest", "100", ""},
+      {"item", "weapon_sword_3", "   \xC3\x89P\xC3\x89" "E ROUILL\xC3\x89" "E"},
+  };
+  // An item's name is upper-cased by whole characters.
+  index->sword->name = "\xC3\x89p\xC3\xA9" "e rouill\xC3\xA9" "e";
+  loadIndex();
+  loom::Assets::initialize();
+  for (const char* locale : {"en-US", "fr-FR"}) {
+    SCOPED_TRACE(locale);
+    OmniData::OMNI->LOCALE_DATA = make<LexiconEx>();
+    OmniData::OMNI->LOCALE_DATA->init(locale, nullptr, true, true);
+    for (const Case& c : cases) {
+      const auto reward = make<ScenarioReward>(c.type, c.value);
+      EXPECT_EQ(reward->shownDescription(),
+                std::string(locale) == "en-US" && c.type != std::string("item")
+                    ? reward->get_description()
+                    : c.french)
+          << c.type << " " << c.value;
+    }
+  }
 }
 
 TEST_F(ScenarioRewardTest, ItemRewardsResolveThroughTheIndex) {

@@ -84,7 +84,10 @@ TEST(UUReplaceTest, RepeatsUntilTheTextIsGone) {
 
 TEST(UUTextTest, CapitalsAndMarkers) {
   EXPECT_EQ(UU::FU(""), "");
-  EXPECT_EQ(UU::FU("\xC3\xA9lan"), "\xC3\xA9lan");
+  // A whole character, as a French tab "épées" beside "Haches" needs.
+  EXPECT_EQ(UU::FU("\xC3\xA9lan"), "\xC3\x89lan");
+  EXPECT_EQ(UU::FU_("\xC3\xA9p\xC3\xA9" "es  \xC3\xA0 vendre"),
+            "\xC3\x89p\xC3\xA9" "es  \xC3\x80 Vendre");
   EXPECT_EQ(UU::FU("fox"), "Fox");
   EXPECT_EQ(UU::FU_("the  red fox"), "The  Red Fox");
   EXPECT_EQ(UU::FU_("tab\tsplit line\nbreak"), "Tab\tsplit Line\nbreak");

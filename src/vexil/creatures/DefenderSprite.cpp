@@ -1946,7 +1946,7 @@ std::vector<std::string> DefenderSprite::techBarLabels() {
     if (static_cast<std::size_t>(n) > labels.size()) labels.resize(static_cast<std::size_t>(n));
     labels[static_cast<std::size_t>(n - 1)] =
         level < 1 ? std::string()
-                  : kite::addons::ui::U::FU_(a->name.value_or("")) + " (" + std::to_string(level) + ")";
+                  : UU::FU_(a->name.value_or("")) + " (" + std::to_string(level) + ")";
   }
   return labels;
 }

@@ -1077,7 +1077,7 @@ Ref<StructStringStringPair> GameTexts::getSkillTooltipStrings(
       line("$SKILL_DESC_COOLDOWN", t(Conventions::roundInt(Num::parseFloat(value) * 100) / 100.0));
     else if (name == "flavor")
       body += UU::FU_("*" +
-                      kite::addons::ui::U::FU_(UU::sysTxt("$FLAV_" + Conventions::upper(flavor)))) +
+                      UU::FU_(UU::sysTxt("$FLAV_" + Conventions::upper(flavor)))) +
               ": " + Num::toText(Conventions::roundInt(Num::parseFloat(value))) + "%\n";
     else if (name == "special" || name == "raw_hits" || name == "raw_splash_num" ||
              name == "raw_splash_radius")

@@ -8,6 +8,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -104,6 +105,18 @@ std::string ScenarioReward::get_description() {
   return _description;
 }
 
+std::string ScenarioReward::shownDescription() {
+  const std::string english = get_description();
+  if (type == FINISH_PUPPET || type == FINISH) return UU::sysTxt("$REWARD_ENDS_GAME", "", true);
+  if (type == PROGRESS) return UU::sysTxt("$REWARD_NEXT_LEVEL", "", true);
+  if (type == PROGRESS_QUEST) return UU::sysTxt("$REWARD_QUEST_DONE", "", true);
+  if (type == XP || type == GOLD) {
+    if (amountOf(value) == 0) return UU::sysTxt("$REWARD_NOTHING", "", true);
+    return "+ " + value + " " + UU::sysTxt(type == XP ? "$MISC_XP" : "$MISC_SCRAP", "u", true);
+  }
+  return english;
+}
+
 std::string ScenarioReward::createItemDescription() {
   const std::vector<std::string> parts = splitParts(value);
   const std::string& classText = parts[0];
@@ -116,7 +129,7 @@ std::string ScenarioReward::createItemDescription() {
   if (omni && omni->itemIndex && ITEMS.find)
     item = ITEMS.find(enums::ItemClasses::fromString(classText), itemType, level);
   if (!item) return std::string(ERROR_MARK);
-  std::string text = Conventions::upper(ITEMS.name(item));
+  std::string text = UU::upperText(ITEMS.name(item));
   if (item_count >= 2) text += " x" + Conventions::print(item_count);
   return text;
 }

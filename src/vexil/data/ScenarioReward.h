@@ -63,6 +63,9 @@ class ScenarioReward : public vellum::core::Object {
   // Rebuilt first while it still holds "{ERROR}", so an item reward made before the item
   // index existed describes its item once the index is there.
   virtual std::string get_description();
+  // The description in the player's language, as the map preview shows it: the record's own
+  // description stays the English one it was built with.
+  std::string shownDescription();
   // The item's upper-case name (with " x<count>" from 2 up), or "{ERROR}" without an item.
   virtual std::string createItemDescription();
   // "[type,value,description,difficulty,special,perfect,item,count,achievement]"

@@ -832,7 +832,7 @@ void Popup_MapPreview::showRewardLine(const Ref<ScenarioReward>& reward, const s
     if (valueText) style->apply(nullptr, valueText);
   }
   // A difficulty without that reward shows an empty value.
-  if (valueText) valueText->set_text(reward ? reward->get_description() : std::string());
+  if (valueText) valueText->set_text(reward ? reward->shownDescription() : std::string());
   if (reward && reward->item && labelText && valueText) {
     const double height = labelText->get_height();
     const double size = hd() ? height : std::trunc(1.25 * height);

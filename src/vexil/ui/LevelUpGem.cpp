@@ -248,7 +248,7 @@ double LevelUpGem::styleHeight(const std::string& id) {
 }
 
 void LevelUpGem::levelText(int32_t level, bool withCap) {
-  std::string text = U::FU(UU::sysTxt("$MISC_LEVEL_SHORT", "", true)) + " " + std::to_string(level);
+  std::string text = UU::FU(UU::sysTxt("$MISC_LEVEL_SHORT", "", true)) + " " + std::to_string(level);
   if (withCap && char_->get_at_level_cap()) text += " " + UU::sysTxt("$MISC_MAX", "", true);
   txt_lvl->set_text(text);
 }

@@ -53,6 +53,16 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
+namespace {
+
+// The locale's text of a key; its English wording while no locale holds it (no tables loaded).
+std::string shownText(const std::string& key, const char* english) {
+  const std::string text = UU::sysTxt(key, "", true);
+  return text.empty() || text == key ? std::string(english) : text;
+}
+
+}  // namespace
+
 void SaveSlot::init(const XmlElement& element, IEventGetter* receiver, int32_t slot) {
   auto* receiverUI = dynamic_cast<KtUI*>(receiver);
   Ref<KtUI> super = receiverUI ? receiverUI->self<KtUI>() : nullptr;
@@ -125,7 +135,8 @@ void SaveSlot::initSlot() {
   placeStars();
   placeHeroIcon();
   if (auto name = getKtText("name", true))
-    name->set_text(hero->_name + "\nLevel " + std::to_string(hero->_level));
+    name->set_text(hero->_name + "\n" + UU::FU(shownText("$MISC_LEVEL", "level")) + " " +
+                   std::to_string(hero->_level));
   double seconds = std::trunc(prog->secPlayed);
   if (prog_plus) seconds += std::trunc(prog_plus->secPlayed);
   if (auto time = getKtText("time", true)) time->set_text(playTime(seconds));
@@ -390,9 +401,14 @@ std::string SaveSlot::playTime(double seconds) {
   const int64_t secs = static_cast<int64_t>(std::trunc(seconds));
   const int64_t minutes = secs / 60;
   const int64_t hours = minutes / 60;
+  auto filled = [](const std::string& key, const char* english, int64_t n) {
+    return UU::uReplace(shownText(key, english), "<X>", std::to_string(n), false);
+  };
   std::string text;
-  if (hours != 0) text = std::to_string(hours) + " Hour" + (hours == 1 ? "" : "s") + ", ";
-  return text + std::to_string(minutes % 60) + " Min";
+  if (hours != 0)
+    text = (hours == 1 ? filled("$SAVE_SLOT_HOUR", "<X> Hour", hours)
+                       : filled("$SAVE_SLOT_HOURS", "<X> Hours", hours)) + ", ";
+  return text + filled("$SAVE_SLOT_MINUTES", "<X> Min", minutes % 60);
 }
 
 std::string SaveSlot::saveDate(int64_t millis) {

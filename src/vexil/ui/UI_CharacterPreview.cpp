@@ -249,7 +249,7 @@ void UI_CharacterPreview::show(const Ref<Character>& hero) {
   if (!hero) return;
   auto hub = OmniData::OMNI;
   std::string name = U::FU(hero->get_name());
-  std::string level = U::FU(UU::sysTxt("$MISC_LEVEL", "", true)) + " " +
+  std::string level = UU::FU(UU::sysTxt("$MISC_LEVEL", "", true)) + " " +
                       std::to_string(hero->get_level());
   if (_bodyBold) {
     name = UU::upperText(name);

@@ -266,7 +266,7 @@ std::string UI_Shop::getTabCategory(int32_t i) {
                          UU::upperText((*arrayListItems)[i]->a.value_or("")) + "_PLURAL_NAME";
   std::string text = id;
   if (hub().LOCALE_DATA) text = hub().LOCALE_DATA->get(id, "items", true).value_or(id);
-  return U::FU(text);
+  return UU::FU(text);
 }
 
 void UI_Shop::setupItemTabs() {

@@ -168,7 +168,7 @@ class UU {
 
   // ---- texts of stats, items, flavours and characters
 
-  // The text with the first byte upper-cased if it is an ASCII letter.
+  // The text with its first character upper-cased (a whole character, not its first byte).
   static std::string FU(const std::string& text);
   // FU of every word between single blanks; the blanks come back as they were.
   static std::string FU_(const std::string& text);

@@ -106,11 +106,17 @@ std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bo
 
 // ---- plain text helpers
 std::string UU::FU(const std::string& text) {
-  return kite::addons::ui::U::FU(text);
+  // The whole first character: "épées" reads "Épées", not a byte of it left as it was.
+  const size_t first = firstLength(text);
+  return upperText(text.substr(0, first)) + text.substr(first);
 }
 
 std::string UU::FU_(const std::string& text) {
-  return kite::addons::ui::U::FU_(text);
+  std::string out;
+  size_t start = 0;
+  for (size_t blank; (blank = text.find(' ', start)) != std::string::npos; start = blank + 1)
+    out += FU(text.substr(start, blank - start)) + ' ';
+  return out + FU(text.substr(start));
 }
 
 std::vector<std::string> UU::getTextBetweenMarkers(const std::string& text,

@@ -106,6 +106,8 @@ void Window::init(app::Application* application, const app::WindowConfig& config
     _centreX = !config.x;
     _centreY = !config.y;
     noteCentred();
+    SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+    _homeX = _keptX, _homeY = _keptY;
     const auto [w, h] = drawableSize();
     _width = boundedSize(w);
     _height = boundedSize(h);
@@ -203,14 +205,24 @@ void Window::resize(int32_t width, int32_t height) {
     // Moved by someone since it was centred: it keeps its corner.
     if (x != _centredX) _centreX = false;
     if (y != _centredY) _centreY = false;
+    // Elsewhere than where the game last kept it on the screen: that is where it stands now.
+    if (!_fullscreen && (x != _keptX || y != _keptY)) _homeX = x, _homeY = y;
     SDL_SetWindowSize(_sdlWindow, boundedSize(width), boundedSize(height));
     if ((_centreX || _centreY) && !_fullscreen) {
       const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
       const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-      SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : x, _centreY ? centred : y);
+      SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : _homeX, _centreY ? centred : _homeY);
       noteCentred();
+    } else if (!_fullscreen && (x != _homeX || y != _homeY)) {
+      // Pushed aside for a larger size before: a size that fits there again goes back.
+      SDL_SetWindowPosition(_sdlWindow, _homeX, _homeY);
     }
-    if (!_fullscreen) keepOnScreen();
+    if (!_fullscreen) {
+      keepOnScreen();
+      SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+      if (_centreX) _homeX = _keptX;
+      if (_centreY) _homeY = _keptY;
+    }
     std::tie(width, height) = drawableSize();
   } else if (_fullscreen) {
     _windowedWidth = boundedSize(width), _windowedHeight = boundedSize(height);
@@ -224,7 +236,10 @@ void Window::move(int32_t x, int32_t y) {
   _centreX = _centreY = false;
   if (!_sdlWindow) return;
   SDL_SetWindowPosition(_sdlWindow, x, y);
-  if (!_fullscreen) keepOnScreen();
+  if (_fullscreen) return;
+  keepOnScreen();
+  SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+  _homeX = _keptX, _homeY = _keptY;
 }
 
 void Window::keepOnScreen() {

@@ -62,8 +62,9 @@ class Window : public vellum::core::Object {
 
   // Changes the client size; the application hears of it as a resize. A window the system
   // centred (no position configured) and nobody has moved since is centred again; one that
-  // would then reach past the screen's usable area moves back onto it. In full screen the
-  // size is kept for leaving it, as SDL keeps it, and the window stays as it is.
+  // would then reach past the screen's usable area moves back onto it, and back where it stood
+  // before once a later size fits there. In full screen the size is kept for leaving it, as
+  // SDL keeps it, and the window stays as it is.
   void resize(int32_t width, int32_t height);
   // Places the window, kept on the screen's usable area as far as it fits.
   void move(int32_t x, int32_t y);
@@ -106,6 +107,10 @@ class Window : public vellum::core::Object {
   bool _centreY = false;
   int32_t _centredX = 0;
   int32_t _centredY = 0;
+  // Where the game last kept the window on the screen, and where it stood before a size too
+  // large for that place pushed it aside (the player's or the system's place for it).
+  int32_t _keptX = 0, _keptY = 0;
+  int32_t _homeX = 0, _homeY = 0;
   void noteCentred();
   bool enterFullscreen();
   bool leaveFullscreen();

@@ -777,13 +777,15 @@ class DesktopGame {
     return click(box.centreX(), box.centreY());
   }
 
-  // A click of the left button at a point of the window's client area, once the game took it.
+  // A click of the left button at a point of the window's client area: pressed, and released
+  // once the game took the press (both in one of its frames would be a release alone), then
+  // taken too.
   bool click(int x, int y) {
     return _desk
                    .x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
-                                  std::to_string(y), "click", "1"})
+                                  std::to_string(y), "mousedown", "1"})
                    .status == 0 &&
-           took();
+           took() && _desk.x("xdotool", {"mouseup", "1"}).status == 0 && took();
   }
   // Clicks at a point until `done` holds (the screen there may still be coming: a click before
   // it takes input is lost), again each time the game took the last one and 300 ms more went
@@ -812,11 +814,13 @@ class DesktopGame {
            took();
   }
   // A key pressed and released (xdotool's names: "Return", "Up", "BackSpace", "alt+Return") in
-  // the window, which takes the keyboard focus first; true once the game took it, so a key
-  // after it comes in a later pass of its event loop.
+  // the window, which takes the keyboard focus first: released once the game took the press
+  // (both in one of its frames would be a release alone); true once it took the release too,
+  // so a key after it comes in a later pass of its event loop.
   bool key(const std::string& name) {
     _desk.x("xdotool", {"windowfocus", "--sync", _window}, 5);
-    return _desk.x("xdotool", {"key", "--clearmodifiers", name}).status == 0 && took();
+    return _desk.x("xdotool", {"keydown", "--clearmodifiers", name}).status == 0 && took() &&
+           _desk.x("xdotool", {"keyup", "--clearmodifiers", name}).status == 0 && took();
   }
 
  private:

@@ -172,7 +172,8 @@ bool Window::leaveFullscreen() {
   if (SDL_GetDisplayBounds(display, &screen) != 0) return true;
   // A window manager gives the window back its place a moment later; until SDL has heard
   // where, a resize would keep on the screen a window that is not there.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(LEAVE_FULLSCREEN_WAIT_MS);
   for (;;) {
     SDL_PumpEvents();
     int w = 0, h = 0;

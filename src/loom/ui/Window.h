@@ -56,6 +56,10 @@ class Window : public vellum::core::Object {
   bool set_fullscreen(bool v);
   // How long a window manager may take to give the window the screen.
   static constexpr int FULLSCREEN_WAIT_MS = 1500;
+  // How long it may take to give the window back its place and size out of full screen: the
+  // wait ends once it has, and a size or place set before lands under the one it restores
+  // (a busy machine can starve the window manager for seconds).
+  static constexpr int LEAVE_FULLSCREEN_WAIT_MS = 6000;
   // The client size the desktop really gave the window (SDL's own idea when it cannot be
   // asked); the size when headless.
   std::pair<int32_t, int32_t> drawableSize() const;

@@ -459,8 +459,11 @@ class Desktop {
       return false;
     }
     const std::string screen = std::to_string(_width) + "x" + std::to_string(_height) + "x24";
+    // No key repeats: a key is held until the game took its press, which a loaded machine
+    // can make longer than the repeat's delay.
     const bool started = _server.start(
-        {_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        {_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+         "-r"},
         {}, "/dev/null", "/dev/null", fds[1]);
     ::close(fds[1]);
     std::string number;

@@ -99,10 +99,13 @@ inline double patience() {
   return factor;
 }
 
-// Polls `done` every 50 ms until it holds or `seconds` (stretched by patience()) have passed;
-// true when it held.
-inline bool waitUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
+// Polls `done` every 50 ms until it holds or `seconds` have passed, stretched by patience()
+// when they are a limit for something that must come, not a look whether it came (`stretch`
+// false: a stretched look would let the game run on further than the test meant); true when
+// it held.
+inline bool waitUntil(const std::function<bool()>& done, double seconds, bool stretch = true) {
+  const auto end =
+      Clock::now() + std::chrono::duration<double>(seconds * (stretch ? patience() : 1.0));
   for (;;) {
     if (done()) return true;
     if (Clock::now() >= end) return false;
@@ -780,15 +783,15 @@ class DesktopGame {
     return click(box.centreX(), box.centreY());
   }
 
-  // A click of the left button at a point of the window's client area: pressed, and released
-  // once the game took the press (both in one of its frames would be a release alone), then
-  // taken too.
+  // A click of the left button at a point of the window's client area, pressed and released
+  // together as a player's quick click is (a release long after its press is a different
+  // gesture to the game's buttons); true once the game took it.
   bool click(int x, int y) {
     return _desk
                    .x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
-                                  std::to_string(y), "mousedown", "1"})
+                                  std::to_string(y), "click", "1"})
                    .status == 0 &&
-           took() && _desk.x("xdotool", {"mouseup", "1"}).status == 0 && took();
+           took();
   }
   // Clicks at a point until `done` holds (the screen there may still be coming: a click before
   // it takes input is lost), again each time the game took the last one and 300 ms more went
@@ -797,7 +800,7 @@ class DesktopGame {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
     while (Clock::now() < end) {
       click(x, y);
-      if (waitUntil(done, 0.3)) return true;
+      if (waitUntil(done, 0.3, false)) return true;
     }
     return done();
   }

@@ -151,6 +151,8 @@ bool Window::enterFullscreen() {
   SDL_Rect screen{0, 0, 0, 0};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
   if (SDL_GetDisplayBounds(display, &screen) != 0) return false;
+  if (SDL_GetWindowBordersSize(_sdlWindow, &_frameTop, &_frameLeft, nullptr, nullptr) != 0)
+    _frameTop = _frameLeft = 0;
   if (SDL_SetWindowFullscreen(_sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   // A window manager gives the window the screen a moment later; without one it stays.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
@@ -176,9 +178,13 @@ bool Window::leaveFullscreen() {
       std::chrono::steady_clock::now() + std::chrono::milliseconds(LEAVE_FULLSCREEN_WAIT_MS);
   for (;;) {
     SDL_PumpEvents();
-    int w = 0, h = 0;
+    int w = 0, h = 0, top = 0, left = 0;
     SDL_GetWindowSize(_sdlWindow, &w, &h);
-    if (drawableSize() != std::pair{screen.w, screen.h} && std::pair{w, h} == drawableSize()) break;
+    if (SDL_GetWindowBordersSize(_sdlWindow, &top, &left, nullptr, nullptr) != 0)
+      top = _frameTop, left = _frameLeft;
+    if (drawableSize() != std::pair{screen.w, screen.h} && std::pair{w, h} == drawableSize() &&
+        top == _frameTop && left == _frameLeft)
+      break;
     if (std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -106,6 +106,9 @@ class Window : public vellum::core::Object {
   // Headless: the size asked for while in full screen, taken on leaving it.
   int32_t _windowedWidth = 0;
   int32_t _windowedHeight = 0;
+  // The window manager's frame before full screen (its top and left), awaited on leaving it:
+  // a place set before it is back lands off by the frame.
+  int _frameTop = 0, _frameLeft = 0;
   // Per axis: the window stands where it was last centred, so a resize centres it again.
   bool _centreX = false;
   bool _centreY = false;

@@ -90,8 +90,8 @@ TEST_P(KeysOnDesktop, TheBoundBackClosesTheOptionsOpenedByReturn) {
 }
 
 // Keys only: the video page by Down, Down, Return twice, a size clicked there (the title and
-// the options are built again for it), Backspace (the page's cancel puts the window back and
-// they are built again); the options then still take Return and Backspace.
+// the options are built again for it), Backspace (the page's cancel puts the window back where
+// it stood and they are built again); the options then still take Return and Backspace.
 TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBack) {
   const Shown shown = titleAndOptions(800, 600, "1024x768");
   const std::vector<std::string> toVideo = {"--screen", "1024x768", "--click", "btn_options",
@@ -115,6 +115,7 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
       return g.viewable && g.width == w && g.height == h;
     });
   };
+  const xdesktop::Geometry before = game.geometry();
   for (const char* k : {"Down", "Down", "Return"}) ASSERT_TRUE(game.key(k));
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << game.err();
@@ -126,6 +127,9 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
       << game.err();
   ASSERT_TRUE(game.key("BackSpace"));
   ASSERT_TRUE(sized(800, 600)) << "the cancel did not put the window back: " << game.geometry();
+  EXPECT_TRUE(game.waitForGeometry([&](const xdesktop::Geometry& g) {
+    return g.x == before.x && g.y == before.y;
+  })) << "the window stood at " << before << ", the cancel put it at " << game.geometry();
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << "the options did not come back; " << game.err();
 

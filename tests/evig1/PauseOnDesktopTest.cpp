@@ -121,8 +121,10 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
     const Box next = box("Popup_Tutorial:btn_next/label");
     ASSERT_TRUE(game.waitForPicture(picture("tutorial"), next, 30))
         << when << ": no start tutorial; " << game.err();
-    ASSERT_TRUE(game.clickUntil(next.centreX(), next.centreY(),
-                                [&] { return game.waitForPicture(picture("battle"), menu, 0.2); }))
+    ASSERT_TRUE(game.clickUntil(next.centreX(), next.centreY(), [&] {
+      const auto now = game.picture();
+      return now && xdesktop::sameIn(*now, picture("battle"), menu);
+    }))
         << when << ": the battle did not show after its tutorial; " << game.err();
   };
   ASSERT_NO_FATAL_FAILURE(throughTutorial("first battle"));
@@ -140,15 +142,16 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
       << "no restart question; " << game.err();
   ASSERT_NO_FATAL_FAILURE(battleShown("restarted battle"));
 
-  // By keys alone: Back (the summoning menu's class first), then Quit and its OK.
+  // By keys alone: Back closes the summoning menu's class, the next opens the menu (each
+  // taken by the game before the next, as on the road), then Quit and its OK. The battle goes
+  // on meanwhile, so the menu is awaited only once it must stand: a sprite walking under it
+  // later would show through where its picture is compared.
   game.movePointer(600, 450);
   const Box quit = box("State_Options:btn_quit/label");
-  bool paused = false;
-  for (int i = 0; i < 4 && !paused; ++i) {
-    ASSERT_TRUE(game.key("BackSpace"));
-    paused = game.waitForPicture(picture("pause"), quit, 3);
-  }
-  ASSERT_TRUE(paused) << "the bound Back opened no pause menu; " << game.err();
+  ASSERT_TRUE(game.key("BackSpace"));
+  ASSERT_TRUE(game.key("BackSpace"));
+  ASSERT_TRUE(game.waitForPicture(picture("pause"), quit, 10))
+      << "the bound Back, twice, opened no pause menu";
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
   ASSERT_TRUE(game.key("Return"));
   const Box ok = box("Popup_Confirmation:btn_affirm/label");

@@ -1,6 +1,7 @@
 // The game on a real X server, driven by real pointer events: the window's place and size
 // against the screen, full screen with and without a window manager, what the options keep,
-// and where a click lands.
+// and where a click lands; on a 1024 x 768 screen, where the default window does not fit, and
+// on a 1920 x 1080 one, where it does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,25 +24,41 @@ std::vector<std::string> windowOf(int width, int height) {
   return {"-window", std::to_string(width) + "x" + std::to_string(height)};
 }
 
+bool sized(const Geometry& g, int width, int height) {
+  return g.viewable && g.width == width && g.height == height;
+}
+
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
 
-// Parameter: with a window manager.
-class ProgramOnDesktop : public ::testing::TestWithParam<bool> {
+// A desktop: its screen, whether a window manager runs, the window the game opens on it by
+// default (1280 x 720, or 800 x 600 where that does not fit) and a larger one the video page
+// offers, with its label there.
+struct Row {
+  const char* name;
+  bool windowManager;
+  int screenW, screenH;
+  int windowW, windowH;
+  int largerW, largerH;
+  const char* largerLabel;
+  std::string screen() const { return std::to_string(screenW) + "x" + std::to_string(screenH); }
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class ProgramOnDesktop : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
     std::string why;
-    desk = Desktop::start(SCREEN_W, SCREEN_H, GetParam(), why);
+    desk = Desktop::start(row().screenW, row().screenH, row().windowManager, why);
     if (!desk) GTEST_SKIP() << why;
   }
-  bool windowManager() const { return GetParam(); }
+  const Row& row() const { return GetParam(); }
+  bool windowManager() const { return row().windowManager; }
 
-  static bool sized(const Geometry& g, int width, int height) {
-    return g.viewable && g.width == width && g.height == height;
-  }
   // Clicks a text game-drive found until `done` holds.
   static void clickOn(DesktopGame& game, const std::map<std::string, Box>& texts,
                       const std::string& id, const std::function<bool()>& done) {
@@ -62,39 +79,43 @@ class ProgramOnDesktop : public ::testing::TestWithParam<bool> {
   std::unique_ptr<Desktop> desk;
 };
 
-TEST_P(ProgramOnDesktop, AStoredSizeTooLargeForTheScreenOpensThe800x600WindowOnItWhoseQuitQuits) {
-  // The default size, 1280 x 720, does not fit on the screen.
+// The default size, 1280 x 720, does not fit on a 1024 x 768 screen: 800 x 600 opens there.
+TEST_P(ProgramOnDesktop, TheStoredSizeOpensOnTheScreenOr800x600WhereItDoesNotFitAndItsQuitQuits) {
+  const Row& r = row();
   DesktopGame game(*desk, {"-nosplash"});
-  ASSERT_TRUE(game.waitForWindow()) << game.err();
-  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 800, 600); }))
+  ASSERT_TRUE(game.waitForWindow()) << "the window never showed";
+  ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) { return sized(g, r.windowW, r.windowH); }))
+      << "waited for a window of " << r.windowW << "x" << r.windowH << "; it is "
       << game.geometry();
-  EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
-  quitByClick(game, 800, 600);
+  EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
+  quitByClick(game, r.windowW, r.windowH);
 }
 
 // Without a window manager nobody gives the window the screen: the game stays in its window,
 // laid out for it, says so once, and keeps no full screen for the next start.
 TEST_P(ProgramOnDesktop, FullScreenIsTheScreenOrAWindowSaidInALineAndTheNextStartIsTheSame) {
+  const Row& r = row();
   fs::path home;
   {
     DesktopGame game(*desk, {"-nosplash", "-fullscreen"});
-    ASSERT_TRUE(game.waitForWindow()) << game.err();
+    ASSERT_TRUE(game.waitForWindow()) << "the window never showed";
     if (windowManager()) {
-      ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) {
-        return sized(g, SCREEN_W, SCREEN_H) && g.x == 0 && g.y == 0;
-      })) << game.geometry();
+      ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) {
+        return sized(g, r.screenW, r.screenH) && g.x == 0 && g.y == 0;
+      })) << "waited for the whole screen; the window is " << game.geometry();
       EXPECT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"true\"/>"))
           << game.userFile("options.xml");
       EXPECT_EQ(count(game.err(), REFUSED), 0u) << game.err();
       home = game.keepHome();
-      quitByClick(game, SCREEN_W, SCREEN_H);
+      quitByClick(game, r.screenW, r.screenH);
     } else {
       ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 800, 600); }))
-          << game.geometry();
-      EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
+          << "waited for the 800x600 window; it is " << game.geometry();
+      EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
       EXPECT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"false\"/>"))
           << game.userFile("options.xml");
-      ASSERT_TRUE(xdesktop::waitUntil([&] { return count(game.err(), REFUSED) > 0; }, 10));
+      ASSERT_TRUE(xdesktop::waitUntil([&] { return count(game.err(), REFUSED) > 0; }, 10))
+          << "waited for the line about the refused full screen";
       EXPECT_EQ(count(game.err(), REFUSED), 1u) << game.err();
       home = game.keepHome();
     }
@@ -113,9 +134,10 @@ TEST_P(ProgramOnDesktop, FullScreenIsTheScreenOrAWindowSaidInALineAndTheNextStar
   }
   // A plain start in the folders the first left.
   DesktopGame again(*desk, home, {"-nosplash"});
-  ASSERT_TRUE(again.waitForWindow()) << again.err();
-  const int w = windowManager() ? SCREEN_W : 800, h = windowManager() ? SCREEN_H : 600;
+  ASSERT_TRUE(again.waitForWindow()) << "the second start's window never showed";
+  const int w = windowManager() ? r.screenW : 800, h = windowManager() ? r.screenH : 600;
   ASSERT_TRUE(again.waitForGeometry([&](const Geometry& g) { return sized(g, w, h); }))
+      << "waited for " << w << "x" << h << " on the second start; the window is "
       << again.geometry();
   EXPECT_EQ(count(again.err(), REFUSED), 0u) << again.err();
   quitByClick(again, w, h);
@@ -124,46 +146,55 @@ TEST_P(ProgramOnDesktop, FullScreenIsTheScreenOrAWindowSaidInALineAndTheNextStar
 }
 
 // A window the game sizes stays on the screen: moved by the player, then made larger on the
-// video page, then taken to full screen (granted or refused) and back by the page's Cancel.
+// video page (pushed aside as far as it must), then taken to full screen (granted or refused)
+// and back by the page's Cancel, where it stood before.
 TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
   if (!desk->takesPictures()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const Row& r = row();
   // The sizes the page offers hang on the screen's.
   const std::vector<std::string> toVideo = {
-      "--screen", "1024x768",    "--frames", "90", "--texts", "--shot", "title",
+      "--screen", r.screen(),    "--frames", "90", "--texts", "--shot", "title",
       "--click",  "btn_options", "--frames", "90", "--texts", "--shot", "options",
       "--click",  "btn_video",   "--frames", "90", "--texts", "--shot", "video"};
-  const auto small = xdesktop::drive(toVideo, windowOf(800, 600));
-  const auto wide = xdesktop::drive(toVideo, windowOf(1024, 576));
+  const auto small = xdesktop::drive(toVideo, windowOf(r.windowW, r.windowH));
+  const auto wide = xdesktop::drive(toVideo, windowOf(r.largerW, r.largerH));
   const auto video = "Popup_Options_SubMenu_Video";
-  const Box size = small.withText(video, "1O24 x 576");
+  const Box size = small.withText(video, r.largerLabel);
   const Box full = wide.withText(video, "Full screen");
   ASSERT_TRUE(small.has("btn_options/label") && small.has("btn_video/label") && size.width &&
               full.width)
       << small.out << wide.out;
+  const auto atStart = [&](const Geometry& g) { return sized(g, r.windowW, r.windowH); };
+  const auto larger = [&](const Geometry& g) { return sized(g, r.largerW, r.largerH); };
 
   DesktopGame game(*desk, {"-nosplash"});
-  ASSERT_TRUE(game.waitForWindow()) << game.err();
-  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 800, 600); }));
+  ASSERT_TRUE(game.waitForWindow()) << "the window never showed";
+  ASSERT_TRUE(game.waitForGeometry(atStart)) << "the window is " << game.geometry();
   // Moved once the game has started: its start sizes the window again, and centres one that
-  // has not been moved yet as far as it has heard.
+  // has not been moved yet as far as it has heard. Where the larger size does not fit.
   ASSERT_TRUE(game.waitForPicture(*small.shots.at("title"), small.texts.at("btn_options/label")))
-      << game.err();
-  ASSERT_TRUE(game.moveWindow(200, 150));
-  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return g.x >= 150 && g.y >= 100; }))
-      << game.geometry();
+      << "the title never showed";
+  const int mx = r.screenW / 5, my = r.screenH / 5;
+  ASSERT_TRUE(game.moveWindow(mx, my));
+  ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) {
+    return g.viewable && g.x >= mx - 50 && g.y >= my - 50;
+  })) << "waited for the window moved to " << mx << "," << my << "; it is " << game.geometry();
+  const Geometry moved = game.geometry();
   ASSERT_TRUE(game.clickWhenShown(small, "title", small.texts.at("btn_options/label")));
   ASSERT_TRUE(game.clickWhenShown(small, "options", small.texts.at("btn_video/label")));
   ASSERT_TRUE(game.clickWhenShown(small, "video", size));
-  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 1024, 576); }))
-      << game.geometry();
-  EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
+  ASSERT_TRUE(game.waitForGeometry(larger)) << "the window is " << game.geometry();
+  EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
+  const auto whereItStood = [&](const Geometry& g) {
+    return atStart(g) && g.x == moved.x && g.y == moved.y;
+  };
 
   ASSERT_TRUE(game.clickWhenShown(wide, "video", full)) << game.err();
   if (!windowManager()) {
     ASSERT_TRUE(xdesktop::waitUntil([&] { return count(game.err(), REFUSED) == 1; }, 10))
-        << game.err();
-    EXPECT_TRUE(sized(game.geometry(), 1024, 576)) << game.geometry();
-    EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
+        << "waited for the line about the refused full screen";
+    EXPECT_TRUE(larger(game.geometry())) << game.geometry();
+    EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
     // The notice stands centred in the window, as the page behind it does (its body's lines,
     // set at the left of their centred box, stand a few pixels either way of its middle).
     const auto at = [](const Box& b) { return std::to_string(b.centreX()) + "," +
@@ -172,36 +203,42 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
                                           "btn_video", "--frames", "90", "--point", at(size),
                                           "--frames", "240", "--point", at(full), "--frames",
                                           "90", "--texts"},
-                                         windowOf(800, 600), desk.get());
+                                         windowOf(r.windowW, r.windowH), desk.get());
     ASSERT_TRUE(refused.has("Popup_Confirmation:text_body")) << refused.out;
-    EXPECT_NEAR(refused.texts.at("Popup_Confirmation:text_body").centreX(), 1024 / 2, 4)
+    EXPECT_NEAR(refused.texts.at("Popup_Confirmation:text_body").centreX(), r.largerW / 2, 4)
         << refused.out;
     // Backspace leaves the notice, then cancels the page: the window and the file are back
-    // at the size before.
+    // at the size before, the window where it stood.
     ASSERT_TRUE(game.keyUntilChanged("BackSpace")) << "the notice took no key";
     ASSERT_TRUE(game.key("BackSpace"));
-    EXPECT_TRUE(game.waitForGeometry([](const Geometry& g) { return sized(g, 800, 600); }))
-        << game.geometry();
+    EXPECT_TRUE(game.waitForGeometry(whereItStood))
+        << "waited for " << r.windowW << "x" << r.windowH << "+" << moved.x << "+" << moved.y
+        << "; the window is " << game.geometry();
     EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"800,600\"/>"))
         << game.userFile("options.xml");
     return;
   }
-  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) {
-    return sized(g, SCREEN_W, SCREEN_H) && g.x == 0 && g.y == 0;
-  })) << game.geometry();
+  ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) {
+    return sized(g, r.screenW, r.screenH) && g.x == 0 && g.y == 0;
+  })) << "waited for the whole screen; the window is " << game.geometry();
   // The page in full screen, as it shows on this desktop.
   const auto there = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
                                       "btn_video", "--frames", "90", "--texts", "--shot", "video"},
                                      {"-fullscreen"}, desk.get());
   ASSERT_TRUE(there.has("btn_cancel/label")) << there.out;
   ASSERT_TRUE(game.clickWhenShown(there, "video", there.texts.at("btn_cancel/label")));
-  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) {
-    return g.viewable && g.width < SCREEN_W;
-  })) << game.geometry();
-  EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
+  // Out of full screen the window manager places the frame again, which may move the window
+  // by a few rows of its title bar.
+  EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) {
+    return atStart(g) && g.x == moved.x && std::abs(g.y - moved.y) <= 8;
+  }))
+      << "waited for " << r.windowW << "x" << r.windowH << "+" << moved.x << "+" << moved.y
+      << " after the cancel; the window is " << game.geometry();
+  EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
   // The file says the window the cancel put back.
-  EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"800,600\"/>"))
-      << game.userFile("options.xml");
+  const std::string stored =
+      "<size value=\"" + std::to_string(r.windowW) + "," + std::to_string(r.windowH) + "\"/>";
+  EXPECT_TRUE(game.waitForUserFile("options.xml", stored)) << game.userFile("options.xml");
   EXPECT_NE(game.userFile("options.xml").find("<fullscreen value=\"false\"/>"),
             std::string::npos);
 }
@@ -235,7 +272,12 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
     ASSERT_TRUE(game.clickWhenShown(there, "options", there.texts.at("btn_video/label")));
     ASSERT_TRUE(game.clickWhenShown(there, "video", window));
     ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) { return g.viewable && !full(g); }))
-        << game.geometry();
+        << "waited for a window; it is " << game.geometry();
+    // The stored size, the default 1280 x 720, does not fit on the screen: the window that
+    // does, as at a start.
+    EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return sized(g, 800, 600); }))
+        << "waited for the 800x600 window; it is " << game.geometry();
+    EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
     // The page comes back over the title built again for the window; a key that comes while
     // it is being built is lost, so Backspace is pressed again until the cancel shows.
     for (int i = 0; i < 8 && !full(game.geometry()); ++i) {
@@ -254,8 +296,12 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
   fs::remove_all(home, ec);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ProgramOnDesktop, ::testing::Values(false, true), [](const auto& info) {
-  return info.param ? "WithWindowManager" : "WithoutWindowManager";
-});
+INSTANTIATE_TEST_SUITE_P(
+    , ProgramOnDesktop,
+    ::testing::Values(Row{"WithoutWindowManager", false, 1024, 768, 800, 600, 1024, 576, "1O24 x 576"},
+                      Row{"WithWindowManager", true, 1024, 768, 800, 600, 1024, 576, "1O24 x 576"},
+                      Row{"At1280x720On1920x1080", true, 1920, 1080, 1280, 720, 1600, 900,
+                          "16OO x 9OO"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

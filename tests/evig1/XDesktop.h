@@ -6,8 +6,13 @@
 // window manager when asked; a DesktopGame is the game started on it with user folders of its
 // own. Keys and clicks go through xdotool (the X test extension), geometry comes from xwininfo.
 // Everything started is stopped when its object goes. Every wait is a condition polled up to a
-// time limit, so a loaded machine only makes a run slower. A desktop that cannot start skips
-// its test, but fails it under CI=true, where every tool is part of the machine.
+// time limit, and every limit is stretched by one factor, patience(), which grows with the
+// machine's load (and under CI=true), so a loaded machine only makes a run slower. What the
+// game does is awaited by its own signs: its window mapped and its event loop answering (it
+// has then taken every key and click sent before, and drawn a frame), a file written, a
+// picture shown. A test that fails prints what the game showed: its standard error, the
+// desktop's window tree and the window's last picture. A desktop that cannot start skips its
+// test, but fails it under CI=true, where every tool is part of the machine.
 //
 //   std::string why;
 //   auto desk = xdesktop::Desktop::start(1024, 768, /*windowManager=*/false, why);
@@ -18,12 +23,14 @@
 //   EXPECT_TRUE(game.waitForExit(10));
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -44,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolPaths.h"
+#include "vellum/core/LazyLibrary.h"
 #include "vellum/display/BitmapData.h"
 
 extern char** environ;
@@ -66,9 +75,37 @@ inline std::string findTool(const std::string& name) {
   return {};
 }
 
-// Polls `done` every 50 ms until it holds or `seconds` have passed; true when it held.
-inline bool waitUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+inline bool onCI() {
+  const char* ci = std::getenv("CI");
+  return ci && std::string(ci) == "true";
+}
+
+// The one factor of every time limit here. Limits are written for an idle machine; a loaded
+// one gives the game less of the CPU, so they stretch by the load on the cores this process
+// may run on (at least 1, at most 10), three times more under CI=true, where a run must not
+// fail for the machine's sake. EV_DESKTOP_PATIENCE sets the factor instead.
+inline double patience() {
+  static const double factor = [] {
+    if (const char* set = std::getenv("EV_DESKTOP_PATIENCE"))
+      if (const double f = std::atof(set); f > 0) return f;
+    double load = 0;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int cores =
+        ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(1, CPU_COUNT(&cpus)) : 1;
+    double f = ::getloadavg(&load, 1) == 1 ? std::clamp(load / cores, 1.0, 10.0) : 1.0;
+    return onCI() ? 3 * f : f;
+  }();
+  return factor;
+}
+
+// Polls `done` every 50 ms until it holds or `seconds` have passed, stretched by patience()
+// when they are a limit for something that must come, not a look whether it came (`stretch`
+// false: a stretched look would let the game run on further than the test meant); true when
+// it held.
+inline bool waitUntil(const std::function<bool()>& done, double seconds, bool stretch = true) {
+  const auto end =
+      Clock::now() + std::chrono::duration<double>(seconds * (stretch ? patience() : 1.0));
   for (;;) {
     if (done()) return true;
     if (Clock::now() >= end) return false;
@@ -142,7 +179,7 @@ class Process {
   bool waitForExit(double seconds) {
     return waitUntil([this] { return !running(); }, seconds);
   }
-  // SIGTERM, and SIGKILL when it has not ended within two seconds.
+  // SIGTERM, and SIGKILL when it has not ended within two seconds (stretched).
   void stop() {
     if (!running()) return;
     ::kill(-_pid, SIGTERM);
@@ -165,7 +202,8 @@ struct Ran {
   std::string out;
 };
 
-// Runs a short command to its end (at most `seconds`) and answers its exit status and output.
+// Runs a short command to its end (at most `seconds`, stretched) and answers its exit status
+// and output.
 inline Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                double seconds = 10) {
   char name[] = "/tmp/evig-xrun-XXXXXX";
@@ -187,6 +225,8 @@ inline Ran run(const std::vector<std::string>& argv, const std::map<std::string,
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool viewable = false;
+  // The window was there to be asked.
+  bool exists = false;
   // Wholly on a screen of that size.
   bool onScreen(int screenWidth, int screenHeight) const {
     return x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight;
@@ -194,9 +234,127 @@ struct Geometry {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  if (!g.exists) return out << "(no such window)";
   return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y
              << (g.viewable ? "" : " (not viewable)");
 }
+
+// A connection of the test's own to a desktop's server, through the X library the system has
+// (opened at first use, its header left out: its macros would reach every test compiled with
+// this one). It asks a window's client whether its event loop runs: the window manager's ping,
+// which SDL answers from its event pump, so an answer means the client has read every event
+// the server had for it before, the keys and clicks of the X test extension included.
+class XLink {
+ public:
+  explicit XLink(const std::string& display) : _displayName(display) {}
+  XLink(const XLink&) = delete;
+  XLink& operator=(const XLink&) = delete;
+  ~XLink() {
+    if (_display && _x.closeDisplay) _x.closeDisplay(_display);
+  }
+
+  // True once the client of `window` (an id as xdotool prints it) answered a ping within
+  // `seconds` (stretched); false for a window gone or a client that does not pump its events.
+  bool answers(const std::string& window, double seconds) {
+    if (!open()) return false;
+    const unsigned long id = std::strtoul(window.c_str(), nullptr, 0);
+    if (!id) return false;
+    Event ping{};
+    ping.client.type = CLIENT_MESSAGE;
+    ping.client.window = id;
+    ping.client.messageType = _protocols;
+    ping.client.format = 32;
+    ping.client.l[0] = static_cast<long>(_ping);
+    ping.client.l[1] = ++_stamp;
+    ping.client.l[2] = static_cast<long>(id);
+    auto* before = _x.setErrorHandler(&ignoreErrors);
+    // To the window's owner (no mask): a window gone is an error, ignored.
+    _x.sendEvent(_display, id, 0, 0, &ping);
+    _x.sync(_display, 0);
+    _x.setErrorHandler(before);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
+    for (;;) {
+      while (_x.pending(_display) > 0) {
+        Event e{};
+        _x.nextEvent(_display, &e);
+        if (e.type == CLIENT_MESSAGE && e.client.messageType == _protocols &&
+            e.client.l[0] == static_cast<long>(_ping) && e.client.l[1] == _stamp)
+          return true;
+      }
+      if (Clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+ private:
+  // The parts of Xlib's event union used here, laid out as Xlib lays them out.
+  struct ClientMessage {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    void* display;
+    unsigned long window;
+    unsigned long messageType;
+    int format;
+    long l[5];
+  };
+  union Event {
+    int type;
+    ClientMessage client;
+    long pad[24];
+  };
+  static constexpr int CLIENT_MESSAGE = 33;
+  static constexpr long SUBSTRUCTURE_NOTIFY = 1L << 19;
+  static int ignoreErrors(void*, void*) { return 0; }
+  struct Calls {
+    void* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(void*) = nullptr;
+    unsigned long (*internAtom)(void*, const char*, int) = nullptr;
+    unsigned long (*defaultRoot)(void*) = nullptr;
+    int (*selectInput)(void*, unsigned long, long) = nullptr;
+    int (*sendEvent)(void*, unsigned long, int, long, Event*) = nullptr;
+    int (*sync)(void*, int) = nullptr;
+    int (*pending)(void*) = nullptr;
+    int (*nextEvent)(void*, Event*) = nullptr;
+    using Handler = int (*)(void*, void*);
+    Handler (*setErrorHandler)(Handler) = nullptr;
+  };
+  bool open() {
+    if (_display) return true;
+    if (_tried) return false;
+    _tried = true;
+    static vellum::core::LazyLibrary x11("libX11.so.6");
+    _x.openDisplay = x11.find<void*(const char*)>("XOpenDisplay");
+    _x.closeDisplay = x11.find<int(void*)>("XCloseDisplay");
+    _x.internAtom = x11.find<unsigned long(void*, const char*, int)>("XInternAtom");
+    _x.defaultRoot = x11.find<unsigned long(void*)>("XDefaultRootWindow");
+    _x.selectInput = x11.find<int(void*, unsigned long, long)>("XSelectInput");
+    _x.sendEvent = x11.find<int(void*, unsigned long, int, long, Event*)>("XSendEvent");
+    _x.sync = x11.find<int(void*, int)>("XSync");
+    _x.pending = x11.find<int(void*)>("XPending");
+    _x.nextEvent = x11.find<int(void*, Event*)>("XNextEvent");
+    _x.setErrorHandler = x11.find<Calls::Handler(Calls::Handler)>("XSetErrorHandler");
+    if (!_x.openDisplay || !_x.closeDisplay || !_x.internAtom || !_x.defaultRoot ||
+        !_x.selectInput || !_x.sendEvent || !_x.sync || !_x.pending || !_x.nextEvent ||
+        !_x.setErrorHandler)
+      return false;
+    _display = _x.openDisplay(_displayName.c_str());
+    if (!_display) return false;
+    _protocols = _x.internAtom(_display, "WM_PROTOCOLS", 0);
+    _ping = _x.internAtom(_display, "_NET_WM_PING", 0);
+    // The answer goes to the root window, to whoever listens to what happens under it.
+    _x.selectInput(_display, _x.defaultRoot(_display), SUBSTRUCTURE_NOTIFY);
+    _x.sync(_display, 0);
+    return true;
+  }
+
+  std::string _displayName;
+  Calls _x;
+  void* _display = nullptr;
+  bool _tried = false;
+  unsigned long _protocols = 0, _ping = 0;
+  long _stamp = 0;
+};
 
 // An X server of its own at a screen size, with or without a window manager (openbox).
 class Desktop {
@@ -208,10 +366,7 @@ class Desktop {
     if (!desk && onCI()) ADD_FAILURE() << "CI=true: " << whyNot;
     return desk;
   }
-  static bool onCI() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-  }
+  static bool onCI() { return xdesktop::onCI(); }
 
   const std::string& display() const { return _display; }
   int width() const { return _width; }
@@ -247,6 +402,7 @@ class Desktop {
     Geometry g;
     const Ran r = x("xwininfo", {"-id", window});
     if (r.status != 0) return g;
+    g.exists = true;
     std::istringstream lines(r.out);
     std::string line;
     auto field = [&line](const char* label, int& value) {
@@ -263,7 +419,15 @@ class Desktop {
     return g;
   }
 
+  // The client of `window` answered a ping: it has read every event sent to it before.
+  bool answers(const std::string& window, double seconds = 5) const {
+    return _link->answers(window, seconds);
+  }
+  // Every window on the screen, as xwininfo lists them.
+  std::string tree() const { return x("xwininfo", {"-root", "-tree"}).out; }
+
   ~Desktop() {
+    _link.reset();
     _wm.stop();
     _server.stop();
   }
@@ -298,14 +462,17 @@ class Desktop {
       return false;
     }
     const std::string screen = std::to_string(_width) + "x" + std::to_string(_height) + "x24";
+    // No key repeats: a key is held until the game took its press, which a loaded machine
+    // can make longer than the repeat's delay.
     const bool started = _server.start(
-        {_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        {_tools["Xvfb"], "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+         "-r"},
         {}, "/dev/null", "/dev/null", fds[1]);
     ::close(fds[1]);
     std::string number;
     if (started) {
       // Xvfb writes the display it took once it listens.
-      const auto end = Clock::now() + std::chrono::seconds(20);
+      const auto end = Clock::now() + std::chrono::duration<double>(20 * patience());
       while (Clock::now() < end && number.find('\n') == std::string::npos) {
         pollfd p{fds[0], POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) {
@@ -325,6 +492,7 @@ class Desktop {
       return false;
     }
     _display = ":" + number.substr(0, number.find('\n'));
+    _link = std::make_unique<XLink>(_display);
     return true;
   }
 
@@ -346,6 +514,7 @@ class Desktop {
   std::string _display;
   Process _server;
   Process _wm;
+  std::unique_ptr<XLink> _link;
 };
 
 struct Box {
@@ -477,6 +646,8 @@ class DesktopGame {
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
   ~DesktopGame() {
+    // What the game showed, for the failure above.
+    if (::testing::Test::HasFailure()) std::cerr << saw() << std::endl;
     _game.stop();
     std::error_code ec;
     if (_ownsHome && !_home.empty() && !_keepHome) fs::remove_all(_home, ec);
@@ -516,25 +687,64 @@ class DesktopGame {
 
   // The game's top-level window, once it is shown; empty before.
   const std::string& window() const { return _window; }
+  // Waits until the game is ready: its window mapped and its event loop running past a frame
+  // drawn in it.
   bool waitForWindow(double seconds = 30) {
     return waitUntil(
         [this] {
-          if (!_game.running()) return false;
-          const Ran r =
-              _desk.x("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(_game.pid())});
-          std::istringstream ids(r.out);
-          std::string id;
-          if (!(ids >> id)) return false;
-          _window = id;
-          return true;
+          if (!_game.running() || !findWindow()) return false;
+          // The first answer may come before the first frame, the second comes after it.
+          return _desk.answers(_window) && _desk.answers(_window) && _desk.geometry(_window).viewable;
         },
         seconds);
   }
-  Geometry geometry() const { return _window.empty() ? Geometry{} : _desk.geometry(_window); }
+  // The window's geometry now; a window of the game's shown anew replaces one that is gone.
+  Geometry geometry() const {
+    if (_window.empty()) return {};
+    Geometry g = _desk.geometry(_window);
+    if (!g.exists && findWindow()) g = _desk.geometry(_window);
+    return g;
+  }
+  // The game has read every event sent to its window before (the keys and clicks given), or
+  // has ended (a key or click may end it).
+  bool took(double seconds = 10) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
+    do {
+      if (!_game.running()) return true;
+      if (!_window.empty() && _desk.answers(_window, 0.25)) return true;
+    } while (Clock::now() < end);
+    return false;
+  }
+  // What the game shows, for a failure: its standard error, the desktop's windows and the
+  // window's last picture, kept in a file.
+  std::string saw() {
+    std::ostringstream out;
+    out << "-- the game ";
+    if (_game.running())
+      out << "runs";
+    else if (!_game.status())
+      out << "did not start";
+    else if (WIFSIGNALED(*_game.status()))
+      out << "was ended by signal " << WTERMSIG(*_game.status());
+    else
+      out << "exited with " << WEXITSTATUS(*_game.status());
+    out << "\n-- the game's standard error:\n" << err() << "-- the game's window " << _window << ": "
+        << geometry() << "\n-- the desktop's windows:\n" << _desk.tree();
+    const fs::path shot = fs::temp_directory_path() /
+                          ("evig-desktop-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(++shots()) + ".png");
+    if (!_window.empty() && _desk.takesPictures() &&
+        _desk.x("import", {"-window", _window, "png:" + shot.string()}).status == 0)
+      out << "-- the window's last picture: " << shot.string() << "\n";
+    else
+      out << "-- no picture of the window\n";
+    return out.str();
+  }
   // The picture the window shows now; null when it cannot be taken.
   vellum::core::Ref<vellum::display::BitmapData> picture() const { return _desk.picture(_window); }
   // Presses the key until the window's picture changes (a screen may not take keys yet when it
-  // first shows still); true once it changed, each press given `seconds` to show.
+  // first shows still); true once it changed, each press, once the game took it, given
+  // `seconds` to show.
   bool keyUntilChanged(const std::string& name, int presses = 4, double seconds = 3) {
     for (int i = 0; i < presses; ++i) {
       const auto before = picture();
@@ -573,41 +783,50 @@ class DesktopGame {
     return click(box.centreX(), box.centreY());
   }
 
-  // A click of the left button at a point of the window's client area.
+  // A click of the left button at a point of the window's client area, pressed and released
+  // together as a player's quick click is (a release long after its press is a different
+  // gesture to the game's buttons); true once the game took it.
   bool click(int x, int y) {
     return _desk
-               .x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
-                              std::to_string(y), "click", "1"})
-               .status == 0;
+                   .x("xdotool", {"mousemove", "--window", _window, std::to_string(x),
+                                  std::to_string(y), "click", "1"})
+                   .status == 0 &&
+           took();
   }
-  // Clicks at a point every 300 ms until `done` holds (the screen there may still be coming:
-  // a click before it takes input is lost); true when it held within `seconds`.
+  // Clicks at a point until `done` holds (the screen there may still be coming: a click before
+  // it takes input is lost), again each time the game took the last one and 300 ms more went
+  // by; true when it held within `seconds`.
   bool clickUntil(int x, int y, const std::function<bool()>& done, double seconds = 20) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
     while (Clock::now() < end) {
       click(x, y);
-      if (waitUntil(done, 0.3)) return true;
+      if (waitUntil(done, 0.3, false)) return true;
     }
     return done();
   }
   // Moves the window's top left corner, as a player's drag does.
   bool moveWindow(int x, int y) {
     return _desk
-               .x("xdotool",
-                  {"windowmove", "--sync", _window, std::to_string(x), std::to_string(y)})
-               .status == 0;
+                   .x("xdotool",
+                      {"windowmove", "--sync", _window, std::to_string(x), std::to_string(y)})
+                   .status == 0 &&
+           took();
   }
   bool movePointer(int x, int y) {
     return _desk
-               .x("xdotool",
-                  {"mousemove", "--window", _window, std::to_string(x), std::to_string(y)})
-               .status == 0;
+                   .x("xdotool",
+                      {"mousemove", "--window", _window, std::to_string(x), std::to_string(y)})
+                   .status == 0 &&
+           took();
   }
   // A key pressed and released (xdotool's names: "Return", "Up", "BackSpace", "alt+Return") in
-  // the window, which takes the keyboard focus first.
+  // the window, which takes the keyboard focus first: released once the game took the press
+  // (both in one of its frames would be a release alone); true once it took the release too,
+  // so a key after it comes in a later pass of its event loop.
   bool key(const std::string& name) {
     _desk.x("xdotool", {"windowfocus", "--sync", _window}, 5);
-    return _desk.x("xdotool", {"key", "--clearmodifiers", name}).status == 0;
+    return _desk.x("xdotool", {"keydown", "--clearmodifiers", name}).status == 0 && took() &&
+           _desk.x("xdotool", {"keyup", "--clearmodifiers", name}).status == 0 && took();
   }
 
  private:
@@ -628,6 +847,20 @@ class DesktopGame {
     argv.insert(argv.end(), args.begin(), args.end());
     _game.start(argv, all, _home / "out", _home / "err", -1, EV_SOURCE_DIR);
   }
+  // The game's window now: the first visible one of its process; false when none.
+  bool findWindow() const {
+    const Ran r =
+        _desk.x("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(_game.pid())});
+    std::istringstream ids(r.out);
+    std::string id;
+    if (!(ids >> id)) return false;
+    _window = id;
+    return true;
+  }
+  static int& shots() {
+    static int n = 0;
+    return n;
+  }
   std::string slurp(const char* name) const {
     std::ifstream in(_home / name);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -638,7 +871,7 @@ class DesktopGame {
   bool _ownsHome = true;
   bool _keepHome = false;
   Process _game;
-  std::string _window;
+  mutable std::string _window;
 };
 
 }  // namespace xdesktop

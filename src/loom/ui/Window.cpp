@@ -106,6 +106,8 @@ void Window::init(app::Application* application, const app::WindowConfig& config
     _centreX = !config.x;
     _centreY = !config.y;
     noteCentred();
+    SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+    _homeX = _keptX, _homeY = _keptY;
     const auto [w, h] = drawableSize();
     _width = boundedSize(w);
     _height = boundedSize(h);
@@ -149,6 +151,8 @@ bool Window::enterFullscreen() {
   SDL_Rect screen{0, 0, 0, 0};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
   if (SDL_GetDisplayBounds(display, &screen) != 0) return false;
+  if (SDL_GetWindowBordersSize(_sdlWindow, &_frameTop, &_frameLeft, nullptr, nullptr) != 0)
+    _frameTop = _frameLeft = 0;
   if (SDL_SetWindowFullscreen(_sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   // A window manager gives the window the screen a moment later; without one it stays.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
@@ -170,12 +174,17 @@ bool Window::leaveFullscreen() {
   if (SDL_GetDisplayBounds(display, &screen) != 0) return true;
   // A window manager gives the window back its place a moment later; until SDL has heard
   // where, a resize would keep on the screen a window that is not there.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(LEAVE_FULLSCREEN_WAIT_MS);
   for (;;) {
     SDL_PumpEvents();
-    int w = 0, h = 0;
+    int w = 0, h = 0, top = 0, left = 0;
     SDL_GetWindowSize(_sdlWindow, &w, &h);
-    if (drawableSize() != std::pair{screen.w, screen.h} && std::pair{w, h} == drawableSize()) break;
+    if (SDL_GetWindowBordersSize(_sdlWindow, &top, &left, nullptr, nullptr) != 0)
+      top = _frameTop, left = _frameLeft;
+    if (drawableSize() != std::pair{screen.w, screen.h} && std::pair{w, h} == drawableSize() &&
+        top == _frameTop && left == _frameLeft)
+      break;
     if (std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -203,14 +212,24 @@ void Window::resize(int32_t width, int32_t height) {
     // Moved by someone since it was centred: it keeps its corner.
     if (x != _centredX) _centreX = false;
     if (y != _centredY) _centreY = false;
+    // Elsewhere than where the game last kept it on the screen: that is where it stands now.
+    if (!_fullscreen && (x != _keptX || y != _keptY)) _homeX = x, _homeY = y;
     SDL_SetWindowSize(_sdlWindow, boundedSize(width), boundedSize(height));
     if ((_centreX || _centreY) && !_fullscreen) {
       const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
       const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-      SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : x, _centreY ? centred : y);
+      SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : _homeX, _centreY ? centred : _homeY);
       noteCentred();
+    } else if (!_fullscreen && (x != _homeX || y != _homeY)) {
+      // Pushed aside for a larger size before: a size that fits there again goes back.
+      SDL_SetWindowPosition(_sdlWindow, _homeX, _homeY);
     }
-    if (!_fullscreen) keepOnScreen();
+    if (!_fullscreen) {
+      keepOnScreen();
+      SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+      if (_centreX) _homeX = _keptX;
+      if (_centreY) _homeY = _keptY;
+    }
     std::tie(width, height) = drawableSize();
   } else if (_fullscreen) {
     _windowedWidth = boundedSize(width), _windowedHeight = boundedSize(height);
@@ -224,7 +243,10 @@ void Window::move(int32_t x, int32_t y) {
   _centreX = _centreY = false;
   if (!_sdlWindow) return;
   SDL_SetWindowPosition(_sdlWindow, x, y);
-  if (!_fullscreen) keepOnScreen();
+  if (_fullscreen) return;
+  keepOnScreen();
+  SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+  _homeX = _keptX, _homeY = _keptY;
 }
 
 void Window::keepOnScreen() {

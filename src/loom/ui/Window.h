@@ -56,14 +56,19 @@ class Window : public vellum::core::Object {
   bool set_fullscreen(bool v);
   // How long a window manager may take to give the window the screen.
   static constexpr int FULLSCREEN_WAIT_MS = 1500;
+  // How long it may take to give the window back its place and size out of full screen: the
+  // wait ends once it has, and a size or place set before lands under the one it restores
+  // (a busy machine can starve the window manager for seconds).
+  static constexpr int LEAVE_FULLSCREEN_WAIT_MS = 6000;
   // The client size the desktop really gave the window (SDL's own idea when it cannot be
   // asked); the size when headless.
   std::pair<int32_t, int32_t> drawableSize() const;
 
   // Changes the client size; the application hears of it as a resize. A window the system
   // centred (no position configured) and nobody has moved since is centred again; one that
-  // would then reach past the screen's usable area moves back onto it. In full screen the
-  // size is kept for leaving it, as SDL keeps it, and the window stays as it is.
+  // would then reach past the screen's usable area moves back onto it, and back where it stood
+  // before once a later size fits there. In full screen the size is kept for leaving it, as
+  // SDL keeps it, and the window stays as it is.
   void resize(int32_t width, int32_t height);
   // Places the window, kept on the screen's usable area as far as it fits.
   void move(int32_t x, int32_t y);
@@ -101,11 +106,18 @@ class Window : public vellum::core::Object {
   // Headless: the size asked for while in full screen, taken on leaving it.
   int32_t _windowedWidth = 0;
   int32_t _windowedHeight = 0;
+  // The window manager's frame before full screen (its top and left), awaited on leaving it:
+  // a place set before it is back lands off by the frame.
+  int _frameTop = 0, _frameLeft = 0;
   // Per axis: the window stands where it was last centred, so a resize centres it again.
   bool _centreX = false;
   bool _centreY = false;
   int32_t _centredX = 0;
   int32_t _centredY = 0;
+  // Where the game last kept the window on the screen, and where it stood before a size too
+  // large for that place pushed it aside (the player's or the system's place for it).
+  int32_t _keptX = 0, _keptY = 0;
+  int32_t _homeX = 0, _homeY = 0;
   void noteCentred();
   bool enterFullscreen();
   bool leaveFullscreen();

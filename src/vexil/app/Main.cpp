@@ -454,11 +454,7 @@ void Main::refreshMouse(bool forceFancy) {
   mouse->set_useSystemCursor(false);
 }
 
-namespace {
-
-// The stored window size, or 800 x 600 (stored as well) when it is larger than the screen;
-// none when no size is stored.
-Ref<KtPoint> storedSizeOnScreen() {
+Ref<KtPoint> Main::storedSizeOnScreen() {
   auto opts = options();
   auto size = opts ? opts->getPoint("video.screen.size") : nullptr;
   if (!size) return nullptr;
@@ -470,6 +466,8 @@ Ref<KtPoint> storedSizeOnScreen() {
   return size;
 }
 
+namespace {
+
 void refuseFullscreen(bool sendEvent, bool clearSession) {
   // The desktop kept the window as it was: the game stays in it at the stored size, laid out
   // for the size it really has, and the options say so.
@@ -479,7 +477,7 @@ void refuseFullscreen(bool sendEvent, bool clearSession) {
   std::fflush(stderr);
   windowNotice() = line;
   const auto before = laidOutFor;
-  if (auto size = storedSizeOnScreen()) {
+  if (auto size = Main::storedSizeOnScreen()) {
     resizing = true;
     try {
       KtG::resizeWindow(Conventions::toInt(size->x), Conventions::toInt(size->y));
@@ -522,9 +520,8 @@ void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clear
     captureRegion(w, h);
     return;
   }
-  auto opts = options();
-  auto size = opts ? opts->getPoint("video.screen.size") : nullptr;
-  if (applySize && size)
+  auto size = applySize ? storedSizeOnScreen() : nullptr;
+  if (size)
     setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), sendEvent,
                   clearSession);
   captureRegion(KtG::width, KtG::height);

@@ -156,6 +156,9 @@ class Main : public kite::KtGame {
   // The screen's size; tests put in their own (null restores the display's).
   static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
   static vellum::geom::Point screenResolution();
+  // The stored window size, or 800 x 600 (stored as well) when it is larger than the screen;
+  // null when no size is stored. A window never opens larger than the screen.
+  static vellum::core::Ref<kite::math::KtPoint> storedSizeOnScreen();
   // The save slot, the save failure, the cursor key, the screen source and the file notices
   // back to their start; the hub reset runs it.
   static void resetStatics();

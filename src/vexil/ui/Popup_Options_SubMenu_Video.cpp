@@ -242,7 +242,9 @@ void Popup_Options_SubMenu_Video::onChangeFullScreen(bool fullscreen) {
       Main::showWindowNotice(*this);
     }
   } else if (!fullscreen && KtG::get_fullscreen()) {
-    const auto size = getOptionPt("video.screen.size");
+    // A size stored for a larger screen (the default one, kept while in full screen) gives
+    // way to one that fits, as at the start.
+    const auto size = Main::storedSizeOnScreen();
     Main::setWindow(false, false, true, false);
     if (size)
       Main::setWindowSize(vellum::core::Num::toInt(size->x), vellum::core::Num::toInt(size->y),

@@ -551,4 +551,25 @@ TEST_F(WindowPlacementTest, AWindowMovedOrSizedPastTheScreenComesBackOntoIt) {
   EXPECT_EQ(w.get_y(), area.y + 10);
 }
 
+// A larger size on the video page and its cancel: the window goes back where it stood, unless
+// it was moved in between, which is then its place.
+TEST_F(WindowPlacementTest, AWindowPushedAsideByALargerSizeGoesBackWhereItStoodOnceItFits) {
+  ui::Window& w = open(150);
+  if (!w.sdlWindow()) GTEST_SKIP() << "no window";
+  SDL_Rect area{};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w.sdlWindow())), &area);
+  w.resize(area.w, 576);
+  EXPECT_EQ(w.get_x(), area.x) << "pushed aside";
+  EXPECT_EQ(w.get_y(), 150);
+  w.resize(800, 600);
+  EXPECT_EQ(w.get_x(), 150) << "back where it stood";
+  EXPECT_EQ(w.get_y(), 150);
+  w.resize(area.w, 576);
+  // Dragged by the player, past the window's back.
+  SDL_SetWindowPosition(w.sdlWindow(), area.x + 30, 40);
+  w.resize(800, 600);
+  EXPECT_EQ(w.get_x(), area.x + 30) << "dragged there since";
+  EXPECT_EQ(w.get_y(), 40);
+}
+
 }  // namespace

@@ -114,8 +114,8 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
       {"map", "State_Overworld:btn_battle/label"},
       {"preview", "Popup_MapPreview:btn_begin/label"}};
   for (const auto& [shot, id] : road)
-    ASSERT_TRUE(game.clickWhenShown(shown, shot, box(id), 30)) << shot << " never showed; "
-                                                               << game.err();
+    ASSERT_TRUE(game.clickUntilItGoes(shown, shot, box(id), 30))
+        << shot << " never showed or never took the click; " << game.err();
   // The start tutorial's pages, until the battle shows undimmed.
   const auto throughTutorial = [&](const char* when) {
     const Box next = box("Popup_Tutorial:btn_next/label");

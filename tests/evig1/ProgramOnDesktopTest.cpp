@@ -4,6 +4,7 @@
 // on a 1920 x 1080 one, where it does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "XDesktop.h"
@@ -195,18 +196,23 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
         << "waited for the line about the refused full screen";
     EXPECT_TRUE(larger(game.geometry())) << game.geometry();
     EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
-    // The notice stands centred in the window, as the page behind it does (its body's lines,
-    // set at the left of their centred box, stand a few pixels either way of its middle).
+    // The notice stands centred in the window, as the page behind it does: its widgets as a
+    // whole (its body's lines are set at the left of their box, so their letters are not).
     const auto at = [](const Box& b) { return std::to_string(b.centreX()) + "," +
                                               std::to_string(b.centreY()); };
     const auto refused = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
                                           "btn_video", "--frames", "90", "--point", at(size),
                                           "--frames", "240", "--point", at(full), "--frames",
-                                          "90", "--texts"},
+                                          "90", "--texts", "--fit"},
                                          windowOf(r.windowW, r.windowH), desk.get());
     ASSERT_TRUE(refused.has("Popup_Confirmation:text_body")) << refused.out;
-    EXPECT_NEAR(refused.texts.at("Popup_Confirmation:text_body").centreX(), r.largerW / 2, 4)
+    const auto fitAt = refused.out.find("fit Popup_Confirmation ");
+    ASSERT_NE(fitAt, std::string::npos) << refused.out;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    ASSERT_EQ(std::sscanf(refused.out.c_str() + refused.out.find("content=", fitAt),
+                          "content=%d,%d %dx%d", &cx, &cy, &cw, &ch), 4)
         << refused.out;
+    EXPECT_NEAR(cx + cw / 2, r.largerW / 2, 2) << refused.out;
     // Backspace leaves the notice, then cancels the page: the window and the file are back
     // at the size before, the window where it stood.
     ASSERT_TRUE(game.keyUntilChanged("BackSpace")) << "the notice took no key";

@@ -783,6 +783,30 @@ class DesktopGame {
     return click(box.centreX(), box.centreY());
   }
 
+  // As clickWhenShown, then clicks again until the screen there changes (a click the game took
+  // on a frame that did not act on it is lost on a starved machine): the pointer rests on the
+  // button first, so its hover is not taken for the change; each try waits a second for it.
+  bool clickUntilItGoes(const Shown& shown, const std::string& shot, const Box& box,
+                        double seconds = 20) {
+    auto expected = shown.shots.find(shot);
+    if (expected == shown.shots.end() || !expected->second) return false;
+    if (!waitForPicture(*expected->second, box, seconds)) return false;
+    if (!movePointer(box.centreX(), box.centreY())) return false;
+    waitUntil([] { return false; }, 0.2);
+    const auto rest = _desk.picture(_window);
+    if (!rest) return false;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
+    const auto gone = [&] {
+      auto now = _desk.picture(_window);
+      return now && !sameIn(*now, *rest, box);
+    };
+    while (Clock::now() < end) {
+      click(box.centreX(), box.centreY());
+      if (waitUntil(gone, 1)) return true;
+    }
+    return false;
+  }
+
   // A click of the left button at a point of the window's client area, pressed and released
   // together as a player's quick click is (a release long after its press is a different
   // gesture to the game's buttons); true once the game took it.

@@ -179,12 +179,14 @@ void VEXILState::onPadSelect() {
   auto widget = cursor->getCurrentWidget();
   auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
   if (!sprite) return;
-  padTapAt(sprite->x + widget->get_width() * 0.5, sprite->y + widget->get_height() * 0.5);
+  if (!virtualMouse) return;
+  virtualMouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
+  padTap();
 }
 
 void VEXILState::padTapAt(double x, double y) {
   if (!virtualMouse) return;
-  virtualMouse->setGamePosition(x, y);
+  virtualMouse->setWorldPosition(x, y);
   padTap();
 }
 

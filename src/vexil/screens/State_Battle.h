@@ -389,6 +389,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // (as the scroll keys do) and its select presses the square under the pointer.
   void onActionDigital(DigitalAction& action) override;
   void onPadSelect() override;
+  // Over the field, where the pointer places a hero or casts a spell.
+  bool pointerAims() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.
   virtual void onBack();
   virtual void openOptions();

@@ -28,6 +28,7 @@
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_Cutscene.h"
+#include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -227,10 +228,14 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
                 SDL_Scancode scan) {
     auto* s = ui(state);
     ASSERT_TRUE(s);
-    auto target = widget(s->get__ui(), name);
-    ASSERT_TRUE(target) << name;
-    auto* wanted = dynamic_cast<kite::addons::ui::IKtUIWidget*>(target.get());
     auto cursor = s->get_cursor();
+    // By its name in the layout, or in the finger's lists (a nested layout's widget).
+    auto target = widget(s->get__ui(), name);
+    kite::addons::ui::IKtUIWidget* wanted = dynamic_cast<kite::addons::ui::IKtUIWidget*>(target.get());
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (!wanted && w->get_name() == name) wanted = w.get();
+    ASSERT_TRUE(wanted) << name;
     for (int i = 0; i < 40 && !(cursor->visible && cursor->getCurrentWidget().get() == wanted); ++i)
       tapQueued(sym, scan);
     ASSERT_TRUE(cursor->visible && cursor->getCurrentWidget().get() == wanted)
@@ -313,6 +318,25 @@ TEST_P(KeysOnEveryWindowTest, TheBattleAndACutsceneTakeTheFingersPressWhereItSho
   battle->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_select"));
   loopSteps(3);
   EXPECT_FALSE(field->_selectedChar) << "the pad's select placed the hero";
+
+  // The pause menu by Tab and Return, its options page by Down and Return; each BackSpace
+  // closes one of them.
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(battle, "options", SDLK_TAB, SDL_SCANCODE_TAB));
+  loopSteps(30);
+  auto pause = cast<State_Options>(battle->subState);
+  ASSERT_TRUE(pause) << "Return on the battle's options";
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  back();
+  loopSteps(10);
+  ASSERT_EQ(battle->subState, pause) << "BackSpace closed only the options page";
+  EXPECT_EQ(pause->_ui->get_currMode(), "battle");
+  back();
+  loopSteps(30);
+  EXPECT_FALSE(battle->subState) << "the next BackSpace closed the pause menu";
 
   auto scene = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   KtG::switchState(scene);

@@ -163,7 +163,8 @@ Ref<kite::KtSprite> VEXILState::getScreen() {
 }
 
 void VEXILState::onHotKey(const std::string& name, int32_t value, int32_t kind) {
-  if (module) module->onHotKey(name, value, kind);
+  // Held for the call: a press may close the screen, which lets its module go.
+  if (const Ref<VEXILStateModule> held = module) held->onHotKey(name, value, kind);
 }
 
 void VEXILState::onActionAnalog(AnalogAction&) {}

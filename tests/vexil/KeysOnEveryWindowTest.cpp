@@ -15,7 +15,6 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/actions/KtActionDigital.h"
-#include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/WindowStartUpFixture.h"
@@ -253,9 +252,7 @@ TEST_P(KeysOnEveryWindowTest, TheTitleAndTheMapTakeTheFingersPressWhereItShows) 
   // The map's battle button by the keys: Down shows the finger, Return opens the preview.
   auto map = cast<State_Overworld>(KtG::get_state());
   pointerAside();
-  auto cursor = map->cursor;
-  ASSERT_TRUE(cursorTo(cursor, map->btn_battle, kite::input::keyboard::KtKey::DOWN));
-  enter();
+  ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
   loopSteps(10);
   auto preview = cast<Popup_MapPreview>(map->subState);
   ASSERT_TRUE(preview) << "Return on the battle button";

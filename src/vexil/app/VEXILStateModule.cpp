@@ -272,7 +272,8 @@ void VEXILStateModule::listShownOnly(KtUICursor& cursor) {
         ++it;
         continue;
       }
-      aside.push_back(*it);
+      // A relisted layout lists it again: it waits aside once.
+      if (std::find(aside.begin(), aside.end(), *it) == aside.end()) aside.push_back(*it);
       it = widgets.erase(it);
       changed = true;
     }

@@ -201,6 +201,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
   void closeSubState() override;
   void resetSubState() override;
+  // The battle's key mode and a finger that never clicks by its own keys, with the hot keys
+  // given to the screen again.
   virtual void fixKeys();
   void destroy() override;
 

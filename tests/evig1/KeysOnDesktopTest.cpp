@@ -1,7 +1,8 @@
 // The game on a real X server driven by real key events (xdotool), with and without a window
 // manager: the keyboard's bound Down moves the finger, one Return presses what it shows, the
 // bound Back closes a dialog, and in the battle Return presses where the pointer stands; on a
-// window tall enough to be drawn magnified the press lands where the window shows the button.
+// window tall enough to be drawn magnified the press lands where the window shows the button,
+// and on a wide one (the map scrolled) where its camera shows it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -229,6 +230,55 @@ INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
                          [](const auto& info) {
                            return info.param ? "WithWindowManager" : "WithoutWindowManager";
                          });
+
+// A 1024 x 768 window, whose world map scrolls: Down shows the finger on the map's battle
+// button and Return opens the site's preview; Right leads the finger to its Begin, and Return
+// there begins the battle. Game-drive's road shows each screen on the way.
+TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
+  std::string why;
+  auto desk = Desktop::start(1280, 1024, false, why);
+  if (!desk) GTEST_SKIP() << why;
+  const Shown shown = xdesktop::drive(
+      {"--screen", "1280x1024", "--frames", "30", "--texts", "--shot", "title",
+       "--click", "btn_saves", "--until", "State_SaveMenu", "--frames", "60", "--texts", "--shot",
+       "saves", "--click", "slot_1/btn_new", "--frames", "30", "--texts", "--shot", "new",
+       "--click", "btn_default", "--until", "State_YouGot", "--frames", "60", "--texts", "--shot",
+       "named", "--click", "btn_continue", "--until", "State_Overworld", "--frames", "60",
+       "--texts", "--shot", "map", "--click", "btn_battle", "--frames", "30", "--texts", "--shot",
+       "preview", "--click", "btn_begin", "--until", "State_Battle", "--frames", "60", "--texts",
+       "--shot", "tutorial"},
+      windowOf(1024, 768));
+  for (const char* shot : {"title", "saves", "new", "named", "map", "preview", "tutorial"})
+    ASSERT_TRUE(shown.shots.count(shot) && shown.shots.at(shot)) << shot << "\n" << shown.out;
+
+  DesktopGame game(*desk, {"-nosplash", "-window", "1024x768"});
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  game.movePointer(2, 2);
+  const std::vector<std::tuple<const char*, const char*, const char*>> road = {
+      {"title", "State_Title", "btn_saves/label"},
+      {"saves", "State_SaveMenu", "btn_new/label"},
+      {"new", "Popup_NewGame", "btn_default/label"},
+      {"named", "State_YouGot", "btn_continue/label"}};
+  for (const auto& [shot, owner, id] : road) {
+    const Box at = firstShown(shown, owner, id);
+    ASSERT_TRUE(game.clickWhenShown(shown, shot, at, 30))
+        << shot << " never showed its " << id << "; " << game.err();
+  }
+  const Box battle = firstShown(shown, "State_Overworld", "btn_battle/label");
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("map"), battle, 30)) << game.err();
+  game.movePointer(2, 2);
+  ASSERT_TRUE(game.key("Down"));
+  ASSERT_TRUE(game.key("Return"));
+  const Box begin = firstShown(shown, "Popup_MapPreview", "btn_begin/label");
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("preview"), begin, 10))
+      << "Return on the finger's battle button opened no preview; " << game.err();
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(game.key("Right"));
+  ASSERT_TRUE(game.key("Return"));
+  const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), next, 30))
+      << "Return on the finger's Begin began no battle; " << game.err();
+  EXPECT_TRUE(game.running()) << game.err();
+}
 
 // 1,200 rows: the game lays out for 1,080 and the window shows it magnified by 10/9, so the
 // finger's Quit stands lower and further right in the window than its game pixel.

@@ -16,6 +16,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/core/Error.h"
 #include "vexil/MapPreviewFixture.h"
@@ -172,6 +173,17 @@ TEST_F(Popup_BonusMissionsTest, SelectingAgainReplacesTheOpenPreview) {
   EXPECT_NE(p->subState, first);
   EXPECT_EQ(preview->_bonusData->bonus->id, "weir_night");
   p->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("close")}));
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_EQ(overworld->subState, nullptr);
+}
+
+// The pad's cancel (and so the keyboard's Back, which is that action) closes the list as its
+// close button does.
+TEST_F(Popup_BonusMissionsTest, ThePadsCancelClosesTheList) {
+  auto p = openList({mission("ford_sweep", "blue", 0)}, 0, 0);
+  for (int i = 0; i < 3; ++i) step();
+  ASSERT_TRUE(p->aCancel) << "the dialog binds the menu actions";
+  p->onActionDigital(*p->aCancel);
   for (int i = 0; i < 30; ++i) step();
   EXPECT_EQ(overworld->subState, nullptr);
 }

@@ -3,6 +3,7 @@
 // sticky tooltips of the keyboard and pad cursor, and the picture of the full page.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,12 +240,16 @@ TEST_F(Popup_MapPreviewEnemiesTest, FewerIconsLeaveOnlyTheirRegionsInTheCursorAf
   EXPECT_FALSE(inCursor(p, region(p, "monster_region_1")));
   EXPECT_FALSE(inCursor(p, region(p, "monster_region_2")));
   const auto& list = *p->cursor->_widgets;
-  ASSERT_EQ(list.size(), 5u) << "four stars, then one monster";
+  ASSERT_EQ(list.size(), 9u) << "four stars, one monster, then the page's four buttons";
   for (size_t i = 0; i < 5; ++i) {
     const auto r = std::dynamic_pointer_cast<CursorRegion>(list[i]);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->name.value_or("").rfind(i < 4 ? "star_region_" : "monster_region_0", 0), 0u) << i;
   }
+  std::set<std::string> buttons;
+  for (size_t i = 5; i < 9; ++i) buttons.insert(list[i]->get_name().value_or(""));
+  EXPECT_EQ(buttons, (std::set<std::string>{"btn_cancel", "btn_scroll_minus", "btn_scroll_plus",
+                                            "btn_begin"}));
   // The region covers the icon, its height and y on 10-pixel steps.
   const auto r = region(p, "monster_region_0");
   const auto icon = icons(p)[0];

@@ -68,6 +68,21 @@ TEST_F(Popup_QuickEquipTest, OpensWithARowPerCharacterAndChangesNothingUntilOkay
   EXPECT_EQ(hub->party_data->gold, 100);
 }
 
+// The pad's cancel (and so the keyboard's Back) closes the prompt as its close does, buying
+// nothing.
+TEST_F(Popup_QuickEquipTest, ThePadsCancelClosesThePromptBuyingNothing) {
+  hub->party_data->gold = 100;
+  ASSERT_TRUE(open());
+  auto popup = buy(1);
+  ASSERT_TRUE(popup);
+  // What the pad's cancel sends the dialog (this fixture loads no action sets).
+  popup->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                  vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("cancel"))}));
+  pointer.step();
+  EXPECT_FALSE(screen->subState);
+  EXPECT_EQ(hub->party_data->gold, 100);
+}
+
 TEST_F(Popup_QuickEquipTest, ACurrentPowerOfMinusOneShowsNoPowerAndCountsAsNoItem) {
   auto weak = make<Item>("$weak", "", ItemClass::Weapon, "sword", -1.0, 10, 6);
   hub->itemIndex->addItem(weak);

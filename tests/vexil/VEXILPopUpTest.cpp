@@ -160,8 +160,9 @@ TEST_F(VEXILPopUpTest, TheOpenSoundEndsCreateAndTheCloseSoundPlaysInDestroy) {
 
 TEST_F(VEXILPopUpTest, ClosingTheDialogHandsTheHotKeysBackToTheScreen) {
   auto p = openPopup();
+  // The screen's own keys, which end in its module's.
   const HotKeys::Callback mine =
-      HotKeys::Callback::bind(screen->module.get(), &VEXILStateModule::onHotKey);
+      HotKeys::Callback::bind(static_cast<VEXILState*>(screen.get()), &VEXILState::onHotKey);
   EXPECT_NE(hub->the_hotkeys->_callback, mine) << "the dialog's module took them";
   p->close();
   step();

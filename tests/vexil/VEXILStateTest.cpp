@@ -331,8 +331,9 @@ TEST_F(VEXILStateTest, BannersShowOneAfterTheOtherAndGoWithTheScreen) {
 
 TEST_F(VEXILStateTest, ClosingAnyDialogHandsTheHotKeysBackAndTheOptionsAlsoRefreshTheGamepad) {
   auto s = openScreen("ui/three");
+  // The screen's own keys, which end in its module's.
   const HotKeys::Callback mine =
-      HotKeys::Callback::bind(s->module.get(), &VEXILStateModule::onHotKey);
+      HotKeys::Callback::bind(static_cast<VEXILState*>(s.get()), &VEXILState::onHotKey);
   EXPECT_EQ(hub->the_hotkeys->_callback, mine);
   EXPECT_EQ(hub->the_hotkeys->_mode, HotKeys::MODE_GENERIC);
   const HotKeys::Callback other = [](const std::string&, int32_t, int32_t) {};

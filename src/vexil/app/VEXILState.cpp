@@ -163,7 +163,8 @@ Ref<kite::KtSprite> VEXILState::getScreen() {
 }
 
 void VEXILState::onHotKey(const std::string& name, int32_t value, int32_t kind) {
-  if (module) module->onHotKey(name, value, kind);
+  // Held for the call: a press may close the screen, which lets its module go.
+  if (const Ref<VEXILStateModule> held = module) held->onHotKey(name, value, kind);
 }
 
 void VEXILState::onActionAnalog(AnalogAction&) {}
@@ -179,12 +180,14 @@ void VEXILState::onPadSelect() {
   auto widget = cursor->getCurrentWidget();
   auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
   if (!sprite) return;
-  padTapAt(sprite->x + widget->get_width() * 0.5, sprite->y + widget->get_height() * 0.5);
+  if (!virtualMouse) return;
+  virtualMouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
+  padTap();
 }
 
 void VEXILState::padTapAt(double x, double y) {
   if (!virtualMouse) return;
-  virtualMouse->setGamePosition(x, y);
+  virtualMouse->setWorldPosition(x, y);
   padTap();
 }
 

@@ -82,9 +82,9 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   void onActionDigital(DigitalAction& action) override;
   // Where the pad's select presses: the centre of the finger's widget while the finger shows.
   virtual void onPadSelect();
-  // Moves the pointer to (x, y) of the game, wherever the window shows it, and taps there in
-  // this screen's next step: an action fires after the step's mouse was read, so a press
-  // made at once is never seen over its button.
+  // Moves the pointer to (x, y) of the world, wherever the default camera and the window show
+  // it, and taps there in this screen's next step: an action fires after the step's mouse was
+  // read, so a press made at once is never seen over its button.
   void padTapAt(double x, double y);
   // A tap where the pointer stands, in the next step.
   void padTap() { _padTapPending = true; }

@@ -1,6 +1,8 @@
 #include "vexil/app/VEXILStateModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -9,6 +11,7 @@
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/actions/KtActionDigital.h"
@@ -77,6 +80,25 @@ const Ref<HotKeys>& hotKeys() {
   return OmniData::OMNI ? OmniData::OMNI->the_hotkeys : none;
 }
 
+using WidgetSet = std::unordered_set<const kite::addons::ui::IKtUIWidget*>;
+
+// The layout's widgets, each into `shown` when it and every group above it is visible, else
+// into `hidden`.
+void sortShown(kite::addons::ui::KtUIGroup& group, bool above, WidgetSet& shown,
+               WidgetSet& hidden) {
+  const auto members = group.group ? group.group->members : nullptr;
+  if (!members) return;
+  for (size_t i = 0; i < members->size(); ++i) {
+    const Ref<kite::KtSprite> member = (*members)[i];
+    if (!member) continue;
+    const bool on = above && member->visible && member->exists;
+    if (auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(member.get()))
+      (on ? shown : hidden).insert(widget);
+    if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(member.get()))
+      sortShown(*inner, on, shown, hidden);
+  }
+}
+
 // The ticket of the last save still being written behind the frame, 0 for none: whichever
 // game screen or dialog updates first when it is done tells how it went.
 uint64_t pendingSaveWrite = 0;
@@ -140,12 +162,20 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
       mouse->set_moveX(value);
     else if (name == "arrow_v")
       mouse->set_moveY(value);
+  }
+  if (kind == 2 && (name == "arrow_h" || name == "arrow_v")) {
+    // Steering the pointer aims at the pointer, as a mouse's move does: the finger goes, and
+    // Return presses where the pointer stands.
+    if (IVEXILState* s = owner())
+      if (Ref<KtUICursor> cursor = s->get_cursor(); cursor && cursor->visible) cursor->set_visible(false);
   } else if (kind == 2 && name == "click") {
     IVEXILState* s = owner();
     Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+    // A panel may have gone since the last direction key: the finger presses only what shows.
+    if (cursor) listShownOnly(*cursor);
     if (cursor && cursor->visible) {
       jumpToCursor();
-    } else if (cursor && !pointerOnWidget(*cursor)) {
+    } else if (cursor && !s->pointerAims() && !pointerOnWidget(*cursor)) {
       // The pointer on none of the finger's widgets: the key also shows the finger, as the
       // direction keys do, so the next press presses what it shows. This press still goes
       // where the pointer is: a battle square, say, which no list holds.
@@ -199,16 +229,63 @@ void VEXILStateModule::resortCursor(KtUICursor& cursor) {
 void VEXILStateModule::showCursorByKeys() {
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
-  if (!cursor || cursor->visible) return;
+  if (!cursor) return;
   auto pressed = [](const std::shared_ptr<KtUICursor::Bindings>& list) {
     if (list)
       for (const auto& binding : *list)
         if (binding && binding->justPressed()) return true;
     return false;
   };
-  if (pressed(cursor->keysUp) || pressed(cursor->keysDown) || pressed(cursor->keysLeft) ||
-      pressed(cursor->keysRight))
-    resortCursor(*cursor);
+  if (!pressed(cursor->keysUp) && !pressed(cursor->keysDown) && !pressed(cursor->keysLeft) &&
+      !pressed(cursor->keysRight))
+    return;
+  listShownOnly(*cursor);
+  if (!cursor->visible) resortCursor(*cursor);
+}
+
+void VEXILStateModule::listShownOnly(KtUICursor& cursor) {
+  IVEXILState* s = owner();
+  const Ref<kite::addons::ui::KtUI> ui = s ? s->get__ui() : nullptr;
+  if (!ui) return;
+  WidgetSet shown, hidden;
+  sortShown(*ui, ui->visible, shown, hidden);
+  const KtUICursor::Widget on = cursor.getCurrentWidget();
+  const bool visible = cursor.visible;
+  if (_unshown.size() < cursor._lists.size()) _unshown.resize(cursor._lists.size());
+  bool changed = false;
+  for (size_t l = 0; l < cursor._lists.size(); ++l) {
+    auto& widgets = *cursor._lists[l].widgets;
+    auto& aside = _unshown[l];
+    // Back: what shows again; what the layout no longer holds is forgotten.
+    for (auto it = aside.begin(); it != aside.end();) {
+      if (hidden.count(it->get())) {
+        ++it;
+        continue;
+      }
+      if (shown.count(it->get()) && std::find(widgets.begin(), widgets.end(), *it) == widgets.end())
+        widgets.push_back(*it);
+      it = aside.erase(it);
+      changed = true;
+    }
+    for (auto it = widgets.begin(); it != widgets.end();) {
+      if (!hidden.count(it->get())) {
+        ++it;
+        continue;
+      }
+      // A relisted layout lists it again: it waits aside once.
+      if (std::find(aside.begin(), aside.end(), *it) == aside.end()) aside.push_back(*it);
+      it = widgets.erase(it);
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  for (const auto& list : cursor._lists)
+    cursor.sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+  if (!on || !cursor.jumpTo(on)) {
+    if (cursor.listIndex != 0) cursor.set_listIndex(0);
+    cursor.findVisibleLocation(0);
+  }
+  cursor.set_visible(visible);
 }
 
 bool VEXILStateModule::pointerOnWidget(KtUICursor& cursor) {
@@ -235,11 +312,10 @@ void VEXILStateModule::jumpToCursor() {
   auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
   if (!sprite) return;
   // Through the virtual mouse, which also puts the engine's mouse there at once: the press
-  // that follows in this step must find the widget under it. The widget stands in game
-  // pixels, which a magnified window shows larger.
+  // that follows in this step must find the widget under it. The widget stands where its
+  // camera shows it (a centred camera, a scrolled map), which a magnified window shows larger.
   if (const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse)
-    mouse->setGamePosition(sprite->x + widget->get_width() * 0.5,
-                           sprite->y + widget->get_height() * 0.5);
+    mouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
   // The pointer went where the finger is: no move of the player's, so the finger stays.
   if (KtG::mouse) {
     lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
@@ -354,9 +430,17 @@ VEXILStateModule::MultiInputs VEXILStateModule::getMultiInputFromDigitalAction(
 }
 
 void VEXILStateModule::registerHotKeys() {
-  if (const Ref<HotKeys>& keys = hotKeys()) {
-    keys->setCallback(HotKeys::Callback::bind(this, &VEXILStateModule::onHotKey));
+  const Ref<HotKeys>& keys = hotKeys();
+  if (!keys) return;
+  // A screen's keys reach its own onHotKey, which ends in this module's: the keys a screen
+  // answers itself (its Back, its Menu, the battle's) hold after every dialog, with nothing
+  // to take back by hand. A dialog has no keys of its own beyond the module's.
+  auto o = _owner.lock();
+  if (auto screen = _ownerIsScreen && o ? std::dynamic_pointer_cast<VEXILState>(o) : nullptr) {
+    keys->setCallback(HotKeys::Callback::bind(screen, &VEXILState::onHotKey));
+    return;
   }
+  keys->setCallback(HotKeys::Callback::bind(this, &VEXILStateModule::onHotKey));
 }
 
 Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& sender, const Dynamic&,

@@ -108,7 +108,8 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void setCursorActions(const ActionList& up, const ActionList& down,
                                 const ActionList& left, const ActionList& right,
                                 const ActionList& select);
-  // Makes onHotKey the callback of the game's hot keys again (a closing dialog had its own).
+  // Makes the owner's onHotKey (a screen's own, which ends in the module's; a dialog's is the
+  // module's) the callback of the game's hot keys again (a closing dialog had its own).
   virtual void registerHotKeys();
   virtual void getEvent(const std::string& name, const Sender& sender,
                         const vellum::core::Dynamic& data, const Params& params);
@@ -199,8 +200,15 @@ class VEXILStateModule : public vellum::core::Object {
   // The cursor's lists in the order their widgets stand in now (a dialog may move them after
   // its layout was listed), the visibility kept; the finger stays on its widget once shown.
   void resortCursor(kite::addons::ui::KtUICursor& cursor);
-  // A direction key about to show the hidden finger first puts its lists in order.
+  // A direction key about to show the hidden finger first puts its lists in order; any
+  // direction key first lists only the shown widgets.
   void showCursorByKeys();
+  // The finger's lists hold only what the layout shows: a widget of a hidden panel (its own
+  // flag still set) waits aside until the panel shows again (or is forgotten once the layout
+  // lets it go); a widget the layout does not hold stays listed. The finger stays on its widget while that is shown, else goes to the first.
+  void listShownOnly(kite::addons::ui::KtUICursor& cursor);
+  // Per list, the widgets waiting aside.
+  std::vector<std::vector<std::shared_ptr<kite::addons::ui::IKtUIWidget>>> _unshown;
   // From a screen's create to the end of its first update.
   bool _opening = false;
   std::vector<vellum::core::Ref<vellum::core::Object>> _bannersLater;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
+#include "kite/KtObject.h"
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -72,6 +74,18 @@ void setEngineMouse(double x, double y) {
   mouse->y = Num::toInt(y);
 }
 
+// The window's (or without one the stage's) last pixel in each direction; below 0 when it has
+// no size yet.
+vellum::geom::Point lastPixel(loom::ui::Window* window, const Ref<vellum::display::Stage>& stage) {
+  if (window) return {window->get_width() - 1.0, window->get_height() - 1.0};
+  return {stage->get_stageWidth() - 1.0, stage->get_stageHeight() - 1.0};
+}
+
+double clampTo(double v, double last) {
+  if (last < 0) return v;
+  return v < 0 ? 0 : v > last ? last : v;
+}
+
 int32_t clampDirection(int32_t v) {
   return v < -1 ? -1 : v > 1 ? 1 : v;
 }
@@ -101,8 +115,9 @@ void VirtualMouse::update(double elapsed) {
   }
   loom::ui::Window* window = firstWindow();
   auto stage = pointerStage(window);
-  const double x = stage->get_mouseX() + moveX * currSpeed;
-  const double y = stage->get_mouseY() + moveY * currSpeed;
+  const vellum::geom::Point last = lastPixel(window, stage);
+  const double x = clampTo(stage->get_mouseX() + moveX * currSpeed, last.x);
+  const double y = clampTo(stage->get_mouseY() + moveY * currSpeed, last.y);
   warpTo(window, x, y);
   // Without a window the warp reaches no stage; the stage still follows the pointer.
   if (!window) stage->setPointerPosition(x, y);
@@ -127,6 +142,29 @@ void VirtualMouse::setGamePosition(double x, double y) {
                         kite::input::KtPointer::fromGlobalY(y)};
   if (const auto& game = kite::KtG::game; game && game->get_stage()) p = game->localToGlobal(p);
   setWindowPosition(p.x, p.y);
+}
+
+void VirtualMouse::setWorldPosition(double x, double y, const Ref<kite::KtCamera>& camera_,
+                                    double scrollFactorX, double scrollFactorY) {
+  const Ref<kite::KtCamera>& camera = camera_ ? camera_ : kite::KtG::camera;
+  if (!camera || camera->zoom == 0) return setGamePosition(x, y);
+  // The inverse of the pointer's own reading: its view position is the game point less the
+  // camera's place, zoomed about the view's centre; a thing stands in the view at its world
+  // point less its share of the scroll.
+  const double sx = camera->scroll ? camera->scroll->x * scrollFactorX : 0;
+  const double sy = camera->scroll ? camera->scroll->y * scrollFactorY : 0;
+  const double shift = camera->zoom - camera->initialZoom;
+  setGamePosition((x - sx) * camera->zoom + camera->x - camera->width * 0.5 * shift,
+                  (y - sy) * camera->zoom + camera->y - camera->height * 0.5 * shift);
+}
+
+void VirtualMouse::setOnObject(kite::KtObject& object, double width, double height) {
+  Ref<kite::KtCamera> camera;
+  if (const auto& cameras = object.get_cameras(); cameras && !cameras->empty())
+    camera = cameras->front();
+  const double fx = object.scrollFactor ? object.scrollFactor->x : 1;
+  const double fy = object.scrollFactor ? object.scrollFactor->y : 1;
+  setWorldPosition(object.x + width * 0.5, object.y + height * 0.5, camera, fx, fy);
 }
 
 void VirtualMouse::press(int32_t button) {

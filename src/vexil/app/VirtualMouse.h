@@ -6,6 +6,11 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 
+namespace kite {
+class KtCamera;
+class KtObject;
+}  // namespace kite
+
 namespace com::corvanta::vexil {
 
 // Drives the system's pointer without a mouse: a direction set each step (by the hot keys)
@@ -26,12 +31,25 @@ class VirtualMouse : public vellum::core::Object {
   // Store the direction clamped to -1…1; it lasts one update.
   virtual int32_t set_moveX(int32_t value);
   virtual int32_t set_moveY(int32_t value);
+  // Moves the pointer by the direction, inside the window: a pointer the keys steer never
+  // leaves the game's window (outside it, without a window manager, the keys no longer reach
+  // the game).
   virtual void update(double elapsed);
   // Places the pointer at a point of the window.
   virtual void setWindowPosition(double x, double y);
   // Places the pointer on a point of the game (game pixels: where a widget stands), wherever
   // the window shows it.
   virtual void setGamePosition(double x, double y);
+  // Places the pointer on a point of the world where the camera (none: the default one) shows
+  // it: through the camera's place on the game screen, its zoom and its scroll, of which a
+  // thing drawn with a scroll factor follows only that share. What the engine's mouse then
+  // reads back through the same camera is the point.
+  virtual void setWorldPosition(double x, double y,
+                                const vellum::core::Ref<kite::KtCamera>& camera = nullptr,
+                                double scrollFactorX = 1, double scrollFactorY = 1);
+  // The pointer on the centre of a thing of that size standing at its (x, y), through the
+  // camera that draws it.
+  virtual void setOnObject(kite::KtObject& object, double width, double height);
   // Button 1 is the middle, 2 the right, any other the primary button. Without an application
   // window (a headless run) the button's event goes to the stage the pointer stands on.
   virtual void press(int32_t button = 0);

@@ -107,7 +107,8 @@ void Popup_BonusMissions::getEvent(const std::string& name, const Sender& sender
   if (name != "click_button" || !params || params->empty()) return;
   GameInput::checkClickSound(name, params.get());
   const std::string choice = (*params)[0].toString();
-  if (choice == "close")
+  // "cancel" is what the pad's cancel and the keyboard's Back and Menu send.
+  if (choice == "close" || choice == "cancel")
     close();
   else if (choice == "select_challenge")
     selectRowWithButton(std::dynamic_pointer_cast<KtUIButton>(sender));

@@ -408,6 +408,7 @@ void Popup_MapPreview::setupStars() {
   showIndexTexts();
   if (cursor) cursor->clearWidgets();
   addStarRegions();
+  addButtons();
   onClick(preselected);
   if (usingGamepad) {
     _cursorStar = Difficulty::toInt(preselected);
@@ -458,6 +459,13 @@ void Popup_MapPreview::addStarRegions() {
     _ui->addAsset(region, name);
     if (cursor) cursor->addWidget(region);
   }
+}
+
+void Popup_MapPreview::addButtons() {
+  if (!cursor || !_ui) return;
+  for (const char* name : {"btn_cancel", "btn_scroll_minus", "btn_scroll_plus", "btn_begin"})
+    if (const Ref<KtSprite> button = _ui->getAsset(name, true))
+      cursor->addWidget(asWidget(button));
 }
 
 Ref<UI_MapPreviewStar> Popup_MapPreview::getStar(const std::string& difficulty) {
@@ -650,6 +658,7 @@ void Popup_MapPreview::addMonsterRegions() {
       cursor->removeWidget(asWidget(old));
   cursor->clearWidgets();
   addStarRegions();
+  addButtons();
   const int32_t step = std::max<int32_t>(1, vellum::core::Num::toInt(std::trunc(UU::pt600(10))));
   for (size_t i = 0; i < n; ++i) {
     const Ref<KtSprite> icon = (*members)[i];

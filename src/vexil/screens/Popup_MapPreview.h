@@ -153,6 +153,9 @@ class Popup_MapPreview : public VEXILPopUp {
   void showIndexTexts();
   void layOutIcons();
   void addMonsterRegions();
+  // The page's buttons (Cancel, the scroll buttons, Begin) among the star and monster
+  // regions, so the finger reaches them too; a hidden one is passed over.
+  void addButtons();
   // What a trace line or error names: the bonus mission or the map.
   std::string mapName() const;
   void enter(const vellum::core::Ref<PearlData>& pearl, const vellum::core::Ref<BonusData>& bonus,

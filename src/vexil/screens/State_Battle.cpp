@@ -19,6 +19,7 @@
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/EntitySprite.h"
 #include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/tweens/KtTweenManager.h"
@@ -376,10 +377,7 @@ void State_Battle::initBattle() {
   auto hub = OmniData::OMNI;
   _mcguffin = hub && hub->party_data ? hub->party_data->_mcguffin : nullptr;
   maxPSI = psi = heroPsi(_mcguffin);
-  if (hub && hub->the_hotkeys) {
-    hub->the_hotkeys->setCallback(HotKeys::Callback::bind(this, &State_Battle::onHotKey));
-    hub->the_hotkeys->setMode(1);
-  }
+  fixKeys();
 }
 
 void State_Battle::initUI() {
@@ -488,9 +486,10 @@ void State_Battle::makeBattleField() {
     _battlefield = nullptr;
   }
   _battlefield = make<BattleField>(self<State_Battle>());
-  // The pad's cursor and the scroll keys place the pointer as the finger's keys do.
+  // The pad's cursor and the scroll keys place the pointer as the finger's keys do, on the
+  // square where the battle's camera shows it.
   _battlefield->placePointer = [](double x, double y) {
-    if (virtualMouse) virtualMouse->setGamePosition(x, y);
+    if (virtualMouse) virtualMouse->setWorldPosition(x, y);
   };
   add(_battlefield);
   if (auto placeholder = _layout ? _layout->getAsset("battlefield") : nullptr)
@@ -668,7 +667,7 @@ void State_Battle::openSubState(const Ref<kite::KtSubState>& s) {
 }
 
 void State_Battle::closeSubState() {
-  baseCloseSubState();
+  State_TutorialHaver::closeSubState();
   if (_battlefield) _battlefield->refreshCursor(psi);
   if (_battleCharMenu) _battleCharMenu->refreshInput();
   fixKeys();
@@ -688,18 +687,17 @@ void State_Battle::closeSubState() {
 void State_Battle::resetSubState() {
   State_TutorialHaver::resetSubState();
   // A dialog the reset opened has just taken the keys for itself (its Back, its Enter): the
-  // battle takes them back only when none stands over it.
+  // battle's mode and finger come back only when none stands over it.
   if (!subState) fixKeys();
   refreshTimeIndex();
 }
 
 void State_Battle::fixKeys() {
   if (cursor) cursor->keysClick = std::make_shared<kite::addons::ui::KtUICursor::Bindings>();
+  // The keys themselves reach onHotKey through the module, which gives them to the screen.
+  if (module) module->registerHotKeys();
   auto hub = OmniData::OMNI;
-  if (hub && hub->the_hotkeys) {
-    hub->the_hotkeys->setCallback(HotKeys::Callback::bind(this, &State_Battle::onHotKey));
-    hub->the_hotkeys->setMode(1);
-  }
+  if (hub && hub->the_hotkeys) hub->the_hotkeys->setMode(HotKeys::MODE_BATTLE);
 }
 
 void State_Battle::destroy() {
@@ -1212,7 +1210,13 @@ void State_Battle::onHotKey(const std::string& name, int32_t value, int32_t kind
   } else if (name == "scroll_v") {
     _act_key_scroll(0, value);
   }
-  if (name != "spell" && name != "time" && _battlefield) _battlefield->onSelectSpell(nullptr, psi);
+  // Any other verb gives the chosen spell up; aiming it (the pointer's keys, the scroll keys)
+  // and casting it (Return: "click" and "accept") keep it.
+  static constexpr const char* KEEP_SPELL[] = {"spell",   "time",   "click",    "accept",
+                                               "arrow_h", "arrow_v", "scroll_h", "scroll_v"};
+  if (_battlefield && std::none_of(std::begin(KEEP_SPELL), std::end(KEEP_SPELL),
+                                   [&](const char* verb) { return name == verb; }))
+    _battlefield->onSelectSpell(nullptr, psi);
 }
 
 void State_Battle::onActionDigital(DigitalAction& action) {
@@ -1237,6 +1241,13 @@ void State_Battle::onPadSelect() {
     return;
   }
   State_TutorialHaver::onPadSelect();
+}
+
+bool State_Battle::pointerAims() {
+  const auto& mouse = KtG::mouse;
+  if (!mouse || !_battlefield) return false;
+  const auto& b = battleFieldBounds;
+  return mouse->x >= b.x && mouse->x < b.x + b.width && mouse->y >= b.y && mouse->y < b.y + b.height;
 }
 
 void State_Battle::onBack() {

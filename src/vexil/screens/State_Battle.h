@@ -201,6 +201,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
   void closeSubState() override;
   void resetSubState() override;
+  // The battle's key mode and a finger that never clicks by its own keys, with the hot keys
+  // given to the screen again.
   virtual void fixKeys();
   void destroy() override;
 
@@ -389,6 +391,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // (as the scroll keys do) and its select presses the square under the pointer.
   void onActionDigital(DigitalAction& action) override;
   void onPadSelect() override;
+  // Over the field, where the pointer places a hero or casts a spell.
+  bool pointerAims() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.
   virtual void onBack();
   virtual void openOptions();

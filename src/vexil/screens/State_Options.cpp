@@ -97,8 +97,14 @@ void State_Options::destroy() {
 }
 
 void State_Options::onActionDigital(kite::input::actions::KtActionDigital& action) {
-  if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get()))
-    KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({"close"}));
+  if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
+    // One layer a press: the battle's options page goes back to its pause menu, as its Back
+    // button does; the pause menu, or any other root, closes.
+    const bool optionsPage =
+        returnState == GameState::Battle && _ui && _ui->get_currMode() == "battle_options";
+    KtUI::event("click_button", nullptr, Dynamic(),
+                Dynamic::array({optionsPage ? "back" : "close"}));
+  }
 }
 
 void State_Options::showRoot() {

@@ -52,7 +52,6 @@
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/progress/SaveDocument.h"
 #include "vexil/progress/SaveLoad.h"
-#include "vexil/screens/ScreenKeys.h"
 #include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Title.h"
@@ -248,12 +247,6 @@ void State_SaveMenu::destroy() {
   for (const auto& widget : saveSlots)
     if (widget) widget->destroy();
   saveSlots.clear();
-}
-
-void State_SaveMenu::update(double elapsed) {
-  if (!ownKeys) ownKeys = HotKeys::Callback::bind(this, &State_SaveMenu::onHotKey);
-  ScreenKeys::hold(*this, ownKeys);
-  ColloquyState::update(elapsed);
 }
 
 void State_SaveMenu::onHotKey(const std::string& name, int32_t value, int32_t kind) {

@@ -66,11 +66,8 @@ class State_SaveMenu : public ColloquyState, public ISaveSlotOwner {
                                    const vellum::core::Dynamic& data,
                                    const Params& params = nullptr) override;
   void destroy() override;
-  void update(double elapsed) override;
   // The bound Back, with no dialog open, leaves for the title as the Back button does.
   void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
-  // Made once: a steady frame allocates nothing.
-  HotKeys::Callback ownKeys;
 
   // Stretches "overlay" over the game area.
   virtual void _load();

@@ -11,6 +11,7 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/text/KtText.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
@@ -27,7 +28,6 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Prices.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/screens/ScreenKeys.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/UI_TownSecret.h"
 #include "vexil/ui/MapMarker.h"
@@ -89,6 +89,9 @@ void State_Town::init(const std::string& town_id_, const std::string& param_a_,
   param_b = param_b_;
   USING_WIDE_SCREEN = isWide(kite::KtG::width, kite::KtG::height);
   State_TutorialHaver::init();
+  // The menus' actions, not the map's the town was opened from: the pad's select presses the
+  // finger's button and its cancel leaves a panel.
+  actionSet = "MenuControls";
 }
 
 void State_Town::create() {
@@ -341,8 +344,6 @@ void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
 }
 
 void State_Town::update(double elapsed) {
-  if (!ownKeys) ownKeys = HotKeys::Callback::bind(this, &State_Town::onHotKey);
-  ScreenKeys::hold(*this, ownKeys);
   State_TutorialHaver::update(elapsed);
   if (!secret) return;
   // Keys are the panel's only while it is on screen over the town itself; elsewhere they
@@ -359,6 +360,17 @@ void State_Town::onHotKey(const std::string& name, int32_t value, int32_t kind) 
   if ((name == "menu" && (mode == "shop" || mode == "recruit")) ||
       (name == "back" && mode == "shop"))
     gotoDefaultMode();
+}
+
+void State_Town::onActionDigital(DigitalAction& action) {
+  if (action.name == "menu_cancel" && !subState && _ui) {
+    const std::string mode = _ui->get_currMode();
+    if (mode == "shop" || mode == "recruit") {
+      gotoDefaultMode();
+      return;
+    }
+  }
+  State_TutorialHaver::onActionDigital(action);
 }
 
 void State_Town::destroy() { State_TutorialHaver::destroy(); }

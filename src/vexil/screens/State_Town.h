@@ -90,8 +90,9 @@ class State_Town : public State_TutorialHaver, public ITownHost {
   // button does, and so does Back from the shop; the recruit's name field keeps Back for
   // itself.
   void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
-  // Made once: a steady frame allocates nothing.
-  HotKeys::Callback ownKeys;
+  // The pad's cancel leaves the shop and the recruit panel as their close buttons do (the
+  // recruit's name field keeps only the keyboard's Back).
+  void onActionDigital(DigitalAction& action) override;
   void destroy() override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
                                    const vellum::core::Dynamic& data,

@@ -307,7 +307,8 @@ void Popup_QuickEquip::getEvent(const std::string& name, const Sender&, const Dy
   GameInput::checkClickSound(name, params.get());
   if (name != "click_button" || !params || params->empty()) return;
   const std::string p = (*params)[0].toString();
-  if (p == "close")
+  // "cancel" is what the pad's cancel and the keyboard's Back and Menu send.
+  if (p == "close" || p == "cancel")
     close();
   else if (p == "btn_okay")
     onOkay();

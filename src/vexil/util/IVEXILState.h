@@ -62,6 +62,10 @@ class IVEXILState {
   virtual std::string get_actionSet() = 0;
   virtual vellum::core::Ref<HintBucket> get_hintBucket() = 0;
   virtual vellum::core::Ref<HintBucket> set_hintBucket(const vellum::core::Ref<HintBucket>& v) = 0;
+  // The pointer stands on a place of the screen's own that takes a press but that no finger
+  // list holds (a battle square): Return there presses it and leaves the finger hidden, so
+  // the next Return presses at the pointer again rather than at the finger's first widget.
+  virtual bool pointerAims() { return false; }
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,0 +1,390 @@
+// The keys and the pad on every window size the game is played at, through the application's
+// loop: on the screens whose camera is centred in a wider game (battle, party, cutscene) and on
+// those whose camera is not (title, map, town), the pointer the finger's Return and the pad's
+// select place stands on the widget the finger shows, as the widget's own camera reads it; the
+// pointer the keys steer never leaves the window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
+#include "vexil/WindowStartUpFixture.h"
+#include "vexil/app/VEXILPopUp.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/app/VirtualMouse.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_Cutscene.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Town.h"
+#include "vexil/util/IVEXILState.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+struct WindowRow {
+  const char* name;
+  int32_t width;
+  int32_t height;
+};
+
+std::string rowName(const ::testing::TestParamInfo<WindowRow>& info) { return info.param.name; }
+
+const WindowRow WINDOWS[] = {
+    {"W800x600", 800, 600},     {"W1024x768", 1024, 768},   {"W1280x720", 1280, 720},
+    {"W1920x1080", 1920, 1080}, {"Magnified1920x1440", 1920, 1440},
+};
+
+class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
+                              public ::testing::WithParamInterface<WindowRow> {
+ protected:
+  void SetUp() override {
+    WindowStartUpFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(startAtTitleWith({"-window", "800x600"}));
+    Main::setScreenSource([] { return vellum::geom::Point{2560, 1600}; });
+    Main::setWindowSize(GetParam().width, GetParam().height, false, false);
+    ASSERT_EQ(window().get_width(), GetParam().width);
+    ASSERT_EQ(window().get_height(), GetParam().height);
+    ASSERT_GE(stepUntilSettled<State_Title>(), 0);
+  }
+  // One game step through the application's loop: the queued events, then the frame.
+  void loopStep() {
+    ++steps;
+    now = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
+    app->runFrames(1);
+  }
+  void loopSteps(int n) {
+    for (int i = 0; i < n; ++i) loopStep();
+  }
+  // A key pressed and let go at once, both in the queue before the next frame.
+  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = scan;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    loopSteps(3);
+  }
+  void holdQueued(SDL_Keycode sym, SDL_Scancode scan, int frames) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scan;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    loopSteps(frames);
+    e.type = SDL_KEYUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    loopSteps(2);
+  }
+  void enter() { tapQueued(SDLK_RETURN, SDL_SCANCODE_RETURN); }
+  void down() { tapQueued(SDLK_DOWN, SDL_SCANCODE_DOWN); }
+  void back() { tapQueued(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE); }
+  void pointerAside() {
+    window().get_stage()->setPointerPosition(2, 2);
+    loopStep();
+  }
+
+  // A new game on the first slot, to the world map.
+  void newGameToTheMap() {
+    press(KtG::get_state(), "saves");
+    ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+    press(KtG::get_state(), "play", 1);
+    ASSERT_GE(chooseDefaultNewGame(), 0);
+    ASSERT_GE(acceptNaming(), 0);
+    ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
+    loopSteps(10);
+  }
+  // From the map's battle button and its preview's begin into the ford, its start pages
+  // closed by their next buttons.
+  Ref<State_Battle> intoTheFord() {
+    press(KtG::get_state(), "battle");
+    loopSteps(3);
+    auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+    EXPECT_TRUE(preview);
+    if (!preview) return nullptr;
+    preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
+    if (stepUntilSettled<State_Battle>() < 0) return nullptr;
+    auto battle = cast<State_Battle>(KtG::get_state());
+    loopSteps(30);
+    for (int i = 0; i < 8 && battle->subState; ++i) {
+      press(battle->subState, "next");
+      loopSteps(20);
+    }
+    return battle;
+  }
+
+  static IVEXILState* ui(const Ref<kite::KtState>& state) {
+    return dynamic_cast<IVEXILState*>(state.get());
+  }
+  static Ref<VEXILStateModule> moduleOf(const Ref<kite::KtState>& state) {
+    if (auto screen = cast<VEXILState>(state)) return screen->module;
+    if (auto popup = cast<VEXILPopUp>(state)) return popup->module;
+    return nullptr;
+  }
+  // Whether the engine's mouse stands on the thing as a button reads it: its world position
+  // through each camera that draws the thing.
+  static bool underPointer(kite::KtObject& object) {
+    const auto& cameras = object.get_cameras();
+    std::vector<Ref<kite::KtCamera>> list;
+    if (cameras && !cameras->empty())
+      list.assign(cameras->begin(), cameras->end());
+    else
+      list.push_back(KtG::camera);
+    for (const auto& camera : list) {
+      auto p = KtG::mouse->getWorldPosition(camera);
+      if (object.overlapsPoint(p, true, camera)) return true;
+    }
+    return false;
+  }
+  // Every shown widget of the finger's lists: the finger put on it, Return's jump and the pad's
+  // select each leave the pointer on it, and the window's pointer inside the window.
+  void everyShownWidgetTakesTheFingersPress(const Ref<kite::KtState>& state,
+                                            const std::string& screen) {
+    auto* s = ui(state);
+    ASSERT_TRUE(s) << screen;
+    auto cursor = s->get_cursor();
+    auto module = moduleOf(state);
+    ASSERT_TRUE(cursor && module) << screen;
+    int checked = 0;
+    for (size_t l = 0; l < cursor->_lists.size(); ++l) {
+      const auto widgets = *cursor->_lists[l].widgets;
+      for (const auto& widget : widgets) {
+        auto* object = dynamic_cast<kite::KtObject*>(widget.get());
+        if (!object || !object->visible || !object->exists) continue;
+        // A widget outside the game's screen is shown to no one.
+        if (object->x < 0 || object->y < 0) continue;
+        ASSERT_TRUE(cursor->jumpTo(widget));
+        cursor->set_visible(true);
+        const std::string name = screen + " " + widget->get_name().value_or("?") + " at " +
+                                 std::to_string(int(object->x)) + "," +
+                                 std::to_string(int(object->y));
+        module->jumpToCursor();
+        EXPECT_TRUE(underPointer(*object)) << "Return: " << name;
+        const double wx = window().get_stage()->get_mouseX(), wy = window().get_stage()->get_mouseY();
+        EXPECT_TRUE(wx >= 0 && wy >= 0 && wx < window().get_width() && wy < window().get_height())
+            << name << ": " << wx << "," << wy;
+        // Away, and the finger back on the widget (the pointer's move took it along).
+        VEXILState::virtualMouse->setWindowPosition(1, 1);
+        cursor->jumpTo(widget);
+        if (auto screenState = cast<VEXILState>(state)) {
+          screenState->onPadSelect();
+          screenState->_padTapPending = false;
+          EXPECT_TRUE(underPointer(*object)) << "the pad's select: " << name;
+        }
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 0) << screen << " lists no shown widget";
+    cursor->set_visible(false);
+  }
+  // Held D, S, A and W in turn: the window's pointer stays inside the window, and reaches its
+  // top left corner.
+  void theSteeredPointerStaysInTheWindow(const std::string& screen) {
+    struct Key {
+      SDL_Keycode sym;
+      SDL_Scancode scan;
+    };
+    // The fastest pointer the options offer, so that a second and a half crosses the widest
+    // window.
+    VEXILState::virtualMouse->set_speed(8);
+    for (Key k : {Key{SDLK_d, SDL_SCANCODE_D}, Key{SDLK_s, SDL_SCANCODE_S},
+                  Key{SDLK_a, SDL_SCANCODE_A}, Key{SDLK_w, SDL_SCANCODE_W}}) {
+      ASSERT_NO_FATAL_FAILURE(holdQueued(k.sym, k.scan, 90));
+      const double x = window().get_stage()->get_mouseX(), y = window().get_stage()->get_mouseY();
+      EXPECT_TRUE(x >= 0 && y >= 0 && x < window().get_width() && y < window().get_height())
+          << screen << " after " << SDL_GetKeyName(k.sym) << ": " << x << "," << y;
+    }
+    const double x = window().get_stage()->get_mouseX(), y = window().get_stage()->get_mouseY();
+    EXPECT_LE(x, 1) << screen << ": the keys reached the window's left edge";
+    EXPECT_LE(y, 1) << screen << ": and its top";
+    VEXILState::refreshVirtualMouse();
+  }
+  // Taps the key until the finger shows the widget, then Return.
+  void returnOn(const Ref<kite::KtState>& state, const std::string& name, SDL_Keycode sym,
+                SDL_Scancode scan) {
+    auto* s = ui(state);
+    ASSERT_TRUE(s);
+    auto cursor = s->get_cursor();
+    // By its name in the layout, or in the finger's lists (a nested layout's widget).
+    auto target = widget(s->get__ui(), name);
+    kite::addons::ui::IKtUIWidget* wanted = dynamic_cast<kite::addons::ui::IKtUIWidget*>(target.get());
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (!wanted && w->get_name() == name) wanted = w.get();
+    ASSERT_TRUE(wanted) << name;
+    for (int i = 0; i < 40 && !(cursor->visible && cursor->getCurrentWidget().get() == wanted); ++i)
+      tapQueued(sym, scan);
+    ASSERT_TRUE(cursor->visible && cursor->getCurrentWidget().get() == wanted)
+        << "the keys never bring the finger to " << name;
+    enter();
+  }
+};
+
+TEST_P(KeysOnEveryWindowTest, TheTitleAndTheMapTakeTheFingersPressWhereItShows) {
+  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "title");
+  theSteeredPointerStaysInTheWindow("title");
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "map");
+  theSteeredPointerStaysInTheWindow("map");
+  // The map's battle button by the keys: Down shows the finger, Return opens the preview.
+  auto map = cast<State_Overworld>(KtG::get_state());
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  auto preview = cast<Popup_MapPreview>(map->subState);
+  ASSERT_TRUE(preview) << "Return on the battle button";
+  // The preview's buttons are the finger's too: Right leads to Begin, whose Return begins.
+  loopSteps(10);
+  ASSERT_NO_FATAL_FAILURE(returnOn(preview, "btn_begin", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  EXPECT_GE(stepUntilSettled<State_Battle>(), 0) << "Return on Begin entered the battle";
+}
+
+TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereItShows) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  press(KtG::get_state(), "party");
+  ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+  loopSteps(10);
+  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "party");
+  theSteeredPointerStaysInTheWindow("party");
+  KtG::switchState(make<State_Town>(std::string("ford_market")));
+  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  loopSteps(10);
+  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "town");
+  theSteeredPointerStaysInTheWindow("town");
+  // The town's buttons by the keys: Recruit opens its panel, the pad's cancel closes it,
+  // Leave leaves.
+  auto town = cast<State_Town>(KtG::get_state());
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit") << "Return on Recruit";
+  town->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));
+  loopSteps(3);
+  EXPECT_EQ(town->_ui->get_currMode(), "default") << "the pad's cancel left the recruit panel";
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_leave", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  EXPECT_GE(stepUntilSettled<State_Overworld>(), 0) << "Return on Leave";
+}
+
+TEST_P(KeysOnEveryWindowTest, TheBattleAndACutsceneTakeTheFingersPressWhereItShows) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto battle = intoTheFord();
+  ASSERT_TRUE(battle);
+  ASSERT_FALSE(battle->subState) << "the start pages closed";
+  everyShownWidgetTakesTheFingersPress(battle, "battle");
+  theSteeredPointerStaysInTheWindow("battle");
+
+  // Z chooses the first hero; the pad's directions lead the pointer a square at a time, onto
+  // the square where the battle's camera shows it.
+  tapQueued(SDLK_z, SDL_SCANCODE_Z);
+  ASSERT_TRUE(battle->_battlefield->_selectedChar) << "Z chose a hero";
+  auto field = battle->_battlefield;
+  auto from = field->getMapLocInPixels(3.5, 3.5);
+  VEXILState::virtualMouse->setWorldPosition(from->x, from->y);
+  loopStep();
+  for (const char* name : {"menu_right", "menu_down"}) {
+    battle->onActionDigital(*make<kite::input::actions::KtActionDigital>(name));
+    loopStep();
+  }
+  auto to = field->getMapLocInPixels(4.5, 4.5);
+  EXPECT_NEAR(KtG::mouse->x, to->x, 1) << "the pointer on square 4,4";
+  EXPECT_NEAR(KtG::mouse->y, to->y, 1);
+  battle->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_select"));
+  loopSteps(3);
+  EXPECT_FALSE(field->_selectedChar) << "the pad's select placed the hero";
+
+  // The pause menu by Tab and Return, its options page by Down and Return; each BackSpace
+  // closes one of them.
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(battle, "options", SDLK_TAB, SDL_SCANCODE_TAB));
+  loopSteps(30);
+  auto pause = cast<State_Options>(battle->subState);
+  ASSERT_TRUE(pause) << "Return on the battle's options";
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  back();
+  loopSteps(10);
+  ASSERT_EQ(battle->subState, pause) << "BackSpace closed only the options page";
+  EXPECT_EQ(pause->_ui->get_currMode(), "battle");
+  back();
+  loopSteps(30);
+  EXPECT_FALSE(battle->subState) << "the next BackSpace closed the pause menu";
+
+  auto scene = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  KtG::switchState(scene);
+  ASSERT_GE(stepUntilSettled<State_Cutscene>(), 0);
+  loopSteps(30);
+  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "cutscene");
+}
+
+// Return places the chosen hero where the pointer stands and leaves the finger hidden (the
+// next Return does not send the wave its first widget is); a spell chosen by its key stays
+// chosen while the pointer keys aim it, and Return casts it there.
+TEST_P(KeysOnEveryWindowTest, AHeroAndASpellGoWhereTheKeysAimThem) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto battle = intoTheFord();
+  ASSERT_TRUE(battle);
+  ASSERT_FALSE(battle->subState) << "the start pages closed";
+  auto field = battle->_battlefield;
+  pointerAside();
+  tapQueued(SDLK_z, SDL_SCANCODE_Z);
+  ASSERT_TRUE(field->_selectedChar) << "Z chose a hero";
+  auto at = field->getMapLocInPixels(4.5, 4.5);
+  VEXILState::virtualMouse->setWorldPosition(at->x - 3, at->y);
+  tapQueued(SDLK_d, SDL_SCANCODE_D);
+  enter();
+  EXPECT_FALSE(field->_selectedChar) << "Return placed the hero";
+  EXPECT_FALSE(battle->cursor->visible) << "the finger stays hidden";
+  ASSERT_FALSE(battle->_model->forceNextWave);
+  enter();
+  EXPECT_FALSE(battle->_model->forceNextWave) << "the next Return sent no wave";
+
+  Ref<EnemySprite> rat;
+  for (int i = 0; i < 1500 && !rat; ++i) {
+    loopStep();
+    for (const auto& m : *battle->_model->_enemies->members)
+      if (auto e = cast<EnemySprite>(m); e && e->alive && !e->dying && !e->spawning && e->squareX >= 2)
+        rat = e;
+  }
+  ASSERT_TRUE(rat) << "the first wave came";
+  const double psi = battle->psi;
+  tapQueued(SDLK_2, SDL_SCANCODE_2);
+  ASSERT_TRUE(field->_selectedSpell) << "2 chose the zap";
+  auto on = field->getMapLocInPixels(rat->squareX + 0.5, rat->squareY + 0.5);
+  VEXILState::virtualMouse->setWorldPosition(on->x - 3, on->y);
+  tapQueued(SDLK_d, SDL_SCANCODE_D);
+  ASSERT_TRUE(field->_selectedSpell) << "the pointer's keys keep the zap chosen";
+  enter();
+  loopSteps(3);
+  EXPECT_LT(battle->psi, psi) << "Return cast the zap, paid for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeysOnEveryWindowTest, ::testing::ValuesIn(WINDOWS), rowName);
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -76,16 +76,7 @@ struct KnownMisfit {
   // Sizes "WxH", separated by blanks.
   const char* sizes;
 };
-const std::vector<KnownMisfit> KNOWN_MISFITS = {
-    {"language chooser", "1920x1080"},
-    {"title", "1280x720 1366x768 1920x1080"},
-    {"options", "1280x720 1366x768 1920x1080"},
-    {"video page", "1280x720 1366x768 1920x1080"},
-    {"battle tutorial", "1024x768 1280x720 1366x768 1920x1080"},
-    {"battle", "1280x720 1366x768 1920x1080"},
-    {"pause menu", "1280x720 1366x768 1920x1080"},
-    {"cutscene", "1024x768 1280x720 1366x768 1920x1080"},
-};
+const std::vector<KnownMisfit> KNOWN_MISFITS = {};
 
 bool knownMisfit(const std::string& stop, const std::string& size) {
   return std::any_of(KNOWN_MISFITS.begin(), KNOWN_MISFITS.end(), [&](const KnownMisfit& k) {
@@ -105,6 +96,8 @@ struct Box {
 struct Layer {
   std::string name;
   std::optional<Box> content;
+  // The point of its screen a dialog stands on, when it is placed on one.
+  std::optional<std::pair<double, double>> on;
 };
 
 struct Report {
@@ -117,7 +110,7 @@ struct Report {
 // step and the "texts" and "text" lines of the --texts step after it.
 std::vector<Report> reportsOf(const std::string& out) {
   static const std::regex fit(
-      R"re(^fit (\S+) window=\d+x\d+ content=(?:none|(-?\d+),(-?\d+) (\d+)x(\d+) off=\S+)$)re");
+      R"re(^fit (\S+) window=\d+x\d+ content=(?:none|(-?\d+),(-?\d+) (\d+)x(\d+) off=\S+)(?: on=(-?\d+),(-?\d+))?$)re");
   static const std::regex text(R"re(^text (\S+) (-?\d+,-?\d+ \d+x\d+) fits=(yes|no) .*$)re");
   std::vector<Report> reports;
   bool inFit = false;
@@ -128,9 +121,10 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (std::regex_match(l, m, fit)) {
       if (!inFit) reports.emplace_back();
       inFit = true;
-      Layer layer{m[1], std::nullopt};
+      Layer layer{m[1], std::nullopt, std::nullopt};
       if (m[2].matched)
         layer.content = Box{std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
+      if (m[6].matched) layer.on = std::pair{std::stod(m[6]), std::stod(m[7])};
       reports.back().layers.push_back(layer);
       continue;
     }
@@ -158,13 +152,28 @@ RoadRun driveRoad(const WindowSize& size) {
   return r;
 }
 
+// Screens whose widgets are placed across the window by fractions of its width, out to its
+// edges (the title's version lines at the left, its side buttons near either edge): their
+// design is not symmetric across, so its offset from the middle grows with the width.
+const char* const LAID_ACROSS[] = {"State_Title"};
+
 // How far the middle of the content stands from where the 800x600 design's middle lands in
-// this window: scaled by the window's height and centred across.
-std::pair<double, double> offDesign(const Box& here, const Box& design, const WindowSize& size) {
+// this window: scaled by the window's height and centred across. A dialog placed on a point
+// of its screen is judged from that point (a battle's tutorial stands on the battlefield,
+// which whole squares make a little smaller than the design's share of the window).
+std::pair<double, double> offDesign(const Layer& here, const Layer& design,
+                                    const WindowSize& size) {
   const double k = size.h / 600.0;
-  const double cx = here.x + here.w / 2, cy = here.y + here.h / 2;
-  const double dx = design.x + design.w / 2 - 400, dy = design.y + design.h / 2 - 300;
-  return {cx - (size.w / 2.0 + dx * k), cy - (size.h / 2.0 + dy * k)};
+  const bool across = std::any_of(std::begin(LAID_ACROSS), std::end(LAID_ACROSS),
+                                  [&](const char* n) { return here.name == n; });
+  const double kx = across ? size.w / 800.0 : k;
+  const Box &c = *here.content, &d = *design.content;
+  const double cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+  const double dcx = d.x + d.w / 2, dcy = d.y + d.h / 2;
+  if (here.on && design.on)
+    return {cx - here.on->first - (dcx - design.on->first) * k,
+            cy - here.on->second - (dcy - design.on->second) * k};
+  return {cx - (size.w / 2.0 + (dcx - 400) * kx), cy - (size.h / 2.0 + (dcy - 300) * k)};
 }
 
 // More than this is off centre: the rounding of a scaled layout's lengths is less.
@@ -206,7 +215,7 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
             continue;
           }
           if (!layer.content || !at800.layers[i].content) continue;
-          const auto [dx, dy] = offDesign(*layer.content, *at800.layers[i].content, size);
+          const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           if (std::abs(dx) > OFF_CENTRE || std::abs(dy) > OFF_CENTRE)
             faults.push_back(layer.name + " off centre by " + number(dx) + "," + number(dy));
         }

@@ -28,6 +28,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
+#include "vexil/screens/Popup_Tutorial.h"
 
 namespace gameDrive {
 
@@ -538,8 +539,9 @@ std::vector<std::string> fitReport() {
       if (!window.holds(b, slack) || !d.view.holds(b, slack))
         out.push_back("out " + name + " " + d.id + " " + number(b.x) + "," + number(b.y) + " " +
                       number(b.w) + "x" + number(b.h));
-      // Backgrounds and bands that span the window place nothing.
-      if (b.w >= W - slack || b.h >= H - slack) continue;
+      // Backgrounds and bands that span the window, or the view of the camera that draws
+      // them (a battle narrower than the window), place nothing.
+      if (b.w >= std::min(W, d.view.w) - slack || b.h >= std::min(H, d.view.h) - slack) continue;
       if (still && d.sprite->scrollFactor &&
           (d.sprite->scrollFactor->x != 0 || d.sprite->scrollFactor->y != 0))
         continue;
@@ -559,6 +561,15 @@ std::vector<std::string> fitReport() {
               number((top + bottom - H) / 2);
     else
       head += "none";
+    // A tutorial stands on a point of what its screen shows (a battle's on the battlefield,
+    // whose whole squares need not fill the design's share of the window): that point, seen
+    // through the camera, is what its place follows.
+    if (auto tutorial = vellum::core::cast<com::corvanta::vexil::Popup_Tutorial>(layers[layer]);
+        tutorial && tutorial->rootPoint) {
+      const CameraView v = CameraView::of(kite::KtG::camera.get());
+      head += " on=" + number(v.gameX(tutorial->rootPoint->x, nullptr)) + "," +
+              number(v.gameY(tutorial->rootPoint->y, nullptr));
+    }
     lines.push_back(head);
     lines.insert(lines.end(), out.begin(), out.end());
   }

@@ -37,10 +37,11 @@ std::vector<std::string> shownTexts();
 // For the screen and then each open dialog, how its widgets (of the UI layer: not the game's
 // world, nor the pointer) stand in the window, placed as for the texts above:
 // `fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>` (or `content=none`), the
-// box its widgets take inside the window but those that span its width or its height
-// (backgrounds, bands) and, on a screen that keeps some widgets still while its world scrolls
-// (the map's menu bar), those of the world; and how far that box's middle stands from the
-// window's; then
+// box its widgets take inside the window but those that span its width or its height, or
+// those of the view of the camera that draws them (backgrounds, bands) and, on a screen that
+// keeps some widgets still while its world scrolls (the map's menu bar), those of the world;
+// and how far that box's middle stands from the window's; a tutorial adds ` on=<x>,<y>`, the
+// point of its screen it is placed on, in the window; then
 // `out <class> <widget id> <x>,<y> <w>x<h>` for each shown widget (a text: its letters) that
 // leaves the window or the view of the camera that draws it. A region, which only marks a
 // place, is no widget here.

@@ -56,7 +56,8 @@
 //                   (see TextsReport.h)
 //   --fit           prints for the screen and each open dialog where its widgets stand in the
 //                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
-//                   (content=none when nothing but backgrounds shows), then
+//                   (content=none when nothing but backgrounds shows; a tutorial adds
+//                   " on=<x>,<y>", the point of its screen it stands on), then
 //                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
 //                   window (see TextsReport.h)
 //   --party         prints one line a member of the party in play, the protected hero first:
@@ -219,6 +220,7 @@ const char* USAGE =
     "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
     "  --fit          prints \"fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>\"\n"
+    "                 (a tutorial adds \" on=<x>,<y>\", the point it stands on)\n"
     "                 and \"out <class> <id> <x>,<y> <w>x<h>\" for each widget leaving the window\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"

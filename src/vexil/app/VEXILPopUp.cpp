@@ -70,6 +70,16 @@ double VEXILPopUp::viewWidth() {
   return camera && camera->width > 0 ? camera->width : kite::KtG::width;
 }
 
+void VEXILPopUp::coverTheView(kite::KtSprite& backdrop) {
+  const auto& camera = kite::KtG::camera;
+  backdrop.scale->set(viewWidth(),
+                      camera && camera->height > 0 ? camera->height : kite::KtG::height);
+  backdrop.updateHitbox();
+  // The camera shows its own point 0,0 at its view's top left.
+  backdrop.x = 0;
+  backdrop.y = 0;
+}
+
 void VEXILPopUp::setupActions() {
   if (module) module->setupActions();
   parentActionSet.clear();

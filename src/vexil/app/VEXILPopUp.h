@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIPopup.h"
 #include "vexil/util/IVEXILState.h"
 
@@ -71,6 +72,10 @@ class VEXILPopUp : public kite::addons::ui::KtUIPopup, public IVEXILState {
   virtual bool laidOverTheWindow() { return true; }
   // The width the main camera shows: the game's width unless a screen narrowed it.
   static double viewWidth();
+  // Stretches a backdrop (a 1x1 sprite of the layout) over what the main camera shows: the
+  // whole window, or a battle's view where the screen narrowed the camera (the window beside
+  // it shows nothing to dim, and the camera would cut the rest).
+  static void coverTheView(kite::KtSprite& backdrop);
   void close() override;
   // A dialog of its own closing hands the hot keys back to this one.
   void closeSubState() override;

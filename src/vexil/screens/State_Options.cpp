@@ -75,12 +75,7 @@ void State_Options::create() {
     _ui->x += uiOffset->x;
     _ui->y += uiOffset->y;
   }
-  if (auto black = _ui->getAsset("black")) {
-    black->scale->set(kite::KtG::width, kite::KtG::height);
-    black->updateHitbox();
-    black->x = 0;
-    black->y = 0;
-  }
+  if (auto black = _ui->getAsset("black")) coverTheView(*black);
   // A page the replay opened hides the root; the mode is set all the same.
   _ui->setMode(returnState == GameState::Battle ? "battle" : "normal");
 }

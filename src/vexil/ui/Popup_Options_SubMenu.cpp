@@ -79,12 +79,7 @@ void Popup_Options_SubMenu::create() {
     _ui->x = uiOffset->x;
     _ui->y = uiOffset->y;
   }
-  if (auto black = _ui->getAsset("black")) {
-    black->scale->set(kite::KtG::width, kite::KtG::height);
-    black->updateHitbox();
-    black->x = 0;
-    black->y = 0;
-  }
+  if (auto black = _ui->getAsset("black")) coverTheView(*black);
 }
 
 void Popup_Options_SubMenu::close() {

@@ -53,15 +53,6 @@ void Popup_Options_SubMenu_Video::init(const std::string& name,
   if (old) oldOptions = old;
 }
 
-void Popup_Options_SubMenu_Video::create() {
-  Popup_Options_SubMenu::create();
-  if (!_ui) return;
-  if (auto black = _ui->getAsset("black")) {
-    black->scale->set(KtG::width, KtG::height);
-    black->updateHitbox();
-  }
-}
-
 void Popup_Options_SubMenu_Video::destroy() {
   title = nullptr;
   radio_screen_size_hd = nullptr;

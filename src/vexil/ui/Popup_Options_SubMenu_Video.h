@@ -41,7 +41,6 @@ class Popup_Options_SubMenu_Video : public Popup_Options_SubMenu {
   // loaded, and until then a restored window value moves the window.
   static inline bool cancelWaitForClose = false;
 
-  void create() override;
   void destroy() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;

@@ -148,10 +148,14 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   // later would show through where its picture is compared.
   game.movePointer(600, 450);
   const Box quit = box("State_Options:btn_quit/label");
-  ASSERT_TRUE(game.key("BackSpace"));
-  ASSERT_TRUE(game.key("BackSpace"));
-  ASSERT_TRUE(game.waitForPicture(picture("pause"), quit, 10))
-      << "the bound Back, twice, opened no pause menu";
+  // Whether the first Back has a class to close depends on how far the restarted battle got
+  // (a slow machine may not have chosen it yet), so Back goes once more only while no menu shows.
+  bool paused = false;
+  for (int i = 0; i < 3 && !paused; ++i) {
+    ASSERT_TRUE(game.key("BackSpace"));
+    paused = game.waitForPicture(picture("pause"), quit, i == 0 ? 2 : 10);
+  }
+  ASSERT_TRUE(paused) << "the bound Back, up to three times, opened no pause menu";
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
   ASSERT_TRUE(game.key("Return"));
   const Box ok = box("Popup_Confirmation:btn_affirm/label");

@@ -225,8 +225,8 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
        {"assets/xml/enemy_plus.xml: enemy \"bog_hulk_plus\": the spawn \"mire_ratt_plus\" "
         "names no enemy" + enemies}},
       // Tutorial actions naming an enemy or a hero the tables lack.
-      {"maps/harrow_ford.xml", "<action id=\"guarantee_psi\" p1=\"150\"/>",
-       "<action id=\"guarantee_psi\" p1=\"150\"/><action id=\"spawn\" p1=\"mire_rats\"/>"
+      {"maps/harrow_ford.xml", "<action id=\"guarantee_psi\" p1=\"150\" plus=\"all\"/>",
+       "<action id=\"guarantee_psi\" p1=\"150\" plus=\"all\"/><action id=\"spawn\" p1=\"mire_rats\"/>"
        "<action id=\"summon\" p1=\"berserker\" p2=\"bear\"/>"
        "<action id=\"friend_spell\" p1=\"berserker\" p2=\"ox\" p3=\"zap\" p4=\"bog_hulks\"/>",
        {"assets/maps/harrow_ford.xml: tutorial \"ford_psi\": the action \"spawn\" names the "
@@ -236,6 +236,18 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
         "assets/maps/harrow_ford.xml: tutorial \"ford_psi\": the action \"friend_spell\" names "
         "the enemy \"bog_hulks\"" + enemies},
        "the hero \"berserker ox\""},
+      // A tutorial waiting for the wave of an enemy no wave sends: its rules never run. The
+      // gift acts in both passes, and the second sends its hulk as "bog_hulk_plus".
+      {"maps/harrow_ford.xml", "<param type=\"wave_num\" value=\"2\"/>",
+       "<param type=\"type\" value=\"bog_hulk\"/>",
+       {"assets/maps/harrow_ford.xml: tutorial \"ford_psi\": its trigger \"reach_wave\" names the "
+        "enemy \"bog_hulk\", which no wave of the battle sends in the second pass"},
+       "in the first pass"},
+      {"maps/harrow_ford.xml", "<param type=\"wave_num\" value=\"2\"/>",
+       "<param type=\"name\" value=\"bog_hulk_plus\"/>",
+       {"assets/maps/harrow_ford.xml: tutorial \"ford_psi\": its trigger \"reach_wave\" names the "
+        "enemy \"bog_hulk_plus\", which no wave of the battle sends in the first pass"},
+       "in the second pass"},
       // Bonus feats the end of a battle can never mark.
       {"xml/bonus.xml", "feat=\"kill_wave\" goal=\"5\"", "feat=\"kill_wave\" goal=\"6\"",
        {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 2: the feat \"kill_wave\" asks for "

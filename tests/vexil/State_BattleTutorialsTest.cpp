@@ -448,8 +448,10 @@ TEST_F(State_BattleTutorialsTest, TheSampleBattlesTutorialsPointAtTheWaveAndTopU
   EXPECT_EQ(kill->list_tuts[0]->tut_arrow_point->y, 40);
   auto psi = s->list_tuts[2];
   EXPECT_EQ(psi->trigger, "reach_wave");
-  EXPECT_TRUE(s->checkTrigger(psi, {"3", "bog_hulk", "1", "2"}));
-  EXPECT_FALSE(s->checkTrigger(psi, {"1", "mire_rat", "4", "1"}));
+  // The third wave, whichever hulk the pass sends; not the rats' second.
+  EXPECT_TRUE(s->checkTrigger(psi, {"2", "bog_hulk", "1", "2"}));
+  EXPECT_TRUE(s->checkTrigger(psi, {"2", "bog_hulk_plus", "1", "2"}));
+  EXPECT_FALSE(s->checkTrigger(psi, {"1", "mire_rat", "6", "1"}));
   s->setMaxPSI(500, false);
   s->setPSI(20);
   showTutorials("always");
@@ -485,6 +487,37 @@ TEST_F(State_BattleTutorialsTest, ARestartedFordStillGetsItsGiftOfPsi) {
     }
   }
   progress->setGenericTrigger("tutorial_ford_psi", "");
+}
+
+// The gift comes as the hulk's wave is sent, in both passes: the second sends the hulk of its
+// own kind, which a trigger naming the first pass's hulk never met. The waves are called early
+// and the battle held open, so only the third wave's coming can top the purse up.
+TEST_F(State_BattleTutorialsTest, TheFordsGiftOfPsiComesWithTheThirdWaveInBothPasses) {
+  for (const bool plus : {false, true}) {
+    SCOPED_TRACE(plus ? "the second pass" : "the first pass");
+    hub->PLAY_PLUS = plus;
+    auto s = openBattle();
+    auto model = s->counter();
+    ASSERT_TRUE(model);
+    model->holdEnd = true;
+    s->setMaxPSI(500, false);
+    s->setPSI(20);
+    for (int32_t i = 0; i < 600 && model->wavesCount < 2; ++i) {
+      model->forceNextWave = true;
+      step();
+    }
+    ASSERT_EQ(model->wavesCount, 2);
+    step(30);
+    EXPECT_LT(s->psi, 150) << "no gift before the third wave";
+    for (int32_t i = 0; i < 600 && model->wavesCount < 3; ++i) {
+      model->forceNextWave = true;
+      step();
+    }
+    ASSERT_EQ(model->wavesCount, 3);
+    step(30);
+    EXPECT_EQ(s->psi, 150);
+  }
+  hub->PLAY_PLUS = false;
 }
 
 // The rosters, the purse and the shown buckets of the screen's battle, one line.

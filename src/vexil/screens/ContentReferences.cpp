@@ -12,6 +12,7 @@
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/UI_Shop.h"
 #include "vexil/util/Conventions.h"
 
@@ -62,13 +63,15 @@ class Check {
           chosen = k;
       if (chosen < lists.size()) played.insert(chosen);
     }
+    std::set<std::string> sent;
     for (const size_t k : played) {
       int32_t n = 0;
       for (const XmlElement& wave : lists[k].elements("wave")) {
         ++n;
-        enemy(U::xml_str(wave, "type", true),
-              file + ": wave " + std::to_string(n) + " of the " +
-                  quoted(U::xml_str(lists[k], "diff", true)) + " waves");
+        const std::string type = U::xml_str(wave, "type", true);
+        sent.insert(type);
+        enemy(type, file + ": wave " + std::to_string(n) + " of the " +
+                        quoted(U::xml_str(lists[k], "diff", true)) + " waves");
       }
     }
     for (const std::string_view difficulty :
@@ -88,6 +91,7 @@ class Check {
         enemy(name, file + ": the boss " + quoted(name));
       }
     tutorials(root, file);
+    waveTriggers(root, file, sent);
   }
 
   // The waves a battle of the map plays on the difficulty; -1 when endless or not known.
@@ -115,6 +119,45 @@ class Check {
           out.push_back(where + quoted(id) + " names the enemy " + quoted(target) + ENEMIES);
       }
     }
+  }
+
+  // A tutorial waiting for the wave of an enemy ("reach_wave" with a "type" or "name") that no
+  // wave of the battle sends in a pass the tutorial acts in never comes in that pass: its rules
+  // are lost. The second pass sends each type with "_plus" appended.
+  void waveTriggers(const XmlElement& root, const std::string& file,
+                    const std::set<std::string>& sent) {
+    for (const XmlElement& tutorial : root.elements("tutorial")) {
+      if (U::xml_str(tutorial, "trigger", true) != "reach_wave") continue;
+      for (const bool plus : {false, true}) {
+        if (!actsIn(tutorial, plus)) continue;
+        for (const XmlElement& param : tutorial.elements("param")) {
+          const std::string kind = U::xml_str(param, "type", true);
+          const std::string name = U::xml_str(param, "value", true);
+          if (kind != "type" && kind != "name") continue;
+          const std::string_view suffix(PLUS);
+          const bool sentInPass =
+              plus ? name.ends_with(suffix) && sent.count(name.substr(0, name.size() - suffix.size()))
+                   : sent.count(name) > 0;
+          if (sentInPass) continue;
+          out.push_back(file + ": tutorial " + quoted(U::xml_str(tutorial, "id")) +
+                        ": its trigger \"reach_wave\" names the enemy " + quoted(name) +
+                        ", which no wave of the battle sends in the " +
+                        (plus ? "second" : "first") + " pass");
+        }
+      }
+    }
+  }
+
+  // Whether a tutorial has an action or a page read in the pass.
+  static bool actsIn(const XmlElement& tutorial, bool plus) {
+    for (const XmlElement& a : tutorial.elements("action"))
+      if (TutorialBucket::passesPlus(plus, U::xml_str(a, "plus", true), false)) return true;
+    for (const XmlElement& t : tutorial.elements("tut")) {
+      const std::string title = Conventions::lower(U::xml_str(t, "title"));
+      if (TutorialBucket::passesPlus(plus, U::xml_str(t, "plus", true), title.starts_with("talk")))
+        return true;
+    }
+    return false;
   }
 
   // Each enemy's `spawn` ids, in both tables.

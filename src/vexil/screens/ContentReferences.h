@@ -10,7 +10,8 @@ class OmniData;
 // The names one table gives for another's entries, followed as the game follows them in play,
 // over a hub the start-up filled. Every battle map of the map index's sites and bonus missions,
 // for each difficulty's wave list and in both passes (the second appends "_plus"), names its
-// waves' enemy types and its bosses among the enemies; every hero's starting item, every reward
+// waves' enemy types and its bosses among the enemies, and a tutorial of the map waiting for the
+// wave of an enemy names one its waves send in each pass it acts in; every hero's starting item, every reward
 // item (the sites', the second pass's, the bonus missions', the town secrets') and every level of
 // every shop row, in both passes, is an item of the item table. `datacheck` refuses content
 // with one such gap: in play a missing enemy ends the battle with an error, a missing shop item

@@ -9,6 +9,8 @@
 
 #include "vellum/core/Ascii.h"
 #include "vexil/StartUpFixture.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Item.h"
@@ -97,6 +99,27 @@ TEST_F(SampleClassesTest, ATraitsArmorIsTheArmorTheHerosCardShows) {
     EXPECT_EQ(ox->getStats(true, false, -1, true)->get("defense_abs"), without + armor)
         << "level " << level;
   }
+}
+
+// The skills tree tells the trait as the card shows it: Thick Skin's figure is Armor, taken off
+// every hit (the tree once called it a share of each hit ignored), and at its last level it
+// promises no further gain ("+2 ... +0" before).
+TEST_F(SampleClassesTest, ATraitsLineInTheTreeNamesTheStatAsTheCardDoes) {
+  auto ox = hub->party_data->getCharacter("berserker", std::string("ox"));
+  ASSERT_TRUE(ox);
+  auto skin = PartyData::getCharacterClass("berserker")->getSkill("thick skin");
+  ASSERT_TRUE(skin);
+  auto field = vellum::core::make<kite::addons::ui::KtUIText>(0, 0, 200);
+  auto line = [&](int32_t level) {
+    return GameTexts::getSkillDescription(ox, nullptr, skin, level, field, true, true)
+        ->str.value_or("");
+  };
+  EXPECT_EQ(line(1), "+1 ARMOR @+1@");
+  EXPECT_EQ(line(2), "+2 ARMOR");
+  EXPECT_EQ(GameTexts::statDescriptionShown("defense_abs"), "Taken off the damage of every hit.");
+  // Stats the table does not name keep their fixed labels.
+  EXPECT_EQ(GameTexts::statNameShown("psi", "u"), "PSI");
+  EXPECT_EQ(GameTexts::statNameShown("dodge", "u"), GameTexts::statTxt("evade", false, "u"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/StatBucket.h"
 #include "vexil/enums/Operator.h"
 #include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/enums/Stat.h"
@@ -126,6 +127,19 @@ std::string GameTexts::statTxt(const std::string& stat, bool isShort,
   const char* key = statLabelKey(Conventions::lower(stat));
   if (!key) return stat;
   return UU::sysTxt(std::string(key) + (isShort ? "_SHORT" : ""), caseOption);
+}
+
+std::string GameTexts::statNameShown(const std::string& stat, const std::string& caseOption) {
+  auto bucket = OmniData::OMNI ? OmniData::OMNI->getStatBucket(stat) : nullptr;
+  const std::string named =
+      bucket && bucket->name ? UU::sysTxt(*bucket->name, caseOption) : std::string();
+  return named.empty() ? statTxt(stat == "dodge" ? "evade" : stat, false, caseOption) : named;
+}
+
+std::string GameTexts::statDescriptionShown(const std::string& stat) {
+  auto bucket = OmniData::OMNI ? OmniData::OMNI->getStatBucket(stat) : nullptr;
+  const std::string told = bucket ? UU::sysTxt(bucket->description) : std::string();
+  return told.empty() ? getStatDescription(stat, false) : fillFlags(told, {"$N"}, {"\n"});
 }
 
 std::string GameTexts::getStatDescription(const std::string& stat, bool star, bool forEnemies) {
@@ -962,7 +976,9 @@ Ref<StructStringNumPair> GameTexts::getSkillDescription(const Ref<Character>& ch
   auto t = [](double v) { return Num::toText(v); };
   auto result = make<StructStringNumPair>(std::string(), 0.0);
   auto cls = PartyData::getCharacterClass(character->get_charClass());
-  const bool gainAllowed = next && L < 9 && given >= 1;
+  // Past its last level a skill gains nothing more to show.
+  const int32_t levels = skill->levelStats ? static_cast<int32_t>(skill->levelStats->size()) : 0;
+  const bool gainAllowed = next && L < 9 && given >= 1 && L < levels;
   std::string paragraph;
   // Only the hero's spells read as a spell; its traits (no spell named) as any passive, else
   // their cost and cool-down would be missing numbers.
@@ -1037,7 +1053,7 @@ Ref<StructStringNumPair> GameTexts::getSkillDescription(const Ref<Character>& ch
       if (g != 0) extra = " @+" + t(round1(g)) + "@";
     }
     paragraph = fillFlags(UU::sysTxt("$SKILL_DESC_TOTAL_BONUS"), {"<STAT>", "<AMOUNT>", "<EXTRA>"},
-                          {statTxt(s, false, "u"), amount, extra});
+                          {statNameShown(skill->GetInfo("stat"), "u"), amount, extra});
   }
   result->str = paragraph;
   return result;

@@ -54,6 +54,10 @@ class GameTexts {
   // The two pictures getStatIcon draws the stat's icon from: the "_orig" art and the "_hd"
   // art (each the "unknown" icon's when the stat has none).
   static std::vector<std::string> statIconPictures(const std::string& stat);
+  // A hero's stat as the stats table names and tells it for the heroes' cards ("defense_abs"
+  // is the armour taken off every hit), else the fixed label and sentence.
+  static std::string statNameShown(const std::string& stat, const std::string& caseOption);
+  static std::string statDescriptionShown(const std::string& stat);
   // The tooltip sentence of a stat, "*" first when `star`.
   static std::string getStatDescription(const std::string& stat, bool star = true,
                                         bool forEnemies = false);

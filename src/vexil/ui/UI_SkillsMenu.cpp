@@ -773,7 +773,7 @@ void UI_SkillsMenu::updateSkillDescription() {
     // with no note has no footer rather than a stand-in word.
     std::string footer;
     if (type == Skill::STAT_BOOST)
-      footer = GameTexts::getStatDescription(skill->GetInfo("stat"), false);
+      footer = GameTexts::statDescriptionShown(skill->GetInfo("stat"));
     else if (type == Skill::FLAVOR)
       footer = GameTexts::getFlavorDescription(skill, level, skill->GetInfo("flav"), 0, nullptr,
                                                node->unlocked);

@@ -226,7 +226,8 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
         "names no enemy" + enemies}},
       // Tutorial actions naming an enemy or a hero the tables lack.
       {"maps/harrow_ford.xml", "<action id=\"guarantee_psi\" p1=\"150\" plus=\"all\"/>",
-       "<action id=\"guarantee_psi\" p1=\"150\" plus=\"all\"/><action id=\"spawn\" p1=\"mire_rats\"/>"
+       "<action id=\"guarantee_psi\" p1=\"150\" plus=\"all\"/>"
+       "<action id=\"spawn\" p1=\"mire_rats\"/>"
        "<action id=\"summon\" p1=\"berserker\" p2=\"bear\"/>"
        "<action id=\"friend_spell\" p1=\"berserker\" p2=\"ox\" p3=\"zap\" p4=\"bog_hulks\"/>",
        {"assets/maps/harrow_ford.xml: tutorial \"ford_psi\": the action \"spawn\" names the "

@@ -136,7 +136,8 @@ class Check {
           if (kind != "type" && kind != "name") continue;
           const std::string_view suffix(PLUS);
           const bool sentInPass =
-              plus ? name.ends_with(suffix) && sent.count(name.substr(0, name.size() - suffix.size()))
+              plus ? name.ends_with(suffix) &&
+                         sent.count(name.substr(0, name.size() - suffix.size())) > 0
                    : sent.count(name) > 0;
           if (sentInPass) continue;
           out.push_back(file + ": tutorial " + quoted(U::xml_str(tutorial, "id")) +

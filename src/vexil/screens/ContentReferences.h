@@ -11,11 +11,12 @@ class OmniData;
 // over a hub the start-up filled. Every battle map of the map index's sites and bonus missions,
 // for each difficulty's wave list and in both passes (the second appends "_plus"), names its
 // waves' enemy types and its bosses among the enemies, and a tutorial of the map waiting for the
-// wave of an enemy names one its waves send in each pass it acts in; every hero's starting item, every reward
-// item (the sites', the second pass's, the bonus missions', the town secrets') and every level of
-// every shop row, in both passes, is an item of the item table. `datacheck` refuses content
-// with one such gap: in play a missing enemy ends the battle with an error, a missing shop item
-// closes the shop and a missing starting or reward item is passed over without a word.
+// wave of an enemy names one its waves send in each pass it acts in; every hero's starting item,
+// every reward item (the sites', the second pass's, the bonus missions', the town secrets')
+// and every level of every shop row, in both passes, is an item of the item table. `datacheck`
+// refuses content with one such gap: in play a missing enemy ends the battle with an error, a
+// missing shop item closes the shop and a missing starting or reward item is passed over
+// without a word.
 class ContentReferences {
  public:
   ContentReferences() = delete;

@@ -144,8 +144,18 @@ BlendMode DisplayObject::set_blendMode(BlendMode v) {
 
 void DisplayObject::set_filters(const core::Ref<filters::FilterList>& list) {
   // The same list given again may have been changed in place since.
-  if (list != _filters || (list && !list->empty())) DisplayChange::mark();
+  const bool same =
+      list == _filters &&
+      (!list || (_filtersGiven ? *_filtersGiven == *list : list->empty()));
+  if (!same) DisplayChange::mark();
   _filters = list;
+  if (list && !list->empty()) {
+    if (!_filtersGiven) _filtersGiven = std::make_unique<filters::FilterList>();
+    // Into the kept capacity: a steady frame that gives its list again allocates nothing.
+    _filtersGiven->assign(list->begin(), list->end());
+  } else if (_filtersGiven) {
+    _filtersGiven->clear();
+  }
 }
 
 void DisplayObject::set_scrollRect(const std::optional<geom::Rectangle>& r) {

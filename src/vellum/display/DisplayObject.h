@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -152,6 +153,9 @@ class DisplayObject : public events::EventDispatcher, public IBitmapDrawable {
   std::string _name;
   BlendMode _blendMode = BlendMode::Normal;
   core::Ref<filters::FilterList> _filters;
+  // The list's filters when it was last given, so the same list given again marks a change
+  // only when it was changed in place; made for the first list that holds any.
+  std::unique_ptr<filters::FilterList> _filtersGiven;
   std::optional<geom::Rectangle> _scrollRect;
   core::Ref<geom::Transform> _transform;
   DisplayObjectContainer* _parent = nullptr;

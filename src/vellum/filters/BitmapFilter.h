@@ -33,6 +33,10 @@ class BitmapFilter : public vellum::core::Object {
   // compositor then gives it an image from the picture's own top-left corner to the right and
   // bottom edges of where it is drawn, and the output covers all of it.
   virtual bool stretchesToEdges() const { return false; }
+
+  // Whether the filter marks the display changed whenever its output would change. A filter's
+  // values are plain data, so an object carrying one that does not composes every frame.
+  virtual bool marksItsChanges() const { return false; }
 };
 
 // Filters are shared: a display object holds its filter list by reference.

@@ -238,7 +238,10 @@ void Compositor::drawPrepared(const DisplayObject& o, State& s, BlendMode mode,
   const auto& filters = o.get_filters();
   const bool filtered = filters && std::any_of(filters->begin(), filters->end(),
                                                [](const auto& f) { return f != nullptr; });
-  if (filtered) display::DisplayChange::markNextFrame();
+  if (filtered && std::any_of(filters->begin(), filters->end(), [](const auto& f) {
+        return f != nullptr && !f->marksItsChanges();
+      }))
+    display::DisplayChange::markNextFrame();
   const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o);
   const bool hasChildren = container && !container->children().empty();
   const bool isBitmap = dynamic_cast<const display::Bitmap*>(&o) != nullptr;

@@ -62,6 +62,42 @@ uint32_t storeColour(const Premultiplied& c) {
   return a << 24 | unit8(c.r / c.a) << 16 | unit8(c.g / c.a) << 8 | unit8(c.b / c.a);
 }
 
+constexpr uint64_t HALF = 32768;
+
+// A mixing weight in 16-bit fixed point, 0 to 65536.
+uint64_t fixedWeight(float w) {
+  if (!(w > 0)) return 0;
+  if (w >= 1) return 65536;
+  return static_cast<uint64_t>(w * 65536.0f + 0.5f);
+}
+
+// The bilinear mix of four opaque pixels in integers: exact to the 16-bit weights, rounded
+// to the nearest, so within one step of the float mix.
+uint32_t opaqueMix(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3, uint64_t wu,
+                   uint64_t wv) {
+  const uint64_t ku = 65536 - wu, kv = 65536 - wv;
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint64_t top = ((p4 >> shift) & 0xFF) * ku + ((p2 >> shift) & 0xFF) * wu;
+    const uint64_t bottom = ((p1 >> shift) & 0xFF) * ku + ((p3 >> shift) & 0xFF) * wu;
+    out |= static_cast<uint32_t>((top * kv + bottom * wv + (uint64_t{1} << 31)) >> 32) << shift;
+  }
+  return out;
+}
+
+// An opaque pixel's channels in 16-bit lanes of a word: blue, red, green.
+uint64_t lanes(uint32_t p) {
+  return (p & 0x00FF00FFu) | static_cast<uint64_t>(p & 0x0000FF00u) << 24;
+}
+
+// Four opaque pixels mixed half and half both ways (the weights of every pixel centre): their
+// rounded mean, all channels at once.
+uint32_t opaqueMean(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3) {
+  const uint64_t sum = (lanes(p4) + lanes(p2) + lanes(p1) + lanes(p3) + 0x0000000200020002u) >> 2;
+  return 0xFF000000u | static_cast<uint32_t>(sum & 0x00FF00FFu) |
+         static_cast<uint32_t>((sum >> 24) & 0x0000FF00u);
+}
+
 void finish(BitmapData& target, int32_t dx, int32_t dy, int32_t w, int32_t h,
             std::vector<uint32_t>& out) {
   filters::BlurFilter::store(target, dx, dy, w, h, out.data());
@@ -102,11 +138,14 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     float weight;
   };
   thread_local std::vector<Tap> cols;
+  thread_local std::vector<uint64_t> colWeights;
   cols.resize(static_cast<size_t>(w));
+  colWeights.resize(static_cast<size_t>(w));
   for (int32_t i = 0; i < w; ++i) {
     const float t = centre(i, w), p = t / sx;
     cols[i] = {area.x0 + texel(p, w), area.x0 + texel(p + ddx, w),
                fract(t * static_cast<float>(w))};
+    colWeights[i] = fixedWeight(cols[i].weight);
   }
   thread_local std::vector<uint32_t> out;
   out.resize(static_cast<size_t>(w) * h);
@@ -115,11 +154,19 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     const uint32_t* top = source.row(area.y0 + texel(p, h));
     const uint32_t* bottom = source.row(area.y0 + texel(p + ddy, h));
     const float fv = fract(t * static_cast<float>(h));
+    const uint64_t wv = fixedWeight(fv);
+    const bool half = wv == HALF;
     uint32_t* o = out.data() + static_cast<size_t>(j) * w;
     for (int32_t i = 0; i < w; ++i) {
       const Tap& c = cols[i];
-      const Premultiplied s4 = load(top[c.near]), s2 = load(top[c.far]);
-      const Premultiplied s1 = load(bottom[c.near]), s3 = load(bottom[c.far]);
+      const uint32_t p4 = top[c.near], p2 = top[c.far], p1 = bottom[c.near], p3 = bottom[c.far];
+      // A whole frame is nearly always opaque, and there premultiplying changes nothing.
+      if ((p4 & p2 & p1 & p3) >= 0xFF000000u) {
+        o[i] = half && colWeights[i] == HALF ? opaqueMean(p4, p2, p1, p3)
+                                            : opaqueMix(p4, p2, p1, p3, colWeights[i], wv);
+        continue;
+      }
+      const Premultiplied s4 = load(p4), s2 = load(p2), s1 = load(p1), s3 = load(p3);
       o[i] = storeColour(mix(mix(s4, s2, c.weight), mix(s1, s3, c.weight), fv));
     }
   }

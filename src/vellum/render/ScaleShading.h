@@ -14,9 +14,11 @@ namespace vellum::render {
 // T = (W, H); output pixel (i, j) has the texture coordinate t = ((i + ½) / W, (j + ½) / H)
 // of its centre and samples at p = (t.x / scaleX, t.y / scaleY), so the first 1 / scale of
 // the image fills the output. A sample takes the texel under it, the edge texels beyond the
-// image. Arithmetic is in 32-bit floats, as a GPU does it; colours mix premultiplied, so a
-// transparent neighbour adds no colour. The output, `area`-sized, goes to target at (dx, dy),
-// clipped; source and target may be the same bitmap.
+// image. Coordinates are 32-bit floats, as a GPU has them; colours mix premultiplied, so a
+// transparent neighbour adds no colour (four opaque samples mix in 16-bit fixed point, within
+// one step of the float mix and several times faster: a magnified window's every frame).
+// The output, `area`-sized, goes to target at (dx, dy), clipped; source and target may be the
+// same bitmap.
 class ScaleShading {
  public:
   // One sample at p.

@@ -14,6 +14,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/DisplayChange.h"
 #include "vellum/display/Graphics.h"
+#include "vellum/display/Shader.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 #include "vellum/filters/BlurFilter.h"
@@ -205,6 +206,46 @@ TEST_F(IdleComposeTest, AFilteredObjectComposesEveryFrame) {
   box->set_filters(nullptr);
   app->runFrames(2);
   EXPECT_EQ(composesOver(10), 0u);
+}
+
+// A filter that marks the display changed itself (a scaling pass whose values reach its
+// picture only through code that marks) composes only when something changes: the same list
+// given again every frame, as the game object's is, changes nothing; the list changed in
+// place and given again does.
+class MarkingFilter : public filters::BitmapFilter {
+ public:
+  core::Ref<filters::BitmapFilter> clone() const override { return make<MarkingFilter>(); }
+  void apply(const display::BitmapData& source, const display::PixelRect& area,
+             display::BitmapData& target, int32_t dx, int32_t dy) const override {
+    display::Shader::passThrough(source, area, target, dx, dy);
+  }
+  bool marksItsChanges() const override { return true; }
+};
+
+TEST_F(IdleComposeTest, AFilterThatMarksItsChangesComposesOnlyWhenOneComes) {
+  auto list = make<filters::FilterList>();
+  list->push_back(make<MarkingFilter>());
+  box->set_filters(list);
+  EXPECT_EQ(composesOver(1), 1u);
+  const auto givenEveryFrame = [&](int frames) {
+    uint64_t composed = 0;
+    for (int i = 0; i < frames; ++i) {
+      box->set_filters(list);
+      composed += composesOver(1);
+    }
+    return composed;
+  };
+  EXPECT_EQ(givenEveryFrame(10), 0u);
+  EXPECT_EQ(shown(5, 5), 0xFFFF0000u);
+  list->push_back(make<MarkingFilter>());
+  EXPECT_EQ(givenEveryFrame(1), 1u) << "a filter added in place";
+  list->clear();
+  EXPECT_EQ(givenEveryFrame(1), 1u) << "the list emptied in place";
+  EXPECT_EQ(givenEveryFrame(5), 0u);
+  // One filter of plain values among them composes every frame again.
+  list->push_back(make<MarkingFilter>());
+  list->push_back(make<filters::BlurFilter>(2, 2, 1));
+  EXPECT_EQ(givenEveryFrame(5), 5u);
 }
 
 // A bitmap drawn afresh every frame (a camera's buffer) changes the picture only when its

@@ -8,6 +8,7 @@
 #include "kite/system/scaleModes/shaders/Nearest.h"
 #include "kite/system/scaleModes/shaders/ScaleShaderFilter.h"
 #include "vellum/display/Bitmap.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/Shader.h"
 #include "vellum/render/Compositor.h"
 
@@ -180,6 +181,31 @@ TEST_F(ShaderScaleModeTest, EveryDrawnFrameHandsTheUniformsOver) {
     EXPECT_STREQ(e.what(), "Invalid Cast");
   }
   other->deactivate();
+}
+
+// A magnified window's frames compose only when something drawn changed: the steady frame
+// marks nothing, a new scale or strength marks the frame it reaches the shader in.
+TEST_F(ShaderScaleModeTest, OnlyAChangedValueMarksTheFrameChanged) {
+  using vellum::display::DisplayChange;
+  game->addChild(make<vellum::display::Bitmap>(make<vellum::display::BitmapData>(4, 3, false)));
+  auto mode = make<ShaderScaleMode>(1, 2, 2);
+  mode->activate();
+  frame(17);
+  EXPECT_TRUE(DisplayChange::marked()) << "the first magnified frame";
+  const auto steady = [&] {
+    DisplayChange::clear();
+    frame(17);
+    return DisplayChange::marked();
+  };
+  EXPECT_FALSE(steady());
+  EXPECT_FALSE(steady());
+  mode->setScale(3, 3);
+  EXPECT_TRUE(steady());
+  EXPECT_FALSE(steady());
+  mode->setStrength(0.5);
+  EXPECT_TRUE(steady());
+  EXPECT_FALSE(steady());
+  mode->deactivate();
 }
 
 // The game's picture, magnified by the mode's filter when the stage is composed.

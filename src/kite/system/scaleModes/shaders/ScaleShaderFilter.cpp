@@ -2,6 +2,7 @@
 
 #include "kite/system/scaleModes/shaders/IScaleShader.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite::system::scaleModes::shaders {
@@ -13,6 +14,15 @@ void ScaleShaderFilter::init(const vellum::core::Ref<vellum::display::Shader>& s
 void ScaleShaderFilter::postDraw() {
   auto* s = dynamic_cast<IScaleShader*>(&*shader);
   if (!s) throw vellum::core::Error("Invalid Cast");
+  const auto sameResolution = [&](const vellum::core::Ref<std::vector<double>>& had) {
+    if (!had || !resolution) return had == resolution;
+    return *had == *resolution;
+  };
+  // A magnified window's frames compose only when something drawn changed.
+  if (shader.get() != _lastShader || s->get_uScaleX() != scaleX || s->get_uScaleY() != scaleY ||
+      s->get_uStrength() != strength || !sameResolution(s->get_uResolution()))
+    vellum::display::DisplayChange::mark();
+  _lastShader = shader.get();
   s->set_uScaleX(scaleX);
   s->set_uScaleY(scaleY);
   s->set_uStrength(strength);

@@ -20,9 +20,16 @@ class ScaleShaderFilter : public vellum::filters::ShaderFilter {
   vellum::core::Ref<std::vector<double>> resolution;
 
   // The shader must be an IScaleShader; any other raises the system's invalid-cast error.
+  // A value that differs from the shader's marks the display changed, so the frame composes.
   virtual void postDraw();
+  // Its values reach the picture only through postDraw, which tells of a change.
+  bool marksItsChanges() const override { return true; }
 
   vellum::core::Ref<vellum::filters::BitmapFilter> clone() const override;
+
+ private:
+  // The shader the last postDraw set, only compared.
+  const vellum::display::Shader* _lastShader = nullptr;
 };
 
 }  // namespace kite::system::scaleModes::shaders

@@ -181,9 +181,9 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
     return g.viewable && g.x >= mx - 50 && g.y >= my - 50;
   })) << "waited for the window moved to " << mx << "," << my << "; it is " << game.geometry();
   const Geometry moved = game.geometry();
-  ASSERT_TRUE(game.clickWhenShown(small, "title", small.texts.at("btn_options/label")));
-  ASSERT_TRUE(game.clickWhenShown(small, "options", small.texts.at("btn_video/label")));
-  ASSERT_TRUE(game.clickWhenShown(small, "video", size));
+  ASSERT_TRUE(game.clickRoad(small, {{"title", small.texts.at("btn_options/label"), "Options"},
+                                     {"options", small.texts.at("btn_video/label"), "Video"},
+                                     {"video", size, r.largerLabel}}));
   ASSERT_TRUE(game.waitForGeometry(larger)) << "the window is " << game.geometry();
   EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
   const auto whereItStood = [&](const Geometry& g) {
@@ -232,7 +232,7 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
                                       "btn_video", "--frames", "90", "--texts", "--shot", "video"},
                                      {"-fullscreen"}, desk.get());
   ASSERT_TRUE(there.has("btn_cancel/label")) << there.out;
-  ASSERT_TRUE(game.clickWhenShown(there, "video", there.texts.at("btn_cancel/label")));
+  ASSERT_TRUE(game.clickRoad(there, {{"video", there.texts.at("btn_cancel/label"), "Cancel"}}));
   // Out of full screen the window manager places the frame again, which may move the window
   // by a few rows of its title bar.
   EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) {
@@ -274,9 +274,9 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
     ASSERT_TRUE(game.waitForWindow()) << game.err();
     ASSERT_TRUE(game.waitForGeometry(full)) << game.geometry();
     ASSERT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"true\"/>"));
-    ASSERT_TRUE(game.clickWhenShown(there, "title", there.texts.at("btn_options/label")));
-    ASSERT_TRUE(game.clickWhenShown(there, "options", there.texts.at("btn_video/label")));
-    ASSERT_TRUE(game.clickWhenShown(there, "video", window));
+    ASSERT_TRUE(game.clickRoad(there, {{"title", there.texts.at("btn_options/label"), "Options"},
+                                       {"options", there.texts.at("btn_video/label"), "Video"},
+                                       {"video", window, "Window"}}));
     ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) { return g.viewable && !full(g); }))
         << "waited for a window; it is " << game.geometry();
     // The stored size, the default 1280 x 720, does not fit on the screen: the window that

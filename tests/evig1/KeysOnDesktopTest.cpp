@@ -75,7 +75,8 @@ TEST_P(KeysOnDesktop, TheBoundBackClosesTheOptionsOpenedByReturn) {
   DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
   ASSERT_NO_FATAL_FAILURE(atTitleByKeys(game, shown));
   // A Down lost on a title shown before it takes keys would leave the finger on Play.
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger did not move";
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger did not move";
   ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(shown.shots.count("options") && shown.shots.at("options")) << shown.out;
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label"),
@@ -119,14 +120,16 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   // Each screen's first keys go again until the finger moves: one shown still may not take
   // keys yet.
   const auto downDownReturn = [&] {
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
+    for (int i = 0; i < 2; ++i)
+      ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
     ASSERT_TRUE(game.key("Return"));
   };
   ASSERT_NO_FATAL_FAILURE(downDownReturn());
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << game.err();
   ASSERT_NO_FATAL_FAILURE(downDownReturn());
-  ASSERT_TRUE(game.clickWhenShown(video, "video", size)) << "Return did not open the video page";
+  ASSERT_TRUE(game.clickRoad(video, {{"video", size, "1024 x 576"}}))
+      << "Return did not open the video page, or it took no click";
   ASSERT_TRUE(sized(1024, 576)) << game.geometry();
   // The page comes back for the new size; Backspace is its cancel.
   ASSERT_TRUE(game.waitForPicture(*wide.shots.at("video"), wide.texts.at("btn_cancel/label")))

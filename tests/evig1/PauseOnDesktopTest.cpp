@@ -108,13 +108,14 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   // A new game by the pointer into the first battle, through the start tutorial's pages until
   // the battle shows undimmed.
   const Box next = box("Popup_Tutorial:btn_next/label");
+  const Box begin = box("Popup_MapPreview:btn_begin/label");
   ASSERT_TRUE(game.clickRoad(shown, {{"title", box("State_Title:btn_saves/label"), "Saves"},
                                      // the last slot's
                                      {"saves", box("State_SaveMenu:btn_new/label"), "New"},
                                      {"newgame", box("Popup_NewGame:btn_default/label"), "Default"},
                                      {"yougot", box("State_YouGot:btn_continue/label"), "Continue"},
                                      {"map", box("State_Overworld:btn_battle/label"), "Battle"},
-                                     {"preview", box("Popup_MapPreview:btn_begin/label"), "Begin"},
+                                     {"preview", begin, "Begin"},
                                      {"tutorial", next, "Next", "battle", menu}}))
       << game.err();
   // A tutorial closed once stays closed: a battle started again shows its field at once.
@@ -124,9 +125,10 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   };
 
   // The Menu button: the pause menu; its restart, confirmed, starts the battle afresh.
-  ASSERT_TRUE(game.clickRoad(shown, {{"battle", menu, "Menu"},
-                                     {"pause", box("State_Options:btn_restart/label"), "Restart"},
-                                     {"restart", box("Popup_Confirmation:btn_affirm/label"), "OK"}}))
+  const Box restart = box("State_Options:btn_restart/label");
+  const Box ok = box("Popup_Confirmation:btn_affirm/label");
+  ASSERT_TRUE(game.clickRoad(
+      shown, {{"battle", menu, "Menu"}, {"pause", restart, "Restart"}, {"restart", ok, "OK"}}))
       << game.err();
   ASSERT_NO_FATAL_FAILURE(battleShown("restarted battle"));
 
@@ -146,7 +148,6 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   ASSERT_TRUE(paused) << "the bound Back, up to three times, opened no pause menu";
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
   ASSERT_TRUE(game.key("Return"));
-  const Box ok = box("Popup_Confirmation:btn_affirm/label");
   ASSERT_TRUE(game.waitForPicture(picture("quit"), ok, 10))
       << "Return on Quit asked nothing; " << game.err();
   ASSERT_TRUE(game.keyUntilChanged("Return")) << "Return showed no finger on the question";
@@ -156,8 +157,8 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
       << "the confirmed quit did not lead to the world map; " << game.err();
 
   // The battle again, which goes on: its field moves.
-  ASSERT_TRUE(game.clickRoad(shown, {{"map2", battleButton, "Battle"},
-                                     {"preview", box("Popup_MapPreview:btn_begin/label"), "Begin"}}))
+  ASSERT_TRUE(
+      game.clickRoad(shown, {{"map2", battleButton, "Battle"}, {"preview", begin, "Begin"}}))
       << game.err();
   ASSERT_NO_FATAL_FAILURE(battleShown("battle entered again"));
   const auto before = game.picture();

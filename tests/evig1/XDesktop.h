@@ -872,11 +872,11 @@ class DesktopGame {
   }
   // Clicks at a point until `done` holds (the screen there may still be coming: a click before
   // it takes input is lost), again each time the game took the last one and 300 ms more went
-  // by; true when it held within `seconds`.
+  // by; true when it held within `seconds`. A click the game did not take ends the clicking.
   bool clickUntil(int x, int y, const std::function<bool()>& done, double seconds = 20) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
     while (Clock::now() < end) {
-      click(x, y);
+      if (!click(x, y)) break;
       if (waitUntil(done, 0.3, false)) return true;
     }
     return done();

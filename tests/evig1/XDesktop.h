@@ -645,9 +645,9 @@ inline long differingIn(const vellum::display::BitmapData& a, const vellum::disp
 
 // One click of a road by the pointer through the game's screens: once the window shows at `at`
 // (a button's text) what game-drive's picture `shot` shows there, a click on it, again until
-// the game acted on it: until the screen there changes, or, with `until` named, until the
-// window shows at `untilAt` what that picture shows there (a dialog of pages, clicked through).
-// `what` names the button in a failure's message.
+// the game acted on it: until the screen there or the window's place or size changes, or,
+// with `until` named, until the window shows at `untilAt` what that picture shows there (a
+// dialog of pages, clicked through). `what` names the button in a failure's message.
 struct RoadStep {
   std::string shot;
   Box at;
@@ -781,17 +781,13 @@ class DesktopGame {
   // first shows still); true once it changed, each press, once the game took it, given
   // `seconds` to show.
   bool keyUntilChanged(const std::string& name, int presses = 4, double seconds = 3) {
-    for (int i = 0; i < presses; ++i) {
-      const auto before = picture();
-      if (!before || !key(name)) return false;
-      const Box all{0, 0, before->width(), before->height()};
-      if (waitUntil([&] {
-            const auto now = picture();
-            return now && !sameIn(*now, *before, all, 0);
-          }, seconds))
-        return true;
-    }
-    return false;
+    return keyUntil(name, std::nullopt, presses, seconds);
+  }
+  // As keyUntilChanged, for a change in `box` or of the window's geometry (a key that closes
+  // a page, where the screen around it moves on its own).
+  bool keyUntilChangedIn(const std::string& name, const Box& box, int presses = 4,
+                         double seconds = 3) {
+    return keyUntil(name, box, presses, seconds);
   }
   // Waits until the window's geometry holds `want` (it settles after a mode change).
   bool waitForGeometry(const std::function<bool(const Geometry&)>& want, double seconds = 10) {
@@ -907,6 +903,28 @@ class DesktopGame {
   }
 
  private:
+  bool keyUntil(const std::string& name, const std::optional<Box>& in, int presses,
+                double seconds) {
+    for (int i = 0; i < presses; ++i) {
+      const auto before = picture();
+      const Geometry placed = geometry();
+      if (!before || !key(name)) return false;
+      const Box box = in.value_or(Box{0, 0, before->width(), before->height()});
+      if (waitUntil(
+              [&] {
+                if (in && !sameGeometry(geometry(), placed)) return true;
+                const auto now = picture();
+                return now && !sameIn(*now, *before, box, 0);
+              },
+              seconds))
+        return true;
+    }
+    return false;
+  }
+  static bool sameGeometry(const Geometry& a, const Geometry& b) {
+    return a.exists == b.exists && a.viewable == b.viewable && a.x == b.x && a.y == b.y &&
+           a.width == b.width && a.height == b.height;
+  }
   // One step of clickRoad; empty once done, else what went wrong.
   std::string goStep(const Shown& shown, const RoadStep& step, double seconds) {
     const auto named = [&](const std::string& shot) -> const vellum::display::BitmapData* {
@@ -941,7 +959,12 @@ class DesktopGame {
           },
           2);
       if (!rest) return "no picture of the window";
-      done = [&] {
+      // A click that changes the window's mode moves or sizes it first and draws later (the
+      // game may wait for the window manager meanwhile, answering but not drawing): one more
+      // click then would land on the screen built for the new size.
+      const Geometry placed = geometry();
+      done = [&, placed] {
+        if (!sameGeometry(geometry(), placed)) return true;
         const auto now = picture();
         return now && !sameIn(*now, *rest, step.at);
       };

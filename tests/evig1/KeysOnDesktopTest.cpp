@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "XDesktop.h"
@@ -75,8 +74,9 @@ TEST_P(KeysOnDesktop, TheBoundBackClosesTheOptionsOpenedByReturn) {
   const Shown shown = titleAndOptions(800, 600, "1024x768");
   DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
   ASSERT_NO_FATAL_FAILURE(atTitleByKeys(game, shown));
-  ASSERT_TRUE(game.key("Down"));
-  ASSERT_TRUE(game.key("Down"));
+  // A Down lost on a title shown before it takes keys would leave the finger on Play.
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger did not move";
   ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(shown.shots.count("options") && shown.shots.at("options")) << shown.out;
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label"),
@@ -117,16 +117,24 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
     });
   };
   const xdesktop::Geometry before = game.geometry();
-  for (const char* k : {"Down", "Down", "Return"}) ASSERT_TRUE(game.key(k));
+  // Each screen's first keys go again until the finger moves: one shown still may not take
+  // keys yet.
+  const auto downDownReturn = [&] {
+    for (int i = 0; i < 2; ++i)
+      ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
+    ASSERT_TRUE(game.key("Return"));
+  };
+  ASSERT_NO_FATAL_FAILURE(downDownReturn());
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << game.err();
-  for (const char* k : {"Down", "Down", "Return"}) ASSERT_TRUE(game.key(k));
-  ASSERT_TRUE(game.clickWhenShown(video, "video", size)) << "Return did not open the video page";
+  ASSERT_NO_FATAL_FAILURE(downDownReturn());
+  ASSERT_TRUE(game.clickRoad(video, {{"video", size, "1024 x 576"}}))
+      << "Return did not open the video page, or it took no click";
   ASSERT_TRUE(sized(1024, 576)) << game.geometry();
   // The page comes back for the new size; Backspace is its cancel.
   ASSERT_TRUE(game.waitForPicture(*wide.shots.at("video"), wide.texts.at("btn_cancel/label")))
       << game.err();
-  ASSERT_TRUE(game.key("BackSpace"));
+  ASSERT_TRUE(game.keyUntilChanged("BackSpace")) << "the page came back taking no key";
   ASSERT_TRUE(sized(800, 600)) << "the cancel did not put the window back: " << game.geometry();
   EXPECT_TRUE(game.waitForGeometry([&](const xdesktop::Geometry& g) {
     return g.x == before.x && g.y == before.y;
@@ -137,9 +145,9 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   // The finger shows on Audio; Return opens it and Backspace closes it, then the options.
   ASSERT_TRUE(game.keyUntilChanged("Down"));
   ASSERT_TRUE(game.key("Return"));
-  EXPECT_TRUE(game.waitForPicture(*audio.shots.at("audio"), audio.texts.at("btn_cancel/label"), 10))
+  ASSERT_TRUE(game.waitForPicture(*audio.shots.at("audio"), audio.texts.at("btn_cancel/label"), 10))
       << "Return on the options did nothing; " << game.err();
-  ASSERT_TRUE(game.key("BackSpace"));
+  ASSERT_TRUE(game.keyUntilChanged("BackSpace")) << "the audio page took no key";
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label"),
                                   10))
       << "Backspace on the audio page did nothing; " << game.err();
@@ -196,26 +204,19 @@ TEST_P(KeysOnDesktop, ReturnPlacesTheChosenHeroOnTheSquareUnderThePointer) {
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   // Away from the buttons, so none shows the pointer over it.
   game.movePointer(2, 2);
-  const std::vector<std::tuple<const char*, const char*, const char*>> road = {
-      {"title", "State_Title", "btn_saves/label"},
-      {"saves", "State_SaveMenu", "btn_new/label"},
-      {"new", "Popup_NewGame", "btn_default/label"},
-      {"named", "State_YouGot", "btn_continue/label"},
-      {"map", "State_Overworld", "btn_battle/label"},
-      {"preview", "Popup_MapPreview", "btn_begin/label"}};
-  for (const auto& [shot, owner, id] : road) {
-    const Box at = firstShown(shown, owner, id);
-    ASSERT_TRUE(game.clickWhenShown(shown, shot, at, 30))
-        << shot << " never showed its " << id << "; " << game.err();
-  }
-  // The start tutorial's pages, by their Next, until the field shows undimmed.
-  const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");
-  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), next, 30)) << game.err();
+  // A new game into the battle, and the start tutorial's pages, by their Next, until the field
+  // shows undimmed.
   const Box field{150, 60, 60, 30};
-  ASSERT_TRUE(game.clickUntil(next.centreX(), next.centreY(), [&] {
-    const auto now = game.picture();
-    return now && xdesktop::sameIn(*now, *shown.shots.at("battle"), field);
-  })) << "the tutorial did not close; " << game.err();
+  ASSERT_TRUE(game.clickRoad(
+      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
+              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
+              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
+              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"},
+              {"map", firstShown(shown, "State_Overworld", "btn_battle/label"), "Battle"},
+              {"preview", firstShown(shown, "Popup_MapPreview", "btn_begin/label"), "Begin"},
+              {"tutorial", firstShown(shown, "Popup_Tutorial", "btn_next/label"), "Next", "battle",
+               field}}))
+      << game.err();
 
   // The ford's square 4,4: 32-pixel squares under the 40-pixel wave bar.
   ASSERT_TRUE(game.movePointer(4 * 32 + 16, 40 + 4 * 32 + 16));
@@ -254,16 +255,12 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   DesktopGame game(*desk, {"-nosplash", "-window", "1024x768"});
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   game.movePointer(2, 2);
-  const std::vector<std::tuple<const char*, const char*, const char*>> road = {
-      {"title", "State_Title", "btn_saves/label"},
-      {"saves", "State_SaveMenu", "btn_new/label"},
-      {"new", "Popup_NewGame", "btn_default/label"},
-      {"named", "State_YouGot", "btn_continue/label"}};
-  for (const auto& [shot, owner, id] : road) {
-    const Box at = firstShown(shown, owner, id);
-    ASSERT_TRUE(game.clickWhenShown(shown, shot, at, 30))
-        << shot << " never showed its " << id << "; " << game.err();
-  }
+  ASSERT_TRUE(game.clickRoad(
+      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
+              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
+              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
+              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"}}))
+      << game.err();
   const Box battle = firstShown(shown, "State_Overworld", "btn_battle/label");
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("map"), battle, 30)) << game.err();
   game.movePointer(2, 2);

@@ -105,29 +105,19 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   // Away from every button, so that none shows its hover while the title is awaited.
   game.movePointer(2, 2);
-  // A new game by the pointer into the first battle.
-  const std::pair<const char*, const char*> road[] = {
-      {"title", "State_Title:btn_saves/label"},
-      {"saves", "State_SaveMenu:btn_new/label"},  // the last slot's
-      {"newgame", "Popup_NewGame:btn_default/label"},
-      {"yougot", "State_YouGot:btn_continue/label"},
-      {"map", "State_Overworld:btn_battle/label"},
-      {"preview", "Popup_MapPreview:btn_begin/label"}};
-  for (const auto& [shot, id] : road)
-    ASSERT_TRUE(game.clickUntilItGoes(shown, shot, box(id), 30))
-        << shot << " never showed or never took the click; " << game.err();
-  // The start tutorial's pages, until the battle shows undimmed.
-  const auto throughTutorial = [&](const char* when) {
-    const Box next = box("Popup_Tutorial:btn_next/label");
-    ASSERT_TRUE(game.waitForPicture(picture("tutorial"), next, 30))
-        << when << ": no start tutorial; " << game.err();
-    ASSERT_TRUE(game.clickUntil(next.centreX(), next.centreY(), [&] {
-      const auto now = game.picture();
-      return now && xdesktop::sameIn(*now, picture("battle"), menu);
-    }))
-        << when << ": the battle did not show after its tutorial; " << game.err();
-  };
-  ASSERT_NO_FATAL_FAILURE(throughTutorial("first battle"));
+  // A new game by the pointer into the first battle, through the start tutorial's pages until
+  // the battle shows undimmed.
+  const Box next = box("Popup_Tutorial:btn_next/label");
+  const Box begin = box("Popup_MapPreview:btn_begin/label");
+  ASSERT_TRUE(game.clickRoad(shown, {{"title", box("State_Title:btn_saves/label"), "Saves"},
+                                     // the last slot's
+                                     {"saves", box("State_SaveMenu:btn_new/label"), "New"},
+                                     {"newgame", box("Popup_NewGame:btn_default/label"), "Default"},
+                                     {"yougot", box("State_YouGot:btn_continue/label"), "Continue"},
+                                     {"map", box("State_Overworld:btn_battle/label"), "Battle"},
+                                     {"preview", begin, "Begin"},
+                                     {"tutorial", next, "Next", "battle", menu}}))
+      << game.err();
   // A tutorial closed once stays closed: a battle started again shows its field at once.
   const auto battleShown = [&](const char* when) {
     ASSERT_TRUE(game.waitForPicture(picture("battle"), menu, 30))
@@ -135,11 +125,11 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   };
 
   // The Menu button: the pause menu; its restart, confirmed, starts the battle afresh.
-  ASSERT_TRUE(game.click(menu.centreX(), menu.centreY()));
-  ASSERT_TRUE(game.clickWhenShown(shown, "pause", box("State_Options:btn_restart/label"), 10))
-      << "the Menu button opened no pause menu; " << game.err();
-  ASSERT_TRUE(game.clickWhenShown(shown, "restart", box("Popup_Confirmation:btn_affirm/label"), 10))
-      << "no restart question; " << game.err();
+  const Box restart = box("State_Options:btn_restart/label");
+  const Box ok = box("Popup_Confirmation:btn_affirm/label");
+  ASSERT_TRUE(game.clickRoad(
+      shown, {{"battle", menu, "Menu"}, {"pause", restart, "Restart"}, {"restart", ok, "OK"}}))
+      << game.err();
   ASSERT_NO_FATAL_FAILURE(battleShown("restarted battle"));
 
   // By keys alone: Back closes the summoning menu's class, the next opens the menu (each
@@ -158,7 +148,6 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   ASSERT_TRUE(paused) << "the bound Back, up to three times, opened no pause menu";
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
   ASSERT_TRUE(game.key("Return"));
-  const Box ok = box("Popup_Confirmation:btn_affirm/label");
   ASSERT_TRUE(game.waitForPicture(picture("quit"), ok, 10))
       << "Return on Quit asked nothing; " << game.err();
   ASSERT_TRUE(game.keyUntilChanged("Return")) << "Return showed no finger on the question";
@@ -168,8 +157,8 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
       << "the confirmed quit did not lead to the world map; " << game.err();
 
   // The battle again, which goes on: its field moves.
-  ASSERT_TRUE(game.click(battleButton.centreX(), battleButton.centreY()));
-  ASSERT_TRUE(game.clickWhenShown(shown, "preview", box("Popup_MapPreview:btn_begin/label"), 30))
+  ASSERT_TRUE(
+      game.clickRoad(shown, {{"map2", battleButton, "Battle"}, {"preview", begin, "Begin"}}))
       << game.err();
   ASSERT_NO_FATAL_FAILURE(battleShown("battle entered again"));
   const auto before = game.picture();

@@ -181,9 +181,9 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
     return g.viewable && g.x >= mx - 50 && g.y >= my - 50;
   })) << "waited for the window moved to " << mx << "," << my << "; it is " << game.geometry();
   const Geometry moved = game.geometry();
-  ASSERT_TRUE(game.clickWhenShown(small, "title", small.texts.at("btn_options/label")));
-  ASSERT_TRUE(game.clickWhenShown(small, "options", small.texts.at("btn_video/label")));
-  ASSERT_TRUE(game.clickWhenShown(small, "video", size));
+  ASSERT_TRUE(game.clickRoad(small, {{"title", small.texts.at("btn_options/label"), "Options"},
+                                     {"options", small.texts.at("btn_video/label"), "Video"},
+                                     {"video", size, r.largerLabel}}));
   ASSERT_TRUE(game.waitForGeometry(larger)) << "the window is " << game.geometry();
   EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
   const auto whereItStood = [&](const Geometry& g) {
@@ -232,7 +232,7 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
                                       "btn_video", "--frames", "90", "--texts", "--shot", "video"},
                                      {"-fullscreen"}, desk.get());
   ASSERT_TRUE(there.has("btn_cancel/label")) << there.out;
-  ASSERT_TRUE(game.clickWhenShown(there, "video", there.texts.at("btn_cancel/label")));
+  ASSERT_TRUE(game.clickRoad(there, {{"video", there.texts.at("btn_cancel/label"), "Cancel"}}));
   // Out of full screen the window manager places the frame again, which may move the window
   // by a few rows of its title bar.
   EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) {
@@ -266,17 +266,23 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
                                       "--texts", "--shot", "video"},
                                      {"-fullscreen"}, desk.get());
   const Box window = there.withText("Popup_Options_SubMenu_Video", "Window");
-  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") && window.width)
-      << there.out;
+  // The page as it comes back in the window.
+  const auto windowed = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
+                                         "btn_video", "--frames", "90", "--texts", "--shot",
+                                         "video"},
+                                        windowOf(800, 600));
+  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") && window.width &&
+              windowed.has("btn_cancel/label") && windowed.shots.count("video"))
+      << there.out << windowed.out;
   fs::path home;
   {
     DesktopGame game(*desk, {"-nosplash", "-fullscreen"});
     ASSERT_TRUE(game.waitForWindow()) << game.err();
     ASSERT_TRUE(game.waitForGeometry(full)) << game.geometry();
     ASSERT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"true\"/>"));
-    ASSERT_TRUE(game.clickWhenShown(there, "title", there.texts.at("btn_options/label")));
-    ASSERT_TRUE(game.clickWhenShown(there, "options", there.texts.at("btn_video/label")));
-    ASSERT_TRUE(game.clickWhenShown(there, "video", window));
+    ASSERT_TRUE(game.clickRoad(there, {{"title", there.texts.at("btn_options/label"), "Options"},
+                                       {"options", there.texts.at("btn_video/label"), "Video"},
+                                       {"video", window, "Window"}}));
     ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) { return g.viewable && !full(g); }))
         << "waited for a window; it is " << game.geometry();
     // The stored size, the default 1280 x 720, does not fit on the screen: the window that
@@ -284,13 +290,15 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
     EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return sized(g, 800, 600); }))
         << "waited for the 800x600 window; it is " << game.geometry();
     EXPECT_TRUE(game.geometry().onScreen(SCREEN_W, SCREEN_H)) << game.geometry();
-    // The page comes back over the title built again for the window; a key that comes while
-    // it is being built is lost, so Backspace is pressed again until the cancel shows.
-    for (int i = 0; i < 8 && !full(game.geometry()); ++i) {
-      ASSERT_TRUE(game.key("BackSpace"));
-      game.waitForGeometry(full, 4);
-    }
-    EXPECT_TRUE(full(game.geometry())) << game.geometry() << game.err();
+    // The page comes back over the title built again for the window. Backspace, its cancel,
+    // goes once it shows there, and again only while it still shows (a key that comes while
+    // the page is being built is lost; one that came before the page would close the options).
+    ASSERT_TRUE(game.movePointer(2, 2));
+    const Box cancel = windowed.texts.at("btn_cancel/label");
+    ASSERT_TRUE(game.waitForPicture(*windowed.shots.at("video"), cancel))
+        << "the video page did not come back in the window; " << game.err();
+    EXPECT_TRUE(game.keyUntilChangedIn("BackSpace", cancel)) << "the page took no Backspace";
+    EXPECT_TRUE(game.waitForGeometry(full)) << game.geometry() << game.err();
     EXPECT_TRUE(game.waitForUserFile("options.xml", "<fullscreen value=\"true\"/>"))
         << game.userFile("options.xml");
     home = game.keepHome();

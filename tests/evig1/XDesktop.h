@@ -621,6 +621,41 @@ inline bool sameIn(const vellum::display::BitmapData& a, const vellum::display::
   return true;
 }
 
+// How many pixels of `box` differ by more than `tolerance` in a channel between two pictures (a
+// pixel outside either counts as differing), for a failure's message.
+inline long differingIn(const vellum::display::BitmapData& a, const vellum::display::BitmapData& b,
+                        const Box& box, int tolerance = 2) {
+  long n = 0;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      if (x < 0 || y < 0 || x >= a.width() || y >= a.height() || x >= b.width() ||
+          y >= b.height()) {
+        ++n;
+        continue;
+      }
+      const uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > tolerance) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
+// One click of a road by the pointer through the game's screens: once the window shows at `at`
+// (a button's text) what game-drive's picture `shot` shows there, a click on it, again until
+// the game acted on it: until the screen there or the window's place or size changes, or,
+// with `until` named, until the window shows at `untilAt` what that picture shows there (a
+// dialog of pages, clicked through). `what` names the button in a failure's message.
+struct RoadStep {
+  std::string shot;
+  Box at;
+  std::string what;
+  std::string until = {};
+  Box untilAt = {};
+};
+
 // The game started on a desktop from the source folder, with new user folders (kept for reading
 // while the object lives). Its standard output and error are kept in files.
 class DesktopGame {
@@ -746,17 +781,13 @@ class DesktopGame {
   // first shows still); true once it changed, each press, once the game took it, given
   // `seconds` to show.
   bool keyUntilChanged(const std::string& name, int presses = 4, double seconds = 3) {
-    for (int i = 0; i < presses; ++i) {
-      const auto before = picture();
-      if (!before || !key(name)) return false;
-      const Box all{0, 0, before->width(), before->height()};
-      if (waitUntil([&] {
-            const auto now = picture();
-            return now && !sameIn(*now, *before, all, 0);
-          }, seconds))
-        return true;
-    }
-    return false;
+    return keyUntil(name, std::nullopt, presses, seconds);
+  }
+  // As keyUntilChanged, for a change in `box` or of the window's geometry (a key that closes
+  // a page, where the screen around it moves on its own).
+  bool keyUntilChangedIn(const std::string& name, const Box& box, int presses = 4,
+                         double seconds = 3) {
+    return keyUntil(name, box, presses, seconds);
   }
   // Waits until the window's geometry holds `want` (it settles after a mode change).
   bool waitForGeometry(const std::function<bool(const Geometry&)>& want, double seconds = 10) {
@@ -783,28 +814,46 @@ class DesktopGame {
     return click(box.centreX(), box.centreY());
   }
 
-  // As clickWhenShown, then clicks again until the screen there changes (a click the game took
-  // on a frame that did not act on it is lost on a starved machine): the pointer rests on the
-  // button first, so its hover is not taken for the change; each try waits a second for it.
-  bool clickUntilItGoes(const Shown& shown, const std::string& shot, const Box& box,
-                        double seconds = 20) {
-    auto expected = shown.shots.find(shot);
-    if (expected == shown.shots.end() || !expected->second) return false;
-    if (!waitForPicture(*expected->second, box, seconds)) return false;
-    if (!movePointer(box.centreX(), box.centreY())) return false;
-    waitUntil([] { return false; }, 0.2);
-    const auto rest = _desk.picture(_window);
-    if (!rest) return false;
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
-    const auto gone = [&] {
-      auto now = _desk.picture(_window);
-      return now && !sameIn(*now, *rest, box);
-    };
-    while (Clock::now() < end) {
-      click(box.centreX(), box.centreY());
-      if (waitUntil(gone, 1)) return true;
+  // Clicks along `road`, each step as RoadStep says, within `seconds` a step (stretched): a
+  // click the game took on a frame that did not act on it is lost on a starved machine, so
+  // none is trusted until the screen shows its effect, and none is sent again before the game
+  // took the last and had a second (stretched) to show it. On failure, which step failed,
+  // what it waited for and what the window showed there.
+  ::testing::AssertionResult clickRoad(const Shown& shown, const std::vector<RoadStep>& road,
+                                       double seconds = 30) {
+    for (size_t i = 0; i < road.size(); ++i) {
+      const RoadStep& step = road[i];
+      const std::string failed = goStep(shown, step, seconds);
+      if (failed.empty()) continue;
+      return ::testing::AssertionFailure()
+             << "step " << i + 1 << " of " << road.size() << ", " << step.what << " on \""
+             << step.shot << "\" at " << step.at.x << "," << step.at.y << " " << step.at.width
+             << "x" << step.at.height << ": " << failed << "; the window shows there "
+             << seenAt(shown, step.at) << (running() ? "" : "; the game has ended");
     }
-    return false;
+    return ::testing::AssertionSuccess();
+  }
+  // What the window shows in `box`, told by game-drive's pictures: which of them it matches
+  // there, else how far it is from each.
+  std::string seenAt(const Shown& shown, const Box& box) const {
+    const auto now = picture();
+    if (!now) return "nothing (no picture of the window)";
+    std::string same, off;
+    int matches = 0;
+    for (const auto& [name, shot] : shown.shots) {
+      if (!shot) continue;
+      if (sameIn(*now, *shot, box)) {
+        ++matches;
+        same += (same.empty() ? "\"" : ", \"") + name + "\"";
+      } else {
+        off += (off.empty() ? "" : ", ") + std::to_string(differingIn(*now, *shot, box)) +
+               " from \"" + name + "\"";
+      }
+    }
+    if (matches == 1) return "what game-drive's picture " + same + " shows there";
+    if (matches > 1) return "what game-drive's pictures " + same + " show there";
+    return "none of game-drive's pictures (pixels differing there, of " +
+           std::to_string(box.width * box.height) + ": " + off + ")";
   }
 
   // A click of the left button at a point of the window's client area, pressed and released
@@ -819,11 +868,11 @@ class DesktopGame {
   }
   // Clicks at a point until `done` holds (the screen there may still be coming: a click before
   // it takes input is lost), again each time the game took the last one and 300 ms more went
-  // by; true when it held within `seconds`.
+  // by; true when it held within `seconds`. A click the game did not take ends the clicking.
   bool clickUntil(int x, int y, const std::function<bool()>& done, double seconds = 20) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
     while (Clock::now() < end) {
-      click(x, y);
+      if (!click(x, y)) break;
       if (waitUntil(done, 0.3, false)) return true;
     }
     return done();
@@ -854,6 +903,86 @@ class DesktopGame {
   }
 
  private:
+  bool keyUntil(const std::string& name, const std::optional<Box>& in, int presses,
+                double seconds) {
+    for (int i = 0; i < presses; ++i) {
+      const auto before = picture();
+      const Geometry placed = geometry();
+      if (!before || !key(name)) return false;
+      const Box box = in.value_or(Box{0, 0, before->width(), before->height()});
+      if (waitUntil(
+              [&] {
+                if (in && !sameGeometry(geometry(), placed)) return true;
+                const auto now = picture();
+                return now && !sameIn(*now, *before, box, 0);
+              },
+              seconds))
+        return true;
+    }
+    return false;
+  }
+  static bool sameGeometry(const Geometry& a, const Geometry& b) {
+    return a.exists == b.exists && a.viewable == b.viewable && a.x == b.x && a.y == b.y &&
+           a.width == b.width && a.height == b.height;
+  }
+  // One step of clickRoad; empty once done, else what went wrong.
+  std::string goStep(const Shown& shown, const RoadStep& step, double seconds) {
+    const auto named = [&](const std::string& shot) -> const vellum::display::BitmapData* {
+      const auto it = shown.shots.find(shot);
+      return it == shown.shots.end() || !it->second ? nullptr : it->second.get();
+    };
+    const auto* expected = named(step.shot);
+    if (!expected) return "game-drive took no picture \"" + step.shot + "\"";
+    if (step.at.width < 1 || step.at.height < 1) return "game-drive showed no such button";
+    const auto* until = step.until.empty() ? nullptr : named(step.until);
+    if (!step.until.empty() && !until) return "game-drive took no picture \"" + step.until + "\"";
+    const std::string limit = std::to_string(int(seconds * patience() + 0.5)) + " s";
+    if (!waitForPicture(*expected, step.at, seconds)) return "its screen never showed in " + limit;
+    const int x = step.at.centreX(), y = step.at.centreY();
+    std::function<bool()> done;
+    vellum::core::Ref<vellum::display::BitmapData> rest;
+    if (until) {
+      done = [&] {
+        const auto now = picture();
+        return now && sameIn(*now, *until, step.untilAt);
+      };
+    } else {
+      // The pointer rests on the button until a frame has drawn its hover and the button
+      // stands still, so the hover is not taken for the click's effect.
+      if (!movePointer(x, y) || !took()) return "the pointer could not rest on it";
+      waitUntil(
+          [&] {
+            auto now = picture();
+            const bool still = now && rest && sameIn(*now, *rest, step.at, 0);
+            rest = now;
+            return still;
+          },
+          2);
+      if (!rest) return "no picture of the window";
+      // A click that changes the window's mode moves or sizes it first and draws later (the
+      // game may wait for the window manager meanwhile, answering but not drawing): one more
+      // click then would land on the screen built for the new size.
+      const Geometry placed = geometry();
+      done = [&, placed] {
+        if (!sameGeometry(geometry(), placed)) return true;
+        const auto now = picture();
+        return now && !sameIn(*now, *rest, step.at);
+      };
+    }
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * patience());
+    int clicks = 0;
+    while (Clock::now() < end) {
+      if (until && done()) return {};
+      if (!click(x, y)) return "the game did not take click " + std::to_string(clicks + 1);
+      ++clicks;
+      if (waitUntil(done, 1)) return {};
+    }
+    return std::to_string(clicks) + " clicks in " + limit + " did not " +
+           (until ? "show what \"" + step.until + "\" shows at " +
+                        std::to_string(step.untilAt.x) + "," + std::to_string(step.untilAt.y)
+                  : std::string("change the screen there"));
+  }
+
   void startIn(const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> all = {

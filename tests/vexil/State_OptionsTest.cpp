@@ -33,6 +33,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
+#include "vexil/util/GameClock.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 
@@ -602,6 +603,53 @@ TEST_F(State_OptionsTest, AConfirmedRestartOrQuitReachesTheBattleBeneathALittleL
       EXPECT_NE(cast<State_Overworld>(KtG::get_state()), nullptr) << c.event;
     }
   }
+}
+
+// The pause menu over a battle stopped at "||" runs at the real time its dialogs set: its
+// Quit asks its question, and the battle is stopped again once the menu closes.
+TEST_F(State_OptionsTest, ThePauseMenuOverAStoppedBattleTakesItsButtons) {
+  auto press = [](std::initializer_list<Dynamic> params) {
+    cast<VEXILState>(KtG::get_state())
+        ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array(params));
+  };
+  press({"saves"});
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  press({"play", 1});
+  ASSERT_GE(chooseDefaultNewGame(), 0);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  step();
+  press({"battle"});
+  step();
+  auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+  ASSERT_NE(preview, nullptr);
+  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
+  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  auto battle = cast<State_Battle>(KtG::get_state());
+  ASSERT_NE(battle, nullptr);
+  for (int i = 0; i < 30; ++i) step();
+  if (battle->subState) battle->closeSubState();
+  step();
+  battle->changeTimeIndex(0);
+  ASSERT_EQ(GameClock::timeMult, 0);
+  battle->openOptions();
+  step();
+  step();
+  auto options = cast<State_Options>(battle->subState);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(GameClock::timeMult, 1) << "the menu's own time";
+  options->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"quit"}));
+  for (int i = 0; i < 30; ++i) step();
+  auto question = cast<Popup_Confirmation>(options->subState);
+  ASSERT_NE(question, nullptr) << "Quit asked nothing";
+  EXPECT_EQ(question->get_eventCode(), "confirm_quit");
+  options->closeSubState();
+  step();
+  battle->closeSubState();
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(battle->subState, nullptr);
+  EXPECT_EQ(GameClock::timeMult, 0) << "the battle stands stopped again";
 }
 
 }  // namespace

@@ -687,9 +687,13 @@ void State_Battle::closeSubState() {
 void State_Battle::resetSubState() {
   State_TutorialHaver::resetSubState();
   // A dialog the reset opened has just taken the keys for itself (its Back, its Enter): the
-  // battle's mode and finger come back only when none stands over it.
-  if (!subState) fixKeys();
-  refreshTimeIndex();
+  // battle's mode and finger come back only when none stands over it. Its speed too: a dialog
+  // runs at the real time it set, so the pause menu over a battle stopped at "||" still takes
+  // its buttons; closing it brings the battle's speed back.
+  if (!subState) {
+    fixKeys();
+    refreshTimeIndex();
+  }
 }
 
 void State_Battle::fixKeys() {

@@ -131,11 +131,14 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
       shown, {{"battle", menu, "Menu"}, {"pause", restart, "Restart"}, {"restart", ok, "OK"}}))
       << game.err();
   ASSERT_NO_FATAL_FAILURE(battleShown("restarted battle"));
+  // The restarted battle stands still for the keys: on a starved machine it would otherwise
+  // reach its next wave's tutorial before they come, and that page does not take Back.
+  const Box stop = box("State_Battle:time_0/label");
+  ASSERT_GT(stop.width, 0) << "no || button on the battle\n" << shown.out;
+  ASSERT_TRUE(game.click(stop.centreX(), stop.centreY()));
 
   // By keys alone: Back closes the summoning menu's class, the next opens the menu (each
-  // taken by the game before the next, as on the road), then Quit and its OK. The battle goes
-  // on meanwhile, so the menu is awaited only once it must stand: a sprite walking under it
-  // later would show through where its picture is compared.
+  // taken by the game before the next, as on the road), then Quit and its OK.
   game.movePointer(600, 450);
   const Box quit = box("State_Options:btn_quit/label");
   // Whether the first Back has a class to close depends on how far the restarted battle got

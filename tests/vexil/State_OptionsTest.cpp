@@ -79,6 +79,28 @@ class State_OptionsTest : public testing::StartUpFixture {
   void stepFor(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60) + 3; ++i) step();
   }
+  // A new game on the first slot, by the map's battle button and its preview's begin into the
+  // first battle.
+  void enterTheFirstBattle() {
+    auto press = [](std::initializer_list<Dynamic> params) {
+      cast<VEXILState>(KtG::get_state())
+          ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array(params));
+    };
+    press({"saves"});
+    ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+    step();
+    press({"play", 1});
+    ASSERT_GE(chooseDefaultNewGame(), 0);
+    ASSERT_GE(acceptNaming(), 0);
+    ASSERT_GE(stepUntil<State_Overworld>(), 0);
+    step();
+    press({"battle"});
+    step();
+    auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+    ASSERT_NE(preview, nullptr);
+    preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
+    ASSERT_GE(stepUntil<State_Battle>(), 0);
+  }
 };
 
 // The button step away from a battle: the battle words do nothing, "close" closes, and every
@@ -549,25 +571,7 @@ TEST_F(State_OptionsTest, TheRootMenuAndTheAudioPageLookAsTheyShould) {
 // Over a battle a confirmed restart or quit closes the popup at once and reaches the battle
 // 0.05 s later: a fresh battle of the same site (where the quit is then tried), or the world map.
 TEST_F(State_OptionsTest, AConfirmedRestartOrQuitReachesTheBattleBeneathALittleLater) {
-  auto press = [](std::initializer_list<Dynamic> params) {
-    cast<VEXILState>(KtG::get_state())
-        ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array(params));
-  };
-  press({"saves"});
-  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
-  step();
-  press({"play", 1});
-  ASSERT_GE(chooseDefaultNewGame(), 0);
-  ASSERT_GE(acceptNaming(), 0);
-  ASSERT_GE(stepUntil<State_Overworld>(), 0);
-  step();
-  // The button under the hero's site opens its preview, whose begin enters the battle.
-  press({"battle"});
-  step();
-  auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
-  ASSERT_NE(preview, nullptr);
-  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
-  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  ASSERT_NO_FATAL_FAILURE(enterTheFirstBattle());
   struct Case {
     const char* event;
     bool battleAfter;
@@ -608,24 +612,7 @@ TEST_F(State_OptionsTest, AConfirmedRestartOrQuitReachesTheBattleBeneathALittleL
 // The pause menu over a battle stopped at "||" runs at the real time its dialogs set: its
 // Quit asks its question, and the battle is stopped again once the menu closes.
 TEST_F(State_OptionsTest, ThePauseMenuOverAStoppedBattleTakesItsButtons) {
-  auto press = [](std::initializer_list<Dynamic> params) {
-    cast<VEXILState>(KtG::get_state())
-        ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array(params));
-  };
-  press({"saves"});
-  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
-  step();
-  press({"play", 1});
-  ASSERT_GE(chooseDefaultNewGame(), 0);
-  ASSERT_GE(acceptNaming(), 0);
-  ASSERT_GE(stepUntil<State_Overworld>(), 0);
-  step();
-  press({"battle"});
-  step();
-  auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
-  ASSERT_NE(preview, nullptr);
-  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
-  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  ASSERT_NO_FATAL_FAILURE(enterTheFirstBattle());
   auto battle = cast<State_Battle>(KtG::get_state());
   ASSERT_NE(battle, nullptr);
   for (int i = 0; i < 30; ++i) step();

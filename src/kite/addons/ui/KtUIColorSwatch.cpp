@@ -168,10 +168,14 @@ void KtUIColorSwatch::refreshColor() {
 void KtUIColorSwatch::onClick() {
   if (callback) callback();
   if (get_destroyed() || !broadcastToKtUI) return;
-  const vellum::core::Dynamic data =
-      multiColored ? vellum::core::Dynamic(Ref<vellum::core::Object>(colors))
-                   : vellum::core::Dynamic(static_cast<int32_t>(color));
-  KtUI::event(CLICK_EVENT, self<KtUIColorSwatch>(), data, nullptr);
+  // Each kind sent from its own branch: one value built by a conditional of both kinds reads
+  // to the optimiser of a debug build as a shared pointer that may be unset.
+  if (multiColored)
+    KtUI::event(CLICK_EVENT, self<KtUIColorSwatch>(),
+                vellum::core::Dynamic(Ref<vellum::core::Object>(colors)), nullptr);
+  else
+    KtUI::event(CLICK_EVENT, self<KtUIColorSwatch>(),
+                vellum::core::Dynamic(static_cast<int32_t>(color)), nullptr);
 }
 
 }  // namespace kite::addons::ui

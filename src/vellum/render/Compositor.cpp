@@ -235,13 +235,15 @@ void Compositor::drawPrepared(const DisplayObject& o, State& s, BlendMode mode,
     else
       turnedScroll = true;
   }
-  const auto& filters = o.get_filters();
-  const bool filtered = filters && std::any_of(filters->begin(), filters->end(),
-                                               [](const auto& f) { return f != nullptr; });
-  if (filtered && std::any_of(filters->begin(), filters->end(), [](const auto& f) {
-        return f != nullptr && !f->marksItsChanges();
-      }))
-    display::DisplayChange::markNextFrame();
+  // Whether a filter is drawn, and whether one of them may change unseen: one pass a draw.
+  bool filtered = false, unseen = false;
+  if (const auto& filters = o.get_filters())
+    for (const auto& f : *filters)
+      if (f) {
+        filtered = true;
+        unseen = unseen || !f->marksItsChanges();
+      }
+  if (unseen) display::DisplayChange::markNextFrame();
   const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o);
   const bool hasChildren = container && !container->children().empty();
   const bool isBitmap = dynamic_cast<const display::Bitmap*>(&o) != nullptr;

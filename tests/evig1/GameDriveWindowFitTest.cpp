@@ -128,3 +128,28 @@ INSTANTIATE_TEST_SUITE_P(Windows, GameDriveWindowFitTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// A screen at rest composes nothing more, in a window of the game's size and in one taller
+// than the game's largest height, which shows it magnified (a frame composed there is also
+// scaled up whole).
+TEST(GameDriveWindowRest, AScreenAtRestComposesNothingMagnifiedOrNot) {
+  for (const char* window : {"1920x1080", "1920x1440"}) {
+    SCOPED_TRACE(window);
+    const auto run = gameDriveRun::drive(
+        std::string("--screen 2560x1600 --frames 120 --composed --frames 120 --composed -- "
+                    "-nosplash -window ") +
+        window);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<unsigned long> counts;
+    for (size_t at = run.out.find("composed "); at != std::string::npos;
+         at = run.out.find("composed ", at + 1))
+      counts.push_back(std::stoul(run.out.substr(at + 9)));
+    ASSERT_EQ(counts.size(), 2u) << run.out;
+    EXPECT_GT(counts[0], 0u);
+    EXPECT_EQ(counts[1], counts[0]) << "frames composed at rest";
+  }
+}
+
+}  // namespace

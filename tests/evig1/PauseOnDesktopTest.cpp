@@ -74,6 +74,27 @@ TEST(PauseHeadless, TheMenuPausesRestartsAfreshAndQuitsToTheMap) {
   EXPECT_NE(shown.out.find("state State_Battle", map), std::string::npos) << shown.out;
 }
 
+// Over a battle stopped at "||" the pause menu takes its buttons as over a running one: its
+// Quit asks the question.
+TEST(PauseHeadless, TheMenuOverAStoppedBattleAsksItsQuit) {
+  const Shown shown = xdesktop::drive(
+      {"--screen", "1024x768", "--frames", "90", "--click", "btn_saves", "--until",
+       "State_SaveMenu", "--frames", "60", "--click", "slot_3/btn_new", "--frames", "60",
+       "--click", "btn_default", "--until", "State_YouGot", "--frames", "60", "--click",
+       "btn_continue", "--until", "State_Overworld", "--frames", "90", "--click", "btn_battle",
+       "--frames", "60", "--click", "btn_begin", "--until", "State_Battle", "--dismiss",
+       "Popup_Tutorial", "btn_next", "--frames", "100", "--dismiss", "Popup_Tutorial",
+       "btn_next", "--frames", "30",
+       // The "||" button's middle, the Menu button's, then the menu's Quit.
+       "--point", "357,574", "--frames", "30",
+       "--point", "720,574", "--frames", "30", "--click", "btn_quit", "--frames", "60"},
+      {"-window", "800x600"});
+  const size_t menu = shown.out.find("substate State_Options\n");
+  ASSERT_NE(menu, std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("substate Popup_Confirmation\n", menu), std::string::npos)
+      << "Quit asked nothing\n" << shown.out;
+}
+
 // Parameter: with a window manager.
 class PauseOnDesktop : public ::testing::TestWithParam<bool> {
  protected:

@@ -421,6 +421,14 @@ TEST_F(State_PartyPanelTest, GemRowsFillOnePanelPerClassInTwoColumnsOfThree) {
   EXPECT_EQ(mcg->btn->get_width(), 250);
   EXPECT_EQ(text("gemtext_mcguffin"), "THE Keeper");
   EXPECT_EQ(text("gemtext_class:1"), "BRAVE Ones") << "the knights, first of the class list";
+  // Each caption stands on its panel, one pixel into it, measured with its words.
+  for (const auto& [caption, panelY] :
+       {std::pair{"gemtext_mcguffin", 62.0}, std::pair{"gemtext_class:1", 142.0}}) {
+    SCOPED_TRACE(caption);
+    auto c = asset(caption);
+    ASSERT_TRUE(c);
+    EXPECT_DOUBLE_EQ(c->y + c->get_height(), panelY + 1);
+  }
   // Knights on panel 0 (12, 142, 186 × 126): three down the left half, one at the top of the
   // right half, two grey empty places.
   struct Place {

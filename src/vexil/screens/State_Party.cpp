@@ -1451,9 +1451,11 @@ bool State_Party::getNextCharClass() {
   _locX = _panel->x;
   _locY = _panel->y;
   if (auto caption = cloneOf(_panel_text)) {
+    // Measured with its words: the empty template is shorter than a line of the scaled font,
+    // so a caption placed by it sank into the cards below at 1280x720.
+    caption->set_text(UU::FU_(uiText(_char_class->name + "_PL")));
     caption->set_x(_locX);
     caption->set_y(_locY - caption->get_height() + 1);
-    caption->set_text(UU::FU_(uiText(_char_class->name + "_PL")));
     _ui->addAsset(caption, "gemtext_class:" + std::to_string(_curr_class), "gems", true);
   }
   _list_chars = pd->getCharactersFromClass(_char_class->id);

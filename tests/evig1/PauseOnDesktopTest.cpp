@@ -85,9 +85,9 @@ TEST(PauseHeadless, TheMenuOverAStoppedBattleAsksItsQuit) {
        "--frames", "60", "--click", "btn_begin", "--until", "State_Battle", "--dismiss",
        "Popup_Tutorial", "btn_next", "--frames", "100", "--dismiss", "Popup_Tutorial",
        "btn_next", "--frames", "30",
-       // The "||" button's middle, the Menu button's, then the menu's Quit.
-       "--point", "357,574", "--frames", "30",
-       "--point", "720,574", "--frames", "30", "--click", "btn_quit", "--frames", "60"},
+       // The "||" button, the Menu button, then the menu's Quit.
+       "--click", "tall/time_0", "--frames", "30",
+       "--click", "tall/options", "--frames", "30", "--click", "btn_quit", "--frames", "60"},
       {"-window", "800x600"});
   const size_t menu = shown.out.find("substate State_Options\n");
   ASSERT_NE(menu, std::string::npos) << shown.out;

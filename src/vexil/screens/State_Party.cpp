@@ -1316,6 +1316,19 @@ Ref<T> cloneOf(const Ref<T>& w) {
   return copy;
 }
 
+// A panel's caption from the template: given its words first, as its height is measured with
+// them (the empty template is shorter than a line of the scaled font), then set on the panel's
+// top, one pixel into it.
+void addCaption(kite::addons::ui::KtUI& ui, const Ref<KtUIText>& templ,
+                const std::string& words, double x, double top, const std::string& id) {
+  auto caption = cloneOf(templ);
+  if (!caption) return;
+  caption->set_text(words);
+  caption->set_x(x);
+  caption->set_y(top - caption->get_height() + 1);
+  ui.addAsset(caption, id, "gems", true);
+}
+
 // The gem around the button, which it is built at (0, 0) with the gold mark in its place
 // beside it, and then placed.
 Ref<LevelUpGem> makeGem(const Ref<Character>& c, const Ref<KtUIButton>& btn,
@@ -1398,12 +1411,8 @@ State_Party::GemRef State_Party::drawMcguffinGem(bool cleanup) {
                      cloneOf(_txt_bonus_char), _spr_char_item, cloneOf(_btn_char_mcguffin_gold),
                      spot->x, spot->y);
   gems.push_back(gem);
-  if (auto caption = cloneOf(_panel_text)) {
-    caption->set_text(UU::FU_(uiText("$CLASS_MCGUFFIN")));
-    caption->set_x(spot->x);
-    caption->set_y(spot->y - caption->get_height() + 1);
-    _ui->addAsset(caption, "gemtext_mcguffin", "gems", true);
-  }
+  addCaption(*_ui, _panel_text, UU::FU_(uiText("$CLASS_MCGUFFIN")), spot->x, spot->y,
+             "gemtext_mcguffin");
   _ui->addAsset(gem, "gem_mcguffin", "gems", true);
   if (cleanup) {
     for (const char* id : {"panel_text", "character", "character_mcguffin", "character_mcguffin_gold",
@@ -1450,14 +1459,8 @@ bool State_Party::getNextCharClass() {
   if (!_panel) throw vellum::core::Error("ui/state_party: no \"panel_" + std::to_string(_counter) + "\"");
   _locX = _panel->x;
   _locY = _panel->y;
-  if (auto caption = cloneOf(_panel_text)) {
-    // Measured with its words: the empty template is shorter than a line of the scaled font,
-    // so a caption placed by it sank into the cards below at 1280x720.
-    caption->set_text(UU::FU_(uiText(_char_class->name + "_PL")));
-    caption->set_x(_locX);
-    caption->set_y(_locY - caption->get_height() + 1);
-    _ui->addAsset(caption, "gemtext_class:" + std::to_string(_curr_class), "gems", true);
-  }
+  addCaption(*_ui, _panel_text, UU::FU_(uiText(_char_class->name + "_PL")), _locX, _locY,
+             "gemtext_class:" + std::to_string(_curr_class));
   _list_chars = pd->getCharactersFromClass(_char_class->id);
   return true;
 }

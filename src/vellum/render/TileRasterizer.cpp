@@ -562,6 +562,9 @@ void TileRasterizer::drawMapped(const Tile& t) {
   const bool walked = !aa && walk.ok;
   const int32_t first = walked ? walk.rowStart : rowStart;
   const int32_t last = walked ? walk.rowEnd : rowEnd;
+  // An unturned tile samples the same columns on every row: they are worked out once.
+  const bool unturned = !aa && inv.b == 0 && inv.c == 0 && R.width() >= 2 && R.height() >= 2;
+  _columnsFor.valid = false;
   for (int32_t y = first; y < last; ++y) {
     prefetch(y + 4);
     const double yc = y + 0.5;
@@ -583,7 +586,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
     if (xa >= xb) continue;
     const int32_t n = xb - xa;
     const double uRow = inv.c * yc + inv.tx, vRow = inv.d * yc + inv.ty;
-    sampleRow(t, inv, uRow, vRow, xa, n, buf);
+    if (unturned)
+      sampleScaledRow(t, inv, uRow, vRow, xa, n, buf);
+    else
+      sampleRow(t, inv, uRow, vRow, xa, n, buf);
     if (!aa) {
       blend(_target->row(y) + xa, buf, n);
       continue;
@@ -794,6 +800,51 @@ const TileRasterizer::Hull* TileRasterizer::hullOf(const PixelRect& R) {
     h.v1 = y + 1;
   }
   return &h;
+}
+
+void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uRow, double vRow,
+                                     int32_t x, int32_t n, uint32_t* out) {
+  const PixelRect& R = t.region;
+  const int32_t sw = _source->width();
+  const double cx = x + 0.5;
+  ScaledColumns& c = _columnsFor;
+  if (!c.valid || c.x != x || c.n != n || c.uRow != uRow) {
+    // The taps sampleRow finds along the row, in the same fixed point.
+    c.valid = true, c.x = x, c.n = n, c.uRow = uRow;
+    c.col.resize(static_cast<size_t>(n));
+    int64_t U = Sampling::toFixed(inv.a * cx + uRow - 0.5);
+    const int64_t dU = Sampling::toFixed(inv.a);
+    int32_t* col = c.col.data();
+    uint32_t* fxs = _fx.data();
+    for (int32_t i = 0; i < n; ++i, U += dU) {
+      int32_t ix = static_cast<int32_t>(U >> 32);
+      uint32_t fx = Sampling::fixedWeight(U);
+      Sampling::foldTaps(ix, fx, R.x0, R.x1);
+      col[i] = ix;
+      fxs[i] = fx;
+    }
+    // An enlarged (or about 1:1) row interpolates its source columns down once and then
+    // across, while its taps are opaque.
+    c.lo = n > 0 ? *std::min_element(col, col + n) : 0;
+    c.hi = n > 0 ? *std::max_element(col, col + n) + 1 : -1;
+    c.byColumns = n > 0 && c.hi - c.lo + 1 <= n + 2;
+    if (c.byColumns) c.scratch.resize(static_cast<size_t>(c.hi - c.lo + 1) + 4);
+  }
+  const int64_t V = Sampling::toFixed(inv.b * cx + vRow - 0.5);
+  int32_t iy = static_cast<int32_t>(V >> 32);
+  uint32_t fy = Sampling::fixedWeight(V);
+  Sampling::foldTaps(iy, fy, R.y0, R.y1);
+  const uint32_t* top = _source->data() + static_cast<size_t>(iy) * sw;
+  if (c.byColumns && Sampling::bilinearScaledRow(top, sw, fy, c.col.data(), _fx.data(), c.lo,
+                                                 c.hi, n, c.scratch.data(), out))
+    return;
+  // A tap that is not opaque: the four-tap rows for the rest of the tile.
+  c.byColumns = false;
+  const uint32_t** taps = _taps.data();
+  uint32_t* fys = _fy.data();
+  const int32_t* col = c.col.data();
+  for (int32_t i = 0; i < n; ++i) taps[i] = top + col[i], fys[i] = fy;
+  Sampling::bilinearRow(taps, _fx.data(), fys, sw, n, out);
 }
 
 void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,

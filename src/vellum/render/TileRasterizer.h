@@ -72,6 +72,10 @@ class TileRasterizer {
   // Bilinear samples of n pixels of one target row starting at column x, into out.
   void sampleRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow, int32_t x,
                  int32_t n, uint32_t* out);
+  // The same samples of an unturned tile (inv.b and inv.c are 0), whose rows share their
+  // columns: those are found once a tile, in _columnsFor and _fx.
+  void sampleScaledRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow,
+                       int32_t x, int32_t n, uint32_t* out);
 
   // The draw being made.
   display::BitmapData* _target = nullptr;
@@ -125,6 +129,17 @@ class TileRasterizer {
   std::vector<const uint32_t*> _taps;
   std::vector<uint32_t> _fx, _fy;
   std::vector<int32_t> _columns;  // the edges' columns of a tile's rows
+  // The taps of the unturned tile being drawn: its left columns from `x`, `n` of them, for
+  // rows at `uRow`, their weights in _fx.
+  struct ScaledColumns {
+    bool valid = false;
+    bool byColumns = false;  // the row kernel that interpolates columns first still serves
+    int32_t x = 0, n = 0, lo = 0, hi = -1;
+    double uRow = 0;
+    std::vector<int32_t> col;
+    std::vector<uint32_t> scratch;
+  };
+  ScaledColumns _columnsFor;
   // A copy of the source when it is also the target.
   core::Ref<display::BitmapData> _selfCopy;
 };

@@ -10,6 +10,7 @@
 
 #include "vellum/display/Blend.h"
 #include "vellum/display/Graphics.h"
+#include "vellum/display/Sampling.h"
 #include "vellum/display/Tilesheet.h"
 #include "vellum/render/RenderTestUtil.h"
 
@@ -319,6 +320,80 @@ TEST_F(TileRasterizerTest, SmoothingSamplesAsTheBitmapDrawAndSoftensTurnedEdges)
       ASSERT_TRUE(al == 0 || al == 255);
     }
   EXPECT_NEAR(coveredArea(*target), 36, 3);
+}
+
+// An unturned smoothed tile, enlarged, shrunk, mirrored or near 1:1, over rows that are
+// opaque, partly clear and clear: each pixel is the four-tap sample at its centre, the taps
+// stepped in 32.32 fixed point from the row's first pixel and folded inside the region, as
+// for a turned tile; two tiles of one batch each sample their own columns.
+TEST_F(TileRasterizerTest, UnturnedSmoothTilesTakeTheFourTapSampleOnEveryRow) {
+  constexpr int W = 12, H = 10;
+  source = bitmap(W, H);
+  uint32_t seed = 5;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint32_t alpha = y < 4 ? 255 : y < 6 ? (x % 3 ? 255 : 0) : y < 8 ? 0 : next() >> 24;
+      source->setPixel32(x, y, alpha << 24 | (next() >> 8));
+    }
+  sheet = make<Tilesheet>(source);
+  using vellum::display::Sampling;
+  struct Case {
+    const char* name;
+    double a, d, tx, ty;
+  } cases[] = {{"enlarged", 2.3, 1.7, 1.4, 0.6},   {"shrunk", 0.6, 0.55, 3.2, 2.9},
+               {"mirrored", -1.9, 2.1, 23.7, 0.2}, {"near 1:1", 1.03, 0.98, 0.45, 1.35},
+               {"flipped", 1.4, -2.05, 0.3, 22.8}};
+  for (const Case& c : cases) {
+    // Two tiles of the batch: the region's upper part and its whole width further down.
+    const std::vector<double> data = {c.tx, c.ty, 1, 0, 10, 7, c.a, 0, 0, c.d, 1,
+                                      c.tx, c.ty + 3 * c.d, 0, 3, W, 7, c.a * 0.8, 0, 0, c.d, 1};
+    target = bitmap(24, 24, BACK, false);
+    draw(data, PLAIN, true);
+    auto want = bitmap(24, 24, BACK, false);
+    for (size_t at = 0; at < data.size(); at += 11) {
+      const double* rec = data.data() + at;
+      const auto at0 = [&](int k) { return static_cast<int32_t>(rec[k]); };
+      const PixelRect R{at0(2), at0(3), at0(2) + at0(4), at0(3) + at0(5)};
+      // Region pixel (u, v) lands on (tx + a·(u − x0), ty + d·(v − y0)).
+      Matrix inv(rec[6], 0, 0, rec[9], rec[0] - rec[6] * R.x0, rec[1] - rec[9] * R.y0);
+      inv.invert();
+      const double ia = inv.a, id = inv.d, itx = inv.tx, ity = inv.ty;
+      for (int y = 0; y < 24; ++y) {
+        const double v = id * (y + 0.5) + ity;
+        if (!(v >= R.y0 && v < R.y1)) continue;
+        int first = -1;
+        for (int x = 0; x < 24 && first < 0; ++x) {
+          const double u = ia * (x + 0.5) + itx;
+          if (u >= R.x0 && u < R.x1) first = x;
+        }
+        if (first < 0) continue;
+        int64_t U = Sampling::toFixed(ia * (first + 0.5) + itx - 0.5);
+        const int64_t V = Sampling::toFixed(v - 0.5);
+        for (int x = first; x < 24; ++x, U += Sampling::toFixed(ia)) {
+          const double u = ia * (x + 0.5) + itx;
+          if (!(u >= R.x0 && u < R.x1)) break;
+          int32_t ix = int32_t(U >> 32), iy = int32_t(V >> 32);
+          uint32_t fx = Sampling::fixedWeight(U), fy = Sampling::fixedWeight(V);
+          Sampling::foldTaps(ix, fx, R.x0, R.x1);
+          Sampling::foldTaps(iy, fy, R.y0, R.y1);
+          const uint32_t sample = Sampling::bilinear(
+              source->getPixel32(ix, iy), source->getPixel32(ix + 1, iy),
+              source->getPixel32(ix, iy + 1), source->getPixel32(ix + 1, iy + 1), fx, fy);
+          want->setPixel32(x, y, Blend::pixel(BlendMode::Normal, want->getPixel32(x, y), sample,
+                                              true));
+        }
+      }
+    }
+    int drawn = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+        ASSERT_EQ(target->getPixel32(x, y), want->getPixel32(x, y)) << c.name << " " << x << ","
+                                                                    << y;
+        drawn += want->getPixel32(x, y) != BACK;
+      }
+    EXPECT_GT(drawn, 20) << c.name;
+  }
 }
 
 // Tiles read the sheet's bitmap as it is at each draw.

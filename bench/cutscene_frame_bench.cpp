@@ -94,10 +94,15 @@ struct Scene {
                  {screen->midSprite, screen->midSpriteLight, "brannoc", "fire_brannoc", w * 0.27},
                  {screen->rightSprite, screen->rightSpriteLight, "wren", "lamp_wren", w * 0.53}};
     for (const auto& s : sides) {
+      // Sized and smoothed as the screen shows a speaker.
       State_Cutscene::loadSource(s.portrait, screen->getCutsceneImage(screen->DIR_CHARS, s.image));
+      screen->scalifySprite(s.portrait, screen->CHAR_SCALE_VALUE);
       s.portrait->x = s.x;
       s.portrait->y = h - s.portrait->get_height();
       State_Cutscene::loadSource(s.light, screen->getCutsceneImage(screen->DIR_CHARS_LIGHT, s.lit));
+      screen->scalifySprite(s.light, screen->CHAR_SCALE_VALUE);
+      s.light->x = s.portrait->x;
+      s.light->y = s.portrait->y;
       s.light->set_visible(true);
     }
     screen->leftSpriteLight_maxAlpha = screen->midSpriteLight_maxAlpha =

@@ -42,9 +42,9 @@ void ScaledRows::clear() {
   _pixels.clear();
 }
 
-bool ScaledRows::matches(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
-                         const PixelRect& clip, bool smoothing) const {
-  if (!_valid || _sourceAt != &source || _version != source.version() ||
+bool ScaledRows::sameDraw(const BitmapData& source, const PixelRect& region,
+                          const geom::Matrix& m, const PixelRect& clip, bool smoothing) const {
+  if (_sourceAt != &source || _version != source.version() ||
       _smoothing != smoothing || !sameRect(_region, region) || !sameRect(_clip, clip) ||
       !sameMatrix(_matrix, m))
     return false;

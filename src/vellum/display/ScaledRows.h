@@ -8,6 +8,10 @@
 #include "vellum/display/PixelRect.h"
 #include "vellum/geom/Matrix.h"
 
+namespace vellum::render {
+class TileRasterizer;
+}
+
 namespace vellum::display {
 
 class BitmapData;
@@ -17,7 +21,8 @@ class BitmapData;
 // stand for the draw while the source is the same living bitmap at the same version, drawn
 // through an equal matrix, region, clip and smoothing; any other draw samples afresh and keeps
 // its rows instead. A holder keeps one of these per picture it draws every frame unchanged,
-// and makes that draw under a Keeping of it.
+// and makes that draw under a Keeping of it. The tile rasterizer keeps a few of its own for
+// the unturned smoothed tiles it meets again unchanged.
 class ScaledRows {
  public:
   // While one stands, the next draw of a bitmap on this thread keeps its rows in `rows` (or
@@ -38,11 +43,17 @@ class ScaledRows {
 
  private:
   friend class BitmapData;
+  friend class render::TileRasterizer;
   // The rows the next bitmap draw keeps, handed over once.
   static ScaledRows* take();
   static ScaledRows*& current();
   bool matches(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
-               const PixelRect& clip, bool smoothing) const;
+               const PixelRect& clip, bool smoothing) const {
+    return _valid && sameDraw(source, region, m, clip, smoothing);
+  }
+  // The draw these rows were begun for, kept in full or not.
+  bool sameDraw(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
+                const PixelRect& clip, bool smoothing) const;
   // Starts keeping the rows of a draw of `n` pixels a row from column `xa`.
   void begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
              const PixelRect& clip, bool smoothing, int32_t xa, int32_t n);

@@ -330,6 +330,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   _source = source;
   // The source may have changed since the last draw.
   _sampled.valid = false;
+  forgetGoneKept();
   checkHulls();
   _clip = clip;
   _smooth = smooth;
@@ -443,6 +444,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   _target = &target;
   _source = &source;
   _sampled.valid = false;
+  forgetGoneKept();
   checkHulls();
   _clip = clip;
   _smooth = smooth;
@@ -565,6 +567,11 @@ void TileRasterizer::drawMapped(const Tile& t) {
   // An unturned tile samples the same columns on every row: they are worked out once.
   const bool unturned = !aa && inv.b == 0 && inv.c == 0 && R.width() >= 2 && R.height() >= 2;
   _columnsFor.valid = false;
+  // Its samples are kept when it is met again unchanged, and blended again after that.
+  Kept* keeping = nullptr;
+  if (unturned && _source != _selfCopy.get() && !_source->weak_from_this().expired() &&
+      replayKept(t, blend, keeping, last - first))
+    return;
   for (int32_t y = first; y < last; ++y) {
     prefetch(y + 4);
     const double yc = y + 0.5;
@@ -591,6 +598,14 @@ void TileRasterizer::drawMapped(const Tile& t) {
     else
       sampleRow(t, inv, uRow, vRow, xa, n, buf);
     if (!aa) {
+      if (keeping) {
+        display::ScaledRows& rows = keeping->rows;
+        if (rows._ys.empty()) rows.begin(*_source, t.region, F, _clip, _smooth, xa, n);
+        if (rows._xa == xa && rows._n == n)
+          rows.add(y, buf);
+        else
+          keeping = nullptr, rows.clear();
+      }
       blend(_target->row(y) + xa, buf, n);
       continue;
     }
@@ -612,6 +627,77 @@ void TileRasterizer::drawMapped(const Tile& t) {
     }
     Blend::span(_mode, _target->row(y) + xa, buf, n, _opaque);
   }
+  if (keeping) {
+    if (keeping->rows._ys.empty())
+      keeping->rows.clear();
+    else
+      keeping->rows.finish();
+  }
+}
+
+TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore) {
+  Kept* slot = nullptr;
+  for (Kept& k : _kept) {
+    if (k.begun && k.rows.sameDraw(*_source, t.region, t.toTarget, _clip, _smooth)) {
+      k.used = ++_uses;
+      metBefore = true;
+      return k;
+    }
+    if (!slot || (slot->begun && (!k.begun || k.used < slot->used))) slot = &k;
+  }
+  // The slot's rows go with their memory: a draw met once keeps none yet.
+  slot->rows = display::ScaledRows();
+  slot->rows.begin(*_source, t.region, t.toTarget, _clip, _smooth, 0, 0);
+  slot->begun = true;
+  slot->used = ++_uses;
+  metBefore = false;
+  return *slot;
+}
+
+void TileRasterizer::forgetGoneKept() {
+  for (Kept& k : _kept)
+    if (k.begun && k.rows._source.expired()) k = Kept();
+}
+
+bool TileRasterizer::roomToKeep(int64_t pixels, const Kept& keeping) {
+  const int64_t limit = KEPT_FRAMES * _target->width() * int64_t{_target->height()};
+  if (pixels > limit) return false;
+  for (;;) {
+    int64_t kept = 0;
+    Kept* oldest = nullptr;
+    for (Kept& k : _kept) {
+      if (&k == &keeping || k.rows.empty()) continue;
+      kept += static_cast<int64_t>(k.rows._pixels.size());
+      if (!oldest || k.used < oldest->used) oldest = &k;
+    }
+    if (kept + pixels <= limit) return true;
+    oldest->rows = display::ScaledRows();
+    oldest->begun = false;
+  }
+}
+
+bool TileRasterizer::replayKept(const Tile& t, const Blend::TintedSpan& blend, Kept*& keeping,
+                                int32_t rows) {
+  bool metBefore = false;
+  Kept& k = keptFor(t, metBefore);
+  display::ScaledRows& kept = k.rows;
+  if (kept.matches(*_source, t.region, t.toTarget, _clip, _smooth)) {
+    const int32_t n = kept._n;
+    const size_t count = kept._ys.size();
+    if (_runs.size() < count) _runs.resize(count);
+    for (size_t i = 0; i < count; ++i)
+      _runs[i] = {_target->row(kept._ys[i]) + kept._xa,
+                  kept._pixels.data() + i * static_cast<size_t>(n), n};
+    blend.runs(_runs.data(), static_cast<int32_t>(count));
+    return true;
+  }
+  // Met before: this draw keeps its rows, where they fit. The tile's rows are at most as
+  // wide as the clip.
+  if (metBefore && rows > 0 && roomToKeep(int64_t{rows} * _clip.width(), k)) {
+    kept._ys.clear();
+    keeping = &k;
+  }
+  return false;
 }
 
 bool TileRasterizer::drawNearestSmall(const Tile& t) {

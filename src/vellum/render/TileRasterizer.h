@@ -9,6 +9,7 @@
 #include "vellum/display/BlendMode.h"
 #include "vellum/display/PixelRect.h"
 #include "vellum/display/Sampling.h"
+#include "vellum/display/ScaledRows.h"
 #include "vellum/display/Tilesheet.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Matrix.h"
@@ -28,7 +29,10 @@ namespace vellum::render {
 // elsewhere the pixel-centre rule keeps edges hard. A small nearest tile is sampled in a frame
 // of its own (its placement less the whole pixels, held to 2^-24 px), so a tile of the same
 // region and shape placed whole pixels away in the same draw reuses the samples and shows the
-// same picture. Buffers are kept between draws: a steady frame allocates nothing.
+// same picture. An unturned smoothed tile drawn again unchanged (the same living bitmap at the
+// same version, region, placement and clip) keeps its samples from its second draw on and is
+// only tinted and blended again after it, a few such tiles at a time, within a few frames'
+// pixels of the target. Buffers are kept between draws: a steady frame allocates nothing.
 class TileRasterizer {
  public:
   // Draws the whole records of `data`, laid out by `flags` (Tilesheet::recordLayout), with
@@ -140,6 +144,30 @@ class TileRasterizer {
     std::vector<uint32_t> scratch;
   };
   ScaledColumns _columnsFor;
+
+  // Unturned smoothed tiles met again unchanged. A tile met once stands as rows begun and
+  // none kept; met again, it keeps its rows; after that they are blended again. The least
+  // lately used gives way, and one whose bitmap is gone goes at the next draw.
+  struct Kept {
+    display::ScaledRows rows;
+    uint64_t used = 0;
+    bool begun = false;
+  };
+  static constexpr int KEPT = 16;
+  // At most this many target frames of pixels are kept.
+  static constexpr int64_t KEPT_FRAMES = 3;
+  Kept _kept[KEPT];
+  uint64_t _uses = 0;
+  // The slot of the tile being drawn: its own when met before, else a free or the least
+  // lately used one, begun for it.
+  Kept& keptFor(const Tile& t, bool& metBefore);
+  void forgetGoneKept();
+  // Room for `pixels` more kept pixels besides `keeping`'s, by letting the least lately used
+  // rows go; false when even then they would not fit.
+  bool roomToKeep(int64_t pixels, const Kept& keeping);
+  // Blends rows kept for the tile being drawn; false when there are none.
+  bool replayKept(const Tile& t, const display::Blend::TintedSpan& blend, Kept*& keeping,
+                  int32_t rows);
   // A copy of the source when it is also the target.
   core::Ref<display::BitmapData> _selfCopy;
 };

@@ -396,6 +396,64 @@ TEST_F(TileRasterizerTest, UnturnedSmoothTilesTakeTheFourTapSampleOnEveryRow) {
   }
 }
 
+// An unturned smoothed tile drawn again unchanged keeps its samples and blends them again:
+// every draw of a rasterizer that has met the tile before gives the pixels of a fresh one's,
+// through a new alpha and blend, and a bitmap changed or made anew, a placement moved by a
+// fraction or a narrower clip are sampled afresh.
+TEST_F(TileRasterizerTest, UnturnedSmoothTilesDrawnAgainShowWhatAFreshDrawShows) {
+  source = sheetBitmap(8, 8, 200);
+  sheet = make<Tilesheet>(source);
+  const int32_t COLOURED = PLAIN;
+  auto record = [](double x, double alpha) {
+    return std::vector<double>{x, 1.5, 0, 0, 8, 8, 2.6, 0, 0, 2.3, alpha};
+  };
+  struct Step {
+    const char* name;
+    std::vector<double> data;
+    PixelRect clip;
+    BlendMode mode;
+    void (*change)(TileRasterizerTest&);
+  };
+  const PixelRect whole(0, 0, 24, 24), narrow(2, 3, 20, 17);
+  auto none = [](TileRasterizerTest&) {};
+  const Step steps[] = {
+      {"first", record(1.25, 1), whole, BlendMode::Normal, none},
+      {"second", record(1.25, 1), whole, BlendMode::Normal, none},
+      {"third", record(1.25, 1), whole, BlendMode::Normal, none},
+      {"half alpha", record(1.25, 0.5), whole, BlendMode::Normal, none},
+      {"added", record(1.25, 1), whole, BlendMode::Add, none},
+      {"a pixel changed", record(1.25, 1), whole, BlendMode::Normal,
+       [](TileRasterizerTest& f) { f.source->setPixel32(3, 3, 0xFF00FF00u); }},
+      {"changed, again", record(1.25, 1), whole, BlendMode::Normal, none},
+      {"changed, a third time", record(1.25, 1), whole, BlendMode::Normal, none},
+      {"moved", record(1.5, 1), whole, BlendMode::Normal, none},
+      {"narrower", record(1.5, 1), narrow, BlendMode::Normal, none},
+      {"narrower, again", record(1.5, 1), narrow, BlendMode::Normal, none},
+      {"a new bitmap", record(1.5, 1), narrow, BlendMode::Normal,
+       [](TileRasterizerTest& f) {
+         f.source = sheetBitmap(8, 8, 90);
+         f.sheet = make<Tilesheet>(f.source);
+       }},
+      {"the new bitmap, again", record(1.5, 1), narrow, BlendMode::Normal, none},
+  };
+  for (const Step& step : steps) {
+    step.change(*this);
+    target = bitmap(24, 24, BACK, false);
+    tiles.draw(*target, step.clip, *sheet, step.data, COLOURED, true, Matrix(), nullptr, step.mode);
+    auto fresh = bitmap(24, 24, BACK, false);
+    TileRasterizer once;
+    once.draw(*fresh, step.clip, *sheet, step.data, COLOURED, true, Matrix(), nullptr, step.mode);
+    int drawn = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+        ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y))
+            << step.name << " " << x << "," << y;
+        drawn += fresh->getPixel32(x, y) != BACK;
+      }
+    EXPECT_GT(drawn, 200) << step.name;
+  }
+}
+
 // Tiles read the sheet's bitmap as it is at each draw.
 TEST_F(TileRasterizerTest, TilesShowTheLiveBitmap) {
   const std::vector<double> data = {2, 2, 0, 0, 2, 2, 1,   0,   0,    1,   1,

@@ -7,7 +7,17 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/addons/ui/KtUITabMenu.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltip.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/text/KtText.h"
+#include "vexil/app/VEXILState.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ScreenFixture.h"
 
@@ -70,6 +80,87 @@ TEST_P(LayoutUnitsTest, OnePointIsTheHeightOverSixHundredAndTheDesignCentres) {
   auto title = vellum::core::cast<kite::addons::ui::KtUIText>(ui->getAsset("title"));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->get_size(), static_cast<int32_t>(std::floor(16 * pt)));
+}
+
+// The choices a layout leaves at the stock look (no <text> child): check boxes, radios (also
+// those a dialog adds when it fills its choices), tabs, a stepper's field and buttons, and the
+// tooltips game code builds without a font, all take the layout's unit as written sizes do.
+TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
+  const double pt = height / 600.0;
+  const int32_t stock = static_cast<int32_t>(std::floor(8 * pt));
+  auto sizeOf = [](const vellum::core::Ref<kite::KtSprite>& sprite) {
+    auto text = vellum::core::cast<kite::text::KtText>(sprite);
+    return text ? text->get_size() : -1;
+  };
+  const std::string text =
+      "<layout><include name='ui/units'/>"
+      "<checkbox name='check' x='10pt' y='10pt' label='Choice'/>"
+      "<radio_group name='radios' x='10pt' y='40pt' y_space='24pt'>"
+      "<radio name='a' label='First'/><radio name='b' label='Second'/></radio_group>"
+      "<tab_menu name='tabs' x='200pt' y='10pt' width='300pt' height='200pt' back_type='region'>"
+      "<tab name='one' label='Act I' width='100pt' height='48pt'/></tab_menu>"
+      "<numeric_stepper name='stepper' x='10pt' y='300pt' value='1' min='0' max='3'/></layout>";
+  auto ui = make<kite::addons::ui::KtUI>(XmlElement(), nullptr);
+  ui->load(XmlElement::parse(text, "choices.xml").firstElement());
+
+  auto check = vellum::core::cast<kite::addons::ui::KtUICheckBox>(ui->getAsset("check"));
+  ASSERT_TRUE(check && check->button);
+  EXPECT_EQ(sizeOf(check->button->label), stock) << "check box label";
+  // The stock box, a column of 16-pixel frames, and its mark.
+  ASSERT_TRUE(check->box && check->mark);
+  EXPECT_EQ(check->box->get_height(), std::floor(16 * pt)) << "check box";
+  EXPECT_EQ(check->box->get_width(), std::floor(16 * pt));
+  EXPECT_EQ(check->mark->get_height(), std::floor(16 * pt)) << "check mark";
+
+  auto radios = vellum::core::cast<kite::addons::ui::KtUIRadioGroup>(ui->getAsset("radios"));
+  ASSERT_TRUE(radios);
+  // A dialog fills in more choices than its layout wrote.
+  radios->updateRadios({"x", "y", "z"}, kite::addons::ui::KtUIRadioGroup::Texts{"X", "Y", "Z"});
+  ASSERT_EQ(radios->getRadios().size(), 3u);
+  for (const auto& radio : radios->getRadios()) {
+    ASSERT_TRUE(radio && radio->button);
+    EXPECT_EQ(sizeOf(radio->button->label), stock) << "radio " << radio->get_text().value_or("");
+    EXPECT_EQ(radio->box->get_height(), std::floor(16 * pt)) << "radio";
+  }
+
+  auto tabs = vellum::core::cast<kite::addons::ui::KtUITabMenu>(ui->getAsset("tabs"));
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(tabs->_tabs.size(), 1u);
+  auto tab = std::dynamic_pointer_cast<kite::addons::ui::KtUIButton>(tabs->_tabs[0]);
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(sizeOf(tab->label), stock) << "tab label";
+
+  auto stepper =
+      vellum::core::cast<kite::addons::ui::KtUINumericStepper>(ui->getAsset("stepper"));
+  ASSERT_TRUE(stepper && stepper->text_field && stepper->button_plus);
+  EXPECT_EQ(stepper->text_field->get_size(), stock) << "stepper digits";
+  EXPECT_EQ(stepper->text_field->get_width(), std::floor(25 * pt)) << "stepper field";
+  EXPECT_GE(stepper->button_plus->get_height(), stepper->text_field->get_height())
+      << "the buttons are as high as the field";
+  // The stock 12-pixel plus mark.
+  ASSERT_TRUE(stepper->button_plus->get_spriteLabel());
+  EXPECT_EQ(stepper->button_plus->get_spriteLabel()->get_height(), std::floor(12 * pt));
+
+  // A tooltip built in code with no font, as the shop's and the save menu's are, on a screen
+  // whose layout takes the unit.
+  auto screen = make<VEXILState>();
+  screen->_xml_id = "ui/popup_checkboxes";
+  kite::KtG::switchState(screen);
+  frame(17);
+  auto tips = screen->get_tooltips();
+  auto anchor = screen->_ui ? screen->_ui->getAsset("choice_0", true) : nullptr;
+  ASSERT_TRUE(tips && anchor);
+  auto choice = vellum::core::cast<kite::addons::ui::KtUICheckBox>(anchor);
+  ASSERT_TRUE(choice && choice->button);
+  EXPECT_EQ(sizeOf(choice->button->label), stock) << "the check-box dialog's choices";
+  auto data = make<kite::addons::ui::TooltipData>();
+  data->title = "Save";
+  data->body = "Keeps the game as it stands.";
+  tips->add(anchor, data);
+  tips->show(tips->findThing(anchor));
+  ASSERT_TRUE(tips->tooltip);
+  EXPECT_EQ(tips->tooltip->_titleText->get_size(), stock) << "tooltip title";
+  EXPECT_EQ(tips->tooltip->_bodyText->get_size(), stock) << "tooltip body";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest,

@@ -39,20 +39,26 @@ class LayoutUnitsTest : public testing::SampleScreenFixture,
     height = GetParam().height;
     SampleScreenFixture::SetUp();
   }
+  // A layout of these elements that takes the shared unit.
+  static vellum::core::Ref<kite::addons::ui::KtUI> loadInUnits(const std::string& elements,
+                                                              const std::string& file) {
+    auto ui = make<kite::addons::ui::KtUI>(XmlElement(), nullptr);
+    ui->load(XmlElement::parse("<layout><include name='ui/units'/>" + elements + "</layout>", file)
+                 .firstElement());
+    return ui;
+  }
 };
 
 TEST_P(LayoutUnitsTest, OnePointIsTheHeightOverSixHundredAndTheDesignCentres) {
   ASSERT_EQ(kite::KtG::width, width);
   ASSERT_EQ(kite::KtG::height, height);
-  const std::string text =
-      "<layout><include name='ui/units'/>"
+  auto ui = loadInUnits(
       "<sprite name='back' center_x='true' y='190pt' width='360pt' height='220pt' color='0xFF000000'/>"
       "<sprite name='side' center_x='true' x='-180pt' y='20pt' width='100pt' height='10pt' color='0xFF000000'/>"
       "<sprite name='inner' x='back.x+20pt' y='back.bottom-30pt' width='40pt' height='4pt' color='0xFF000000'/>"
       "<sprite name='band' width='100%' height='2' color='0xFF000000'/>"
-      "<text name='title' center_x='true' width='320pt' size='16pt' text='x'/></layout>";
-  auto ui = make<kite::addons::ui::KtUI>(XmlElement(), nullptr);
-  ui->load(XmlElement::parse(text, "units.xml").firstElement());
+      "<text name='title' center_x='true' width='320pt' size='16pt' text='x'/>",
+      "units.xml");
   const double pt = height / 600.0;
   EXPECT_EQ(ui->_pointX, pt);
   EXPECT_EQ(ui->_pointY, pt);
@@ -92,16 +98,14 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
     auto text = vellum::core::cast<kite::text::KtText>(sprite);
     return text ? text->get_size() : -1;
   };
-  const std::string text =
-      "<layout><include name='ui/units'/>"
+  auto ui = loadInUnits(
       "<checkbox name='check' x='10pt' y='10pt' label='Choice'/>"
       "<radio_group name='radios' x='10pt' y='40pt' y_space='24pt'>"
       "<radio name='a' label='First'/><radio name='b' label='Second'/></radio_group>"
       "<tab_menu name='tabs' x='200pt' y='10pt' width='300pt' height='200pt' back_type='region'>"
       "<tab name='one' label='Act I' width='100pt' height='48pt'/></tab_menu>"
-      "<numeric_stepper name='stepper' x='10pt' y='300pt' value='1' min='0' max='3'/></layout>";
-  auto ui = make<kite::addons::ui::KtUI>(XmlElement(), nullptr);
-  ui->load(XmlElement::parse(text, "choices.xml").firstElement());
+      "<numeric_stepper name='stepper' x='10pt' y='300pt' value='1' min='0' max='3'/>",
+      "choices.xml");
 
   auto check = vellum::core::cast<kite::addons::ui::KtUICheckBox>(ui->getAsset("check"));
   ASSERT_TRUE(check && check->button);

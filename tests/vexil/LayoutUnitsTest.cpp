@@ -17,7 +17,9 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/text/KtText.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/ui/Popup_Radios.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ScreenFixture.h"
 
@@ -165,6 +167,20 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   ASSERT_TRUE(tips->tooltip);
   EXPECT_EQ(tips->tooltip->_titleText->get_size(), stock) << "tooltip title";
   EXPECT_EQ(tips->tooltip->_bodyText->get_size(), stock) << "tooltip body";
+
+  // The one-choice dialog fills its group with more choices than its layout writes.
+  const Popup_Confirmation::Button ok{"okay", "affirm"}, no{"cancel", "cancel"};
+  auto dialog = make<Popup_Radios>("Difficulty", "Pick one.", std::nullopt, ok, no,
+                                   Popup_Radios::Texts{"easy", "normal", "hard"},
+                                   Popup_Radios::Texts{"Easy", "Normal", "Hard"}, "normal");
+  screen->openSubState(dialog);
+  for (int i = 0; i < 12; ++i) frame(17);
+  ASSERT_TRUE(dialog->radios);
+  ASSERT_EQ(dialog->radios->getRadios().size(), 3u);
+  for (const auto& radio : dialog->radios->getRadios()) {
+    ASSERT_TRUE(radio && radio->button);
+    EXPECT_EQ(sizeOf(radio->button->label), stock) << "the dialog's " << radio->get_text().value_or("");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest,

@@ -401,4 +401,36 @@ TEST(ScreenFit, TheHeroButtonsTextsAndTheShopRowsTooltipScaleWithTheWindow) {
   }
 }
 
+// The language chooser's tooltip (a volunteer translation's note, built in code), reached by
+// resting the pointer on the French radio, stands inside the dialog at every size, as at
+// 800x600: the dialog measured with it is the dialog measured without it.
+TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
+  std::vector<std::future<gameDriveRun::DriveRun>> runs;
+  for (const WindowSize& size : SIZES)
+    runs.push_back(std::async(std::launch::async, [size] {
+      return gameDriveRun::drive(
+          "--until State_LoadGame --frames 30 --fit --texts --hover radios:1 --frames 60 --fit "
+          "--texts -- -nosplash -window " + size.name());
+    }));
+  for (size_t s = 0; s < std::size(SIZES); ++s) {
+    SCOPED_TRACE(SIZES[s].name());
+    const gameDriveRun::DriveRun run = runs[s].get();
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::vector<Report> reports = reportsOf(run.out);
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    std::optional<Box> bare, tip;
+    for (const Layer& l : reports[0].layers)
+      if (l.name == "Popup_Localization") bare = l.content;
+    for (const Layer& l : reports[1].layers)
+      if (l.name == "Popup_Localization") tip = l.content;
+    ASSERT_TRUE(bare && tip) << run.out;
+    EXPECT_NEAR(tip->x, bare->x, 1);
+    EXPECT_NEAR(tip->y, bare->y, 1);
+    EXPECT_NEAR(tip->w, bare->w, 1);
+    EXPECT_NEAR(tip->h, bare->h, 1);
+    EXPECT_NE(run.out.find("Traduction b"), std::string::npos) << "the tooltip shows";
+  }
+}
+
 }  // namespace

@@ -317,3 +317,120 @@ TEST(ScreenFit, TheTextsAreReportedWhereTheWindowShowsTheirLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Small texts of two screens on the road scale with the window's height as at 800x600: the
+// battle's hero buttons (their level and their key letter), and the tooltip a player reads
+// with the pointer resting on the town shop's first row (the row's item, built in code with no
+// font of its own), drawn beside its row inside the shop's panel. The shop is measured with the
+// tooltip and without it: the tooltip's box, as drawn, takes no room outside the panel.
+struct SmallTexts {
+  gameDriveRun::DriveRun run;
+  std::vector<Report> reports;
+};
+
+SmallTexts driveSmallTexts(const WindowSize& size) {
+  std::string steps;
+  for (const Stop& stop : ROAD) {
+    steps += std::string(" ") + stop.steps;
+    if (std::string(stop.name) == "battle") steps += " --texts";
+    if (std::string(stop.name) == "shop") break;
+  }
+  steps += " --fit --texts --hover shop/merch1/backing --frames 60 --fit --texts";
+  SmallTexts r{gameDriveRun::drive(steps + " -- -nosplash -window " + size.name()), {}};
+  r.reports = reportsOf(r.run.out);
+  return r;
+}
+
+// The height of the first text line of the screen or dialog `layer` whose id starts so and
+// whose text starts so, but not of the id `not`; -1 for none.
+int textHeight(const std::string& out, const std::string& layer, const std::string& idStart,
+               const std::string& textStart, const std::string& notId = std::string()) {
+  static const std::regex line(R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) .* "(.*)"$)re");
+  std::istringstream in(out);
+  std::string where;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("texts ", 0) == 0) where = l.substr(6);
+    std::smatch m;
+    if (where != layer || !std::regex_match(l, m, line)) continue;
+    const std::string id = m[1], text = m[6];
+    if (id.rfind(idStart, 0) == 0 && text.rfind(textStart, 0) == 0 && id != notId)
+      return std::stoi(m[5]);
+  }
+  return -1;
+}
+
+TEST(ScreenFit, TheHeroButtonsTextsAndTheShopRowsTooltipScaleWithTheWindow) {
+  std::vector<std::future<SmallTexts>> runs;
+  for (const WindowSize& size : SIZES)
+    runs.push_back(std::async(std::launch::async, driveSmallTexts, size));
+  for (size_t s = 0; s < std::size(SIZES); ++s) {
+    const WindowSize& size = SIZES[s];
+    const SmallTexts r = runs[s].get();
+    SCOPED_TRACE(size.name());
+    ASSERT_TRUE(WIFEXITED(r.run.status));
+    ASSERT_EQ(WEXITSTATUS(r.run.status), 0) << r.run.out << r.run.err;
+    const double k = size.h / 600.0;
+
+    // 12 rows of letters at 600 rows, scaled; two rows of rounding.
+    const int level = textHeight(r.run.out, "State_Battle", "char_0/label", "LV");
+    const int key = textHeight(r.run.out, "State_Battle", "char_0/label", "Z");
+    ASSERT_GT(level, 0) << r.run.out;
+    ASSERT_GT(key, 0) << r.run.out;
+    EXPECT_GE(level, std::floor(12 * k) - 2) << "the hero button's level";
+    EXPECT_GE(key, std::floor(12 * k) - 2) << "the hero button's key";
+
+    ASSERT_EQ(r.reports.size(), 2u) << r.run.out;
+    ASSERT_FALSE(r.reports[0].layers.empty());
+    ASSERT_FALSE(r.reports[1].layers.empty());
+    const Layer &bare = r.reports[0].layers[0], &tip = r.reports[1].layers[0];
+    ASSERT_EQ(tip.name, "State_Town");
+    ASSERT_TRUE(bare.content && tip.content) << r.run.out;
+    // At 800x600 the box's edge stands 2 pixels left of the panel's: so much, scaled, and a
+    // pixel of rounding.
+    EXPECT_GE(tip.content->x, bare.content->x - 2 * k - 1) << "the tooltip reaches past the panel";
+    EXPECT_NEAR(tip.content->x + tip.content->w, bare.content->x + bare.content->w, 1);
+    EXPECT_NEAR(tip.content->y, bare.content->y, 1);
+    EXPECT_NEAR(tip.content->h, bare.content->h, 1);
+    // The tooltip's title is the row's item name, a text apart from the row's own; 10 rows of
+    // letters at 600 rows, scaled.
+    const int title = textHeight(r.run.out, "State_Town", "", "Rusted Sword", "item_text");
+    ASSERT_GT(title, 0) << r.run.out;
+    EXPECT_GE(title, std::floor(10 * k) - 1) << "the tooltip's title";
+  }
+}
+
+// The language chooser's tooltip (a volunteer translation's note, built in code), reached by
+// resting the pointer on the French radio, stands inside the dialog at every size, as at
+// 800x600: the dialog measured with it is the dialog measured without it.
+TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
+  std::vector<std::future<gameDriveRun::DriveRun>> runs;
+  for (const WindowSize& size : SIZES)
+    runs.push_back(std::async(std::launch::async, [size] {
+      return gameDriveRun::drive(
+          "--until State_LoadGame --frames 30 --fit --texts --hover radios:1 --frames 60 --fit "
+          "--texts -- -nosplash -window " + size.name());
+    }));
+  for (size_t s = 0; s < std::size(SIZES); ++s) {
+    SCOPED_TRACE(SIZES[s].name());
+    const gameDriveRun::DriveRun run = runs[s].get();
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::vector<Report> reports = reportsOf(run.out);
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    std::optional<Box> bare, tip;
+    for (const Layer& l : reports[0].layers)
+      if (l.name == "Popup_Localization") bare = l.content;
+    for (const Layer& l : reports[1].layers)
+      if (l.name == "Popup_Localization") tip = l.content;
+    ASSERT_TRUE(bare && tip) << run.out;
+    EXPECT_NEAR(tip->x, bare->x, 1);
+    EXPECT_NEAR(tip->y, bare->y, 1);
+    EXPECT_NEAR(tip->w, bare->w, 1);
+    EXPECT_NEAR(tip->h, bare->h, 1);
+    EXPECT_NE(run.out.find("Traduction b"), std::string::npos) << "the tooltip shows";
+  }
+}
+
+}  // namespace

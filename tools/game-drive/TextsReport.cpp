@@ -70,8 +70,10 @@ struct Drawn {
   // The zoom of the camera that draws it, and the part of the game that camera shows.
   double zoom = 1;
   Box view;
-  // A widget of the UI layer (not a picture of the game's world, nor the pointer).
+  // A widget of the UI layer (not a picture of the game's world, nor the pointer), or a part
+  // of a tooltip's box.
   bool widget = false;
+  bool tooltip = false;
 };
 
 // The object's box where the camera that draws it shows it in the game.
@@ -198,7 +200,10 @@ class Walk {
     }
     d.framedBy = _framedBy;
     d.frame = _frame;
-    d.widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get()) != nullptr;
+    // A tooltip's plate is what it shows, not only its texts.
+    d.widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get()) != nullptr ||
+               dynamic_cast<const kite::addons::ui::KtUITooltip*>(_framedBy) != nullptr;
+    d.tooltip = dynamic_cast<const kite::addons::ui::KtUITooltip*>(_framedBy) != nullptr;
     drawn.push_back(d);
     if (button) _card = drawn.size() - 1;
     if (button && button->get_spriteLabel() && button->get_spriteLabel()->visible &&
@@ -524,7 +529,7 @@ std::vector<std::string> fitReport() {
     // placed by those; the world's own widgets stand where the world puts them.
     bool still = false;
     for (const Drawn& d : walk.drawn)
-      if (d.layer == layer && d.widget && d.sprite->scrollFactor &&
+      if (d.layer == layer && d.widget && !d.tooltip && d.sprite->scrollFactor &&
           d.sprite->scrollFactor->x == 0 && d.sprite->scrollFactor->y == 0)
         still = true;
     bool any = false;

@@ -35,7 +35,8 @@ namespace gameDrive {
 std::vector<std::string> shownTexts();
 
 // For the screen and then each open dialog, how its widgets (of the UI layer: not the game's
-// world, nor the pointer) stand in the window, placed as for the texts above:
+// world, nor the pointer; a tooltip by its whole box, plate and arrow as drawn, not its texts
+// alone) stand in the window, placed as for the texts above:
 // `fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>` (or `content=none`), the
 // box its widgets take inside the window but those that span its width or its height, or
 // those of the view of the camera that draws them (backgrounds, bands) and, on a screen that

@@ -56,7 +56,8 @@
 //                   (see TextsReport.h)
 //   --fit           prints for the screen and each open dialog where its widgets stand in the
 //                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
-//                   (content=none when nothing but backgrounds shows; a tutorial adds
+//                   (content=none when nothing but backgrounds shows; a tooltip counts by its
+//                   box as drawn, plate and arrow, not its texts alone; a tutorial adds
 //                   " on=<x>,<y>", the point of its screen it stands on), then
 //                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
 //                   window (see TextsReport.h)

@@ -119,7 +119,8 @@ void UI_BattleCharacterMenu::setupCharButtons() {
     auto hotKey = vellum::core::cast<KtUIText>(templ->clone());
     auto level = vellum::core::cast<KtUIText>(templ->clone());
     const double w = button->get_width();
-    const double h = std::max(std::trunc(button->get_height() * 0.19), 16.0);
+    // At least 16 rows of the 800x600 design: a shorter line shrinks the letters to fit it.
+    const double h = std::max(std::trunc(button->get_height() * 0.19), std::trunc(UU::pt600(16)));
     hotKey->resize(hotKey->get_width(), h);
     level->set_autoSize(false);
     level->resize(w, h);

@@ -244,7 +244,9 @@ void Popup_Localization::refresh() {
         style->titleWidth = std::trunc(UU::pt600(200));
         style->bodyWidth = std::trunc(UU::pt600(200));
         data->style = style;
-        data->anchor = make<kite::addons::ui::Anchor>(0, 0, "left", "center", "right", "center");
+        // Right of its radio, over the dialog: on the left it stood outside the dialog on a
+        // wide window, and turned right only where the window's edge made it flip.
+        data->anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
         const bool showing = tooltips->doesCurrentTooltipBelongTo(radio);
         tooltips->add(radio, data);
         if (showing) {

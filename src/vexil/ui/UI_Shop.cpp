@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIState.h"
@@ -449,10 +450,13 @@ void UI_Shop::refreshMerchandises(int32_t scroll) {
       row->unselect();
       auto target = row->getAsset("backing", true);
       if (!target) continue;
-      int32_t w = static_cast<int32_t>(std::trunc(target->x - 25));
-      if (w <= 134) {
+      // The room left of the row in the 800pt design, in the window's unit: the design stands
+      // centred, so its side margins are no room of the tooltip's.
+      const double margin = (kite::KtG::width - UU::pt600(800)) / 2;
+      int32_t w = static_cast<int32_t>(std::trunc(target->x - margin - UU::pt600(25)));
+      if (w <= std::trunc(UU::pt600(134))) {
         if (auto smaller = row->getAsset("backing_smaller", true)) target = smaller;
-        w = 135;
+        w = static_cast<int32_t>(std::trunc(UU::pt600(135)));
       }
       if (tips) {
         auto data = make<kite::addons::ui::TooltipData>();

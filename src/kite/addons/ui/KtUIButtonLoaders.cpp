@@ -27,6 +27,7 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/display/BitmapData.h"
 
 namespace kite::addons::ui {
 
@@ -142,6 +143,24 @@ bool isNoneGraphic(const KtUICheckBox::Graphic& graphic) {
   return !std::get<Ref<KtSprite>>(graphic);
 }
 
+void scaleStockLabel(const KtUI& ui, const Ref<kite::text::KtText>& label) {
+  if (label && ui._pointY != 1)
+    label->set_size(Num::toInt(std::floor(label->get_size() * ui._pointY), 0));
+}
+
+KtUICheckBox::Graphic stockGraphic(const KtUI& ui, const char* image) {
+  if (ui._pointY == 1) return KtUICheckBox::Graphic();
+  const Ref<vellum::display::BitmapData> source = U::getBmp(std::string(image));
+  if (!source || source->width() <= 0) return KtUICheckBox::Graphic();
+  const int32_t frames = std::max(1, source->height() / source->width());
+  const double side = std::max(1.0, std::floor(source->width() * ui._pointY));
+  // "raw:": the stock images lie outside the game's picture folder.
+  const std::optional<std::string> key =
+      U::loadScaledImage("raw:" + std::string(image), side, side * frames);
+  if (!key) return KtUICheckBox::Graphic();
+  return kite::system::KtGraphicAsset(*key);
+}
+
 int32_t wholeWidth(KtUI& ui, const XmlElement& element, const std::string& attribute,
                    double defaultValue) {
   return Num::toInt(ui._loadWidth(element, defaultValue, attribute), 0);
@@ -156,6 +175,8 @@ int32_t wholeHeight(KtUI& ui, const XmlElement& element, const std::string& attr
 using detail::controlGraphic;
 using detail::controlLabel;
 using detail::isNoneGraphic;
+using detail::scaleStockLabel;
+using detail::stockGraphic;
 using detail::wholeHeight;
 using detail::wholeWidth;
 
@@ -420,22 +441,19 @@ Ref<KtSprite> KtUI::_loadButton(const XmlElement& element, bool withParams, bool
   if (!labelSprite) {
     if (hasText) {
       formatButtonText(element, button);
-    } else if (parentKind == "tab_menu") {
-      for (auto set : {&IKtUIButton::set_up_color, &IKtUIButton::set_down_color,
-                       &IKtUIButton::set_over_color, &IKtUIButton::set_up_toggle_color,
-                       &IKtUIButton::set_down_toggle_color, &IKtUIButton::set_over_toggle_color})
-        (static_cast<IKtUIButton&>(*button).*set)(0xffffffu);
     } else {
       // A label left at the default size takes it in the layout's unit, as written sizes do.
-      if (labelButton && labelButton->label && _pointY != 1) {
-        const auto& label = labelButton->label;
-        label->set_size(Num::toInt(std::floor(label->get_size() * _pointY), 0));
+      if (labelButton) scaleStockLabel(*this, labelButton->label);
+      if (parentKind == "tab_menu") {
+        for (auto set : {&IKtUIButton::set_up_color, &IKtUIButton::set_down_color,
+                         &IKtUIButton::set_over_color, &IKtUIButton::set_up_toggle_color,
+                         &IKtUIButton::set_down_toggle_color, &IKtUIButton::set_over_toggle_color})
+          (static_cast<IKtUIButton&>(*button).*set)(0xffffffu);
       }
       button->autoCenterLabel();
     }
   } else {
-    if (groupText && _pointY != 1)
-      groupText->set_size(Num::toInt(std::floor(groupText->get_size() * _pointY), 0));
+    scaleStockLabel(*this, groupText);
     button->autoCenterLabel();
     if (!labelText.empty() && hasText) formatButtonText(element, button);
   }
@@ -473,10 +491,15 @@ Ref<KtUICheckBox> KtUI::_loadCheckBox(const XmlElement& element) {
   const std::string label = controlLabel(*this, element);
   const int32_t labelWidth = wholeWidth(*this, element, "label_width", 100);
   const Params params = getParams(element);
-  const KtUICheckBox::Graphic box = controlGraphic(*this, element, "box_src", "box");
-  const KtUICheckBox::Graphic mark = controlGraphic(*this, element, "check_src", "check");
+  KtUICheckBox::Graphic box = controlGraphic(*this, element, "box_src", "box");
+  KtUICheckBox::Graphic mark = controlGraphic(*this, element, "check_src", "check");
+  if (isNoneGraphic(box)) box = stockGraphic(*this, KtUIAssets::IMG_CHECK_BOX);
+  if (isNoneGraphic(mark)) mark = stockGraphic(*this, KtUIAssets::IMG_CHECK_MARK);
   auto check = make<KtUICheckBox>(0, 0, box, mark, label, labelWidth, params);
-  formatButtonText(element, check);
+  if (element.hasElement("text"))
+    formatButtonText(element, check);
+  else if (check->button)
+    scaleStockLabel(*this, check->button->label);
   check->set_textX(wholeWidth(*this, element, "text_x", 0));
   check->set_textY(wholeHeight(*this, element, "text_y", 0));
   check->set_text(label);

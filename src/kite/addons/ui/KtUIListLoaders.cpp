@@ -10,6 +10,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIDropDownHeader.h"
@@ -95,8 +96,12 @@ Ref<KtUIRadioGroup> KtUI::_loadRadioGroup(const XmlElement& element) {
   std::reverse(labels.begin(), labels.end());
   const double ySpace = _loadHeight(element, 25, "y_space");
   const Params params = getParams(element);
-  const KtUICheckBox::Graphic box = controlGraphic(*this, element, "radio_src", "box");
-  const KtUICheckBox::Graphic dot = controlGraphic(*this, element, "dot_src", "dot");
+  KtUICheckBox::Graphic box = controlGraphic(*this, element, "radio_src", "box");
+  KtUICheckBox::Graphic dot = controlGraphic(*this, element, "dot_src", "dot");
+  if (isNoneGraphic(box)) {
+    box = detail::stockGraphic(*this, KtUIAssets::IMG_RADIO);
+    if (isNoneGraphic(dot)) dot = detail::stockGraphic(*this, KtUIAssets::IMG_RADIO_DOT);
+  }
   Ref<kite::math::KtPoint> prevOffset, nextOffset;
   for (const XmlElement& button : element.elements("button")) {
     const std::string name = U::xml_name(button);
@@ -114,11 +119,21 @@ Ref<KtUIRadioGroup> KtUI::_loadRadioGroup(const XmlElement& element) {
   const int32_t textY = wholeHeight(*this, element, "text_y", 0);
   const std::vector<KtUIRadioGroup::Radio> built = group->getRadios();
   bool styled = false;
+  const bool hasText = element.hasElement("text");
   const size_t count = built.size();
   for (size_t k = 0; k < count; ++k) {
     const KtUIRadioGroup::Radio& radio = built[count - 1 - k];
     if (!radio) continue;
-    if (Ref<KtText> text = formatButtonText(element, radio); text && !styled) {
+    // A stock label in the layout's unit becomes the group's look, so the radios the group
+    // makes later (a dialog filling its choices) take its size too.
+    Ref<KtText> text;
+    if (hasText) {
+      text = formatButtonText(element, radio);
+    } else if (_pointY != 1 && radio->button) {
+      text = radio->button->label;
+      detail::scaleStockLabel(*this, text);
+    }
+    if (text && !styled) {
       styled = true;
       group->set_activeStyle(make<CheckStyle>(
           0xFFFFFFu, FontDef::copyFromKtText(text), text->get_alignment(), text->color,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/text/KtText.h"
 #include "vellum/xml/XmlElement.h"
 
 // The few readers more than one of KtUI's source files needs; only those sources include this.
@@ -42,6 +43,11 @@ std::string controlLabel(KtUI& ui, const vellum::xml::XmlElement& element);
 KtUICheckBox::Graphic controlGraphic(KtUI& ui, const vellum::xml::XmlElement& element,
                                      const std::string& attribute, const std::string& child);
 bool isNoneGraphic(const KtUICheckBox::Graphic& graphic);
+// A label that kept the stock size (no "text" child) takes it in the layout's unit.
+void scaleStockLabel(const KtUI& ui, const vellum::core::Ref<kite::text::KtText>& label);
+// A control's stock image (a square, or a column of square frames) in the layout's unit; none
+// at a unit of 1, so the control loads the image itself.
+KtUICheckBox::Graphic stockGraphic(const KtUI& ui, const char* image);
 // A width or height attribute read as a size and cut to a whole number.
 int32_t wholeWidth(KtUI& ui, const vellum::xml::XmlElement& element, const std::string& attribute,
                    double defaultValue);

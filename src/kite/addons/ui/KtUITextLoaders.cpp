@@ -3,17 +3,21 @@
 #include "kite/addons/ui/KtUI.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/ILexicon.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/KtUITypedButton.h"
@@ -21,6 +25,7 @@
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/KtGraphicAsset.h"
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextAlign.h"
 #include "kite/util/KtColor.h"
@@ -308,8 +313,14 @@ KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams
                             : KtUINumericStepper::STACK_HORIZONTAL;
 
   Ref<kite::text::KtText> field;
-  if (element.hasElement("text"))
+  if (element.hasElement("text")) {
     field = std::dynamic_pointer_cast<kite::text::KtText>(loadThing("text", element.element("text")));
+  } else if (_pointY != 1) {
+    // The stock field (25 wide, 8-pixel digits) in the layout's unit; the stock buttons
+    // take its height.
+    field = vellum::core::make<KtUIInputText>(0, 0, std::floor(25 * _pointX), std::nullopt,
+                                              Num::toInt(std::floor(8 * _pointY), 0));
+  }
   Ref<KtUITypedButton> plus, minus;
   if (element.hasElement("plus"))
     plus = std::dynamic_pointer_cast<KtUITypedButton>(loadThing("button", element.element("plus")));
@@ -319,6 +330,19 @@ KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams
 
   auto stepper = vellum::core::make<KtUINumericStepper>(0, 0, step, value, min, max, decimals,
                                                         stack, field, plus, minus, percent);
+  // The stock buttons' marks in the layout's unit too.
+  if (_pointY != 1) {
+    for (auto [given, button, mark] :
+         {std::tuple{plus, stepper->button_plus, KtUIAssets::IMG_PLUS},
+          std::tuple{minus, stepper->button_minus, KtUIAssets::IMG_MINUS}}) {
+      auto stock = std::dynamic_pointer_cast<KtUISpriteButton>(button);
+      if (given || !stock) continue;
+      if (const std::optional<std::string> key = U::loadMonoScaledImage("raw:" + std::string(mark), _pointY)) {
+        stock->set_label(vellum::core::make<kite::KtSprite>(0, 0, kite::system::KtGraphicAsset(*key)));
+        stock->autoCenterLabel();
+      }
+    }
+  }
   if (setParams) stepper->set_params(getParams(element));
   return stepper;
 }

@@ -1,8 +1,11 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 
+#include <cmath>
+
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
@@ -15,6 +18,7 @@
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/math/KtPoint.h"
 #include "kite/util/KtDestroyUtil.h"
+#include "vellum/core/Num.h"
 
 namespace kite::addons::ui {
 
@@ -50,7 +54,18 @@ void KtUITooltipManager::init() {
     ui = sub->_ui;
   }
   if (!ui || _destroyed) return;
-  if (!ui->getDefinition("default:tooltip")) return;
+  if (!ui->getDefinition("default:tooltip")) {
+    // The built-in letters in the layout's unit, as a layout's written sizes are.
+    // Taken from a new built-in look each time, so a second start does not scale it twice.
+    if (ui->_pointY == 1) return;
+    const Ref<TooltipStyle> builtIn = KtUITooltip::styleFix(nullptr, nullptr);
+    for (const Ref<FontDef>& font : {builtIn->titleFormat, builtIn->bodyFormat})
+      if (font->format && font->format->size)
+        font->set_size(vellum::core::Num::toInt(std::floor(*font->format->size * ui->_pointY), 0));
+    defaultStyle->titleFormat = builtIn->titleFormat;
+    defaultStyle->bodyFormat = builtIn->bodyFormat;
+    return;
+  }
   Ref<TooltipData> record = ui->_loadTooltipData(std::nullopt);
   defaultStyle = KtUITooltip::cloneStyle(record->style);
   tooltip->set_style(defaultStyle);

@@ -21,6 +21,7 @@
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/MapPearl.h"
+#include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/items/Item.h"
@@ -118,9 +119,9 @@ TEST_P(State_OverworldWindowTest, ANewGamesMapIsDrawnAtTheWindowsHeight) {
   auto map = cast<State_Overworld>(KtG::get_state());
   ASSERT_NE(map, nullptr) << "the map stays up";
   ASSERT_NE(map->_map, nullptr);
-  // Whole steps of the tile in the original art, never under 1 nor past the window's share.
+  // Whole steps in the original art, never under 1 nor past the height over the art's own.
   EXPECT_GE(map->drawScale, 1);
-  EXPECT_LE(map->drawScale, KtG::height / 600.0);
+  EXPECT_LE(map->drawScale, KtG::height / OmniData::OMNI->GRAPHICS->getHeight("overworld"));
   EXPECT_GT(map->_map->get_width(), 0);
 }
 

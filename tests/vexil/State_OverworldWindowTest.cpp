@@ -4,6 +4,7 @@
 // the bar's right end per size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,17 +12,23 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/data/MapPearl.h"
 #include "vexil/ui/WorldMap.h"
 
 namespace com::corvanta::vexil {
 namespace {
 
 using kite::KtG;
+using vellum::core::cast;
 using vellum::core::make;
 using vellum::core::Ref;
 
@@ -90,6 +97,74 @@ TEST_F(State_OverworldWindowTest, TheBarAndTheMapFitEveryOfferedWindowSize) {
     EXPECT_TRUE(matchesGolden(*corner, "tests/data/overworld_window_" + what + ".png"));
     stop();
     // The next size starts a new game again, not the one this run saved.
+    std::filesystem::remove_all(appData());
+  }
+}
+
+// The sites, their links, the hero and the node's button: their box in the map's pixels.
+vellum::geom::Rectangle playArea(const Ref<State_Overworld>& map) {
+  double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+  auto take = [&](double x, double y, double w, double h) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + w);
+    bottom = std::max(bottom, y + h);
+  };
+  for (const auto& [id, p] : *map->_map->pearls)
+    if (p && p->isVisible) take(p->x, p->y, p->get_width(), p->get_height());
+  take(map->charSprite->x, map->charSprite->y, map->charSprite->get_width(),
+       map->charSprite->get_height());
+  take(map->btn_battle->x, map->btn_battle->y, map->btn_battle->get_width(),
+       map->btn_battle->get_height());
+  return {left, top, right - left, bottom - top};
+}
+
+// In the default pixel art the map grows by whole steps of the height, 2 from 1,080 rows, and
+// its button and sites still answer the pointer where they are drawn.
+TEST_F(State_OverworldWindowTest, ThePlayAreaGrowsWithTheHeightAndAnswersThePointer) {
+  const struct {
+    int32_t w, h;
+    double step;
+  } sizes[] = {{800, 600, 1}, {1024, 768, 1}, {1280, 720, 1}, {1366, 768, 1}, {1920, 1080, 2}};
+  vellum::geom::Rectangle base;
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h);
+    SCOPED_TRACE(what);
+    auto map = mapAt(size.w, size.h);
+    ASSERT_TRUE(map->_map && map->charSprite && map->btn_battle && map->curr_pearl);
+    EXPECT_DOUBLE_EQ(map->drawScale, size.step);
+    const auto area = playArea(map);
+    if (size.h == 600) base = area;
+    EXPECT_NEAR(area.width, base.width * size.step, 1);
+    EXPECT_NEAR(area.height, base.height * size.step, 1);
+    EXPECT_NEAR(area.x, base.x * size.step, 1);
+    EXPECT_NEAR(area.y, base.y * size.step, 1);
+    auto label = cast<kite::addons::ui::KtUIButton>(map->btn_battle)->getLabel();
+    EXPECT_EQ(label->get_size(), 8 * size.step) << "the button's label grows with it";
+
+    // The node's button opens the site's preview, clicked where the camera shows it.
+    const auto& cam = KtG::camera;
+    auto onScreen = [&](const Ref<kite::KtSprite>& s) {
+      return std::pair{s->x + s->get_width() / 2 - cam->scroll->x,
+                       s->y + s->get_height() / 2 - cam->scroll->y};
+    };
+    auto [bx, by] = onScreen(map->btn_battle);
+    clickAtWith(bx, by, [this] { step(); });
+    for (int i = 0; i < 30 && !map->subState; ++i) step();
+    auto preview = cast<Popup_MapPreview>(map->subState);
+    ASSERT_NE(preview, nullptr) << "DEFEND at " << bx << "," << by;
+    map->closeSubState();
+    for (int i = 0; i < 30; ++i) step();
+
+    // Another site, clicked on its sphere: the hero walks there and stands on it.
+    auto town = map->_map->pearls->at(2);
+    auto [tx, ty] = onScreen(town);
+    clickAtWith(tx, ty, [this] { step(); });
+    for (int i = 0; i < 600 && (map->moveCounter != -1 || map->curr_pearl != town); ++i) step();
+    EXPECT_EQ(map->curr_pearl, town) << "the town at " << tx << "," << ty;
+    EXPECT_NEAR(map->charSprite->x, town->mapCoords->x * size.step, 1);
+    EXPECT_NEAR(map->charSprite->y, town->mapCoords->y * size.step, 1);
+    stop();
     std::filesystem::remove_all(appData());
   }
 }

@@ -123,6 +123,30 @@ TEST_F(UUArtScaleTest, CalcScale) {
         << c.hd << c.assetIsHD << " " << c.target << " " << c.scale << " " << c.style;
 }
 
+// A factor asked in the layout's unit follows the window's height at the design's whole steps;
+// one asked outside it (a field's, in whole pixels of its own) is never drawn smaller.
+TEST_F(UUArtScaleTest, WholeFactorsOfTheDesignTimesTheScreensUnit) {
+  struct Case {
+    int32_t height;
+    double factor, drawn;
+  };
+  const Case cases[] = {
+      {600, 1, 1},     {600, 1.9, 1},   {600, 2.5, 2},  {600, 0.3, 1},
+      {720, 1.2, 1.2}, {720, 2.4, 2.4}, {720, 2, 2},    {720, 1, 1.2},
+      {1080, 1.8, 1.8}, {1080, 3.6, 3.6}, {1080, 2.7, 2}, {1080, 2, 2},
+      {1200, 2, 2},    {480, 1.5, 1},
+  };
+  for (const Case& c : cases) {
+    kite::KtG::height = c.height;
+    EXPECT_DOUBLE_EQ(SquareScale::wholeFactor(c.factor), c.drawn) << c.height << " " << c.factor;
+  }
+  kite::KtG::height = 1080;
+  EXPECT_DOUBLE_EQ(SquareScale::calcScale(false, false, 86.4, -1, "", 48), 1.8)
+      << "a target in the unit";
+  hd();
+  EXPECT_DOUBLE_EQ(SquareScale::calcScale(true, false, 86.4, -1, "", 48), 1.8) << "HD unrounded";
+}
+
 TEST(UUPow2, LargestPowerOfTwoNotAboveInSixtyFourBits) {
   const std::pair<int64_t, int64_t> cases[] = {
       {-5, 1}, {0, 1}, {1, 1}, {5, 4}, {8, 8}, {1023, 512}, {int64_t(1) << 30, int64_t(1) << 30},

@@ -337,7 +337,7 @@ Ref<EntityGraphics> Factory_Enemy::_processIconStuff(const Ref<EntityGraphics>& 
     }
     if (!hd && graphics->scaleY < 1) graphics->scaleX = graphics->scaleY = 1;
   }
-  if (!hd) graphics->scaleX = graphics->scaleY = std::trunc(graphics->scaleY);
+  if (!hd) graphics->scaleX = graphics->scaleY = SquareScale::wholeFactor(graphics->scaleY);
   return graphics;
 }
 

@@ -25,6 +25,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/data/StatBucket.h"
 #include "vexil/enums/Operator.h"
 #include "vexil/enums/SpecialAbilityType.h"
@@ -604,7 +605,7 @@ Ref<kite::addons::ui::KtUISprite> GameTexts::getStatIcon(const std::string& stat
   } else {
     double ratio = size / statHeight;
     if (!(ratio >= 1)) ratio = 1;
-    if (auto key = U::loadMonoScaledImage(normal, Conventions::toInt(ratio)))
+    if (auto key = U::loadMonoScaledImage(normal, SquareScale::wholeFactor(ratio)))
       sprite->loadGraphic(*key);
   }
   return sprite;

@@ -1,5 +1,6 @@
 #include "vexil/data/SquareScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vellum/core/Error.h"
@@ -7,6 +8,7 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -96,11 +98,17 @@ double SquareScale::calcScale(bool hd, bool assetIsHD, double targetHeight, doub
   if (!hasTarget && !hasScale) return 1;
   double s = hasTarget ? targetHeight / baseHeight : 1;
   if (hasScale) s *= scale;
-  if (!hd) {
-    int32_t whole = Conventions::toInt(std::floor(s));
-    return whole < 1 ? 1 : whole;
-  }
-  return s;
+  return hd ? s : wholeFactor(s);
+}
+
+double SquareScale::wholeFactor(double factor) {
+  const int32_t floored = Conventions::toInt(std::floor(factor));
+  const double whole = floored < 1 ? 1 : floored;
+  const double unit = UU::pt600(1);
+  if (!(unit > 1) || !std::isfinite(unit) || !std::isfinite(factor)) return whole;
+  // A hair over: 1.8 over a unit of 1.8 is one step, not 0.999... of one.
+  const double steps = std::floor(factor / unit + 1e-9);
+  return std::max(whole, std::max(1.0, steps) * unit);
 }
 
 }  // namespace com::corvanta::vexil

@@ -24,9 +24,13 @@ class SquareScale {
   // size is at least 0.8 of the way to the next whole one; a size under one square one pixel
   // short a tile is kept (cut to whole tiles), not snapped to nothing.
   static int32_t processSquareSize(double size);
+  // The factor the original art is drawn with for a wanted factor: a whole number of at least
+  // 1, or, when larger, a whole factor of the 600-row design times the screen's unit (1pt, the
+  // game's height over 600). Sizes a screen lays out in that unit thus keep their 800x600
+  // picture and grow with the window's height; a factor asked outside it never shrinks.
+  static double wholeFactor(double factor);
   // The factor a graphic of `baseHeight` is drawn with for a target height or scale (each
-  // present only when above 0) or the height of an art-style name; whole numbers of at least
-  // 1 unless `hd`.
+  // present only when above 0) or the height of an art-style name; `wholeFactor`s unless `hd`.
   static double calcScale(bool hd, bool assetIsHD, double targetHeight = -1, double scale = -1,
                           const std::string& styleName = std::string(), double baseHeight = 1);
 };

@@ -10,6 +10,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/enums/Stat.h"
 #include "vexil/items/InventoryEntry.h"
@@ -175,9 +176,9 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> ItemIndex::getIcon(
   double shown = *size;
   double scale = shown / h;
   if (!hd) {
-    // The original art is only enlarged by whole factors, never shown below its own height.
-    int32_t factor = Conventions::floorInt(shown / h);
-    scale = factor == 0 ? 1 : factor;
+    // The original art is only enlarged by whole factors (of the screen's design where it is
+    // laid out in the screen's unit), never shown below its own height.
+    scale = SquareScale::wholeFactor(shown / h);
     shown = h * scale;
   }
   int32_t tile = Conventions::toInt(h);

@@ -38,6 +38,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/effects/StatusIcons.h"
@@ -576,7 +577,7 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
     int32_t lowest = 9999999, highest = 0;
     if (boss) {
       // A whole scale in the original style, at least 1: the loader refuses 0.
-      if (!styleHD) scale = std::max(1.0, std::trunc(scale));
+      if (!styleHD) scale = SquareScale::wholeFactor(scale);
       auto sprite = make<KtUISprite>(0.0, 0.0);
       const std::string path =
           U::gfx(std::string(styleHD ? "_hd/" : "_orig/") + "enemies/unknown/icon");

@@ -36,6 +36,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/text/KtTextAlign.h"
 #include "kite/util/KtTimer.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
@@ -419,6 +420,10 @@ void State_Overworld::setup0() {
   btn_battle = _ui->getAsset("btn_battle");
   for (const auto& btn : {btn_battle, btn_town}) {
     if (!btn) continue;
+    // The label grows with its button, as the map's art does, before the resize centres it.
+    if (auto button = cast<KtUIButton>(btn))
+      if (auto label = button->getLabel())
+        label->set_size(std::max(1, vellum::core::Num::toInt(label->get_size() * drawScale)));
     if (auto* r = dynamic_cast<kite::addons::ui::IResizable*>(btn.get()))
       r->resize(r->get_width() * drawScale, r->get_height() * drawScale);
     btn->set_visible(false);

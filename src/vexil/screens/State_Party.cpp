@@ -26,6 +26,7 @@
 #include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/data/ScenarioReward.h"
 #include "vexil/enums/ItemClasses.h"
@@ -1095,14 +1096,19 @@ void State_Party::updateIcon(const Ref<Character>& c) {
   auto portrait = factory->getIcon(c, nullptr, false, true, false, -1, f);
   if (!portrait) return;
   double extra = 0;
-  if (!spriteModeHD() && f < 2) {
+  // The small original art shows doubled, decided at the 600-row design and shown at the
+  // screen's unit: twice the design's whole factor, over the factor the art was drawn with.
+  const double unit = std::max(1.0, UU::pt600(1));
+  if (!spriteModeHD() && f < 2 * unit) {
+    const double k =
+        2 * unit * std::max(1.0, std::floor(f / unit + 1e-9)) / SquareScale::wholeFactor(f);
     auto pixels = portrait->updateFramePixels();
     const auto bounds = UU::transparentBounds(pixels);
-    if (spotH * 1.4 > 2 * bounds.height) {
-      portrait->scale->set(2, 2);
+    if (spotH * 1.4 > k * bounds.height) {
+      portrait->scale->set(k, k);
       portrait->updateHitbox();
-      if (2 * bounds.height > spotH) {
-        extra = bounds.y + (2 * bounds.height - spotH);
+      if (k * bounds.height > spotH) {
+        extra = bounds.y * k / 2 + (k * bounds.height - spotH);
         if (extra > spotH * 0.22) extra = std::trunc(spotH * 0.22);
       }
     }
@@ -1287,8 +1293,7 @@ void State_Party::setIcon(const std::string& id, const std::string& stat) {
 "_hd/ui/doodads/stat_" + statIconName(stat), place->get_height());
     } else {
       const int32_t styleH = styleHeight("stat");
-      double factor = styleH > 0 ? std::floor(place->get_height() / styleH) : 1;
-      if (!(factor >= 1)) factor = 1;
+      const double factor = SquareScale::wholeFactor(styleH > 0 ? place->get_height() / styleH : 1);
       key = kite::addons::ui::U::loadMonoScaledImage(
           "_orig/ui/doodads/stat_" + statIconName(stat), factor,
           kite::addons::ui::ScaleOptions{.smooth = false});

@@ -586,8 +586,11 @@ Ref<KtSprite> Popup_Journal::getSpecialImage(const std::string& src) {
   std::vector<std::string> parts = Conventions::split(src, ':');
   if (parts.size() < 2 || parts[1].empty() || !hub()) return nullptr;
   const std::string& type = parts[0];
+  // The pictures of a page are drawn at the screen's unit, as its texts are.
   if (type == "enemy")
-    return hub()->factory_enemy ? Ref<KtSprite>(hub()->factory_enemy->getIcon(parts[1])) : nullptr;
+    return hub()->factory_enemy
+               ? Ref<KtSprite>(hub()->factory_enemy->getIcon(parts[1], UU::pt600(1)))
+               : nullptr;
   if (type != "char" && type != "char_big" && type != "char_head") return nullptr;
   std::vector<std::string> who = Conventions::split(parts[1], '_');
   Ref<PartyData> party = hub()->party_data;
@@ -597,8 +600,14 @@ Ref<KtSprite> Popup_Journal::getSpecialImage(const std::string& src) {
             : nullptr;
   Ref<Factory_Defender> factory = hub()->factory_defender;
   if (!hero || !factory) return nullptr;
-  if (type == "char_head") return factory->getHead(hero, nullptr, -1, UU::pt600(1));
-  return factory->getIcon(hero, nullptr, type == "char_big");
+  if (type == "char_head") {
+    if (auto head = factory->getIconGraphic(hero, nullptr, "head"); head && head->get_skin())
+      return factory->getHead(hero, nullptr, -1, UU::pt600(1));
+    // A class without head art shows its cropped icon, as the menus do, not the engine's
+    // stock picture of a sprite without one.
+    return factory->getIcon(hero, nullptr, false, true, true, -1, UU::pt600(1));
+  }
+  return factory->getIcon(hero, nullptr, type == "char_big", true, false, -1, UU::pt600(1));
 }
 
 Popup_Journal::Text Popup_Journal::fetchText(double x, double y, double w) {

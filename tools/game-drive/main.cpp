@@ -140,6 +140,7 @@
 #include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
+#include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
 #include "vexil/progress/AchievementChecker.h"
@@ -926,15 +927,7 @@ class Driver {
       std::fprintf(stderr, "%s: SDL's game controller layer is not running\n", what.c_str());
       return nullptr;
     }
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "game-drive pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = loom::ui::GameControllers::attachVirtual("game-drive pad");
     if (index < 0 || !(_controller = SDL_JoystickOpen(index))) {
       std::fprintf(stderr, "%s: no virtual controller: %s\n", what.c_str(), SDL_GetError());
       return nullptr;

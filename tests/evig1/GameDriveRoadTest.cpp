@@ -308,12 +308,15 @@ const char* const PAD_A_ON_AN_OPTIONS_PAGE_BUTTON_BY_RETURN = " --key Return";
 const char* const PAD_CHOOSES_THE_GAMEPAD_IN_THE_CONTROLS_DIALOG_BY_CLICKS =
     " --click radio_device:gamepad --frames 10 --click btn_close";
 const char* const PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK = " --click btn_default";
+const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
+const char* const PAD_LEAVES_NO_PARTY_SCREEN_SO_CONTINUE_IS_CLICKED = " --click continue";
 
 // The road by a virtual pad alone, the steps above aside: A takes the language, the pad is
 // chosen in the options (B closes them), the stick walks the title's hand down and back onto
 // Play, A plays a new game, and on the world map A opens the ford's preview, whose A begins
-// the battle and closes its start pages.
-TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattle) {
+// the battle and closes its start pages. After the battle the stick walks the hero up the
+// map to the market, whose preview A opens and begins.
+TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattleAndTheTown) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
       " --pad dpdown --pad dpdown --pad a --until State_Title --frames 60" +
@@ -325,7 +328,12 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattle) {
       PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK +
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60"
       " --pad a --frames 60 --pad a --until State_Battle --frames 60"
-      " --pad a --frames 20 --pad a --frames 20 --battle";
+      " --pad a --frames 20 --pad a --frames 20 --battle" +
+      PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT + " --until State_Party --frames 60" +
+      PAD_LEAVES_NO_PARTY_SCREEN_SO_CONTINUE_IS_CLICKED +
+      " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
+      " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
+      " --pad a --frames 60 --pad a --until State_Town";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
     const DriveRun run = drive(road + " -- -nosplash -window " + size);
@@ -338,9 +346,12 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattle) {
     EXPECT_NE(run.out.find("substate Popup_MapPreview"), std::string::npos)
         << "the map's A opened the preview";
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
-    const std::vector<std::string> screens = {"state State_Title", "state State_SaveMenu",
-                                              "state State_YouGot", "state State_Overworld",
-                                              "state State_Battle"};
+    EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
+        << "the stick walked the hero to the market";
+    const std::vector<std::string> screens = {
+        "state State_Title",  "state State_SaveMenu", "state State_YouGot",
+        "state State_Overworld", "state State_Battle", "state State_Party",
+        "state State_YouGot", "state State_Overworld", "state State_Town"};
     std::vector<std::string> states;
     for (const auto& l : marks(run.out))
       if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);

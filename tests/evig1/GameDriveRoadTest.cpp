@@ -309,14 +309,15 @@ const char* const PAD_CHOOSES_THE_GAMEPAD_IN_THE_CONTROLS_DIALOG_BY_CLICKS =
     " --click radio_device:gamepad --frames 10 --click btn_close";
 const char* const PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK = " --click btn_default";
 const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
-const char* const PAD_LEAVES_NO_PARTY_SCREEN_SO_CONTINUE_IS_CLICKED = " --click continue";
 
 // The road by a virtual pad alone, the steps above aside: A takes the language, the pad is
 // chosen in the options (B closes them), the stick walks the title's hand down and back onto
 // Play, A plays a new game, and on the world map A opens the ford's preview, whose A begins
-// the battle and closes its start pages. After the battle the stick walks the hero up the
-// map to the market, whose preview A opens and begins.
-TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattleAndTheTown) {
+// the battle and closes its start pages. After the battle the party screen's hand goes up to
+// Continue, the stick walks the hero up the map to the market, whose preview A opens and
+// begins; in the market A opens the armorer's shop, B leaves it, and A on Leave goes back to
+// the map.
+TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
       " --pad dpdown --pad dpdown --pad a --until State_Title --frames 60" +
@@ -329,11 +330,15 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattleAndTheTown) 
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60"
       " --pad a --frames 60 --pad a --until State_Battle --frames 60"
       " --pad a --frames 20 --pad a --frames 20 --battle" +
-      PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT + " --until State_Party --frames 60" +
-      PAD_LEAVES_NO_PARTY_SCREEN_SO_CONTINUE_IS_CLICKED +
+      PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT +
+      " --until State_Party --frames 60 --pad dpup --pad a"
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
-      " --pad a --frames 60 --pad a --until State_Town";
+      " --pad a --frames 60 --pad a --until State_Town --frames 30"
+      " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
+      " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
+      " --texts --pad b --frames 60 --pad dpleft --pad dpright --pad dpright --pad dpright"
+      " --pad dpright --pad dpright --pad a --until State_Overworld";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
     const DriveRun run = drive(road + " -- -nosplash -window " + size);
@@ -348,10 +353,12 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheBattleAndTheTown) 
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";
+    EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
     const std::vector<std::string> screens = {
         "state State_Title",  "state State_SaveMenu", "state State_YouGot",
         "state State_Overworld", "state State_Battle", "state State_Party",
-        "state State_YouGot", "state State_Overworld", "state State_Town"};
+        "state State_YouGot", "state State_Overworld", "state State_Town",
+        "state State_Overworld"};
     std::vector<std::string> states;
     for (const auto& l : marks(run.out))
       if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);

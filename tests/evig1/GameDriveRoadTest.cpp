@@ -303,6 +303,89 @@ TEST(GameDriveRoad, KeysGoByTheEnginesNamesAndBySDLs) {
   EXPECT_NE(wrong.err.find("--key: no key is named \"NOKEY\""), std::string::npos) << wrong.err;
 }
 
+// Steps a pad cannot take today, each taken by the mouse or a key where the pad's would be.
+const char* const PAD_A_ON_AN_OPTIONS_PAGE_BUTTON_BY_RETURN = " --key Return";
+const char* const PAD_CHOOSES_THE_GAMEPAD_IN_THE_CONTROLS_DIALOG_BY_CLICKS =
+    " --click radio_device:gamepad --frames 10 --click btn_close";
+const char* const PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK = " --click btn_default";
+const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
+
+// The road by a virtual pad alone, the steps above aside: A takes the language, the pad is
+// chosen in the options (B closes them), the stick walks the title's hand down and back onto
+// Play, A plays a new game, and on the world map A opens the ford's preview, whose A begins
+// the battle and closes its start pages. After the battle the party screen's hand goes up to
+// Continue, the stick walks the hero up the map to the market, whose preview A opens and
+// begins; in the market A opens the armorer's shop, B leaves it, and A on Leave goes back to
+// the map.
+TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
+  const std::string road =
+      std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
+      " --pad dpdown --pad dpdown --pad a --until State_Title --frames 60" +
+      " --pad dpdown --pad dpdown --pad dpdown" + PAD_A_ON_AN_OPTIONS_PAGE_BUTTON_BY_RETURN +
+      " --frames 60" + PAD_CHOOSES_THE_GAMEPAD_IN_THE_CONTROLS_DIALOG_BY_CLICKS +
+      " --frames 30 --pad b --frames 30 --report"
+      " --stick 0,1 --frames 3 --stick 0,0 --frames 3 --stick 0,-1 --frames 3 --stick 0,0"
+      " --frames 3 --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad dpdown" +
+      PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK +
+      " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60"
+      " --pad a --frames 60 --pad a --until State_Battle --frames 60"
+      " --pad a --frames 20 --pad a --frames 20 --battle" +
+      PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT +
+      " --until State_Party --frames 60 --pad dpup --pad a"
+      " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
+      " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
+      " --pad a --frames 60 --pad a --until State_Town --frames 30"
+      " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
+      " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
+      " --texts --pad b --frames 60 --pad dpleft --pad dpright --pad dpright --pad dpright"
+      " --pad dpright --pad dpright --pad a --until State_Overworld";
+  for (const char* size : {"1280x720", "1920x1080"}) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("substate Popup_Localization"), std::string::npos);
+    EXPECT_NE(run.out.find("substate Popup_Options_SubMenu_Controls"), std::string::npos);
+    EXPECT_NE(run.out.find("hotkey cycle 1 RIGHT_SHOULDER"), std::string::npos)
+        << "the pad's keys are in force";
+    EXPECT_NE(run.out.find("substate Popup_MapPreview"), std::string::npos)
+        << "the map's A opened the preview";
+    EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
+        << "the stick walked the hero to the market";
+    EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
+    const std::vector<std::string> screens = {
+        "state State_Title",  "state State_SaveMenu", "state State_YouGot",
+        "state State_Overworld", "state State_Battle", "state State_Party",
+        "state State_YouGot", "state State_Overworld", "state State_Town",
+        "state State_Overworld"};
+    std::vector<std::string> states;
+    for (const auto& l : marks(run.out))
+      if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);
+    EXPECT_NE(std::search(states.begin(), states.end(), screens.begin(), screens.end()),
+              states.end())
+        << run.out;
+  }
+}
+
+// A button SDL does not name and a stick beyond its reach are refused before the game opens.
+TEST(GameDriveRoad, APadButtonOrStickOutOfReachIsRefused) {
+  struct Case {
+    const char* steps;
+    const char* told;
+  };
+  for (const Case& c : {Case{"--pad trigger", "--pad: no controller button is named \"trigger\""},
+                        Case{"--stick 1.5,0", "--stick: \"1.5,0\" is not X,Y from -1 to 1"},
+                        Case{"--stick 0", "--stick: \"0\" is not X,Y from -1 to 1"}}) {
+    SCOPED_TRACE(c.steps);
+    const DriveRun run = drive(std::string("--until State_LoadGame ") + c.steps);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("state "), std::string::npos) << "no game was started";
+  }
+}
+
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   const DriveRun run = drive(std::string(START) + " --call instaVictory");
   ASSERT_TRUE(WIFEXITED(run.status));

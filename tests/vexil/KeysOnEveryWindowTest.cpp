@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -260,6 +261,37 @@ TEST_P(KeysOnEveryWindowTest, TheTitleAndTheMapTakeTheFingersPressWhereItShows) 
   loopSteps(10);
   ASSERT_NO_FATAL_FAILURE(returnOn(preview, "btn_begin", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   EXPECT_GE(stepUntilSettled<State_Battle>(), 0) << "Return on Begin entered the battle";
+}
+
+// The map scrolled as its drag scrolls it, as far as DEFEND stays in the window: the site's
+// buttons scroll with the map while the bar stands still, and the finger's press lands on each
+// where it shows. A window the whole map fits in does not scroll.
+TEST_P(KeysOnEveryWindowTest, TheScrolledMapTakesTheFingersPressWhereItShows) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = cast<State_Overworld>(KtG::get_state());
+  ASSERT_TRUE(map && map->btn_battle && map->btn_battle->visible);
+  const auto& camera = KtG::camera;
+  const double startX = camera->scroll->x, startY = camera->scroll->y;
+  // DEFEND's corner a little inside the window's, wherever the map lets it go.
+  const double wantX = map->btn_battle->x - 40, wantY = map->btn_battle->y - 30;
+  // From where the map's scroll point stands, which the scroll bounds may hold back.
+  map->scrollMapAbsolute(wantX - map->scrollPointRaw->x, wantY - map->scrollPointRaw->y);
+  loopSteps(90);
+  const double roomX = camera->maxScrollX.value_or(0) - camera->width;
+  const double roomY = camera->maxScrollY.value_or(0) - camera->height;
+  const bool fits = roomX <= startX && roomY <= startY;
+  if (fits) {
+    EXPECT_EQ(camera->scroll->x, startX) << "the whole map shows: it does not scroll";
+    EXPECT_EQ(camera->scroll->y, startY);
+  } else {
+    EXPECT_NEAR(camera->scroll->x, std::min(wantX, roomX), 1) << "the map scrolled";
+    EXPECT_NEAR(camera->scroll->y, std::min(wantY, roomY), 1);
+  }
+  everyShownWidgetTakesTheFingersPress(map, "scrolled map");
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  EXPECT_TRUE(cast<Popup_MapPreview>(map->subState)) << "Return on DEFEND of the scrolled map";
 }
 
 TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereItShows) {

@@ -118,12 +118,16 @@ TEST_F(UUCursorHelpersTest, GamepadBindingsBecomeButtonsOrStickDirections) {
   step();
   EXPECT_EQ(events, (std::vector<std::string>{"cursor_jump b"}));
 
-  // Adopted while the mouse was used last: hidden, and the inputs read no pad.
-  GameInput::initCursor(cursor, pad, GameInput::LAST_INPUT_MOUSE);
-  EXPECT_FALSE(cursor->visible);
-  auto left = std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysLeft->at(0));
-  ASSERT_TRUE(left);
-  EXPECT_EQ(left->gamepad, nullptr);
+  // Set up while the mouse was used last (or nothing was: a screen set up between presses),
+  // or with no pad given: hidden, but the inputs still read the cursor's pad, or a pad
+  // player's next press would never reach the cursor.
+  for (const auto& given : {pad, Ref<kite::input::gamepad::KtGamepad>()}) {
+    GameInput::initCursor(cursor, given, GameInput::LAST_INPUT_MOUSE);
+    EXPECT_FALSE(cursor->visible);
+    auto left = std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysLeft->at(0));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->gamepad, pad) << (given ? "the pad given" : "no pad given");
+  }
 }
 
 TEST_F(UUCursorHelpersTest, LastInputKind) {

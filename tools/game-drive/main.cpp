@@ -21,6 +21,13 @@
 //                   1/60 to 600; the drive's clock still steps 1/60 s): a long screen, such as a
 //                   roll of credits, runs to its end in fewer frames
 //   --key NAME      presses the engine key NAME through an SDL key event, released a frame later
+//   --pad NAME      presses the controller button NAME (SDL's names: a, b, x, y, back, start,
+//                   dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder, ...) on a
+//                   virtual controller, released a frame later
+//   --stick X,Y     holds the virtual controller's left stick at X,Y (each from -1 to 1) until
+//                   the next --stick; "--stick 0,0" lets it go
+//                   (the virtual controller is plugged in at the first --pad or --stick, and
+//                   the game is given two frames to see it)
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
 //                   screen (exit 1 when none is)
@@ -134,6 +141,7 @@
 #include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
+#include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
 #include "vexil/progress/AchievementChecker.h"
@@ -190,7 +198,8 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --hover ID|X,Y | --dismiss CLASS ID |\n"
     "                   --point X,Y | --square X,Y |\n"
-    "                   --key NAME | --frames N | --time-scale X | --shot FILE | --battle |\n"
+    "                   --key NAME | --pad NAME | --stick X,Y |\n"
+    "                   --frames N | --time-scale X | --shot FILE | --battle |\n"
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
     "                   --fit |\n"
@@ -205,6 +214,9 @@ const char* USAGE =
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
     "  --key NAME     presses the engine key NAME (\"P\", \"SPACE\", \"ENTER\"; else an SDL name\n"
     "                 such as \"Return\") and releases it on the next frame\n"
+    "  --pad NAME     presses the controller button NAME (SDL's names: \"a\", \"b\", \"start\",\n"
+    "                 \"dpup\", \"leftshoulder\"...) and releases it on the next frame\n"
+    "  --stick X,Y    holds the controller's left stick at X,Y (from -1 to 1) until the next --stick\n"
     "  --frames N     N frames of 1/60 s\n"
     "  --time-scale X from here on a frame carries X times 1/60 s of game time\n"
     "  --shot FILE    the window's last frame as a PNG\n"
@@ -237,7 +249,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--debugger").flag("--heap").restAfter("--");
-  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -332,6 +344,14 @@ bool covered() {
 
 class Driver {
  public:
+  // X and Y of "--stick X,Y", each from -1 to 1.
+  static std::optional<std::pair<double, double>> stickOf(const std::string& xy) {
+    const auto point = pointOf(xy);
+    if (!point || !(std::fabs(point->first) <= 1) || !(std::fabs(point->second) <= 1))
+      return std::nullopt;
+    return point;
+  }
+
   explicit Driver(Ref<vellum::display::Application> app, bool record = false, bool digest = false,
                   std::string debuggerFilter = std::string())
       : _app(std::move(app)),
@@ -438,6 +458,8 @@ class Driver {
     if (step.kind == "--dismiss") return dismiss(step.value);
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
     if (step.kind == "--key") return key(step.value);
+    if (step.kind == "--pad") return pad(step.value);
+    if (step.kind == "--stick") return stick(step.value);
     if (step.kind == "--battle") return battle();
     if (step.kind == "--map") return map();
     if (step.kind == "--report") return settingsReport();
@@ -898,6 +920,52 @@ class Driver {
     return -1;
   }
 
+  // SDL's virtual controller, plugged in at the first use and given two frames for the game
+  // to see it; null when SDL has no controller layer.
+  SDL_Joystick* controller(const std::string& what) {
+    if (_controller) return _controller;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+      std::fprintf(stderr, "%s: SDL's game controller layer is not running\n", what.c_str());
+      return nullptr;
+    }
+    const int index = loom::ui::GameControllers::attachVirtual("game-drive pad");
+    if (index < 0 || !(_controller = SDL_JoystickOpen(index))) {
+      std::fprintf(stderr, "%s: no virtual controller: %s\n", what.c_str(), SDL_GetError());
+      return nullptr;
+    }
+    for (int i = 0; i < 2; ++i)
+      if (!frame()) return nullptr;
+    return _controller;
+  }
+
+  // A button pressed for a frame, then let go for a frame.
+  int pad(const std::string& name) {
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (button == SDL_CONTROLLER_BUTTON_INVALID)
+      return commandLine().refuse("--pad: no controller button is named \"" + name + "\"");
+    SDL_Joystick* js = controller("--pad " + name);
+    if (!js) return _app->running() ? 1 : ended();
+    SDL_JoystickSetVirtualButton(js, button, 1);
+    if (!frame()) return ended();
+    SDL_JoystickSetVirtualButton(js, button, 0);
+    if (!frame()) return ended();
+    return -1;
+  }
+
+  // The left stick held where X,Y points until the next --stick; no frame of its own.
+  int stick(const std::string& xy) {
+    const auto point = stickOf(xy);
+    if (!point) return commandLine().refuse("--stick: \"" + xy + "\" is not X,Y from -1 to 1");
+    SDL_Joystick* js = controller("--stick " + xy);
+    if (!js) return _app->running() ? 1 : ended();
+    const auto axis = [](double v) {
+      return static_cast<Sint16>(v < 0 ? std::lround(v * 32768) : std::lround(v * 32767));
+    };
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, axis(point->first));
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTY, axis(point->second));
+    return -1;
+  }
+
   // The game pixel of the centre of the widget ID once it is shown uncovered, as the camera
   // that draws it shows it, or the exit code when none comes or it lies outside the window.
   std::variant<std::pair<double, double>, int> widgetCentre(const std::string& step,
@@ -990,6 +1058,7 @@ class Driver {
   }
 
   Ref<vellum::display::Application> _app;
+  SDL_Joystick* _controller = nullptr;
   bool _recordPending = false;
   bool _digest = false;
   std::string _debuggerFilter;
@@ -1046,6 +1115,11 @@ int main(int argc, char** argv) {
       return reader.refuse("--frames: \"" + given.value + "\" is not a number of frames");
     if (given.name == "--time-scale" && !timeScale(given.value))
       return reader.refuse("--time-scale: \"" + given.value + "\" is not a scale from 1/60 to 600");
+    if (given.name == "--pad" &&
+        SDL_GameControllerGetButtonFromString(given.value.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+      return reader.refuse("--pad: no controller button is named \"" + given.value + "\"");
+    if (given.name == "--stick" && !Driver::stickOf(given.value))
+      return reader.refuse("--stick: \"" + given.value + "\" is not X,Y from -1 to 1");
     if (given.name == "--frame-table" && frameCount(given.value) < 0)
       return reader.refuse("--frame-table: \"" + given.value + "\" is not a number of frames");
     steps.push_back({given.name, given.value});

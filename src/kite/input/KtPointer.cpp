@@ -43,6 +43,20 @@ Conversion conversion(bool horizontal) {
   return c;
 }
 
+// Where a camera's view begins on the game screen once zoomed about its middle: a view point
+// is (game point - origin) / zoom, both ways.
+struct View {
+  double originX = 0;
+  double originY = 0;
+  double zoom = 1;
+};
+
+View viewOf(const KtCamera& camera) {
+  const double zoomShift = camera.zoom - camera.initialZoom;
+  return {camera.x - camera.width * 0.5 * zoomShift, camera.y - camera.height * 0.5 * zoomShift,
+          camera.zoom};
+}
+
 }  // namespace
 
 void KtPointer::init() {}
@@ -55,9 +69,25 @@ Ref<KtPoint> KtPointer::getScreenPosition(const Ref<KtCamera>& camera_, Ref<KtPo
     point->set(_globalScreenX, _globalScreenY);
     return point;
   }
-  double zoomShift = camera->zoom - camera->initialZoom;
-  point->set(((_globalScreenX - camera->x) + (camera->width * 0.5) * zoomShift) / camera->zoom,
-             ((_globalScreenY - camera->y) + (camera->height * 0.5) * zoomShift) / camera->zoom);
+  const View view = viewOf(*camera);
+  point->set((_globalScreenX - view.originX) / view.zoom, (_globalScreenY - view.originY) / view.zoom);
+  return point;
+}
+
+Ref<KtPoint> KtPointer::getGlobalScreenPositionOf(double worldX, double worldY,
+                                                  const Ref<KtCamera>& camera_,
+                                                  double scrollFactorX, double scrollFactorY,
+                                                  Ref<KtPoint> point) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
+  if (!point) point = KtPoint::get();
+  if (!camera || camera->zoom == 0) {
+    point->set(worldX, worldY);
+    return point;
+  }
+  const double sx = camera->scroll ? camera->scroll->x * scrollFactorX : 0;
+  const double sy = camera->scroll ? camera->scroll->y * scrollFactorY : 0;
+  const View view = viewOf(*camera);
+  point->set((worldX - sx) * view.zoom + view.originX, (worldY - sy) * view.zoom + view.originY);
   return point;
 }
 

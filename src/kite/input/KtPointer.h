@@ -40,6 +40,13 @@ class KtPointer : public vellum::core::Object {
   virtual vellum::core::Ref<kite::math::KtPoint> getScreenPosition(
       const vellum::core::Ref<KtCamera>& camera = nullptr,
       vellum::core::Ref<kite::math::KtPoint> point = nullptr) const;
+  // getWorldPosition's inverse: the game pixel at which the camera (none: the default one)
+  // shows the world point (worldX, worldY) of a thing drawn with that scroll factor, which
+  // follows only its share of the scroll. A pointer placed there reads the point back.
+  static vellum::core::Ref<kite::math::KtPoint> getGlobalScreenPositionOf(
+      double worldX, double worldY, const vellum::core::Ref<KtCamera>& camera = nullptr,
+      double scrollFactorX = 1, double scrollFactorY = 1,
+      vellum::core::Ref<kite::math::KtPoint> point = nullptr);
   // The cached (x, y).
   virtual vellum::core::Ref<kite::math::KtPoint> getPosition(
       vellum::core::Ref<kite::math::KtPoint> point = nullptr) const;

@@ -64,4 +64,16 @@ void GameControllers::closeAll() {
   while (!opened().empty()) close(opened().back()->instanceId());
 }
 
+int32_t GameControllers::attachVirtual(const char* name) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+  desc.name = name;
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 }  // namespace loom::ui

@@ -24,6 +24,10 @@ class GameControllers {
   static void closeAll();
   // After each frame: buttons tapped during it read as their state again.
   static void endFrame();
+  // Plugs in one of SDL's virtual joysticks shaped as a standard game controller (every axis
+  // and button) under the name, for a run without a real pad; its device index, or -1 (SDL's
+  // error says why). SDL's layer must be running.
+  static int32_t attachVirtual(const char* name);
   // The open controller with the instance id; null when none.
   static vellum::core::Ref<GameController> find(int32_t instanceId);
 };

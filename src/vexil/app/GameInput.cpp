@@ -166,7 +166,9 @@ void GameInput::initCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
     setCursorKeys(cursor, pad, true);
   } else {
     cursor->set_visible(false);
-    setCursorKeys(cursor, nullptr, true);
+    // Bound to the pad all the same: a screen is mostly set up in a step with no input, and
+    // keys bound to no pad would leave a pad player without the hand on it.
+    setCursorKeys(cursor, pad ? pad : cursor->get_gamepad(), true);
   }
 }
 

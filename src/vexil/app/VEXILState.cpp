@@ -185,12 +185,6 @@ void VEXILState::onPadSelect() {
   padTap();
 }
 
-void VEXILState::padTapAt(double x, double y) {
-  if (!virtualMouse) return;
-  virtualMouse->setWorldPosition(x, y);
-  padTap();
-}
-
 void VEXILState::setupActions() {
   if (module) module->setupActions();
 }

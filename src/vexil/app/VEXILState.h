@@ -82,11 +82,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   void onActionDigital(DigitalAction& action) override;
   // Where the pad's select presses: the centre of the finger's widget while the finger shows.
   virtual void onPadSelect();
-  // Moves the pointer to (x, y) of the world, wherever the default camera and the window show
-  // it, and taps there in this screen's next step: an action fires after the step's mouse was
-  // read, so a press made at once is never seen over its button.
-  void padTapAt(double x, double y);
-  // A tap where the pointer stands, in the next step.
+  // A tap where the pointer stands, in this screen's next step: an action fires after the
+  // step's mouse was read, so a press made at once is never seen over its button.
   void padTap() { _padTapPending = true; }
   // A pad tap waiting for the next step.
   bool _padTapPending = false;

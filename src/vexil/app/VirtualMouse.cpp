@@ -11,6 +11,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/KtPointer.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
 #include "kite/util/KtTimer.h"
 #include "loom/app/Application.h"
 #include "loom/ui/Mouse.h"
@@ -144,18 +145,12 @@ void VirtualMouse::setGamePosition(double x, double y) {
   setWindowPosition(p.x, p.y);
 }
 
-void VirtualMouse::setWorldPosition(double x, double y, const Ref<kite::KtCamera>& camera_,
+void VirtualMouse::setWorldPosition(double x, double y, const Ref<kite::KtCamera>& camera,
                                     double scrollFactorX, double scrollFactorY) {
-  const Ref<kite::KtCamera>& camera = camera_ ? camera_ : kite::KtG::camera;
-  if (!camera || camera->zoom == 0) return setGamePosition(x, y);
-  // The inverse of the pointer's own reading: its view position is the game point less the
-  // camera's place, zoomed about the view's centre; a thing stands in the view at its world
-  // point less its share of the scroll.
-  const double sx = camera->scroll ? camera->scroll->x * scrollFactorX : 0;
-  const double sy = camera->scroll ? camera->scroll->y * scrollFactorY : 0;
-  const double shift = camera->zoom - camera->initialZoom;
-  setGamePosition((x - sx) * camera->zoom + camera->x - camera->width * 0.5 * shift,
-                  (y - sy) * camera->zoom + camera->y - camera->height * 0.5 * shift);
+  auto at = kite::input::KtPointer::getGlobalScreenPositionOf(x, y, camera, scrollFactorX,
+                                                              scrollFactorY);
+  setGamePosition(at->x, at->y);
+  at->put();
 }
 
 void VirtualMouse::setOnObject(kite::KtObject& object, double width, double height) {

@@ -53,6 +53,45 @@ TEST_F(KtPointerTest, ScreenAndWorldPositionsUndoTheCameraAndAddItsScroll) {
   given->put();
 }
 
+// The game pixel a thing's world point shows at is what the pointer reads back there: the
+// camera's place, its zoom about the view's middle, and the share of the scroll the thing's
+// scroll factor follows each count.
+TEST_F(KtPointerTest, AWorldPointsGamePixelReadsBackAsThatPoint) {
+  struct Case {
+    const char* what;
+    double zoom, scrollX, scrollY, factor, gameX, gameY;
+  };
+  const Case cases[] = {
+      {"camera place only", 1, 0, 0, 1, 240, 110},
+      {"zoomed about the middle", 2, 0, 0, 1, 120, -50},
+      {"scrolled and zoomed", 2, 100, 50, 1, -80, -150},
+      {"half the scroll", 2, 100, 50, 0.5, 20, -100},
+      {"no scroll: a bar", 2, 100, 50, 0, 120, -50},
+  };
+  for (const Case& c : cases) {
+    auto camera = make<KtCamera>(40, 30, 640, 480, 1);
+    camera->zoom = c.zoom;
+    camera->scroll->set(c.scrollX, c.scrollY);
+    auto g = KtPointer::getGlobalScreenPositionOf(200, 80, camera, c.factor, c.factor);
+    EXPECT_DOUBLE_EQ(g->x, c.gameX) << c.what;
+    EXPECT_DOUBLE_EQ(g->y, c.gameY) << c.what;
+    // Read back where a thing of that factor stands in the world the pointer reads.
+    pointer->_globalScreenX = static_cast<int32_t>(g->x);
+    pointer->_globalScreenY = static_cast<int32_t>(g->y);
+    auto w = pointer->getWorldPosition(camera);
+    EXPECT_DOUBLE_EQ(w->x - c.scrollX * (1 - c.factor), 200) << c.what;
+    EXPECT_DOUBLE_EQ(w->y - c.scrollY * (1 - c.factor), 80) << c.what;
+    g->put();
+    w->put();
+  }
+  auto flat = make<KtCamera>(40, 30, 640, 480, 1);
+  flat->zoom = 0;
+  auto g = KtPointer::getGlobalScreenPositionOf(7, 9, flat);
+  EXPECT_DOUBLE_EQ(g->x, 7) << "a camera with no zoom shows the game as it is";
+  EXPECT_DOUBLE_EQ(g->y, 9);
+  g->put();
+}
+
 TEST_F(KtPointerTest, CachedPositionsTruncateTowardZero) {
   KtG::camera->scroll->set(-0.75, -1.5);
   pointer->setGlobalScreenPositionUnsafe(0, 0);

@@ -60,15 +60,7 @@ class GameControllersTest : public ::testing::Test {
 
   // Attaches a virtual controller and returns its SDL device index.
   int32_t attach(const char* name) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = name;
-    int32_t index = SDL_JoystickAttachVirtualEx(&desc);
+    int32_t index = GameControllers::attachVirtual(name);
     EXPECT_GE(index, 0) << SDL_GetError();
     attached.push_back(SDL_JoystickGetDeviceInstanceID(index));
     return index;

@@ -19,6 +19,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/WindowSizes.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -26,12 +27,8 @@ namespace {
 using vellum::core::make;
 using vellum::xml::XmlElement;
 
-struct Size {
-  int32_t width, height;
-};
-
 class LayoutUnitsTest : public testing::SampleScreenFixture,
-                        public ::testing::WithParamInterface<Size> {
+                        public ::testing::WithParamInterface<testing::WindowSize> {
  protected:
   void SetUp() override {
     width = GetParam().width;
@@ -81,13 +78,8 @@ TEST_P(LayoutUnitsTest, OnePointIsTheHeightOverSixHundredAndTheDesignCentres) {
   EXPECT_EQ(title->get_size(), static_cast<int32_t>(std::floor(16 * pt)));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest,
-                         ::testing::Values(Size{800, 600}, Size{1024, 768}, Size{1280, 720},
-                                           Size{1366, 768}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest, ::testing::ValuesIn(testing::WINDOW_SIZES),
+                         testing::windowSizeName);
 
 // What of a layout document is written for one window size: a place, size or font size in
 // plain pixels (a number past 1 with neither "pt" nor "%", and no factor after "*" or "/"),

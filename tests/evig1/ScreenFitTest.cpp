@@ -1,7 +1,7 @@
-// Every screen of the road at the window sizes players meet, as the game driver's --fit and
-// --texts steps report it: no widget and no text leaves the window, no text its box, and each
-// screen's and dialog's widgets stand where the 800x600 design puts them scaled by the
-// window's height and centred across.
+// Every screen of the road, and every dialog and page a player opens off it, at the window sizes
+// players meet, as the game driver's --fit and --texts steps report it: no widget and no text
+// leaves the window, no text its box, and each screen's and dialog's widgets stand where the
+// 800x600 design puts them scaled by the window's height and centred across.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -68,6 +68,46 @@ const Stop ROAD[] = {
     {"map again", "--click btn_skip --until State_Overworld --frames 30"},
 };
 
+// The dialogs and pages a player opens off that road, in one run a size: the options' pages, the
+// save menu's mods and languages, the custom new game, the world map's Tips, Scenes and bonus
+// missions, the party's rename, the town's recruits and the battle's two questions. A stop
+// where an achievement's banner shows waits for it to leave (it stands at the top right).
+const Stop OFF_ROAD[] = {
+    {"achievements page",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+     "--click btn_options --frames 30 --click btn_achievements --frames 30"},
+    {"audio page", "--click btn_close --frames 20 --click btn_audio --frames 30"},
+    {"controls page", "--click btn_close --frames 20 --click btn_controls --frames 300"},
+    {"misc page", "--click btn_close --frames 20 --click btn_misc --frames 30"},
+    {"accessibility page", "--click btn_close --frames 20 --click btn_access --frames 300"},
+    {"mods",
+     "--click btn_close --frames 20 --click btn_close --frames 30 --click btn_saves --until "
+     "State_SaveMenu --frames 30 --click btn_mods --frames 30"},
+    {"languages", "--click btn_cancel --frames 30 --click btn_locale --frames 30"},
+    {"custom new game",
+     "--click btn_affirm --frames 30 --click slot_1/btn_new --frames 30 --click btn_custom "
+     "--frames 30"},
+    {"tips",
+     "--click btn_affirm --frames 30 --until State_YouGot --frames 30 --click btn_continue "
+     "--until State_Overworld --frames 60 --click tips_btn --frames 300"},
+    {"scenes", "--click btn_close --frames 30 --click movies_btn --frames 30"},
+    {"bonus missions", "--click btn_close --frames 30 --click bonus_btn --frames 30"},
+    {"rename",
+     "--click btn_close --frames 30 --click party_btn --frames 40 --dismiss Popup_Tutorial "
+     "btn_next --frames 20 --click redesign --frames 30"},
+    {"recruit",
+     "--click btn_cancel --frames 30 --dismiss Popup_Tutorial btn_next --frames 20 --click "
+     "continue --until State_Overworld --frames 60 --pearl 2 --click btn_town --frames 30 "
+     "--click btn_begin --until State_Town --frames 30 --dismiss Popup_Tutorial btn_next "
+     "--frames 10 --click btn_recruit --frames 40"},
+    {"restart the battle",
+     "--click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld "
+     "--frames 60 --pearl 0 --click btn_battle --frames 30 --click btn_begin --until "
+     "State_Battle --frames 300 --dismiss Popup_Tutorial btn_next --frames 300 --key Backspace "
+     "--frames 10 --key Backspace --frames 30 --click btn_restart --frames 30"},
+    {"quit the battle", "--click btn_cancel --frames 30 --click btn_quit --frames 30"},
+};
+
 // KNOWN_MISFITS: the (stop, size) pairs that fail while the screens are being laid out for
 // the window, each stop with the sizes it fails at: the list to empty as each screen is. A
 // pair that fits now is no failure (the test's output names it, to be taken off the list).
@@ -78,8 +118,26 @@ struct KnownMisfit {
 };
 const std::vector<KnownMisfit> KNOWN_MISFITS = {};
 
-bool knownMisfit(const std::string& stop, const std::string& size) {
-  return std::any_of(KNOWN_MISFITS.begin(), KNOWN_MISFITS.end(), [&](const KnownMisfit& k) {
+// The same for the stops off the road; why each fails is in the comment before it.
+const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {
+    // Each achievement's title drawn over its description (placed by the empty title).
+    {"achievements page", "800x600 1024x768 1280x720 1366x768 1920x1080"},
+    // The Tips panel stands at 190,150, 420x300, at every size.
+    {"tips", "1024x768 1280x720 1366x768 1920x1080"},
+    // The Scenes' "X more..." template shown at the window's top left.
+    {"scenes", "1280x720 1366x768 1920x1080"},
+    // A dialog over the party screen is pushed right by the stage's side band.
+    {"rename", "1280x720 1366x768 1920x1080"},
+    // The recruits' three unused class tabs are parked at y -1000 while shown.
+    {"recruit", "800x600 1024x768 1280x720 1366x768 1920x1080"},
+    // The battle's questions stand over the battlefield, not the window.
+    {"restart the battle", "1024x768 1280x720 1366x768 1920x1080"},
+    {"quit the battle", "1024x768 1280x720 1366x768 1920x1080"},
+};
+
+bool knownMisfit(const std::vector<KnownMisfit>& known, const std::string& stop,
+                 const std::string& size) {
+  return std::any_of(known.begin(), known.end(), [&](const KnownMisfit& k) {
     std::istringstream sizes(k.sizes);
     std::string one;
     while (sizes >> one)
@@ -144,9 +202,10 @@ struct RoadRun {
   std::vector<Report> reports;
 };
 
-RoadRun driveRoad(const WindowSize& size) {
+template <size_t N>
+RoadRun driveRoad(const Stop (&road)[N], const WindowSize& size) {
   std::string steps;
-  for (const Stop& stop : ROAD) steps += std::string(" ") + stop.steps + " --fit --texts";
+  for (const Stop& stop : road) steps += std::string(" ") + stop.steps + " --fit --texts";
   RoadRun r{gameDriveRun::drive(steps + " -- -nosplash -window " + size.name()), {}};
   r.reports = reportsOf(r.run.out);
   return r;
@@ -181,24 +240,27 @@ constexpr double OFF_CENTRE = 4;
 
 std::string number(double v) { return std::to_string(std::lround(v)); }
 
-TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
+// Drives the road at every size, a process each, and judges every stop against the 800x600 run:
+// the faults not on the known list, and the known ones that fit now printed.
+template <size_t N>
+std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& known) {
   std::vector<std::future<RoadRun>> runs;
   for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, driveRoad, size));
+    runs.push_back(std::async(std::launch::async, [&road, size] { return driveRoad(road, size); }));
   std::vector<RoadRun> done;
   for (auto& r : runs) done.push_back(r.get());
   const RoadRun& design = done[0];
-  ASSERT_TRUE(WIFEXITED(design.run.status));
-  ASSERT_EQ(WEXITSTATUS(design.run.status), 0) << design.run.out << design.run.err;
-  ASSERT_EQ(design.reports.size(), std::size(ROAD)) << design.run.out;
+  if (!WIFEXITED(design.run.status) || WEXITSTATUS(design.run.status) != 0 ||
+      design.reports.size() != N)
+    return "the road at 800x600 did not end: " + design.run.err + "\n" + design.run.out;
 
   std::string unexpected, fitsNow;
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     const WindowSize& size = SIZES[s];
     const RoadRun& r = done[s];
     const bool ended = WIFEXITED(r.run.status) && WEXITSTATUS(r.run.status) == 0;
-    for (size_t n = 0; n < std::size(ROAD); ++n) {
-      const std::string stop = ROAD[n].name;
+    for (size_t n = 0; n < N; ++n) {
+      const std::string stop = road[n].name;
       std::vector<std::string> faults;
       if (n >= r.reports.size()) {
         // The road stopped before it: a control out of reach, say.
@@ -220,18 +282,26 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
             faults.push_back(layer.name + " off centre by " + number(dx) + "," + number(dy));
         }
       }
-      if (n + 1 == std::size(ROAD) && n < r.reports.size() && !ended)
+      if (n + 1 == N && n < r.reports.size() && !ended)
         faults.push_back("the road ended with an error: " + r.run.err);
-      const bool known = knownMisfit(stop, size.name());
-      if (faults.empty() && known) fitsNow += "  " + stop + " at " + size.name() + "\n";
-      if (faults.empty() || known) continue;
+      const bool isKnown = knownMisfit(known, stop, size.name());
+      if (faults.empty() && isKnown) fitsNow += "  " + stop + " at " + size.name() + "\n";
+      if (faults.empty() || isKnown) continue;
       unexpected += stop + " at " + size.name() + ":\n";
       for (const auto& f : faults) unexpected += "  " + f + "\n";
     }
   }
   if (!fitsNow.empty())
     std::cout << "Known misfits that fit now (take them off the list):\n" << fitsNow;
-  EXPECT_EQ(unexpected, "");
+  return unexpected;
+}
+
+TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(ROAD, KNOWN_MISFITS), "");
+}
+
+TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS), "");
 }
 
 // Whether the picture shows letters in the box: two colours there of which the rarer takes a

@@ -1,7 +1,8 @@
 // Every screen of the road, and every dialog and page a player opens off it, at the window sizes
 // players meet, as the game driver's --fit and --texts steps report it: no widget and no text
-// leaves the window, no text its box, and each screen's and dialog's widgets stand where the
-// 800x600 design puts them scaled by the window's height and centred across.
+// leaves the window, no text its box, each screen's and dialog's widgets stand where the
+// 800x600 design puts them scaled by the window's height and centred across, and its pictures
+// are drawn at the design's size scaled by the height.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -156,6 +157,8 @@ struct Layer {
   std::optional<Box> content;
   // The point of its screen a dialog stands on, when it is placed on one.
   std::optional<std::pair<double, double>> on;
+  // Its pictures and other widgets but texts, by widget id, as they are drawn.
+  std::map<std::string, Box> pictures;
 };
 
 struct Report {
@@ -179,11 +182,18 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (std::regex_match(l, m, fit)) {
       if (!inFit) reports.emplace_back();
       inFit = true;
-      Layer layer{m[1], std::nullopt, std::nullopt};
+      Layer layer{m[1], std::nullopt, std::nullopt, {}};
       if (m[2].matched)
         layer.content = Box{std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
       if (m[6].matched) layer.on = std::pair{std::stod(m[6]), std::stod(m[7])};
       reports.back().layers.push_back(layer);
+      continue;
+    }
+    static const std::regex pic(R"re(^pic (\S+) (\S+) (-?\d+),(-?\d+) (\d+)x(\d+)$)re");
+    if (inFit && std::regex_match(l, m, pic)) {
+      if (!reports.back().layers.empty() && reports.back().layers.back().name == m[1])
+        reports.back().layers.back().pictures[m[2]] =
+            Box{std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])};
       continue;
     }
     inFit = inFit && l.rfind("out ", 0) == 0;
@@ -238,6 +248,65 @@ std::pair<double, double> offDesign(const Layer& here, const Layer& design,
 // More than this is off centre: the rounding of a scaled layout's lengths is less.
 constexpr double OFF_CENTRE = 4;
 
+// KNOWN_UNSCALED: the pictures still drawn at one size while others scale them, by the screen
+// or dialog and the start of their widget ids, each with why: the list to empty as each is
+// mended (the test passes without an entry whose pictures scale).
+struct KnownUnscaled {
+  const char* layer;
+  const char* idStart;
+};
+const KnownUnscaled KNOWN_UNSCALED[] = {
+    // The small texts of the choices and steppers, drawn at 1:1.
+    {"Popup_Options_SubMenu_Video", "radio_"},
+    {"Popup_Options_SubMenu_Audio", "check_"},
+    {"Popup_Options_SubMenu_Audio", "stepper_"},
+    {"Popup_Options_SubMenu_Controls", "radio_"},
+    {"Popup_Options_SubMenu_Accessibility", ""},
+    {"Popup_NewGameCustom", ""},
+    {"Popup_Radios", "radios/"},
+    {"Popup_Localization", "radios/"},
+    {"State_Party", "equip_chk_show_equipped/"},
+    {"State_Town", "chk_equip_after/"},
+    // Pictures at 1:1 inside screens that follow the window.
+    {"State_Party", "gems/"},
+    {"State_Party", "selected_character_icon_graphic"},
+    {"State_Party", "stat_"},
+    {"State_YouGot", "State_YouGot/"},
+    {"Popup_MapPreview", "Popup_MapPreview/"},
+    {"Popup_Journal", "char_head:"},
+    {"Popup_Journal", "journal:road"},
+    {"Popup_Localization", "Popup_Localization/"},
+    {"State_Battle", "char_"},
+};
+
+const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& id) {
+  for (const KnownUnscaled& k : KNOWN_UNSCALED)
+    if (layer == k.layer && id.rfind(k.idStart, 0) == 0) return &k;
+  return nullptr;
+}
+
+// The pictures (and panels, buttons) of a layer whose height does not follow the window's as the
+// design's does: one drawn at 1:1 in a larger window, say. More than 2 pixels or a tenth off is
+// a fault (a layout's rounding and a pixel style's whole steps are less); hairlines are left out.
+std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design,
+                                          const WindowSize& size) {
+  std::vector<std::string> out;
+  const double k = size.h / 600.0;
+  for (const auto& [id, box] : here.pictures) {
+    const auto at = design.pictures.find(id);
+    if (at == design.pictures.end() || at->second.h < 4) continue;
+    const double expected = at->second.h * k;
+    if (std::abs(box.h - expected) <= std::max(2.0, expected / 10)) continue;
+    if (knownUnscaled(here.name, id)) continue;
+    out.push_back(here.name + " picture " + id + " " + std::to_string(std::lround(box.w)) + "x" +
+                    std::to_string(std::lround(box.h)) + ", not its design's " +
+                    std::to_string(std::lround(at->second.w)) + "x" +
+                    std::to_string(std::lround(at->second.h)) + " scaled (" +
+                    std::to_string(std::lround(expected)) + " high)");
+  }
+  return out;
+}
+
 std::string number(double v) { return std::to_string(std::lround(v)); }
 
 // Drives the road at every size, a process each, and judges every stop against the 800x600 run:
@@ -276,6 +345,8 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
             faults.push_back(layer.name + " is not what the design shows there");
             continue;
           }
+          for (auto& f : unscaledPictures(layer, at800.layers[i], size))
+            faults.push_back(std::move(f));
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           if (std::abs(dx) > OFF_CENTRE || std::abs(dy) > OFF_CENTRE)

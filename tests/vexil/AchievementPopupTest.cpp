@@ -194,15 +194,7 @@ TEST_F(AchievementPopupTest, ThePictureFollowsTheCutsceneArtAndTheTextsStackBesi
   }
 }
 
-class AchievementPopupSizeTest : public AchievementPopupTest,
-                                 public ::testing::WithParamInterface<testing::WindowSize> {
- protected:
-  void SetUp() override {
-    stageWidth = GetParam().width;
-    stageHeight = GetParam().height;
-    AchievementPopupTest::SetUp();
-  }
-};
+using AchievementPopupSizeTest = testing::AtWindowSize<AchievementPopupTest>;
 
 // The banner shows an achievement's sentence, not the note after its "*" (the options page's
 // footnote) nor the mark; the description's last line ends inside the plate, in smaller

@@ -65,7 +65,7 @@ class KeyDriver : public test::PointerDriver {
 class GemFixture : public PartyFixture {
  protected:
   void SetUp() override {
-    pointer.begin(windowWidth, windowHeight);
+    pointer.begin(stageWidth, stageHeight);
     PartyFixture::SetUp();
     // The UI layer's stock images, so buttons and boxes have their size.
     kite::testing::SceneLibrary::addStockImages(*library);
@@ -120,8 +120,8 @@ class GemFixture : public PartyFixture {
     return g;
   }
   // The game's window, set by a test of several sizes before SetUp.
-  int32_t windowWidth = 800;
-  int32_t windowHeight = 600;
+  int32_t stageWidth = 800;
+  int32_t stageHeight = 600;
   Ref<InventoryEntry> wear(const Ref<Character>& c, ItemClass cls, const std::string& type,
                            int32_t level, int32_t slot) {
     auto e = hub->party_data->_inventory->addItem(entry(cls, type, level));

@@ -128,22 +128,14 @@ TEST_F(LevelUpGemTest, OnALowCardTheBarAndItsLevelUpLineStayInside) {
   }
 }
 
-class LevelUpGemSizeTest : public LevelUpGemTest,
-                           public ::testing::WithParamInterface<testing::WindowSize> {
- protected:
-  void SetUp() override {
-    windowWidth = GetParam().width;
-    windowHeight = GetParam().height;
-    LevelUpGemTest::SetUp();
-  }
-};
+using LevelUpGemSizeTest = testing::AtWindowSize<LevelUpGemTest>;
 
 // "Level up x2" on the party screen's small cards (93 x 42 at 600 rows, scaled with the height
 // as the card and its letters are) of heroes of every class: one line, its letters inside the
 // card, on the bar's height; the class's icon sets how much of the card the bar has.
 TEST_P(LevelUpGemSizeTest, TwoLevelsLineStaysOneLineInsideASmallCard) {
-  ASSERT_EQ(kite::KtG::height, windowHeight);
-  const double k = windowHeight / 600.0;
+  ASSERT_EQ(kite::KtG::height, stageHeight);
+  const double k = stageHeight / 600.0;
   const double x = 100, y = std::trunc(100 * k), w = std::trunc(93 * k), h = std::trunc(42 * k);
   for (const char* cls : {"berserker", "knight"}) {
     SCOPED_TRACE(cls);

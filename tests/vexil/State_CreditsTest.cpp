@@ -482,15 +482,7 @@ TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   EXPECT_EQ(screen->group_fade->get_members()->back(), screen->fadeLines(2)[0]);
 }
 
-class State_CreditsSizeTest : public State_CreditsTest,
-                              public ::testing::WithParamInterface<testing::WindowSize> {
- protected:
-  void SetUp() override {
-    stageWidth = GetParam().width;
-    stageHeight = GetParam().height;
-    State_CreditsTest::SetUp();
-  }
-};
+using State_CreditsSizeTest = testing::AtWindowSize<State_CreditsTest>;
 
 // The title gap under a heading holds the heading's letters at every window size: the gap,
 // the heading's and the lines' sizes all scale with the height (truncated), so the lines'

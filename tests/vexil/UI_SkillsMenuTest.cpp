@@ -649,20 +649,12 @@ class PartyScreenSkillsTest : public testing::GemFixture {
   }
 };
 
-class PartyScreenSkillsSizeTest : public PartyScreenSkillsTest,
-                                  public ::testing::WithParamInterface<testing::WindowSize> {
- protected:
-  void SetUp() override {
-    windowWidth = GetParam().width;
-    windowHeight = GetParam().height;
-    PartyScreenSkillsTest::SetUp();
-  }
-};
+using PartyScreenSkillsSizeTest = testing::AtWindowSize<PartyScreenSkillsTest>;
 
 // On the party screen's own layout, at every window size (its box and its letters both scale
 // with the height): the description box holds every line it shows of a trait whose note wraps.
 TEST_P(PartyScreenSkillsSizeTest, TheDescriptionBoxHoldsEveryLineItShows) {
-  ASSERT_EQ(kite::KtG::height, windowHeight);
+  ASSERT_EQ(kite::KtG::height, stageHeight);
   (*hub->LOCALE_DATA->indexData->at("ui"))["$STAT_DESC_ATTACK"] =
       "Damage dealt by each hit, before the foe's armour takes its share of it away.";
   auto hero = knightWithTree();

@@ -8,12 +8,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -208,10 +207,7 @@ TEST(LayoutDocumentsTest, EveryLayoutTheGameLoadsFollowsTheWindow) {
   ASSERT_GT(files.size(), 30u) << "the game's layouts read from the checkout";
   std::string wrong, mendedNow;
   for (const std::string& file : files) {
-    std::ifstream in("assets/xml/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const XmlElement doc = XmlElement::parse(text.str(), file);
+    const XmlElement doc = XmlElement::parse(testfiles::readAll("assets/xml/" + file), file);
     const XmlElement root = doc.firstElement();
     if (!root || root.name() != "layout") continue;
     bool known = false;

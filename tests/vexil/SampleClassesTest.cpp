@@ -29,6 +29,10 @@
 #include "vexil/party/SkillTree.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/party/OrbNode.h"
+#include "kite/KtG.h"
 #include "vexil/spells/DefenderStats.h"
 #include "vexil/tutorials/TownEntry.h"
 
@@ -124,6 +128,36 @@ TEST_F(SampleClassesTest, EveryClassHasAPointToSpendAtEachLevelBothPassesReach) 
     }
   }
   EXPECT_GE(classes, 2);
+}
+
+// On the party screen's skills menu each class's tree shows every skill apart: the tree puts a
+// skill's column by its level (up to 4, 5 to 9, ...), so a skill of the wrong level stands on
+// another (the archer's Steady Hand of level 4 hid Keen Eye).
+TEST_F(SampleClassesTest, EveryClassesTreeShowsEachSkillApart) {
+  auto screen = vellum::core::make<State_Party>(enums::GameState::Overworld);
+  kite::KtG::switchState(screen);
+  ASSERT_GE(stepUntil<State_Party>(), 0);
+  for (int i = 0; i < 30; ++i) step();
+  ASSERT_TRUE(screen->_skillsMenu);
+  for (const auto& c : *hub->list_classes) {
+    if (!c || c->isMcguffin || !c->skillTree) continue;
+    SCOPED_TRACE(c->id);
+    auto hero = vellum::core::make<Character>(c->id, "t" + c->id, "Tess", 0.0, 12, nullptr, false);
+    screen->_skillsMenu->refresh(hero);
+    const auto& orbs = screen->_skillsMenu->orbs;
+    size_t skills = 0;
+    for (const auto& list : {c->skillTree->attacks, c->skillTree->passives})
+      for (size_t i = 0; list && i < list->size(); ++i) skills += (*list)[i] ? 1 : 0;
+    ASSERT_EQ(orbs.size(), skills);
+    for (size_t a = 0; a < orbs.size(); ++a)
+      for (size_t b = a + 1; b < orbs.size(); ++b) {
+        const auto &p = orbs[a]->bounds, &q = orbs[b]->bounds;
+        const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x ||
+                           p.y + p.height <= q.y || q.y + q.height <= p.y;
+        EXPECT_TRUE(apart && (p.x != q.x || p.y != q.y))
+            << orbs[a]->skill->name.value_or("") << " and " << orbs[b]->skill->name.value_or("");
+      }
+  }
 }
 
 // Every item's name and description read as the shop, the bags and the rewards show them: the

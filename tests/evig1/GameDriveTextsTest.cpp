@@ -511,8 +511,8 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
       std::string(FORD_WON_PARTY) +
           " --texts --click btn_skills --frames 60 --texts --shot {shot} --point 528,372 "
           "--frames 40 --texts --shot {shot} --point 60,160 "
-          "--frames 30 --dismiss Popup_Tutorial btn_next --frames 30 --point 573,350 --frames 40 "
-          "--texts --shot {shot} --point 618,350 --frames 40 --texts --shot {shot} --click continue "
+          "--frames 30 --dismiss Popup_Tutorial btn_next --frames 30 --point 528,350 --frames 40 "
+          "--texts --shot {shot} --point 573,350 --frames 40 --texts --shot {shot} --click continue "
           "--dismiss "
           "Popup_Confirmation btn_affirm --until "
           "State_YouGot --click btn_continue --until State_Overworld --frames 600 --pearl 1 "

@@ -347,10 +347,13 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         "ui/icons/mcguffin/a_global_white", "ui/icons/mcguffin/a_surge", "ui/icons/mcguffin/a_surge_white",
         "ui/icons/mcguffin/p_calm", "ui/icons/mcguffin/p_calm_white", "ui/icons/berserker/a_cleave",
         "ui/icons/berserker/a_cleave_white", "ui/icons/berserker/p_thick_skin",
-        "ui/icons/berserker/p_thick_skin_white", "spells/zap", "spells/x", "ui/icons/archer/a_shot",
+        "ui/icons/berserker/p_thick_skin_white", "ui/icons/berserker/p_brawn",
+        "ui/icons/berserker/p_brawn_white", "ui/icons/berserker/p_grit",
+        "ui/icons/berserker/p_grit_white", "spells/zap", "spells/x", "ui/icons/archer/a_shot",
         "ui/icons/archer/a_shot_white", "ui/icons/archer/p_keen_eye",
         "ui/icons/archer/p_keen_eye_white", "ui/icons/archer/p_steady_hand",
-        "ui/icons/archer/p_steady_hand_white"}) {
+        "ui/icons/archer/p_steady_hand_white", "ui/icons/archer/p_hardy",
+        "ui/icons/archer/p_hardy_white"}) {
     const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }

@@ -1,7 +1,8 @@
-// Every screen of the road at the window sizes players meet, as the game driver's --fit and
-// --texts steps report it: no widget and no text leaves the window, no text its box, and each
-// screen's and dialog's widgets stand where the 800x600 design puts them scaled by the
-// window's height and centred across.
+// Every screen of the road, and every dialog and page a player opens off it, at the window sizes
+// players meet, as the game driver's --fit and --texts steps report it: no widget and no text
+// leaves the window, no text its box, each screen's and dialog's widgets stand where the
+// 800x600 design puts them scaled by the window's height and centred across, and its pictures
+// are drawn at the design's size scaled by the height.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -68,6 +69,46 @@ const Stop ROAD[] = {
     {"map again", "--click btn_skip --until State_Overworld --frames 30"},
 };
 
+// The dialogs and pages a player opens off that road, in one run a size: the options' pages, the
+// save menu's mods and languages, the custom new game, the world map's Tips, Scenes and bonus
+// missions, the party's rename, the town's recruits and the battle's two questions. A stop
+// where an achievement's banner shows waits for it to leave (it stands at the top right).
+const Stop OFF_ROAD[] = {
+    {"achievements page",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+     "--click btn_options --frames 30 --click btn_achievements --frames 30"},
+    {"audio page", "--click btn_close --frames 20 --click btn_audio --frames 30"},
+    {"controls page", "--click btn_close --frames 20 --click btn_controls --frames 300"},
+    {"misc page", "--click btn_close --frames 20 --click btn_misc --frames 30"},
+    {"accessibility page", "--click btn_close --frames 20 --click btn_access --frames 300"},
+    {"mods",
+     "--click btn_close --frames 20 --click btn_close --frames 30 --click btn_saves --until "
+     "State_SaveMenu --frames 30 --click btn_mods --frames 30"},
+    {"languages", "--click btn_cancel --frames 30 --click btn_locale --frames 30"},
+    {"custom new game",
+     "--click btn_affirm --frames 30 --click slot_1/btn_new --frames 30 --click btn_custom "
+     "--frames 30"},
+    {"tips",
+     "--click btn_affirm --frames 30 --until State_YouGot --frames 30 --click btn_continue "
+     "--until State_Overworld --frames 60 --click tips_btn --frames 300"},
+    {"scenes", "--click btn_close --frames 30 --click movies_btn --frames 30"},
+    {"bonus missions", "--click btn_close --frames 30 --click bonus_btn --frames 30"},
+    {"rename",
+     "--click btn_close --frames 30 --click party_btn --frames 40 --dismiss Popup_Tutorial "
+     "btn_next --frames 20 --click redesign --frames 30"},
+    {"recruit",
+     "--click btn_cancel --frames 30 --dismiss Popup_Tutorial btn_next --frames 20 --click "
+     "continue --until State_Overworld --frames 60 --pearl 2 --click btn_town --frames 30 "
+     "--click btn_begin --until State_Town --frames 30 --dismiss Popup_Tutorial btn_next "
+     "--frames 10 --click btn_recruit --frames 40"},
+    {"restart the battle",
+     "--click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld "
+     "--frames 60 --pearl 0 --click btn_battle --frames 30 --click btn_begin --until "
+     "State_Battle --frames 300 --dismiss Popup_Tutorial btn_next --frames 300 --key Backspace "
+     "--frames 10 --key Backspace --frames 30 --click btn_restart --frames 30"},
+    {"quit the battle", "--click btn_cancel --frames 30 --click btn_quit --frames 30"},
+};
+
 // KNOWN_MISFITS: the (stop, size) pairs that fail while the screens are being laid out for
 // the window, each stop with the sizes it fails at: the list to empty as each screen is. A
 // pair that fits now is no failure (the test's output names it, to be taken off the list).
@@ -78,8 +119,26 @@ struct KnownMisfit {
 };
 const std::vector<KnownMisfit> KNOWN_MISFITS = {};
 
-bool knownMisfit(const std::string& stop, const std::string& size) {
-  return std::any_of(KNOWN_MISFITS.begin(), KNOWN_MISFITS.end(), [&](const KnownMisfit& k) {
+// The same for the stops off the road; why each fails is in the comment before it.
+const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {
+    // Each achievement's title drawn over its description (placed by the empty title).
+    {"achievements page", "800x600 1024x768 1280x720 1366x768 1920x1080"},
+    // The Tips panel stands at 190,150, 420x300, at every size.
+    {"tips", "1024x768 1280x720 1366x768 1920x1080"},
+    // The Scenes' "X more..." template shown at the window's top left.
+    {"scenes", "1280x720 1366x768 1920x1080"},
+    // A dialog over the party screen is pushed right by the stage's side band.
+    {"rename", "1280x720 1366x768 1920x1080"},
+    // The recruits' three unused class tabs are parked at y -1000 while shown.
+    {"recruit", "800x600 1024x768 1280x720 1366x768 1920x1080"},
+    // The battle's questions stand over the battlefield, not the window.
+    {"restart the battle", "1024x768 1280x720 1366x768 1920x1080"},
+    {"quit the battle", "1024x768 1280x720 1366x768 1920x1080"},
+};
+
+bool knownMisfit(const std::vector<KnownMisfit>& known, const std::string& stop,
+                 const std::string& size) {
+  return std::any_of(known.begin(), known.end(), [&](const KnownMisfit& k) {
     std::istringstream sizes(k.sizes);
     std::string one;
     while (sizes >> one)
@@ -98,6 +157,8 @@ struct Layer {
   std::optional<Box> content;
   // The point of its screen a dialog stands on, when it is placed on one.
   std::optional<std::pair<double, double>> on;
+  // Its pictures and other widgets but texts, by widget id, as they are drawn.
+  std::map<std::string, Box> pictures;
 };
 
 struct Report {
@@ -121,11 +182,18 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (std::regex_match(l, m, fit)) {
       if (!inFit) reports.emplace_back();
       inFit = true;
-      Layer layer{m[1], std::nullopt, std::nullopt};
+      Layer layer{m[1], std::nullopt, std::nullopt, {}};
       if (m[2].matched)
         layer.content = Box{std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
       if (m[6].matched) layer.on = std::pair{std::stod(m[6]), std::stod(m[7])};
       reports.back().layers.push_back(layer);
+      continue;
+    }
+    static const std::regex pic(R"re(^pic (\S+) (\S+) (-?\d+),(-?\d+) (\d+)x(\d+)$)re");
+    if (inFit && std::regex_match(l, m, pic)) {
+      if (!reports.back().layers.empty() && reports.back().layers.back().name == m[1])
+        reports.back().layers.back().pictures[m[2]] =
+            Box{std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])};
       continue;
     }
     inFit = inFit && l.rfind("out ", 0) == 0;
@@ -144,9 +212,10 @@ struct RoadRun {
   std::vector<Report> reports;
 };
 
-RoadRun driveRoad(const WindowSize& size) {
+template <size_t N>
+RoadRun driveRoad(const Stop (&road)[N], const WindowSize& size) {
   std::string steps;
-  for (const Stop& stop : ROAD) steps += std::string(" ") + stop.steps + " --fit --texts";
+  for (const Stop& stop : road) steps += std::string(" ") + stop.steps + " --fit --texts";
   RoadRun r{gameDriveRun::drive(steps + " -- -nosplash -window " + size.name()), {}};
   r.reports = reportsOf(r.run.out);
   return r;
@@ -179,26 +248,88 @@ std::pair<double, double> offDesign(const Layer& here, const Layer& design,
 // More than this is off centre: the rounding of a scaled layout's lengths is less.
 constexpr double OFF_CENTRE = 4;
 
+// KNOWN_UNSCALED: the pictures still drawn at one size while others scale them, by the screen
+// or dialog and the start of their widget ids, each with why: the list to empty as each is
+// mended (the test passes without an entry whose pictures scale).
+struct KnownUnscaled {
+  const char* layer;
+  const char* idStart;
+};
+const KnownUnscaled KNOWN_UNSCALED[] = {
+    // The small texts of the choices and steppers, drawn at 1:1.
+    {"Popup_Options_SubMenu_Video", "radio_"},
+    {"Popup_Options_SubMenu_Audio", "check_"},
+    {"Popup_Options_SubMenu_Audio", "stepper_"},
+    {"Popup_Options_SubMenu_Controls", "radio_"},
+    {"Popup_Options_SubMenu_Accessibility", ""},
+    {"Popup_NewGameCustom", ""},
+    {"Popup_Radios", "radios/"},
+    {"Popup_Localization", "radios/"},
+    {"State_Party", "equip_chk_show_equipped/"},
+    {"State_Town", "chk_equip_after/"},
+    // Pictures at 1:1 inside screens that follow the window.
+    {"State_Party", "gems/"},
+    {"State_Party", "selected_character_icon_graphic"},
+    {"State_Party", "stat_"},
+    {"State_YouGot", "State_YouGot/"},
+    {"Popup_MapPreview", "Popup_MapPreview/"},
+    {"Popup_Journal", "char_head:"},
+    {"Popup_Journal", "journal:road"},
+    {"Popup_Localization", "Popup_Localization/"},
+    {"State_Battle", "char_"},
+};
+
+const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& id) {
+  for (const KnownUnscaled& k : KNOWN_UNSCALED)
+    if (layer == k.layer && id.rfind(k.idStart, 0) == 0) return &k;
+  return nullptr;
+}
+
+// The pictures (and panels, buttons) of a layer whose height does not follow the window's as the
+// design's does: one drawn at 1:1 in a larger window, say. More than 2 pixels or a tenth off is
+// a fault (a layout's rounding and a pixel style's whole steps are less); hairlines are left out.
+std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design,
+                                          const WindowSize& size) {
+  std::vector<std::string> out;
+  const double k = size.h / 600.0;
+  for (const auto& [id, box] : here.pictures) {
+    const auto at = design.pictures.find(id);
+    if (at == design.pictures.end() || at->second.h < 4) continue;
+    const double expected = at->second.h * k;
+    if (std::abs(box.h - expected) <= std::max(2.0, expected / 10)) continue;
+    if (knownUnscaled(here.name, id)) continue;
+    out.push_back(here.name + " picture " + id + " " + std::to_string(std::lround(box.w)) + "x" +
+                    std::to_string(std::lround(box.h)) + ", not its design's " +
+                    std::to_string(std::lround(at->second.w)) + "x" +
+                    std::to_string(std::lround(at->second.h)) + " scaled (" +
+                    std::to_string(std::lround(expected)) + " high)");
+  }
+  return out;
+}
+
 std::string number(double v) { return std::to_string(std::lround(v)); }
 
-TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
+// Drives the road at every size, a process each, and judges every stop against the 800x600 run:
+// the faults not on the known list, and the known ones that fit now printed.
+template <size_t N>
+std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& known) {
   std::vector<std::future<RoadRun>> runs;
   for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, driveRoad, size));
+    runs.push_back(std::async(std::launch::async, [&road, size] { return driveRoad(road, size); }));
   std::vector<RoadRun> done;
   for (auto& r : runs) done.push_back(r.get());
   const RoadRun& design = done[0];
-  ASSERT_TRUE(WIFEXITED(design.run.status));
-  ASSERT_EQ(WEXITSTATUS(design.run.status), 0) << design.run.out << design.run.err;
-  ASSERT_EQ(design.reports.size(), std::size(ROAD)) << design.run.out;
+  if (!WIFEXITED(design.run.status) || WEXITSTATUS(design.run.status) != 0 ||
+      design.reports.size() != N)
+    return "the road at 800x600 did not end: " + design.run.err + "\n" + design.run.out;
 
   std::string unexpected, fitsNow;
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     const WindowSize& size = SIZES[s];
     const RoadRun& r = done[s];
     const bool ended = WIFEXITED(r.run.status) && WEXITSTATUS(r.run.status) == 0;
-    for (size_t n = 0; n < std::size(ROAD); ++n) {
-      const std::string stop = ROAD[n].name;
+    for (size_t n = 0; n < N; ++n) {
+      const std::string stop = road[n].name;
       std::vector<std::string> faults;
       if (n >= r.reports.size()) {
         // The road stopped before it: a control out of reach, say.
@@ -214,24 +345,34 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
             faults.push_back(layer.name + " is not what the design shows there");
             continue;
           }
+          for (auto& f : unscaledPictures(layer, at800.layers[i], size))
+            faults.push_back(std::move(f));
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           if (std::abs(dx) > OFF_CENTRE || std::abs(dy) > OFF_CENTRE)
             faults.push_back(layer.name + " off centre by " + number(dx) + "," + number(dy));
         }
       }
-      if (n + 1 == std::size(ROAD) && n < r.reports.size() && !ended)
+      if (n + 1 == N && n < r.reports.size() && !ended)
         faults.push_back("the road ended with an error: " + r.run.err);
-      const bool known = knownMisfit(stop, size.name());
-      if (faults.empty() && known) fitsNow += "  " + stop + " at " + size.name() + "\n";
-      if (faults.empty() || known) continue;
+      const bool isKnown = knownMisfit(known, stop, size.name());
+      if (faults.empty() && isKnown) fitsNow += "  " + stop + " at " + size.name() + "\n";
+      if (faults.empty() || isKnown) continue;
       unexpected += stop + " at " + size.name() + ":\n";
       for (const auto& f : faults) unexpected += "  " + f + "\n";
     }
   }
   if (!fitsNow.empty())
     std::cout << "Known misfits that fit now (take them off the list):\n" << fitsNow;
-  EXPECT_EQ(unexpected, "");
+  return unexpected;
+}
+
+TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(ROAD, KNOWN_MISFITS), "");
+}
+
+TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS), "");
 }
 
 // Whether the picture shows letters in the box: two colours there of which the rarer takes a

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/util/LexiconEx.h"
+#include "vexil/WindowSizes.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -191,10 +194,14 @@ TEST_F(AchievementPopupTest, ThePictureFollowsTheCutsceneArtAndTheTextsStackBesi
   }
 }
 
+using AchievementPopupSizeTest = testing::AtWindowSize<AchievementPopupTest>;
+
 // The banner shows an achievement's sentence, not the note after its "*" (the options page's
 // footnote) nor the mark; the description's last line ends inside the plate, in smaller
-// letters when the sentence needs more lines than the plate has room for.
-TEST_F(AchievementPopupTest, TheDescriptionIsTheSentenceAloneAndEndsInsideThePlate) {
+// letters when the sentence needs more lines than the plate has room for: at every window
+// size, where the plate and the letters both scale with the height.
+TEST_P(AchievementPopupSizeTest, TheDescriptionIsTheSentenceAloneAndEndsInsideThePlate) {
+  ASSERT_EQ(KtG::height, stageHeight);
   struct Case {
     const char* desc;
     const char* shown;
@@ -230,9 +237,13 @@ TEST_F(AchievementPopupTest, TheDescriptionIsTheSentenceAloneAndEndsInsideThePla
     const double bottom = b->description->y - b->y + vellum::text::TextLayout::GUTTER +
                           b->description->textField->get_textHeight();
     EXPECT_LE(bottom, b->background->get_height());
+    EXPECT_NEAR(b->background->get_height(), 70 * stageHeight / 600.0, 1) << "scaled";
     b->destroy();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AchievementPopupSizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 // A missing layout asset gives every line the default style, one log line a definition; a
 // missing picture shows the blank one and is logged once, however many banners show it.

@@ -45,8 +45,10 @@ class FieldScreen : public kite::addons::ui::testing::RecordingUIState {
 // and pressed by hand-made stage events one 17 ms step at a time.
 class PointerDriver : public kite::testing::GameFixture {
  public:
-  void begin() {
+  // A game of the window's size (800 x 600 unless given).
+  void begin(int32_t width = 800, int32_t height = 600) {
     GameFixture::SetUp();
+    stage->setStageSize(width, height);
     start();
     frame(0);
     screen = vellum::core::make<FieldScreen>();

@@ -14,6 +14,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/ui/LevelUpGem.h"
 #include "vexil/util/LexiconEx.h"
+#include "vexil/util/UU.h"
 #include "vexil/app/Main.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/data/RewardParameters.h"
@@ -64,7 +65,7 @@ class KeyDriver : public test::PointerDriver {
 class GemFixture : public PartyFixture {
  protected:
   void SetUp() override {
-    pointer.begin();
+    pointer.begin(stageWidth, stageHeight);
     PartyFixture::SetUp();
     // The UI layer's stock images, so buttons and boxes have their size.
     kite::testing::SceneLibrary::addStockImages(*library);
@@ -106,9 +107,11 @@ class GemFixture : public PartyFixture {
       gold = vellum::core::make<KtUIButton>(326.0, y + 6, std::string(""));
       gold->resize(20, 20);
     }
-    auto name = vellum::core::make<KtUIText>(0.0, 0.0, 150.0, std::string(""), 12);
-    auto lvl = vellum::core::make<KtUIText>(0.0, 0.0, 150.0, std::string(""), 10);
-    auto bonus = vellum::core::make<KtUIText>(0.0, 0.0, 40.0, std::string(""), 10);
+    // The party screen's text sizes, taken in the layouts' unit.
+    auto pt = [](double size) { return static_cast<int32_t>(UU::pt600(size)); };
+    auto name = vellum::core::make<KtUIText>(0.0, 0.0, 150.0, std::string(""), pt(12));
+    auto lvl = vellum::core::make<KtUIText>(0.0, 0.0, 150.0, std::string(""), pt(10));
+    auto bonus = vellum::core::make<KtUIText>(0.0, 0.0, 40.0, std::string(""), pt(10));
     auto item = vellum::core::make<kite::addons::ui::KtUISprite>(0.0, 0.0);
     item->makeGraphic(20, 20, 0);
     auto g = vellum::core::make<LevelUpGem>(c, btn, name, lvl, bonus, item, gold);
@@ -116,6 +119,9 @@ class GemFixture : public PartyFixture {
     made.push_back(g);
     return g;
   }
+  // The game's window, set by a test of several sizes before SetUp.
+  int32_t stageWidth = 800;
+  int32_t stageHeight = 600;
   Ref<InventoryEntry> wear(const Ref<Character>& c, ItemClass cls, const std::string& type,
                            int32_t level, int32_t slot) {
     auto e = hub->party_data->_inventory->addItem(entry(cls, type, level));

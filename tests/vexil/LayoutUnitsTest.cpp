@@ -1,10 +1,18 @@
 // The layouts' shared unit ("ui/units"): 1pt is the game's height / 600, exactly 1 at 800 x 600,
 // and an 800pt design centred across a wider game stands where the 800 x 600 one does, scaled.
+// Every layout document the game loads is written so: no place, size or font size in plain
+// pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "TestFiles.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
@@ -22,6 +30,7 @@
 #include "vexil/ui/Popup_Radios.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/WindowSizes.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -29,12 +38,8 @@ namespace {
 using vellum::core::make;
 using vellum::xml::XmlElement;
 
-struct Size {
-  int32_t width, height;
-};
-
 class LayoutUnitsTest : public testing::SampleScreenFixture,
-                        public ::testing::WithParamInterface<Size> {
+                        public ::testing::WithParamInterface<testing::WindowSize> {
  protected:
   void SetUp() override {
     width = GetParam().width;
@@ -183,13 +188,157 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest,
-                         ::testing::Values(Size{800, 600}, Size{1024, 768}, Size{1280, 720},
-                                           Size{1366, 768}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest, ::testing::ValuesIn(testing::WINDOW_SIZES),
+                         testing::windowSizeName);
+
+// What of a layout document is written for one window size: a place, size or font size in
+// plain pixels (a number past 1 with neither "pt" nor "%", and no factor after "*" or "/"),
+// and "pt" without the unit that makes it the height's share. One line each, naming the element.
+std::vector<std::string> oneSizeParts(const XmlElement& root) {
+  static const char* const GEOMETRY[] = {"x", "y", "width", "height", "size"};
+  std::vector<std::string> out;
+  bool unit = false, usesPt = false;
+  std::vector<XmlElement> open{root};
+  while (!open.empty()) {
+    const XmlElement e = open.back();
+    open.pop_back();
+    for (const auto& child : e.elements()) open.push_back(child);
+    if (e.name() == "point_size") unit = true;
+    if (e.name() == "include" && e.optionalAttribute("name").value_or("") == "ui/units") unit = true;
+    for (const auto& [name, value] : e.attributes()) {
+      if (std::find(std::begin(GEOMETRY), std::end(GEOMETRY), name) == std::end(GEOMETRY))
+        continue;
+      for (size_t i = 0; i < value.size();) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        const bool partOfName =
+            i > 0 && (std::isalnum(static_cast<unsigned char>(value[i - 1])) ||
+                      value[i - 1] == '_' || value[i - 1] == '.');
+        if (!std::isdigit(c) || partOfName) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        while (end < value.size() && (std::isdigit(static_cast<unsigned char>(value[end])) ||
+                                      value[end] == '.'))
+          ++end;
+        const double number = std::stod(value.substr(i, end - i));
+        const std::string unitAfter = value.substr(end, 2);
+        size_t before = i;
+        while (before > 0 && value[before - 1] == ' ') --before;
+        const bool factor = before > 0 && (value[before - 1] == '*' || value[before - 1] == '/');
+        if (unitAfter == "pt") usesPt = true;
+        if (number > 1 && unitAfter != "pt" && unitAfter.rfind('%', 0) != 0 && !factor) {
+          out.push_back("<" + e.name() + " name=\"" + e.optionalAttribute("name").value_or("") + "\"> " + name +
+                        "=\"" + value + "\"");
+          break;
+        }
+        i = end;
+      }
+    }
+  }
+  if (usesPt && !unit) out.push_back("\"pt\" without <include name=\"ui/units\"/>");
+  return out;
+}
+
+TEST(LayoutDocumentsTest, APlaceOrSizeInPlainPixelsIsWrittenForOneWindowSize) {
+  struct Case {
+    const char* layout;
+    size_t faults;
+  };
+  const Case cases[] = {
+      {"<layout><include name='ui/units'/><sprite name='back' center_x='true' x='0' y='190pt' "
+       "width='360pt' height='220pt'/><sprite name='in' x='back.x+20pt' y='back.bottom-30pt'/>"
+       "<sprite name='band' width='100%' height='6%'/><sprite name='black' width='1' "
+       "height='1'/><text name='t' size='16pt' width='screen.width/2'/></layout>",
+       0},
+      {"<layout><sprite name='back' x='190' y='150' width='420' height='300'/></layout>", 4},
+      {"<layout><include name='ui/units'/><text name='t' size='12'/><mode name='m'><position "
+       "name='t' x='back.x+20' y='8pt'/></mode></layout>",
+       2},
+      {"<layout><sprite name='back' y='190pt'/></layout>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const auto faults = oneSizeParts(XmlElement::parse(c.layout, "case.xml").firstElement());
+    EXPECT_EQ(faults.size(), c.faults) << (faults.empty() ? "" : faults[0]);
+  }
+}
+
+// Parts the reader itself scales from the 800 x 600 design: written in its pixels on purpose.
+struct ScaledByItsReader {
+  const char* file;
+  // The element's name, or "*" for all of the document.
+  const char* element;
+  const char* why;
+};
+const ScaledByItsReader SCALED_BY_ITS_READER[] = {
+    {"ui/secret_ford_market.xml", "*",
+     "UI_TownSecret places each widget at its design pixels scaled and centred (pt600)"},
+    {"ui/achievement_popup.xml", "*", "the banner scales its definitions' sizes by pt600"},
+    {"ui/state_overworld.xml", "tile_size", "the world map's square, in the map's own pixels"},
+    {"ui/state_overworld.xml", "btn_battle", "stands on the map, resized by its drawScale"},
+    {"ui/state_overworld.xml", "btn_town", "stands on the map, resized by its drawScale"},
+    {"ui/sample_screen.xml", "*", "the tests' sample screen: the game never opens it"},
+    {"kite/kite-ui/xml/default_popup.xml", "*",
+     "the UI layer's stock dialog: each dialog of the game names a layout of its own"},
+};
+
+// KNOWN_ONE_SIZE: documents still written for 800 x 600 while their screens are being laid out
+// for the window, with the one part or the document: the list to empty as each is mended.
+const ScaledByItsReader KNOWN_ONE_SIZE[] = {
+    {"ui/popup_tips.xml", "*", "the Tips dialog, being laid out in pt"},
+    {"ui/popup_redesign.xml", "*", "the Redesign dialog, being laid out in pt"},
+    {"ui/state_error.xml", "*", "the error screen, being laid out in pt"},
+    {"ui/state_crash.xml", "*", "the crash screen, being laid out in pt"},
+};
+
+bool listed(const ScaledByItsReader* first, const ScaledByItsReader* last, const std::string& file,
+            const std::string& fault) {
+  return std::any_of(first, last, [&](const ScaledByItsReader& s) {
+    return file == s.file &&
+           (std::string(s.element) == "*" ||
+            fault.find("name=\"" + std::string(s.element) + "\"") != std::string::npos);
+  });
+}
+
+// Every layout document under the game's layout roots (the demo layouts aside) places and sizes
+// in the layout unit, a share of the window or another widget's place.
+TEST(LayoutDocumentsTest, EveryLayoutTheGameLoadsFollowsTheWindow) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  for (const char* root : {"assets/xml/ui", "assets/xml/kite"})
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const std::string path = entry.path().generic_string();
+      if (entry.is_regular_file() && entry.path().extension() == ".xml" &&
+          path.find("/ui/demo/") == std::string::npos)
+        files.push_back(path.substr(std::string("assets/xml/").size()));
+    }
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 30u) << "the game's layouts read from the checkout";
+  std::string wrong, mendedNow;
+  for (const std::string& file : files) {
+    const XmlElement doc = XmlElement::parse(testfiles::readAll("assets/xml/" + file), file);
+    const XmlElement root = doc.firstElement();
+    if (!root || root.name() != "layout") continue;
+    bool known = false;
+    size_t knownFaults = 0;
+    for (const auto& k : KNOWN_ONE_SIZE) known = known || file == k.file;
+    for (const std::string& fault : oneSizeParts(root)) {
+      if (listed(std::begin(SCALED_BY_ITS_READER), std::end(SCALED_BY_ITS_READER), file, fault))
+        continue;
+      if (listed(std::begin(KNOWN_ONE_SIZE), std::end(KNOWN_ONE_SIZE), file, fault)) {
+        ++knownFaults;
+        continue;
+      }
+      wrong += file + ": " + fault + "\n";
+    }
+    if (known && knownFaults == 0) mendedNow += "  " + file + "\n";
+  }
+  if (!mendedNow.empty())
+    std::cout << "Known one-size layouts that follow the window now (take them off the list):\n"
+              << mendedNow;
+  EXPECT_EQ(wrong, "");
+}
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -17,6 +18,7 @@
 #include "vellum/text/TextLayout.h"
 #include "vellum/display/Application.h"
 #include "vexil/GemFixture.h"
+#include "vexil/WindowSizes.h"
 #include "../../tools/display-demo/ScriptedMouse.h"
 
 namespace com::corvanta::vexil {
@@ -126,15 +128,20 @@ TEST_F(LevelUpGemTest, OnALowCardTheBarAndItsLevelUpLineStayInside) {
   }
 }
 
-// "Level up x2" on the party screen's small cards (93 x 42) of heroes of every class: one
-// line, its letters inside the card, on the bar's height; the class's icon sets how much of
-// the card the bar has.
-TEST_F(LevelUpGemTest, TwoLevelsLineStaysOneLineInsideASmallCard) {
+using LevelUpGemSizeTest = testing::AtWindowSize<LevelUpGemTest>;
+
+// "Level up x2" on the party screen's small cards (93 x 42 at 600 rows, scaled with the height
+// as the card and its letters are) of heroes of every class: one line, its letters inside the
+// card, on the bar's height; the class's icon sets how much of the card the bar has.
+TEST_P(LevelUpGemSizeTest, TwoLevelsLineStaysOneLineInsideASmallCard) {
+  ASSERT_EQ(kite::KtG::height, stageHeight);
+  const double k = stageHeight / 600.0;
+  const double x = 100, y = std::trunc(100 * k), w = std::trunc(93 * k), h = std::trunc(42 * k);
   for (const char* cls : {"berserker", "knight"}) {
     SCOPED_TRACE(cls);
     auto c = member(cls, std::string("s") + cls, 5);
     c->set_level(7);
-    auto g = gem(c, true, 100, 93, 42);
+    auto g = gem(c, true, y, w, h);
     g->animate(5, list({10, 20, 100}), 0, 120);
     run(g);
     ASSERT_EQ(g->_levelups, 2);
@@ -145,11 +152,14 @@ TEST_F(LevelUpGemTest, TwoLevelsLineStaysOneLineInsideASmallCard) {
     const auto& line = field->getLineMetrics(0);
     const double left = g->txt_levelup->x + line.x, right = left + line.width;
     const double top = g->txt_levelup->y + vellum::text::TextLayout::GUTTER;
-    EXPECT_GE(left, 100) << "inside the card's left edge";
-    EXPECT_LE(right, 100 + 93) << "inside its right edge";
-    EXPECT_LE(top + field->get_textHeight(), 100 + 42) << "above its bottom edge";
+    EXPECT_GE(left, x) << "inside the card's left edge";
+    EXPECT_LE(right, x + w) << "inside its right edge";
+    EXPECT_LE(top + field->get_textHeight(), y + h) << "above its bottom edge";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, LevelUpGemSizeTest, ::testing::ValuesIn(testing::WINDOW_SIZES),
+                         testing::windowSizeName);
 
 TEST_F(LevelUpGemTest, TheCountTakesTwiceTheDrawRateInSteps) {
   for (auto [rate, steps] : {std::pair{60, 120}, {30, 60}}) {

@@ -10,19 +10,29 @@
 #include "vellum/core/Ascii.h"
 #include "vexil/StartUpFixture.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/U.h"
 #include "vexil/creatures/GameTexts.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/data/ScenarioReward.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/items/ItemSlot.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
+#include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/party/OrbNode.h"
+#include "kite/KtG.h"
 #include "vexil/spells/DefenderStats.h"
 #include "vexil/tutorials/TownEntry.h"
 
@@ -72,21 +82,111 @@ TEST_F(SampleClassesTest, EverySlotOfEveryClassTakesItemsTheTownSells) {
   }
 }
 
-TEST_F(SampleClassesTest, EveryClassHasAPointToSpendAtEachOfItsFirstEightLevels) {
-  for (const std::string id : {"berserker", "archer"}) {
-    SCOPED_TRACE(id);
-    auto c = PartyData::getCharacterClass(id);
-    ASSERT_TRUE(c && c->skillTree);
-    int32_t levels = 0;
-    for (const auto& list : {c->skillTree->attacks, c->skillTree->passives})
-      if (list)
-        for (const auto& s : *list)
-          if (s) levels += s->maxLevel;
-    // The first level's point is the first attack's; a point a level after it.
-    EXPECT_GE(levels, 5) << "the skills' levels, all told";
+// The level a hero who played every site at every difficulty in both passes reaches on the
+// rewards' experience alone (the enemies' own comes on top, and the hard weir's never ends).
+int32_t levelBothPassesReach(const Ref<OmniData>& hub) {
+  double xp = 0;
+  for (const auto& site : *hub->index->pearls)
+    if (site)
+      for (const auto& list : {site->list_rewards, site->list_plus_rewards})
+        if (list)
+          for (const auto& r : *list)
+            if (r && r->type == ScenarioReward::XP) xp += ScenarioReward::amountOf(r->value);
+  const auto& table = hub->level_up_table;
+  int32_t level = 1;
+  while (level < table->MAX_LEVEL && table->getTotalExpForLevel(level + 1) <= xp) ++level;
+  return level;
+}
+
+// Each level's point has a skill to go to once the points before it are spent: the tree does
+// not run out before the level both passes reach (the berserker's ran out at level 6).
+TEST_F(SampleClassesTest, EveryClassHasAPointToSpendAtEachLevelBothPassesReach) {
+  const int32_t reached = levelBothPassesReach(hub);
+  EXPECT_GE(reached, 8) << "the berserker met level 8 in the second pass";
+  int32_t classes = 0;
+  for (const auto& c : *hub->list_classes) {
+    // The keeper's spells come with the story, not with points.
+    if (!c || c->isMcguffin) continue;
+    SCOPED_TRACE(c->id);
+    ++classes;
+    ASSERT_TRUE(c->skillTree);
+    auto& tree = *c->skillTree;
+    auto learned = vellum::core::make<SkillLevels>();
+    learned->initializeToTree(tree);
+    for (int32_t level = 2; level <= reached; ++level) {
+      bool spent = false;
+      for (const auto& [list, levels] :
+           {std::pair{tree.attacks, &learned->attacks}, {tree.passives, &learned->passives}})
+        for (size_t i = 0; list && i < list->size() && !spent; ++i) {
+          const auto& s = (*list)[i];
+          if (!s || !s->name || (*levels)[i] >= s->maxLevel) continue;
+          if (!tree.CheckForReqs(*s->name, level, learned.get())) continue;
+          ++(*levels)[i];
+          spent = true;
+        }
+      EXPECT_TRUE(spent) << "nothing to raise at level " << level;
+    }
   }
-  auto archer = PartyData::getCharacterClass("archer");
-  EXPECT_GE(archer->skillTree->passives->size(), 2u);
+  EXPECT_GE(classes, 2);
+}
+
+// On the party screen's skills menu each class's tree shows every skill apart: the tree puts a
+// skill's column by its level (up to 4, 5 to 9, ...), so a skill of the wrong level stands on
+// another (the archer's Steady Hand of level 4 hid Keen Eye).
+TEST_F(SampleClassesTest, EveryClassesTreeShowsEachSkillApart) {
+  auto screen = vellum::core::make<State_Party>(enums::GameState::Overworld);
+  kite::KtG::switchState(screen);
+  ASSERT_GE(stepUntil<State_Party>(), 0);
+  for (int i = 0; i < 30; ++i) step();
+  ASSERT_TRUE(screen->_skillsMenu);
+  for (const auto& c : *hub->list_classes) {
+    if (!c || c->isMcguffin || !c->skillTree) continue;
+    SCOPED_TRACE(c->id);
+    auto hero = vellum::core::make<Character>(c->id, "t" + c->id, "Tess", 0.0, 12, nullptr, false);
+    screen->_skillsMenu->refresh(hero);
+    const auto& orbs = screen->_skillsMenu->orbs;
+    size_t skills = 0;
+    for (const auto& list : {c->skillTree->attacks, c->skillTree->passives})
+      for (size_t i = 0; list && i < list->size(); ++i) skills += (*list)[i] ? 1 : 0;
+    ASSERT_EQ(orbs.size(), skills);
+    for (size_t a = 0; a < orbs.size(); ++a)
+      for (size_t b = a + 1; b < orbs.size(); ++b) {
+        const auto &p = orbs[a]->bounds, &q = orbs[b]->bounds;
+        const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x ||
+                           p.y + p.height <= q.y || q.y + q.height <= p.y;
+        EXPECT_TRUE(apart && (p.x != q.x || p.y != q.y))
+            << orbs[a]->skill->name.value_or("") << " and " << orbs[b]->skill->name.value_or("");
+      }
+  }
+}
+
+// Every item's name and description read as the shop, the bags and the rewards show them: the
+// keeper's crest is named for her, not "$MCG's Crest", and follows her when she is renamed.
+TEST_F(SampleClassesTest, EveryItemReadsWithTheKeepersNameInPlaceOfItsToken) {
+  auto keeper = hub->party_data->_mcguffin;
+  ASSERT_TRUE(keeper);
+  const std::string name = kite::addons::ui::U::FU(keeper->get_name());
+  int32_t items = 0;
+  for (const auto kind : hub->itemIndex->getClasses()) {
+    const auto types = hub->itemIndex->getTypes(kind);
+    for (size_t t = 0; types && t < types->size(); ++t) {
+      const auto list = hub->itemIndex->getItemList(kind, (*types)[t]);
+      for (size_t i = 0; list && i < list->size(); ++i) {
+        const auto& item = (*list)[i];
+        if (!item) continue;
+        ++items;
+        SCOPED_TRACE(item->get_handle());
+        EXPECT_EQ(item->get_name().find('$'), std::string::npos) << item->get_name();
+        EXPECT_EQ(item->getDescription().find('$'), std::string::npos) << item->getDescription();
+      }
+    }
+  }
+  EXPECT_GT(items, 10);
+  auto crest = hub->itemIndex->getItem(enums::ItemClass::Armor, "helm", 3);
+  ASSERT_TRUE(crest);
+  EXPECT_EQ(crest->get_name(), name + "'s Crest");
+  keeper->set_name("wren");
+  EXPECT_EQ(crest->get_name(), "Wren's Crest") << "a renamed keeper";
 }
 
 TEST_F(SampleClassesTest, ATraitsArmorIsTheArmorTheHerosCardShows) {

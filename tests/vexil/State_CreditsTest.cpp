@@ -27,11 +27,13 @@
 #include "vellum/Lib.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/util/StructStringPoint.h"
@@ -479,6 +481,31 @@ TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   ASSERT_EQ(screen->fadeLines(2).size(), 1u);
   EXPECT_EQ(screen->group_fade->get_members()->back(), screen->fadeLines(2)[0]);
 }
+
+using State_CreditsSizeTest = testing::AtWindowSize<State_CreditsTest>;
+
+// The title gap under a heading holds the heading's letters at every window size: the gap,
+// the heading's and the lines' sizes all scale with the height (truncated), so the lines'
+// letters start below the heading's.
+TEST_P(State_CreditsSizeTest, TheTitleGapHoldsTheHeadingAtEverySize) {
+  ASSERT_EQ(kite::KtG::height, stageHeight);
+  open("<credit><title value='Backers'/><text value='first line'/><text value='second'/></credit>");
+  std::vector<Ref<KtUIText>> texts;
+  for (const auto& m : *screen->group->get_members())
+    if (auto t = cast<KtUIText>(m)) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 2u);
+  const auto &heading = texts[0], &lines = texts[1];
+  EXPECT_EQ(heading->get_size(), screen->pt(24));
+  EXPECT_EQ(lines->get_size(), screen->pt(18));
+  EXPECT_EQ(lines->y - heading->y, screen->pt(35)) << "the title gap";
+  const double headingBottom = heading->y + vellum::text::TextLayout::GUTTER +
+                               heading->textField->get_textHeight();
+  EXPECT_LE(headingBottom, lines->y + vellum::text::TextLayout::GUTTER)
+      << "the heading's letters end above the lines'";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, State_CreditsSizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 TEST_F(State_CreditsTest, TheRollScrollsAtThirtyAndTheFadesWaitForItsEnd) {
   open("<credit><title value='A'/></credit>"

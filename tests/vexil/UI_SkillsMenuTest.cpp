@@ -10,6 +10,7 @@
 
 #include "vexil/BattleFieldInteractionFixture.h"
 #include "vexil/GemFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/PartyFixture.h"
@@ -647,6 +648,46 @@ class PartyScreenSkillsTest : public testing::GemFixture {
     return hero;
   }
 };
+
+using PartyScreenSkillsSizeTest = testing::AtWindowSize<PartyScreenSkillsTest>;
+
+// On the party screen's own layout, at every window size (its box and its letters both scale
+// with the height): the description box holds every line it shows of a trait whose note wraps.
+TEST_P(PartyScreenSkillsSizeTest, TheDescriptionBoxHoldsEveryLineItShows) {
+  ASSERT_EQ(kite::KtG::height, stageHeight);
+  (*hub->LOCALE_DATA->indexData->at("ui"))["$STAT_DESC_ATTACK"] =
+      "Damage dealt by each hit, before the foe's armour takes its share of it away.";
+  auto hero = knightWithTree();
+  for (const auto& k : *PartyData::getCharacterClass("knight")->skillTree->passives)
+    ArrayStringPair::push(k->skillInfo, "stat", "attack");
+  auto screen = openParty();
+  ASSERT_TRUE(screen->_skillsMenu);
+  auto& menu = *screen->_skillsMenu;
+  menu.refresh(hero);
+  const auto& panel = menu.skill_desc_panel;
+  ASSERT_TRUE(panel);
+  for (const std::string name : {"root", "left"}) {
+    SCOPED_TRACE(name);
+    menu.viewSkill(name);
+    ASSERT_TRUE(panel->visible);
+    int32_t shown = 0;
+    for (const auto& t : {menu.txt_skill_name, menu.txt_skill_boost, menu.txt_skill_desc_col1,
+                          menu.txt_skill_desc_col2, menu.txt_skill_desc_single_col,
+                          menu.txt_skill_desc_footer}) {
+      if (!t || !t->visible || t->text.empty()) continue;
+      ++shown;
+      SCOPED_TRACE(t->name.value_or("") + ": " + t->text);
+      const double top = t->y + vellum::text::TextLayout::GUTTER;
+      EXPECT_GE(top, panel->y);
+      EXPECT_LE(top + t->textField->get_textHeight(), panel->y + panel->get_height());
+    }
+    EXPECT_GE(shown, 2);
+  }
+  menu.destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PartyScreenSkillsSizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
   auto hero = knightWithTree();

@@ -534,6 +534,7 @@ std::vector<std::string> fitReport() {
         still = true;
     bool any = false;
     double left = 0, top = 0, right = 0, bottom = 0;
+    std::vector<std::string> pictures;
     for (const Drawn& d : walk.drawn) {
       if (d.layer != layer || !d.widget || d.sprite->alpha <= 0) continue;
       // A region only marks a place; nothing of it is drawn.
@@ -553,6 +554,9 @@ std::vector<std::string> fitReport() {
       const double x0 = std::max(b.x, 0.0), y0 = std::max(b.y, 0.0);
       const double x1 = std::min(b.x + b.w, W), y1 = std::min(b.y + b.h, H);
       if (x1 <= x0 || y1 <= y0) continue;
+      if (!vellum::core::cast<kite::text::KtText>(d.sprite))
+        pictures.push_back("pic " + name + " " + d.id + " " + number(b.x) + "," + number(b.y) +
+                           " " + number(b.w) + "x" + number(b.h));
       left = any ? std::min(left, x0) : x0;
       top = any ? std::min(top, y0) : y0;
       right = any ? std::max(right, x1) : x1;
@@ -577,6 +581,7 @@ std::vector<std::string> fitReport() {
     }
     lines.push_back(head);
     lines.insert(lines.end(), out.begin(), out.end());
+    lines.insert(lines.end(), pictures.begin(), pictures.end());
   }
   return lines;
 }

@@ -44,8 +44,10 @@ std::vector<std::string> shownTexts();
 // and how far that box's middle stands from the window's; a tutorial adds ` on=<x>,<y>`, the
 // point of its screen it is placed on, in the window; then
 // `out <class> <widget id> <x>,<y> <w>x<h>` for each shown widget (a text: its letters) that
-// leaves the window or the view of the camera that draws it. A region, which only marks a
-// place, is no widget here.
+// leaves the window or the view of the camera that draws it; then
+// `pic <class> <widget id> <x>,<y> <w>x<h>` for each other shown widget but a text that counts
+// in the content box (a picture, a panel, a button): what it takes in the window, to be
+// measured against the design. A region, which only marks a place, is no widget here.
 std::vector<std::string> fitReport();
 
 }  // namespace gameDrive

@@ -67,7 +67,8 @@
 //                   box as drawn, plate and arrow, not its texts alone; a tutorial adds
 //                   " on=<x>,<y>", the point of its screen it stands on), then
 //                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
-//                   window (see TextsReport.h)
+//                   window and "pic <class> <widget id> <x>,<y> <w>x<h>" for each other shown
+//                   widget but a text, as it is drawn (see TextsReport.h)
 //   --party         prints one line a member of the party in play, the protected hero first:
 //                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
 //                   (the worn items as <class>-<type>-<level> joined by ",", "-" for none), then

@@ -127,6 +127,15 @@ double strokeDistance(const std::string& name, double u, double v) {
   if (name == "steady_hand")  // a cross-hair
     return std::min({std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.26), seg(0.5, 0.12, 0.5, 0.36),
                      seg(0.5, 0.64, 0.5, 0.88), seg(0.12, 0.5, 0.36, 0.5), seg(0.64, 0.5, 0.88, 0.5)});
+  if (name == "brawn")  // a raised arm: upper arm, forearm and fist
+    return std::min({seg(0.2, 0.8, 0.55, 0.7), seg(0.55, 0.7, 0.62, 0.3),
+                     std::fabs(std::hypot(u - 0.62, v - 0.24) - 0.1)});
+  if (name == "grit")  // a mountain
+    return std::min({seg(0.15, 0.8, 0.5, 0.2), seg(0.5, 0.2, 0.85, 0.8), seg(0.15, 0.8, 0.85, 0.8)});
+  if (name == "hardy")  // a heart
+    return std::min({std::fabs(std::hypot(u - 0.36, v - 0.38) - 0.14),
+                     std::fabs(std::hypot(u - 0.64, v - 0.38) - 0.14), seg(0.23, 0.45, 0.5, 0.8),
+                     seg(0.77, 0.45, 0.5, 0.8)});
   if (name == "thick_skin")  // a shield
     return std::min({seg(0.25, 0.2, 0.75, 0.2), seg(0.25, 0.2, 0.5, 0.85), seg(0.75, 0.2, 0.5, 0.85)});
   return std::min(seg(0.25, 0.25, 0.75, 0.75), seg(0.75, 0.25, 0.25, 0.75));  // "x"
@@ -160,9 +169,12 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                 {"mcguffin/p_calm", "calm", 0xFF40B060u},
                 {"berserker/a_cleave", "cleave", 0xFFD84830u},
                 {"berserker/p_thick_skin", "thick_skin", 0xFF40B060u},
+                {"berserker/p_brawn", "brawn", 0xFFD84830u},
+                {"berserker/p_grit", "grit", 0xFF40B060u},
                 {"archer/a_shot", "shot", 0xFFD84830u},
                 {"archer/p_keen_eye", "keen_eye", 0xFF40B060u},
-                {"archer/p_steady_hand", "steady_hand", 0xFF40B060u}};
+                {"archer/p_steady_hand", "steady_hand", 0xFF40B060u},
+                {"archer/p_hardy", "hardy", 0xFF40B060u}};
   for (const auto& s : skills) {
     const std::string base = std::string(HD) + "ui/icons/" + s.path;
     out.emplace_back(base + ".png", icon(s.glyph, s.colour));

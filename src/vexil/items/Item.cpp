@@ -25,6 +25,20 @@ Ref<LexiconEx> localeService() {
   return OmniData::OMNI ? OmniData::OMNI->LOCALE_DATA : nullptr;
 }
 
+// "$MCG" read as the protected hero's name; without a party or hero the token stays as written.
+std::string withHeroName(std::string text, Item::HeroName heroName) {
+  static const std::string TOKEN = "$MCG";
+  if (!heroName || text.find(TOKEN) == std::string::npos) return text;
+  const std::optional<std::string> hero = heroName();
+  if (!hero) return text;
+  const std::string name = kite::addons::ui::U::FU(*hero);
+  std::string out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(TOKEN, from)) != std::string::npos; from = at + TOKEN.size())
+    out.append(text, from, at - from).append(name);
+  return out.append(text, from, std::string::npos);
+}
+
 }  // namespace
 
 constinit Item::HeroName Item::HERO_NAME = nullptr;
@@ -60,7 +74,7 @@ std::string Item::get_name() {
   auto locale = localeService();
   if (!locale) return _name;
   auto text = locale->get(_name, std::string("items"), true);
-  return text && !text->empty() ? *text : _name;
+  return withHeroName(text && !text->empty() ? *text : _name, HERO_NAME);
 }
 
 std::string Item::getDescThing(const std::optional<std::string>& key, const std::string& value) {
@@ -86,18 +100,7 @@ std::string Item::getDescription() {
   auto locale = localeService();
   std::string text = description;
   if (locale) text = locale->get(description, std::string("items"), true).value_or("");
-  // Without a party or protected hero the token stays as written.
-  std::optional<std::string> hero;
-  if (HERO_NAME) hero = HERO_NAME();
-  if (hero) {
-    static const std::string TOKEN = "$MCG";
-    const std::string name = kite::addons::ui::U::FU(*hero);
-    std::string out;
-    size_t from = 0;
-    for (size_t at; (at = text.find(TOKEN, from)) != std::string::npos; from = at + TOKEN.size())
-      out.append(text, from, at - from).append(name);
-    text = out.append(text, from, std::string::npos);
-  }
+  text = withHeroName(text, HERO_NAME);
   Lines lines;
   checkDescriptionFlags(special, lines);
   if (!lines.empty()) {

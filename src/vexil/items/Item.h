@@ -54,7 +54,8 @@ class Item : public vellum::core::Object, public IDestroyable {
   // "weapon_sword_3".
   virtual std::string get_handle();
   virtual std::string set_name(const std::string& name);
-  // The name in the current language; the name key when there is no text for it.
+  // The name in the current language ("$MCG" the protected hero); the name key when there is no
+  // text for it.
   virtual std::string get_name();
   virtual std::string getDescThing(const std::optional<std::string>& key, const std::string& value);
   virtual void doDescFlag(const std::string& pattern, const std::string& specialText, Lines& lines,

@@ -54,6 +54,7 @@ class UIFixture : public kite::testing::GameFixture {
         [this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
           traces.push_back(v.as<std::string>());
         });
+    stage->setStageSize(stageWidth, stageHeight);
     start();
     frame(0);
   }
@@ -68,6 +69,9 @@ class UIFixture : public kite::testing::GameFixture {
   void addText(const std::string& id, const std::string& text) {
     _library->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
   }
+  // The game's size, set by a test of several window sizes before SetUp.
+  int32_t stageWidth = 800;
+  int32_t stageHeight = 600;
   // Makes the state current through the engine's switch.
   void open(const vellum::core::Ref<KtState>& state) {
     KtG::switchState(state);

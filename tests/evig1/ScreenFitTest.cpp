@@ -256,26 +256,19 @@ struct KnownUnscaled {
   const char* idStart;
 };
 const KnownUnscaled KNOWN_UNSCALED[] = {
-    // The small texts of the choices and steppers, drawn at 1:1.
+    // The choices and steppers: parts 16 pixels high at every size beside their scaled labels.
     {"Popup_Options_SubMenu_Video", "radio_"},
-    {"Popup_Options_SubMenu_Audio", "check_"},
     {"Popup_Options_SubMenu_Audio", "stepper_"},
     {"Popup_Options_SubMenu_Controls", "radio_"},
     {"Popup_Options_SubMenu_Accessibility", ""},
     {"Popup_NewGameCustom", ""},
     {"Popup_Radios", "radios/"},
     {"Popup_Localization", "radios/"},
-    {"State_Party", "equip_chk_show_equipped/"},
-    {"State_Town", "chk_equip_after/"},
-    // Pictures at 1:1 inside screens that follow the window.
+    // Pictures inside screens that follow the window: the party gems and the journal road at
+    // other heights, the preview by whole steps past a tenth, the battle's hero heads small.
     {"State_Party", "gems/"},
-    {"State_Party", "selected_character_icon_graphic"},
-    {"State_Party", "stat_"},
-    {"State_YouGot", "State_YouGot/"},
     {"Popup_MapPreview", "Popup_MapPreview/"},
-    {"Popup_Journal", "char_head:"},
     {"Popup_Journal", "journal:road"},
-    {"Popup_Localization", "Popup_Localization/"},
     {"State_Battle", "char_"},
 };
 

@@ -193,16 +193,18 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest, ::testing::ValuesIn(testi
 
 // What of a layout document is written for one window size: a place, size or font size in
 // plain pixels (a number past 1 with neither "pt" nor "%", and no factor after "*" or "/"),
-// and "pt" without the unit that makes it the height's share. One line each, naming the element.
+// and "pt" without the unit that makes it the height's share. One line each, naming the element
+// (an element without a name by the widget it styles, its nearest named parent).
 std::vector<std::string> oneSizeParts(const XmlElement& root) {
   static const char* const GEOMETRY[] = {"x", "y", "width", "height", "size"};
   std::vector<std::string> out;
   bool unit = false, usesPt = false;
-  std::vector<XmlElement> open{root};
+  std::vector<std::pair<XmlElement, std::string>> open{{root, ""}};
   while (!open.empty()) {
-    const XmlElement e = open.back();
+    const auto [e, owner] = open.back();
     open.pop_back();
-    for (const auto& child : e.elements()) open.push_back(child);
+    const std::string named = e.optionalAttribute("name").value_or(owner);
+    for (const auto& child : e.elements()) open.emplace_back(child, named);
     if (e.name() == "point_size") unit = true;
     if (e.name() == "include" && e.optionalAttribute("name").value_or("") == "ui/units") unit = true;
     for (const auto& [name, value] : e.attributes()) {
@@ -228,8 +230,7 @@ std::vector<std::string> oneSizeParts(const XmlElement& root) {
         const bool factor = before > 0 && (value[before - 1] == '*' || value[before - 1] == '/');
         if (unitAfter == "pt") usesPt = true;
         if (number > 1 && unitAfter != "pt" && unitAfter.rfind('%', 0) != 0 && !factor) {
-          out.push_back("<" + e.name() + " name=\"" + e.optionalAttribute("name").value_or("") + "\"> " + name +
-                        "=\"" + value + "\"");
+          out.push_back("<" + e.name() + " name=\"" + named + "\"> " + name + "=\"" + value + "\"");
           break;
         }
         i = end;

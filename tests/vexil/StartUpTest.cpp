@@ -508,6 +508,57 @@ TEST_F(StartUpTest, CommandLineOverridesAndTheForcedKeyboard) {
   }
 }
 
+// A stored window size the game will not open (too small to use, larger than the screen, no
+// pair of numbers) is told once, naming the file, and the window opens at 800 x 600, which the
+// file then keeps; a size it opens stays as it is. A refused "-window" leaves the stored size.
+TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheOneUsed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* stored;
+    int32_t w, h;
+    bool told;
+  };
+  const Case cases[] = {
+      {{}, "1,1", 800, 600, true},          {{}, "10,10", 800, 600, true},
+      {{}, "1,720", 800, 600, true},        {{}, "799,600", 800, 600, true},
+      {{}, "1280,575", 800, 600, true},     {{}, "-5,600", 800, 600, true},
+      {{}, "0,0", 800, 600, true},          {{}, "abc", 800, 600, true},
+      {{}, "nan,720", 800, 600, true},      {{}, "4000,3000", 800, 600, true},
+      {{}, "800,600", 800, 600, false},     {{}, "1024,576", 1024, 576, false},
+      {{}, "1920,1080", 1920, 1080, false}, {{"-window", "1x1"}, "1024,768", 1024, 768, false},
+      {{"-window", "640x480"}, "1,1", 800, 600, true},
+  };
+  const std::string where = saves() + "options.xml: element video.screen.size: ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + (c.args.empty() ? "" : " -window " + c.args[1]));
+    stop();
+    write(saves() + "options.xml",
+          std::string("<data><video><screen><size value=\"") + c.stored +
+              "\"/></screen></video></data>");
+    haveLocale();
+    ::testing::internal::CaptureStderr();
+    run(c.args);
+    const int steps = stepUntil<State_LoadGame>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_GE(steps, 0);
+    EXPECT_EQ(KtG::width, c.w);
+    EXPECT_EQ(KtG::height, c.h);
+    const size_t told = err.find(where);
+    EXPECT_EQ(told != std::string::npos, c.told) << err;
+    if (c.told) {
+      EXPECT_EQ(err.find(where, told + 1), std::string::npos) << "told once: " << err;
+      EXPECT_NE(err.find("; 800x600 is used\n", told), std::string::npos) << err;
+    }
+    if (!c.args.empty()) {
+      EXPECT_NE(err.find("The window keeps the size its options give."), std::string::npos) << err;
+    }
+    const std::string kept = read(saves() + "options.xml");
+    EXPECT_NE(kept.find("value=\"" + std::to_string(c.w) + "," + std::to_string(c.h) + "\""),
+              std::string::npos)
+        << kept;
+  }
+}
+
 TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {
   write(saves() + "options.xml", "<data><logging><crash><active value=\"false\"/></crash></logging></data>");
   loom::crash::CrashReporter::active = true;

@@ -475,14 +475,16 @@ Ref<KtPoint> Main::storedSizeOnScreen() {
   const std::string why =
       size ? "\"" + opts->getString("video.screen.size") + "\" is no window size the game opens"
            : std::string("no window size (width and height joined by a comma)");
+  size = vellum::core::make<KtPoint>(800, 600);
+  opts->set("video.screen.size", "800,600");
+  // The defaults' size, with no file of the player's read, gives way with no word.
+  if (opts->isNew) return size;
   std::fprintf(stderr,
                "%s: element video.screen.size: %s (at least %d wide and %d high, at most the "
                "screen's %dx%d); 800x600 is used\n",
                (saveFolder() + "options.xml").c_str(), why.c_str(), MIN_WINDOW_WIDTH,
                MIN_WINDOW_HEIGHT, Conventions::toInt(screen.x), Conventions::toInt(screen.y));
   std::fflush(stderr);
-  size = vellum::core::make<KtPoint>(800, 600);
-  opts->set("video.screen.size", "800,600");
   return size;
 }
 

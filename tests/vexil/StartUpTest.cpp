@@ -559,6 +559,39 @@ TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheO
   }
 }
 
+// A mod's shared unit that is no point size (none at all, or one too large for any picture) is
+// told once, by the mod's own file, and the game's screens keep the shipped unit, the game's
+// height / 600.
+TEST_F(StartUpTest, AModsPointSizeThatIsNoSizeIsToldOnceByItsFileAndTheSharedUnitKept) {
+  for (const char* value : {"screen.height/0", "0", "-3", "0/0", "0%", "abc", "40", "100000"}) {
+    SCOPED_TRACE(value);
+    stop();
+    const std::string mod = appData() + "/mods/UNITS/";
+    write(mod + "settings.xml", UU::getDefaultModSettings("UNITS", std::string("Units")));
+    write(mod + "xml/ui/units.xml",
+          std::string("<layout><point_size value=\"") + value + "\"/></layout>");
+    // A mod keeps its own user files.
+    write(saves() + "UNITS/locale.xml",
+          "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>");
+    ::testing::internal::CaptureStderr();
+    run({"-mod", "UNITS", "-window", "1280x720"});
+    const int steps = stepUntil<State_Title>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_GE(steps, 0) << err;
+    ASSERT_TRUE(GameInfo::MOD_IS_ACTIVE);
+    auto title = cast<State_Title>(KtG::get_state());
+    ASSERT_TRUE(title && title->_ui);
+    EXPECT_DOUBLE_EQ(title->_ui->_pointX, 1.2);
+    EXPECT_DOUBLE_EQ(title->_ui->_pointY, 1.2);
+    const std::string told =
+        "/mods/UNITS/xml/ui/units.xml: <point_size value=\"" + std::string(value) + "\">: ";
+    const size_t at = err.find(told);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(told, at + 1), std::string::npos) << "told once: " << err;
+    EXPECT_NE(err.find("the game's height / 600 is used\n", at), std::string::npos) << err;
+  }
+}
+
 TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {
   write(saves() + "options.xml", "<data><logging><crash><active value=\"false\"/></crash></logging></data>");
   loom::crash::CrashReporter::active = true;

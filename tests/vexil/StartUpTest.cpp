@@ -557,6 +557,19 @@ TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheO
               std::string::npos)
         << kept;
   }
+  // The defaults' 1280 x 720 on a smaller screen gives way with no word: the player's file
+  // holds no size.
+  stop();
+  Main::setScreenSource([] { return vellum::geom::Point{1024, 768}; });
+  write(saves() + "options.xml", "<data><audio><mute><music value=\"true\"/></mute></audio></data>");
+  haveLocale();
+  ::testing::internal::CaptureStderr();
+  run();
+  ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find(where), std::string::npos) << err;
+  EXPECT_EQ(KtG::width, 800);
+  EXPECT_EQ(KtG::height, 600);
 }
 
 // A mod's shared unit that is no point size (none at all, or one too large for any picture) is

@@ -472,13 +472,15 @@ Ref<KtPoint> Main::storedSizeOnScreen() {
   const bool fallback =
       size && Conventions::toInt(size->x) == 800 && Conventions::toInt(size->y) == 600;
   if ((fits && large) || fallback) return size;
-  const std::string why =
-      size ? "\"" + opts->getString("video.screen.size") + "\" is no window size the game opens"
-           : std::string("no window size (width and height joined by a comma)");
+  const std::string stored = opts->getString("video.screen.size");
+  const std::string why = size ? "\"" + stored + "\" is no window size the game opens"
+                               : std::string("no window size (width and height joined by a comma)");
   size = vellum::core::make<KtPoint>(800, 600);
   opts->set("video.screen.size", "800,600");
-  // The defaults' size, with no file of the player's read, gives way with no word.
-  if (opts->isNew) return size;
+  // The defaults' size gives way with no word: no file of the player's holds it.
+  if (opts->isNew || stored == vellum::core::make<OptionsData>(vellum::core::Dynamic(), true)
+                                   ->getString("video.screen.size"))
+    return size;
   std::fprintf(stderr,
                "%s: element video.screen.size: %s (at least %d wide and %d high, at most the "
                "screen's %dx%d); 800x600 is used\n",

@@ -25,6 +25,7 @@
 #include "vellum/display/Application.h"
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/screens/State_LoadGame.h"
 #include "vexil/util/GameInfo.h"
 
 namespace {
@@ -186,19 +187,57 @@ void failWithoutAManifest(const std::filesystem::path& folder) {
 
 TEST(ApplicationMainDeathTest, EscapingErrorsEndWithTheGuardsMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(failDuringStartUp(), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(failDuringStartUp(), ::testing::ExitedWithCode(1),
               "Error : the document class could not be made\n");
-  EXPECT_EXIT(failInAFrame(), ::testing::ExitedWithCode(255), "Error : frame two broke\n");
+  EXPECT_EXIT(failInAFrame(), ::testing::ExitedWithCode(1), "Error : frame two broke\n");
   // The death test's child runs this body again: it takes the folder of its parent.
   const char* given = std::getenv("EVIG_TEST_NO_MANIFEST_DIR");
   std::optional<testfiles::TempFolder> own;
   if (!given) own.emplace("evig-no-manifest");
   const std::filesystem::path folder = given ? std::filesystem::path(given) : own->path();
   ::setenv("EVIG_TEST_NO_MANIFEST_DIR", folder.c_str(), 1);
-  EXPECT_EXIT(failWithoutAManifest(folder), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(failWithoutAManifest(folder), ::testing::ExitedWithCode(1),
               "Error : manifest: there is none in " + folder.string() +
                   " \\(tools/make-content makes it\\)\n");
   ::unsetenv("EVIG_TEST_NO_MANIFEST_DIR");
+}
+
+// An error that ends the run once start-up has read the options, in user folders whose options
+// file turns crash logging on or off.
+void failAtTheLanguageChooser(const std::filesystem::path& data, bool logging) {
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  ::setenv("XDG_DOCUMENTS_DIR", (data / "docs").c_str(), 1);
+  const std::filesystem::path saves = data / "Corvanta" / "EmberVigil" / "saves";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "options.xml")
+      << "<data><logging><crash><active value=\"" << (logging ? "true" : "false")
+      << "\"/></crash></logging></data>";
+  endWith(vellum::core::Error::runGuarded([] {
+    return runProgram({"-nosplash"}, [](int) {
+      if (vellum::core::cast<com::corvanta::vexil::State_LoadGame>(KtG::get_state()))
+        throw vellum::core::Error("the chooser broke");
+    });
+  }));
+}
+
+// Crash logging on or off, the run ends with the same status; on, the terminal says where the
+// report went.
+TEST(ApplicationMainDeathTest, AnEndingErrorExitsAlikeWithCrashLoggingOnOrOff) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The death test's child runs this body again: it takes the folder of its parent.
+  const char* given = std::getenv("EVIG_TEST_CRASH_LOGGING_DIR");
+  std::optional<testfiles::TempFolder> own;
+  if (!given) own.emplace("evig-crash-logging");
+  const std::filesystem::path folder = given ? std::filesystem::path(given) : own->path();
+  ::setenv("EVIG_TEST_CRASH_LOGGING_DIR", folder.c_str(), 1);
+  EXPECT_EXIT(failAtTheLanguageChooser(folder / "on", true), ::testing::ExitedWithCode(1),
+              "Error : the chooser broke\nCrashdump saved to: " + (folder / "on").string() +
+                  "/Corvanta/EmberVigil/saves/log/errors/\n");
+  EXPECT_EXIT(failAtTheLanguageChooser(folder / "off", false), ::testing::ExitedWithCode(1),
+              "Error : the chooser broke\n$");
+  ::unsetenv("EVIG_TEST_CRASH_LOGGING_DIR");
+  EXPECT_TRUE(std::filesystem::exists(folder / "on/Corvanta/EmberVigil/saves/log/errors"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "off/Corvanta/EmberVigil/saves/log"));
 }
 
 // The guard lets the writes queued behind the frames land before the process ends: the save
@@ -216,7 +255,7 @@ TEST(ApplicationMainDeathTest, AnErrorInAFrameLetsTheQueuedSaveLandWhole) {
   for (int i = 0; text.size() < (size_t{1} << 20); ++i)
     text += "<line n=\"" + std::to_string(i) + "\"/>";
   text += "</data>";
-  EXPECT_EXIT(failInAFrameWithASaveHeld(file.string(), text), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(failInAFrameWithASaveHeld(file.string(), text), ::testing::ExitedWithCode(1),
               "Error : frame two broke\n");
   ::unsetenv("EVIG_TEST_HELD_SAVE");
   std::ifstream in(file, std::ios::binary);

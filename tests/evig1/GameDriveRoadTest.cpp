@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -284,6 +285,65 @@ TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
   EXPECT_EQ(WEXITSTATUS(run.status), 1);
   EXPECT_NE(run.err.find("--click btn_saves: the widget's centre "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(" lies outside the 800x600 window"), std::string::npos) << run.err;
+}
+
+// A damaged layout, a dialog's that cannot be read or the battle's lacking what its screen
+// needs, is told on the error screen naming the file and what is wrong there, and the run goes
+// on: a truncated tips dialog ended it, and the battle took the others with no word.
+TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
+  const std::string battle = std::string(START) + " --click btn_battle --frames 30 --click btn_begin";
+  struct Case {
+    const char* what;
+    const char* file;  // under assets/xml/ui/
+    std::function<void(std::string&)> damage;
+    std::string steps;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a dialog's layout cut short", "popup_tips.xml",
+       [](std::string& text) {
+         // Cut after the 44th character of its line 5, as a broken mod could ship it.
+         size_t at = 0;
+         for (int line = 1; line < 5; ++line) at = text.find('\n', at) + 1;
+         text.resize(at + 44);
+       },
+       std::string(START) + " --click tips_btn",
+       "assets/xml/ui/popup_tips.xml: Error parsing start element tag at line 5"},
+      {"the battle's layout without its wave text", "state_battle.xml",
+       [](std::string& text) {
+         const size_t at = text.find("<text name=\"wave_text\" ");
+         text.erase(at, text.find('\n', at) - at);
+       },
+       battle,
+       "assets/xml/ui/state_battle.xml: the battle screen's layout lacks the text \"wave_text\" "
+       "of the group \"wave_bar\""},
+      {"the battle's layout without its stage", "state_battle.xml",
+       [](std::string& text) {
+         const size_t at = text.find("<region name=\"screen\" ");
+         text.erase(at, text.find('\n', at) - at);
+       },
+       battle, "assets/xml/ui/state_battle.xml: the battle screen's layout lacks the region \"screen\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder contentTemp("evig-drive-damaged");
+    const fs::path content = contentTemp.path();
+    fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+    fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
+    const fs::path file = content / "assets/xml/ui" / c.file;
+    std::string text = slurp(file);
+    c.damage(text);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const DriveRun run = drive(c.steps + " --until StateError --texts", fs::path(), content);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
+    // The texts' report shows a quote within a text as \".
+    std::string shown;
+    for (const char ch : std::string(c.told))
+      shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+    EXPECT_NE(run.out.find(shown), std::string::npos) << "on the error screen: " << run.out;
+  }
 }
 
 // The engine's key names of the usage and SDL's own both press: the first Return shows the

@@ -145,14 +145,18 @@ TEST_F(DataCheckTest, EveryStartUpTableErrorBeginsWithItsFile) {
         EXPECT_EQ(status, 1) << "a table that is not XML fails";
       }
       if (status != 0) {
-        // A start-up error begins with the file; a table emptied of what the others name
-        // fails their references, each line naming the table.
+        // A start-up error begins with the file, the checked folder's own where it reads it
+        // whole; a table emptied of what the others name fails their references, each line
+        // naming the table.
         const std::string name = std::string("assets/xml/") + table;
+        const std::string own = (scratch / "xml" / table).string();
         std::istringstream lines(err.str());
         bool each = true;
         for (std::string line; std::getline(lines, line);)
           each = each && line.find(name) != std::string::npos;
-        EXPECT_TRUE(err.str().rfind(name + ": ", 0) == 0 || each) << err.str();
+        EXPECT_TRUE(err.str().rfind(name + ": ", 0) == 0 || err.str().rfind(own + ": ", 0) == 0 ||
+                    each)
+            << err.str();
       }
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
@@ -253,6 +257,14 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
       {"xml/bonus.xml", "feat=\"kill_wave\" goal=\"5\"", "feat=\"kill_wave\" goal=\"6\"",
        {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 2: the feat \"kill_wave\" asks for "
         "wave 6 of a battle of 5 waves"}},
+      {"xml/bonus.xml", "feat=\"reach_wave\" goal=\"4\"", "feat=\"reach_waves\" goal=\"4\"",
+       {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 1: the feat \"reach_waves\" is none "
+        "a battle marks (reach_wave, kill_wave, pass or perfect)"}},
+      // A goal that is no number reads as 0, as the game reads it, and no wave is 0.
+      {"xml/bonus.xml", "feat=\"kill_wave\" goal=\"5\"", "feat=\"kill_wave\" goal=\"five\"",
+       {"goal=\"five\" is not a number; read as 0",
+        "assets/xml/bonus.xml: bonus \"ford_sweep\": reward 2: the feat \"kill_wave\" asks for "
+        "wave \"five\", which is no wave number from 1"}},
       {"xml/bonus.xml", "feat=\"perfect\" goal=\"true\"", "feat=\"perfect\"",
        {"assets/xml/bonus.xml: bonus \"ford_sweep\": reward 4: the feat \"perfect\" needs the "
         "goal \"true\", as a won battle marks it"}},
@@ -282,6 +294,22 @@ TEST_F(DataCheckTest, ANameAnotherTableLacksFailsNamingTheFileTheElementAndTheNa
     std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
   }
   EXPECT_EQ(run(scratch), 0) << err.str();
+}
+
+// A wave list every difficulty passes over ("casual" before "easy": both match a casual
+// battle, and the later wins) is dead content: a warning naming the map and the list, though
+// the enemy it names is unknown.
+TEST_F(DataCheckTest, AWaveListNoDifficultyPlaysIsAWarning) {
+  ASSERT_TRUE(replaceIn(scratch / "maps" / "thorn_weir.xml", "<waves diff=\"easy\"",
+                        "<waves diff=\"casual\"><wave type=\"mire_ratx\" count=\"3\" level=\"1\" "
+                        "rate=\"0.5\" loc=\"a\"/></waves><waves diff=\"easy\""));
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  EXPECT_NE(err.str().find("warning: assets/maps/thorn_weir.xml: the \"casual\" waves (list 1) "
+                           "are played on no difficulty: a battle plays the last list that "
+                           "matches it, and \"casual\" and \"easy\" share one\n"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find("mire_ratx"), std::string::npos) << err.str();
 }
 
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {

@@ -183,7 +183,7 @@ TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOnLeavesOneReportAndExit
     ++folders;
   }
   EXPECT_EQ(folders, 1);
-  EXPECT_EQ(hook->closingMessage, "Crashdump saved to : " + saves.string() + "/log/errors/");
+  EXPECT_EQ(hook->closingMessage, "Crashdump saved to: " + saves.string() + "/log/errors/");
   // The player's terminal: the error and where its report went; the call stack is the report's.
   EXPECT_EQ(run.err, "Error : forced\n" + hook->closingMessage + "\n");
   EXPECT_EQ(run.out, "");
@@ -193,7 +193,7 @@ TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOnLeavesOneReportAndExit
   EXPECT_NE(report.find("tests/vexil/ErrorScreensTest.cpp line "), std::string::npos) << report;
   // Not active: the guard reports as before, the stack on standard output.
   const GuardedRun plain = runGuardedCapturing([]() -> int { throw vellum::core::Error("x"); });
-  EXPECT_EQ(plain.code, -1);
+  EXPECT_EQ(plain.code, 1);
   EXPECT_EQ(plain.out.rfind("Called from ", 0), 0u) << plain.out;
   EXPECT_EQ(plain.err, "Error : x\n");
 }
@@ -246,7 +246,7 @@ TEST_F(ErrorScreensTest, AReportThatCannotBeWrittenIsNotClaimedAndItsStackStaysO
     EXPECT_FALSE(hook->lastReportWritten);
     EXPECT_EQ(hook->reportsWritten, 0);
     EXPECT_EQ(hook->closingMessage,
-              "Crashdump could not be written to : " + saves.string() + "/log/errors/");
+              "Crashdump could not be written to: " + saves.string() + "/log/errors/");
     EXPECT_EQ(run.err, "Error : unsaved\n" + hook->closingMessage + "\n");
     EXPECT_EQ(run.out.rfind("Called from ", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("tests/vexil/ErrorScreensTest.cpp line "), std::string::npos) << run.out;

@@ -131,7 +131,9 @@ TEST_F(MainTest, UnusableWindowSizesFallBackToTheStageSize) {
   const Args values[] = {{"0x0"},       {"-5x600"},      {"800x-1"},    {"abc"},
                          {"99999x600"}, {"800x16385"},   {"infx5"},     {"nan,5"},
                          {"1x2x3"},     {"1e9x1e9"},     {"12abc,5"},   {"0x1p10,600"},
-                         {"1024,inf"},  {"16384x16384"}, {"4097x4096"}, {}};
+                         {"1024,inf"},  {"16384x16384"}, {"4097x4096"}, {"1x1"},
+                         {"10x10"},     {"1x720"},       {"799x600"},   {"1280x575"},
+                         {}};
   for (const auto& v : values) {
     Args args{"-nosplash", "-window"};
     args.insert(args.end(), v.begin(), v.end());
@@ -140,7 +142,8 @@ TEST_F(MainTest, UnusableWindowSizesFallBackToTheStageSize) {
     run(args);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("is not a usable window size"), std::string::npos) << err;
-    EXPECT_NE(err.find("800x600"), std::string::npos) << err;
+    EXPECT_NE(err.find("at least 800 wide and 576 high"), std::string::npos) << err;
+    EXPECT_NE(err.find("The window keeps the size its options give."), std::string::npos) << err;
     EXPECT_EQ(Main::forceWindowSize, nullptr);
     EXPECT_EQ(KtG::width, 800);
     EXPECT_EQ(KtG::height, 600);

@@ -1,6 +1,7 @@
 // The bonus missions list: its rows locked by the stars of their colour, the header icons of
 // the colours in use, the plus pass's list, the select of a row (mouse and pad) opening the
 // mission's preview over the list, and its picture.
+#include "vexil/app/StateError.h"
 #include "vexil/screens/Popup_BonusMissions.h"
 
 #include <gtest/gtest.h>
@@ -110,13 +111,17 @@ TEST_F(Popup_BonusMissionsTest, TheTotalsAreTheWorldMapsCountCutToWholeStars) {
   EXPECT_EQ(p->starsGold, int32_t(totals->y));
 }
 
-TEST_F(Popup_BonusMissionsTest, AnUnknownStarColourIsAnErrorNamingTheMission) {
-  try {
-    openList({mission("odd_one", "silver", 0)}, 0, 0);
-    FAIL() << "no error";
-  } catch (const vellum::core::Error& e) {
-    EXPECT_NE(e.message().find("\"odd_one\": unknown star color"), std::string::npos) << e.message();
+// The list cannot be built: the error screen tells it, and the run goes on.
+TEST_F(Popup_BonusMissionsTest, AnUnknownStarColourIsToldOnTheErrorScreenNamingTheMission) {
+  openList({mission("odd_one", "silver", 0)}, 0, 0);
+  Ref<StateError> shown;
+  for (int i = 0; i < 120 && !shown; ++i) {
+    step();
+    shown = vellum::core::cast<StateError>(kite::KtG::get_state());
   }
+  ASSERT_TRUE(shown && shown->error);
+  EXPECT_NE(shown->error->message().find("\"odd_one\": unknown star color"), std::string::npos)
+      << shown->error->message();
 }
 
 TEST_F(Popup_BonusMissionsTest, ThePlusPassListsItsOwnMissions) {

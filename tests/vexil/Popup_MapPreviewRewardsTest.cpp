@@ -16,6 +16,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/app/StateError.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/battle/BattleFieldPreview.h"
 #include "vexil/data/BonusData.h"
@@ -150,20 +151,23 @@ TEST_F(Popup_MapPreviewRewardsTest, AnItemRewardNamingNoItemMakesNoLine) {
   EXPECT_EQ(title(p->bonusLines[0]), "PERFECT");
 }
 
-TEST_F(Popup_MapPreviewRewardsTest, AnUnknownCriterionStopsThePageNamingTheMission) {
+// The page cannot be built: the error screen tells it, and the run goes on.
+TEST_F(Popup_MapPreviewRewardsTest, AnUnknownCriterionIsToldOnTheErrorScreenNamingTheMission) {
   auto b = mission({{"pass", "", "gold", "1"}, {"win_fast", "", "gold", "2"}});
   auto p = make<Popup_MapPreview>(nullptr, std::make_shared<Popup_MapPreview::BonusInfo>());
   p->_bonusData->bonus = b;
   p->isBonus = true;
-  try {
-    overworld->openSubState(p);
+  overworld->openSubState(p);
+  Ref<StateError> shown;
+  for (int i = 0; i < 120 && !shown; ++i) {
     step();
-    FAIL() << "no error";
-  } catch (const vellum::core::Error& e) {
-    EXPECT_NE(e.message().find("bonus mission \"thorn_weir\": unknown bonus criteria: win_fast"),
-              std::string::npos)
-        << e.message();
+    shown = vellum::core::cast<StateError>(kite::KtG::get_state());
   }
+  ASSERT_TRUE(shown && shown->error);
+  EXPECT_NE(shown->error->message().find(
+                "bonus mission \"thorn_weir\": unknown bonus criteria: win_fast"),
+            std::string::npos)
+      << shown->error->message();
 }
 
 TEST_F(Popup_MapPreviewRewardsTest, EarnedFlagsComeFromTheProgressOfThePassPlayedElseTheMission) {

@@ -508,6 +508,103 @@ TEST_F(StartUpTest, CommandLineOverridesAndTheForcedKeyboard) {
   }
 }
 
+// A stored window size the game will not open (too small to use, larger than the screen, no
+// pair of numbers) is told once, naming the file, and the window opens at 800 x 600, which the
+// file then keeps; a size it opens stays as it is. A refused "-window" leaves the stored size.
+TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheOneUsed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* stored;
+    int32_t w, h;
+    bool told;
+  };
+  const Case cases[] = {
+      {{}, "1,1", 800, 600, true},          {{}, "10,10", 800, 600, true},
+      {{}, "1,720", 800, 600, true},        {{}, "799,600", 800, 600, true},
+      {{}, "1280,575", 800, 600, true},     {{}, "-5,600", 800, 600, true},
+      {{}, "0,0", 800, 600, true},          {{}, "abc", 800, 600, true},
+      {{}, "nan,720", 800, 600, true},      {{}, "4000,3000", 800, 600, true},
+      {{}, "800,600", 800, 600, false},     {{}, "1024,576", 1024, 576, false},
+      {{}, "1920,1080", 1920, 1080, false}, {{"-window", "1x1"}, "1024,768", 1024, 768, false},
+      {{"-window", "640x480"}, "1,1", 800, 600, true},
+  };
+  const std::string where = saves() + "options.xml: element video.screen.size: ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + (c.args.empty() ? "" : " -window " + c.args[1]));
+    stop();
+    write(saves() + "options.xml",
+          std::string("<data><video><screen><size value=\"") + c.stored +
+              "\"/></screen></video></data>");
+    haveLocale();
+    ::testing::internal::CaptureStderr();
+    run(c.args);
+    const int steps = stepUntil<State_LoadGame>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_GE(steps, 0);
+    EXPECT_EQ(KtG::width, c.w);
+    EXPECT_EQ(KtG::height, c.h);
+    const size_t told = err.find(where);
+    EXPECT_EQ(told != std::string::npos, c.told) << err;
+    if (c.told) {
+      EXPECT_EQ(err.find(where, told + 1), std::string::npos) << "told once: " << err;
+      EXPECT_NE(err.find("; 800x600 is used\n", told), std::string::npos) << err;
+    }
+    if (!c.args.empty()) {
+      EXPECT_NE(err.find("The window keeps the size its options give."), std::string::npos) << err;
+    }
+    const std::string kept = read(saves() + "options.xml");
+    EXPECT_NE(kept.find("value=\"" + std::to_string(c.w) + "," + std::to_string(c.h) + "\""),
+              std::string::npos)
+        << kept;
+  }
+  // The defaults' 1280 x 720 on a smaller screen gives way with no word: the player's file
+  // holds no size.
+  stop();
+  Main::setScreenSource([] { return vellum::geom::Point{1024, 768}; });
+  write(saves() + "options.xml", "<data><audio><mute><music value=\"true\"/></mute></audio></data>");
+  haveLocale();
+  ::testing::internal::CaptureStderr();
+  run();
+  ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find(where), std::string::npos) << err;
+  EXPECT_EQ(KtG::width, 800);
+  EXPECT_EQ(KtG::height, 600);
+}
+
+// A mod's shared unit that is no point size (none at all, or one too large for any picture) is
+// told once, by the mod's own file, and the game's screens keep the shipped unit, the game's
+// height / 600.
+TEST_F(StartUpTest, AModsPointSizeThatIsNoSizeIsToldOnceByItsFileAndTheSharedUnitKept) {
+  for (const char* value : {"screen.height/0", "0", "-3", "0/0", "0%", "abc", "40", "100000"}) {
+    SCOPED_TRACE(value);
+    stop();
+    const std::string mod = appData() + "/mods/UNITS/";
+    write(mod + "settings.xml", UU::getDefaultModSettings("UNITS", std::string("Units")));
+    write(mod + "xml/ui/units.xml",
+          std::string("<layout><point_size value=\"") + value + "\"/></layout>");
+    // A mod keeps its own user files.
+    write(saves() + "UNITS/locale.xml",
+          "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>");
+    ::testing::internal::CaptureStderr();
+    run({"-mod", "UNITS", "-window", "1280x720"});
+    const int steps = stepUntil<State_Title>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_GE(steps, 0) << err;
+    ASSERT_TRUE(GameInfo::MOD_IS_ACTIVE);
+    auto title = cast<State_Title>(KtG::get_state());
+    ASSERT_TRUE(title && title->_ui);
+    EXPECT_DOUBLE_EQ(title->_ui->_pointX, 1.2);
+    EXPECT_DOUBLE_EQ(title->_ui->_pointY, 1.2);
+    const std::string told =
+        "/mods/UNITS/xml/ui/units.xml: <point_size value=\"" + std::string(value) + "\">: ";
+    const size_t at = err.find(told);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(told, at + 1), std::string::npos) << "told once: " << err;
+    EXPECT_NE(err.find("the game's height / 600 is used\n", at), std::string::npos) << err;
+  }
+}
+
 TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {
   write(saves() + "options.xml", "<data><logging><crash><active value=\"false\"/></crash></logging></data>");
   loom::crash::CrashReporter::active = true;

@@ -77,6 +77,7 @@ class State_BattleTest : public test::BattleScreenFixture {
            "tiles_h='12'/><region name='panel' x='0' y='424' width='800' height='176'/>"
            "<region name='selected_panel' x='640' y='40' width='160' height='384'/>"
            "<sprite name='wave_back' x='0' y='0' width='800' height='40' group='wave_bar'/>"
+           "<text name='wave_text' width='72' size='10' text='Waves' group='wave_bar'/>"
            "<sprite name='mcg_health_bar' x='100' y='446' width='220' height='22' group='mcguffin'/>"
            "<sprite name='mcg_psi_bar' x='100' y='480' width='220' height='22' group='mcguffin'/>" +
            extra + "</layout>";

@@ -143,7 +143,7 @@ int Error::runGuarded(const std::function<int()>& body) {
   } catch (...) {
     std::fprintf(stderr, "Error : %s\n", "unknown error");
   }
-  return code.value_or(-1);
+  return code.value_or(1);
 }
 
 }  // namespace vellum::core

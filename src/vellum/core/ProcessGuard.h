@@ -7,7 +7,7 @@
 namespace vellum::core {
 
 // The process guard's hook (Error::runGuarded): called with an error that escaped, after the
-// guard reported it; an answer is the process's exit code instead of -1. The crash-report kit
+// guard reported it; an answer is the process's exit code instead of 1. The crash-report kit
 // installs one. A hook that takes the error's call stack into a report of its own says so
 // beforehand (`takesStack`): the guard then leaves the stack off the terminal.
 class ProcessGuard {

@@ -47,13 +47,13 @@ void CrashReporterVEXIL::doErrorStuff(const std::exception& error, bool writeToF
     const std::string folder = UU::fixSlashes(UU::uCombine({path, pathLogErrors}));
     closingMessage.clear();
     if (lastReportWritten) {
-      closingMessage = "Crashdump saved to : " + folder;
+      closingMessage = "Crashdump saved to: " + folder;
     } else if (on && writeToFile) {
       if (auto* e = dynamic_cast<const vellum::core::Error*>(&error)) {
         for (const auto& entry : e->stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
         std::fflush(stdout);
       }
-      closingMessage = "Crashdump could not be written to : " + folder;
+      closingMessage = "Crashdump could not be written to: " + folder;
     }
     if (!closingMessage.empty()) {
       std::fprintf(stderr, "%s\n", closingMessage.c_str());

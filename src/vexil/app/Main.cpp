@@ -163,7 +163,8 @@ void Main::init() {
     // Cut toward zero, then bounded: a size the window cannot take is never handed on.
     int32_t w = size ? Conventions::toInt(size->x) : 0;
     int32_t h = size ? Conventions::toInt(size->y) : 0;
-    bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
+    bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) &&
+                  w >= MIN_WINDOW_WIDTH && h >= MIN_WINDOW_HEIGHT &&
                   w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE &&
                   int64_t{w} * h <= MAX_WINDOW_PIXELS;
     if (usable) {
@@ -174,12 +175,13 @@ void Main::init() {
     } else {
       if (size) size->put();
       forceWindowSize = nullptr;
+      // The options are not read yet: the window then opens at the size they keep.
       std::fprintf(stderr,
-                   "%s: \"%s\" is not a usable window size; give width and height from 1 to %d "
-                   "joined by an x, such as 1280x720, of at most %lld pixels in all. Using the "
-                   "stage size %dx%d.\n",
-                   option, given ? printable(*given).c_str() : "", MAX_WINDOW_SIDE,
-                   static_cast<long long>(MAX_WINDOW_PIXELS), width, height);
+                   "%s: \"%s\" is not a usable window size; give width and height joined by "
+                   "an x, such as 1280x720, at least %d wide and %d high, at most %d a side "
+                   "and %lld pixels in all. The window keeps the size its options give.\n",
+                   option, given ? printable(*given).c_str() : "", MIN_WINDOW_WIDTH,
+                   MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE, static_cast<long long>(MAX_WINDOW_PIXELS));
     }
   }
   if (has(args, "-clean"))
@@ -456,13 +458,35 @@ void Main::refreshMouse(bool forceFancy) {
 
 Ref<KtPoint> Main::storedSizeOnScreen() {
   auto opts = options();
-  auto size = opts ? opts->getPoint("video.screen.size") : nullptr;
-  if (!size) return nullptr;
-  auto screen = Main::screenResolution();
-  if (size->x > screen.x || size->y > screen.y) {
-    size = vellum::core::make<KtPoint>(800, 600);
-    opts->set("video.screen.size", "800,600");
-  }
+  if (!opts) return nullptr;
+  // Only a tree that has the option: one without it keeps the window as it is.
+  auto node = opts->child("video");
+  for (const char* name : {"screen", "size"}) node = node ? node->child(name) : nullptr;
+  if (!node || node->value_type != "point") return nullptr;
+  auto size = opts->getPoint("video.screen.size");
+  const auto screen = Main::screenResolution();
+  const bool fits = size && std::isfinite(size->x) && std::isfinite(size->y) &&
+                    size->x <= screen.x && size->y <= screen.y;
+  const bool large = size && size->x >= MIN_WINDOW_WIDTH && size->y >= MIN_WINDOW_HEIGHT;
+  // The size the game falls back to opens on any screen, even one smaller than it.
+  const bool fallback =
+      size && Conventions::toInt(size->x) == 800 && Conventions::toInt(size->y) == 600;
+  if ((fits && large) || fallback) return size;
+  const std::string stored = opts->getString("video.screen.size");
+  const std::string why = size ? "\"" + stored + "\" is no window size the game opens"
+                               : std::string("no window size (width and height joined by a comma)");
+  size = vellum::core::make<KtPoint>(800, 600);
+  opts->set("video.screen.size", "800,600");
+  // The defaults' size gives way with no word: no file of the player's holds it.
+  if (opts->isNew || stored == vellum::core::make<OptionsData>(vellum::core::Dynamic(), true)
+                                   ->getString("video.screen.size"))
+    return size;
+  std::fprintf(stderr,
+               "%s: element video.screen.size: %s (at least %d wide and %d high, at most the "
+               "screen's %dx%d); 800x600 is used\n",
+               (saveFolder() + "options.xml").c_str(), why.c_str(), MIN_WINDOW_WIDTH,
+               MIN_WINDOW_HEIGHT, Conventions::toInt(screen.x), Conventions::toInt(screen.y));
+  std::fflush(stderr);
   return size;
 }
 
@@ -498,12 +522,18 @@ void refuseFullscreen(bool sendEvent, bool clearSession) {
 void Main::refreshWindow(bool clearSession) {
   auto opts = options();
   if (!opts) return;
+  // A stored size the game will not open is told and replaced now, in full screen too, and the
+  // file keeps the size used.
+  const std::string stored = opts->getString("video.screen.size");
+  const auto size = storedSizeOnScreen();
+  bool save = opts->getString("video.screen.size") != stored;
   bool fullscreen = opts->getBool("video.fullscreen");
   setWindow(fullscreen, false, true, clearSession);
   // Nor does the file keep a full screen the desktop refused, so no later start asks again.
-  if (fullscreen && !KtG::get_fullscreen()) (void)saveOptions(true);
+  if (fullscreen && !KtG::get_fullscreen()) save = true;
+  if (save) (void)saveOptions(true);
   if (fullscreen) return;
-  if (auto size = storedSizeOnScreen())
+  if (size)
     setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), true, clearSession);
 }
 

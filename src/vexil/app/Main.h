@@ -59,6 +59,10 @@ class Main : public kite::KtGame {
   // The largest window area it accepts: each camera keeps a picture of the window's size, so
   // start-up time and memory grow with the area (a 5K screen, 5120 x 2880, fits).
   static constexpr int64_t MAX_WINDOW_PIXELS = int64_t(4096) * 4096;
+  // The narrowest and lowest window the game opens, the video page's smallest sides (800x600,
+  // 1024x576): in a smaller one the screens' buttons stand outside it.
+  static constexpr int32_t MIN_WINDOW_WIDTH = 800;
+  static constexpr int32_t MIN_WINDOW_HEIGHT = 576;
 
   static bool forceWindow;
   // The size given after "-window" or "-windowed"; none when none was given or it was unusable.
@@ -156,8 +160,11 @@ class Main : public kite::KtGame {
   // The screen's size; tests put in their own (null restores the display's).
   static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
   static vellum::geom::Point screenResolution();
-  // The stored window size, or 800 x 600 (stored as well) when it is larger than the screen;
-  // null when no size is stored. A window never opens larger than the screen.
+  // The stored window size, or 800 x 600 (stored as well) when the stored one is no size the
+  // game opens: larger than the screen, narrower than MIN_WINDOW_WIDTH or lower than
+  // MIN_WINDOW_HEIGHT, or no pair of finite numbers; one line on stderr names the options file
+  // and the value then.
+  // Null when the options have no window size.
   static vellum::core::Ref<kite::math::KtPoint> storedSizeOnScreen();
   // The save slot, the save failure, the cursor key, the screen source and the file notices
   // back to their start; the hub reset runs it.

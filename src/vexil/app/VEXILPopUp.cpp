@@ -9,7 +9,9 @@
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/BrokenDialog.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OmniData.h"
@@ -163,7 +165,11 @@ void VEXILPopUp::closeSubState() {
 }
 
 void VEXILPopUp::resetSubState() {
-  KtUIPopup::resetSubState();
+  try {
+    KtUIPopup::resetSubState();
+  } catch (const vellum::core::Error& error) {
+    BrokenDialog::takeOff(*this, error);
+  }
   if (!subState && module && !destroyed) module->registerHotKeys();
 }
 

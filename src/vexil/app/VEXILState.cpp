@@ -12,7 +12,9 @@
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/BrokenDialog.h"
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -134,7 +136,11 @@ void VEXILState::closeSubState() {
 void VEXILState::resetSubState() {
   bool wasOptions =
       subState && _requestedSubState != subState && IScreenMaker::get().isOptions(subState.get());
-  KtUIState::resetSubState();
+  try {
+    KtUIState::resetSubState();
+  } catch (const vellum::core::Error& error) {
+    BrokenDialog::takeOff(*this, error);
+  }
   if (wasOptions && _ui && module) {
     module->refreshGamepad();
     module->registerHotKeys();

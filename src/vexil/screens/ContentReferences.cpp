@@ -12,6 +12,7 @@
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/progress/BonusProgress.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/UI_Shop.h"
 #include "vexil/util/Conventions.h"
@@ -41,6 +42,7 @@ class Check {
   }
 
   std::vector<std::string> out;
+  std::vector<std::string> warnings;
 
   // A battle map: each wave list some difficulty plays, and the bosses.
   void map(const std::string& id, const std::string& namedBy) {
@@ -63,6 +65,13 @@ class Check {
           chosen = k;
       if (chosen < lists.size()) played.insert(chosen);
     }
+    // A list every difficulty passes over is content no battle plays.
+    for (size_t k = 0; k < lists.size(); ++k)
+      if (!played.count(k))
+        warnings.push_back(file + ": the " + quoted(U::xml_str(lists[k], "diff", true)) +
+                           " waves (list " + std::to_string(k + 1) +
+                           ") are played on no difficulty: a battle plays the last list that "
+                           "matches it, and \"casual\" and \"easy\" share one");
     std::set<std::string> sent;
     for (const size_t k : played) {
       int32_t n = 0;
@@ -350,9 +359,20 @@ void bonuses(Check& check) {
       if ((feat == "pass" || feat == "perfect") && goal != "true")
         check.out.push_back(where + ": reward " + std::to_string(n) + ": the feat " +
                             quoted(feat) + " needs the goal \"true\", as a won battle marks it");
+      const bool waveFeat = feat == BonusProgress::REACH_WAVE || feat == BonusProgress::KILL_WAVE;
+      if (!waveFeat && feat != BonusProgress::PASS && feat != BonusProgress::PERFECT)
+        check.out.push_back(where + ": reward " + std::to_string(n) + ": the feat " +
+                            quoted(feat) + " is none a battle marks (" + BonusProgress::REACH_WAVE +
+                            ", " + BonusProgress::KILL_WAVE + ", " + BonusProgress::PASS + " or " +
+                            BonusProgress::PERFECT + ")");
       const int32_t waves = check.waves(id, lowest.empty() ? "easy" : lowest);
-      if ((feat == "reach_wave" || feat == "kill_wave") && waves >= 0 &&
-          vellum::core::Num::parseInt(goal) > waves)
+      // Read as the game reads it, so a goal that is no whole number is also a warning.
+      const int32_t wave = waveFeat ? U::xml_i(r, "goal") : 0;
+      if (waveFeat && wave < 1)
+        check.out.push_back(where + ": reward " + std::to_string(n) + ": the feat " +
+                            quoted(feat) + " asks for wave " + quoted(goal) +
+                            ", which is no wave number from 1");
+      if (waveFeat && waves >= 0 && wave > waves)
         check.out.push_back(where + ": reward " + std::to_string(n) + ": the feat " +
                             quoted(feat) + " asks for wave " + goal + " of a battle of " +
                             std::to_string(waves) + " waves");
@@ -371,7 +391,8 @@ void bonuses(Check& check) {
 
 }  // namespace
 
-std::vector<std::string> ContentReferences::missing(const OmniData& hub) {
+std::vector<std::string> ContentReferences::missing(const OmniData& hub,
+                                                    std::vector<std::string>* warnings) {
   Check check(hub);
   heroes(check);
   classes(check);
@@ -379,6 +400,7 @@ std::vector<std::string> ContentReferences::missing(const OmniData& hub) {
   check.spawns("enemy_plus");
   index(check);
   bonuses(check);
+  if (warnings) warnings->insert(warnings->end(), check.warnings.begin(), check.warnings.end());
   return check.out;
 }
 

@@ -22,8 +22,11 @@ class ContentReferences {
   ContentReferences() = delete;
 
   // One line per name that does not resolve, naming the file, the element and the name, in
-  // file order; empty when every name resolves.
-  static std::vector<std::string> missing(const OmniData& hub);
+  // file order; empty when every name resolves. A bonus feat of a kind no battle marks, or a
+  // wave feat whose goal is no wave number from 1, is one too. `warnings` gains a line for each
+  // map's wave list that no difficulty plays.
+  static std::vector<std::string> missing(const OmniData& hub,
+                                          std::vector<std::string>* warnings = nullptr);
 };
 
 }  // namespace com::corvanta::vexil

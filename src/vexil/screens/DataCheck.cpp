@@ -225,9 +225,9 @@ int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::os
     OmniData::OMNI = state->_omni;
     for (const auto& line : storyWarnings(*state->_omni)) warnings.push_back(line);
     for (const auto& line : skinWarnings()) warnings.push_back(line);
-    for (const auto& line : warnings) err << "warning: " << line << "\n";
     // What the start-up reads whole may still name what another table lacks.
-    const std::vector<std::string> missing = ContentReferences::missing(*state->_omni);
+    const std::vector<std::string> missing = ContentReferences::missing(*state->_omni, &warnings);
+    for (const auto& line : warnings) err << "warning: " << line << "\n";
     for (const auto& line : missing) err << line << "\n";
     return missing.empty() ? 0 : 1;
   } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUITileTest.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
@@ -327,7 +328,10 @@ void State_Battle::create() {
   // The screen cannot run without these; one error names the first the layout lacks.
   std::string missing = findMissingAsset();
   if (!missing.empty()) {
-    Main::handleError(std::string(LAYOUT_ID) + ": the battle screen's layout lacks " + missing,
+    const std::string file = _ui && !_ui->_data.source().empty()
+                                 ? _ui->_data.source()
+                                 : "assets/xml/" + std::string(LAYOUT_ID) + ".xml";
+    Main::handleError(file + ": the battle screen's layout lacks " + missing,
                       "State_Battle.create");
     return;
   }
@@ -335,7 +339,12 @@ void State_Battle::create() {
 }
 
 std::string State_Battle::findMissingAsset() {
-  if (!_ui || !_ui->getAsset("screen")) return "\"screen\"";
+  // Every layout has a screen region of the whole window; the battle's own one is its stage.
+  bool stage = false;
+  if (_ui)
+    for (const XmlElement& region : _ui->_data.elements("region"))
+      stage = stage || kite::addons::ui::U::xml_name(region) == "screen";
+  if (!stage || !_ui->getAsset("screen")) return "the region \"screen\"";
   Ref<KtUI> group = asset<KtUI>(_ui, "tall");
   if (!group) group = asset<KtUI>(_ui, "wide");
   if (!group) return "the group \"tall\" or \"wide\"";
@@ -346,6 +355,8 @@ std::string State_Battle::findMissingAsset() {
   if (!_mcguffinMenu->healthBar || !_mcguffinMenu->psiBar)
     return "the hero bars \"mcg_health_bar\" and \"mcg_psi_bar\"";
   if (!_enemyWaveBar) return "the group \"wave_bar\"";
+  if (!vellum::core::cast<kite::addons::ui::KtUIText>(_enemyWaveBar->getAsset("wave_text")))
+    return "the text \"wave_text\" of the group \"wave_bar\"";
   return {};
 }
 

@@ -208,7 +208,7 @@ TEST(Enum, Conversions) {
 TEST(Ref, NullDereferenceRaisesTheSystemError) {
   Ref<Dog> dog;
   EXPECT_THROW(dog->speak(1), NullReferenceError);
-  EXPECT_EQ(Error::runGuarded([]() -> int { throw Error("boom %s"); }), -1);
+  EXPECT_EQ(Error::runGuarded([]() -> int { throw Error("boom %s"); }), 1);
   EXPECT_EQ(Error::runGuarded([] { return 3; }), 3);
 }
 
@@ -242,7 +242,7 @@ TEST(Error, TheGuardSaysWhereTheErrorWasRaised) {
   // The guard writes the call stack on standard output and the error alone on standard error.
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(Error::runGuarded([]() -> int { return coretest::speakThroughNull(Ref<Dog>()); }), -1);
+  EXPECT_EQ(Error::runGuarded([]() -> int { return coretest::speakThroughNull(Ref<Dog>()); }), 1);
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.rfind("Called from coretest::speakThroughNull", 0), 0u) << out;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
@@ -20,6 +22,7 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Quote.h"
 
 namespace kite::addons::ui {
 
@@ -73,6 +76,14 @@ class BoundsPause {
 };
 
 std::string lower(std::string text) { return U::toLower(std::move(text)); }
+
+// The point sizes already told, by file, attribute and text: every layout that includes a
+// shared unit reads it again, and one line a bad value is enough.
+std::set<std::string>& toldPointSizes() {
+  static std::set<std::string> told;
+  return told;
+}
+const bool toldPointSizesReset = KtG::addStartReset([] { toldPointSizes().clear(); });
 
 }  // namespace
 
@@ -307,14 +318,47 @@ XmlElement KtUI::unparentXML(XmlElement element) {
 
 void KtUI::_loadPointSize(const XmlElement& root) {
   const XmlElement p = root.element("point_size");
-  double x = _loadWidth(p, -1, "x");
-  double y = _loadHeight(p, -1, "y");
+  // The shared unit's (ui/units): 1pt is the game's height / 600.
+  const double height = KtG::height > 0 ? KtG::height : 600.0;
+  const double unit = height / 600.0;
+  // Eight times that at most: the whole 800pt-wide design then still fits a picture's largest
+  // side (16384) at the game's largest height, 1080 (1080 / 75 x 800 = 11520).
+  const double most = height / 75.0;
+  // A value written that is no such size is told once and gives the shared unit; one not
+  // written leaves its axis as it was.
+  const auto take = [&](const char* attribute, double v, double& into) {
+    if (!p.optionalAttribute(attribute)) return;
+    if (std::isfinite(v) && v > 0 && v <= most) {
+      into = v;
+      return;
+    }
+    into = unit;
+    const std::string text = p.attribute(attribute);
+    const std::string file = p.source().empty() ? std::string("layout") : p.source();
+    if (!toldPointSizes().insert(file + "\n" + attribute + "\n" + text).second) return;
+    std::fprintf(stderr,
+                 "%s: <point_size %s=\"%s\">: no point size (a number above 0, at most the "
+                 "game's height / 75: %s here); the game's height / 600 is used\n",
+                 file.c_str(), attribute, vellum::core::Quote::bytes(text).c_str(),
+                 vellum::core::Num::toText(most).c_str());
+    std::fflush(stderr);
+  };
+  const double x = _loadWidth(p, -1, "x");
+  const double y = _loadHeight(p, -1, "y");
   if (x < 1 && y < 1) {
-    y = _loadHeight(p, -1, "value");
-    x = y;
+    if (p.optionalAttribute("value")) {
+      const double v = _loadHeight(p, -1, "value");
+      take("value", v, _pointY);
+      _pointX = _pointY;
+      return;
+    }
+    // Both below 1 and no value: only what is no size at all is told.
+    if (!(x > 0)) take("x", x, _pointX);
+    if (!(y > 0)) take("y", y, _pointY);
+    return;
   }
-  if (x > 0) _pointX = x;
-  if (y > 0) _pointY = y;
+  take("x", x, _pointX);
+  take("y", y, _pointY);
 }
 
 void KtUI::_loadSub(const XmlElement& element) {

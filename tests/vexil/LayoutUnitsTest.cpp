@@ -8,6 +8,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ScreenFixture.h"
 
@@ -70,6 +71,38 @@ TEST_P(LayoutUnitsTest, OnePointIsTheHeightOverSixHundredAndTheDesignCentres) {
   auto title = vellum::core::cast<kite::addons::ui::KtUIText>(ui->getAsset("title"));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->get_size(), static_cast<int32_t>(std::floor(16 * pt)));
+}
+
+// The redesign dialog is the town's recruiting panel over a backdrop: at every size each of
+// its widgets stands where the town's widget of that name does, so the panel follows the
+// window as the town's does (it was the 800 x 600 panel at 40,40 in every window).
+TEST_P(LayoutUnitsTest, TheRedesignPanelStandsWhereTheTownsRecruitingPanelDoes) {
+  auto load = [](const char* id) {
+    auto ui = make<kite::addons::ui::KtUI>(XmlElement(), nullptr);
+    ui->load(kite::addons::ui::U::xml(id));
+    return ui;
+  };
+  auto redesign = load("ui/popup_redesign"), town = load("ui/ui_recruit");
+  for (const char* name :
+       {"recruit_back", "recruit_close", "recruit_txt_class_name", "recruit_txt_class_desc",
+        "char_holder1", "char_holder6", "new_char_back", "new_char_holder", "swatch_holder1",
+        "swatch_holder4", "recruit_rand_char_btn", "input_back", "recruit_input_name",
+        "recruit_rand_name_btn", "recruit_hire_btn"}) {
+    auto mine = redesign->getAsset(name), theirs = town->getAsset(name);
+    ASSERT_TRUE(mine && theirs) << name;
+    EXPECT_DOUBLE_EQ(mine->x, theirs->x) << name;
+    EXPECT_DOUBLE_EQ(mine->y, theirs->y) << name;
+    EXPECT_DOUBLE_EQ(mine->get_width(), theirs->get_width()) << name;
+    EXPECT_DOUBLE_EQ(mine->get_height(), theirs->get_height()) << name;
+  }
+  auto back = redesign->getAsset("recruit_back");
+  for (const char* own : {"btn_confirm_redesign", "btn_cancel_redesign"}) {
+    auto b = redesign->getAsset(own);
+    ASSERT_TRUE(b) << own;
+    EXPECT_GE(b->x, back->x) << own;
+    EXPECT_LE(b->x + b->get_width(), back->x + back->get_width()) << own;
+    EXPECT_LE(b->y + b->get_height(), back->y + back->get_height()) << own;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutUnitsTest,

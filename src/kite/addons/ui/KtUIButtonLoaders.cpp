@@ -420,18 +420,20 @@ Ref<KtSprite> KtUI::_loadButton(const XmlElement& element, bool withParams, bool
   if (!labelSprite) {
     if (hasText) {
       formatButtonText(element, button);
-    } else if (parentKind == "tab_menu") {
-      for (auto set : {&IKtUIButton::set_up_color, &IKtUIButton::set_down_color,
-                       &IKtUIButton::set_over_color, &IKtUIButton::set_up_toggle_color,
-                       &IKtUIButton::set_down_toggle_color, &IKtUIButton::set_over_toggle_color})
-        (static_cast<IKtUIButton&>(*button).*set)(0xffffffu);
     } else {
-      // A label left at the default size takes it in the layout's unit, as written sizes do.
-      if (labelButton && labelButton->label && _pointY != 1) {
+      if (parentKind == "tab_menu")
+        for (auto set : {&IKtUIButton::set_up_color, &IKtUIButton::set_down_color,
+                         &IKtUIButton::set_over_color, &IKtUIButton::set_up_toggle_color,
+                         &IKtUIButton::set_down_toggle_color, &IKtUIButton::set_over_toggle_color})
+          (static_cast<IKtUIButton&>(*button).*set)(0xffffffu);
+      // A label left at the default size takes it in the layout's unit, as written sizes do
+      // (a tab's too: its face is written in that unit).
+      const bool scaled = labelButton && labelButton->label && _pointY != 1;
+      if (scaled) {
         const auto& label = labelButton->label;
         label->set_size(Num::toInt(std::floor(label->get_size() * _pointY), 0));
       }
-      button->autoCenterLabel();
+      if (parentKind != "tab_menu" || scaled) button->autoCenterLabel();
     }
   } else {
     if (groupText && _pointY != 1)

@@ -4,11 +4,14 @@
 // buttons and both pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "GoldenImage.h"
 #include "TestFiles.h"
@@ -16,6 +19,7 @@
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
@@ -284,6 +288,83 @@ TEST_F(ErrorScreensTest, TheCrashScreenShowsTheErrorAndActsOnItsButtons) {
   screen->getEvent("click_button", nullptr, Dynamic(), params("exit"));
   EXPECT_EQ(exits, std::vector<int>{1});
 }
+
+struct ErrorWindow {
+  int32_t w, h;
+};
+void PrintTo(const ErrorWindow& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+class ErrorScreensWindowTest : public ErrorScreensTest,
+                               public ::testing::WithParamInterface<ErrorWindow> {
+ protected:
+  // The widget of the screen on show, or a failure naming it.
+  Ref<kite::KtSprite> widget(const char* name) {
+    auto ui = vellum::core::cast<kite::addons::ui::KtUIState>(KtG::get_state());
+    Ref<kite::KtSprite> w = ui && ui->_ui ? ui->_ui->getAsset(name) : nullptr;
+    EXPECT_TRUE(w) << name;
+    return w;
+  }
+};
+
+// Both screens in the window sizes players meet: the backdrop covers the window, the panel
+// stands centred across it and scaled with its height as at 800 x 600, and what stands on the
+// panel (the title's letters, the buttons) grows and stays on it.
+TEST_P(ErrorScreensWindowTest, BothScreensStandCentredAndScaledWithTheWindow) {
+  const auto [w, h] = GetParam();
+  stage->setStageSize(w, h);
+  const double k = h / 600.0;
+  auto hook = make<CrashReporterVEXIL>("EV1_screen", "", false);
+  options()->set("logging.crash.active", false);
+  hook->doErrorStuff(std::runtime_error("the map has no field"));
+  struct Case {
+    const char* screen;
+    std::function<Ref<kite::KtState>()> make;
+    double panelHeight;
+    std::vector<const char*> onPanel;
+  };
+  const Case cases[] = {
+      {"error",
+       [] {
+         return Ref<kite::KtState>(make<StateError>(
+             std::make_shared<vellum::core::Error>("the wave is gone", 7), "EnemyWave.copy()",
+             Dynamic()));
+       },
+       520, {"title", "text_body", "hint"}},
+      {"crash", [&] { return Ref<kite::KtState>(make<State_Crash>(hook)); }, 460,
+       {"title", "body", "show_dump", "send", "exit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    show(c.make());
+    ASSERT_EQ(KtG::width, w);
+    auto backdrop = widget("backdrop"), panel = widget("panel");
+    ASSERT_TRUE(backdrop && panel);
+    EXPECT_EQ(backdrop->get_width(), w);
+    EXPECT_EQ(backdrop->get_height(), h);
+    EXPECT_NEAR(panel->get_width(), 720 * k, 1);
+    EXPECT_NEAR(panel->get_height(), c.panelHeight * k, 1);
+    EXPECT_NEAR(panel->x, (w - panel->get_width()) / 2, 1) << "centred across";
+    EXPECT_NEAR(panel->y, 40 * k, 1);
+    for (const char* name : c.onPanel) {
+      auto part = widget(name);
+      if (!part) continue;
+      EXPECT_GE(part->x, panel->x) << name;
+      EXPECT_LE(part->x + part->get_width(), panel->x + panel->get_width() + 1) << name;
+      EXPECT_LE(part->y + part->get_height(), h) << name;
+    }
+    auto title = vellum::core::cast<kite::addons::ui::KtUIText>(widget("title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->get_size(), static_cast<int32_t>(std::floor(20 * k)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ErrorScreensWindowTest,
+                         ::testing::Values(ErrorWindow{800, 600}, ErrorWindow{1024, 768},
+                                           ErrorWindow{1280, 720}, ErrorWindow{1366, 768},
+                                           ErrorWindow{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ErrorWindow>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace
 }  // namespace com::corvanta::vexil

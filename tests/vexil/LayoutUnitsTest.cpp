@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/ui/Popup_Radios.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/WindowSizes.h"
@@ -284,15 +284,6 @@ const ScaledByItsReader SCALED_BY_ITS_READER[] = {
      "the UI layer's stock dialog: each dialog of the game names a layout of its own"},
 };
 
-// KNOWN_ONE_SIZE: documents still written for 800 x 600 while their screens are being laid out
-// for the window, with the one part or the document: the list to empty as each is mended.
-const ScaledByItsReader KNOWN_ONE_SIZE[] = {
-    {"ui/popup_tips.xml", "*", "the Tips dialog, being laid out in pt"},
-    {"ui/popup_redesign.xml", "*", "the Redesign dialog, being laid out in pt"},
-    {"ui/state_error.xml", "*", "the error screen, being laid out in pt"},
-    {"ui/state_crash.xml", "*", "the crash screen, being laid out in pt"},
-};
-
 bool listed(const ScaledByItsReader* first, const ScaledByItsReader* last, const std::string& file,
             const std::string& fault) {
   return std::any_of(first, last, [&](const ScaledByItsReader& s) {
@@ -316,29 +307,50 @@ TEST(LayoutDocumentsTest, EveryLayoutTheGameLoadsFollowsTheWindow) {
     }
   std::sort(files.begin(), files.end());
   ASSERT_GT(files.size(), 30u) << "the game's layouts read from the checkout";
-  std::string wrong, mendedNow;
+  std::string wrong;
   for (const std::string& file : files) {
     const XmlElement doc = XmlElement::parse(testfiles::readAll("assets/xml/" + file), file);
     const XmlElement root = doc.firstElement();
     if (!root || root.name() != "layout") continue;
-    bool known = false;
-    size_t knownFaults = 0;
-    for (const auto& k : KNOWN_ONE_SIZE) known = known || file == k.file;
     for (const std::string& fault : oneSizeParts(root)) {
       if (listed(std::begin(SCALED_BY_ITS_READER), std::end(SCALED_BY_ITS_READER), file, fault))
         continue;
-      if (listed(std::begin(KNOWN_ONE_SIZE), std::end(KNOWN_ONE_SIZE), file, fault)) {
-        ++knownFaults;
-        continue;
-      }
       wrong += file + ": " + fault + "\n";
     }
-    if (known && knownFaults == 0) mendedNow += "  " + file + "\n";
   }
-  if (!mendedNow.empty())
-    std::cout << "Known one-size layouts that follow the window now (take them off the list):\n"
-              << mendedNow;
   EXPECT_EQ(wrong, "");
+}
+
+// The redesign dialog is the town's recruiting panel over a backdrop: at every size each of
+// its widgets stands where the town's widget of that name does, so the panel follows the
+// window as the town's does (it was the 800 x 600 panel at 40,40 in every window).
+TEST_P(LayoutUnitsTest, TheRedesignPanelStandsWhereTheTownsRecruitingPanelDoes) {
+  auto load = [](const char* id) {
+    auto ui = make<kite::addons::ui::KtUI>(XmlElement(), nullptr);
+    ui->load(kite::addons::ui::U::xml(id));
+    return ui;
+  };
+  auto redesign = load("ui/popup_redesign"), town = load("ui/ui_recruit");
+  for (const char* name :
+       {"recruit_back", "recruit_close", "recruit_txt_class_name", "recruit_txt_class_desc",
+        "char_holder1", "char_holder6", "new_char_back", "new_char_holder", "swatch_holder1",
+        "swatch_holder4", "recruit_rand_char_btn", "input_back", "recruit_input_name",
+        "recruit_rand_name_btn", "recruit_hire_btn"}) {
+    auto mine = redesign->getAsset(name), theirs = town->getAsset(name);
+    ASSERT_TRUE(mine && theirs) << name;
+    EXPECT_DOUBLE_EQ(mine->x, theirs->x) << name;
+    EXPECT_DOUBLE_EQ(mine->y, theirs->y) << name;
+    EXPECT_DOUBLE_EQ(mine->get_width(), theirs->get_width()) << name;
+    EXPECT_DOUBLE_EQ(mine->get_height(), theirs->get_height()) << name;
+  }
+  auto back = redesign->getAsset("recruit_back");
+  for (const char* own : {"btn_confirm_redesign", "btn_cancel_redesign"}) {
+    auto b = redesign->getAsset(own);
+    ASSERT_TRUE(b) << own;
+    EXPECT_GE(b->x, back->x) << own;
+    EXPECT_LE(b->x + b->get_width(), back->x + back->get_width()) << own;
+    EXPECT_LE(b->y + b->get_height(), back->y + back->get_height()) << own;
+  }
 }
 
 }  // namespace

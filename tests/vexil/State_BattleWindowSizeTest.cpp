@@ -13,6 +13,8 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/enums/BattleSignal.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
@@ -83,6 +85,26 @@ TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeigh
   auto panel = battle->_layout->getAsset("panel");
   ASSERT_TRUE(panel);
   EXPECT_GE(panel->y + panel->get_height(), c.h);
+}
+
+// The battle's result stands centred across the window, as the pause menu does, and down on
+// the battlefield above the bottom panel (across it stood on the battlefield's middle, which
+// is left of the window's).
+TEST_P(State_BattleWindowSizeTest, TheResultStandsCentredAcrossTheWindowOverTheBattlefield) {
+  const BattleWindowCase c = GetParam();
+  auto battle = openBattle();
+  battle->onSignalBattle(std::string(enums::BattleSignal::VICTORY), {});
+  step(120);
+  auto result = vellum::core::cast<Popup_Confirmation>(battle->subState);
+  ASSERT_TRUE(result && result->_ui);
+  auto back = result->_ui->getAsset("back");
+  auto area = battle->_layout->getAsset("battlefield");
+  ASSERT_TRUE(back && area);
+  // Drawn through the main camera, which stands at its x in the window.
+  const double left = kite::KtG::camera->x + back->x;
+  EXPECT_NEAR(left + back->get_width() / 2, c.w / 2.0, 1);
+  EXPECT_GE(back->y, area->y);
+  EXPECT_LE(back->y + back->get_height(), area->y + area->get_height());
 }
 
 // 800 x 600 as ever; 960 of 1280 at 720 rows (a tile of 38.4 offered: 38, two tiles a square:

@@ -755,21 +755,12 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   add("radio_dot.png", frame(16, 16, [](double x, double y) -> Argb {
         return std::hypot(x - 8, y - 8) <= 3.5 ? 0xFF7CD67Cu : 0;
       }));
-  add("tab.png", [] {
-    auto b = strip(SIDE, SIDE, 3);
-    for (int32_t f = 0; f < 3; ++f)
-      paint(*b, 0, f * SIDE, SIDE, SIDE, bevelled(SIDE, SIDE, 5, BUTTON[f], false, true));
-    return b;
-  }());
-  add("tab_back.png", [] {
-    const Look back[3] = {{OUTLINE, 0xFF39465Fu, 0xFF56678Au, 0xFF252E40u},
-                          {OUTLINE, 0xFF45546Fu, 0xFF66789Cu, 0xFF2E3850u},
-                          {OUTLINE, 0xFF303B52u, 0xFF4C5C7Cu, 0xFF1E2636u}};
-    auto b = strip(SIDE, SIDE, 3);
-    for (int32_t f = 0; f < 3; ++f)
-      paint(*b, 0, f * SIDE, SIDE, SIDE, bevelled(SIDE, SIDE, 5, back[f], false, true));
-    return b;
-  }());
+  // A tab's face is one picture for its three states (the tab loaders give the same image to
+  // each), cut by the grid 6,6,11,11: a strip of three here would be stretched as one face.
+  add("tab.png", frame(SIDE, SIDE, bevelled(SIDE, SIDE, 5, BUTTON[0], false, true)));
+  add("tab_back.png",
+      frame(SIDE, SIDE,
+            bevelled(SIDE, SIDE, 5, {OUTLINE, 0xFF39465Fu, 0xFF56678Au, 0xFF252E40u}, false, true)));
   add("box.png", frame(16, 16, [](double x, double y) -> Argb {
         return x < 1 || y < 1 || x > 15 || y > 15 ? 0xFF8FA3C8u : 0xFF222A3Cu;
       }));

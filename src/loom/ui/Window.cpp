@@ -151,13 +151,17 @@ bool Window::enterFullscreen() {
   SDL_Rect screen{0, 0, 0, 0};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
   if (SDL_GetDisplayBounds(display, &screen) != 0) return false;
-  if (SDL_GetWindowBordersSize(_sdlWindow, &_frameTop, &_frameLeft, nullptr, nullptr) != 0)
-    _frameTop = _frameLeft = 0;
+  if (SDL_GetWindowBordersSize(_sdlWindow, &_frameTop, &_frameLeft, &_frameBottom,
+                              &_frameRight) != 0)
+    _frameTop = _frameLeft = _frameBottom = _frameRight = 0;
   if (SDL_SetWindowFullscreen(_sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   // A window manager gives the window the screen a moment later; without one it stays.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(FULLSCREEN_WAIT_MS);
   for (;;) {
-    if (drawableSize() == std::pair{screen.w, screen.h}) return true;
+    if (drawableSize() == std::pair{screen.w, screen.h}) {
+      _windowedWidth = w, _windowedHeight = h;
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -170,6 +174,15 @@ bool Window::enterFullscreen() {
 bool Window::leaveFullscreen() {
   SDL_Rect screen{0, 0, 0, 0};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
+  // SDL gives back the size last set, which may be the screen's (the game sizes its full
+  // screen to it): the window, with its frame, would be larger than the screen until the size
+  // wanted next is set. It comes back at that size kept on the usable area.
+  int32_t w = _windowedWidth, h = _windowedHeight;
+  if (const auto area = usableBounds(_sdlWindow)) {
+    w = std::min(w, area->w - _frameLeft - _frameRight);
+    h = std::min(h, area->h - _frameTop - _frameBottom);
+  }
+  if (w > 0 && h > 0) SDL_SetWindowSize(_sdlWindow, w, h);
   if (SDL_SetWindowFullscreen(_sdlWindow, 0) != 0) return false;
   if (SDL_GetDisplayBounds(display, &screen) != 0) return true;
   // A window manager gives the window back its place a moment later; until SDL has heard
@@ -214,7 +227,13 @@ void Window::resize(int32_t width, int32_t height) {
     if (y != _centredY) _centreY = false;
     // Elsewhere than where the game last kept it on the screen: that is where it stands now.
     if (!_fullscreen && (x != _keptX || y != _keptY)) _homeX = x, _homeY = y;
-    SDL_SetWindowSize(_sdlWindow, boundedSize(width), boundedSize(height));
+    // In full screen the size is the one to leave it at, kept only when it fits on the screen
+    // as a window with its frame (the full screen's own size does not): handed to SDL, a
+    // size that does not would show so out of full screen.
+    const bool kept = !_fullscreen || fitsAsWindow(width, height);
+    if (kept) SDL_SetWindowSize(_sdlWindow, boundedSize(width), boundedSize(height));
+    if (kept && _fullscreen)
+      _windowedWidth = boundedSize(width), _windowedHeight = boundedSize(height);
     if ((_centreX || _centreY) && !_fullscreen) {
       const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
       const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
@@ -247,6 +266,16 @@ void Window::move(int32_t x, int32_t y) {
   keepOnScreen();
   SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
   _homeX = _keptX, _homeY = _keptY;
+}
+
+bool Window::fitsAsWindow(int32_t width, int32_t height) const {
+  const auto area = usableBounds(_sdlWindow);
+  if (!area) return true;
+  // The whole area is the full screen's size, which no framed window fits, even when the
+  // frame was not known yet.
+  if (width >= area->w && height >= area->h) return false;
+  return width + _frameLeft + _frameRight <= area->w &&
+         height + _frameTop + _frameBottom <= area->h;
 }
 
 void Window::keepOnScreen() {

@@ -103,12 +103,12 @@ class Window : public vellum::core::Object {
   std::string _title;
   bool _fullscreen = false;
   bool _closed = false;
-  // Headless: the size asked for while in full screen, taken on leaving it.
+  // The size asked for while in full screen (the one before it, else), taken on leaving it.
   int32_t _windowedWidth = 0;
   int32_t _windowedHeight = 0;
-  // The window manager's frame before full screen (its top and left), awaited on leaving it:
-  // a place set before it is back lands off by the frame.
-  int _frameTop = 0, _frameLeft = 0;
+  // The window manager's frame before full screen, awaited on leaving it (its top and left: a
+  // place set before it is back lands off by the frame) and kept on the screen with it.
+  int _frameTop = 0, _frameLeft = 0, _frameBottom = 0, _frameRight = 0;
   // Per axis: the window stands where it was last centred, so a resize centres it again.
   bool _centreX = false;
   bool _centreY = false;
@@ -121,6 +121,9 @@ class Window : public vellum::core::Object {
   void noteCentred();
   bool enterFullscreen();
   bool leaveFullscreen();
+  // Whether the client size with the frame fits on the usable area of the window's screen
+  // (yes when that area is not known).
+  bool fitsAsWindow(int32_t width, int32_t height) const;
   void keepOnScreen();
   vellum::core::Ref<graphics::Renderer> _renderer;
   vellum::core::Ref<vellum::display::Stage> _stage;

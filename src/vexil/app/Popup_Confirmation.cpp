@@ -111,8 +111,7 @@ void Popup_Confirmation::postCreate() {
   _text_body->y = region->y + std::max(0.0, (region->get_height() - textHeight) / 2);
   _ui->setMode(mode);
   if (black) {
-    black->scale->set(kite::KtG::width, kite::KtG::height);
-    black->updateHitbox();
+    coverTheView(*black);
     black->set_alpha(_bkgAlpha);
   }
   if (_offset && _ui->group) {

@@ -63,7 +63,7 @@ void VEXILPopUp::create() {
   set_scrollFactor(make<kite::math::KtPoint>(0, 0));
   if (_ui) _ui->setScrollFactor(0, 0);
   if (_ui && laidOverTheWindow() && kite::KtG::camera && kite::KtG::camera->x != 0)
-    _ui->set_x(_ui->x - kite::KtG::camera->x);
+    _ui->moveFrame(-kite::KtG::camera->x, 0);
   play(soundOpen);
 }
 

@@ -1881,7 +1881,8 @@ void State_Battle::onSignalBattle(std::string message, Dynamic) {
 }
 
 void State_Battle::openResultPopup(const std::string& signal) {
-  auto offset = getPopupOffset();
+  // Centred across the window as the pause menu is; down, on the battlefield above the panel.
+  auto offset = kite::math::KtPoint::get(KtG::camera ? -KtG::camera->x : 0.0, getPopupOffset()->y);
   const int32_t all = _model ? _model->countAltTargets() : 0;
   const int32_t alive = _model ? _model->countAltTargets(true) : 0;
   const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;

@@ -242,11 +242,12 @@ void State_Options::windowSizeStep(const Params& params) {
 }
 
 void State_Options::prompt(const std::string& which) {
+  // Centred on the window as the menu behind it is, not on the battlefield the offset marks.
   openSubState(make<Popup_Confirmation>(
       UU::sysTxt("$CONFIRM_" + which + "_TITLE"), UU::sysTxt("$CONFIRM_" + which + "_TEXT"),
       std::string(which == "RESTART" ? "confirm_restart" : "confirm_quit"),
       Popup_Confirmation::Button{"$MISC_OK", "ok"},
-      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5, uiOffset));
+      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5));
 }
 
 void State_Options::restartPrompt() {

@@ -64,10 +64,12 @@ void Popup_Movies::create() {
   if (!black || !tabs || !_ui->getAsset("butt_example"))
     throw vellum::core::Error(std::string(LAYOUT) +
                               ": the popup needs \"black\", \"tab_menu\" and \"butt_example\"");
-  black->scale->set(kite::KtG::width, kite::KtG::height);
-  black->updateHitbox();
+  coverTheView(*black);
   forceScrollFactor(0, 0);
   _text_title = cast<kite::text::KtText>(_ui->getAsset("text_title"));
+  // The page buttons' label style only: hidden before any list takes it, so a dialog with no
+  // scene watched does not show it in the corner.
+  if (auto templ = _ui->getAsset("btn_txt")) templ->set_visible(false);
   const int32_t shorter = trunc(kite::KtG::height / 600.0 * 16);
   for (int32_t i = 0;; ++i) {
     auto tab = cast<KtUIButton>(tabs->getTab(std::nullopt, i));

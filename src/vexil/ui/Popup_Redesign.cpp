@@ -55,9 +55,7 @@ void Popup_Redesign::create() {
   if (!char_) throw vellum::core::Error("redesign: there is no character to redesign");
   VEXILPopUp::create();
 
-  Ref<kite::KtSprite> black = widget("black");
-  black->scale->set(kite::KtG::width, kite::KtG::height);
-  black->updateHitbox();
+  coverTheView(*widget("black"));
 
   for (int32_t k = 1;; ++k) {
     Ref<kite::KtSprite> tab = _ui->getAsset("recruit_tab" + std::to_string(k));

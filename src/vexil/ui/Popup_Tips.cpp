@@ -41,10 +41,7 @@ void Popup_Tips::create() {
     hub->achievementChecker->unlockAchievement("MENU_TIPS");
   forceScrollFactor(0, 0);
   if (_ui) {
-    if (Ref<kite::KtSprite> black = _ui->getAsset("black", true)) {
-      black->scale->set(kite::KtG::width, kite::KtG::height);
-      black->updateHitbox();
-    }
+    if (Ref<kite::KtSprite> black = _ui->getAsset("black", true)) coverTheView(*black);
     _text_title = cast<KtUIText>(_ui->getAsset("text_title"));
     _text_body = cast<KtUIText>(_ui->getAsset("text_body"));
   }

@@ -116,6 +116,9 @@ void UI_Achievement::setAchievement(const std::string& id, const std::string& ti
   if (img) showPicture(picturePath(id, isAchieved));
   if (title) title->set_text(titleText);
   if (body) body->set_text(desc);
+  // Under the title as it reads now: the empty title the row was built with is shorter than
+  // a line of its font once the layout's unit scales that font.
+  if (title && body) body->set_y(title->y + title->get_height());
   if (btn) {
     btn->set_visible(isAchieved);
     btn->set_active(isAchieved);

@@ -476,7 +476,7 @@ class WindowPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    desk = xdesktop::Desktop::start(1024, 768, false, why);
+    desk = xdesktop::Desktop::start(1024, 768, windowManager(), why);
     if (!desk) GTEST_SKIP() << why;
     // A window on X loads the GL drivers too, which SDL unloads again: held, their one-time
     // allocations keep their names for the leak checker.
@@ -506,6 +506,7 @@ class WindowPlacementTest : public ::testing::Test {
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.sdlWindow())), &r);
     return r;
   }
+  virtual bool windowManager() const { return false; }
   std::unique_ptr<xdesktop::Desktop> desk;
   ScopedEnv env;
   Ref<RecordingApp> app;
@@ -570,6 +571,49 @@ TEST_F(WindowPlacementTest, AWindowPushedAsideByALargerSizeGoesBackWhereItStoodO
   w.resize(800, 600);
   EXPECT_EQ(w.get_x(), area.x + 30) << "dragged there since";
   EXPECT_EQ(w.get_y(), 40);
+}
+
+// The same with a window manager, which grants full screen (without one it is refused).
+class WindowFullScreenTest : public WindowPlacementTest {
+ protected:
+  bool windowManager() const override { return true; }
+  // The client size, and whether it fits on the screen with the frame around it.
+  static std::pair<std::pair<int32_t, int32_t>, bool> shown(ui::Window& w) {
+    const auto size = w.drawableSize();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(w.sdlWindow(), &top, &left, &bottom, &right);
+    const SDL_Rect r = bounds(w);
+    return {size, size.first + left + right <= r.w && size.second + top + bottom <= r.h};
+  }
+};
+
+// Out of full screen the window comes back at the size it had before, not at the screen's
+// size the game gave its full screen, so it never stands larger than the screen with its
+// frame while the game sets the size it wants next; a size asked for in full screen that fits
+// as a window is the one it comes back at.
+TEST_F(WindowFullScreenTest, LeavingFullScreenNeverShowsAWindowLargerThanTheScreen) {
+  ui::Window& w = open();
+  if (!w.sdlWindow()) GTEST_SKIP() << "no window";
+  const SDL_Rect r = bounds(w);
+  // As a player's window is, framed by the window manager before full screen is asked for.
+  int top = 0;
+  for (int i = 0; i < 2000 && top == 0; ++i) {
+    SDL_PumpEvents();
+    SDL_GetWindowBordersSize(w.sdlWindow(), &top, nullptr, nullptr, nullptr);
+    if (top == 0) SDL_Delay(5);
+  }
+  if (!w.set_fullscreen(true)) GTEST_SKIP() << "the window manager refused full screen";
+  w.resize(r.w, r.h);
+  ASSERT_FALSE(w.set_fullscreen(false));
+  auto [size, fits] = shown(w);
+  EXPECT_TRUE(fits) << size.first << "x" << size.second;
+  EXPECT_EQ(size, (std::pair{800, 600}));
+  ASSERT_TRUE(w.set_fullscreen(true));
+  w.resize(640, 400);
+  ASSERT_FALSE(w.set_fullscreen(false));
+  std::tie(size, fits) = shown(w);
+  EXPECT_TRUE(fits) << size.first << "x" << size.second;
+  EXPECT_EQ(size, (std::pair{640, 400}));
 }
 
 }  // namespace

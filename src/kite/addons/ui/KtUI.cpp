@@ -422,6 +422,13 @@ void KtUI::setMode(const std::string& mode, const std::string& target) {
   }
 }
 
+void KtUI::moveFrame(double dx, double dy) {
+  set_x(x + dx);
+  set_y(y + dy);
+  _frameX += dx;
+  _frameY += dy;
+}
+
 std::string KtUI::set_currMode(const std::string& mode) {
   setMode(mode);
   return currMode;

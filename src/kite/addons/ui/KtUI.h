@@ -128,6 +128,10 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // One point unit of the layout, across and down.
   double _pointX = 1;
   double _pointY = 1;
+  // How far moveFrame moved the whole layout after its load: a place a later mode takes from
+  // the window (centred, anchored) lands in the moved frame too.
+  double _frameX = 0;
+  double _frameY = 0;
   // The cursor's widget lists, absent until a cursor element is read.
   std::optional<std::vector<std::vector<Sender>>> cursorLists;
 
@@ -303,6 +307,9 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // Switches to the mode once: its show, hide, align, change and position instructions run on
   // the widgets there are. With a target, that nested layout switches instead.
   virtual void setMode(const std::string& mode, const std::string& target = std::string());
+  // Moves the layout with its members as set_x/set_y do, and keeps the move for the places
+  // its modes take from the window later (a dialog moved back by its camera's place).
+  void moveFrame(double dx, double dy);
   virtual std::string get_currMode() { return currMode; }
   virtual std::string set_currMode(const std::string& mode);
   // One name, names joined by "," (not trimmed) or "*" for every widget of this layout; a name

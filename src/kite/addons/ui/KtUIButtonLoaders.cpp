@@ -442,15 +442,16 @@ Ref<KtSprite> KtUI::_loadButton(const XmlElement& element, bool withParams, bool
     if (hasText) {
       formatButtonText(element, button);
     } else {
-      // A label left at the default size takes it in the layout's unit, as written sizes do.
+      // A label left at the default size takes it in the layout's unit, as written sizes do
+      // (a tab's too: its face is written in that unit).
       if (labelButton) scaleStockLabel(*this, labelButton->label);
-      if (parentKind == "tab_menu") {
+      const bool scaled = labelButton && labelButton->label && _pointY != 1;
+      if (parentKind == "tab_menu")
         for (auto set : {&IKtUIButton::set_up_color, &IKtUIButton::set_down_color,
                          &IKtUIButton::set_over_color, &IKtUIButton::set_up_toggle_color,
                          &IKtUIButton::set_down_toggle_color, &IKtUIButton::set_over_toggle_color})
           (static_cast<IKtUIButton&>(*button).*set)(0xffffffu);
-      }
-      button->autoCenterLabel();
+      if (parentKind != "tab_menu" || scaled) button->autoCenterLabel();
     }
   } else {
     scaleStockLabel(*this, groupText);

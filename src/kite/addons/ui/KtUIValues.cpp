@@ -320,11 +320,11 @@ void KtUI::_loadPosition(const XmlElement& element, const Ref<KtObject>& widget)
       if (yFlush == "bottom" || yFlush == "down") ay -= widget->get_height();
       if (yFlush == "center") ay -= widget->get_height() / 2;
     }
-    if (!xText.empty()) widget->set_x(ax);
-    if (!yText.empty()) widget->set_y(ay);
+    if (!xText.empty()) widget->set_x(ax + _frameX);
+    if (!yText.empty()) widget->set_y(ay + _frameY);
   }
-  if (centerX) widget->set_x((KtG::width - widget->get_width()) / 2);
-  if (centerY) widget->set_y((KtG::height - widget->get_height()) / 2);
+  if (centerX) widget->set_x((KtG::width - widget->get_width()) / 2 + _frameX);
+  if (centerY) widget->set_y((KtG::height - widget->get_height()) / 2 + _frameY);
 
   auto centreOn = [&](const std::string& name, bool across, bool down) {
     if (name.empty()) return;

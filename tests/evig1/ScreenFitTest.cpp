@@ -121,19 +121,11 @@ const std::vector<KnownMisfit> KNOWN_MISFITS = {};
 
 // The same for the stops off the road; why each fails is in the comment before it.
 const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {
-    // Each achievement's title drawn over its description (placed by the empty title).
+    // The page is laid out by shares of the window's width, not as a centred 800pt design: its
+    // titles and descriptions are held by GameDriveDialogsFit instead.
     {"achievements page", "800x600 1024x768 1280x720 1366x768 1920x1080"},
-    // The Tips panel stands at 190,150, 420x300, at every size.
-    {"tips", "1024x768 1280x720 1366x768 1920x1080"},
-    // The Scenes' "X more..." template shown at the window's top left.
-    {"scenes", "1280x720 1366x768 1920x1080"},
-    // A dialog over the party screen is pushed right by the stage's side band.
-    {"rename", "1280x720 1366x768 1920x1080"},
     // The recruits' three unused class tabs are parked at y -1000 while shown.
     {"recruit", "800x600 1024x768 1280x720 1366x768 1920x1080"},
-    // The battle's questions stand over the battlefield, not the window.
-    {"restart the battle", "1024x768 1280x720 1366x768 1920x1080"},
-    {"quit the battle", "1024x768 1280x720 1366x768 1920x1080"},
 };
 
 bool knownMisfit(const std::vector<KnownMisfit>& known, const std::string& stop,

@@ -90,7 +90,7 @@ std::vector<Seen> seenIn(const std::string& out) {
   for (std::string l; std::getline(in, l);) {
     const bool fitLine = l.rfind("fit ", 0) == 0;
     if (fitLine && !fitting) all.emplace_back();
-    fitting = fitLine || (fitting && l.rfind("out ", 0) == 0);
+    fitting = fitLine || (fitting && (l.rfind("out ", 0) == 0 || l.rfind("pic ", 0) == 0));
     if (all.empty()) continue;
     std::smatch m;
     if (std::regex_match(l, m, fit)) {

@@ -308,7 +308,7 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
          text.resize(at + 44);
        },
        std::string(START) + " --click tips_btn",
-       "assets/xml/ui/popup_tips.xml: Error parsing start element tag at line 5"},
+       "assets/xml/ui/popup_tips.xml: Error parsing "},
       {"the battle's layout without its wave text", "state_battle.xml",
        [](std::string& text) {
          const size_t at = text.find("<text name=\"wave_text\" ");

@@ -127,7 +127,9 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   ASSERT_NO_FATAL_FAILURE(downDownReturn());
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << game.err();
-  ASSERT_NO_FATAL_FAILURE(downDownReturn());
+  // The options opened by the keys show their finger at once, on Audio: one Down is Video.
+  ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
+  ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(game.clickRoad(video, {{"video", size, "1024 x 576"}}))
       << "Return did not open the video page, or it took no click";
   ASSERT_TRUE(sized(1024, 576)) << game.geometry();
@@ -142,8 +144,9 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << "the options did not come back; " << game.err();
 
-  // The finger shows on Audio; Return opens it and Backspace closes it, then the options.
-  ASSERT_TRUE(game.keyUntilChanged("Down"));
+  // The finger came back on Video, where it stood; Up is Audio, Return opens it and Backspace
+  // closes it, then the options.
+  ASSERT_TRUE(game.keyUntilChanged("Up"));
   ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(game.waitForPicture(*audio.shots.at("audio"), audio.texts.at("btn_cancel/label"), 10))
       << "Return on the options did nothing; " << game.err();

@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
                          });
 
 // A 1024 x 768 window, whose world map scrolls: Down shows the finger on the map's battle
-// button and Return opens the site's preview; Right leads the finger to its Begin, and Return
-// there begins the battle. Game-drive's road shows each screen on the way.
+// button and Return opens the site's preview, its finger shown; Right leads it to its Begin,
+// and Return there begins the battle. Game-drive's road shows each screen on the way.
 TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   std::string why;
   auto desk = Desktop::start(1280, 1024, false, why);
@@ -272,7 +272,8 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   const Box begin = firstShown(shown, "Popup_MapPreview", "btn_begin/label");
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("preview"), begin, 10))
       << "Return on the finger's battle button opened no preview; " << game.err();
-  for (int i = 0; i < 7; ++i) ASSERT_TRUE(game.key("Right"));
+  // The preview opened by the keys shows its finger at once on its first widget.
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.key("Right"));
   ASSERT_TRUE(game.key("Return"));
   const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");
   EXPECT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), next, 30))

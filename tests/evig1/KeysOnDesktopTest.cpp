@@ -127,7 +127,9 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   ASSERT_NO_FATAL_FAILURE(downDownReturn());
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << game.err();
-  ASSERT_NO_FATAL_FAILURE(downDownReturn());
+  // The options opened by the keys show their finger at once, on Audio: one Down is Video.
+  ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
+  ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(game.clickRoad(video, {{"video", size, "1024 x 576"}}))
       << "Return did not open the video page, or it took no click";
   ASSERT_TRUE(sized(1024, 576)) << game.geometry();
@@ -142,8 +144,9 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("options"), shown.texts.at("btn_close/label")))
       << "the options did not come back; " << game.err();
 
-  // The finger shows on Audio; Return opens it and Backspace closes it, then the options.
-  ASSERT_TRUE(game.keyUntilChanged("Down"));
+  // The finger came back on Video, where it stood; Up is Audio, Return opens it and Backspace
+  // closes it, then the options.
+  ASSERT_TRUE(game.keyUntilChanged("Up"));
   ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(game.waitForPicture(*audio.shots.at("audio"), audio.texts.at("btn_cancel/label"), 10))
       << "Return on the options did nothing; " << game.err();
@@ -233,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
                          });
 
 // A 1024 x 768 window, whose world map scrolls: Down shows the finger on the map's battle
-// button and Return opens the site's preview; Right leads the finger to its Begin, and Return
-// there begins the battle. Game-drive's road shows each screen on the way.
+// button and Return opens the site's preview, its finger shown; Right leads it to its Begin,
+// and Return there begins the battle. Game-drive's road shows each screen on the way.
 TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   std::string why;
   auto desk = Desktop::start(1280, 1024, false, why);
@@ -269,7 +272,8 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   const Box begin = firstShown(shown, "Popup_MapPreview", "btn_begin/label");
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("preview"), begin, 10))
       << "Return on the finger's battle button opened no preview; " << game.err();
-  for (int i = 0; i < 7; ++i) ASSERT_TRUE(game.key("Right"));
+  // The preview opened by the keys shows its finger at once on its first widget.
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.key("Right"));
   ASSERT_TRUE(game.key("Return"));
   const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");
   EXPECT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), next, 30))

@@ -14,7 +14,10 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/addons/ui/ICursorPointable.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
@@ -242,6 +245,87 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         << "the keys never bring the finger to " << name;
     enter();
   }
+
+  // Whether the layout draws the thing: it and every group above it shown, and no plain
+  // picture (a panel, a backdrop) drawn after it over the whole of it.
+  static bool drawnOnTop(kite::addons::ui::KtUI& ui, kite::KtObject& thing) {
+    std::vector<std::pair<kite::KtSprite*, bool>> drawn;
+    auto walk = [&](auto& self, kite::addons::ui::KtUIGroup& group, bool above) -> void {
+      if (!group.group) return;
+      for (const auto& m : *group.group->members) {
+        if (!m) continue;
+        const bool on = above && m->visible && m->exists;
+        drawn.emplace_back(m.get(), on);
+        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get())) self(self, *inner, on);
+      }
+    };
+    walk(walk, ui, ui.visible);
+    auto at = std::find_if(drawn.begin(), drawn.end(),
+                           [&](const auto& d) { return d.first == &thing; });
+    if (at == drawn.end() || !at->second) return false;
+    for (auto it = at + 1; it != drawn.end(); ++it) {
+      kite::KtSprite& c = *it->first;
+      if (!it->second || !dynamic_cast<kite::addons::ui::KtUISprite*>(&c) ||
+          dynamic_cast<kite::addons::ui::ICursorPointable*>(&c) || c.alpha < 0.5)
+        continue;
+      if (c.x <= thing.x && c.y <= thing.y && c.x + c.get_width() >= thing.x + thing.get_width() &&
+          c.y + c.get_height() >= thing.y + thing.get_height())
+        return false;
+    }
+    return true;
+  }
+  // The finger of the state on top shows on a widget its layout draws on top, and the finger
+  // of every state below it is hidden; Return then puts the pointer on that widget.
+  void theFingerShowsWhatReturnPresses(const std::string& step) {
+    Ref<kite::KtState> top = KtG::get_state();
+    while (top->subState) {
+      auto below = ui(top) ? ui(top)->get_cursor() : nullptr;
+      EXPECT_FALSE(below && below->visible) << step << ": a finger shows under the dialog";
+      top = top->subState;
+    }
+    auto cursor = ui(top)->get_cursor();
+    ASSERT_TRUE(cursor && cursor->visible) << step << ": no finger on top";
+    auto* on = dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get());
+    ASSERT_TRUE(on) << step;
+    const std::string name = step + ", " + cursor->getCurrentWidget()->get_name().value_or("?");
+    EXPECT_TRUE(drawnOnTop(*ui(top)->get__ui(), *on)) << name << ": not drawn on top";
+    // The finger stands by the widget: within its own width of the widget's box.
+    const double fw = cursor->get_width(), fh = cursor->get_height();
+    const double w = cursor->getCurrentWidget()->get_width(), h = cursor->getCurrentWidget()->get_height();
+    EXPECT_TRUE(cursor->x + fw >= on->x - 4 && cursor->x <= on->x + w + 4 &&
+                cursor->y + fh >= on->y && cursor->y <= on->y + h)
+        << name << ": the finger at " << cursor->x << "," << cursor->y << " is not by it, at "
+        << on->x << "," << on->y;
+    moduleOf(top)->jumpToCursor();
+    EXPECT_TRUE(underPointer(*on)) << name << ": Return presses elsewhere";
+  }
+  // For every shown widget of the finger's lists, the finger drawn by it lies over no other
+  // shown widget of the lists.
+  void theFingerLiesOverNoNeighbour(const Ref<kite::KtState>& state, const std::string& screen) {
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(cursor) << screen;
+    std::vector<kite::addons::ui::KtUICursor::Widget> shown;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (auto* o = dynamic_cast<kite::KtObject*>(w.get());
+            o && o->visible && o->exists && drawnOnTop(*ui(state)->get__ui(), *o))
+          shown.push_back(w);
+    ASSERT_FALSE(shown.empty()) << screen;
+    for (const auto& w : shown) {
+      ASSERT_TRUE(cursor->jumpTo(w));
+      const double l = cursor->x, t = cursor->y;
+      const double r = l + cursor->get_width(), b = t + cursor->get_height();
+      for (const auto& other : shown) {
+        auto* o = dynamic_cast<kite::KtObject*>(other.get());
+        if (other == w) continue;
+        const bool over = o->x < r && o->x + other->get_width() > l && o->y < b &&
+                          o->y + other->get_height() > t;
+        EXPECT_FALSE(over) << screen << ": the finger of " << w->get_name().value_or("?")
+                           << " lies over " << other->get_name().value_or("?");
+      }
+    }
+    cursor->set_visible(false);
+  }
 };
 
 TEST_P(KeysOnEveryWindowTest, TheTitleAndTheMapTakeTheFingersPressWhereItShows) {
@@ -414,6 +498,87 @@ TEST_P(KeysOnEveryWindowTest, AHeroAndASpellGoWhereTheKeysAimThem) {
   enter();
   loopSteps(3);
   EXPECT_LT(battle->psi, psi) << "Return cast the zap, paid for";
+}
+
+// On the bars packed against the window's edges (the map's, the town's) and in the preview
+// and the town's panels, the finger drawn by any widget lies over no other.
+TEST_P(KeysOnEveryWindowTest, TheFingerLiesOverNoOtherWidget) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = cast<State_Overworld>(KtG::get_state());
+  theFingerLiesOverNoNeighbour(map, "map");
+  press(map, "battle");
+  loopSteps(20);
+  auto preview = cast<Popup_MapPreview>(map->subState);
+  ASSERT_TRUE(preview);
+  theFingerLiesOverNoNeighbour(preview, "preview");
+  KtG::switchState(make<State_Town>(std::string("ford_market")));
+  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  loopSteps(10);
+  auto town = cast<State_Town>(KtG::get_state());
+  for (const char* mode : {"default", "shop"}) {
+    town->_ui->set_currMode(mode);
+    loopSteps(10);
+    theFingerLiesOverNoNeighbour(town, std::string("town, ") + mode);
+  }
+}
+
+// Each way a layer opens and closes by the keys (the map's preview, the town's recruit panel):
+// the finger shows on a widget drawn on top, the one below it is hidden, and Return presses
+// what the finger shows.
+TEST_P(KeysOnEveryWindowTest, AfterEachLayerChangeTheFingerShowsWhatReturnPresses) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = cast<State_Overworld>(KtG::get_state());
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(20);
+  ASSERT_TRUE(cast<Popup_MapPreview>(map->subState)) << "Return on the battle button";
+  theFingerShowsWhatReturnPresses("the map's preview");
+  back();
+  loopSteps(20);
+  ASSERT_FALSE(map->subState) << "BackSpace closed the preview";
+  theFingerShowsWhatReturnPresses("the preview closed");
+  EXPECT_EQ(map->cursor->getCurrentWidget()->get_name(), "btn_battle")
+      << "the finger back where it stood";
+
+  KtG::switchState(make<State_Town>(std::string("ford_market")));
+  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  loopSteps(10);
+  auto town = cast<State_Town>(KtG::get_state());
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  theFingerShowsWhatReturnPresses("the recruit panel");
+  // Every widget the arrows reach in the panel is the panel's, none under it.
+  for (int i = 0; i < 12; ++i) {
+    tapQueued(i % 2 ? SDLK_RIGHT : SDLK_DOWN, i % 2 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_DOWN);
+    auto* on = dynamic_cast<kite::KtObject*>(town->cursor->getCurrentWidget().get());
+    ASSERT_TRUE(on && town->cursor->visible) << "step " << i;
+    EXPECT_TRUE(drawnOnTop(*town->_ui, *on))
+        << "step " << i << ": the finger reached " << town->cursor->getCurrentWidget()->get_name().value_or("?")
+        << " under the panel";
+  }
+}
+
+// The battle's pause menu and its options page, opened and closed by the keys.
+TEST_P(KeysOnEveryWindowTest, ThePauseMenuAndItsPagesShowTheFingerWhereReturnPresses) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto battle = intoTheFord();
+  ASSERT_TRUE(battle);
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(battle, "options", SDLK_TAB, SDL_SCANCODE_TAB));
+  loopSteps(30);
+  auto pause = cast<State_Options>(battle->subState);
+  ASSERT_TRUE(pause) << "Return on the battle's options";
+  theFingerShowsWhatReturnPresses("the pause menu");
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  theFingerShowsWhatReturnPresses("the options page");
+  back();
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle");
+  theFingerShowsWhatReturnPresses("back on the pause menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeysOnEveryWindowTest, ::testing::ValuesIn(WINDOWS), rowName);

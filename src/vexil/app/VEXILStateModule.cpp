@@ -7,11 +7,14 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
+#include "kite/KtSubState.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/actions/KtActionDigital.h"
@@ -82,21 +85,65 @@ const Ref<HotKeys>& hotKeys() {
 
 using WidgetSet = std::unordered_set<const kite::addons::ui::IKtUIWidget*>;
 
-// The layout's widgets, each into `shown` when it and every group above it is visible, else
-// into `hidden`.
-void sortShown(kite::addons::ui::KtUIGroup& group, bool above, WidgetSet& shown,
-               WidgetSet& hidden) {
+// Walks the layout in draw order: each member with whether it and every group above it shows.
+template <class Visit>
+void walkDrawn(kite::addons::ui::KtUIGroup& group, bool above, Visit& visit) {
   const auto members = group.group ? group.group->members : nullptr;
   if (!members) return;
   for (size_t i = 0; i < members->size(); ++i) {
-    const Ref<kite::KtSprite> member = (*members)[i];
+    const Ref<kite::KtSprite>& member = (*members)[i];
     if (!member) continue;
     const bool on = above && member->visible && member->exists;
-    if (auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(member.get()))
-      (on ? shown : hidden).insert(widget);
+    visit(*member, on);
     if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(member.get()))
-      sortShown(*inner, on, shown, hidden);
+      walkDrawn(*inner, on, visit);
   }
+}
+
+// A panel or a backdrop drawn over the whole of the thing hides it from the finger: a plain
+// picture of the layout (no control), mostly opaque, and far larger than the thing (a
+// selection frame drawn over a row is no panel).
+bool hidesWhole(kite::KtSprite& cover, kite::KtSprite& thing) {
+  if (!dynamic_cast<kite::addons::ui::KtUISprite*>(&cover) ||
+      dynamic_cast<kite::addons::ui::ICursorPointable*>(&cover) || cover.alpha < 0.5)
+    return false;
+  const double w = cover.get_width(), h = cover.get_height();
+  return w * h >= 2 * thing.get_width() * thing.get_height() && cover.x <= thing.x &&
+         cover.y <= thing.y &&
+         cover.x + w >= thing.x + thing.get_width() && cover.y + h >= thing.y + thing.get_height();
+}
+
+// The layout's widgets, each into `shown` when it and every group above it is visible and no
+// panel drawn after it covers it, else into `hidden`.
+void sortShown(kite::addons::ui::KtUIGroup& group, bool above, WidgetSet& shown,
+               WidgetSet& hidden) {
+  std::vector<std::pair<kite::KtSprite*, bool>> drawn;
+  auto collect = [&](kite::KtSprite& member, bool on) { drawn.emplace_back(&member, on); };
+  walkDrawn(group, above, collect);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    auto [member, on] = drawn[i];
+    auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(member);
+    if (!widget) continue;
+    for (size_t j = i + 1; on && j < drawn.size(); ++j)
+      if (drawn[j].second && hidesWhole(*drawn[j].first, *member)) on = false;
+    (on ? shown : hidden).insert(widget);
+  }
+}
+
+// Whether the widget, when the layout holds it, is drawn, every group above it shown, and no
+// panel drawn after it covers it; allocates nothing (it runs each frame the finger shows).
+bool drawnUncovered(kite::addons::ui::KtUIGroup& group, bool above, kite::KtSprite& widget) {
+  bool found = false, reachable = false;
+  auto visit = [&](kite::KtSprite& member, bool on) {
+    if (&member == &widget) {
+      found = true;
+      reachable = on;
+    } else if (found && reachable && on && hidesWhole(member, widget)) {
+      reachable = false;
+    }
+  };
+  walkDrawn(group, above, visit);
+  return !found || reachable;
 }
 
 // The ticket of the last save still being written behind the frame, 0 for none: whichever
@@ -152,6 +199,24 @@ void VEXILStateModule::createAfter() {
   if (const Ref<HotKeys>& keys = hotKeys()) keys->setMode(3);
   s->set_hintBucket(make<HintBucket>(s));
   menuCursorActions();
+  // The finger of the screen or dialog below stays hidden while this dialog is on top, and
+  // comes back when it goes: only the top one's finger shows what Return presses.
+  if (auto* dialog = dynamic_cast<kite::KtSubState*>(_owner.lock().get())) {
+    auto* below = dynamic_cast<IVEXILState*>(dialog->get_parentState().get());
+    Ref<KtUICursor> finger = below ? below->get_cursor() : nullptr;
+    if (finger && finger->visible) {
+      finger->set_visible(false);
+      _fingerBelow = finger;
+      const Ref<kite::KtState> parent = dialog->get_parentState();
+      if (auto screen = vellum::core::cast<VEXILState>(parent))
+        _moduleBelow = screen->module;
+      else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
+        _moduleBelow = popup->module;
+      // The keys were in use: this dialog's finger shows from its first update, on its first
+      // widget as the widgets stand then.
+      _showFingerFirst = true;
+    }
+  }
 }
 
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
@@ -173,6 +238,7 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
     Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
     // A panel may have gone since the last direction key: the finger presses only what shows.
     if (cursor) listShownOnly(*cursor);
+    _fingerFirstUntilKey = false;
     if (cursor && cursor->visible) {
       jumpToCursor();
     } else if (cursor && !s->pointerAims() && !pointerOnWidget(*cursor)) {
@@ -239,6 +305,7 @@ void VEXILStateModule::showCursorByKeys() {
   if (!pressed(cursor->keysUp) && !pressed(cursor->keysDown) && !pressed(cursor->keysLeft) &&
       !pressed(cursor->keysRight))
     return;
+  _fingerFirstUntilKey = false;
   listShownOnly(*cursor);
   if (!cursor->visible) resortCursor(*cursor);
 }
@@ -286,6 +353,80 @@ void VEXILStateModule::listShownOnly(KtUICursor& cursor) {
     cursor.findVisibleLocation(0);
   }
   cursor.set_visible(visible);
+}
+
+void VEXILStateModule::showFingerFirst() {
+  _showFingerFirst = false;
+  IVEXILState* s = owner();
+  Ref<KtUICursor> mine = s ? s->get_cursor() : nullptr;
+  if (!mine) return;
+  // Where the pointer stands now is no move of the player's: it neither hides this finger
+  // nor takes it to the widget under it.
+  if (const auto& mouse = KtG::mouse) {
+    lastMouseX = vellum::core::Num::toInt(mouse->x);
+    lastMouseY = vellum::core::Num::toInt(mouse->y);
+    mine->lastMouseX = mouse->x;
+    mine->lastMouseY = mouse->y;
+  }
+  listShownOnly(*mine);
+  resortCursor(*mine);
+  mine->set_location(mine->location);
+  _fingerFirstUntilKey = true;
+  auto* on = dynamic_cast<kite::KtSprite*>(mine->getCurrentWidget().get());
+  _fingerOn = on;
+  _fingerOnX = on ? on->x : 0;
+  _fingerOnY = on ? on->y : 0;
+}
+
+void VEXILStateModule::keepFingerReachable() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  const Ref<kite::addons::ui::KtUI> ui = s ? s->get__ui() : nullptr;
+  if (!cursor || !cursor->visible || !ui) return;
+  auto* on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+  if (on && drawnUncovered(*ui, ui->visible, *on)) {
+    // A widget a layout's mode moved takes its finger along; a finger no key has moved since a
+    // layer showed stays on the first widget as they stand.
+    if (on != _fingerOn) {
+      // Put elsewhere by a jump of the screen's (or a relisting): that is its widget now, and
+      // the finger is drawn by it.
+      _fingerFirstUntilKey = false;
+      cursor->set_location(cursor->location);
+      _fingerOn = on;
+      _fingerOnX = on->x;
+      _fingerOnY = on->y;
+      return;
+    }
+    if (on->x != _fingerOnX || on->y != _fingerOnY) {
+      if (_fingerFirstUntilKey) {
+        for (const auto& list : cursor->_lists)
+          cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+        if (cursor->listIndex != 0) cursor->set_listIndex(0);
+        cursor->findVisibleLocation(0);
+        on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+        if (!on) return;
+      }
+      cursor->set_location(cursor->location);
+      _fingerOn = on;
+      _fingerOnX = on->x;
+      _fingerOnY = on->y;
+    }
+    return;
+  }
+  // A layer, panel or mode shown over the finger's widget, or its widget hidden: the finger
+  // goes to what shows now, so that Return presses the widget it is drawn on.
+  listShownOnly(*cursor);
+  _fingerFirstUntilKey = true;
+  on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+  if (!on || !drawnUncovered(*ui, ui->visible, *on)) {
+    if (cursor->listIndex != 0) cursor->set_listIndex(0);
+    cursor->findVisibleLocation(0);
+  }
+  cursor->set_visible(cursor->location >= 0);
+  on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+  _fingerOn = on;
+  _fingerOnX = on ? on->x : 0;
+  _fingerOnY = on ? on->y : 0;
 }
 
 bool VEXILStateModule::pointerOnWidget(KtUICursor& cursor) {
@@ -528,6 +669,8 @@ void VEXILStateModule::update(double e) {
   IVEXILState* s = owner();
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
+  if (_showFingerFirst) showFingerFirst();
+  keepFingerReachable();
   // Before the cursor's own update reads the same press.
   showCursorByKeys();
   if (s && !_fingerShown)
@@ -590,6 +733,20 @@ void VEXILStateModule::destroy() {
     }
   }
   aCursorUp = aCursorDown = aCursorLeft = aCursorRight = aCursorSelect = nullptr;
+  if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {
+    // Back where it stood; the pointer this dialog's keys moved is no move of the player's.
+    finger->set_location(finger->location);
+    if (const auto& mouse = KtG::mouse) {
+      finger->lastMouseX = mouse->x;
+      finger->lastMouseY = mouse->y;
+      if (Ref<VEXILStateModule> below = _moduleBelow.lock()) {
+        below->lastMouseX = vellum::core::Num::toInt(mouse->x);
+        below->lastMouseY = vellum::core::Num::toInt(mouse->y);
+      }
+    }
+  }
+  _fingerBelow.reset();
+  _moduleBelow.reset();
   state = nullptr;
   _owner.reset();
 }

@@ -207,6 +207,21 @@ class VEXILStateModule : public vellum::core::Object {
   // flag still set) waits aside until the panel shows again (or is forgotten once the layout
   // lets it go); a widget the layout does not hold stays listed. The finger stays on its widget while that is shown, else goes to the first.
   void listShownOnly(kite::addons::ui::KtUICursor& cursor);
+  // Each frame the finger shows: it stays on a widget that is drawn and uncovered (else it goes
+  // to the first of what shows), and follows its widget when that moves.
+  void keepFingerReachable();
+  // The finger of the screen or dialog below, which this dialog hid.
+  std::weak_ptr<kite::addons::ui::KtUICursor> _fingerBelow;
+  std::weak_ptr<VEXILStateModule> _moduleBelow;
+  // This dialog's finger shows at its first update (the keys were in use below it).
+  bool _showFingerFirst = false;
+  // The finger was put on the first widget by a layer change and no key has moved it since.
+  bool _fingerFirstUntilKey = false;
+  void showFingerFirst();
+  // The widget the finger was last seen on, and where it stood; only compared, never reached.
+  const void* _fingerOn = nullptr;
+  double _fingerOnX = 0;
+  double _fingerOnY = 0;
   // Per list, the widgets waiting aside.
   std::vector<std::vector<std::shared_ptr<kite::addons::ui::IKtUIWidget>>> _unshown;
   // From a screen's create to the end of its first update.

@@ -672,10 +672,42 @@ void KtUICursor::_updateCursor() {
   anchor->anchorThing(me, thing);
   // The far edges allow the cursor's own size past the screen before they flip. The vertical
   // test reads the place after a horizontal flip.
-  const bool flipH = flipAtEdge(x, KtG::width + get_width(), Anchor::LEFT, Anchor::RIGHT, thing);
-  const bool flipV = flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
+  bool flipH = flipAtEdge(x, KtG::width + get_width(), Anchor::LEFT, Anchor::RIGHT, thing);
+  bool flipV = flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
+  // A finger over a neighbour (buttons packed closer than its width, or against an edge, where
+  // it flips) would read as that neighbour's: it takes the widget's other side, or else stands
+  // over the widget's own near part, inside the screen.
+  if (coversNeighbour(widget)) {
+    if (!flipH && !flipV) {
+      _flipAnchor(Anchor::LEFT, thing);
+      flipH = x + get_width() <= KtG::width && !coversNeighbour(widget);
+    }
+    if (!flipH || coversNeighbour(widget)) {
+      anchor->anchorThing(me, thing);
+      const double right = std::max(0.0, KtG::width - get_width());
+      const double bottom = std::max(0.0, KtG::height - get_height());
+      set_x(std::clamp(thing->x + 2, 0.0, right));
+      set_y(std::clamp(y, 0.0, bottom));
+      flipH = flipV = false;
+    }
+  }
   set_flipX(flipH);
   set_flipY(flipV);
+}
+
+bool KtUICursor::coversNeighbour(const Widget& pointed) {
+  const double left = x, top = y, right = x + get_width(), bottom = y + get_height();
+  for (const CursorWidgetList& list : _lists) {
+    const WidgetArray& widgets = *list.widgets;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      const Widget& w = widgets[i];
+      if (!w || w == pointed || !widgetVisible(w)) continue;
+      const double wx = widgetX(w), wy = widgetY(w);
+      if (wx < right && wx + w->get_width() > left && wy < bottom && wy + w->get_height() > top)
+        return true;
+    }
+  }
+  return false;
 }
 
 bool KtUICursor::flipAtEdge(double position, double far, const std::string& nearSide,

@@ -153,6 +153,9 @@ class KtUICursor : public KtUISprite {
 
  private:
   bool walkBindings(const std::shared_ptr<Bindings>& list);
+  // Whether the finger, where it stands now, lies over a shown widget of the lists other than
+  // the one it points at.
+  bool coversNeighbour(const Widget& pointed);
   // The nearest row on the side the direction points to (ties: the nearest column), or with
   // wrapAround the farthest on the other side; -1 for none.
   int32_t searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,

@@ -143,6 +143,49 @@ TEST_F(KtUICursorTest, TheFingerStandsLeftOfTheWidgetAndFlipsAtTheLeftEdge) {
   EXPECT_EQ(cursor->_rightAnchor, nullptr);
 }
 
+// Bars of buttons packed against an edge or closer than the finger is wide: on every button
+// the finger lies over no other one, inside the screen, touching or beside the one it points
+// at. Where there is room the finger keeps its side.
+TEST_F(KtUICursorTest, TheFingerLiesOverNoNeighbour) {
+  struct Row {
+    const char* name;
+    double left;
+    double gap;
+  };
+  for (const Row row : {Row{"packed at the left edge", 5, 6}, Row{"roomy at the left edge", 5, 40},
+                        Row{"packed mid-screen", 300, 4}, Row{"touching", 300, 0},
+                        Row{"packed at the right edge", 800 - 3 * 80 - 2 * 6 - 3, 6}}) {
+    std::vector<Ref<PointableBox>> bar;
+    KtUICursor::WidgetArray widgets;
+    for (int i = 0; i < 3; ++i) {
+      bar.push_back(box("b" + std::to_string(i), row.left + i * (80 + row.gap), 200, 80, 20));
+      widgets.push_back(bar.back());
+    }
+    cursor->clearWidgets();
+    cursor->addWidgetList(widgets);
+    for (const auto& b : bar) {
+      const std::string at = std::string(row.name) + ", " + b->name.value_or("");
+      ASSERT_TRUE(cursor->jumpTo(b)) << at;
+      const double l = cursor->x, r = cursor->x + cursor->get_width();
+      EXPECT_GE(l, 0) << at;
+      EXPECT_LE(r, 800) << at;
+      for (const auto& other : bar) {
+        if (other == b) continue;
+        EXPECT_TRUE(r <= other->x || l >= other->x + 80)
+            << at << ": the finger " << l << ".." << r << " lies over " << other->name.value_or("");
+      }
+      EXPECT_TRUE(r >= b->x - 2 && l <= b->x + 80 + 2) << at << ": by the widget, " << l;
+    }
+  }
+  // Room on the left: the finger keeps its place there.
+  auto lone = box("lone", 100, 300, 80, 20);
+  cursor->clearWidgets();
+  cursor->addWidgetList({lone});
+  cursor->set_location(0);
+  EXPECT_EQ(cursor->x, 100 - 16 - 2);
+  EXPECT_FALSE(cursor->flipX);
+}
+
 TEST_F(KtUICursorTest, TheFarEdgesAllowTheCursorsOwnSize) {
   // The cursor stands at 802 and 798 + 6: past the screen, but not by more than its size.
   auto right = box("right", 820, 100);

@@ -397,8 +397,7 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --pad a --frames 60 --pad a --until State_Town --frames 30"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
       " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
-      " --texts --pad b --frames 60 --pad dpleft --pad dpright --pad dpright --pad dpright"
-      " --pad dpright --pad dpright --pad a --until State_Overworld";
+      " --texts --pad b --frames 60 --pad dpleft --pad a --until State_Overworld";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
     const DriveRun run = drive(road + " -- -nosplash -window " + size);

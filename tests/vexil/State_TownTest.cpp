@@ -253,8 +253,9 @@ TEST_F(TownScreenTest, ReEntriesReopenTheShopTabOrTheRecruitClass) {
   EXPECT_EQ(Main::last_town.value_or(""), "mill");
 }
 
-// The opening frame leaves the hidden panels to the frames after it, one a frame; built, they
-// stand as the mode left the layout's widgets (hidden one by one) and the cursor lists them.
+// The opening frame leaves the hidden panels to the frames after it, a part a frame (the
+// recruit panel's layout, then its preview, then the shop); built, they stand as the mode left
+// the layout's widgets (hidden one by one) and the cursor lists them.
 TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoadLeftThem) {
   town->list_classes->push_back("berserker");
   screen = vellum::core::make<State_Town>("mill");
@@ -265,7 +266,13 @@ TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoa
   EXPECT_FALSE(screen->shop->built());
   EXPECT_FALSE(screen->recruit->group && !screen->recruit->group->members->empty());
   pointer.step();
+  EXPECT_FALSE(screen->recruit->built());
+  ASSERT_TRUE(screen->recruit->newCharIcon);
+  EXPECT_FALSE(screen->recruit->newCharIcon->graphic);
+  EXPECT_FALSE(screen->shop->built());
+  pointer.step();
   EXPECT_TRUE(screen->recruit->built());
+  EXPECT_TRUE(screen->recruit->newCharIcon->graphic);
   EXPECT_FALSE(screen->shop->built());
   pointer.step();
   ASSERT_TRUE(screen->shop->built());
@@ -288,20 +295,27 @@ TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoa
   EXPECT_TRUE(screen->shop->tabSell->visible);
 }
 
-// A panel wanted before its frame (a click in the opening frame) is built then, at once.
+// A panel wanted before its frames (a click in the opening frame, or between the recruit
+// panel's two parts) is built then, at once.
 TEST_F(TownScreenTest, APanelWantedInTheOpeningFrameIsBuiltThen) {
   town->list_classes->push_back("berserker");
-  screen = vellum::core::make<State_Town>("mill");
-  kite::KtG::switchState(screen);
-  pointer.step();
-  ASSERT_FALSE(screen->recruit->built());
-  click("recruit");
-  ASSERT_TRUE(screen->recruit->built());
-  EXPECT_EQ(screen->_ui->get_currMode(), "recruit");
-  EXPECT_TRUE(screen->recruit->visible);
-  EXPECT_TRUE(screen->recruit->hireBtn->visible);
-  EXPECT_EQ(screen->recruit->selectedTab, screen->recruit->tabBtns[0].btn);
-  EXPECT_FALSE(screen->recruit->txtCost->text.empty());
+  for (int frames : {1, 2}) {
+    SCOPED_TRACE(frames);
+    screen = vellum::core::make<State_Town>("mill");
+    kite::KtG::switchState(screen);
+    for (int k = 0; k < frames; ++k) pointer.step();
+    ASSERT_FALSE(screen->recruit->built());
+    click("recruit");
+    ASSERT_TRUE(screen->recruit->built());
+    EXPECT_EQ(screen->_ui->get_currMode(), "recruit");
+    EXPECT_TRUE(screen->recruit->visible);
+    EXPECT_TRUE(screen->recruit->hireBtn->visible);
+    EXPECT_EQ(screen->recruit->selectedTab, screen->recruit->tabBtns[0].btn);
+    EXPECT_FALSE(screen->recruit->txtCost->text.empty());
+    ASSERT_TRUE(screen->recruit->newCharIcon);
+    EXPECT_TRUE(screen->recruit->newCharIcon->graphic);
+    EXPECT_TRUE(screen->cursor->jumpTo(screen->recruit->hireBtn));
+  }
   click("close_recruit");
   ASSERT_FALSE(screen->shop->built());
   click("item_0");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
@@ -51,6 +52,26 @@ constexpr int32_t MAX_TRANSFORM_SIDE = 2048;
 // The graphic the cache holds under the key, or none.
 Ref<KtGraphic> cached(const std::string& key) {
   return KtG::bitmap ? KtG::bitmap->get(key) : nullptr;
+}
+
+// The sheet magnified by whole factors without smoothing, as the scaled draw over a clear
+// bitmap leaves it (each pixel a block of kx by ky, one without alpha clear), written block by
+// block: the general draw samples every pixel, and the recruit panel's sheets at 1920x1080 made
+// its frame late.
+Ref<BitmapData> magnifiedWhole(const BitmapData& source, int32_t kx, int32_t ky) {
+  const int32_t sw = source.width(), sh = source.height();
+  const size_t ow = static_cast<size_t>(sw) * static_cast<size_t>(kx);
+  std::vector<uint32_t> pixels(ow * static_cast<size_t>(sh) * static_cast<size_t>(ky));
+  for (int32_t y = 0; y < sh; ++y) {
+    const uint32_t* sp = source.row(y);
+    uint32_t* first = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(ky) * ow;
+    uint32_t* dp = first;
+    for (int32_t x = 0; x < sw; ++x, dp += kx)
+      std::fill_n(dp, kx, (sp[x] >> 24) != 0 ? sp[x] : 0u);
+    for (int32_t r = 1; r < ky; ++r) std::copy_n(first, ow, first + static_cast<size_t>(r) * ow);
+  }
+  return BitmapData::fromImageData(Num::toInt(static_cast<double>(ow)), sh * ky,
+                                   std::move(pixels), true);
 }
 
 std::string skinImageId(const EntitySkin& skin, const std::string& image) {
@@ -437,7 +458,11 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
   const bool smooth = graphics->scaleSmooth;
   vellum::geom::Matrix matrix;
   matrix.scale(fx, fy);
+  // A sheet the frames divide evenly, scaled without smoothing by whole factors.
+  const bool whole = !smooth && fx == std::floor(fx) && fy == std::floor(fy);
   auto redraw = [&](const BitmapData& source) {
+    if (whole && source.width() == sheet->width() && source.height() == sheet->height())
+      return magnifiedWhole(source, Num::toInt(fx), Num::toInt(fy));
     auto out = make<BitmapData>(Num::toInt(tw), Num::toInt(th), true, 0x00000000u);
     out->draw(source, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
     return out;

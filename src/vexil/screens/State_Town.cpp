@@ -313,7 +313,7 @@ void State_Town::tryUpdate(double elapsed) {
   if (_openingFrame)
     _openingFrame = false;
   else if (recruit && !recruit->built())
-    buildRecruit();
+    buildRecruitStep();
   else if (shop && !shop->built())
     buildShop();
   State_TutorialHaver::tryUpdate(elapsed);
@@ -323,6 +323,11 @@ void State_Town::buildRecruit() {
   if (!recruit || recruit->built()) return;
   recruit->build();
   builtLater(recruit);
+}
+
+void State_Town::buildRecruitStep() {
+  recruit->buildStep();
+  if (recruit->built()) builtLater(recruit);
 }
 
 void State_Town::buildShop() {

@@ -130,6 +130,8 @@ class State_Town : public State_TutorialHaver, public ITownHost {
   bool _openingFrame = false;
   void buildShop();
   void buildRecruit();
+  // One part of the recruit panel a frame, so no frame after the opening makes all of it.
+  void buildRecruitStep();
   void builtLater(const vellum::core::Ref<kite::addons::ui::KtUI>& panel);
   void showRow();
   void setupSecret();

@@ -92,8 +92,20 @@ void UI_Recruit::init(IEventGetter* town_, const Ref<KtUI>& parent,
 }
 
 void UI_Recruit::build() {
-  if (_built) return;
-  _built = true;
+  buildLayout();
+  buildPreview();
+}
+
+void UI_Recruit::buildStep() {
+  if (!_layoutBuilt)
+    buildLayout();
+  else
+    buildPreview();
+}
+
+void UI_Recruit::buildLayout() {
+  if (_layoutBuilt) return;
+  _layoutBuilt = true;
   load(KtUI::readLayout(LAYOUT_ID));
 
   // Class tabs: the town's classes in its order, then the spare tabs out of view.
@@ -151,7 +163,11 @@ void UI_Recruit::build() {
   add(newCharIcon);
   newCharIcon->set_x(whole(newCharHolder->x));
   newCharIcon->set_y(whole(newCharHolder->y));
+}
 
+void UI_Recruit::buildPreview() {
+  if (_built) return;
+  _built = true;
   // The first tab, whichever class it holds; a town without classes selects none.
   selectRecruitTab(std::dynamic_pointer_cast<KtUIButton>(getAsset("recruit_tab1")));
   town = _buildFor;
@@ -370,7 +386,7 @@ std::vector<std::string> UI_Recruit::picturesFor(const TownEntry& town) {
 
 void UI_Recruit::destroy() {
   _buildFor = nullptr;
-  _built = true;  // nothing to build once gone
+  _layoutBuilt = _built = true;  // nothing to build once gone
   KtUI::destroy();
 }
 

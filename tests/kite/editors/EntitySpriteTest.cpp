@@ -19,6 +19,7 @@
 #include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/geom/Matrix.h"
 #include "vellum/xml/XmlElement.h"
 
 namespace kite::editors {
@@ -101,6 +102,70 @@ TEST_F(EntitySpriteTest, APartialColumnIsSqueezedIntoTheScaledFrames) {
   // fx = 200 / 110: source column 100 (the fifth frame's colour) lands near x 182.
   EXPECT_EQ(s->get_pixels()->getPixel32(199, 0), 0xFF000005u);
   EXPECT_EQ(s->get_pixels()->getPixel32(0, 79), 0xFF000001u);
+}
+
+// A sheet of every kind of pixel: clear, clear with colour, half seen and opaque.
+Ref<BitmapData> mixedSheet(int32_t w, int32_t h) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t n = uint32_t(x * 7 + y * 13) * 2654435761u;
+      const uint32_t alphas[] = {0x00u, 0x00u, 0x80u, 0xFFu};
+      b->setPixel32(x, y, (alphas[n >> 30] << 24) | (n & 0xFFFFFFu));
+    }
+  return b;
+}
+
+// The sheet as the general scaled draw without smoothing leaves it over a clear bitmap.
+Ref<BitmapData> drawnScaled(const BitmapData& source, int32_t w, int32_t h) {
+  auto out = make<BitmapData>(w, h, true, 0u);
+  vellum::geom::Matrix m;
+  m.scale(double(w) / source.width(), double(h) / source.height());
+  out->draw(source, &m, nullptr, vellum::display::BlendMode::Normal, nullptr, false);
+  return out;
+}
+
+void expectSamePixels(const BitmapData& got, const BitmapData& want) {
+  ASSERT_EQ(got.width(), want.width());
+  ASSERT_EQ(got.height(), want.height());
+  for (int32_t y = 0; y < want.height(); ++y)
+    for (int32_t x = 0; x < want.width(); ++x)
+      ASSERT_EQ(got.getPixel32(x, y), want.getPixel32(x, y)) << "at " << x << ", " << y;
+}
+
+TEST_F(EntitySpriteTest, AnUnsmoothedScaleKeepsThePixelsOfTheScaledDraw) {
+  // Whole factors, the sheet's own columns cut or not, and one factor that is not whole.
+  struct Case {
+    int32_t sheetW, sheetH, frameW, frameH;
+    double sx, sy;
+  };
+  const Case cases[] = {{20, 8, 5, 4, 2, 2},   {21, 8, 5, 4, 3, 3}, {12, 6, 4, 6, 1, 4},
+                        {12, 6, 4, 6, 3, 1},   {9, 5, 3, 5, 4, 2},  {20, 8, 5, 4, 1.5, 2}};
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(k);
+    const std::string dir = "assets/gfx/mix" + std::to_string(k++);
+    addImage(dir + "/body.png", mixedSheet(c.sheetW, c.sheetH));
+    addImage(dir + "/cape.png", mixedSheet(c.sheetW, c.sheetH));
+    auto g = read("<graphic><skin name=\"a\" path=\"" + dir.substr(11) +
+                  "\" asset_src=\"body\" width=\"" + std::to_string(c.frameW) +
+                  "\" height=\"" + std::to_string(c.frameH) +
+                  "\"><colors mode=\"layers_stacked\"><layer name=\"cape\" asset_src=\"cape\"/>"
+                  "</colors></skin></graphic>");
+    g->scaleX = c.sx;
+    g->scaleY = c.sy;
+    g->scaleSmooth = false;
+    auto s = make<EntitySprite>(0.0, 0.0, g);
+    const Ref<BitmapData> shown = s->get_pixels();
+    ASSERT_TRUE(shown);
+    const Ref<BitmapData> body = vellum::Assets::getBitmapData(dir + "/body.png");
+    expectSamePixels(*shown, *drawnScaled(*body, shown->width(), shown->height()));
+    ASSERT_TRUE(s->_layerSprites);
+    ASSERT_EQ(s->_layerSprites->_sprites->size(), 1u);
+    const Ref<BitmapData> cape = (*s->_layerSprites->_sprites)[0]->get_pixels();
+    expectSamePixels(*cape, *drawnScaled(*vellum::Assets::getBitmapData(dir + "/cape.png"),
+                                         cape->width(), cape->height()));
+  }
 }
 
 TEST_F(EntitySpriteTest, ScaleOneLoadsUnscaledAndBarelyAboveOneLooksUpWithoutSmoothing) {

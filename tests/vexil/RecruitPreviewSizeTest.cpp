@@ -95,7 +95,10 @@ TEST_P(RecruitPreviewSizeTest, EveryLayerIsDrawnAtTheWindowsScale) {
 INSTANTIATE_TEST_SUITE_P(Windows, RecruitPreviewSizeTest,
                          ::testing::Values(Window{800, 600}, Window{1024, 768},
                                            Window{1280, 720}, Window{1366, 768},
-                                           Window{1920, 1080}));
+                                           Window{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Window>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -2,23 +2,20 @@
 // 800 x 600 size scaled by the window's height, as the button is, and stands centred across it.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/hud/UI_BattleCharacterButtonGroup.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 
 namespace com::corvanta::vexil {
 namespace {
 
-struct Window {
-  int32_t w, h;
-};
+using testing::WindowSize;
 
 class BattleHeroButtonSizeTest : public test::BattleScreenFixture,
-                                 public ::testing::WithParamInterface<Window> {
+                                 public ::testing::WithParamInterface<WindowSize> {
  protected:
   void SetUp() override {
     stageWidth = GetParam().w;
@@ -42,13 +39,8 @@ TEST_P(BattleHeroButtonSizeTest, TheHeadGrowsWithTheHeight) {
   EXPECT_NEAR(face->sprite->x + face->sprite->width / 2, button->x + button->get_width() / 2, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BattleHeroButtonSizeTest,
-                         ::testing::Values(Window{800, 600}, Window{1024, 768},
-                                           Window{1280, 720}, Window{1366, 768},
-                                           Window{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Window>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, BattleHeroButtonSizeTest, testing::windowSizes(),
+                         testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -10,6 +10,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
@@ -26,12 +27,10 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-struct Window {
-  int32_t w, h;
-};
+using testing::WindowSize;
 
 class RecruitPreviewSizeTest : public testing::StartUpFixture,
-                               public ::testing::WithParamInterface<Window> {
+                               public ::testing::WithParamInterface<WindowSize> {
  protected:
   void TearDown() override { StartUpFixture::TearDown(); }
   Ref<UI_Recruit> openRecruits() {
@@ -92,13 +91,8 @@ TEST_P(RecruitPreviewSizeTest, EveryLayerIsDrawnAtTheWindowsScale) {
   EXPECT_NEAR(left + icon->frameWidth / 2.0, region->x + region->width / 2, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RecruitPreviewSizeTest,
-                         ::testing::Values(Window{800, 600}, Window{1024, 768},
-                                           Window{1280, 720}, Window{1366, 768},
-                                           Window{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Window>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, RecruitPreviewSizeTest, testing::windowSizes(),
+                         testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -252,29 +252,43 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
       loadKey = graphics->get_scaledColorKey();
     found = cached(*loadKey);
   }
+  // A stacked look comes from the cache only with every layer's scaled copy there too, each
+  // held by the new layer sprites before the old ones let theirs go: a sprite reloading its
+  // own look is the only user of those copies, and the cache drops a copy with its last user.
+  Ref<KtSpriteGroup> cachedLayers;
+  std::shared_ptr<LayerProperties> cachedRecords;
+  if (found && mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED && skin->list_color_layers) {
+    cachedLayers = make<KtSpriteGroup>(0.0, 0.0);
+    cachedRecords = std::make_shared<LayerProperties>();
+    const auto& layers = *skin->list_color_layers;
+    const std::string suffix = graphics->getScaleSuffix();
+    for (size_t i = 0; i < layers.size() && found; ++i) {
+      if (layers[i].asset_src.empty()) continue;
+      Ref<KtGraphic> g = cached(U::gfx(skinImageId(*skin, layers[i].asset_src)) + suffix);
+      if (!g) {
+        found = nullptr;
+        break;
+      }
+      auto layer = make<KtSprite>(0.0, 0.0);
+      layer->loadGraphic(g, true, w, h);
+      cachedLayers->add(layer);
+      LayerSpriteProperty record;
+      if (skin->list_colors && i < skin->list_colors->size())
+        record.color = (*skin->list_colors)[i];
+      cachedRecords->push_back(record);
+    }
+    if (!found) cachedLayers = KtDestroyUtil::destroy(cachedLayers);
+  }
 
   bool fromCache = false;
   if (found) {
     smoothIfScaled(*graphics, sx, sy);
     animation->callback = nullptr;
     loadGraphic(found, true, w, h);
-    if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED && skin->list_color_layers) {
+    if (cachedLayers) {
       releaseLayers();
-      _layerSprites = make<KtSpriteGroup>(0.0, 0.0);
-      _layerSpriteProperties = std::make_shared<LayerProperties>();
-      const auto& layers = *skin->list_color_layers;
-      const std::string suffix = graphics->getScaleSuffix();
-      for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i].asset_src.empty()) continue;
-        auto layer = make<KtSprite>(0.0, 0.0);
-        if (Ref<KtGraphic> g = cached(U::gfx(skinImageId(*skin, layers[i].asset_src)) + suffix))
-          layer->loadGraphic(g, true, w, h);
-        _layerSprites->add(layer);
-        LayerSpriteProperty record;
-        if (skin->list_colors && i < skin->list_colors->size())
-          record.color = (*skin->list_colors)[i];
-        _layerSpriteProperties->push_back(record);
-      }
+      _layerSprites = std::move(cachedLayers);
+      _layerSpriteProperties = std::move(cachedRecords);
     } else if (mode != EntityGraphics::COLOR_CHANGE_LAYERS_STACKED) {
       // Layers of an earlier stacked look would go on drawing over this one.
       releaseLayers();
@@ -437,22 +451,8 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
                        _layerSprites->_sprites;
   const std::string suffix = graphics->getScaleSuffix();
 
-  if (Ref<KtGraphic> done = cached(key)) {
-    loadGraphic(done, true, w, h);
-    if (stacked) {
-      const auto& members = *_layerSprites->_sprites;
-      for (size_t i = 0; i < members.size(); ++i) {
-        const Ref<KtSprite>& member = members[i];
-        if (!member || !member->graphic || !member->graphic->key) continue;
-        member->loadGraphic(cached(*member->graphic->key + suffix), true, w, h);
-      }
-    }
-    return;
-  }
-
   const double tw = static_cast<double>(cols) * w;
   const double th = static_cast<double>(rows) * h;
-  U::checkScaledSize(describe(*graphics, *skin), tw, th);
   const double fx = tw / sheet->width();
   const double fy = th / sheet->height();
   const bool smooth = graphics->scaleSmooth;
@@ -467,6 +467,26 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
     out->draw(source, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
     return out;
   };
+
+  if (Ref<KtGraphic> done = cached(key)) {
+    loadGraphic(done, true, w, h);
+    if (stacked) {
+      // A layer's copy may have left the cache with its last user while the sheet stayed.
+      const auto& members = *_layerSprites->_sprites;
+      for (size_t i = 0; i < members.size(); ++i) {
+        const Ref<KtSprite>& member = members[i];
+        if (!member || !member->graphic || !member->graphic->key) continue;
+        const std::string layerKey = *member->graphic->key + suffix;
+        Ref<KtGraphic> g = cached(layerKey);
+        if (!g && member->graphic->bitmap)
+          g = KtG::bitmap->add(redraw(*member->graphic->bitmap), false, layerKey);
+        member->loadGraphic(g, true, w, h);
+      }
+    }
+    return;
+  }
+
+  U::checkScaledSize(describe(*graphics, *skin), tw, th);
 
   if (graphics->scaleWithHardware) {
     scale->set(fx, fy);

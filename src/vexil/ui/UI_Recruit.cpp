@@ -606,14 +606,12 @@ void UI_Recruit::applyRows(const Rows& rows, const Ref<EntityGraphics>& graphics
   }
 }
 
-double UI_Recruit::previewScale(double regionHeight, double skinHeight, bool hd) {
+double UI_Recruit::previewScale(double regionHeight, double skinHeight, bool hd, double unit) {
   if (!(skinHeight > 0)) return 1;  // a skin without height has nothing to scale
-  double scale = regionHeight / skinHeight;
-  if (!hd) {
-    scale = std::trunc(scale);
-    if (scale == 0) scale = 1;
-  }
-  return scale;
+  if (hd) return regionHeight / skinHeight;
+  if (!(unit >= 1) || !std::isfinite(unit)) unit = 1;
+  // A hair over: a region of exactly two skins at 1.8 rows a design row is two, not 1.999...
+  return std::max(1.0, std::trunc(regionHeight / unit / skinHeight + 1e-9)) * unit;
 }
 
 void UI_Recruit::drawPreview(const Ref<EntityGraphics>& graphics, const Ref<EntitySprite>& icon,
@@ -621,7 +619,8 @@ void UI_Recruit::drawPreview(const Ref<EntityGraphics>& graphics, const Ref<Enti
   if (!graphics || !icon || !region) return;
   Ref<kite::editors::EntitySkin> skin = graphics->get_skin();
   if (!skin) return;
-  const double scale = previewScale(region->height, skin->height, omni().isSpriteModeHD());
+  const double scale =
+      previewScale(region->height, skin->height, omni().isSpriteModeHD(), UU::pt600(1));
   graphics->scaleX = scale;
   graphics->scaleY = scale;
   icon->loadEntityGraphics(graphics);

@@ -391,6 +391,38 @@ TEST_F(EntitySpriteTest, StackedLayersFollowTheirRecordsOnBothPaths) {
   EXPECT_FALSE(s->_layerSprites);
 }
 
+// A sprite alone with its look (a preview reloaded as its colours change) is the only user of
+// the scaled layer copies; a reload must not lose them to the cache it releases them into.
+TEST_F(EntitySpriteTest, ALoneSpriteReloadingItsScaledLayersKeepsThemScaled) {
+  addImage("assets/gfx/hero/body.png", sheet(8, 4, 4));
+  addImage("assets/gfx/hero/cape.png", solid(8, 4, 0xFFFFFFFFu));
+  addImage("assets/gfx/hero/paint.png", solid(8, 4, 0xFF808080u));
+  auto g = read(R"(<graphic><skin name="a" path="hero" asset_src="body" width="4" height="4">
+      <colors mode="layers_stacked"><layer name="cape" asset_src="cape"/>
+      <layer name="paint" asset_src="paint"/><color name="cape" value="0xFF336699"/>
+      <color name="paint" value="0xFF996633"/></colors></skin></graphic>)");
+  struct Load {
+    double scale;
+    int32_t frame;
+  };
+  auto s = make<EntitySprite>(0.0, 0.0);
+  for (const Load& load : {Load{2, 8}, Load{2, 8}, Load{3, 12}, Load{2, 8}, Load{2, 8}}) {
+    SCOPED_TRACE(load.scale);
+    g->scaleX = g->scaleY = load.scale;
+    s->loadEntityGraphics(g);
+    EXPECT_EQ(s->frameWidth, load.frame);
+    ASSERT_TRUE(s->_layerSprites && s->_layerSprites->_sprites);
+    ASSERT_EQ(s->_layerSprites->_sprites->size(), 2u);
+    for (const auto& layer : *s->_layerSprites->_sprites) {
+      ASSERT_TRUE(layer->graphic && layer->graphic->key);
+      EXPECT_EQ(*layer->graphic->key, layer->graphic->key->substr(0, layer->graphic->key->find(
+                                          "_sX:")) + g->getScaleSuffix());
+      EXPECT_EQ(layer->frameWidth, load.frame);
+      EXPECT_EQ(layer->get_pixels()->width(), 2 * load.frame);
+    }
+  }
+}
+
 TEST_F(EntitySpriteTest, SafeColorTransformTouchesEveryPixelOnce) {
   for (auto [w, h] : {std::pair{100, 4097}, std::pair{4097, 100},
                                           std::pair{2048, 2048}}) {

@@ -124,19 +124,7 @@ void KtUITooltip::refresh(int32_t width, int32_t height, const std::string& titl
   _titleText->set_text(title_);
   _bodyText->set_text(body_);
   _arrow->set_color(tint(style_->background));
-  if (!style_->arrow) style_->arrow = DEFAULT_ARROW;
-  Ref<kite::graphics::KtGraphic> image;
-  if (!style_->arrow->empty()) image = KtG::bitmap->add(*style_->arrow);
-  if (image && image->bitmap) {
-    const int32_t side = image->bitmap->height();
-    _arrow->loadGraphic(image, true, side, side);
-  }
-  if (firstArrow) {
-    const char* names[] = {"right", "down", "left", "up"};
-    for (int32_t i = 0; i < 4; ++i)
-      _arrow->animation->add(names[i], std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{i}), 0,
-                             false);
-  }
+  loadArrow(style_);
   refreshBkg(width, height, style_);
   set_style(style_);
   if (firstArrow && orZero(style_->borderSize) > 0) {
@@ -151,6 +139,37 @@ void KtUITooltip::refresh(int32_t width, int32_t height, const std::string& titl
   if (firstArrow) add(_arrow);
   if (firstTitle) add(_titleText);
   if (firstBody) add(_bodyText);
+}
+
+void KtUITooltip::loadArrow(const Ref<TooltipStyle>& style_) {
+  if (!style_->arrow) style_->arrow = DEFAULT_ARROW;
+  _arrowShown = *style_->arrow;
+  _arrowScaleShown = arrowScale;
+  Ref<kite::graphics::KtGraphic> image;
+  if (!style_->arrow->empty()) image = KtG::bitmap->add(*style_->arrow);
+  int32_t side = image && image->bitmap ? image->bitmap->height() : 0;
+  if (side > 0 && arrowScale > 0 && std::isfinite(arrowScale) && std::abs(arrowScale - 1) > 0.001) {
+    // Frame by frame, so no turn bleeds into the next; unsmoothed, as pixel art.
+    const std::string key =
+        U::scaleAndStoreTileset(*style_->arrow, arrowScale, side, side, -1, -1, false);
+    if (Ref<kite::graphics::KtGraphic> scaled = KtG::bitmap->get(key);
+        scaled && scaled->bitmap && scaled->bitmap->height() > 0) {
+      image = scaled;
+      side = scaled->bitmap->height();
+    }
+  }
+  // A new sheet ends the turns' animations: they are filed again and the turn kept.
+  const std::optional<std::string> turn =
+      _arrow->animation ? _arrow->animation->get_name() : std::nullopt;
+  if (side > 0) _arrow->loadGraphic(image, true, side, side);
+  if (!_arrow->animation) return;
+  const char* names[] = {"right", "down", "left", "up"};
+  for (int32_t i = 0; i < 4; ++i)
+    if (!_arrow->animation->getByName(names[i]))
+      _arrow->animation->add(names[i],
+                             std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{i}), 0,
+                             false);
+  if (turn && side > 0) _arrow->animation->play(*turn);
 }
 
 void KtUITooltip::makePix() {
@@ -181,6 +200,8 @@ void KtUITooltip::show(const Ref<kite::KtObject>& object, const std::optional<st
   set_y(0);
   for (const Ref<KtSprite>& sprite : {_bkg, _bkgBorder, _arrow, _arrowBkg})
     if (sprite) sprite->setPosition(0, 0);
+  if (style && (style->arrow.value_or(DEFAULT_ARROW) != _arrowShown || arrowScale != _arrowScaleShown))
+    loadArrow(style);
   _arrowBkg = makeArrowBkg(_arrowBkg);
   _arrow->set_color(tint(style->background));
   // An anchor that does not put the box beside its object gives the arrow nowhere to point.
@@ -319,7 +340,8 @@ Ref<KtSprite> KtUITooltip::makeArrowBkg(const Ref<KtSprite>& sprite) {
       _arrow && _arrow->animation ? _arrow->animation->get_name() : std::nullopt;
   const std::string key = "arrowBkg:" + colourNumber(style->background) + "," +
                           numberText(style->borderSize) + "," + colourNumber(style->borderColor) +
-                          "," + direction.value_or("null");
+                          "," + direction.value_or("null") + "," +
+                          numberText(_arrow ? std::optional<double>(_arrow->get_width()) : std::nullopt);
   if (!KtG::bitmap->checkCache(key)) {
     const double b = std::max(0.0, orZero(style->borderSize));
     const double arrowWidth = _arrow ? _arrow->get_width() : 0;

@@ -45,6 +45,9 @@ class KtUITooltip : public KtUIGroup {
   vellum::core::Ref<KtSprite> _arrow;
   vellum::core::Ref<KtSprite> _arrowBkg;
   vellum::core::Ref<Anchor> _anchorArrow;
+  // The window's pixels an arrow picture's pixel: the layout's unit, as the plate's sizes are.
+  // The arrow is a scaled copy of the picture, frame by frame, from the bitmap cache.
+  double arrowScale = 1;
 
   virtual void show(const vellum::core::Ref<kite::KtObject>& object,
                     const std::optional<std::string>& title = std::string(),
@@ -59,6 +62,8 @@ class KtUITooltip : public KtUIGroup {
   virtual void refresh(int32_t width, int32_t height, const std::string& title,
                        const std::string& body, const vellum::core::Ref<Anchor>& anchor,
                        const vellum::core::Ref<TooltipStyle>& style);
+  // The style's arrow picture at arrowScale into the arrow sprite, its four turns filed.
+  virtual void loadArrow(const vellum::core::Ref<TooltipStyle>& style);
   // The shared white pixel both box sprites show, made once.
   virtual void makePix();
   virtual void refreshBkg(int32_t width, int32_t height,
@@ -94,6 +99,9 @@ class KtUITooltip : public KtUIGroup {
   int32_t _contentHeight = 0;
   // The arrow has an anchor to follow.
   bool _hasArrowAnchor = false;
+  // The picture and scale the arrow was last loaded with; a show loads it again on a change.
+  std::string _arrowShown;
+  double _arrowScaleShown = 1;
 };
 
 }  // namespace kite::addons::ui

@@ -54,6 +54,7 @@ void KtUITooltipManager::init() {
     ui = sub->_ui;
   }
   if (!ui || _destroyed) return;
+  if (ui->_pointY > 0 && std::isfinite(ui->_pointY)) tooltip->arrowScale = ui->_pointY;
   if (!ui->getDefinition("default:tooltip")) {
     // The built-in letters in the layout's unit, as a layout's written sizes are.
     // Taken from a new built-in look each time, so a second start does not scale it twice.

@@ -15,6 +15,7 @@
 #include "kite/KtObject.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -22,6 +23,7 @@
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
+#include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/display/BitmapData.h"
 
@@ -289,6 +291,33 @@ TEST_F(KtUITooltipManagerTest, TheFirstShowingHasTheArrowAndTheSetterAppliesToAV
   manager->set_showTooltipArrow(false);
   EXPECT_FALSE(manager->tooltip->_arrow->visible);
   EXPECT_FALSE(manager->tooltip->_arrowBkg->visible);
+}
+
+// The arrow grows with the layout's unit as the plate and its letters do, each of its four
+// turns a frame of its own: at 1:1 it stood a speck at the side of a 1,080-row plate.
+TEST_F(KtUITooltipManagerTest, TheArrowIsDrawnInTheLayoutsUnit) {
+  for (const int32_t rows : {600, 768, 720, 1080}) {
+    SCOPED_TRACE(rows);
+    const double unit = rows / 600.0;
+    state->_ui = make<KtUI>();
+    state->_ui->_pointY = unit;
+    auto scaled = make<KtUITooltipManager>(state, nullptr);
+    scaled->init();
+    scaled->add(b, record("B"));
+    scaled->showTooltipFor(b);
+    const auto& arrow = scaled->tooltip->_arrow;
+    ASSERT_TRUE(arrow->visible && arrow->frames);
+    EXPECT_NEAR(arrow->frameWidth, 12 * unit, 1) << "whole pixels";
+    EXPECT_NEAR(arrow->frameHeight, 12 * unit, 1);
+    EXPECT_EQ(arrow->frames->get_numFrames(), 4) << "right, down, left, up";
+    const double border = scaled->tooltip->style->borderSize.value_or(0);
+    if (border > 0) {
+      EXPECT_NEAR(scaled->tooltip->_arrowBkg->get_width(), arrow->frameWidth + 2 * border, 0.5)
+          << "the outline is drawn around the arrow of this size";
+    }
+    scaled->destroy();
+  }
+  state->_ui = nullptr;
 }
 
 TEST_F(KtUITooltipManagerTest, AMovingBoxFollowsItsObject) {

@@ -302,7 +302,7 @@ TEST_F(KtUITooltipTest, ShowPlacesTheArrowWithTheTooltipOffsetsAndPutsThemBack) 
   EXPECT_EQ(tip->_arrowBkg->x, tip->_arrow->x - b);
   EXPECT_EQ(tip->_arrowBkg->y, tip->_arrow->y - b);
   EXPECT_EQ(KtUITooltip::DEFAULT_ARROW, *tip->style->arrow);
-  EXPECT_TRUE(KtG::bitmap->checkCache("arrowBkg:16777162,1,-16777216,right"));
+  EXPECT_TRUE(KtG::bitmap->checkCache("arrowBkg:16777162,1,-16777216,right,12"));
 }
 
 TEST_F(KtUITooltipTest, TheOutlineGrowsTheArrowByTheBorderAndIsMadeOncePerLook) {
@@ -322,7 +322,7 @@ TEST_F(KtUITooltipTest, TheOutlineGrowsTheArrowByTheBorderAndIsMadeOncePerLook) 
   EXPECT_EQ(outline->getPixel32(15, 15), 0xFFFF0000u) << "grown by 2 to the right and down";
   EXPECT_EQ(outline->getPixel32(0, 0), 0u) << "the arrow's clear corner, shifted by 0";
   EXPECT_EQ(outline->getPixel32(2, 0), 0xFFFF0000u);
-  const std::string key = "arrowBkg:16777162,2,-65536,right";
+  const std::string key = "arrowBkg:16777162,2,-65536,right,12";
   auto graphic = KtG::bitmap->get(key);
   ASSERT_TRUE(graphic);
   tip->makeArrowBkg(tip->_arrowBkg);

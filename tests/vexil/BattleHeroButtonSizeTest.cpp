@@ -39,8 +39,8 @@ TEST_P(BattleHeroButtonSizeTest, TheHeadGrowsWithTheHeight) {
   EXPECT_NEAR(face->sprite->x + face->sprite->width / 2, button->x + button->get_width() / 2, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BattleHeroButtonSizeTest, ::testing::ValuesIn(testing::WINDOW_SIZES),
-                         testing::windowSizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, BattleHeroButtonSizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

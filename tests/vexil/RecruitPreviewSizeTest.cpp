@@ -91,8 +91,8 @@ TEST_P(RecruitPreviewSizeTest, EveryLayerIsDrawnAtTheWindowsScale) {
   EXPECT_NEAR(left + icon->frameWidth / 2.0, region->x + region->width / 2, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RecruitPreviewSizeTest, ::testing::ValuesIn(testing::WINDOW_SIZES),
-                         testing::windowSizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, RecruitPreviewSizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -363,27 +363,100 @@ TEST(GameDriveRoad, KeysGoByTheEnginesNamesAndBySDLs) {
   EXPECT_NE(wrong.err.find("--key: no key is named \"NOKEY\""), std::string::npos) << wrong.err;
 }
 
-// Steps a pad cannot take today, each taken by the mouse or a key where the pad's would be.
-const char* const PAD_A_ON_AN_OPTIONS_PAGE_BUTTON_BY_RETURN = " --key Return";
-const char* const PAD_CHOOSES_THE_GAMEPAD_IN_THE_CONTROLS_DIALOG_BY_CLICKS =
-    " --click radio_device:gamepad --frames 10 --click btn_close";
+// The saves folder of a user folder under `home`, made, its settings file holding `options`
+// (none when empty) and, with `language`, a language already chosen.
+fs::path userSaves(const fs::path& home, const std::string& options, bool language) {
+  const fs::path saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
+  fs::create_directories(saves);
+  if (!options.empty()) std::ofstream(saves / "options.xml", std::ios::binary) << options;
+  if (language)
+    std::ofstream(saves / "locale.xml")
+        << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
+  return saves;
+}
+
+const char* const PAD_CHOSEN =
+    "<options><controls><device value=\"gamepad\"/></controls></options>";
+
+// The device in the settings file is in force from the first screen: with the pad the pad's
+// keys are used and its A on the title plays at once, and a start that rewrites the file (the
+// window given) keeps the choice. Another text keeps the keyboard and is told naming the file.
+TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
+  struct Case {
+    const char* device;
+    bool pad;
+    const char* told;
+  };
+  for (const Case& c : {Case{"gamepad", true, ""}, Case{"GamePad", true, ""},
+                        Case{"keyboard", false, ""},
+                        Case{"joystick", false, "\"joystick\" is none of keyboard, gamepad"},
+                        Case{"", false, "\"\" is none of keyboard, gamepad"}}) {
+    SCOPED_TRACE(c.device);
+    const testfiles::TempFolder homeTemp("evig-device");
+    const fs::path saves =
+        userSaves(homeTemp.path(),
+                  std::string("<options><controls><device value=\"") + c.device +
+                      "\"/></controls></options>",
+                  true);
+    const DriveRun run = drive(
+        "--until State_Title --frames 60 --report --pad a --frames 90 -- -nosplash -window 1280x720",
+        homeTemp.path());
+    const std::string after = slurp(saves / "options.xml");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.pad ? "hotkey cycle 1 RIGHT_SHOULDER" : "hotkey cycle 1 PERIOD"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, c.pad)
+        << "the pad's A plays only with the pad chosen: " << run.out;
+    EXPECT_NE(after.find(c.pad ? "<device value=\"gamepad\"/>" : "<device value=\"keyboard\"/>"),
+              std::string::npos)
+        << after;
+    if (*c.told) {
+      EXPECT_NE(run.err.find(saves.string() + "/options.xml: element options.controls.device: " +
+                             c.told + "; its default is used"),
+                std::string::npos)
+          << run.err;
+    } else {
+      EXPECT_EQ(run.err.find("controls.device"), std::string::npos) << run.err;
+    }
+  }
+}
+
+// The pad chosen on the controls page is in force at once, kept in the settings file, and in
+// force again at the next start.
+TEST(GameDriveRoad, ThePadChosenOnTheControlsPageIsInForceNowAndAtTheNextStart) {
+  const testfiles::TempFolder homeTemp("evig-device");
+  const fs::path saves = userSaves(homeTemp.path(), "", true);
+  const DriveRun chose = drive(
+      "--until State_Title --frames 60 --click btn_options --frames 30 --click btn_controls "
+      "--frames 30 --click radio_device:gamepad --frames 10 --click btn_close --frames 30 --report",
+      homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(chose.status));
+  ASSERT_EQ(WEXITSTATUS(chose.status), 0) << chose.out << chose.err;
+  EXPECT_NE(chose.out.find("substate Popup_Options_SubMenu_Controls"), std::string::npos);
+  EXPECT_NE(chose.out.find("hotkey cycle 1 RIGHT_SHOULDER"), std::string::npos) << chose.out;
+  EXPECT_NE(slurp(saves / "options.xml").find("<device value=\"gamepad\"/>"), std::string::npos);
+  const DriveRun next = drive("--until State_Title --frames 30 --report", homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(next.status));
+  ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+  EXPECT_NE(next.out.find("hotkey cycle 1 RIGHT_SHOULDER"), std::string::npos) << next.out;
+}
+
+// Steps a pad cannot take today, each taken by the mouse where the pad's would be.
 const char* const PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK = " --click btn_default";
 const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
 
-// The road by a virtual pad alone, the steps above aside: A takes the language, the pad is
-// chosen in the options (B closes them), the stick walks the title's hand down and back onto
-// Play, A plays a new game, and on the world map A opens the ford's preview, whose A begins
-// the battle and closes its start pages. After the battle the party screen's hand goes up to
-// Continue, the stick walks the hero up the map to the market, whose preview A opens and
-// begins; in the market A opens the armorer's shop, B leaves it, and A on Leave goes back to
-// the map.
+// The road by a virtual pad alone, the steps above aside, from a settings file that chose the
+// pad: A takes the language, the stick walks the title's hand down and back onto Play, A plays
+// a new game, and on the world map A opens the ford's preview, whose A begins the battle and
+// closes its start pages. After the battle the party screen's hand goes up to Continue, the
+// stick walks the hero up the map to the market, whose preview A opens and begins; in the
+// market A opens the armorer's shop, B leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
-      " --pad dpdown --pad dpdown --pad a --until State_Title --frames 60" +
-      " --pad dpdown --pad dpdown --pad dpdown" + PAD_A_ON_AN_OPTIONS_PAGE_BUTTON_BY_RETURN +
-      " --frames 60" + PAD_CHOOSES_THE_GAMEPAD_IN_THE_CONTROLS_DIALOG_BY_CLICKS +
-      " --frames 30 --pad b --frames 30 --report"
+      " --report"
       " --stick 0,1 --frames 3 --stick 0,0 --frames 3 --stick 0,-1 --frames 3 --stick 0,0"
       " --frames 3 --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad dpdown" +
       PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK +
@@ -400,11 +473,12 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --texts --pad b --frames 60 --pad dpleft --pad a --until State_Overworld";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
-    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    const testfiles::TempFolder homeTemp("evig-pad-road");
+    userSaves(homeTemp.path(), PAD_CHOSEN, false);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size, homeTemp.path());
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_NE(run.out.find("substate Popup_Localization"), std::string::npos);
-    EXPECT_NE(run.out.find("substate Popup_Options_SubMenu_Controls"), std::string::npos);
     EXPECT_NE(run.out.find("hotkey cycle 1 RIGHT_SHOULDER"), std::string::npos)
         << "the pad's keys are in force";
     EXPECT_NE(run.out.find("substate Popup_MapPreview"), std::string::npos)

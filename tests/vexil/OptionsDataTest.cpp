@@ -151,7 +151,7 @@ TEST(OptionsDataTest, WritesTheUserFileAndReadsItBack) {
   auto o = defaults();
   o->set("audio.volume.music", 1.0 / 3);
   o->set("video.screen.size", "800,600");
-  o->set("video.mouse", "a\"<b>&'c");
+  o->set("word", "a\"<b>&'c");
   std::string text = o->userValuesToXMLString();
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<options>\n\t<", 0), 0u);
   EXPECT_NE(text.find("\t\t<fullscreen value=\"false\"/>\n"), std::string::npos);
@@ -164,7 +164,7 @@ TEST(OptionsDataTest, WritesTheUserFileAndReadsItBack) {
   auto back = defaults();
   ASSERT_TRUE(back->loadUserText(text, "options.xml"));
   EXPECT_EQ(back->userValuesToXMLString(), text);
-  EXPECT_EQ(back->getString("video.mouse"), "a\"<b>&'c");
+  EXPECT_EQ(back->getString("word"), "a\"<b>&'c");
   EXPECT_DOUBLE_EQ(back->getPoint("audio.volume.music.range")->y, 1);
 }
 
@@ -262,6 +262,41 @@ TEST(OptionsDataTest, ValuesThatAreNoNumberOrOutOfRangeKeepTheirDefault) {
   EXPECT_TRUE(o->set("audio.volume.music", std::string("abc")).isNull());
   EXPECT_TRUE(o->set("audio.volume.music", std::nan("")).isNull());
   EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music"), 1);
+}
+
+// A text option with choices takes one of them, in any case, as the choice is spelled; any other
+// text keeps the default with one line naming the file, the element and the choices.
+TEST(OptionsDataTest, ATextOutsideItsChoicesKeepsTheDefaultAndIsTold) {
+  struct Case {
+    const char* xml;
+    const char* key;
+    const char* held;
+    const char* told;
+  } cases[] = {
+      {"<controls><device value=\"gamepad\"/></controls>", "controls.device", "gamepad", ""},
+      {"<controls><device value=\"GamePad\"/></controls>", "controls.device", "gamepad", ""},
+      {"<controls><device value=\"joystick\"/></controls>", "controls.device", "keyboard",
+       "opts.xml: element options.controls.device: \"joystick\" is none of keyboard, gamepad; "
+       "its default is used\n"},
+      {"<controls><device value=\"\"/></controls>", "controls.device", "keyboard",
+       "opts.xml: element options.controls.device: \"\" is none of keyboard, gamepad; its "
+       "default is used\n"},
+      {"<video><mouse value=\"system\"/></video>", "video.mouse", "system", ""},
+      {"<video><mouse value=\"fancy \"/></video>", "video.mouse", "fancy",
+       "opts.xml: element options.video.mouse: \"fancy \" is none of fancy, system; its default "
+       "is used\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    auto o = shipped();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(o->loadUserText(
+        std::string("<options><video><fullscreen value=\"true\"/></video>") + c.xml + "</options>",
+        "opts.xml"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.told);
+    EXPECT_EQ(o->getString(c.key), c.held);
+    EXPECT_TRUE(o->getBool("video.fullscreen")) << "the rest of the file counts";
+  }
 }
 
 // Key bindings the game cannot use are said, one line each, naming the file and the option.

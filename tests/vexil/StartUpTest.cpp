@@ -469,7 +469,9 @@ TEST_F(StartUpTest, LocaleTokensResolveToTheDefaultAndTheSystemsLanguage) {
   EXPECT_NE(file("locale.xml").find("%SYSTEM%"), std::string::npos);
 }
 
-TEST_F(StartUpTest, CommandLineOverridesAndTheForcedKeyboard) {
+// The overrides change the window alone: the device the player chose stays chosen, in memory
+// and in the file each override writes.
+TEST_F(StartUpTest, CommandLineOverridesKeepTheChosenDevice) {
   const std::string stored =
       "<data><controls><device value=\"gamepad\"/></controls>"
       "<audio><mute><music value=\"true\"/></mute></audio></data>";
@@ -493,13 +495,13 @@ TEST_F(StartUpTest, CommandLineOverridesAndTheForcedKeyboard) {
     run(c.args);
     stepUntil<State_LoadGame>();
     EXPECT_EQ(options()->getBool("video.fullscreen"), c.fullscreen) << name;
-    EXPECT_EQ(options()->getString("controls.device"), "keyboard") << name;
+    EXPECT_EQ(options()->getString("controls.device"), c.isNew ? "keyboard" : "gamepad") << name;
     EXPECT_EQ(options()->isNew, c.isNew) << name;
     EXPECT_EQ(options()->getBool("audio.mute.music"), !c.isNew) << name;
     const std::string now = read(saves() + "options.xml");
     EXPECT_EQ(now != stored, c.written) << name;
     if (c.written) {
-      EXPECT_NE(now.find("keyboard"), std::string::npos) << name;
+      EXPECT_NE(now.find(c.isNew ? "\"keyboard\"" : "\"gamepad\""), std::string::npos) << name;
     }
     if (c.args.size() >= 2 && c.args[1] == "1024x640") {
       EXPECT_EQ(options()->getString("video.screen.size"), "1024,640");

@@ -359,10 +359,26 @@ Dynamic OptionsData::convertText(const std::string& text) const {
   return Dynamic();
 }
 
-std::string OptionsData::refusal(const Dynamic& v, const std::string& text) const {
+std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
+  const std::string shown = "\"" + vellum::core::Quote::bytes(text) + "\"";
+  // A text setting with choices holds one of them: the game compares it to each, so any other
+  // text would leave no choice in force. A choice in another case is that choice.
+  if (value_type == "string" && values && values->exists("choices")) {
+    const auto list = values->get("choices").asArray();
+    if (!list || list->empty()) return std::string();
+    std::string names;
+    for (const Dynamic& c : *list) {
+      if (!c.isString()) continue;
+      if (Conventions::lower(c.asString()) == Conventions::lower(text)) {
+        v = c;
+        return std::string();
+      }
+      names += (names.empty() ? "" : ", ") + c.asString();
+    }
+    return shown + " is none of " + names;
+  }
   const bool number = value_type == "float" || value_type == "int";
   if (!number) return std::string();
-  const std::string shown = "\"" + vellum::core::Quote::bytes(text) + "\"";
   if (v.isNull()) return shown + " is no number";
   const double x = v.asFloat();
   if (value_type == "float") {

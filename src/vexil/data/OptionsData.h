@@ -98,8 +98,9 @@ class OptionsData : public vellum::core::Object {
   // get's walk down the dotted key, taking no copy of its parts.
   vellum::core::Dynamic lookup(std::string_view key);
   vellum::core::Dynamic convertText(const std::string& text) const;
-  // Why a number option refuses the value read from `text`; "" when it takes it.
-  std::string refusal(const vellum::core::Dynamic& value, const std::string& text) const;
+  // Why the option refuses the value read from `text` (a number out of its range, a text none
+  // of its choices); "" when it takes it, a choice in another case turned into the choice.
+  std::string refusal(vellum::core::Dynamic& value, const std::string& text) const;
   void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
                          const std::string& path,
                          std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out);

@@ -408,8 +408,6 @@ bool State_Init::_readOptions() {
     options->set("video.screen.size", vellum::core::Num::toText(Main::forceWindowSize->x) + "," +
                                          vellum::core::Num::toText(Main::forceWindowSize->y));
   if (!_dataCheckOnly) loom::crash::CrashReporter::active = options->getBool("logging.crash.active");
-  // Every run starts with the keyboard.
-  options->set("controls.device", std::string("keyboard"));
   if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize) &&
       !_dataCheckOnly)
     _saveStringToFile(Main::saveFolder() + "options.xml", options->userValuesToXMLString());

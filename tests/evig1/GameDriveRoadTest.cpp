@@ -287,9 +287,10 @@ TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
   EXPECT_NE(run.err.find(" lies outside the 800x600 window"), std::string::npos) << run.err;
 }
 
-// A damaged layout, a dialog's that cannot be read or the battle's lacking what its screen
-// needs, is told on the error screen naming the file and what is wrong there, and the run goes
-// on: a truncated tips dialog ended it, and the battle took the others with no word.
+// A damaged layout, a dialog's or a screen's that cannot be read or the battle's lacking what
+// its screen needs, is told on the error screen naming the file and what is wrong there, and
+// the run goes on: a truncated tips dialog ended it, a truncated title stayed under its in-fade,
+// and the battle took the others with no word.
 TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   const std::string battle = std::string(START) + " --click btn_battle --frames 30 --click btn_begin";
   struct Case {
@@ -299,16 +300,21 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
     std::string steps;
     const char* told;
   };
+  // Cut after the 44th character of its line 5, as a broken mod could ship it.
+  const auto cutShort = [](std::string& text) {
+    size_t at = 0;
+    for (int line = 1; line < 5; ++line) at = text.find('\n', at) + 1;
+    text.resize(at + 44);
+  };
   const Case cases[] = {
       {"a dialog's layout cut short", "popup_tips.xml",
-       [](std::string& text) {
-         // Cut after the 44th character of its line 5, as a broken mod could ship it.
-         size_t at = 0;
-         for (int line = 1; line < 5; ++line) at = text.find('\n', at) + 1;
-         text.resize(at + 44);
-       },
+       cutShort,
        std::string(START) + " --click tips_btn",
        "assets/xml/ui/popup_tips.xml: Error parsing start element tag at line 5"},
+      {"the title's layout cut short, as its in-fade opens", "state_title.xml",
+       cutShort,
+       "--until State_LoadGame --frames 30 --click btn_affirm",
+       "assets/xml/ui/state_title.xml: Error parsing comment at line 5"},
       {"the battle's layout without its wave text", "state_battle.xml",
        [](std::string& text) {
          const size_t at = text.find("<text name=\"wave_text\" ");

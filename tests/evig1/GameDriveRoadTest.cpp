@@ -352,6 +352,49 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   }
 }
 
+// A mod's scene whose portrait, or the light laid over it, climbs out of its folder is refused
+// naming the mod's own scene file and the scene: the light named neither, and the picture the
+// game's file.
+TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
+  const std::string toTheTalk =
+      std::string(START) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+      " --dismiss Popup_Tutorial btn_next --frames 60 --call instaVictory --until State_Party"
+      " --click continue --until State_YouGot --click btn_continue --until State_Overworld"
+      " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
+      " --dismiss Popup_Tutorial btn_next --click btn_talk --frames 120 -- -mod SCENES";
+  const std::string climb = "../../../../../../../../";
+  struct Case {
+    const char* what;
+    std::string from, to, told;
+  };
+  const Case cases[] = {
+      {"its picture", "<enter image=\"wren\"", "<enter image=\"../wren\"",
+       "the image name \"../wren\" leaves its folder"},
+      {"its light", "light=\"lamp,0.6\"", "light=\"" + climb + "lamp,0.6\"",
+       "the light picture \"" + climb + "lamp_wren\" leaves its folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder homeTemp("evig-drive-scene-mod");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/SCENES";
+    fs::create_directories(mod / "xml/scenes");
+    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    std::string scenes = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/scenes/scripts.xml");
+    const size_t at = scenes.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    scenes.replace(at, c.from.size(), c.to);
+    const fs::path file = mod / "xml/scenes/scripts.xml";
+    std::ofstream(file, std::ios::binary) << scenes;
+    const DriveRun run = drive(toTheTalk, home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_NE(run.err.find(file.string() + ": scene \"harrow_town\": " + c.told),
+              std::string::npos)
+        << run.out << run.err;
+  }
+}
+
 // The engine's key names of the usage and SDL's own both press: the first Return shows the
 // title's finger on Play, the second presses it. A name neither knows is refused.
 TEST(GameDriveRoad, KeysGoByTheEnginesNamesAndBySDLs) {

@@ -50,6 +50,13 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A text as the texts' report shows it: a quote within it as \".
+std::string asTheTextsShow(const std::string& text) {
+  std::string shown;
+  for (const char ch : text) shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+  return shown;
+}
+
 const char* const START =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
     "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
@@ -344,17 +351,14 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
-    // The texts' report shows a quote within a text as \".
-    std::string shown;
-    for (const char ch : std::string(c.told))
-      shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
-    EXPECT_NE(run.out.find(shown), std::string::npos) << "on the error screen: " << run.out;
+    EXPECT_NE(run.out.find(asTheTextsShow(c.told)), std::string::npos)
+        << "on the error screen: " << run.out;
   }
 }
 
 // A mod's scene whose portrait, or the light laid over it, climbs out of its folder is refused
-// naming the mod's own scene file and the scene: the light named neither, and the picture the
-// game's file.
+// on the error screen naming the mod's own scene file and the scene, and the run goes on: the
+// light named neither, the picture the game's file, and both ended the run.
 TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
   const std::string toTheTalk =
       std::string(START) +
@@ -362,7 +366,8 @@ TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
       " --dismiss Popup_Tutorial btn_next --frames 60 --call instaVictory --until State_Party"
       " --click continue --until State_YouGot --click btn_continue --until State_Overworld"
       " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
-      " --dismiss Popup_Tutorial btn_next --click btn_talk --frames 120 -- -mod SCENES";
+      " --dismiss Popup_Tutorial btn_next --click btn_talk --until StateError --texts"
+      " -- -mod SCENES";
   const std::string climb = "../../../../../../../../";
   struct Case {
     const char* what;
@@ -389,9 +394,11 @@ TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
     std::ofstream(file, std::ios::binary) << scenes;
     const DriveRun run = drive(toTheTalk, home);
     ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_NE(run.err.find(file.string() + ": scene \"harrow_town\": " + c.told),
-              std::string::npos)
-        << run.out << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << "told on the error screen: " << run.out << run.err;
+    const std::string told = file.string() + ": scene \"harrow_town\": " + c.told;
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(asTheTextsShow(told)), std::string::npos)
+        << "on the error screen: " << run.out;
   }
 }
 

@@ -668,7 +668,16 @@ void State_Cutscene::nextCommand() {
     // What a both-sides exit found out belongs to that command alone.
     _leftOut = _rightOut = false;
     createUndo(command);
-    execCommand(command);
+    try {
+      execCommand(command);
+    } catch (const Error& e) {
+      // A command the scene cannot play (a picture it refuses) is told on the error screen,
+      // not left to end the run; the scene plays no further.
+      _running = false;
+      _ended = true;
+      Main::handleError(e, "State_Cutscene");
+      return;
+    }
     placeBackButton(true);
     if (_ended || waitTarget != WaitTarget::NONE) break;
     _completeAgain = false;

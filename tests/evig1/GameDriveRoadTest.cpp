@@ -297,7 +297,7 @@ TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
 // A damaged layout, a dialog's or a screen's that cannot be read or the battle's lacking what
 // its screen needs, is told on the error screen naming the file and what is wrong there, and
 // the run goes on: a truncated tips dialog ended it, a truncated title stayed under its in-fade,
-// and the battle took the others with no word.
+// the loading screen's was only traced, and the battle took the others with no word.
 TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   const std::string battle = std::string(START) + " --click btn_battle --frames 30 --click btn_begin";
   struct Case {
@@ -322,6 +322,8 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
        cutShort,
        "--until State_LoadGame --frames 30 --click btn_affirm",
        "assets/xml/ui/state_title.xml: Error parsing comment at line 5"},
+      {"the loading screen's layout cut short, the first a start opens", "state_loadgame.xml",
+       cutShort, "", "assets/xml/ui/state_loadgame.xml: Error parsing element attribute at line 5"},
       {"the battle's layout without its wave text", "state_battle.xml",
        [](std::string& text) {
          const size_t at = text.find("<text name=\"wave_text\" ");

@@ -63,14 +63,19 @@ const char* const START =
     "--click btn_continue "
     "--until State_Overworld";
 
+// From the start through the first battle and into the town, to the talk's first scene.
+std::string toTheTownsTalk() {
+  return std::string(START) +
+         " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+         " --dismiss Popup_Tutorial btn_next --frames 600 --battle --call instaVictory"
+         " --until State_Party --click continue --until State_YouGot --click btn_continue"
+         " --until State_Overworld --map --pearl 2 --click btn_town --frames 30 --click btn_begin"
+         " --until State_Town --dismiss Popup_Tutorial btn_next --click btn_talk";
+}
+
 TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
   const std::string road =
-      std::string(START) +
-      " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-      " --dismiss Popup_Tutorial btn_next --frames 600 --battle --call instaVictory"
-      " --until State_Party --click continue --until State_YouGot --click btn_continue"
-      " --until State_Overworld --map --pearl 2 --click btn_town --frames 30 --click btn_begin"
-      " --until State_Town --dismiss Popup_Tutorial btn_next --click btn_talk"
+      toTheTownsTalk() +
       " --until State_Cutscene --frames 120 --click btn_skip --until State_Overworld --map";
   const DriveRun first = drive(road), second = drive(road);
   ASSERT_TRUE(WIFEXITED(first.status));
@@ -362,14 +367,7 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
 // on the error screen naming the mod's own scene file and the scene, and the run goes on: the
 // light named neither, the picture the game's file, and both ended the run.
 TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
-  const std::string toTheTalk =
-      std::string(START) +
-      " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-      " --dismiss Popup_Tutorial btn_next --frames 60 --call instaVictory --until State_Party"
-      " --click continue --until State_YouGot --click btn_continue --until State_Overworld"
-      " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
-      " --dismiss Popup_Tutorial btn_next --click btn_talk --until StateError --texts"
-      " -- -mod SCENES";
+  const std::string toTheTalk = toTheTownsTalk() + " --until StateError --texts -- -mod SCENES";
   const std::string climb = "../../../../../../../../";
   struct Case {
     const char* what;

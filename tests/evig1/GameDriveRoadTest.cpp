@@ -50,20 +50,32 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A text as the texts' report shows it: a quote within it as \".
+std::string asTheTextsShow(const std::string& text) {
+  std::string shown;
+  for (const char ch : text) shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+  return shown;
+}
+
 const char* const START =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
     "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
     "--click btn_continue "
     "--until State_Overworld";
 
+// From the start through the first battle and into the town, to the talk's first scene.
+std::string toTheTownsTalk() {
+  return std::string(START) +
+         " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+         " --dismiss Popup_Tutorial btn_next --frames 600 --battle --call instaVictory"
+         " --until State_Party --click continue --until State_YouGot --click btn_continue"
+         " --until State_Overworld --map --pearl 2 --click btn_town --frames 30 --click btn_begin"
+         " --until State_Town --dismiss Popup_Tutorial btn_next --click btn_talk";
+}
+
 TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
   const std::string road =
-      std::string(START) +
-      " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-      " --dismiss Popup_Tutorial btn_next --frames 600 --battle --call instaVictory"
-      " --until State_Party --click continue --until State_YouGot --click btn_continue"
-      " --until State_Overworld --map --pearl 2 --click btn_town --frames 30 --click btn_begin"
-      " --until State_Town --dismiss Popup_Tutorial btn_next --click btn_talk"
+      toTheTownsTalk() +
       " --until State_Cutscene --frames 120 --click btn_skip --until State_Overworld --map";
   const DriveRun first = drive(road), second = drive(road);
   ASSERT_TRUE(WIFEXITED(first.status));
@@ -287,9 +299,10 @@ TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
   EXPECT_NE(run.err.find(" lies outside the 800x600 window"), std::string::npos) << run.err;
 }
 
-// A damaged layout, a dialog's that cannot be read or the battle's lacking what its screen
-// needs, is told on the error screen naming the file and what is wrong there, and the run goes
-// on: a truncated tips dialog ended it, and the battle took the others with no word.
+// A damaged layout, a dialog's or a screen's that cannot be read or the battle's lacking what
+// its screen needs, is told on the error screen naming the file and what is wrong there, and
+// the run goes on: a truncated tips dialog ended it, a truncated title stayed under its in-fade,
+// the loading screen's was only traced, and the battle took the others with no word.
 TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   const std::string battle = std::string(START) + " --click btn_battle --frames 30 --click btn_begin";
   struct Case {
@@ -299,16 +312,23 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
     std::string steps;
     const char* told;
   };
+  // Cut after the 44th character of its line 5, as a broken mod could ship it.
+  const auto cutShort = [](std::string& text) {
+    size_t at = 0;
+    for (int line = 1; line < 5; ++line) at = text.find('\n', at) + 1;
+    text.resize(at + 44);
+  };
   const Case cases[] = {
       {"a dialog's layout cut short", "popup_tips.xml",
-       [](std::string& text) {
-         // Cut after the 44th character of its line 5, as a broken mod could ship it.
-         size_t at = 0;
-         for (int line = 1; line < 5; ++line) at = text.find('\n', at) + 1;
-         text.resize(at + 44);
-       },
+       cutShort,
        std::string(START) + " --click tips_btn",
        "assets/xml/ui/popup_tips.xml: Error parsing "},
+      {"the title's layout cut short, as its in-fade opens", "state_title.xml",
+       cutShort,
+       "--until State_LoadGame --frames 30 --click btn_affirm",
+       "assets/xml/ui/state_title.xml: Error parsing comment at line 5"},
+      {"the loading screen's layout cut short, the first a start opens", "state_loadgame.xml",
+       cutShort, "", "assets/xml/ui/state_loadgame.xml: Error parsing element attribute at line 5"},
       {"the battle's layout without its wave text", "state_battle.xml",
        [](std::string& text) {
          const size_t at = text.find("<text name=\"wave_text\" ");
@@ -338,11 +358,47 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
-    // The texts' report shows a quote within a text as \".
-    std::string shown;
-    for (const char ch : std::string(c.told))
-      shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
-    EXPECT_NE(run.out.find(shown), std::string::npos) << "on the error screen: " << run.out;
+    EXPECT_NE(run.out.find(asTheTextsShow(c.told)), std::string::npos)
+        << "on the error screen: " << run.out;
+  }
+}
+
+// A mod's scene whose portrait, or the light laid over it, climbs out of its folder is refused
+// on the error screen naming the mod's own scene file and the scene, and the run goes on: the
+// light named neither, the picture the game's file, and both ended the run.
+TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
+  const std::string toTheTalk = toTheTownsTalk() + " --until StateError --texts -- -mod SCENES";
+  const std::string climb = "../../../../../../../../";
+  struct Case {
+    const char* what;
+    std::string from, to, told;
+  };
+  const Case cases[] = {
+      {"its picture", "<enter image=\"wren\"", "<enter image=\"../wren\"",
+       "the image name \"../wren\" leaves its folder"},
+      {"its light", "light=\"lamp,0.6\"", "light=\"" + climb + "lamp,0.6\"",
+       "the light picture \"" + climb + "lamp_wren\" leaves its folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder homeTemp("evig-drive-scene-mod");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/SCENES";
+    fs::create_directories(mod / "xml/scenes");
+    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    std::string scenes = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/scenes/scripts.xml");
+    const size_t at = scenes.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    scenes.replace(at, c.from.size(), c.to);
+    const fs::path file = mod / "xml/scenes/scripts.xml";
+    std::ofstream(file, std::ios::binary) << scenes;
+    const DriveRun run = drive(toTheTalk, home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << "told on the error screen: " << run.out << run.err;
+    const std::string told = file.string() + ": scene \"harrow_town\": " + c.told;
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(asTheTextsShow(told)), std::string::npos)
+        << "on the error screen: " << run.out;
   }
 }
 

@@ -1792,7 +1792,8 @@ TEST_F(PortraitCommandTest, AModeTheRendererLacksDrawsAsNormalTracedOnceAMode) {
   vellum::core::Trace::set({});
   ASSERT_EQ(traces.size(), 4u);
   EXPECT_NE(traces[0].find("erase"), std::string::npos);
-  EXPECT_NE(traces[0].find("s:"), std::string::npos) << "the trace names the scene";
+  EXPECT_EQ(traces[0].rfind(std::string(State_Cutscene::SCRIPTS_PATH) + ": scene \"s\": ", 0), 0u)
+      << "the trace names the file and the scene: " << traces[0];
   EXPECT_NE(traces[3].find("layer"), std::string::npos);
 }
 

@@ -59,9 +59,19 @@ using vellum::xml::XmlElement;
 
 namespace {
 
+// The scene file as its messages name it: a mod's own where the mod serves the scenes.
+std::string scriptsFile() { return U::sourceFile(State_Cutscene::SCRIPTS_PATH); }
+
+// What a scene's picture name that climbs out of its folder is refused with.
+Error leavesItsFolder(const std::optional<std::string>& scene, const std::string& what,
+                      const std::string& name) {
+  return Error(scriptsFile() + ": scene \"" + scene.value_or("") + "\": the " + what + " \"" +
+               name + "\" leaves its folder");
+}
+
 // "file: scene "id", command n (kind)" for the messages about one command's pictures.
 std::string commandPlace(const std::optional<std::string>& scene, int32_t command, const char* kind) {
-  return std::string(State_Cutscene::SCRIPTS_PATH) + ": scene \"" + scene.value_or("") +
+  return scriptsFile() + ": scene \"" + scene.value_or("") +
          "\", command " + std::to_string(command + 1) + " (" + kind + ")";
 }
 
@@ -303,6 +313,8 @@ std::vector<std::string> State_Cutscene::picturesAhead() const {
         // As bakeLight names it: the light's name, then the portrait's light alias.
         std::string lit = aliasIn(&table->lights, image.value_or(std::string()));
         const std::string name = light->substr(0, light->find(','));
+        // One that climbs out is the scene's to refuse as it plays.
+        if (!vellum::core::PathCheck::staysBelow(name + "_" + lit)) continue;
         if (!existsCSImage(lights, name + "_" + lit) && lit.find("_talk") != std::string::npos)
           strip(lit, "_talk");
         picture(lights, name + "_" + lit);
@@ -468,7 +480,7 @@ void State_Cutscene::destroy() {
 void State_Cutscene::loadScripts(const std::string& path) {
   auto text = loom::Assets::getText(path, MAX_SCRIPT_BYTES);
   if (!text) throw Error(path + ": the cutscene scripts are missing");
-  scriptsXML = parseScripts(*text, path);
+  scriptsXML = parseScripts(*text, U::sourceFile(path));
   setupScene();
 }
 
@@ -505,8 +517,7 @@ std::optional<std::string> State_Cutscene::testAssetCondition(
 std::optional<std::string> State_Cutscene::sceneImage(const std::string& folder,
                                                       const std::string& name) const {
   if (!vellum::core::PathCheck::staysBelow(name))
-    throw Error(std::string(SCRIPTS_PATH) + ": scene \"" + sceneId.value_or("") +
-                "\": the image name \"" + name + "\" leaves its folder");
+    throw leavesItsFolder(sceneId, "image name", name);
   const std::string path = folder + name + ".png";
   if (!vellum::Assets::exists(path, "IMAGE")) return std::nullopt;
   return path;
@@ -514,7 +525,7 @@ std::optional<std::string> State_Cutscene::sceneImage(const std::string& folder,
 
 void State_Cutscene::setupScene() {
   sceneXML = XmlElement();
-  const std::string file(SCRIPTS_PATH);
+  const std::string file = scriptsFile();
   // A scene that cannot be found is said, never played as an empty screen.
   if (!sceneId) {
     sceneNotFound(file + ": no scene id was given");
@@ -554,7 +565,7 @@ void State_Cutscene::setupScene() {
   // Each name is checked before any lookup; a refused one stops the scene with the error.
   for (const auto* name : {&background, &midground, &foreLeft, &foreRight})
     if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
-      throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
+      throw leavesItsFolder(sceneId, "image name", name->value());
   const auto elements = sceneXML.elements();
   if (elements.size() > MAX_COMMANDS)
     throw Error(where + ": more than " + std::to_string(MAX_COMMANDS) + " commands");
@@ -657,7 +668,16 @@ void State_Cutscene::nextCommand() {
     // What a both-sides exit found out belongs to that command alone.
     _leftOut = _rightOut = false;
     createUndo(command);
-    execCommand(command);
+    try {
+      execCommand(command);
+    } catch (const Error& e) {
+      // A command the scene cannot play (a picture it refuses) is told on the error screen,
+      // not left to end the run; the scene plays no further.
+      _running = false;
+      _ended = true;
+      Main::handleError(e, "State_Cutscene");
+      return;
+    }
     placeBackButton(true);
     if (_ended || waitTarget != WaitTarget::NONE) break;
     _completeAgain = false;
@@ -982,8 +1002,7 @@ kite::system::KtGraphicAsset State_Cutscene::getCutsceneImage(const std::string&
                                                               const std::string& extension,
                                                               bool fallback) {
   if (!vellum::core::PathCheck::staysBelow(name) || !vellum::core::PathCheck::staysBelow(extension))
-    throw Error(std::string(SCRIPTS_PATH) + ": scene \"" + sceneId.value_or("") +
-                "\": the image name \"" + name + "\" leaves its folder");
+    throw leavesItsFolder(sceneId, "image name", name);
   if (fallback && OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD()) {
     auto hd = getCutsceneImage(folder, name + "_hd", extension, false);
     if (!hd.isNone()) return hd;
@@ -1181,7 +1200,7 @@ vellum::display::BlendMode State_Cutscene::portraitBlend(const std::string& name
     return mode;
   if (std::find(_tracedBlends.begin(), _tracedBlends.end(), mode) == _tracedBlends.end()) {
     _tracedBlends.push_back(mode);
-    vellum::core::Trace::trace(sceneId.value_or("") + ": the blend \"" +
+    vellum::core::Trace::trace(scriptsFile() + ": scene \"" + sceneId.value_or("") + "\": the blend \"" +
                                vellum::core::Enum<BlendMode>::toString(mode) +
                                "\" draws as normal");
   }
@@ -1233,6 +1252,9 @@ void State_Cutscene::bakeLight(const std::string& imageName, const Ref<KtSprite>
     const std::string part = light.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
     if (!part.empty()) cap = vellum::core::Num::parseFloat(part);
   }
+  // Checked before any lookup, which would refuse it naming neither the scene nor its file.
+  if (!vellum::core::PathCheck::staysBelow(name + "_" + image))
+    throw leavesItsFolder(sceneId, "light picture", name + "_" + image);
   if (!existsCSImage(DIR_CHARS_LIGHT, name + "_" + image) && image.find("_talk") != std::string::npos)
     strip(image, "_talk");
   const auto picture = getCutsceneImage(DIR_CHARS_LIGHT, name + "_" + image);

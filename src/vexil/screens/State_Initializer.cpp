@@ -4,6 +4,7 @@
 
 #include "kite/addons/transition/TransitionData.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/Main.h"
 
 namespace com::corvanta::vexil {
 
@@ -28,6 +29,10 @@ void State_Initializer::create() {
       1);
   add(_loop);
   if (_info) _info->set_text("");
+}
+
+void State_Initializer::onLayoutError(const std::string& message) {
+  Main::handleError(message, "layout \"" + _xml_id.value_or("") + "\"");
 }
 
 void State_Initializer::update(double elapsed) {

@@ -34,6 +34,8 @@ class State_Initializer : public kite::addons::ui::KtUIState {
   vellum::core::Ref<kite::addons::util::KtAsyncLoop> _loop;
 
   void create() override;
+  // A layout that cannot be read is told on the error screen, as on every other screen.
+  void onLayoutError(const std::string& message) override;
   void update(double elapsed) override;
   // Calls the current task.
   virtual void _next();

@@ -73,6 +73,9 @@ bool KtTransitionableState::openTransition(const Ref<TransitionData>& data, bool
 
 void KtTransitionableState::transitionIn() {
   if (!transIn || transIn->type == TransitionData::NONE) return;
+  // Asked to leave before its in-transition opened (a layout that failed to load): the cover
+  // already going over it is the one the switch waits for, so nothing may replace it.
+  if (_exiting) return;
   if (skipNextTransIn) {
     skipNextTransIn = false;
     finishTransIn();

@@ -207,18 +207,12 @@ constexpr KeyName KEY_NAMES[] = {
 
 // --- Data files ---
 
-namespace {
-
-// The file an asset's errors name: a mod's own file where the mod serves the asset, so its
-// author reads the file to mend, else the asset's path as the game names it.
-std::string sourceFile(const std::string& path) {
+std::string U::sourceFile(const std::string& path) {
   const std::string file = vellum::Assets::getPath(path);
   const bool own = file.size() >= path.size() &&
                    file.compare(file.size() - path.size(), path.size(), path) == 0;
   return file.empty() || own ? path : file;
 }
-
-}  // namespace
 
 XmlElement U::xml(const std::string& id, const std::string& extension, bool access,
                   const std::string& folder, size_t maxBytes) {

@@ -63,6 +63,9 @@ class U {
 
   // --- Data files ---
 
+  // The file an asset's errors name: a mod's own file where the mod serves the asset, so its
+  // author reads the file to mend, else the asset's path as the game names it.
+  static std::string sourceFile(const std::string& path);
   // The root element of folder + id + "." + extension, or an empty element when there is no
   // such text asset. An id beginning "raw:" or "RAW:" is a literal path (no folder). Ids that
   // could reach outside the asset folders, malformed files and files over `maxBytes` (refused

@@ -37,6 +37,8 @@ class Screen : public KtTransitionableState {
   int creates = 0, destroys = 0, transIns = 0, transOuts = 0, asked = 0;
   std::function<void()> onUpdate;
   std::function<void()> onCreate;
+  // Runs before the transitions' own create, as a screen's layout loads.
+  std::function<void()> beforeCreate;
 
   void init(const std::string& n, const Ref<TransitionData>& in = nullptr,
             const Ref<TransitionData>& out = nullptr) {
@@ -45,6 +47,7 @@ class Screen : public KtTransitionableState {
   }
   void create() override {
     ++creates;
+    if (beforeCreate) beforeCreate();
     KtTransitionableState::create();
     if (onCreate) onCreate();
   }
@@ -276,6 +279,24 @@ TEST_F(KtTransitionableStateTest, LeavingInsideCreateStopsTheUnopenedInTransitio
   for (int i = 0; i < 30; ++i) EXPECT_NO_THROW(step());
   EXPECT_EQ(current(), next);
   EXPECT_EQ(next->transIns, 0) << "no in-fade for a screen without one";
+}
+
+// A screen whose layout fails while it loads asks for the error screen before its in-fade
+// opens: the out-fade covers it and the switch follows, where the in-fade took the out-fade's
+// place and the screen stayed for good.
+TEST_F(KtTransitionableStateTest, LeavingBeforeTheInTransitionOpensCoversAndSwitches) {
+  auto next = make<Screen>("next");
+  auto broken = make<Screen>("broken", fade(-1), fade(1));
+  broken->beforeCreate = [next] { KtG::switchState(next); };
+  KtG::switchState(broken);
+  step();
+  ASSERT_EQ(current(), broken);
+  ASSERT_NE(broken->transition(), nullptr) << "the out-fade covers the screen";
+  for (int i = 0; i < 60 && current() != next; ++i) ASSERT_NO_THROW(step());
+  EXPECT_EQ(current(), next);
+  EXPECT_EQ(broken->transOuts, 1);
+  EXPECT_EQ(broken->transIns, 0) << "no in-fade opened over the leaving screen";
+  EXPECT_EQ(broken->destroys, 1);
 }
 
 // A dialog that counts its creates.

@@ -1044,12 +1044,13 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
       credits << "</credits>";
     }
     // Past the opening's second a frame carries a second of the roll, 30 pixels: the last line
-    // (22 pixels a line, from the credit's place) shows in the middle of the screen after
-    // `last` frames, and leaves it a few seconds later. A credit a backer: the fades start once
-    // the empty roll has passed (20 seconds), the last backer's 4 seconds each after the
-    // other's, and it stands faded in a second after its fade-in's end.
+    // (22 pixels a line, from under the heading) shows in the middle of the screen after
+    // `last` frames, and leaves it a few seconds later; the fading credit's lines start once
+    // the empty roll has passed (20 seconds) and its wait with it. A credit a backer: the fades
+    // start then too, the last backer's 4 seconds each after the other's, and it stands faded
+    // in a second after its fade-in's end.
     const int last = kind.creditEach ? 20 + 4 * (LINES - 1)
-                     : ((*kind.attributes ? 0 : 600 + 35) + (LINES - 1) * 22 - 300) / 30 - 1;
+                     : ((*kind.attributes ? 21 * 30 : 600) + 35 + (LINES - 1) * 22 - 300) / 30 - 1;
     const int third = last / 3;
     const auto frames = [](int n) { return " --frames " + std::to_string(n); };
     const DriveRun run = drive(

@@ -99,7 +99,7 @@ class State_Credits : public VEXILState {
   // The member of the i-th fading credit (of those with fade entries), null while none is
   // made: a heading is made as it starts to fade in and dropped once it has faded out.
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
-  // The widgets of the lines that stand with the i-th fading credit, made now.
+  // The widgets of the lines that stand or roll with the i-th fading credit, made now.
   std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
 
  private:
@@ -119,15 +119,32 @@ class State_Credits : public VEXILState {
   };
   // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
   // that fit on the screen stand under it and fade with it, made as it starts to fade in and
-  // dropped once it has faded out; longer ones roll from its place.
+  // dropped once it has faded out; longer ones roll up from under it as it starts to fade in,
+  // at the roll's speed, each made as it comes onto the screen and dropped once it has passed
+  // the top, and fade with it too.
   struct Fader {
     Piece heading;
     vellum::core::Ref<kite::KtSprite> member;
     std::vector<Piece> lines;
     std::vector<vellum::core::Ref<kite::KtSprite>> lineMembers;
+    // The rolling lines at their places as the fade starts, the next to be made, those made.
+    std::vector<Piece> rolls;
+    size_t nextRoll = 0;
+    std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> rollMembers;
+    // As the last fade left it, for a rolling line made after.
+    bool visible = false;
+    double alpha = 1;
+    // Faded out for good: nothing of it is made again.
+    bool done = false;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
+  // Moves the i-th fading credit's rolling lines to where `since` seconds of its fade carry
+  // them, making those come onto the screen and dropping those passed.
+  void rollFader(size_t i, double since);
+  // Adds sprites of the i-th fading credit to the fade group after its others, before the
+  // next credit's, as the later credit is drawn over the earlier.
+  void addFaded(size_t i, const std::vector<vellum::core::Ref<kite::KtSprite>>& made);
   // Shows or hides the i-th fading credit's member and lines at the alpha.
   void fade(size_t i, bool visible, double alpha);
   // Drops what the i-th fading credit made when it faded in.

@@ -1079,8 +1079,11 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
         ++shown;
       EXPECT_EQ(shown, 1u) << what << ": one backer after another\n" << lastTexts.substr(0, 4000);
     } else {
-      EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
-          << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
+      // The fading credit's lines wait for its fade, well after the opening's texts.
+      if (!*kind.attributes) {
+        EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
+            << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
+      }
       EXPECT_NE(run.out.find("Backer number " + std::to_string(LINES) + " of the vigil\\n\""),
                 std::string::npos)
           << what << ": to the last line";
@@ -1108,6 +1111,81 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     EXPECT_LT(heaps.back().second, 150 * MiB) << what << ": resident at the most";
 #endif
   }
+}
+
+// Every shape of a mod's credits, rolled from the save screen to past their end at 800x600 and
+// 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
+// a backer one after another, a hundred fading credits of a title and 30 lines each shown one
+// after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
+// and fading credits with no wait, all shown at once and for good.
+TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
+  struct Shape {
+    const char* what;
+    int credits, lines;
+    // The credit's attributes; "W" stands for 4 seconds a credit before it.
+    std::string attributes;
+    // Seconds of the roll, from the opening, until all of it has shown.
+    int seconds;
+  };
+  const std::vector<Shape> shapes = {
+      {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
+      {"fading", 1, 1000, " end_fade=\"true\" wait=\"1\" time=\"2\"", 21 + 1000 * 22 / 30 + 5},
+      {"a fading credit a backer", 300, 1,
+       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
+       20 + 4 * 300 + 5},
+      {"fading, 30 lines each", 100, 30,
+       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
+       20 + 4 * 100 + 30},
+      {"fading with no wait", 40, 1, " end_fade=\"true\"", 25},
+  };
+  constexpr double MiB = 1024.0 * 1024.0;
+  const std::regex heap(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
+  for (const char* size : {"800x600", "1280x720"})
+    for (const Shape& shape : shapes) {
+      const std::string what = std::string(shape.what) + " at " + size;
+      const testfiles::TempFolder homeTemp("evig-drive-shapes");
+      const fs::path home = homeTemp.path();
+      const fs::path mod = home / "data/Corvanta/EmberVigil/mods/shapes";
+      fs::create_directories(mod / "xml");
+      std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+      {
+        std::ofstream credits(mod / "xml/credits.xml");
+        credits << "<credits>";
+        for (int c = 0; c < shape.credits; ++c) {
+          std::string attributes = shape.attributes;
+          if (const size_t w = attributes.find("\"W\""); w != std::string::npos)
+            attributes.replace(w, 3, "\"" + std::to_string(4 * c) + "\"");
+          credits << "<credit" << attributes << "><title value=\"Credit " << c + 1 << "\"/>";
+          for (int l = 1; l <= shape.lines; ++l)
+            credits << "<text value=\"Line " << l << " of credit " << c + 1 << "\"/>";
+          credits << "</credit>";
+        }
+        credits << "</credits>";
+      }
+      const DriveRun run = drive(
+          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
+          "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
+          "State_Credits --frames 2 --time-scale 60 --frames " +
+              std::to_string(shape.seconds) + " --heap -- -mod shapes -window " + size,
+          home);
+      ASSERT_TRUE(WIFEXITED(run.status)) << what;
+      ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
+      std::vector<std::string> screens;
+      std::vector<std::pair<double, double>> heaps;  // live, peak
+      std::istringstream in(run.out);
+      for (std::string l; std::getline(in, l);)
+        if (std::smatch m; std::regex_match(l, m, heap)) {
+          screens.push_back(m[1]);
+          heaps.emplace_back(std::stod(m[2]), std::stod(m[3]));
+        }
+      ASSERT_EQ(screens, (std::vector<std::string>{"State_Title", "State_Credits"}))
+          << what << run.out;
+      EXPECT_LT(heaps[1].first - heaps[0].first, 32 * MiB)
+          << what << ": " << (heaps[1].first - heaps[0].first) / MiB << " MiB over the title";
+#ifndef __SANITIZE_ADDRESS__
+      EXPECT_LT(heaps[1].second, 150 * MiB) << what << ": resident at the most";
+#endif
+    }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
@@ -32,6 +34,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/app/StateError.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -646,6 +649,63 @@ TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsCannotBeBuilt) {
         frame(17);
       },
       vellum::core::Error);
+}
+
+// A credits file is taken up to its caps (credits, lines a credit, the bytes of a text) and
+// refused whole past one, naming the file and the element; through the screen nothing of it
+// rolls, and the error screen tells it.
+TEST_F(State_CreditsTest, CreditsPastTheirCapsAreRefusedNamingTheElement) {
+  const auto repeat = [](const std::string& s, size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string longest(State_Credits::MAX_TEXT_BYTES, 'x');
+  struct Case {
+    const char* what;
+    std::string credits;
+    // Empty when taken; else what the refusal says after the file.
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"the most credits", repeat("<credit/>", State_Credits::MAX_CREDITS), ""},
+      {"a credit more", repeat("<credit/>", State_Credits::MAX_CREDITS + 1),
+       "more than 65536 credits"},
+      {"the most lines",
+       "<credit/><credit>" + repeat("<text/>", State_Credits::MAX_LINES) + "</credit>", ""},
+      {"a line more",
+       "<credit/><credit>" + repeat("<text/>", State_Credits::MAX_LINES + 1) + "</credit>",
+       "<credit> 2: more than 65536 lines"},
+      {"the longest texts",
+       "<credit><title value='" + longest + "'/><text value='" + longest + "' website='" +
+           longest + "' url='" + longest + "'/></credit>",
+       ""},
+      {"a longer line", "<credit><text/><text value='" + longest + "x'/></credit>",
+       "<credit> 1 <text> 2: value of more than 16384 bytes"},
+      {"a longer title", "<credit><title value='" + longest + "x'/></credit>",
+       "<credit> 1 <title>: value of more than 16384 bytes"},
+      {"a longer link", "<credit><text website='" + longest + "x'/></credit>",
+       "<credit> 1 <text> 1: website of more than 16384 bytes"},
+  };
+  for (const Case& c : cases) {
+    const auto root =
+        vellum::xml::XmlElement::parse("<credits>" + c.credits + "</credits>", "mods/m/credits.xml")
+            .firstElement();
+    if (c.refusal.empty()) {
+      EXPECT_NO_THROW(State_Credits::checkCaps(root)) << c.what;
+      continue;
+    }
+    try {
+      State_Credits::checkCaps(root);
+      ADD_FAILURE() << c.what << ": taken";
+    } catch (const vellum::core::Error& e) {
+      EXPECT_EQ(e.message(), "mods/m/credits.xml: " + c.refusal) << c.what;
+    }
+  }
+  open("<credit><title value='Refused'/><text value='" + longest + "x'/></credit>");
+  EXPECT_TRUE(scrolling().empty()) << "nothing of a refused file rolls";
+  EXPECT_TRUE(cast<StateError>(requested())) << "the error screen tells it";
 }
 
 // The sample credits as they roll, three seconds in, and once the finale has faded.

@@ -153,7 +153,14 @@ void State_Credits::_bakeCredits() {
   group_fade = make<SpriteGroup>();
   add(group_fade);
 
-  const XmlElement root = U::xml(CREDITS_ID);
+  XmlElement root = readCredits();
+  try {
+    if (root) checkCaps(root);
+  } catch (const vellum::core::Error& e) {
+    // Nothing of a refused file rolls; the error screen tells it and the run goes on.
+    root = XmlElement();
+    Main::handleError(e, "the credits could not be read");
+  }
   double lineStep = pt(LINE_STEP);
   YY = kite::KtG::height;
 
@@ -181,6 +188,38 @@ void State_Credits::_bakeCredits() {
   remove(_ui, true);
   add(_ui);
   roll();
+}
+
+XmlElement State_Credits::readCredits() { return U::xml(CREDITS_ID); }
+
+void State_Credits::checkCaps(const XmlElement& root) {
+  const std::string file =
+      (root.source().empty() ? "assets/xml/" + std::string(CREDITS_ID) + ".xml" : root.source()) +
+      ": ";
+  auto text = [&](const XmlElement& e, const char* attribute, const std::string& where) {
+    if (const auto value = e.optionalAttribute(attribute); value && value->size() > MAX_TEXT_BYTES)
+      throw vellum::core::Error(file + where + ": " + attribute + " of more than " +
+                                std::to_string(MAX_TEXT_BYTES) + " bytes");
+  };
+  size_t credits = 0;
+  for (const XmlElement& credit : root.elements("credit")) {
+    if (++credits > MAX_CREDITS)
+      throw vellum::core::Error(file + "more than " + std::to_string(MAX_CREDITS) + " credits");
+    const std::string where = "<credit> " + std::to_string(credits);
+    for (const char* child : {"title", "img"})
+      if (credit.hasElement(child)) {
+        text(credit.element(child), "value", where + " <" + child + ">");
+        text(credit.element(child), "folder", where + " <" + child + ">");
+      }
+    size_t lines = 0;
+    for (const XmlElement& line : credit.elements("text")) {
+      if (++lines > MAX_LINES)
+        throw vellum::core::Error(file + where + ": more than " + std::to_string(MAX_LINES) +
+                                  " lines");
+      const std::string at = where + " <text> " + std::to_string(lines);
+      for (const char* attribute : {"value", "website", "url"}) text(line, attribute, at);
+    }
+  }
 }
 
 void State_Credits::piece(Piece::Kind kind, double x, double y, double width, int32_t size,

@@ -49,6 +49,11 @@ class State_Credits : public VEXILState {
   // no block's picture grows past what a bitmap may hold and one is quick to make in a frame.
   static constexpr size_t PIECE_LINES = 64;
   static constexpr double CURSOR_REFRESH = 0.25;
+  // What a credits file may hold: credits, lines a credit, and the bytes of one text (a line,
+  // a link's label or address, a title). A file past one is refused whole, naming the element.
+  static constexpr size_t MAX_CREDITS = 65536;
+  static constexpr size_t MAX_LINES = 65536;
+  static constexpr size_t MAX_TEXT_BYTES = 16384;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -87,6 +92,8 @@ class State_Credits : public VEXILState {
   virtual void _bakeCredits();
   virtual int32_t cx(double w);
 
+  // Refuses credits past the caps with the system error, naming the file and the element.
+  static void checkCaps(const vellum::xml::XmlElement& root);
   // The music setup chooses: the given name, or the ending's own after the ending.
   std::string musicName() const;
   // The fades at t seconds after the list has passed; update runs it each frame until done.
@@ -101,6 +108,10 @@ class State_Credits : public VEXILState {
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
   // The widgets of the lines that stand or roll with the i-th fading credit, made now.
   std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
+
+ protected:
+  // The credits file's root (the data id's file, a mod's in its place).
+  virtual vellum::xml::XmlElement readCredits();
 
  private:
   struct Style {

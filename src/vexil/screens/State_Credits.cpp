@@ -546,6 +546,15 @@ void State_Credits::rollFader(size_t i, double since) {
     const Piece& p = f.rolls[f.nextRoll];
     // An empty block draws nothing, as in the roll.
     if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
+    // Nor is one made that has passed already, its text's next block starting above the top:
+    // a credit placed far above the screen would make every block at once.
+    if (p.kind == Piece::Kind::LINES) {
+      size_t next = f.nextRoll + 1;
+      while (next < f.rolls.size() &&
+             (f.rolls[next].kind != Piece::Kind::LINES || f.rolls[next].x != p.x))
+        ++next;
+      if (next < f.rolls.size() && offset + f.rolls[next].y <= 0) continue;
+    }
     if (auto sprite = makePiece(p)) {
       sprite->set_y(offset + p.y);
       sprite->set_visible(f.visible);

@@ -1119,7 +1119,8 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
 // a backer one after another, a hundred fading credits of a title and 30 lines each shown one
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
-// and fading credits with no wait, all shown at once and for good.
+// and forty fading credits with no wait, all shown at once and for good (each holds its
+// pictures, as wide as the game, while it shows).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;

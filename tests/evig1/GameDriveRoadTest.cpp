@@ -1130,12 +1130,18 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
     // Seconds of the roll, from the opening, until all of it has shown.
     int seconds;
   };
+// The sanitizer's frames are slower: fewer backers one after another.
+#ifdef __SANITIZE_ADDRESS__
+  constexpr int BACKERS = 100;
+#else
+  constexpr int BACKERS = 300;
+#endif
   const std::vector<Shape> shapes = {
       {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
       {"fading", 1, 1000, " end_fade=\"true\" wait=\"1\" time=\"2\"", 21 + 1000 * 22 / 30 + 5},
-      {"a fading credit a backer", 300, 1,
+      {"a fading credit a backer", BACKERS, 1,
        " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
-       20 + 4 * 300 + 5},
+       20 + 4 * BACKERS + 5},
       {"fading, 30 lines each", 100, 30,
        " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
        20 + 4 * 100 + 30},

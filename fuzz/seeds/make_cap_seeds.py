@@ -151,6 +151,11 @@ CAPS = {
         ("commands", 16384, repeat("<scenes><scene name='s' music='none'>", "<a/>", "</scene></scenes>")),
         ("bytes", 8 * MIB, repeat("<scenes><scene name='s' music='none'/>", " ", "</scenes>")),
     ],
+    "credits": [
+        ("credits", 65536, repeat("<credits>", "<credit/>", "</credits>")),
+        ("lines", 65536, repeat("<credits><credit>", "<text/>", "</credit></credits>")),
+        ("text", 16384, repeat("<credits><credit><text value='", "a", "'/></credit></credits>")),
+    ],
     "puppet_shows": [
         ("lines", 16384, repeat("<shows><show name='s'>", "<line id='x'/>", "</show></shows>")),
     ],

@@ -127,17 +127,19 @@ std::string roadFromTheTitle(int slot) {
          " --click quit_btn --until State_Title" + heap;
 }
 
+// The driver's heap lines: the screen of each, and its live and peak resident bytes.
 struct HeapMark {
   std::string screen;
-  double live = 0;
+  double live = 0, peak = 0;
 };
 
 std::vector<HeapMark> heapMarks(const std::string& text) {
   std::vector<HeapMark> out;
-  const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=\d+$)");
+  const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);)
-    if (std::smatch m; std::regex_match(l, m, line)) out.push_back({m[1], std::stod(m[2])});
+    if (std::smatch m; std::regex_match(l, m, line))
+      out.push_back({m[1], std::stod(m[2]), std::stod(m[3])});
   return out;
 }
 
@@ -1127,6 +1129,14 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
 }
 
+// A mod folder `name` in the home whose credits file is `credits`.
+void writeCreditsMod(const fs::path& home, const std::string& name, const std::string& credits) {
+  const fs::path mod = home / "data/Corvanta/EmberVigil/mods" / name;
+  fs::create_directories(mod / "xml");
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  std::ofstream(mod / "xml/credits.xml") << "<credits>" << credits << "</credits>";
+}
+
 // A mod's credits of thousands of backers rolled from the save screen to their end, as one
 // rolling credit, as one fading credit (whose lines roll from its own place) and as thousands
 // of fading credits each with its heading and its line, shown one after another: the screen
@@ -1153,32 +1163,28 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     const std::string what = kind.what;
     const testfiles::TempFolder homeTemp("evig-drive-backers");
     const fs::path home = homeTemp.path();
-    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/backers";
-    fs::create_directories(mod / "xml");
-    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
-    {
-      std::ofstream credits(mod / "xml/credits.xml");
-      credits << "<credits>";
-      if (kind.creditEach) {
-        for (int i = 1; i <= LINES; ++i)
-          credits << "<credit end_fade=\"true\" wait=\"" << 4 * (i - 1)
-                  << "\" time=\"1\" wait_out=\"1\" time_out=\"1\"><title value=\"Backer " << i
-                  << "\"/><text value=\"Backer number " << i << " of the vigil\"/></credit>";
-      } else {
-        credits << "<credit" << kind.attributes << "><title value=\"Backers\"/>";
-        for (int i = 1; i <= LINES; ++i)
-          credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
-        credits << "</credit>";
-      }
-      credits << "</credits>";
+    std::ostringstream credits;
+    if (kind.creditEach) {
+      for (int i = 1; i <= LINES; ++i)
+        credits << "<credit end_fade=\"true\" wait=\"" << 4 * (i - 1)
+                << "\" time=\"1\" wait_out=\"1\" time_out=\"1\"><title value=\"Backer " << i
+                << "\"/><text value=\"Backer number " << i << " of the vigil\"/></credit>";
+    } else {
+      credits << "<credit" << kind.attributes << "><title value=\"Backers\"/>";
+      for (int i = 1; i <= LINES; ++i)
+        credits << "<text value=\"Backer number " << i << " of the vigil\"/>";
+      credits << "</credit>";
     }
+    writeCreditsMod(home, "backers", credits.str());
+
     // Past the opening's second a frame carries a second of the roll, 30 pixels: the last line
-    // (22 pixels a line, from the credit's place) shows in the middle of the screen after
-    // `last` frames, and leaves it a few seconds later. A credit a backer: the fades start once
-    // the empty roll has passed (20 seconds), the last backer's 4 seconds each after the
-    // other's, and it stands faded in a second after its fade-in's end.
+    // (22 pixels a line, from under the heading) shows in the middle of the screen after
+    // `last` frames, and leaves it a few seconds later; the fading credit's lines start once
+    // the empty roll has passed (20 seconds) and its wait with it. A credit a backer: the fades
+    // start then too, the last backer's 4 seconds each after the other's, and it stands faded
+    // in a second after its fade-in's end.
     const int last = kind.creditEach ? 20 + 4 * (LINES - 1)
-                     : ((*kind.attributes ? 0 : 600 + 35) + (LINES - 1) * 22 - 300) / 30 - 1;
+                     : ((*kind.attributes ? 21 * 30 : 600) + 35 + (LINES - 1) * 22 - 300) / 30 - 1;
     const int third = last / 3;
     const auto frames = [](int n) { return " --frames " + std::to_string(n); };
     const DriveRun run = drive(
@@ -1207,21 +1213,21 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
         ++shown;
       EXPECT_EQ(shown, 1u) << what << ": one backer after another\n" << lastTexts.substr(0, 4000);
     } else {
-      EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
-          << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
+      // The fading credit's lines wait for its fade, well after the opening's texts.
+      if (!*kind.attributes) {
+        EXPECT_NE(run.out.find("\"Backer number 1 of the vigil\\n"), std::string::npos)
+            << what << ": the mod's credits roll\n" << run.out.substr(0, 4000);
+      }
       EXPECT_NE(run.out.find("Backer number " + std::to_string(LINES) + " of the vigil\\n\""),
                 std::string::npos)
           << what << ": to the last line";
     }
-    const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=(\d+)$)");
     std::vector<std::string> screens;
     std::vector<std::pair<double, double>> heaps;  // live, peak
-    std::istringstream in(run.out);
-    for (std::string l; std::getline(in, l);)
-      if (std::smatch m; std::regex_match(l, m, line)) {
-        screens.push_back(m[1]);
-        heaps.emplace_back(std::stod(m[2]), std::stod(m[3]));
-      }
+    for (const HeapMark& h : heapMarks(run.out)) {
+      screens.push_back(h.screen);
+      heaps.emplace_back(h.live, h.peak);
+    }
     const std::vector<std::string> expected = {"State_Title",   "State_Credits", "State_Credits",
                                                "State_Credits", "State_Credits", "State_Credits",
                                                "State_SaveMenu"};
@@ -1236,6 +1242,76 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     EXPECT_LT(heaps.back().second, 150 * MiB) << what << ": resident at the most";
 #endif
   }
+}
+
+// Every shape of a mod's credits, rolled from the save screen to past their end at 800x600 and
+// 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
+// a backer one after another, a hundred fading credits of a title and 30 lines each shown one
+// after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
+// and forty fading credits with no wait, all shown at once and for good (each holds its
+// pictures, as wide as the game, while it shows).
+TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
+  struct Shape {
+    const char* what;
+    int credits, lines;
+    // The credit's attributes; "W" stands for 4 seconds a credit before it.
+    std::string attributes;
+    // Seconds of the roll, from the opening, until all of it has shown.
+    int seconds;
+  };
+// The sanitizer's frames are slower: fewer backers one after another.
+#ifdef __SANITIZE_ADDRESS__
+  constexpr int BACKERS = 100;
+#else
+  constexpr int BACKERS = 300;
+#endif
+  const std::vector<Shape> shapes = {
+      {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
+      {"fading", 1, 1000, " end_fade=\"true\" wait=\"1\" time=\"2\"", 21 + 1000 * 22 / 30 + 5},
+      {"a fading credit a backer", BACKERS, 1,
+       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
+       20 + 4 * BACKERS + 5},
+      {"fading, 30 lines each", 100, 30,
+       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
+       20 + 4 * 100 + 30},
+      {"fading with no wait", 40, 1, " end_fade=\"true\"", 25},
+  };
+  constexpr double MiB = 1024.0 * 1024.0;
+  for (const char* size : {"800x600", "1280x720"})
+    for (const Shape& shape : shapes) {
+      const std::string what = std::string(shape.what) + " at " + size;
+      const testfiles::TempFolder homeTemp("evig-drive-shapes");
+      const fs::path home = homeTemp.path();
+      std::ostringstream credits;
+      for (int c = 0; c < shape.credits; ++c) {
+        std::string attributes = shape.attributes;
+        if (const size_t w = attributes.find("\"W\""); w != std::string::npos)
+          attributes.replace(w, 3, "\"" + std::to_string(4 * c) + "\"");
+        credits << "<credit" << attributes << "><title value=\"Credit " << c + 1 << "\"/>";
+        for (int l = 1; l <= shape.lines; ++l)
+          credits << "<text value=\"Line " << l << " of credit " << c + 1 << "\"/>";
+        credits << "</credit>";
+      }
+      writeCreditsMod(home, "shapes", credits.str());
+      const DriveRun run = drive(
+          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
+          "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
+          "State_Credits --frames 2 --time-scale 60 --frames " +
+              std::to_string(shape.seconds) + " --heap -- -mod shapes -window " + size,
+          home);
+      ASSERT_TRUE(WIFEXITED(run.status)) << what;
+      ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
+      const std::vector<HeapMark> heaps = heapMarks(run.out);
+      std::vector<std::string> screens;
+      for (const HeapMark& h : heaps) screens.push_back(h.screen);
+      ASSERT_EQ(screens, (std::vector<std::string>{"State_Title", "State_Credits"}))
+          << what << run.out;
+      EXPECT_LT(heaps[1].live - heaps[0].live, 32 * MiB)
+          << what << ": " << (heaps[1].live - heaps[0].live) / MiB << " MiB over the title";
+#ifndef __SANITIZE_ADDRESS__
+      EXPECT_LT(heaps[1].peak, 150 * MiB) << what << ": resident at the most";
+#endif
+    }
 }
 
 }  // namespace

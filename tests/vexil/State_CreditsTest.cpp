@@ -25,6 +25,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
@@ -32,6 +34,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/app/StateError.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -226,13 +229,11 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
   struct Case {
     int32_t w, h;
     const char* attributes;
-    bool columns, fading;
+    bool columns;
   };
   for (const Case& c :
-       {Case{800, 600, "", false, false}, Case{800, 600, " size='huge'", false, false},
-        Case{800, 600, " end_fade='true' wait='1' time='2'", false, true},
-        Case{1920, 1080, "", false, false}, Case{1920, 1080, "", true, false},
-        Case{800, 600, " end_fade='true'", true, true}}) {
+       {Case{800, 600, "", false}, Case{800, 600, " size='huge'", false},
+        Case{1920, 1080, "", false}, Case{1920, 1080, "", true}}) {
     kite::KtG::width = c.w;
     kite::KtG::height = c.h;
     const std::string what = std::to_string(c.h) + c.attributes + (c.columns ? " columns" : "");
@@ -255,7 +256,7 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
         << what << ": the pictures of the blocks shown";
     const double step =
         c.attributes == std::string(" size='huge'") ? screen->pt(38) : screen->pt(22);
-    const double first = c.fading ? 0 : c.h + screen->pt(35);
+    const double first = c.h + screen->pt(35);
     ASSERT_GT(rolled.lineHeight, 0) << what;
     ASSERT_FALSE(tops.empty()) << what;
     if (c.columns) {
@@ -274,10 +275,7 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
         EXPECT_EQ(tops[k], first + double(k) * 64 * rolled.lineHeight) << what << " block " << k;
       EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
     }
-    // A fading credit's lines take no room in the roll, but its columns' left lines do.
-    double yy = first + (c.columns ? 667 : 2000) * step + screen->pt(45);
-    if (c.fading) yy = c.h + (c.columns ? 667 * step : 0);
-    EXPECT_EQ(screen->YY, yy) << what;
+    EXPECT_EQ(screen->YY, first + (c.columns ? 667 : 2000) * step + screen->pt(45)) << what;
     EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
     EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
   }
@@ -482,6 +480,69 @@ TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   EXPECT_EQ(screen->group_fade->get_members()->back(), screen->fadeLines(2)[0]);
 }
 
+// A fading credit's lines too many for the screen roll up from under its heading once it
+// starts to fade in, at the roll's speed and with its alpha, none in the roll: each block is
+// made as it comes onto the screen and dropped once it has passed the top, so a mod's hundreds
+// of such credits hold a screen's lines at once, not every line from the first frame.
+TEST_F(State_CreditsTest, AFadingCreditsManyLinesRollUpFromUnderItAsItFadesIn) {
+  for (const bool columns : {false, true}) {
+    const std::string what = columns ? "columns" : "lines";
+    std::string lines;
+    for (int i = 1; i <= 600; ++i) lines += "<text value='backer " + std::to_string(i) + "'/>";
+    open(std::string("<credit end_fade='true' wait='0' time='2'") +
+         (columns ? " columnview='true'" : "") + "><title value='Backers' y_off='100'/>" + lines +
+         "</credit><credit end_fade='true' wait='1' time='1' wait_out='0' time_out='1'>"
+         "<title value='Later'/>" +
+         lines + "</credit>");
+    EXPECT_TRUE(scrolling().empty()) << what << ": no fading credit's lines roll";
+    EXPECT_TRUE(screen->fadeLines(0).empty()) << what << ": nothing made before its fade";
+    screen->updateFades(0.5);
+    ASSERT_FALSE(screen->fadeLines(0).empty()) << what;
+    auto first = cast<KtUIText>(screen->fadeLines(0)[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->y, 100 + 35 - 15) << what << ": under the heading, 30 pixels a second up";
+    EXPECT_DOUBLE_EQ(first->alpha, 0.25) << what << ": with its heading's fade";
+    EXPECT_TRUE(screen->fadeLines(1).empty()) << what;
+    screen->updateFades(1.5);
+    const auto members = *screen->group_fade->get_members();
+    ASSERT_FALSE(screen->fadeLines(1).empty()) << what;
+    const auto at = [&](const Ref<kite::KtSprite>& m) {
+      return std::find(members.begin(), members.end(), m) - members.begin();
+    };
+    EXPECT_LT(at(screen->fadeLines(0).back()), at(screen->fadeMember(1)))
+        << what << ": the later credit over the earlier";
+    EXPECT_LT(at(screen->fadeMember(1)), at(screen->fadeLines(1).front())) << what;
+
+    // Every line shows once, in order, and no more than a few blocks stand at once.
+    std::vector<std::string> shown[3];
+    std::set<std::string> seen;
+    size_t most = 0;
+    double t = 1.5;
+    for (; !screen->fade_finished && t < 1000; t += 0.5) {
+      screen->updateFades(t);
+      const auto made = screen->fadeLines(0);
+      most = std::max(most, made.size());
+      for (const auto& m : made) {
+        EXPECT_LT(m->y, kite::KtG::height) << what << " at " << t;
+        EXPECT_GT(m->y + m->get_height(), 0) << what << " at " << t;
+        auto text = cast<KtUIText>(m);
+        if (text && seen.insert(text->text).second)
+          shown[columns ? (text->x < 200 ? 0 : text->x < 500 ? 1 : 2) : 0].push_back(text->text);
+      }
+    }
+    EXPECT_TRUE(screen->fade_finished) << what << ": the fades end once the lines have passed";
+    EXPECT_GT(t, (600 * 22.0 / (columns ? 3 : 1)) / 30) << what << ": not before";
+    EXPECT_TRUE(screen->fadeLines(0).empty()) << what << ": all of it has passed";
+    EXPECT_TRUE(screen->fadeLines(1).empty()) << what << ": faded out, dropped";
+    EXPECT_LE(most, columns ? 3u * 2 : 2u) << what;
+    std::string all;
+    for (const auto& block : shown[0]) all += block;
+    std::string expected;
+    for (int i = 1; i <= 600; i += columns ? 3 : 1) expected += "backer " + std::to_string(i) + "\n";
+    EXPECT_EQ(all, expected) << what << ": every line once, in order";
+  }
+}
+
 using State_CreditsSizeTest = testing::AtWindowSize<State_CreditsTest>;
 
 // The title gap under a heading holds the heading's letters at every window size: the gap,
@@ -588,6 +649,63 @@ TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsCannotBeBuilt) {
         frame(17);
       },
       vellum::core::Error);
+}
+
+// A credits file is taken up to its caps (credits, lines a credit, the bytes of a text) and
+// refused whole past one, naming the file and the element; through the screen nothing of it
+// rolls, and the error screen tells it.
+TEST_F(State_CreditsTest, CreditsPastTheirCapsAreRefusedNamingTheElement) {
+  const auto repeat = [](const std::string& s, size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string longest(State_Credits::MAX_TEXT_BYTES, 'x');
+  struct Case {
+    const char* what;
+    std::string credits;
+    // Empty when taken; else what the refusal says after the file.
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"the most credits", repeat("<credit/>", State_Credits::MAX_CREDITS), ""},
+      {"a credit more", repeat("<credit/>", State_Credits::MAX_CREDITS + 1),
+       "more than 65536 credits"},
+      {"the most lines",
+       "<credit/><credit>" + repeat("<text/>", State_Credits::MAX_LINES) + "</credit>", ""},
+      {"a line more",
+       "<credit/><credit>" + repeat("<text/>", State_Credits::MAX_LINES + 1) + "</credit>",
+       "<credit> 2: more than 65536 lines"},
+      {"the longest texts",
+       "<credit><title value='" + longest + "'/><text value='" + longest + "' website='" +
+           longest + "' url='" + longest + "'/></credit>",
+       ""},
+      {"a longer line", "<credit><text/><text value='" + longest + "x'/></credit>",
+       "<credit> 1 <text> 2: value of more than 16384 bytes"},
+      {"a longer title", "<credit><title value='" + longest + "x'/></credit>",
+       "<credit> 1 <title>: value of more than 16384 bytes"},
+      {"a longer link", "<credit><text website='" + longest + "x'/></credit>",
+       "<credit> 1 <text> 1: website of more than 16384 bytes"},
+  };
+  for (const Case& c : cases) {
+    const auto root =
+        vellum::xml::XmlElement::parse("<credits>" + c.credits + "</credits>", "mods/m/credits.xml")
+            .firstElement();
+    if (c.refusal.empty()) {
+      EXPECT_NO_THROW(State_Credits::checkCaps(root)) << c.what;
+      continue;
+    }
+    try {
+      State_Credits::checkCaps(root);
+      ADD_FAILURE() << c.what << ": taken";
+    } catch (const vellum::core::Error& e) {
+      EXPECT_EQ(e.message(), "mods/m/credits.xml: " + c.refusal) << c.what;
+    }
+  }
+  open("<credit><title value='Refused'/><text value='" + longest + "x'/></credit>");
+  EXPECT_TRUE(scrolling().empty()) << "nothing of a refused file rolls";
+  EXPECT_TRUE(cast<StateError>(requested())) << "the error screen tells it";
 }
 
 // The sample credits as they roll, three seconds in, and once the finale has faded.

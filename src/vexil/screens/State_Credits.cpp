@@ -153,7 +153,14 @@ void State_Credits::_bakeCredits() {
   group_fade = make<SpriteGroup>();
   add(group_fade);
 
-  const XmlElement root = U::xml(CREDITS_ID);
+  XmlElement root = readCredits();
+  try {
+    if (root) checkCaps(root);
+  } catch (const vellum::core::Error& e) {
+    // Nothing of a refused file rolls; the error screen tells it and the run goes on.
+    root = XmlElement();
+    Main::handleError(e, "the credits could not be read");
+  }
   double lineStep = pt(LINE_STEP);
   YY = kite::KtG::height;
 
@@ -181,6 +188,38 @@ void State_Credits::_bakeCredits() {
   remove(_ui, true);
   add(_ui);
   roll();
+}
+
+XmlElement State_Credits::readCredits() { return U::xml(CREDITS_ID); }
+
+void State_Credits::checkCaps(const XmlElement& root) {
+  const std::string file =
+      (root.source().empty() ? "assets/xml/" + std::string(CREDITS_ID) + ".xml" : root.source()) +
+      ": ";
+  auto text = [&](const XmlElement& e, const char* attribute, const std::string& where) {
+    if (const auto value = e.optionalAttribute(attribute); value && value->size() > MAX_TEXT_BYTES)
+      throw vellum::core::Error(file + where + ": " + attribute + " of more than " +
+                                std::to_string(MAX_TEXT_BYTES) + " bytes");
+  };
+  size_t credits = 0;
+  for (const XmlElement& credit : root.elements("credit")) {
+    if (++credits > MAX_CREDITS)
+      throw vellum::core::Error(file + "more than " + std::to_string(MAX_CREDITS) + " credits");
+    const std::string where = "<credit> " + std::to_string(credits);
+    for (const char* child : {"title", "img"})
+      if (credit.hasElement(child)) {
+        text(credit.element(child), "value", where + " <" + child + ">");
+        text(credit.element(child), "folder", where + " <" + child + ">");
+      }
+    size_t lines = 0;
+    for (const XmlElement& line : credit.elements("text")) {
+      if (++lines > MAX_LINES)
+        throw vellum::core::Error(file + where + ": more than " + std::to_string(MAX_LINES) +
+                                  " lines");
+      const std::string at = where + " <text> " + std::to_string(lines);
+      for (const char* attribute : {"value", "website", "url"}) text(line, attribute, at);
+    }
+  }
 }
 
 void State_Credits::piece(Piece::Kind kind, double x, double y, double width, int32_t size,
@@ -244,7 +283,10 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         member->set_visible(false);
         group_fade->add(member);
       }
-      faders.push_back({std::move(heading), member, {}, {}});
+      Fader fader;
+      fader.heading = std::move(heading);
+      fader.member = member;
+      faders.push_back(std::move(fader));
       paired = true;
       list_fade_params.push_back(make<StructStringPoint>(
           std::string(), std::make_shared<vellum::geom::Point>(U::xml_f(credit, "wait"),
@@ -277,10 +319,9 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
                        (1 + static_cast<double>(std::count(f.heading.text.begin(),
                                                            f.heading.text.end(), '\n')));
     const double rows = columnview ? std::ceil(lines.size() / 3.0) : lines.size();
-    if (top + rows * lineStep <= kite::KtG::height) {
-      baking = &faders.back().lines;
-      linesY = top;
-    }
+    baking = top + rows * lineStep <= kite::KtG::height ? &faders.back().lines
+                                                         : &faders.back().rolls;
+    linesY = top;
   }
   // Line numbers of a piece, for the message of a piece too large to draw.
   auto element = [](size_t first, size_t last) {
@@ -441,7 +482,10 @@ Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
 }
 
 std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
-  return i < faders.size() ? faders[i].lineMembers : std::vector<Ref<kite::KtSprite>>();
+  if (i >= faders.size()) return {};
+  std::vector<Ref<kite::KtSprite>> lines = faders[i].lineMembers;
+  for (const auto& entry : faders[i].rollMembers) lines.push_back(entry.second);
+  return lines;
 }
 
 void State_Credits::makeFadeMember(size_t i) {
@@ -463,16 +507,63 @@ void State_Credits::makeFadeMember(size_t i) {
         made.push_back(sprite);
       }
     }
+  addFaded(i, made);
+}
+
+void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& made) {
   if (made.empty()) return;
-  // In the file's order among the members made, as the later credit is drawn over the earlier.
+  // The members of the credits up to this one's, those just made among them.
   size_t before = 0;
-  for (size_t j = 0; j < i; ++j) before += (faders[j].member ? 1 : 0) + faders[j].lineMembers.size();
-  if (f.member && made.front() != f.member) ++before;
+  for (size_t j = 0; j <= i; ++j)
+    before += (faders[j].member ? 1 : 0) + faders[j].lineMembers.size() +
+              faders[j].rollMembers.size();
+  before -= made.size();
   for (const auto& sprite : made) group_fade->add(sprite);
   auto members = group_fade->get_members();
   if (before < members->size() - made.size())
     std::rotate(members->begin() + static_cast<std::ptrdiff_t>(before),
                 members->end() - static_cast<std::ptrdiff_t>(made.size()), members->end());
+}
+
+void State_Credits::rollFader(size_t i, double since) {
+  Fader& f = faders[i];
+  if (!group_fade || f.done || f.rolls.empty()) return;
+  const double offset = static_cast<int32_t>(-pt(SPEED) * since);
+  for (size_t k = 0; k < f.rollMembers.size();) {
+    const auto& [at, sprite] = f.rollMembers[k];
+    if (offset + f.rolls[at].y + sprite->get_height() < 0) {
+      group_fade->remove(sprite, true);
+      sprite->destroy();
+      f.rollMembers.erase(f.rollMembers.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      sprite->set_y(offset + f.rolls[at].y);
+      ++k;
+    }
+  }
+  std::vector<Ref<kite::KtSprite>> made;
+  for (; f.nextRoll < f.rolls.size() && offset + f.rolls[f.nextRoll].y < kite::KtG::height;
+       ++f.nextRoll) {
+    const Piece& p = f.rolls[f.nextRoll];
+    // An empty block draws nothing, as in the roll.
+    if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
+    // Nor is one made that has passed already, its text's next block starting above the top:
+    // a credit placed far above the screen would make every block at once.
+    if (p.kind == Piece::Kind::LINES) {
+      size_t next = f.nextRoll + 1;
+      while (next < f.rolls.size() &&
+             (f.rolls[next].kind != Piece::Kind::LINES || f.rolls[next].x != p.x))
+        ++next;
+      if (next < f.rolls.size() && offset + f.rolls[next].y <= 0) continue;
+    }
+    if (auto sprite = makePiece(p)) {
+      sprite->set_y(offset + p.y);
+      sprite->set_visible(f.visible);
+      sprite->set_alpha(f.alpha);
+      f.rollMembers.emplace_back(f.nextRoll, sprite);
+      made.push_back(sprite);
+    }
+  }
+  addFaded(i, made);
 }
 
 void State_Credits::fade(size_t i, bool visible, double alpha) {
@@ -481,8 +572,12 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
     sprite->set_visible(visible);
     sprite->set_alpha(alpha);
   };
-  if (faders[i].member) apply(faders[i].member);
-  for (const auto& sprite : faders[i].lineMembers) apply(sprite);
+  Fader& f = faders[i];
+  f.visible = visible;
+  f.alpha = alpha;
+  if (f.member) apply(f.member);
+  for (const auto& sprite : f.lineMembers) apply(sprite);
+  for (const auto& entry : f.rollMembers) apply(entry.second);
 }
 
 void State_Credits::dropFaded(size_t i) {
@@ -498,6 +593,9 @@ void State_Credits::dropFaded(size_t i) {
   }
   for (const auto& sprite : f.lineMembers) drop(sprite);
   f.lineMembers.clear();
+  for (const auto& entry : f.rollMembers) drop(entry.second);
+  f.rollMembers.clear();
+  f.done = true;
 }
 
 void State_Credits::updateFades(double t) {
@@ -506,6 +604,7 @@ void State_Credits::updateFades(double t) {
     const auto& in = *list_fade_params[i]->pt;
     const double w = in.x, d = in.y;
     if (t >= w && t <= w + d + 1 && i < faders.size()) makeFadeMember(i);
+    if (t >= w && i < faders.size()) rollFader(i, t - w);
     const Ref<kite::KtSprite> member = fadeMember(i);
     if (t >= w && t <= w + d + 1) {
       fade(i, true, std::clamp(d > 0 ? (t - w) / d : 1.0, 0.0, 1.0));
@@ -530,7 +629,12 @@ void State_Credits::updateFades(double t) {
       if (i < faders.size() && t > w + d + 1 && (!member || !member->visible)) dropFaded(i);
     }
   }
-  if (count >= list_fade_params.size() + list_fadeout_params.size()) fade_finished = true;
+  // Lines still rolling keep the fades running.
+  const bool rolling = std::any_of(faders.begin(), faders.end(), [](const Fader& f) {
+    return !f.done && (f.nextRoll < f.rolls.size() || !f.rollMembers.empty());
+  });
+  if (!rolling && count >= list_fade_params.size() + list_fadeout_params.size())
+    fade_finished = true;
 }
 
 void State_Credits::destroy() {

@@ -49,6 +49,11 @@ class State_Credits : public VEXILState {
   // no block's picture grows past what a bitmap may hold and one is quick to make in a frame.
   static constexpr size_t PIECE_LINES = 64;
   static constexpr double CURSOR_REFRESH = 0.25;
+  // What a credits file may hold: credits, lines a credit, and the bytes of one text (a line,
+  // a link's label or address, a title). A file past one is refused whole, naming the element.
+  static constexpr size_t MAX_CREDITS = 65536;
+  static constexpr size_t MAX_LINES = 65536;
+  static constexpr size_t MAX_TEXT_BYTES = 16384;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -87,6 +92,8 @@ class State_Credits : public VEXILState {
   virtual void _bakeCredits();
   virtual int32_t cx(double w);
 
+  // Refuses credits past the caps with the system error, naming the file and the element.
+  static void checkCaps(const vellum::xml::XmlElement& root);
   // The music setup chooses: the given name, or the ending's own after the ending.
   std::string musicName() const;
   // The fades at t seconds after the list has passed; update runs it each frame until done.
@@ -99,8 +106,12 @@ class State_Credits : public VEXILState {
   // The member of the i-th fading credit (of those with fade entries), null while none is
   // made: a heading is made as it starts to fade in and dropped once it has faded out.
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
-  // The widgets of the lines that stand with the i-th fading credit, made now.
+  // The widgets of the lines that stand or roll with the i-th fading credit, made now.
   std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
+
+ protected:
+  // The credits file's root (the data id's file, a mod's in its place).
+  virtual vellum::xml::XmlElement readCredits();
 
  private:
   struct Style {
@@ -119,15 +130,32 @@ class State_Credits : public VEXILState {
   };
   // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
   // that fit on the screen stand under it and fade with it, made as it starts to fade in and
-  // dropped once it has faded out; longer ones roll from its place.
+  // dropped once it has faded out; longer ones roll up from under it as it starts to fade in,
+  // at the roll's speed, each made as it comes onto the screen and dropped once it has passed
+  // the top, and fade with it too.
   struct Fader {
     Piece heading;
     vellum::core::Ref<kite::KtSprite> member;
     std::vector<Piece> lines;
     std::vector<vellum::core::Ref<kite::KtSprite>> lineMembers;
+    // The rolling lines at their places as the fade starts, the next to be made, those made.
+    std::vector<Piece> rolls;
+    size_t nextRoll = 0;
+    std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> rollMembers;
+    // As the last fade left it, for a rolling line made after.
+    bool visible = false;
+    double alpha = 1;
+    // Faded out for good: nothing of it is made again.
+    bool done = false;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
+  // Moves the i-th fading credit's rolling lines to where `since` seconds of its fade carry
+  // them, making those come onto the screen and dropping those passed.
+  void rollFader(size_t i, double since);
+  // Adds sprites of the i-th fading credit to the fade group after its others, before the
+  // next credit's, as the later credit is drawn over the earlier.
+  void addFaded(size_t i, const std::vector<vellum::core::Ref<kite::KtSprite>>& made);
   // Shows or hides the i-th fading credit's member and lines at the alpha.
   void fade(size_t i, bool visible, double alpha);
   // Drops what the i-th fading credit made when it faded in.

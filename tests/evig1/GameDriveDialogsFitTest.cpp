@@ -20,14 +20,12 @@
 #include "GoldenImage.h"
 #include "TempFolder.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/WindowSizes.h"
 
 namespace {
 
-struct Window {
-  int w, h;
-  std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
-};
-const Window WINDOWS[] = {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
+using Window = com::corvanta::vexil::testing::WindowSize;
+constexpr const auto& WINDOWS = com::corvanta::vexil::testing::WINDOW_SIZES;
 
 // A dialog reached by the steps from the one before: `layer` is the class judged centred and
 // scaled (none for a page laid across the window by fractions of its width); `shot` names its
@@ -197,13 +195,13 @@ TEST_F(GameDriveDialogsFitTest, EachDialogStandsCentredAndScaledAsAt800x600) {
       auto found = seen->layers.find(dialog.layer);
       ASSERT_NE(found, seen->layers.end());
       const auto& [box, off] = found->second;
-      const double k = window.h / 600.0;
+      const double k = window.height / 600.0;
       EXPECT_NEAR(box.w, box800.w * k, ROUNDING) << what(box) << " against " << what(box800);
       EXPECT_NEAR(box.h, box800.h * k, ROUNDING) << what(box) << " against " << what(box800);
       EXPECT_NEAR(off.x, off800.x * k, ROUNDING) << "off centre across: " << what(box);
       EXPECT_NEAR(off.y, off800.y * k, ROUNDING) << "off centre down: " << what(box);
       EXPECT_GE(box.x, 0);
-      EXPECT_LE(box.x + box.w, window.w);
+      EXPECT_LE(box.x + box.w, window.width);
     }
   }
 }
@@ -227,7 +225,7 @@ TEST_F(GameDriveDialogsFitTest, TheScenesTabsScaleAndTheirTemplateStaysHidden) {
     EXPECT_FALSE(seen->texts.count("btn_txt")) << what(seen->texts.at("btn_txt"));
     for (const char* tab : {"act1/label", "act2/label", "act3/label"}) {
       ASSERT_TRUE(design->texts.count(tab) && seen->texts.count(tab)) << tab;
-      EXPECT_GE(seen->texts.at(tab).h, std::floor(design->texts.at(tab).h * WINDOWS[s].h / 600.0) - 2)
+      EXPECT_GE(seen->texts.at(tab).h, std::floor(design->texts.at(tab).h * WINDOWS[s].height / 600.0) - 2)
           << tab;
     }
   }
@@ -266,7 +264,7 @@ TEST_F(GameDriveDialogsFitTest, TheWaveCounterStandsCentredUnderNext) {
 
 TEST_F(GameDriveDialogsFitTest, AtTheDefaultWindowEachLooksAsItsReferencePicture) {
   const Drive& d = (*drives)[2];
-  ASSERT_EQ(WINDOWS[2].w, 1280);
+  ASSERT_EQ(WINDOWS[2].width, 1280);
   for (const Dialog& dialog : DIALOGS) {
     if (!dialog.shot) continue;
     auto found = d.shots.find(dialog.shot);

@@ -21,14 +21,12 @@
 #include "GameDriveRun.h"
 #include "TempFolder.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/WindowSizes.h"
 
 namespace {
 
-struct WindowSize {
-  int w, h;
-  std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
-};
-const WindowSize SIZES[] = {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
+using WindowSize = com::corvanta::vexil::testing::WindowSize;
+constexpr const auto& SIZES = com::corvanta::vexil::testing::WINDOW_SIZES;
 
 // A stop of the road: the steps from the stop before, after which every screen and dialog on
 // show is judged.
@@ -224,17 +222,17 @@ const char* const LAID_ACROSS[] = {"State_Title"};
 // which whole squares make a little smaller than the design's share of the window).
 std::pair<double, double> offDesign(const Layer& here, const Layer& design,
                                     const WindowSize& size) {
-  const double k = size.h / 600.0;
+  const double k = size.height / 600.0;
   const bool across = std::any_of(std::begin(LAID_ACROSS), std::end(LAID_ACROSS),
                                   [&](const char* n) { return here.name == n; });
-  const double kx = across ? size.w / 800.0 : k;
+  const double kx = across ? size.width / 800.0 : k;
   const Box &c = *here.content, &d = *design.content;
   const double cx = c.x + c.w / 2, cy = c.y + c.h / 2;
   const double dcx = d.x + d.w / 2, dcy = d.y + d.h / 2;
   if (here.on && design.on)
     return {cx - here.on->first - (dcx - design.on->first) * k,
             cy - here.on->second - (dcy - design.on->second) * k};
-  return {cx - (size.w / 2.0 + (dcx - 400) * kx), cy - (size.h / 2.0 + (dcy - 300) * k)};
+  return {cx - (size.width / 2.0 + (dcx - 400) * kx), cy - (size.height / 2.0 + (dcy - 300) * k)};
 }
 
 // More than this is off centre: the rounding of a scaled layout's lengths is less.
@@ -276,7 +274,7 @@ const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& 
 std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design,
                                           const WindowSize& size) {
   std::vector<std::string> out;
-  const double k = size.h / 600.0;
+  const double k = size.height / 600.0;
   for (const auto& [id, box] : here.pictures) {
     const auto at = design.pictures.find(id);
     if (at == design.pictures.end() || at->second.h < 4) continue;
@@ -497,7 +495,7 @@ TEST(ScreenFit, TheHeroButtonsTextsAndTheShopRowsTooltipScaleWithTheWindow) {
     SCOPED_TRACE(size.name());
     ASSERT_TRUE(WIFEXITED(r.run.status));
     ASSERT_EQ(WEXITSTATUS(r.run.status), 0) << r.run.out << r.run.err;
-    const double k = size.h / 600.0;
+    const double k = size.height / 600.0;
 
     // 12 rows of letters at 600 rows, scaled; two rows of rounding.
     const int level = textHeight(r.run.out, "State_Battle", "char_0/label", "LV");

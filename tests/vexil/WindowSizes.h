@@ -11,6 +11,8 @@ namespace com::corvanta::vexil::testing {
 // checked at each.
 struct WindowSize {
   int32_t width, height;
+  // "WxH", as the game's -window option takes it.
+  std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 inline constexpr WindowSize WINDOW_SIZES[] = {
     {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
@@ -29,7 +31,7 @@ class AtWindowSize : public Fixture, public ::testing::WithParamInterface<Window
 
 // "WxH", the name of a test of one size.
 inline std::string windowSizeName(const ::testing::TestParamInfo<WindowSize>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+  return info.param.name();
 }
 
 }  // namespace com::corvanta::vexil::testing

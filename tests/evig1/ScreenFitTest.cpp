@@ -247,11 +247,10 @@ struct KnownUnscaled {
 };
 const KnownUnscaled KNOWN_UNSCALED[] = {
     // Pictures inside screens that follow the window: the party gems and the journal road at
-    // other heights, the preview by whole steps past a tenth, the battle's hero heads small.
+    // other heights, the preview by whole steps past a tenth.
     {"State_Party", "gems/"},
     {"Popup_MapPreview", "Popup_MapPreview/"},
     {"Popup_Journal", "journal:road"},
-    {"State_Battle", "char_"},
 };
 
 const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& id) {

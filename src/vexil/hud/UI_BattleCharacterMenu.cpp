@@ -397,7 +397,8 @@ void UI_BattleCharacterMenu::alignEV1Buttons() {
     }
     if (first == -1) first = std::trunc(tab->y + tab->get_height());
     const double w = button->get_width();
-    button->resize(std::trunc(w + 1), std::max(60.0, w * 1.75));
+    // 60 rows of the 600-row design at the least, as the rest of the menu scales.
+    button->resize(std::trunc(w + 1), std::max(std::trunc(UU::pt600(60)), w * 1.75));
     button->set_y(std::trunc(button->get_height() * 0.67) + first);
     button->set_x(tab->x);
     last = std::trunc(button->y + 2);

@@ -247,9 +247,8 @@ struct KnownUnscaled {
 };
 const KnownUnscaled KNOWN_UNSCALED[] = {
     // Pictures inside screens that follow the window: the party gems and the journal road at
-    // other heights, the preview by whole steps past a tenth.
+    // other heights.
     {"State_Party", "gems/"},
-    {"Popup_MapPreview", "Popup_MapPreview/"},
     {"Popup_Journal", "journal:road"},
 };
 
@@ -259,9 +258,23 @@ const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& 
   return nullptr;
 }
 
+// Whether a height is a whole step of pixel art: the pixel style draws its art at a whole
+// factor when that is the larger (SquareScale::wholeFactor), so such a picture is a whole
+// number of its art's pixels (the design's height over a whole factor of it), never smaller
+// than the scaled design and less than one step of art above it.
+bool atWholeStep(double h, double designH, double expected, double tolerance) {
+  for (int factor = 1; factor <= 4; ++factor) {
+    const double art = designH / factor;
+    if (std::fmod(designH, factor) != 0 || std::fmod(h, art) != 0) continue;
+    if (h >= expected - tolerance && h < expected + art) return true;
+  }
+  return false;
+}
+
 // The pictures (and panels, buttons) of a layer whose height does not follow the window's as the
 // design's does: one drawn at 1:1 in a larger window, say. More than 2 pixels or a tenth off is
-// a fault (a layout's rounding and a pixel style's whole steps are less); hairlines are left out.
+// a fault (a layout's rounding is less) unless the picture stands at a whole step of its art;
+// hairlines are left out.
 std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design,
                                           const WindowSize& size) {
   std::vector<std::string> out;
@@ -270,7 +283,9 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
     const auto at = design.pictures.find(id);
     if (at == design.pictures.end() || at->second.h < 4) continue;
     const double expected = at->second.h * k;
-    if (std::abs(box.h - expected) <= std::max(2.0, expected / 10)) continue;
+    const double tolerance = std::max(2.0, expected / 10);
+    if (std::abs(box.h - expected) <= tolerance) continue;
+    if (atWholeStep(box.h, at->second.h, expected, tolerance)) continue;
     if (knownUnscaled(here.name, id)) continue;
     out.push_back(here.name + " picture " + id + " " + std::to_string(std::lround(box.w)) + "x" +
                     std::to_string(std::lround(box.h)) + ", not its design's " +

@@ -246,10 +246,8 @@ struct KnownUnscaled {
   const char* idStart;
 };
 const KnownUnscaled KNOWN_UNSCALED[] = {
-    // Pictures inside screens that follow the window: the party gems and the journal road at
-    // other heights.
+    // Pictures inside screens that follow the window: the party gems at other heights.
     {"State_Party", "gems/"},
-    {"Popup_Journal", "journal:road"},
 };
 
 const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& id) {

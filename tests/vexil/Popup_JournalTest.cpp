@@ -70,6 +70,9 @@ const char* const JOURNAL = R"(<journal>
   <entry category="journal" page="links">
     <page><text link="journal:deeds">Åsa écrit @the deeds@ and @more@</text></page>
   </entry>
+  <entry category="journal" page="long">
+    <page><text link="journal:deeds">Read @the deeds@ kept by the fire, night after night, by every keeper who held the post before the road north was closed to the carts and to the traders who came with them.</text></page>
+  </entry>
   <entry category="journal" page="plus">
     <lookup>
       <text name="first">first pass</text>
@@ -353,6 +356,26 @@ TEST_F(Popup_JournalTest, LinkSpansGetOneButtonPerTargetOverTheirLettersAndArePo
   p->openPage("journal:links");
   EXPECT_EQ(p->group_link_btns->get_members()->size(), buttons);
   EXPECT_EQ(p->group_text->get_members()->size(), textsMade);
+}
+
+// A link inside a text of many lines takes a click on its own line only: a click on the
+// words below it reads on.
+TEST_F(Popup_JournalTest, ALinkOnOneLineOfALongTextIsThatLineHigh) {
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  p->openPage("journal:long");
+  auto shown = links(p);
+  ASSERT_EQ(shown.size(), 1u);
+  auto text = textOf(p, "Read the deeds kept by the fire, night after night, by every keeper who "
+                        "held the post before the road north was closed to the carts and to the "
+                        "traders who came with them.");
+  ASSERT_TRUE(text && text->textField) << ::testing::PrintToString(texts(p));
+  auto letter = text->textField->getCharBoundaries(5);
+  ASSERT_TRUE(letter);
+  ASSERT_GT(text->textField->get_textHeight(), 2 * letter->height) << "the text takes lines";
+  EXPECT_LE(shown[0]->get_height(), letter->height + 1);
+  clickAt(shown[0]->x + 2, shown[0]->y + letter->height * 2);
+  EXPECT_EQ(p->curr_page, "long") << "a click on the line below";
 }
 
 TEST_F(Popup_JournalTest, AMouseClickOnALinkOpensItsPage) {

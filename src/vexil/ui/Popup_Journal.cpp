@@ -501,7 +501,8 @@ Popup_Journal::Text Popup_Journal::addTextElement(const Xml& node, Ref<FontDef> 
       continue;
     }
     const double bw = std::trunc(std::fabs(b2->x + b2->width - b1->x));
-    const double bh = std::trunc(field->get_textHeight());
+    // Its line's height: the lines above and below it are not the link's.
+    const double bh = std::trunc(std::max(b1->height, b2->height));
     linkButton(b1->x + X, b1->y + Y, bw, bh);
   }
   // Without a link style the links keep the text's colour; the markers still go.

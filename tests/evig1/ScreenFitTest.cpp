@@ -245,10 +245,7 @@ struct KnownUnscaled {
   const char* layer;
   const char* idStart;
 };
-const KnownUnscaled KNOWN_UNSCALED[] = {
-    // Pictures inside screens that follow the window: the party gems at other heights.
-    {"State_Party", "gems/"},
-};
+const std::vector<KnownUnscaled> KNOWN_UNSCALED = {};
 
 const KnownUnscaled* knownUnscaled(const std::string& layer, const std::string& id) {
   for (const KnownUnscaled& k : KNOWN_UNSCALED)

@@ -151,8 +151,11 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
     txt_name->set_y(btn->y);
     _nameSize = txt_name->get_size();
     fitName();
+    // A text's gutters are the same pixels at every size; the lines stand apart by them in
+    // the layout's unit, as on the 600-row card, so the bar under them keeps its share.
+    const double gutters = 2 * vellum::text::TextLayout::GUTTER * (UU::pt600(1) - 1);
     txt_lvl->set_x(txt_name->x);
-    txt_lvl->set_y(txt_name->y + txt_name->get_height());
+    txt_lvl->set_y(txt_name->y + txt_name->get_height() + gutters);
 
     const double pad = itemH > txt_levelup->get_height() ? UU::pt600(4) : UU::pt600(8);
     const double gap = hub.isWideScreen() ? UU::pt600(10) : UU::pt600(2);
@@ -172,7 +175,7 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
     txt_item1->set_visible(false);
 
     const double m = UU::pt1200(2);
-    const double barY = txt_lvl->y + txt_lvl->get_height() + m;
+    const double barY = txt_lvl->y + txt_lvl->get_height() + gutters + m;
     // A third of the card, but no lower than the card's border: on a small card the bar and
     // the level-up line on it stay inside.
     const double barH = std::min(btn->get_height() * 0.3333,

@@ -118,6 +118,13 @@ class Popup_JournalTest : public testing::ScreenFixture {
     step();
     return cast<Popup_Journal>(screen->subState);
   }
+  // The journal opened on a page, with the link buttons that page shows.
+  std::pair<Ref<Popup_Journal>, std::vector<Ref<KtUIButton>>> openOn(const std::string& page) {
+    auto p = openJournal();
+    if (!p) return {};
+    p->openPage(page);
+    return {p, links(p)};
+  }
   static bool shown(const Ref<Popup_Journal>& p, const std::string& name) {
     auto w = p->_ui->getAsset(name);
     return w && w->visible;
@@ -361,10 +368,7 @@ TEST_F(Popup_JournalTest, LinkSpansGetOneButtonPerTargetOverTheirLettersAndArePo
 // A link inside a text of many lines takes a click on its own line only: a click on the
 // words below it reads on.
 TEST_F(Popup_JournalTest, ALinkOnOneLineOfALongTextIsThatLineHigh) {
-  auto p = openJournal();
-  ASSERT_TRUE(p);
-  p->openPage("journal:long");
-  auto shown = links(p);
+  const auto [p, shown] = openOn("journal:long");
   ASSERT_EQ(shown.size(), 1u);
   auto text = textOf(p, "Read the deeds kept by the fire, night after night, by every keeper who "
                         "held the post before the road north was closed to the carts and to the "
@@ -379,10 +383,7 @@ TEST_F(Popup_JournalTest, ALinkOnOneLineOfALongTextIsThatLineHigh) {
 }
 
 TEST_F(Popup_JournalTest, AMouseClickOnALinkOpensItsPage) {
-  auto p = openJournal();
-  ASSERT_TRUE(p);
-  p->openPage("journal:links");
-  auto shown = links(p);
+  const auto [p, shown] = openOn("journal:links");
   ASSERT_EQ(shown.size(), 1u);
   clickAt(shown[0]->x + shown[0]->get_width() / 2, shown[0]->y + shown[0]->get_height() / 2);
   EXPECT_EQ(p->curr_page, "deeds");

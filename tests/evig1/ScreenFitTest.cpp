@@ -1,8 +1,8 @@
 // Every screen of the road, and every dialog and page a player opens off it, at the window sizes
 // players meet, as the game driver's --fit and --texts steps report it: no widget and no text
 // leaves the window, no text its box, each screen's and dialog's widgets stand where the
-// 800x600 design puts them scaled by the window's height and centred across, and its pictures
-// are drawn at the design's size scaled by the height.
+// 800x600 design puts them scaled by the window's height and centred across, its pictures
+// are drawn at the design's size scaled by the height, and its texts take the design's lines.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -149,6 +149,8 @@ struct Layer {
   std::optional<std::pair<double, double>> on;
   // Its pictures and other widgets but texts, by widget id, as they are drawn.
   std::map<std::string, Box> pictures;
+  // Its texts' heights and words, by widget id.
+  std::map<std::string, std::pair<double, std::string>> texts;
 };
 
 struct Report {
@@ -172,7 +174,7 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (std::regex_match(l, m, fit)) {
       if (!inFit) reports.emplace_back();
       inFit = true;
-      Layer layer{m[1], std::nullopt, std::nullopt, {}};
+      Layer layer{m[1], std::nullopt, std::nullopt, {}, {}};
       if (m[2].matched)
         layer.content = Box{std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
       if (m[6].matched) layer.on = std::pair{std::stod(m[6]), std::stod(m[7])};
@@ -193,6 +195,10 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (std::regex_match(l, m, text) && m[3] == "no")
       reports.back().faults.push_back("text " + where + " " + std::string(m[1]) + " " +
                                       std::string(m[2]) + " does not fit");
+    static const std::regex words(R"re(^text (\S+) \S+ \d+x(\d+) fits=\S+ covered=\S+ "(.*)"$)re");
+    if (std::regex_match(l, m, words))
+      for (Layer& layer : reports.back().layers)
+        if (layer.name == where) layer.texts[m[1]] = {std::stod(m[2]), m[3]};
   }
   return reports;
 }
@@ -293,6 +299,24 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
 
 std::string number(double v) { return std::to_string(std::lround(v)); }
 
+// The texts of a layer that take more lines than the same words at 800x600: a box grown past
+// the height's scale by more than two fifths and 2 pixels (a font's rounding is less than a
+// line), as a label wraps in a width left in pixels beside letters in the layout's unit.
+std::vector<std::string> wrappedTexts(const Layer& here, const Layer& design,
+                                      const WindowSize& size) {
+  std::vector<std::string> out;
+  const double k = size.height / 600.0;
+  for (const auto& [id, text] : here.texts) {
+    const auto at = design.texts.find(id);
+    if (at == design.texts.end() || at->second.second != text.second || at->second.first <= 0)
+      continue;
+    if (text.first > at->second.first * k * 1.4 + 2)
+      out.push_back(here.name + " text " + id + " \"" + text.second + "\" " + number(text.first) +
+                    " high, more lines than its design's " + number(at->second.first));
+  }
+  return out;
+}
+
 // Drives the road at every size, a process each, and judges every stop against the 800x600 run:
 // the faults not on the known list, and the known ones that fit now printed.
 template <size_t N>
@@ -331,6 +355,7 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
           }
           for (auto& f : unscaledPictures(layer, at800.layers[i], size))
             faults.push_back(std::move(f));
+          for (auto& f : wrappedTexts(layer, at800.layers[i], size)) faults.push_back(std::move(f));
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           if (std::abs(dx) > OFF_CENTRE || std::abs(dy) > OFF_CENTRE)

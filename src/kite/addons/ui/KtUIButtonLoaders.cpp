@@ -490,7 +490,8 @@ Ref<KtSprite> KtUI::_loadButton(const XmlElement& element, bool withParams, bool
 Ref<KtUICheckBox> KtUI::_loadCheckBox(const XmlElement& element) {
   const bool checked = U::xml_bool(element, "checked", false);
   const std::string label = controlLabel(*this, element);
-  const int32_t labelWidth = wholeWidth(*this, element, "label_width", 100);
+  // The stock label width in the layout's unit, as the stock label's letters are.
+  const int32_t labelWidth = wholeWidth(*this, element, "label_width", std::floor(100 * _pointX));
   const Params params = getParams(element);
   KtUICheckBox::Graphic box = controlGraphic(*this, element, "box_src", "box");
   KtUICheckBox::Graphic mark = controlGraphic(*this, element, "check_src", "check");

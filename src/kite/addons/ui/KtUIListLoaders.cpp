@@ -3,6 +3,7 @@
 #include "kite/addons/ui/KtUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/KtObject.h"
 #include "kite/addons/ui/BorderDef.h"
@@ -86,7 +87,8 @@ Ref<KtUIRadioGroup> KtUI::_loadRadioGroup(const XmlElement& element) {
   const int32_t radioHeight = wholeHeight(*this, element, "radio_height", 11);
   const int32_t scrollHeight = wholeHeight(*this, element, "height", 0);
   const int32_t scrollWidth = wholeWidth(*this, element, "width", 0);
-  const int32_t labelWidth = wholeWidth(*this, element, "label_width", 100);
+  // The stock label width in the layout's unit, as the stock label's letters are.
+  const int32_t labelWidth = wholeWidth(*this, element, "label_width", std::floor(100 * _pointX));
   const std::vector<XmlElement> radios = element.elements("radio");
   for (const XmlElement& radio : radios) {
     ids.emplace_back(U::xml_name(radio));

@@ -272,6 +272,8 @@ bool atWholeStep(double h, double designH, double expected, double tolerance) {
   return false;
 }
 
+std::string number(double v) { return std::to_string(std::lround(v)); }
+
 // The pictures (and panels, buttons) of a layer whose height does not follow the window's as the
 // design's does: one drawn at 1:1 in a larger window, say. More than 2 pixels or a tenth off is
 // a fault (a layout's rounding is less) unless the picture stands at a whole step of its art;
@@ -288,16 +290,12 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
     if (std::abs(box.h - expected) <= tolerance) continue;
     if (atWholeStep(box.h, at->second.h, expected, tolerance)) continue;
     if (knownUnscaled(here.name, id)) continue;
-    out.push_back(here.name + " picture " + id + " " + std::to_string(std::lround(box.w)) + "x" +
-                    std::to_string(std::lround(box.h)) + ", not its design's " +
-                    std::to_string(std::lround(at->second.w)) + "x" +
-                    std::to_string(std::lround(at->second.h)) + " scaled (" +
-                    std::to_string(std::lround(expected)) + " high)");
+    out.push_back(here.name + " picture " + id + " " + number(box.w) + "x" + number(box.h) +
+                  ", not its design's " + number(at->second.w) + "x" + number(at->second.h) +
+                  " scaled (" + number(expected) + " high)");
   }
   return out;
 }
-
-std::string number(double v) { return std::to_string(std::lround(v)); }
 
 // The texts of a layer that take more lines than the same words at 800x600: a box grown past
 // the height's scale by more than two fifths and 2 pixels (a font's rounding is less than a

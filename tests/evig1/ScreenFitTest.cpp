@@ -666,9 +666,9 @@ namespace {
 
 // The screens and dialogs farther off the road, each reached as a player reaches it: the
 // title's goodies, the save menu's credits, the mods menu's export choices (check boxes) and
-// its list of the player's mods; in
-// a game of three times the gold, the town shop's quick equip, a hired recruit's redesign and
-// the party's question when its skills changed; and the error screen a broken mod brings.
+// its list of the player's mods; in a game of three times the gold, the town shop's quick
+// equip, a hired recruit's redesign, the party's question when its skills changed and a bonus
+// mission's preview; and the error screen a broken mod brings.
 const Stop TITLE_AND_SAVES[] = {
     {"goodies",
      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
@@ -715,6 +715,10 @@ const Stop PARTY_AND_TOWN[] = {
     {"keep these skills",
      "--click btn_cancel_redesign --frames 30 --click skills/#9 --frames 10 --click continue "
      "--frames 30"},
+    // The bonus missions' first challenge, previewed beside their list.
+    {"bonus mission preview",
+     "--click btn_affirm --until State_Overworld --frames 60 --click bonus_btn --frames 30 "
+     "--click btn_select --frames 30"},
 };
 
 const Stop BROKEN_MOD[] = {

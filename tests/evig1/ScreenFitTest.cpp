@@ -458,7 +458,7 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
 }
 
 TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS), "");
+  EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS, RoadStart{nullptr, "", false, true}), "");
 }
 
 // Whether the picture shows letters in the box: two colours there of which the rarer takes a

@@ -665,11 +665,13 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
 namespace {
 
 // The screens and dialogs farther off the road, each reached as a player reaches it: the
-// title's goodies, the save menu's credits, the mods menu's export choices (check boxes) and
+// start-up screen, the title's goodies, the save menu's credits, the mods menu's export choices (check boxes) and
 // its list of the player's mods; in a game of three times the gold, the town shop's quick
 // equip, a hired recruit's redesign, the party's question when its skills changed and a bonus
 // mission's preview; and the error screen a broken mod brings.
 const Stop TITLE_AND_SAVES[] = {
+    // The start-up screen's count of its tasks, two of fourteen done.
+    {"start-up", "--frames 4"},
     {"goodies",
      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
      "--click btn_secret --frames 30"},

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -213,13 +213,13 @@ struct RoadRun {
   std::map<std::string, vellum::core::Ref<vellum::display::BitmapData>> shots;
 };
 
-// What a road needs in its user folders before the game starts (a mod, say), and the game's
-// arguments beside its window.
-// With `shots`, each stop's picture at 1280x720 is kept and compared with its reference,
-// "tests/data/dialog_<stop>_1280x720.png" (the stop's name, blanks as underscores).
+// How a road starts and what it judges beside the fit: what its user folders need before the
+// game starts (a mod, say) and the game's arguments beside its window.
 struct RoadStart {
   void (*prepare)(const std::filesystem::path& home) = nullptr;
   std::string gameArgs;
+  // Whether each stop's picture at 1280x720 is kept and compared with its reference,
+  // "tests/data/dialog_<stop>_1280x720.png" (the stop's name, blanks as underscores).
   bool shots = false;
   // Whether the texts' letters are judged against the design's as the pictures are.
   bool texts = false;
@@ -248,10 +248,11 @@ RoadRun driveRoad(const Stop (&road)[N], const WindowSize& size,
     home.emplace("evig-fit-home");
     start.prepare(home->path());
   }
-  RoadRun r{gameDriveRun::drive(steps + " -- -nosplash -window " + size.name() + " " +
-                                    start.gameArgs,
-                                home ? home->path() : std::filesystem::path()),
-            {}, {}};
+  RoadRun r{
+      gameDriveRun::drive(steps + " -- -nosplash -window " + size.name() + " " + start.gameArgs,
+                          home ? home->path() : std::filesystem::path()),
+      {},
+      {}};
   r.reports = reportsOf(r.run.out);
   for (const Stop& stop : road)
     if (shots && std::filesystem::exists(dir / shotName(stop.name)))
@@ -423,7 +424,8 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
           for (auto& f : unscaledPictures(layer, at800.layers[i], size))
             faults.push_back(std::move(f));
           if (start.texts)
-            for (auto& f : unscaledTexts(layer.name, here, at800, size)) faults.push_back(std::move(f));
+            for (auto& f : unscaledTexts(layer.name, here, at800, size))
+              faults.push_back(std::move(f));
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           // Across, a rolling screen's content joins centred lines and a button placed by a
@@ -665,10 +667,10 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
 namespace {
 
 // The screens and dialogs farther off the road, each reached as a player reaches it: the
-// start-up screen, the title's goodies, the save menu's credits, the mods menu's export choices (check boxes) and
-// its list of the player's mods; in a game of three times the gold, the town shop's quick
-// equip, a hired recruit's redesign, the party's question when its skills changed and a bonus
-// mission's preview; and the error screen a broken mod brings.
+// start-up screen, the title's goodies, the save menu's credits, the mods menu's export choices
+// (check boxes) and its list of the player's mods; in a game of three times the gold, the town
+// shop's quick equip, a hired recruit's redesign, the party's question when its skills changed
+// and a bonus mission's preview; and the error screen a broken mod brings.
 const Stop TITLE_AND_SAVES[] = {
     // The start-up screen's count of its tasks, two of fourteen done.
     {"start-up", "--frames 4"},
@@ -703,8 +705,8 @@ const Stop PARTY_AND_TOWN[] = {
      "--frames 60 --click continue --until State_YouGot --frames 30 --click btn_continue --until "
      "State_Overworld --frames 60 --pearl 2 --click btn_town --frames 30 --click btn_begin "
      "--until State_Town --frames 30 --dismiss Popup_Tutorial btn_next --frames 10 --click "
-     "btn_item_0 --frames 40 --click shop/shop_tab2 --frames 20 --click shop/merch1/backing --frames 10 --click shop/merch1/btn_buy "
-     "--frames 40"},
+     "btn_item_0 --frames 40 --click shop/shop_tab2 --frames 20 --click shop/merch1/backing "
+     "--frames 10 --click shop/merch1/btn_buy --frames 40"},
     {"redesign",
      "--click btn_close --frames 30 --click btn_close_shop --frames 30 --click btn_recruit "
      "--frames 40 --click recruit/recruit_hire_btn --frames 30 --click btn_affirm --until "
@@ -739,7 +741,7 @@ void writeBrokenMod(const std::filesystem::path& home) {
 // The same as KNOWN_OFF_ROAD_MISFITS for these stops.
 const std::vector<KnownMisfit> KNOWN_FAR_MISFITS = {};
 
-TEST(ScreenFit, TheTitlesAndTheSaveMenusFartherDialogsFitTheWindowAtEverySize) {
+TEST(ScreenFit, TheStartTheTitlesAndTheSaveMenusFartherDialogsFitTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(TITLE_AND_SAVES, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
 }
 
@@ -748,7 +750,8 @@ TEST(ScreenFit, TheTownsAndThePartysFartherDialogsFitTheWindowAtEverySize) {
 }
 
 TEST(ScreenFit, TheErrorScreenABrokenModBringsFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(BROKEN_MOD, KNOWN_FAR_MISFITS, RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),
+  EXPECT_EQ(misfitsOf(BROKEN_MOD, KNOWN_FAR_MISFITS,
+                      RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),
             "");
 }
 

@@ -749,6 +749,31 @@ TEST(ScreenFit, TheTownsAndThePartysFartherDialogsFitTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(PARTY_AND_TOWN, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
 }
 
+// A dialog draws its dimming alone for its first frames, until it is ready: the report then
+// shows none of its widgets (they stood at the window's top left, not yet placed), and once it
+// is ready every one where it is drawn.
+TEST(ScreenFit, ADialogGettingReadyIsReportedAsItIsDrawn) {
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+      "--click btn_saves --until State_SaveMenu --frames 30 --click btn_mods --frames 1 --fit "
+      "--texts --frames 30 --fit --texts -- -nosplash -window 800x600");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::vector<Report> reports = reportsOf(run.out);
+  ASSERT_EQ(reports.size(), 2u) << run.out;
+  for (size_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n == 0 ? "getting ready" : "ready");
+    ASSERT_EQ(reports[n].layers.size(), 2u) << run.out;
+    const Layer& dialog = reports[n].layers[1];
+    ASSERT_EQ(dialog.name, "Popup_Radios");
+    EXPECT_EQ(dialog.pictures.count("btn_affirm"), n) << run.out;
+    if (n == 0) continue;
+    ASSERT_TRUE(dialog.content);
+    EXPECT_EQ(dialog.content->x, 200);
+    EXPECT_EQ(dialog.pictures.at("btn_affirm").x, 260);
+  }
+}
+
 TEST(ScreenFit, TheErrorScreenABrokenModBringsFitsTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(BROKEN_MOD, KNOWN_FAR_MISFITS,
                       RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),

@@ -670,7 +670,7 @@ namespace {
 // start-up screen, the title's goodies, the save menu's credits, the mods menu's export choices
 // (check boxes) and its list of the player's mods; in a game of three times the gold, the town
 // shop's quick equip, a hired recruit's redesign, the party's question when its skills changed
-// and a bonus mission's preview; and the error screen a broken mod brings.
+// and a bonus mission's preview; the battle's end; and the error screen a broken mod brings.
 const Stop TITLE_AND_SAVES[] = {
     // The start-up screen's count of its tasks, two of fourteen done.
     {"start-up", "--frames 4"},
@@ -725,6 +725,21 @@ const Stop PARTY_AND_TOWN[] = {
      "--click btn_select --frames 30"},
 };
 
+// The first battle left to run its course with no hero summoned, its tutorials read as they
+// come: the keeper alone holds, and the battle's end tells how it went.
+const Stop BATTLE_END[] = {
+    {"passed",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+     "--click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default "
+     "--until State_YouGot --frames 60 --click btn_continue --until State_Overworld --frames 60 "
+     "--click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300 "
+     "--dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next --frames "
+     "60 --time-scale 20 --frames 200 --dismiss Popup_Tutorial btn_next --frames 200 --dismiss "
+     "Popup_Tutorial btn_next --frames 200 --dismiss Popup_Tutorial btn_next --frames 200 "
+     "--dismiss Popup_Tutorial btn_next --frames 200 --dismiss Popup_Tutorial btn_next --frames "
+     "200 --dismiss Popup_Tutorial btn_next --time-scale 1 --frames 30"},
+};
+
 const Stop BROKEN_MOD[] = {
     {"error screen",
      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 30"},
@@ -739,10 +754,19 @@ void writeBrokenMod(const std::filesystem::path& home) {
 }
 
 // The same as KNOWN_OFF_ROAD_MISFITS for these stops.
-const std::vector<KnownMisfit> KNOWN_FAR_MISFITS = {};
+const std::vector<KnownMisfit> KNOWN_FAR_MISFITS = {
+    // The battle's end stands on the battlefield's middle down, which whole squares put 6 px
+    // higher than the design's share of a 768-row window; the report gives no point it stands
+    // on, as it does for a tutorial.
+    {"passed", "1024x768 1366x768"},
+};
 
 TEST(ScreenFit, TheStartTheTitlesAndTheSaveMenusFartherDialogsFitTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(TITLE_AND_SAVES, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+}
+
+TEST(ScreenFit, TheBattlesEndFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(BATTLE_END, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
 }
 
 TEST(ScreenFit, TheTownsAndThePartysFartherDialogsFitTheWindowAtEverySize) {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <map>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "GameDriveRun.h"
+#include "GoldenImage.h"
 #include "TempFolder.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/WindowSizes.h"
@@ -149,7 +152,7 @@ struct Layer {
   std::optional<std::pair<double, double>> on;
   // Its pictures and other widgets but texts, by widget id, as they are drawn.
   std::map<std::string, Box> pictures;
-  // Its texts' heights and words, by widget id.
+  // Its texts' heights and words, by widget id (the first of an id).
   std::map<std::string, std::pair<double, std::string>> texts;
 };
 
@@ -192,13 +195,14 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (reports.empty()) continue;
     if (l.rfind("out ", 0) == 0) reports.back().faults.push_back(l);
     if (l.rfind("texts ", 0) == 0) where = l.substr(6);
-    if (std::regex_match(l, m, text) && m[3] == "no")
+    if (!std::regex_match(l, m, text)) continue;
+    if (m[3] == "no")
       reports.back().faults.push_back("text " + where + " " + std::string(m[1]) + " " +
                                       std::string(m[2]) + " does not fit");
     static const std::regex words(R"re(^text (\S+) \S+ \d+x(\d+) fits=\S+ covered=\S+ "(.*)"$)re");
     if (std::regex_match(l, m, words))
       for (Layer& layer : reports.back().layers)
-        if (layer.name == where) layer.texts[m[1]] = {std::stod(m[2]), m[3]};
+        if (layer.name == where) layer.texts.emplace(m[1], std::pair{std::stod(m[2]), m[3]});
   }
   return reports;
 }
@@ -206,15 +210,76 @@ std::vector<Report> reportsOf(const std::string& out) {
 struct RoadRun {
   gameDriveRun::DriveRun run;
   std::vector<Report> reports;
+  // The stops' pictures by their reference names, when kept.
+  std::map<std::string, vellum::core::Ref<vellum::display::BitmapData>> shots;
 };
 
+// How a road starts and what it judges beside the fit: what its user folders need before the
+// game starts (a mod, say) and the game's arguments beside its window.
+struct RoadStart {
+  void (*prepare)(const std::filesystem::path& home) = nullptr;
+  std::string gameArgs;
+  // Whether each stop's picture at 1280x720 is kept and compared with its reference,
+  // "tests/data/dialog_<stop>_1280x720.png" (the stop's name, blanks as underscores).
+  bool shots = false;
+  // Whether the texts' letters are judged against the design's as the pictures are.
+  bool texts = false;
+};
+
+constexpr WindowSize SHOT_SIZE = {1280, 720};
+
+std::string shotName(const std::string& stop) {
+  std::string name = "dialog_" + stop + "_" + SHOT_SIZE.name() + ".png";
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
 template <size_t N>
-RoadRun driveRoad(const Stop (&road)[N], const WindowSize& size) {
+RoadRun driveRoad(const Stop (&road)[N], const WindowSize& size,
+                  const RoadStart& start = RoadStart()) {
+  const bool shots = start.shots && size.name() == SHOT_SIZE.name();
+  const testfiles::TempFolder dir("evig-fit-shots");
   std::string steps;
-  for (const Stop& stop : road) steps += std::string(" ") + stop.steps + " --fit --texts";
-  RoadRun r{gameDriveRun::drive(steps + " -- -nosplash -window " + size.name()), {}};
+  for (const Stop& stop : road) {
+    steps += std::string(" ") + stop.steps + " --fit --texts";
+    if (shots) steps += " --shot '" + (dir / shotName(stop.name)).string() + "'";
+  }
+  std::optional<testfiles::TempFolder> home;
+  if (start.prepare) {
+    home.emplace("evig-fit-home");
+    start.prepare(home->path());
+  }
+  RoadRun r{
+      gameDriveRun::drive(steps + " -- -nosplash -window " + size.name() + " " + start.gameArgs,
+                          home ? home->path() : std::filesystem::path()),
+      {},
+      {}};
   r.reports = reportsOf(r.run.out);
+  for (const Stop& stop : road)
+    if (shots && std::filesystem::exists(dir / shotName(stop.name)))
+      r.shots[shotName(stop.name)] =
+          vellum::display::BitmapData::fromFile((dir / shotName(stop.name)).string());
   return r;
+}
+
+// Screens that roll their lines up through the window (the credits): a line standing below
+// the window or above it is one still to come or gone by, not a misfit; across, it must fit,
+// and down the roll stands where the design's does, scaled.
+const char* const ROLLING[] = {"credits"};
+
+bool rolls(const std::string& stop) {
+  return std::any_of(std::begin(ROLLING), std::end(ROLLING),
+                     [&](const char* n) { return stop == n; });
+}
+
+// Whether the "out" or "text ... does not fit" line's box lies across the window: a rolling
+// screen's line that does is taken, only one leaving it at the left or right is a fault.
+bool acrossTheWindow(const std::string& fault, const WindowSize& size) {
+  static const std::regex box(R"re( (-?\d+),(-?\d+) (\d+)x(\d+)(?: |$))re");
+  std::smatch m;
+  if (!std::regex_search(fault, m, box)) return false;
+  const double x = std::stod(m[1]), w = std::stod(m[3]);
+  return x >= 0 && x + w <= size.width;
 }
 
 // Screens whose widgets are placed across the window by fractions of its width, out to its
@@ -315,13 +380,33 @@ std::vector<std::string> wrappedTexts(const Layer& here, const Layer& design,
   return out;
 }
 
+// The texts of a layer whose letters do not follow the window's height as the design's do: more
+// than 3 pixels or a sixth off (a font's line height steps with its whole sizes, so a little
+// more than a picture's rounding); a text blank at 800x600 is left out.
+std::vector<std::string> unscaledTexts(const Layer& here, const Layer& design,
+                                       const WindowSize& size) {
+  std::vector<std::string> out;
+  const double k = size.height / 600.0;
+  for (const auto& [id, text] : here.texts) {
+    const auto at = design.texts.find(id);
+    if (at == design.texts.end() || at->second.first < 4) continue;
+    const double expected = at->second.first * k;
+    if (std::abs(text.first - expected) <= std::max(3.0, expected / 6)) continue;
+    out.push_back(here.name + " text " + id + " " + number(text.first) + " high, not its design's " +
+                  number(at->second.first) + " scaled (" + number(expected) + ")");
+  }
+  return out;
+}
+
 // Drives the road at every size, a process each, and judges every stop against the 800x600 run:
 // the faults not on the known list, and the known ones that fit now printed.
 template <size_t N>
-std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& known) {
+std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& known,
+                      const RoadStart& start = RoadStart()) {
   std::vector<std::future<RoadRun>> runs;
   for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, [&road, size] { return driveRoad(road, size); }));
+    runs.push_back(std::async(std::launch::async,
+                              [&road, &start, size] { return driveRoad(road, size, start); }));
   std::vector<RoadRun> done;
   for (auto& r : runs) done.push_back(r.get());
   const RoadRun& design = done[0];
@@ -343,7 +428,8 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
                                                : "not reached");
       } else {
         const Report& here = r.reports[n];
-        faults = here.faults;
+        for (const std::string& f : here.faults)
+          if (!rolls(stop) || !acrossTheWindow(f, size)) faults.push_back(f);
         const Report& at800 = design.reports[n];
         for (size_t i = 0; s > 0 && i < here.layers.size(); ++i) {
           const Layer& layer = here.layers[i];
@@ -354,14 +440,26 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
           for (auto& f : unscaledPictures(layer, at800.layers[i], size))
             faults.push_back(std::move(f));
           for (auto& f : wrappedTexts(layer, at800.layers[i], size)) faults.push_back(std::move(f));
+          if (start.texts)
+            for (auto& f : unscaledTexts(layer, at800.layers[i], size))
+              faults.push_back(std::move(f));
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
-          if (std::abs(dx) > OFF_CENTRE || std::abs(dy) > OFF_CENTRE)
+          // Across, a rolling screen's content joins centred lines and a button placed by a
+          // fraction of the width: no one middle follows the design there.
+          if ((std::abs(dx) > OFF_CENTRE && !rolls(stop)) || std::abs(dy) > OFF_CENTRE)
             faults.push_back(layer.name + " off centre by " + number(dx) + "," + number(dy));
         }
       }
       if (n + 1 == N && n < r.reports.size() && !ended)
         faults.push_back("the road ended with an error: " + r.run.err);
+      if (start.shots && size.name() == SHOT_SIZE.name() && n < r.reports.size()) {
+        const auto shot = r.shots.find(shotName(stop));
+        if (shot == r.shots.end() || !shot->second)
+          faults.push_back("no picture " + shotName(stop));
+        else if (auto same = matchesGolden(*shot->second, "tests/data/" + shotName(stop)); !same)
+          faults.push_back(same.message());
+      }
       const bool isKnown = knownMisfit(known, stop, size.name());
       if (faults.empty() && isKnown) fitsNow += "  " + stop + " at " + size.name() + "\n";
       if (faults.empty() || isKnown) continue;
@@ -379,7 +477,7 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
 }
 
 TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS), "");
+  EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS, RoadStart{nullptr, "", false, true}), "");
 }
 
 // Whether the picture shows letters in the box: two colours there of which the rarer takes a
@@ -579,6 +677,148 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
     EXPECT_NEAR(tip->h, bare->h, 1);
     EXPECT_NE(run.out.find("Traduction b"), std::string::npos) << "the tooltip shows";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The screens and dialogs farther off the road, each reached as a player reaches it: the
+// start-up screen, the title's goodies, the save menu's credits, the mods menu's export choices
+// (check boxes) and its list of the player's mods; in a game of three times the gold, the town
+// shop's quick equip, a hired recruit's redesign, the party's question when its skills changed
+// and a bonus mission's preview; the battle's end; and the error screen a broken mod brings.
+const Stop TITLE_AND_SAVES[] = {
+    // The start-up screen's count of its tasks, two of fourteen done.
+    {"start-up", "--frames 4"},
+    {"goodies",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+     "--click btn_secret --frames 30"},
+    {"credits",
+     "--click btn_cancel --frames 30 --click btn_saves --until State_SaveMenu --frames 30 "
+     "--click btn_credits --until State_Credits --frames 500"},
+    {"export choices",
+     "--click btn_skip --until State_SaveMenu --frames 30 --click btn_mods --frames 30 --click "
+     "radios:export --frames 5 --click btn_affirm --frames 30 --click btn_affirm --frames 30"},
+    // The export made, its folder not opened: the new mod stands in the list.
+    {"my mods",
+     "--click btn_affirm --frames 60 --click btn_affirm --frames 30 --click btn_cancel --frames "
+     "30 --click btn_mods --frames 30 --click radios:browse --frames 5 --click btn_affirm "
+     "--frames 30"},
+};
+
+const Stop PARTY_AND_TOWN[] = {
+    // The first battle pays for a recruit, the second member of the berserkers; the shop's
+    // first axe is one the first berserker can wear.
+    {"quick equip",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+     "--click btn_saves --until State_SaveMenu --click slot_1/btn_new --frames 30 --click "
+     "btn_custom --frames 30 --click gold:plus --frames 2 --click gold:plus --frames 2 --click "
+     "gold:plus --frames 2 --click gold:plus --frames 2 --click gold:plus --frames 2 --click "
+     "gold:plus --frames 2 --click gold:plus --frames 2 --click gold:plus --frames 10 --click "
+     "btn_affirm --until State_YouGot --frames 60 --click btn_continue --until State_Overworld "
+     "--frames 60 --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames "
+     "300 --dismiss Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party "
+     "--frames 60 --click continue --until State_YouGot --frames 30 --click btn_continue --until "
+     "State_Overworld --frames 60 --pearl 2 --click btn_town --frames 30 --click btn_begin "
+     "--until State_Town --frames 30 --dismiss Popup_Tutorial btn_next --frames 10 --click "
+     "btn_item_0 --frames 40 --click shop/shop_tab2 --frames 20 --click shop/merch1/backing "
+     "--frames 10 --click shop/merch1/btn_buy --frames 40"},
+    {"redesign",
+     "--click btn_close --frames 30 --click btn_close_shop --frames 30 --click btn_recruit "
+     "--frames 40 --click recruit/recruit_hire_btn --frames 30 --click btn_affirm --until "
+     "State_YouGot --frames 30 --click btn_continue --frames 60 --until State_Town --frames 30 "
+     "--click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld "
+     "--frames 60 --click party_btn --frames 40 --dismiss Popup_Tutorial btn_next --frames 20 "
+     "--click gems/#4 --frames 10 --dismiss Popup_Tutorial btn_next --frames 20 --click "
+     "redesign --frames 30"},
+    // A point spent on Cleave, the berserker's first skill, then Continue.
+    {"keep these skills",
+     "--click btn_cancel_redesign --frames 30 --click skills/#9 --frames 10 --click continue "
+     "--frames 30"},
+    // The bonus missions' first challenge, previewed beside their list.
+    {"bonus mission preview",
+     "--click btn_affirm --until State_Overworld --frames 60 --click bonus_btn --frames 30 "
+     "--click btn_select --frames 30"},
+};
+
+// The first battle left to run its course with no hero summoned, its tutorials read as they
+// come: the keeper alone holds, and the battle's end tells how it went.
+const Stop BATTLE_END[] = {
+    {"passed",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+     "--click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default "
+     "--until State_YouGot --frames 60 --click btn_continue --until State_Overworld --frames 60 "
+     "--click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300 "
+     "--dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next --frames "
+     "60 --time-scale 20 --frames 200 --dismiss Popup_Tutorial btn_next --frames 200 --dismiss "
+     "Popup_Tutorial btn_next --frames 200 --dismiss Popup_Tutorial btn_next --frames 200 "
+     "--dismiss Popup_Tutorial btn_next --frames 200 --dismiss Popup_Tutorial btn_next --frames "
+     "200 --dismiss Popup_Tutorial btn_next --time-scale 1 --frames 30"},
+};
+
+const Stop BROKEN_MOD[] = {
+    {"error screen",
+     "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 30"},
+};
+
+// A mod whose title screen's layout is cut short: the title falls to the error screen.
+void writeBrokenMod(const std::filesystem::path& home) {
+  const std::filesystem::path mod = home / "data/Corvanta/EmberVigil/mods/BROKEN";
+  std::filesystem::create_directories(mod / "xml/ui");
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  std::ofstream(mod / "xml/ui/state_title.xml") << "<layout><sprite name=\"screen\"";
+}
+
+// The same as KNOWN_OFF_ROAD_MISFITS for these stops.
+const std::vector<KnownMisfit> KNOWN_FAR_MISFITS = {
+    // The battle's end stands on the battlefield's middle down, which whole squares put 6 px
+    // higher than the design's share of a 768-row window; the report gives no point it stands
+    // on, as it does for a tutorial.
+    {"passed", "1024x768 1366x768"},
+};
+
+TEST(ScreenFit, TheStartTheTitlesAndTheSaveMenusFartherDialogsFitTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(TITLE_AND_SAVES, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+}
+
+TEST(ScreenFit, TheBattlesEndFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(BATTLE_END, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+}
+
+TEST(ScreenFit, TheTownsAndThePartysFartherDialogsFitTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(PARTY_AND_TOWN, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+}
+
+// A dialog draws its dimming alone for its first frames, until it is ready: the report then
+// shows none of its widgets (they stood at the window's top left, not yet placed), and once it
+// is ready every one where it is drawn.
+TEST(ScreenFit, ADialogGettingReadyIsReportedAsItIsDrawn) {
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+      "--click btn_saves --until State_SaveMenu --frames 30 --click btn_mods --frames 1 --fit "
+      "--texts --frames 30 --fit --texts -- -nosplash -window 800x600");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::vector<Report> reports = reportsOf(run.out);
+  ASSERT_EQ(reports.size(), 2u) << run.out;
+  for (size_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n == 0 ? "getting ready" : "ready");
+    ASSERT_EQ(reports[n].layers.size(), 2u) << run.out;
+    const Layer& dialog = reports[n].layers[1];
+    ASSERT_EQ(dialog.name, "Popup_Radios");
+    EXPECT_EQ(dialog.pictures.count("btn_affirm"), n) << run.out;
+    if (n == 0) continue;
+    ASSERT_TRUE(dialog.content);
+    EXPECT_EQ(dialog.content->x, 200);
+    EXPECT_EQ(dialog.pictures.at("btn_affirm").x, 260);
+  }
+}
+
+TEST(ScreenFit, TheErrorScreenABrokenModBringsFitsTheWindowAtEverySize) {
+  EXPECT_EQ(misfitsOf(BROKEN_MOD, KNOWN_FAR_MISFITS,
+                      RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),
+            "");
 }
 
 }  // namespace

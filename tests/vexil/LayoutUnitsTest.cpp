@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestFiles.h"
@@ -206,12 +207,20 @@ std::vector<std::string> oneSizeParts(const XmlElement& root) {
   static const char* const GEOMETRY[] = {"x", "y", "width", "height", "size"};
   std::vector<std::string> out;
   bool unit = false, usesPt = false;
-  std::vector<std::pair<XmlElement, std::string>> open{{root, ""}};
+  // Each element with its nearest named parent, and whether it is the document's root.
+  std::vector<std::tuple<XmlElement, std::string, bool>> open{{root, "", true}};
   while (!open.empty()) {
-    const auto [e, owner] = open.back();
+    const auto [e, owner, top] = open.back();
     open.pop_back();
     const std::string named = e.optionalAttribute("name").value_or(owner);
-    for (const auto& child : e.elements()) open.emplace_back(child, named);
+    // A definition of widgets is built as a layout of its own (a list's rows): it takes no
+    // unit from the document around it, so it is judged as one.
+    if (e.name() == "definition" && !top && !e.elements().empty()) {
+      for (const std::string& fault : oneSizeParts(e))
+        out.push_back("<definition name=\"" + named + "\">: " + fault);
+      continue;
+    }
+    for (const auto& child : e.elements()) open.emplace_back(child, named, false);
     if (e.name() == "point_size") unit = true;
     if (e.name() == "include" && e.optionalAttribute("name").value_or("") == "ui/units") unit = true;
     for (const auto& [name, value] : e.attributes()) {
@@ -264,6 +273,13 @@ TEST(LayoutDocumentsTest, APlaceOrSizeInPlainPixelsIsWrittenForOneWindowSize) {
        "name='t' x='back.x+20' y='8pt'/></mode></layout>",
        2},
       {"<layout><sprite name='back' y='190pt'/></layout>", 1},
+      {"<layout><include name='ui/units'/><definition name='row'><sprite name='back' "
+       "width='260pt'/></definition></layout>",
+       1},
+      {"<layout><include name='ui/units'/><definition name='row'><include name='ui/units'/>"
+       "<sprite name='back' width='260pt'/></definition><definition name='label' "
+       "size='12pt'/></layout>",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);

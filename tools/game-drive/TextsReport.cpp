@@ -28,6 +28,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/Popup_Tutorial.h"
 
 namespace gameDrive {
@@ -108,6 +109,12 @@ class Walk {
     _layer = layer;
     _where = className(s);
     _count = 0;
+    // A dialog still getting ready draws its dimming alone, its widgets not yet in place.
+    if (auto dialog = vellum::core::cast<com::corvanta::vexil::Popup_Confirmation>(s);
+        dialog && dialog->notReadyYet) {
+      if (dialog->black && dialog->black->visible && dialog->black->exists) one(dialog->black);
+      return;
+    }
     members(s.get());
   }
 

@@ -64,7 +64,8 @@
 //   --fit           prints for the screen and each open dialog where its widgets stand in the
 //                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
 //                   (content=none when nothing but backgrounds shows; a tooltip counts by its
-//                   box as drawn, plate and arrow, not its texts alone; a tutorial adds
+//                   box as drawn, plate and arrow, not its texts alone; a dialog still
+//                   getting ready, which draws its dimming alone, by that; a tutorial adds
 //                   " on=<x>,<y>", the point of its screen it stands on), then
 //                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
 //                   window and "pic <class> <widget id> <x>,<y> <w>x<h>" for each other shown

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "vellum/Assets.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
@@ -105,6 +107,23 @@ TEST_F(Popup_MapPreviewTest, TheFullPageHasAStarPerDifficultyAndPreselectsTheFir
     for (int code = 0; code < 4; ++code)
       EXPECT_NE(p->_ui->getAsset("star_region_" + std::to_string(code)), nullptr) << code;
     EXPECT_EQ(p->_ui->getAsset("reg_star_1"), nullptr) << "the regions make way for the stars";
+    p->close();
+    step();
+  }
+}
+
+// A preview's opening decodes each picture it shows once: the stars read their pictures' sizes
+// and the enemies their palettes from the pictures that are then scaled and drawn, where each
+// read decoded a copy of its own (a star picture six times, in the frame the preview opens).
+TEST_F(Popup_MapPreviewTest, TheOpeningDecodesEachPictureOnce) {
+  for (const char* id : {"harrow_ford", "thorn_weir"}) {
+    std::vector<std::string> decoded;
+    vellum::Assets::watchDecodes(&decoded);
+    auto p = open(site(id));
+    vellum::Assets::watchDecodes(nullptr);
+    std::sort(decoded.begin(), decoded.end());
+    const auto twice = std::adjacent_find(decoded.begin(), decoded.end());
+    EXPECT_EQ(twice, decoded.end()) << id << ": " << (twice == decoded.end() ? "" : *twice);
     p->close();
     step();
   }

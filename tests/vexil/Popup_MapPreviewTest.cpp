@@ -29,6 +29,7 @@
 #include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/DecodeAheadLibrary.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/EnemyWave.h"
@@ -127,6 +128,35 @@ TEST_F(Popup_MapPreviewTest, TheOpeningDecodesEachPictureOnce) {
     p->close();
     step();
   }
+}
+
+// While the hero stands at a site, the world map has the pictures of its preview decoded on
+// worker threads: the preview opened there decodes no map, tile or enemy art of its own, where
+// the frame it opened in decoded them all. Another site's preview still decodes its own.
+TEST_F(Popup_MapPreviewTest, TheHerosSitesPreviewTakesThePicturesTheMapHadDecodedAhead) {
+  const auto named = Popup_MapPreview::picturesFor(site("harrow_ford"));
+  auto has = [&](const char* part) {
+    return std::any_of(named.begin(), named.end(),
+                       [&](const std::string& id) { return id.find(part) != std::string::npos; });
+  };
+  ASSERT_TRUE(has("assets/maps/harrow_ford.png") && has("enemies/")) << "the map and its enemies";
+  EXPECT_TRUE(Popup_MapPreview::picturesFor(nullptr).empty());
+  // A world map opened afresh, with none of the site's pictures decoded yet, over a library
+  // that names its files to the workers as the game's does.
+  const testing::DecodeAheadLibrary files;
+  vellum::Assets::cache.clear();
+  overworld = make<testing::RecordingOverworld>();
+  KtG::switchState(overworld);
+  ASSERT_GE(stepUntilSettledOn(overworld), 0);
+  vellum::Assets::settleDecodesAhead();
+  std::vector<std::string> decoded;
+  vellum::Assets::watchDecodes(&decoded);
+  auto p = open(site("harrow_ford"));
+  vellum::Assets::watchDecodes(nullptr);
+  for (const std::string& id : decoded)
+    EXPECT_EQ(std::find(named.begin(), named.end(), id), named.end()) << id << " decoded again";
+  p->close();
+  step();
 }
 
 TEST_F(Popup_MapPreviewTest, WithoutTheCasualPlaceThreeStarsAndCasualIsNeverPreselected) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,10 +24,12 @@
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "vellum/Assets.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/DecodeAheadLibrary.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/EnemyWave.h"
@@ -108,6 +111,52 @@ TEST_F(Popup_MapPreviewTest, TheFullPageHasAStarPerDifficultyAndPreselectsTheFir
     p->close();
     step();
   }
+}
+
+// A preview's opening decodes each picture it shows once: the stars read their pictures' sizes
+// and the enemies their palettes from the pictures that are then scaled and drawn, where each
+// read decoded a copy of its own (a star picture six times, in the frame the preview opens).
+TEST_F(Popup_MapPreviewTest, TheOpeningDecodesEachPictureOnce) {
+  for (const char* id : {"harrow_ford", "thorn_weir"}) {
+    std::vector<std::string> decoded;
+    vellum::Assets::watchDecodes(&decoded);
+    auto p = open(site(id));
+    vellum::Assets::watchDecodes(nullptr);
+    std::sort(decoded.begin(), decoded.end());
+    const auto twice = std::adjacent_find(decoded.begin(), decoded.end());
+    EXPECT_EQ(twice, decoded.end()) << id << ": " << (twice == decoded.end() ? "" : *twice);
+    p->close();
+    step();
+  }
+}
+
+// While the hero stands at a site, the world map has the pictures of its preview decoded on
+// worker threads: the preview opened there decodes no map, tile or enemy art of its own, where
+// the frame it opened in decoded them all. Another site's preview still decodes its own.
+TEST_F(Popup_MapPreviewTest, TheHerosSitesPreviewTakesThePicturesTheMapHadDecodedAhead) {
+  const auto named = Popup_MapPreview::picturesFor(site("harrow_ford"));
+  auto has = [&](const char* part) {
+    return std::any_of(named.begin(), named.end(),
+                       [&](const std::string& id) { return id.find(part) != std::string::npos; });
+  };
+  ASSERT_TRUE(has("assets/maps/harrow_ford.png") && has("enemies/")) << "the map and its enemies";
+  EXPECT_TRUE(Popup_MapPreview::picturesFor(nullptr).empty());
+  // A world map opened afresh, with none of the site's pictures decoded yet, over a library
+  // that names its files to the workers as the game's does.
+  const testing::DecodeAheadLibrary files;
+  vellum::Assets::cache.clear();
+  overworld = make<testing::RecordingOverworld>();
+  KtG::switchState(overworld);
+  ASSERT_GE(stepUntilSettledOn(overworld), 0);
+  vellum::Assets::settleDecodesAhead();
+  std::vector<std::string> decoded;
+  vellum::Assets::watchDecodes(&decoded);
+  auto p = open(site("harrow_ford"));
+  vellum::Assets::watchDecodes(nullptr);
+  for (const std::string& id : decoded)
+    EXPECT_EQ(std::find(named.begin(), named.end(), id), named.end()) << id << " decoded again";
+  p->close();
+  step();
 }
 
 TEST_F(Popup_MapPreviewTest, WithoutTheCasualPlaceThreeStarsAndCasualIsNeverPreselected) {

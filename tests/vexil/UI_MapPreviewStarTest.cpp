@@ -9,6 +9,7 @@
 
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/core/Error.h"
+#include "vellum/Assets.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/util/UU.h"
 
@@ -94,6 +95,8 @@ TEST_F(UI_MapPreviewStarTest, FramesTakeTheTargetHeightAndTheSmallStarTheFullSiz
 TEST_F(UI_MapPreviewStarTest, AMissingStarOrOutlineImageNamesTheFile) {
   for (const char* missing : {"button_star_blue", "button_star_small_blue", "star_small_outline"}) {
     library->entries[star(missing)] = {"TEXT", {}, ""};
+    // Forgotten by the asset cache too, as a change of the library has it forget.
+    vellum::Assets::cache.removeBitmapData(star(missing));
     try {
       make<UI_MapPreviewStar>(PearlStatus::Passed, "casual", nullptr, nullptr, 1, 0, 40);
       ADD_FAILURE() << missing << " is missing but the star was made";

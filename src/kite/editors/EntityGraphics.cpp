@@ -513,10 +513,15 @@ std::vector<uint32_t> EntityGraphics::peekPixelPalette() {
   const std::optional<std::string> src = get_asset_src();
   if (!src) return out;
   Ref<vellum::display::BitmapData> bitmap;
+  bool shared = false;
   if (!remotePath.empty()) bitmap = readRemoteImage(remotePath + *src + ".png");
   if (!bitmap) {
+    // The cache's picture, only read: the sprite drawn with these colours takes the same sheet
+    // next, so it is decoded once (a copy of its own decoded it twice, the map preview's
+    // enemies at every opening).
     try {
-      bitmap = vellum::Assets::getBitmapData(U::gfx(*src), false);
+      bitmap = vellum::Assets::getBitmapData(U::gfx(*src));
+      shared = true;
     } catch (const Error&) {
       bitmap = nullptr;
     }
@@ -527,7 +532,7 @@ std::vector<uint32_t> EntityGraphics::peekPixelPalette() {
     if (pixel <= 0x00FFFFFFu) break;
     out.push_back(pixel);
   }
-  bitmap->dispose();
+  if (!shared) bitmap->dispose();
   return out;
 }
 

@@ -504,7 +504,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     const int32_t n = xb - xa;
     // Only a bitmap something owns can be told apart from one made later in its place.
     if (rows && source.weak_from_this().expired()) rows = nullptr;
-    if (rows) rows->begin(source, region, m, clip, smoothing, xa, n);
+    if (rows) rows->begin(source, region, m, clip, smoothing, xa, n, yEnd - yStart);
     const auto emitRow = [&](int32_t y) {
       if (rows) rows->add(y, buf);
       finishRow(y, xa, n);

@@ -54,7 +54,8 @@ bool ScaledRows::sameDraw(const BitmapData& source, const PixelRect& region,
 }
 
 void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
-                       const PixelRect& clip, bool smoothing, int32_t xa, int32_t n) {
+                       const PixelRect& clip, bool smoothing, int32_t xa, int32_t n,
+                       int32_t rows) {
   _valid = false;
   _source = source.weak_from_this();
   _sourceAt = &source;
@@ -68,13 +69,21 @@ void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const 
   // Kept stores are reused: a picture drawn anew at its old size allocates nothing.
   _ys.clear();
   _pixels.clear();
+  if (rows > 0 && n > 0) {
+    _ys.reserve(static_cast<size_t>(rows));
+    _pixels.reserve(static_cast<size_t>(rows) * static_cast<size_t>(n));
+  }
 }
 
 void ScaledRows::add(int32_t y, const uint32_t* pixels) {
+  std::memcpy(addRow(y), pixels, static_cast<size_t>(_n) * sizeof(uint32_t));
+}
+
+uint32_t* ScaledRows::addRow(int32_t y) {
   _ys.push_back(y);
   const size_t at = _pixels.size();
   _pixels.resize(at + static_cast<size_t>(_n));
-  std::memcpy(_pixels.data() + at, pixels, static_cast<size_t>(_n) * sizeof(uint32_t));
+  return _pixels.data() + at;
 }
 
 }  // namespace vellum::display

@@ -54,10 +54,14 @@ class ScaledRows {
   // The draw these rows were begun for, kept in full or not.
   bool sameDraw(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
                 const PixelRect& clip, bool smoothing) const;
-  // Starts keeping the rows of a draw of `n` pixels a row from column `xa`.
+  // Starts keeping the rows of a draw of `n` pixels a row from column `xa`, with room made
+  // at once for `rows` of them: grown row by row, the store would be copied and fault in
+  // fresh pages at each doubling.
   void begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
-             const PixelRect& clip, bool smoothing, int32_t xa, int32_t n);
+             const PixelRect& clip, bool smoothing, int32_t xa, int32_t n, int32_t rows = 0);
   void add(int32_t y, const uint32_t* pixels);
+  // Room for row `y`'s `_n` pixels, to be sampled straight into.
+  uint32_t* addRow(int32_t y);
   // Once every row is in: later draws may replay them.
   void finish() { _valid = true; }
 

@@ -593,20 +593,22 @@ void TileRasterizer::drawMapped(const Tile& t) {
     if (xa >= xb) continue;
     const int32_t n = xb - xa;
     const double uRow = inv.c * yc + inv.tx, vRow = inv.d * yc + inv.ty;
+    // A row kept is sampled straight into the kept store and blended from there.
+    uint32_t* out = buf;
+    if (keeping) {
+      display::ScaledRows& rows = keeping->rows;
+      if (rows._ys.empty()) rows.begin(*_source, t.region, F, _clip, _smooth, xa, n, last - y);
+      if (rows._xa == xa && rows._n == n)
+        out = rows.addRow(y);
+      else
+        keeping = nullptr, rows.clear();
+    }
     if (unturned)
-      sampleScaledRow(t, inv, uRow, vRow, xa, n, buf);
+      sampleScaledRow(t, inv, uRow, vRow, xa, n, out);
     else
-      sampleRow(t, inv, uRow, vRow, xa, n, buf);
+      sampleRow(t, inv, uRow, vRow, xa, n, out);
     if (!aa) {
-      if (keeping) {
-        display::ScaledRows& rows = keeping->rows;
-        if (rows._ys.empty()) rows.begin(*_source, t.region, F, _clip, _smooth, xa, n);
-        if (rows._xa == xa && rows._n == n)
-          rows.add(y, buf);
-        else
-          keeping = nullptr, rows.clear();
-      }
-      blend(_target->row(y) + xa, buf, n);
+      blend(_target->row(y) + xa, out, n);
       continue;
     }
     Blend::tint(t.tint, buf, buf, n);

@@ -51,6 +51,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/Popup_MapPreview_BonusLine.h"
@@ -218,6 +219,22 @@ void Popup_MapPreview::init(const Ref<PearlData>& pearl, const std::shared_ptr<B
   _pearlData = pearl;
   _bonusData = bonusInfo;
   isBonus = bonusInfo && bonusInfo->bonus;
+}
+
+std::vector<std::string> Popup_MapPreview::picturesFor(const Ref<PearlData>& pearl) {
+  std::vector<std::string> ids;
+  if (!pearl || !pearl->level_id || PearlTypes::fromString(pearl->type) == PearlType::Place)
+    return ids;
+  for (const std::string_view difficulty : {Difficulty::CASUAL, Difficulty::EASY,
+                                             Difficulty::MEDIUM, Difficulty::HARD}) {
+    if ((difficulty == Difficulty::MEDIUM && !pearl->hasMed) ||
+        (difficulty == Difficulty::HARD && !pearl->hasHard))
+      continue;
+    for (const std::string& id :
+         State_Battle::sitePictures(*pearl->level_id, std::string(difficulty)))
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
 }
 
 void Popup_MapPreview::create() {

@@ -49,6 +49,10 @@ class Popup_MapPreview : public VEXILPopUp {
   static constexpr const char* LAYOUT = "ui/popup_map_preview";
   // How long after opening a pad's cursor jumps to the preselected star.
   static constexpr double CURSOR_DELAY = 0.01;
+  // The pictures a site's page decodes on opening that its data names: the site's map and
+  // the art of the enemies of each difficulty it offers, as the battle names them (none for a
+  // town's small page). The world map has them decoded ahead while the hero stands there.
+  static std::vector<std::string> picturesFor(const vellum::core::Ref<PearlData>& pearl);
 
   // What the bonus missions list opens the preview with: the mission, and where the panel's
   // right and top edges go (x counted from the game's right edge).

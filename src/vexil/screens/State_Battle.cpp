@@ -204,14 +204,11 @@ std::vector<std::string> waveTypes(const std::string& pearlId, const std::string
 
 }  // namespace
 
-std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
-                                                   const std::string& difficulty) {
+std::vector<std::string> State_Battle::sitePictures(const std::string& pearlId,
+                                                    const std::string& difficulty) {
   using kite::addons::ui::U;
   std::vector<std::string> ids;
   if (pearlId.empty()) return ids;
-  auto hub = OmniData::OMNI;
-  const bool hd = hub && hub->isSpriteModeHD();
-  const std::string style = hd ? "_hd/" : "_orig/";
   addPicture(ids, "assets/maps/" + pearlId + ".png");
   // The map's tile and doodad sheets and features.
   if (XmlElement map = U::xml(pearlId, "xml", true, "assets/maps/")) {
@@ -223,6 +220,23 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
       // The opening reports it.
     }
   }
+  // The waves' enemies, shown on the wave bar from the start.
+  auto hub = OmniData::OMNI;
+  if (hub && hub->factory_enemy)
+    for (const std::string& type : waveTypes(pearlId, difficulty))
+      if (auto params = hub->factory_enemy->getEnemyParams(type))
+        addEntityPictures(ids, "enemies", params->graphicName.value_or(type));
+  return ids;
+}
+
+std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
+                                                   const std::string& difficulty) {
+  using kite::addons::ui::U;
+  std::vector<std::string> ids = sitePictures(pearlId, difficulty);
+  if (pearlId.empty()) return ids;
+  auto hub = OmniData::OMNI;
+  const bool hd = hub && hub->isSpriteModeHD();
+  const std::string style = hd ? "_hd/" : "_orig/";
   // The chrome: the panels, the wave bar's and the defender panel's (in their wide forms on a
   // wide screen), the wave blocks and their sigils in both styles (the bar picks one by its
   // height), the map's sigils, selection square, crater and dial.
@@ -270,11 +284,6 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
   }
   for (const std::string& stat : stats)
     for (const std::string& id : GameTexts::statIconPictures(stat)) addPicture(ids, id);
-  // The waves' enemies, shown on the wave bar from the start.
-  if (hub && hub->factory_enemy)
-    for (const std::string& type : waveTypes(pearlId, difficulty))
-      if (auto params = hub->factory_enemy->getEnemyParams(type))
-        addEntityPictures(ids, "enemies", params->graphicName.value_or(type));
   // The party's heroes, in the summoning menu and (the protected one) on the field, each
   // class in the skins its heroes are shown in.
   auto party = hub ? hub->party_data : nullptr;

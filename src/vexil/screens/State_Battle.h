@@ -154,6 +154,10 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // the protected hero's portrait.
   static std::vector<std::string> picturesFor(const std::string& pearlId,
                                               const std::string& difficulty);
+  // Of those, the site's own: the map with its sheets and features, and the art of the waves'
+  // enemies at that difficulty (what the map preview shows of the battle too).
+  static std::vector<std::string> sitePictures(const std::string& pearlId,
+                                               const std::string& difficulty);
   std::vector<std::string> picturesAhead() const override;
   vellum::core::Ref<kite::addons::ui::KtUI> createUI(
       const vellum::xml::XmlElement& data = vellum::xml::XmlElement(),

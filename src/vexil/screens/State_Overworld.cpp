@@ -36,6 +36,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/text/KtTextAlign.h"
 #include "kite/util/KtTimer.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -613,6 +614,7 @@ void State_Overworld::update(double elapsed) {
   if (!active) return;
   checkKeys();
   updateMarker();
+  decodePreviewAhead();
   State_TutorialHaver::update(elapsed);
   if (!destroyed) checkMouse();
 }
@@ -1157,6 +1159,19 @@ void State_Overworld::onBattleButton() {
 }
 
 void State_Overworld::onTownButton() { onBattleButton(); }
+
+void State_Overworld::decodePreviewAhead() {
+  // Not in the opening's frame, nor under its transition: in a frame that has little to do.
+  if (!_framesShown++ || !curr_pearl || !curr_pearl->level_id || !movePath.empty() || subState)
+    return;
+  if (_previewAhead == curr_pearl->level_id) return;
+  _previewAhead = curr_pearl->level_id;
+  const auto pearl = OmniData::OMNI && OmniData::OMNI->index
+                         ? OmniData::OMNI->index->getPearlData(*curr_pearl->level_id)
+                         : nullptr;
+  const std::vector<std::string> ids = Popup_MapPreview::picturesFor(pearl);
+  if (!ids.empty()) vellum::Assets::decodeAhead(ids);
+}
 
 void State_Overworld::onOptionsButton() {
   if (destroyed) return;

@@ -295,6 +295,11 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
  private:
   // The site a taken-over battle enters once the screen is set up.
   void enterPendingBattle();
+  // While the hero stands at a site, the pictures its preview opens with are decoded on worker
+  // threads, so the frame the preview opens in does not decode them itself.
+  void decodePreviewAhead();
+  std::optional<std::string> _previewAhead;  // the site they were asked for
+  int64_t _framesShown = 0;
 };
 
 }  // namespace com::corvanta::vexil

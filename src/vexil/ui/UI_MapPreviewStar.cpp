@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "kite/addons/ui/ButtonLabelStyle.h"
+#include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/enums/Difficulty.h"
@@ -22,9 +26,12 @@ namespace {
 
 std::string starPath(const std::string& name) { return U::gfx(name, "_hd", "ui", "buttons"); }
 
-// The image's height; a missing image is an error naming the file.
+// The image, for its size; a missing image is an error naming the file. Only read, so the
+// asset cache's shared picture serves: the star's scales made next take the same decode,
+// where a copy of its own decoded each star's pictures again for every size asked.
 Ref<vellum::display::BitmapData> image(const std::string& path) {
-  auto bmp = U::getBmp(path);
+  const auto graphic = kite::KtG::bitmap->get(path);
+  auto bmp = graphic ? graphic->bitmap : vellum::Assets::getBitmapData(path);
   if (!bmp) throw Error(path + ": the map preview's star image is missing");
   return bmp;
 }

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "CountingAllocatorCount.h"
 #include "vellum/display/Blend.h"
 #include "vellum/display/Graphics.h"
 #include "vellum/display/Sampling.h"
@@ -452,6 +453,36 @@ TEST_F(TileRasterizerTest, UnturnedSmoothTilesDrawnAgainShowWhatAFreshDrawShows)
       }
     EXPECT_GT(drawn, 200) << step.name;
   }
+}
+
+// The draw that starts keeping a tile's samples stores them in one block made for all its
+// rows, sampled straight into it: grown row by row, the store was copied at each doubling,
+// faulting in fresh pages, in the frame after the cutscene's opening at 1920x1080.
+TEST_F(TileRasterizerTest, AKeptTilesRowsTakeOneBlock) {
+  source = sheetBitmap(64, 64);
+  sheet = make<Tilesheet>(source);
+  target = bitmap(256, 256, BACK, false);
+  const std::vector<double> data = {0, 0, 0, 0, 64, 64, 3.5, 0, 0, 3.5, 1};
+  auto drawOnce = [&] {
+    tiles.draw(*target, target->bounds(), *sheet, data, PLAIN, true, Matrix(), nullptr);
+  };
+  drawOnce();  // met once: nothing kept yet
+  // 224 rows of 224 pixels are kept; only blocks of at least a quarter of them count.
+  const size_t keptBytes = size_t{224} * 224 * sizeof(uint32_t);
+  countingAllocator::minSize = keptBytes / 4;
+  const uint64_t keeping = countingAllocator::countOver(1, drawOnce);
+  // The third draw blends what the second kept.
+  target = bitmap(256, 256, BACK, false);
+  const uint64_t replaying = countingAllocator::countOver(1, drawOnce);
+  countingAllocator::minSize = 0;
+  EXPECT_EQ(keeping, 1u) << "the kept rows' blocks of a quarter of their bytes or more";
+  EXPECT_EQ(replaying, 0u) << "a replay stores nothing";
+  auto fresh = bitmap(256, 256, BACK, false);
+  TileRasterizer once;
+  once.draw(*fresh, fresh->bounds(), *sheet, data, PLAIN, true, Matrix(), nullptr);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
 }
 
 // Tiles read the sheet's bitmap as it is at each draw.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "CountingAllocatorCount.h"
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
@@ -195,6 +197,33 @@ TEST_F(UScaledImageTest, ScaleToHeightDecodesThePictureOnce) {
   EXPECT_EQ(decoded, std::vector<std::string>{"assets/gfx/ui/icon.png"});
   ASSERT_TRUE(cached(*key));
   EXPECT_EQ(cached(*key)->height(), 20);
+}
+
+// A scale is made once and stored as it is made: copying it into the cache doubled the pixels
+// the town's background wrote on its opening frame.
+TEST_F(UScaledImageTest, AScaleIsStoredWithoutACopy) {
+  addImage("assets/gfx/ui/wall.png", gradient(64, 48));
+  // The pictures each call makes: a block of at least a quarter of its scaled pixels each.
+  struct Case {
+    const char* what;
+    std::function<std::optional<std::string>()> scale;
+    size_t pixels;
+  };
+  const Case cases[] = {
+      {"to a size", [] { return U::loadScaledImage("ui/wall", 256, 192); }, 256 * 192},
+      {"by a factor", [] { return U::loadMonoScaledImage("ui/wall", 3); }, 192 * 144},
+      {"to a height", [] { return U::loadImageScaleToHeight("ui/wall", 120); }, 160 * 120},
+  };
+  for (const Case& c : cases) {
+    vellum::Assets::getBitmapData("assets/gfx/ui/wall.png");  // decoded before counting
+    countingAllocator::minSize = c.pixels * sizeof(uint32_t) / 4;
+    std::optional<std::string> key;
+    const uint64_t blocks = countingAllocator::countOver(1, [&] { key = c.scale(); });
+    countingAllocator::minSize = 0;
+    EXPECT_EQ(blocks, 1u) << c.what;
+    ASSERT_TRUE(key && cached(*key)) << c.what;
+    EXPECT_EQ(size_t(cached(*key)->width()) * cached(*key)->height(), c.pixels) << c.what;
+  }
 }
 
 TEST_F(UScaledImageTest, TileSheetsAreScaledTileByTile) {

@@ -601,6 +601,12 @@ TEST_P(KeysOnEveryWindowTest, ThePauseMenuAndItsPagesShowTheFingerWhereReturnPre
   loopSteps(10);
   ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
   theFingerShowsWhatReturnPresses("the options page again");
+  // Return on the page's Back, where the menu's Close stands: back on Options again.
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_back", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle");
+  theFingerShowsWhatReturnPresses("back on the pause menu by Return");
+  EXPECT_EQ(pause->cursor->getCurrentWidget()->get_name(), "btn_options");
 }
 
 // In the map's preview each arrow from each widget goes to the nearest widget that way on the

@@ -533,7 +533,9 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --pad a --frames 60 --pad a --until State_Town --frames 30"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
       " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
-      " --texts --pad b --frames 60 --pad dpleft --pad a --until State_Overworld";
+      // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
+      " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"
+      " --pad a --until State_Overworld";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
     const testfiles::TempFolder homeTemp("evig-pad-road");

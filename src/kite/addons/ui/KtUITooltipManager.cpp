@@ -263,6 +263,8 @@ void KtUITooltipManager::followCursor(const Ref<kite::KtObject>& widget,
 }
 
 void KtUITooltipManager::clearOfFinger(int32_t index, kite::KtObject& finger) {
+  // The owner's hook in show may have changed the list.
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
   const Entry& entry = list[static_cast<size_t>(index)];
   const Ref<kite::KtObject> button = entry.btn.lock();
   const Ref<Anchor> from = entry.data->anchor ? entry.data->anchor : defaultAnchor;

@@ -519,7 +519,12 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --frames 3 --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad dpdown" +
       PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK +
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60"
-      " --pad a --frames 60 --pad a --until State_Battle --frames 60"
+      // The preview: A on Cancel closes it; A on a star chooses it (the advanced, then the
+      // normal again), A on Begin begins.
+      " --pad a --frames 60 --pad dpdown --pad dpleft --pad a --frames 60 --finger"
+      " --pad a --frames 60 --pad dpright --pad a --frames 10 --texts --pad dpleft --pad a"
+      " --frames 10 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
+      " --frames 60"
       " --pad a --frames 20 --pad a --frames 20 --battle" +
       PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT +
       " --until State_Party --frames 60 --pad dpup --pad a"
@@ -528,7 +533,9 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --pad a --frames 60 --pad a --until State_Town --frames 30"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
       " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
-      " --texts --pad b --frames 60 --pad dpleft --pad a --until State_Overworld";
+      // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
+      " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"
+      " --pad a --until State_Overworld";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
     const testfiles::TempFolder homeTemp("evig-pad-road");
@@ -541,6 +548,10 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
         << "the pad's keys are in force";
     EXPECT_NE(run.out.find("substate Popup_MapPreview"), std::string::npos)
         << "the map's A opened the preview";
+    EXPECT_NE(run.out.find("finger State_Overworld btn_battle"), std::string::npos)
+        << "A on the preview's Cancel closed it";
+    EXPECT_NE(run.out.find("fits=yes covered=no \"3-4\""), std::string::npos)
+        << "A on the advanced star showed its levels";
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";

@@ -272,7 +272,9 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   const Box begin = firstShown(shown, "Popup_MapPreview", "btn_begin/label");
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("preview"), begin, 10))
       << "Return on the finger's battle button opened no preview; " << game.err();
-  // The preview opened by the keys shows its finger at once on its first widget.
+  // The preview opened by the keys shows its finger at once on a star; Down goes below it and
+  // Right along to Begin, the page's right-most widget there.
+  ASSERT_TRUE(game.key("Down"));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.key("Right"));
   ASSERT_TRUE(game.key("Return"));
   const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");

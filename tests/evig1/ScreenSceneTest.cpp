@@ -12,7 +12,8 @@ TEST(ScreenSceneTest, TheCursorClicksByKeyAndPadAndATooltipShows) {
     const demoScene::Run run = demoScene::run("screen", 80, mode, 480, 360);
     ASSERT_TRUE(run.ok) << mode;
     EXPECT_EQ(run.output,
-              "event click_button Options\n"  // Tab, then Enter
+              "tooltip Options\n"             // Tab: the finger on "Options" shows its tooltip
+              "event click_button Options\n"  // then Enter
               "tooltip Quit\n"                // the mouse resting on "Quit"
               "event click_button Quit\n")    // the pad's A where the mouse moved the cursor
         << mode;

@@ -1,5 +1,6 @@
-// The battle HUD's stat row and skill line open their tooltips by the mouse resting on them and
-// by the virtual mouse steered by the arrow hot keys. Over the game's own data.
+// The battle HUD's stat row and skill line open their tooltips by the mouse resting on them, by
+// the virtual mouse steered by the arrow hot keys and by the pad's finger standing on them. Over
+// the game's own data.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -179,8 +180,12 @@ TEST_F(HudTooltipRoadTest, TheGamepadsCursorDrivenMouseRestingOnThemOpensTheirTo
                                << KtG::mouse->y;
     device->setControlValue(kite::input::gamepad::id::XInputID::A, 0);
     rest(3);
-    EXPECT_EQ(showing(), "none") << "the pointer went back to the hardware mouse";
+    EXPECT_EQ(showing(), name) << "released, the finger still stands on the " << name;
   }
+  // The finger gone, the pointer back at the hardware mouse rests on nothing.
+  cursor->set_visible(false);
+  rest(3);
+  EXPECT_EQ(showing(), "none");
 }
 
 }  // namespace

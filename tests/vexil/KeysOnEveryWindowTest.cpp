@@ -18,6 +18,8 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUITooltip.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
@@ -341,8 +343,10 @@ TEST_P(KeysOnEveryWindowTest, TheTitleAndTheMapTakeTheFingersPressWhereItShows) 
   loopSteps(10);
   auto preview = cast<Popup_MapPreview>(map->subState);
   ASSERT_TRUE(preview) << "Return on the battle button";
-  // The preview's buttons are the finger's too: Right leads to Begin, whose Return begins.
+  // The preview's buttons are the finger's too: Down to the enemies and Right lead to Begin,
+  // whose Return begins.
   loopSteps(10);
+  down();
   ASSERT_NO_FATAL_FAILURE(returnOn(preview, "btn_begin", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   EXPECT_GE(stepUntilSettled<State_Battle>(), 0) << "Return on Begin entered the battle";
 }
@@ -549,6 +553,16 @@ TEST_P(KeysOnEveryWindowTest, AfterEachLayerChangeTheFingerShowsWhatReturnPresse
   loopSteps(10);
   ASSERT_EQ(town->_ui->get_currMode(), "recruit");
   theFingerShowsWhatReturnPresses("the recruit panel");
+  // The panel closed by the pad's cancel: the finger back on Recruit.
+  town->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "default");
+  theFingerShowsWhatReturnPresses("the recruit panel closed");
+  EXPECT_EQ(town->cursor->getCurrentWidget()->get_name(), "btn_recruit")
+      << "the finger back where it stood";
+  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
   // Every widget the arrows reach in the panel is the panel's, none under it.
   for (int i = 0; i < 12; ++i) {
     tapQueued(i % 2 ? SDLK_RIGHT : SDLK_DOWN, i % 2 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_DOWN);
@@ -579,6 +593,118 @@ TEST_P(KeysOnEveryWindowTest, ThePauseMenuAndItsPagesShowTheFingerWhereReturnPre
   loopSteps(10);
   ASSERT_EQ(pause->_ui->get_currMode(), "battle");
   theFingerShowsWhatReturnPresses("back on the pause menu");
+  EXPECT_EQ(pause->cursor->getCurrentWidget()->get_name(), "btn_options")
+      << "the finger back on Options, where it stood on the pause menu";
+  // The page again: back on the widget the finger last stood on there.
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  theFingerShowsWhatReturnPresses("the options page again");
+  // Return on the page's Back, where the menu's Close stands: back on Options again.
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_back", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle");
+  theFingerShowsWhatReturnPresses("back on the pause menu by Return");
+  EXPECT_EQ(pause->cursor->getCurrentWidget()->get_name(), "btn_options");
+}
+
+// In the map's preview each arrow from each widget goes to the nearest widget that way on the
+// screen; passing over a star chooses nothing, Return on it does; the tooltip of what the finger
+// stands on shows beside it, off the finger, and goes when the finger moves to a widget
+// without one.
+TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheFinger) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = cast<State_Overworld>(KtG::get_state());
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  loopSteps(20);
+  auto preview = cast<Popup_MapPreview>(map->subState);
+  ASSERT_TRUE(preview) << "Return on the battle button";
+  auto cursor = preview->cursor;
+  auto find = [&](const std::string& name) -> kite::addons::ui::KtUICursor::Widget {
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (w->get_name() == name) return w;
+    return nullptr;
+  };
+  struct Arrow {
+    SDL_Keycode sym;
+    SDL_Scancode scan;
+    const char* name;
+  };
+  const Arrow R{SDLK_RIGHT, SDL_SCANCODE_RIGHT, "Right"}, L{SDLK_LEFT, SDL_SCANCODE_LEFT, "Left"},
+      U{SDLK_UP, SDL_SCANCODE_UP, "Up"}, D{SDLK_DOWN, SDL_SCANCODE_DOWN, "Down"};
+  struct Move {
+    const char* from;
+    Arrow arrow;
+    const char* to;
+  };
+  // The stars (casual, normal, advanced) stand in a row over the enemies (the rat, the hulk),
+  // and the buttons (Cancel, <, >, Begin) along the bottom.
+  const Move moves[] = {
+      {"star_region_0", R, "star_region_1"},    {"star_region_0", L, "star_region_0"},
+      {"star_region_0", U, "star_region_0"},    {"star_region_0", D, "btn_cancel"},
+      {"star_region_1", R, "star_region_2"},    {"star_region_1", L, "star_region_0"},
+      {"star_region_1", U, "star_region_1"},    {"star_region_1", D, "monster_region_0"},
+      {"star_region_2", R, "star_region_2"},    {"star_region_2", L, "star_region_1"},
+      {"star_region_2", U, "star_region_2"},    {"star_region_2", D, "monster_region_1"},
+      {"monster_region_0", R, "monster_region_1"}, {"monster_region_0", L, "btn_cancel"},
+      {"monster_region_0", U, "star_region_1"}, {"monster_region_0", D, "btn_scroll_minus"},
+      {"monster_region_1", R, "btn_begin"},     {"monster_region_1", L, "monster_region_0"},
+      {"monster_region_1", U, "star_region_2"}, {"monster_region_1", D, "btn_scroll_plus"},
+      {"btn_cancel", R, "btn_scroll_minus"},    {"btn_cancel", L, "btn_cancel"},
+      {"btn_cancel", U, "star_region_0"},       {"btn_cancel", D, "btn_cancel"},
+      {"btn_scroll_minus", R, "btn_scroll_plus"}, {"btn_scroll_minus", L, "btn_cancel"},
+      {"btn_scroll_minus", U, "monster_region_0"}, {"btn_scroll_minus", D, "btn_scroll_minus"},
+      {"btn_scroll_plus", R, "btn_begin"},      {"btn_scroll_plus", L, "btn_scroll_minus"},
+      {"btn_scroll_plus", U, "monster_region_1"}, {"btn_scroll_plus", D, "btn_scroll_plus"},
+      {"btn_begin", R, "btn_begin"},            {"btn_begin", L, "btn_scroll_plus"},
+      {"btn_begin", U, "star_region_2"},        {"btn_begin", D, "btn_begin"},
+  };
+  const std::string chosen = preview->_difficulty;
+  for (const Move& m : moves) {
+    const std::string name = std::string(m.from) + " " + m.arrow.name;
+    auto from = find(m.from);
+    ASSERT_TRUE(from) << m.from;
+    ASSERT_TRUE(cursor->jumpTo(from));
+    cursor->set_visible(true);
+    loopStep();
+    ASSERT_NO_FATAL_FAILURE(tapQueued(m.arrow.sym, m.arrow.scan));
+    ASSERT_TRUE(cursor->visible) << name;
+    auto on = cursor->getCurrentWidget();
+    ASSERT_TRUE(on) << name;
+    EXPECT_EQ(on->get_name().value_or("?"), m.to) << name;
+    EXPECT_EQ(preview->_difficulty, chosen) << name << ": passing over a star chose it";
+    // A star's and an enemy's tooltip beside the widget, the finger uncovered; none elsewhere.
+    const bool tipped = std::string(m.to).rfind("btn_", 0) != 0;
+    const auto& tips = preview->tooltips;
+    ASSERT_EQ(tips->isVisible(), tipped) << name;
+    if (!tipped) continue;
+    auto* o = dynamic_cast<kite::KtObject*>(on.get());
+    const auto& box = tips->tooltip;
+    const double room = cursor->get_width();
+    const double gapX = std::max({0.0, box->x - (o->x + on->get_width()),
+                                  o->x - (box->x + box->get_width())});
+    const double gapY = std::max({0.0, box->y - (o->y + on->get_height()),
+                                  o->y - (box->y + box->get_height())});
+    EXPECT_TRUE(gapX <= room && gapY <= room)
+        << name << ": the tooltip at " << box->x << "," << box->y << " stands away from "
+        << m.to << " at " << o->x << "," << o->y;
+    const bool overFinger = cursor->x < box->x + box->get_width() &&
+                            cursor->x + cursor->get_width() > box->x &&
+                            cursor->y < box->y + box->get_height() &&
+                            cursor->y + cursor->get_height() > box->y;
+    EXPECT_FALSE(overFinger) << name << ": the tooltip covers the finger";
+  }
+  // Return on the advanced star chooses it, and the finger stays on it.
+  ASSERT_TRUE(cursor->jumpTo(find("star_region_2")));
+  cursor->set_visible(true);
+  loopStep();
+  enter();
+  loopSteps(3);
+  EXPECT_EQ(preview->_difficulty, "medium") << "Return on the star chose it";
+  EXPECT_EQ(map->subState, preview) << "and began nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeysOnEveryWindowTest, ::testing::ValuesIn(WINDOWS), rowName);

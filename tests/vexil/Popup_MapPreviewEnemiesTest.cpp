@@ -1,6 +1,6 @@
 // The map preview's enemy side: waves and levels, the infinity sign, the monster icons (one
 // row or two, a boss as "???" at its map level), their tooltips and cursor regions, the
-// sticky tooltips of the keyboard and pad cursor, and the picture of the full page.
+// tooltips the keyboard and pad cursor shows, and the picture of the full page.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,12 +14,8 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
-#include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
-#include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "vellum/events/KeyboardEvent.h"
-#include "vellum/events/MouseEvent.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/app/GameInput.h"
@@ -277,54 +273,6 @@ TEST_F(Popup_MapPreviewEnemiesTest, EveryStarHasItsTooltipAgainAfterTheMonsters)
   EXPECT_EQ(p->getStarDifficultyFromCursorWidget(nullptr), "unknown");
 }
 
-TEST_F(Popup_MapPreviewEnemiesTest, OnlyTheFirstCursorEventOfAFrameCounts) {
-  auto p = open(site("thorn_weir"));
-  for (int i = 0; i < 3; ++i) step();
-  p->onCursorEvent("cursor_move", region(p, "star_region_3"));
-  p->onCursorEvent("cursor_move", region(p, "star_region_2"));
-  EXPECT_TRUE(p->cursorJumpedThisFrame);
-  EXPECT_EQ(p->_tooltipTimers.size(), 1u);
-  for (int i = 0; i < 3; ++i) step();
-  EXPECT_EQ(p->_difficulty, "hard");
-  EXPECT_TRUE(p->hasSticky);
-  EXPECT_FALSE(p->tooltips->showTooltipArrow);
-  ASSERT_NE(p->tooltips->fixedPosition, nullptr);
-  EXPECT_EQ(p->tooltips->fixedPosition->object, p->_ui->getAsset("region_tooltip_star"));
-  EXPECT_FALSE(p->cursorJumpedThisFrame) << "cleared at the frame's end";
-  // A star region whose ID is no difficulty is ignored.
-  auto stray = make<CursorRegion>();
-  stray->name = "star_region_9";
-  stray->ID = 9;
-  p->onCursorEvent("cursor_move", stray);
-  EXPECT_FALSE(p->cursorJumpedThisFrame);
-}
-
-TEST_F(Popup_MapPreviewEnemiesTest, APendingStarTooltipGoesWithTheDialog) {
-  auto p = open(site("thorn_weir"));
-  for (int i = 0; i < 3; ++i) step();
-  p->onCursorEvent("cursor_move", region(p, "star_region_3"));
-  ASSERT_EQ(p->_tooltipTimers.size(), 1u);
-  const auto timer = p->_tooltipTimers[0];
-  p->destroy();
-  EXPECT_TRUE(p->_tooltipTimers.empty());
-  EXPECT_FALSE(timer->active) << "cancelled, it never calls into the closed dialog";
-}
-
-TEST_F(Popup_MapPreviewEnemiesTest, StickyWithoutARegionNameLetsGo) {
-  auto p = open(site("thorn_weir"));
-  p->onStickyTooltip(true, "region_tooltip_monster");
-  ASSERT_NE(p->tooltips->fixedPosition, nullptr);
-  p->onStickyTooltip(true, "");
-  EXPECT_FALSE(p->hasSticky);
-  EXPECT_TRUE(p->tooltips->showTooltipArrow);
-  EXPECT_EQ(p->tooltips->fixedPosition, nullptr);
-  // A missing region keeps the pin as it was.
-  p->onStickyTooltip(true, "region_tooltip_star");
-  const auto pin = p->tooltips->fixedPosition;
-  p->onStickyTooltip(true, "no_such_region");
-  EXPECT_EQ(p->tooltips->fixedPosition, pin);
-}
-
 TEST_F(Popup_MapPreviewEnemiesTest, IconLookupsByCursorWidget) {
   auto p = open(site("thorn_weir"));
   const auto list = icons(p);
@@ -358,7 +306,7 @@ TEST_F(Popup_MapPreviewEnemiesTest, AJumpToARegionOutsideTheCursorsListLeavesThe
 
 // --- input paths
 
-TEST_F(Popup_MapPreviewEnemiesTest, TheMouseOverAMonsterShowsItsTooltipAndAMoveReleasesASticky) {
+TEST_F(Popup_MapPreviewEnemiesTest, TheFingerOnAMonsterShowsItsTooltipInPlaceOfThePointers) {
   auto p = open(site("thorn_weir"));
   for (int i = 0; i < 30; ++i) step();
   const auto icon = icons(p)[0];
@@ -367,43 +315,42 @@ TEST_F(Popup_MapPreviewEnemiesTest, TheMouseOverAMonsterShowsItsTooltipAndAMoveR
   for (int i = 0; i < 20; ++i) step();
   ASSERT_GE(p->tooltips->current, 0);
   EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, icon));
-  // The cursor pins it; the mouse moving lets it go.
-  p->onCursorEvent("cursor_move", region(p, "monster_region_0"));
-  EXPECT_TRUE(p->hasSticky);
-  EXPECT_TRUE(p->tooltips->list[size_t(p->tooltips->findThing(icon))].sticky);
-  for (int i = 0; i < 2; ++i) step();
-  for (int i = 1; i <= 5; ++i) {
-    stage->setPointerPosition(x + 12 * i, y + 9 * i);
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(
-        vellum::events::MouseEvent::MOUSE_MOVE, true, false, x + 12 * i, y + 9 * i));
-    step();
-  }
-  EXPECT_FALSE(p->hasSticky);
-  EXPECT_FALSE(p->tooltips->list[size_t(p->tooltips->findThing(icon))].sticky);
-  EXPECT_EQ(p->tooltips->fixedPosition, nullptr);
+  // The finger on the second monster: its tooltip, by it, whatever the pointer rests on.
+  ASSERT_TRUE(p->cursor->jumpTo(region(p, "monster_region_1")));
+  p->cursor->set_visible(true);
+  for (int i = 0; i < 5; ++i) step();
+  ASSERT_GE(p->tooltips->current, 0);
+  EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, icons(p)[1]));
+  EXPECT_EQ(p->tooltips->fixedPosition, nullptr) << "pinned nowhere";
+  // The finger hidden: the pointer's tooltip again.
+  p->cursor->set_visible(false);
+  for (int i = 0; i < 20; ++i) step();
+  ASSERT_GE(p->tooltips->current, 0);
+  EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, icon));
 }
 
-TEST_F(Popup_MapPreviewEnemiesTest, TheKeyboardCursorOntoAStarPinsItsTooltip) {
+TEST_F(Popup_MapPreviewEnemiesTest, TheFingerOnAStarShowsItsTooltipAndThePadsAChoosesIt) {
   auto p = open(site("thorn_weir"));
   for (int i = 0; i < 30; ++i) step();
-  // The cursor's key move (what its Tab binding calls) walks it onto the hard star's region.
+  const std::string before = p->_difficulty;
+  ASSERT_NE(before, "hard");
   auto onHard = [&] {
     return std::dynamic_pointer_cast<vellum::core::Object>(p->cursor->getCurrentWidget()) ==
            std::static_pointer_cast<vellum::core::Object>(region(p, "star_region_3"));
   };
   p->cursor->set_visible(true);
-  for (int i = 0; i < 8 && !onHard(); ++i) {
-    p->cursor->_doInput(1, 0);
-    p->cursorJumpedThisFrame = false;
-  }
+  for (int i = 0; i < 8 && !onHard(); ++i) p->cursor->_doInput(1, 0);
   ASSERT_TRUE(onHard());
   for (int i = 0; i < 5; ++i) step();
-  EXPECT_EQ(p->_difficulty, "hard");
+  EXPECT_EQ(p->_difficulty, before) << "passing over the star chose nothing";
   const auto btn = p->getStar("hard")->getStarBtn();
   ASSERT_GE(p->tooltips->current, 0);
   EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, btn));
-  EXPECT_TRUE(p->tooltips->list[size_t(p->tooltips->current)].sticky);
-  EXPECT_EQ(p->tooltips->fixedPosition->object, p->_ui->getAsset("region_tooltip_star"));
+  ASSERT_NE(p->aSelect, nullptr);
+  p->onActionDigital(*p->aSelect);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(p->_difficulty, "hard") << "the select pressed the star";
+  EXPECT_EQ(KtG::get_state()->subState, p) << "and began nothing";
 }
 
 TEST_F(Popup_MapPreviewEnemiesTest, PictureWithMonsterIconsAndTheThumbnail) {

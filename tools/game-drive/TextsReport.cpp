@@ -19,6 +19,11 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/KtUISubState.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/group/KtTypedGroupBase.h"
@@ -589,6 +594,42 @@ std::vector<std::string> fitReport() {
     lines.push_back(head);
     lines.insert(lines.end(), out.begin(), out.end());
     lines.insert(lines.end(), pictures.begin(), pictures.end());
+  }
+  return lines;
+}
+
+std::vector<std::string> fingerReport() {
+  std::vector<std::string> lines;
+  auto box = [](kite::KtObject& o) {
+    return number(o.x) + "," + number(o.y) + " " + number(o.get_width()) + "x" +
+           number(o.get_height());
+  };
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
+    Ref<kite::addons::ui::KtUICursor> cursor;
+    Ref<kite::addons::ui::KtUITooltipManager> tips;
+    if (auto ui = vellum::core::cast<kite::addons::ui::KtUIState>(s)) {
+      cursor = ui->cursor;
+      tips = ui->tooltips;
+    } else if (auto sub = vellum::core::cast<kite::addons::ui::KtUISubState>(s)) {
+      cursor = sub->cursor;
+      tips = sub->tooltips;
+    } else {
+      continue;
+    }
+    const std::string name(s->getClass().simpleName());
+    const Ref<kite::KtObject> on = cursor ? cursor->shownWidget() : nullptr;
+    if (on) {
+      auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(on.get());
+      const std::string id = widget ? widget->get_name().value_or("?") : "?";
+      lines.push_back("finger " + name + " " + id + " " + box(*on) + " hand=" + box(*cursor));
+    } else {
+      lines.push_back("finger " + name + " none");
+    }
+    if (tips && tips->isVisible() && tips->tooltip) {
+      const auto& entry = tips->list[static_cast<size_t>(tips->current)];
+      lines.push_back("tooltip " + name + " " + box(*tips->tooltip) + " \"" +
+                      entry.data->title.value_or("") + "\"");
+    }
   }
   return lines;
 }

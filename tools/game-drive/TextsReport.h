@@ -50,4 +50,10 @@ std::vector<std::string> shownTexts();
 // measured against the design. A region, which only marks a place, is no widget here.
 std::vector<std::string> fitReport();
 
+// For the screen and then each open dialog, where the keys' finger stands, in game pixels:
+// `finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>` (the widget it points at,
+// then the finger's own box), or `finger <class> none` while it is hidden or points at nothing;
+// then `tooltip <class> <x>,<y> <w>x<h> "<title>"` while a tooltip of it shows (its box).
+std::vector<std::string> fingerReport();
+
 }  // namespace gameDrive

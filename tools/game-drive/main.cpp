@@ -77,6 +77,10 @@
 //   --progress      prints "progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>"
 //                   of the current record: the slot in use, the required battle sites passed
 //                   of all, the stars won and perfected, and whether the bonus pass is played
+//   --finger        prints for the screen and each open dialog where the keys' finger stands:
+//                   "finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>" (game
+//                   pixels; "finger <class> none" while hidden), then "tooltip <class> <x>,<y>
+//                   <w>x<h> \"<title>\"" while a tooltip of it shows (see TextsReport.h)
 //   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
 //                   given: a drive repeats draw for draw
 //   --debugger      puts the engine debugger on the stage over the running game (its windows,
@@ -204,7 +208,7 @@ const char* USAGE =
     "                   --frames N | --time-scale X | --shot FILE | --battle |\n"
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
-    "                   --fit |\n"
+    "                   --fit | --finger |\n"
     "                   --debugger | --heap | --frame-table N]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
@@ -237,6 +241,9 @@ const char* USAGE =
     "  --fit          prints \"fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>\"\n"
     "                 (a tutorial adds \" on=<x>,<y>\", the point it stands on)\n"
     "                 and \"out <class> <id> <x>,<y> <w>x<h>\" for each widget leaving the window\n"
+    "  --finger       prints \"finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>\"\n"
+    "                 (or \"finger <class> none\") and \"tooltip <class> <x>,<y> <w>x<h> \\\"<title>\\\"\"\n"
+    "                 for the screen and each dialog\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
@@ -250,7 +257,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--debugger").flag("--heap").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -495,6 +502,11 @@ class Driver {
     }
     if (step.kind == "--fit") {
       for (const auto& line : gameDrive::fitReport()) std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      return -1;
+    }
+    if (step.kind == "--finger") {
+      for (const auto& line : gameDrive::fingerReport()) std::printf("%s\n", line.c_str());
       std::fflush(stdout);
       return -1;
     }

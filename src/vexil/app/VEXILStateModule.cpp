@@ -368,14 +368,14 @@ void VEXILStateModule::showFingerFirst() {
     mine->lastMouseX = mouse->x;
     mine->lastMouseY = mouse->y;
   }
+  // A finger its dialog already put on a widget (a pad's jump to what the page offers) stays.
+  const KtUICursor::Widget placed = mine->visible ? mine->getCurrentWidget() : nullptr;
   listShownOnly(*mine);
   resortCursor(*mine);
+  if (placed) mine->jumpTo(placed);
   mine->set_location(mine->location);
-  _fingerFirstUntilKey = true;
-  auto* on = dynamic_cast<kite::KtSprite*>(mine->getCurrentWidget().get());
-  _fingerOn = on;
-  _fingerOnX = on ? on->x : 0;
-  _fingerOnY = on ? on->y : 0;
+  _fingerFirstUntilKey = !placed || mine->getCurrentWidget() != placed;
+  noteFingerOn(*mine);
 }
 
 void VEXILStateModule::keepFingerReachable() {
@@ -389,12 +389,15 @@ void VEXILStateModule::keepFingerReachable() {
     // layer showed stays on the first widget as they stand.
     if (on != _fingerOn) {
       // Put elsewhere by a jump of the screen's (or a relisting): that is its widget now, and
-      // the finger is drawn by it.
+      // the finger is drawn by it. One taken from a widget a layer then hid or covered (a
+      // panel the screen opened by it) comes back there when the layer goes.
+      const KtUICursor::Widget before = _fingerOnWidget.lock();
+      auto* was = dynamic_cast<kite::KtSprite*>(before.get());
+      if (was && !_fingerFirstUntilKey && !drawnUncovered(*ui, ui->visible, *was))
+        rememberLeft(before);
       _fingerFirstUntilKey = false;
       cursor->set_location(cursor->location);
-      _fingerOn = on;
-      _fingerOnX = on->x;
-      _fingerOnY = on->y;
+      noteFingerOn(*cursor);
       return;
     }
     if (on->x != _fingerOnX || on->y != _fingerOnY) {
@@ -407,26 +410,58 @@ void VEXILStateModule::keepFingerReachable() {
         if (!on) return;
       }
       cursor->set_location(cursor->location);
-      _fingerOn = on;
-      _fingerOnX = on->x;
-      _fingerOnY = on->y;
+      noteFingerOn(*cursor);
     }
     return;
   }
   // A layer, panel or mode shown over the finger's widget, or its widget hidden: the finger
-  // goes to what shows now, so that Return presses the widget it is drawn on.
+  // goes to what shows now, so that Return presses the widget it is drawn on: back to the
+  // widget it last stood on there, else the first.
+  // Only a widget the player or the screen put it on: not one a landing chose for it.
+  if (on && !_fingerFirstUntilKey) rememberLeft(cursor->getCurrentWidget());
   listShownOnly(*cursor);
   _fingerFirstUntilKey = true;
-  on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
-  if (!on || !drawnUncovered(*ui, ui->visible, *on)) {
-    if (cursor->listIndex != 0) cursor->set_listIndex(0);
-    cursor->findVisibleLocation(0);
+  if (landWhereItStood(*cursor, *ui)) {
+    _fingerFirstUntilKey = false;
+  } else {
+    on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+    if (!on || !drawnUncovered(*ui, ui->visible, *on)) {
+      if (cursor->listIndex != 0) cursor->set_listIndex(0);
+      cursor->findVisibleLocation(0);
+    }
   }
   cursor->set_visible(cursor->location >= 0);
-  on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+  noteFingerOn(*cursor);
+}
+
+void VEXILStateModule::noteFingerOn(KtUICursor& cursor) {
+  const KtUICursor::Widget widget = cursor.getCurrentWidget();
+  auto* on = dynamic_cast<kite::KtSprite*>(widget.get());
   _fingerOn = on;
+  _fingerOnWidget = widget;
   _fingerOnX = on ? on->x : 0;
   _fingerOnY = on ? on->y : 0;
+}
+
+void VEXILStateModule::rememberLeft(const KtUICursor::Widget& widget) {
+  if (!widget) return;
+  std::erase_if(_leftWidgets, [&](const std::weak_ptr<kite::addons::ui::IKtUIWidget>& w) {
+    const auto held = w.lock();
+    return !held || held == widget;
+  });
+  _leftWidgets.push_back(widget);
+  if (_leftWidgets.size() > LEFT_WIDGETS_KEPT) _leftWidgets.erase(_leftWidgets.begin());
+}
+
+bool VEXILStateModule::landWhereItStood(KtUICursor& cursor, kite::addons::ui::KtUI& ui) {
+  for (auto it = _leftWidgets.rbegin(); it != _leftWidgets.rend(); ++it) {
+    const KtUICursor::Widget widget = it->lock();
+    auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
+    if (!sprite || !drawnUncovered(ui, ui.visible, *sprite) || !cursor.jumpTo(widget)) continue;
+    _leftWidgets.erase(std::next(it).base());
+    return true;
+  }
+  return false;
 }
 
 bool VEXILStateModule::pointerOnWidget(KtUICursor& cursor) {

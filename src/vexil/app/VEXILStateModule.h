@@ -10,7 +10,9 @@
 #include "vellum/core/Object.h"
 
 namespace kite::addons::ui {
+class IKtUIWidget;
 class KtBaseMultiInput;
+class KtUI;
 class KtUICursor;
 }  // namespace kite::addons::ui
 namespace kite::input::actions {
@@ -210,6 +212,14 @@ class VEXILStateModule : public vellum::core::Object {
   // Each frame the finger shows: it stays on a widget that is drawn and uncovered (else it goes
   // to the first of what shows), and follows its widget when that moves.
   void keepFingerReachable();
+  // The widgets a layer change took the finger from (hidden or covered), the latest last: when
+  // a layer goes again the finger lands back on the latest of them that shows. At most
+  // LEFT_WIDGETS_KEPT, held weakly.
+  static constexpr size_t LEFT_WIDGETS_KEPT = 8;
+  std::vector<std::weak_ptr<kite::addons::ui::IKtUIWidget>> _leftWidgets;
+  void rememberLeft(const vellum::core::Ref<kite::addons::ui::IKtUIWidget>& widget);
+  // Puts the finger on the latest widget left that is drawn and uncovered now; whether it did.
+  bool landWhereItStood(kite::addons::ui::KtUICursor& cursor, kite::addons::ui::KtUI& ui);
   // The finger of the screen or dialog below, which this dialog hid.
   std::weak_ptr<kite::addons::ui::KtUICursor> _fingerBelow;
   std::weak_ptr<VEXILStateModule> _moduleBelow;
@@ -222,6 +232,10 @@ class VEXILStateModule : public vellum::core::Object {
   const void* _fingerOn = nullptr;
   double _fingerOnX = 0;
   double _fingerOnY = 0;
+  // The same widget, held weakly, to come back to.
+  std::weak_ptr<kite::addons::ui::IKtUIWidget> _fingerOnWidget;
+  // Notes the cursor's widget as the one the finger is seen on.
+  void noteFingerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.
   std::vector<std::vector<std::shared_ptr<kite::addons::ui::IKtUIWidget>>> _unshown;
   // From a screen's create to the end of its first update.

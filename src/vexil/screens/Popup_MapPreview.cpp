@@ -11,10 +11,8 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
-#include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
-#include "kite/input/actions/KtActionAnalog.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -26,6 +24,8 @@
 #include "vellum/text/TextField.h"
 #include "vexil/app/GameInput.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/battle/BattleFieldPreview.h"
 #include "vexil/battle/EnemyWave.h"
@@ -139,11 +139,6 @@ Ref<Anchor> ownerAnchor() {
   return make<Anchor>(0, 0, Anchor::LEFT, Anchor::CENTER, Anchor::RIGHT, Anchor::CENTER);
 }
 
-// A pinned box right of its region, centred on it.
-Ref<Anchor> pinAnchor() {
-  return make<Anchor>(0, 0, Anchor::RIGHT, Anchor::CENTER, Anchor::LEFT, Anchor::CENTER);
-}
-
 Ref<TooltipStyle> tooltipStyle(const Ref<FontDef>& title = nullptr, const Ref<FontDef>& body = nullptr) {
   auto style = make<TooltipStyle>();
   style->titleFormat = title;
@@ -213,8 +208,6 @@ void Popup_MapPreview::init(const Ref<PearlData>& pearl, const std::shared_ptr<B
   _pearlType = PearlType::Battle;
   _difficulty = "easy";
   isBonus = false;
-  hasSticky = true;
-  cursorJumpedThisFrame = false;
   VEXILPopUp::init();
   _pearlData = pearl;
   _bonusData = bonusInfo;
@@ -250,7 +243,11 @@ void Popup_MapPreview::create() {
     black->updateHitbox();
   }
   forceScrollFactor(0, 0);
-  if (cursor) cursor->scrollFactor->set(0, 0);
+  if (cursor) {
+    cursor->scrollFactor->set(0, 0);
+    // The page's widgets stand in no rows: each arrow goes where it points.
+    cursor->byDirection = true;
+  }
   _text_title = std::dynamic_pointer_cast<KtUIText>(_ui->getAsset("text_title"));
   _text_body = std::dynamic_pointer_cast<KtUIText>(_ui->getAsset("text_body"));
   if (_bonusData) {
@@ -283,10 +280,16 @@ void Popup_MapPreview::setup() {
   if (auto notEarned = textOf(_ui, "text_reward_not_earned"))
     _textDefRewardNotEarned = FontDef::copyFromKtText(notEarned);
   _ui->removeAsset("text_reward_not_earned");
-  if (_pearlType == PearlType::Place || small)
+  if (_pearlType == PearlType::Place || small) {
     setupSmall();
-  else
+    if (usingGamepad) {
+      _cursorTimer = make<kite::util::KtTimer>();
+      _cursorTimer->start(CURSOR_DELAY, kite::util::KtTimer::Callback::bind(
+                                            this, &Popup_MapPreview::onCursorTimer));
+    }
+  } else {
     setupStars();
+  }
   GameInput::popButtons({"btn_cancel", "btn_begin"}, _ui);
 }
 
@@ -440,19 +443,14 @@ void Popup_MapPreview::setupStars() {
 void Popup_MapPreview::onCursorTimer(const Ref<kite::util::KtTimer>&) {
   _cursorTimer = nullptr;
   if (destroyed || !_ui || !cursor) return;
-  const Ref<KtSprite> region =
-      _ui->getAsset("star_region_" + std::to_string(_cursorStar));
+  // A page without stars has its one action to take: Begin (Enter for a town).
+  const Ref<KtSprite> region = _ui->getAsset(
+      _cursorStar >= 0 ? "star_region_" + std::to_string(_cursorStar) : std::string("btn_begin"));
   cursor->set_visible(true);
-  int32_t index = -1;
-  if (cursor->_widgets && region) {
-    const auto widget = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
-        std::static_pointer_cast<vellum::core::Object>(region));
-    const auto& list = *cursor->_widgets;
-    const auto it = std::find(list.begin(), list.end(), widget);
-    if (it != list.end()) index = static_cast<int32_t>(it - list.begin());
-  }
-  // A region the list lacks leaves the cursor where it is: -1 is no place.
-  if (index >= 0) cursor->set_location(index);
+  // A widget no list holds leaves the cursor where it is.
+  if (region)
+    cursor->jumpTo(std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+        std::static_pointer_cast<vellum::core::Object>(region)));
   onCursorEvent("cursor_jump", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
                                    std::static_pointer_cast<vellum::core::Object>(region)));
 }
@@ -712,78 +710,6 @@ void Popup_MapPreview::refreshTooltips() {
   }
 }
 
-void Popup_MapPreview::onStickyTooltip(bool sticky, const std::string& regionName) {
-  if (!tooltips) return;
-  if (!sticky || regionName.empty()) {
-    hasSticky = false;
-    tooltips->set_showTooltipArrow(true);
-    tooltips->set_fixedPosition(nullptr);
-    return;
-  }
-  hasSticky = true;
-  tooltips->set_showTooltipArrow(false);
-  if (const Ref<KtSprite> region = _ui ? _ui->getAsset(regionName, true) : nullptr)
-    tooltips->set_fixedPosition(make<kite::addons::ui::TooltipFixedPosition>(region, pinAnchor()));
-}
-
-void Popup_MapPreview::onCursorEvent(const std::string& code, const Sender& widget) {
-  VEXILPopUp::onCursorEvent(code, widget);
-  if (cursorJumpedThisFrame || destroyed) return;
-  const auto region = std::dynamic_pointer_cast<CursorRegion>(widget);
-  if (!region || !region->name) return;
-  const std::string& name = *region->name;
-  if (name.find("star_region") != std::string::npos) {
-    if (region->ID < 0 || region->ID > 3) return;
-    const std::string difficulty = Difficulty::fromInt(region->ID);
-    cursorJumpedThisFrame = true;
-    auto timer = make<kite::util::KtTimer>();
-    _tooltipTimers.push_back(timer);
-    timer->start(CURSOR_DELAY, kite::util::KtTimer::Callback(
-                                   [this, difficulty](const Ref<kite::util::KtTimer>& t) {
-                                     onStarTooltipTimer(t, difficulty);
-                                   }),
-                 1);
-  } else if (name.find("monster_region") != std::string::npos) {
-    cursorJumpedThisFrame = true;
-    if (cursor) cursor->set_visible(true);
-    Ref<KtSprite> icon;
-    const auto members = _group_icons ? _group_icons->get_members() : nullptr;
-    if (members && region->ID >= 0 && static_cast<size_t>(region->ID) < members->size())
-      icon = (*members)[static_cast<size_t>(region->ID)];
-    onStickyTooltip(true, "region_tooltip_monster");
-    if (tooltips && icon) {
-      tooltips->stickyTooltipFor(icon, true);
-      tooltips->showTooltipFor(icon, true);
-    }
-  }
-}
-
-void Popup_MapPreview::onStarTooltipTimer(const Ref<kite::util::KtTimer>& timer,
-                                          const std::string& difficulty) {
-  std::erase(_tooltipTimers, timer);
-  if (destroyed) return;
-  onClick(difficulty);
-  if (cursor) cursor->set_visible(true);
-  const auto star = getStar(difficulty);
-  if (!star) return;
-  onStickyTooltip(true, "region_tooltip_star");
-  if (tooltips) {
-    tooltips->stickyTooltipFor(star->getStarBtn(), true);
-    tooltips->showTooltipFor(star->getStarBtn(), true);
-  }
-}
-
-void Popup_MapPreview::onActionAnalog(kite::input::actions::KtActionAnalog& action) {
-  VEXILPopUp::onActionAnalog(action);
-  if (!hasSticky || !aMouseMove || &action != aMouseMove.get() || !_group_icons) return;
-  const auto members = _group_icons->get_members();
-  if (!members) return;
-  for (size_t i = 0; i < members->size(); ++i) {
-    onStickyTooltip(false);
-    if (tooltips) tooltips->stickyTooltipFor((*members)[i], false);
-  }
-}
-
 std::string Popup_MapPreview::getStarDifficultyFromCursorWidget(const Sender& widget) {
   if (_stars)
     for (const auto& [name, star] : *_stars)
@@ -992,10 +918,13 @@ void Popup_MapPreview::setupBonus() {
 }
 
 void Popup_MapPreview::update(double elapsed) {
+  if (_selectTapPending && VEXILState::virtualMouse) {
+    _selectTapPending = false;
+    VEXILState::virtualMouse->click();
+  }
   VEXILPopUp::update(elapsed);
   if (isBonus && !destroyed)
     if (const auto parent = get_parentState()) parent->update(elapsed);
-  cursorJumpedThisFrame = false;
 }
 
 void Popup_MapPreview::destroy() {
@@ -1003,10 +932,6 @@ void Popup_MapPreview::destroy() {
     _cursorTimer->cancel();
     _cursorTimer = nullptr;
   }
-  // Each pending star tooltip holds the dialog; none may fire into a closed one.
-  for (const auto& timer : _tooltipTimers)
-    if (timer) timer->cancel();
-  _tooltipTimers.clear();
   bonusLines.clear();
   thePreview = nullptr;
   _group_icons = nullptr;
@@ -1039,6 +964,13 @@ void Popup_MapPreview::getEvent(const std::string& name, const Sender& sender, c
 void Popup_MapPreview::onActionDigital(kite::input::actions::KtActionDigital& action) {
   VEXILPopUp::onActionDigital(action);
   if (destroyed || !aSelect || &action != aSelect.get()) return;
+  // With the finger shown the select presses what it shows (a star, Cancel), as Return does:
+  // in the next step, as the screens' pad tap, for the step's mouse was read already.
+  if (cursor && cursor->visible) {
+    if (module) module->jumpToCursor();
+    _selectTapPending = true;
+    return;
+  }
   if (isBonus)
     beginBonus();
   else

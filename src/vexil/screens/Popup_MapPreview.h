@@ -37,9 +37,10 @@ class UI_MapPreviewStar;
 // the pass and perfect rewards and a thumbnail of the map; a bonus mission's page shows its
 // easy waves, its map and one line per bonus criterion.
 //
-// The keyboard and pad cursor walks the star regions, then the monster regions; landing on
-// one pins its tooltip beside the panel ("sticky") until the mouse moves. Only the first
-// cursor event of a frame counts.
+// The keyboard and pad cursor goes by direction over the star regions, the monster regions
+// and the buttons; the tooltip of what it stands on shows by it (the UI state's rule), and a
+// star is chosen by Return or the pad's select on it, not by passing over it. The select
+// action presses what the finger shows, and begins only while no finger shows.
 //
 // Its getEvent does not pass "click_button" to the base dialog's, which would close it on
 // "affirm" and "cancel": so the select action's begin runs before anything closes.
@@ -47,7 +48,8 @@ class Popup_MapPreview : public VEXILPopUp {
   VELLUM_CLASS(Popup_MapPreview)
  public:
   static constexpr const char* LAYOUT = "ui/popup_map_preview";
-  // How long after opening a pad's cursor jumps to the preselected star.
+  // How long after opening a pad's cursor jumps to the preselected star (on a page without
+  // stars, to Begin).
   static constexpr double CURSOR_DELAY = 0.01;
   // The pictures a site's page decodes on opening that its data names: the site's map and
   // the art of the enemies of each difficulty it offers, as the battle names them (none for a
@@ -76,8 +78,6 @@ class Popup_MapPreview : public VEXILPopUp {
   void init(const vellum::core::Ref<PearlData>& pearl = nullptr,
             const std::shared_ptr<BonusInfo>& bonusInfo = nullptr);
 
-  bool cursorJumpedThisFrame = false;
-  bool hasSticky = true;
   bool isBonus = false;
   std::optional<Waves> easy_waves, med_waves, hard_waves;
   std::optional<WaveSummary> easy_data, med_data, hard_data;
@@ -95,8 +95,8 @@ class Popup_MapPreview : public VEXILPopUp {
   vellum::core::Ref<kite::util::KtTimer> _cursorTimer;
   // The code of the star preselected when the page was built, where the jump goes.
   int32_t _cursorStar = -1;
-  // The star tooltips' deferred showings; each holds the dialog, so they go with it.
-  std::vector<vellum::core::Ref<kite::util::KtTimer>> _tooltipTimers;
+  // The select's press of the finger's widget, made in the next step.
+  bool _selectTapPending = false;
   vellum::core::Ref<BattleFieldPreview> thePreview;
   vellum::core::Ref<kite::addons::ui::KtUIGroup> _group_icons;
   vellum::core::Ref<kite::KtSprite> _infinity;
@@ -110,8 +110,6 @@ class Popup_MapPreview : public VEXILPopUp {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void onActionDigital(kite::input::actions::KtActionDigital& action) override;
-  void onActionAnalog(kite::input::actions::KtActionAnalog& action) override;
-  void onCursorEvent(const std::string& code, const Sender& widget) override;
 
   virtual void showForBonus(double x, double y);
   virtual void beginBonus();
@@ -133,9 +131,6 @@ class Popup_MapPreview : public VEXILPopUp {
   // "unknown" when no star has that button.
   virtual std::string getStarDifficultyFromCursorWidget(const Sender& widget);
   virtual vellum::core::Ref<kite::KtSprite> getIconFromCursorWidget(const Sender& widget);
-  // Pins every tooltip beside the named region, or (false, or no name) lets them follow the
-  // pointer again.
-  virtual void onStickyTooltip(bool sticky, const std::string& regionName = std::string());
   virtual vellum::core::Ref<UI_MapPreviewStar> getStar(const std::string& difficulty);
   virtual void refreshTooltips();
   // A new thumbnail of the map (the site's without an id) centred in "region_thumbnail".
@@ -148,8 +143,6 @@ class Popup_MapPreview : public VEXILPopUp {
 
  private:
   void onCursorTimer(const vellum::core::Ref<kite::util::KtTimer>& timer);
-  void onStarTooltipTimer(const vellum::core::Ref<kite::util::KtTimer>& timer,
-                          const std::string& difficulty);
   void showRewardLine(const vellum::core::Ref<ScenarioReward>& reward, const std::string& label,
                       const std::string& value,
                       const vellum::core::Ref<kite::addons::ui::FontDef>& style,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -321,6 +322,11 @@ KtUICursor::Widget KtUICursor::getCurrentWidget() {
   if (!_widgets || location < 0 || static_cast<size_t>(location) >= _widgets->size())
     return nullptr;
   return (*_widgets)[static_cast<size_t>(location)];
+}
+
+Ref<KtObject> KtUICursor::shownWidget() {
+  if (!visible) return nullptr;
+  return std::dynamic_pointer_cast<KtObject>(getCurrentWidget());
 }
 
 int32_t KtUICursor::set_listIndex(int32_t index) {
@@ -787,9 +793,51 @@ int32_t KtUICursor::searchRows(int32_t direction, int32_t start, const WidgetArr
   return best;
 }
 
+KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
+  const Widget from = getCurrentWidget();
+  auto* at = dynamic_cast<KtObject*>(from.get());
+  if (!at) return from;
+  auto centre = [](const KtObject& o, IKtUIWidget& w) {
+    return std::pair<double, double>(o.x + w.get_width() * 0.5, o.y + w.get_height() * 0.5);
+  };
+  const auto [fx, fy] = centre(*at, *from);
+  double best = 0;
+  int32_t bestList = -1, bestIndex = -1;
+  for (size_t l = 0; l < _lists.size(); ++l) {
+    const auto& widgets = _lists[l].widgets;
+    if (!widgets) continue;
+    for (size_t i = 0; i < widgets->size(); ++i) {
+      const Widget& w = (*widgets)[i];
+      auto* o = dynamic_cast<KtObject*>(w.get());
+      if (!o || w == from || !o->visible || !o->exists) continue;
+      const auto [x, y] = centre(*o, *w);
+      // Along the direction and across it.
+      const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
+      const double across = hx != 0 ? y - fy : x - fx;
+      if (along <= 0 || std::abs(across) > along) continue;
+      // A step across counts twice: of two widgets that way, the one more in line is nearer.
+      const double d = along * along + 4 * across * across;
+      if (bestIndex < 0 || d < best) {
+        best = d;
+        bestList = static_cast<int32_t>(l);
+        bestIndex = static_cast<int32_t>(i);
+      }
+    }
+  }
+  if (bestIndex < 0) return from;
+  if (bestList != listIndex) set_listIndex(bestList);
+  set_location(bestIndex);
+  return getCurrentWidget();
+}
+
 void KtUICursor::_doInput(int32_t hx, int32_t hy, int32_t depth) {
   if (ignoreNextInput) {
     ignoreNextInput = false;
+    return;
+  }
+  if (byDirection) {
+    const Widget target = moveByDirection(hx, hy);
+    if (callback) callback("cursor_jump", target);
     return;
   }
   auto widgetCount = [this] { return _widgets ? static_cast<int32_t>(_widgets->size()) : 0; };

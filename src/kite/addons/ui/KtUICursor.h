@@ -57,6 +57,11 @@ class KtUICursor : public KtUISprite {
 
   Callback callback;
   bool wrap = true;
+  // A direction goes to the nearest shown widget of any list whose centre lies that way
+  // (within 45 degrees of it; a step across it counts twice), so the player can tell where it
+  // goes from the screen; with none there the cursor stays. Off: the lists' reading order and
+  // rows.
+  bool byDirection = false;
   // Write through set_location and set_listIndex.
   int32_t location = -1;
   int32_t listIndex = 0;
@@ -98,6 +103,8 @@ class KtUICursor : public KtUISprite {
   // Sets location to start, then walks the current list to the nearest visible widget.
   virtual void findVisibleLocation(int32_t start, bool forward = true, bool wrapAround = true);
   virtual Widget getCurrentWidget();
+  // The widget the finger is drawn by; none while the cursor is hidden.
+  vellum::core::Ref<KtObject> shownWidget();
   virtual int32_t set_listIndex(int32_t index);
   virtual int32_t set_location(int32_t index);
   // Rebuilds every binding from the flags last given, so bindings owners added are gone.
@@ -164,6 +171,8 @@ class KtUICursor : public KtUISprite {
   bool flipAtEdge(double position, double far, const std::string& nearSide,
                   const std::string& farSide, const vellum::core::Ref<KtObject>& thing);
   void sortArray(WidgetArray& array, SortMethod method);
+  // The move of byDirection: the current widget, or the one it moved to.
+  Widget moveByDirection(int32_t hx, int32_t hy);
   // Adds the widget, or a group's widgets, to the current array unsorted.
   void appendWidget(const Widget& widget);
   void dispatchMouse(const char* type, double x, double y);

@@ -89,10 +89,14 @@ void KtUIState::update(double elapsed) {
   if (!tooltips) return;
   // A dialog over the screen has the pointer: the screen's tooltip would stay drawn beside it,
   // telling of a widget under the dialog.
-  if (subState || _requestedSubState)
+  if (subState || _requestedSubState) {
+    tooltips->followCursor(nullptr);
     tooltips->hideCurrent();
-  else
+  } else {
+    tooltips->followCursor(cursor ? cursor->shownWidget() : nullptr,
+                          cursor && cursor->visible ? cursor.get() : nullptr);
     tooltips->update(elapsed);
+  }
 }
 
 void KtUIState::destroy() {

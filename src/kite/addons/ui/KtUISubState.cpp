@@ -58,7 +58,10 @@ void KtUISubState::create() {
 
 void KtUISubState::update(double elapsed) {
   KtSubState::update(elapsed);
-  if (tooltips) tooltips->update(elapsed);
+  if (!tooltips) return;
+  tooltips->followCursor(cursor ? cursor->shownWidget() : nullptr,
+                          cursor && cursor->visible ? cursor.get() : nullptr);
+  tooltips->update(elapsed);
 }
 
 void KtUISubState::destroy() {

@@ -1,6 +1,8 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
@@ -189,7 +191,7 @@ void KtUITooltipManager::update(double elapsed) {
       if (button->visible != object->visible) button->set_visible(object->visible);
     }
     IKtUIButton* hover = entry.hover;
-    if (!entry.sticky && (!button->visible || hover->get_mouseIsOut())) {
+    if (!entry.sticky && (!button->visible || hover->get_mouseIsOut() || _fingerShown)) {
       entry.count = 0;
       hide(at);
     } else if (hover->get_mouseIsOver()) {
@@ -200,6 +202,94 @@ void KtUITooltipManager::update(double elapsed) {
       if (at != current || entry.data->moving.value_or(false)) show(at);
     }
   }
+}
+
+int32_t KtUITooltipManager::findForCursor(const Ref<kite::KtObject>& widget) {
+  if (!widget) return -1;
+  const int32_t own = findThing(widget);
+  if (own >= 0) return own;
+  // A widget standing over a thing (a row's region, a button on a row): the thing's.
+  const double cx = widget->x + widget->get_width() * 0.5;
+  const double cy = widget->y + widget->get_height() * 0.5;
+  int32_t found = -1;
+  double smallest = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Entry& entry = list[i];
+    const Ref<kite::KtObject> thing = entry.madeButton ? entry.obj.lock() : entry.btn.lock();
+    if (lost(thing) || !thing->visible || !entry.enabled) continue;
+    const double w = thing->get_width(), h = thing->get_height();
+    if (cx < thing->x || cy < thing->y || cx > thing->x + w || cy > thing->y + h) continue;
+    if (found < 0 || w * h < smallest) {
+      found = static_cast<int32_t>(i);
+      smallest = w * h;
+    }
+  }
+  return found;
+}
+
+void KtUITooltipManager::followCursor(const Ref<kite::KtObject>& widget,
+                                      kite::KtObject* finger) {
+  if (_destroyed) return;
+  _fingerShown = finger != nullptr;
+  const Ref<kite::KtObject> before = _cursorThing.lock();
+  const int32_t was = before ? findThing(before) : -1;
+  const int32_t now = findForCursor(widget);
+  if (now >= 0 && now == was) {
+    // Still there: the box follows its thing (and comes back if the pointer's took its place
+    // or the thing was registered anew).
+    list[static_cast<size_t>(now)].sticky = true;
+    if (current == now) {
+      show(now);
+    } else if (current == -1) {
+      show(now);
+      if (finger && current == now) clearOfFinger(now, *finger);
+    }
+    return;
+  }
+  if (was >= 0) {
+    list[static_cast<size_t>(was)].sticky = false;
+    list[static_cast<size_t>(was)].count = 0;
+    hide(was);
+  }
+  _cursorThing.reset();
+  if (now < 0) return;
+  Entry& entry = list[static_cast<size_t>(now)];
+  const Ref<kite::KtObject> thing = entry.madeButton ? entry.obj.lock() : entry.btn.lock();
+  entry.sticky = true;
+  _cursorThing = thing;
+  hideCurrent();
+  show(now);
+  if (finger && current == now) clearOfFinger(now, *finger);
+}
+
+void KtUITooltipManager::clearOfFinger(int32_t index, kite::KtObject& finger) {
+  // The owner's hook in show may have changed the list.
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
+  const Entry& entry = list[static_cast<size_t>(index)];
+  const Ref<kite::KtObject> button = entry.btn.lock();
+  const Ref<Anchor> from = entry.data->anchor ? entry.data->anchor : defaultAnchor;
+  if (!button || !from || !tooltip) return;
+  auto clear = [&] {
+    const double l = tooltip->x, t = tooltip->y;
+    const double r = l + tooltip->get_width(), b = t + tooltip->get_height();
+    const bool inside = l >= 0 && t >= 0 && r <= KtG::width && b <= KtG::height;
+    const bool over = finger.x < r && finger.x + finger.get_width() > l && finger.y < b &&
+                      finger.y + finger.get_height() > t;
+    return inside && !over;
+  };
+  if (clear()) return;
+  const Ref<Anchor> placed = tooltip->anchor;
+  const std::string title = entry.data->title.value_or(""), body = entry.data->body.value_or("");
+  const Ref<TooltipStyle>& style = entry.data->style;
+  const bool vertical = style && style->autoSizeVertical.value_or(false);
+  const bool horizontal = style && style->autoSizeHorizontal.value_or(false);
+  for (const auto& [x, y] : {std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
+    tooltip->set_anchor(from->getFlipped(x, y));
+    tooltip->show(button, title, body, vertical, horizontal);
+    if (clear()) return;
+  }
+  tooltip->set_anchor(placed);
+  tooltip->show(button, title, body, vertical, horizontal);
 }
 
 void KtUITooltipManager::show(int32_t index) {

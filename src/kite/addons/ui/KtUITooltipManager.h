@@ -73,6 +73,14 @@ class KtUITooltipManager : public vellum::core::Object {
   // Also takes away the hover button made for a plain object.
   virtual void remove(const vellum::core::Ref<kite::KtObject>& thing);
   virtual void update(double elapsed);
+  // The keys' cursor stands on the widget (null: on none), its finger shown (null: hidden):
+  // the tooltip of the widget, or else of the smallest shown registered thing under the
+  // widget's centre, shows by its thing at once, stays while the cursor does, follows the
+  // thing and goes when the cursor leaves; a box that would lie over the finger takes the other
+  // side. While the finger shows, the pointer raises no tooltip (one it raised goes): what shows
+  // is what the finger points at. Called once a step before update.
+  virtual void followCursor(const vellum::core::Ref<kite::KtObject>& widget,
+                            kite::KtObject* finger = nullptr);
   virtual void hide(int32_t index);
   virtual int32_t findThing(const vellum::core::Ref<kite::KtObject>& thing);
   // The entry of the button, or of the plain object; -1 for none.
@@ -104,6 +112,14 @@ class KtUITooltipManager : public vellum::core::Object {
   void removeAt(size_t index);
   // Destroys the entry and the hover button made for it.
   void dropEntry(Entry& entry);
+  // The entry shown for the widget the cursor is on; -1 for none.
+  int32_t findForCursor(const vellum::core::Ref<kite::KtObject>& widget);
+  // The showing box of the entry moved off the finger: mirrored across, then up or down, then
+  // both, the first that leaves the finger clear inside the screen (else as it was).
+  void clearOfFinger(int32_t index, kite::KtObject& finger);
+  // The registered thing whose tooltip shows for the cursor.
+  vellum::core::WeakRef<kite::KtObject> _cursorThing;
+  bool _fingerShown = false;
 };
 
 }  // namespace kite::addons::ui

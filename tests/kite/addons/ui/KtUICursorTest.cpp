@@ -733,6 +733,44 @@ TEST_F(KtUICursorTest, AHiddenCursorShowsWhereItWasOnTheFirstPress) {
   EXPECT_EQ(events, Strings{"cursor_jump r0c4"}) << "the move was reported first";
 }
 
+// By direction, over two lists: each arrow from each widget goes to the nearest centre within
+// 45 degrees of it, a step across counting twice (left from hi is lo in line, not m nearer
+// aslant), past a nearer one outside that and past a hidden one; with none that way the finger
+// stays and still reports where it is.
+TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
+  auto hidden = box("hidden", 200, 150);
+  cursor->addWidgetList({box("a", 100, 100), box("b", 200, 100), box("c", 300, 100), hidden,
+                         box("m", 180, 200), box("lo", 100, 300, 120), box("hi", 340, 300)});
+  cursor->addWidgetList({box("x", 500, 100)});
+  hide(hidden);
+  cursor->byDirection = true;
+  struct Move {
+    const char* from;
+    int32_t hx, hy;
+    const char* to;
+  };
+  const Move moves[] = {
+      {"a", 1, 0, "b"},   {"a", -1, 0, "a"}, {"a", 0, 1, "m"},   {"a", 0, -1, "a"},
+      {"b", 1, 0, "c"},   {"b", -1, 0, "a"}, {"b", 0, 1, "m"},   {"b", 0, -1, "b"},
+      {"c", 1, 0, "x"},   {"c", -1, 0, "b"}, {"c", 0, 1, "hi"},  {"c", 0, -1, "c"},
+      {"m", 1, 0, "c"},   {"m", -1, 0, "m"}, {"m", 0, 1, "lo"},  {"m", 0, -1, "b"},
+      {"lo", 1, 0, "hi"}, {"lo", -1, 0, "lo"}, {"lo", 0, 1, "lo"}, {"lo", 0, -1, "m"},
+      {"hi", 1, 0, "hi"}, {"hi", -1, 0, "lo"}, {"hi", 0, 1, "hi"}, {"hi", 0, -1, "c"},
+      {"x", 1, 0, "x"},   {"x", -1, 0, "c"}, {"x", 0, 1, "hi"},  {"x", 0, -1, "x"},
+  };
+  for (const Move& m : moves) {
+    bool found = false;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (!found && dynamic_cast<KtUISprite&>(*w).name == m.from) found = cursor->jumpTo(w);
+    ASSERT_TRUE(found) << m.from;
+    events.clear();
+    move(m.hx, m.hy);
+    EXPECT_EQ(current(), m.to) << "from " << m.from << " by " << m.hx << "," << m.hy;
+    EXPECT_EQ(events, Strings{std::string("cursor_jump ") + m.to});
+  }
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing
 

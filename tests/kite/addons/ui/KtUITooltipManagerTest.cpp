@@ -375,5 +375,79 @@ TEST_F(KtUITooltipManagerTest, GoneThingsAreDroppedAndTheHookMayRemoveEntries) {
   EXPECT_TRUE(manager->list.empty());
 }
 
+// The keys' cursor: the tooltip of the widget it stands on (or of the thing under it) shows
+// at once beside that widget, stays while the cursor does whatever the pointer does, follows
+// the widget, and goes when the cursor moves on or hides; while the finger shows, the pointer
+// raises none.
+TEST_F(KtUITooltipManagerTest, TheCursorsTooltipStandsByItsWidgetAndGoesWithTheCursor) {
+  auto beside = [](const Ref<KtObject>& box, const Ref<KtObject>& thing) {
+    const double gapX = std::max({0.0, box->x - (thing->x + thing->get_width()),
+                                  thing->x - (box->x + box->get_width())});
+    const double gapY = std::max({0.0, box->y - (thing->y + thing->get_height()),
+                                  thing->y - (box->y + box->get_height())});
+    return gapX <= 16 && gapY <= 16;
+  };
+  auto row = make<KtObject>(400.0, 300.0, 200.0, 40.0);
+  auto onRow = make<KtObject>(560.0, 310.0, 20.0, 20.0);
+  auto finger = make<KtObject>(0.0, 0.0, 16.0, 12.0);
+  manager->add(a, record("A"));
+  manager->add(b, record("B"));
+  manager->add(row, record("Row"));
+  pointAt(0, 0);
+  manager->followCursor(a, finger.get());
+  EXPECT_EQ(showing(), "A") << "at once, with no delay";
+  EXPECT_TRUE(beside(manager->tooltip, a));
+  for (int i = 0; i < 3; ++i) pass(0.1);
+  EXPECT_EQ(showing(), "A") << "the pointer elsewhere does not take it away";
+  a->set_y(a->y + 40);
+  manager->followCursor(a, finger.get());
+  EXPECT_TRUE(beside(manager->tooltip, a)) << "it goes with its widget";
+  a->set_y(a->y - 40);
+  manager->followCursor(b, finger.get());
+  EXPECT_EQ(showing(), "B");
+  EXPECT_TRUE(beside(manager->tooltip, b));
+  EXPECT_FALSE(manager->list[0].sticky) << "A's is let go";
+  manager->followCursor(onRow, finger.get());
+  EXPECT_EQ(showing(), "Row") << "a widget over a registered thing shows the thing's";
+  EXPECT_TRUE(beside(manager->tooltip, row));
+  // The pointer resting on A while the finger shows on a widget without a tooltip: none.
+  auto plain = make<KtObject>(10.0, 500.0, 20.0, 20.0);
+  over(a);
+  for (int i = 0; i < 3; ++i) {
+    manager->followCursor(plain, finger.get());
+    pass(0.1);
+  }
+  EXPECT_EQ(showing(), "none");
+  // The finger hidden: the pointer's tooltips again.
+  for (int i = 0; i < 3; ++i) {
+    manager->followCursor(nullptr, nullptr);
+    pass(0.1);
+  }
+  EXPECT_EQ(showing(), "A");
+  pointAt(0, 0);
+  manager->followCursor(b, finger.get());
+  pass(0.01);
+  manager->followCursor(nullptr, nullptr);
+  pass(0.01);
+  EXPECT_EQ(showing(), "none") << "the cursor's tooltip goes with the finger";
+}
+
+// A box the record puts where the finger stands takes the widget's other side.
+TEST_F(KtUITooltipManagerTest, TheCursorsTooltipLeavesTheFingerUncovered) {
+  auto left = record("B");
+  left->anchor = make<Anchor>(0.0, 0.0, "left", "center", "right", "center");
+  manager->add(b, left);
+  auto finger = make<KtObject>(b->x - 18, b->y, 16.0, 12.0);
+  manager->followCursor(b, finger.get());
+  ASSERT_EQ(showing(), "B");
+  const auto& box = manager->tooltip;
+  EXPECT_GE(box->x, b->x + b->get_width() - 2) << "right of B, off the finger at its left";
+  // A finger elsewhere leaves the record's side.
+  manager->followCursor(nullptr, nullptr);
+  finger->set_x(b->x + b->get_width() + 2);
+  manager->followCursor(b, finger.get());
+  EXPECT_LE(box->x + box->get_width(), b->x + 2) << "left of B, as its record puts it";
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing

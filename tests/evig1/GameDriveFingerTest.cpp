@@ -1,0 +1,152 @@
+// The keys' finger as a player meets it, driven by keys from the game's start-up and read by
+// the driver's --finger step: in the map's preview the arrows go where they point, passing over
+// a star chooses nothing and Return on it does, and each tooltip the finger raises (a star's,
+// an enemy's, the save menu's File) stands beside its widget, leaves the finger uncovered and
+// goes when the finger moves on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameDriveRun.h"
+
+namespace {
+
+using gameDriveRun::DriveRun;
+using gameDriveRun::drive;
+
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where the finger of the dialog or screen named stood at one --finger step, and the tooltip it
+// showed then (an empty title for none).
+struct FingerAt {
+  std::string widget;
+  Box on, hand, tip;
+  std::string title;
+};
+
+Box box(const std::string& place, const std::string& size) {
+  Box b;
+  std::sscanf(place.c_str(), "%lf,%lf", &b.x, &b.y);
+  std::sscanf(size.c_str(), "%lfx%lf", &b.w, &b.h);
+  return b;
+}
+
+std::vector<FingerAt> fingers(const std::string& out, const std::string& layer) {
+  std::vector<FingerAt> found;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    words >> kind >> name;
+    if (name != layer) continue;
+    if (kind == "finger") {
+      FingerAt at;
+      std::string place, size, hand, handSize;
+      words >> at.widget >> place >> size >> hand >> handSize;
+      if (at.widget != "none") {
+        at.on = box(place, size);
+        at.hand = box(hand.substr(hand.find('=') + 1), handSize);
+      }
+      found.push_back(at);
+    } else if (kind == "tooltip" && !found.empty()) {
+      std::string place, size;
+      words >> place >> size;
+      found.back().tip = box(place, size);
+      const size_t quote = line.find('"');
+      found.back().title = line.substr(quote + 1, line.rfind('"') - quote - 1);
+    }
+  }
+  return found;
+}
+
+bool overlaps(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The tooltip beside the widget (within the finger's width of it) and off the finger.
+void standsBy(const FingerAt& at, const std::string& step) {
+  const double gapX = std::max({0.0, at.tip.x - (at.on.x + at.on.w), at.on.x - (at.tip.x + at.tip.w)});
+  const double gapY = std::max({0.0, at.tip.y - (at.on.y + at.on.h), at.on.y - (at.tip.y + at.tip.h)});
+  EXPECT_TRUE(gapX <= at.hand.w && gapY <= at.hand.w)
+      << step << ": the tooltip at " << at.tip.x << "," << at.tip.y << " stands away from "
+      << at.widget << " at " << at.on.x << "," << at.on.y;
+  EXPECT_FALSE(overlaps(at.tip, at.hand)) << step << ": the tooltip covers the finger";
+}
+
+const char* const START =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+    "--click btn_continue --until State_Overworld --frames 30";
+
+const char* const SIZES[] = {"1280x720", "1920x1080"};
+
+TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheFinger) {
+  const std::string road =
+      std::string(START) +
+      " --key Down --frames 3 --key Return --frames 40 --finger"  // the preview, on Normal
+      " --key Right --frames 5 --finger --texts"                  // Advanced, not chosen
+      " --key Down --frames 5 --finger"                           // the hulk
+      " --key Left --frames 5 --finger"                           // the rat
+      " --key Down --frames 5 --finger"                           // <
+      " --key Right --frames 5 --key Right --frames 5 --finger"   // > and Begin
+      " --key Up --frames 5 --key Return --frames 10 --finger"    // Advanced, chosen
+      " --key Down --frames 5 --key Right --frames 5 --key Return --until State_Battle --battle";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const auto at = fingers(run.out, "Popup_MapPreview");
+    struct Step {
+      const char* widget;
+      const char* tooltip;
+    };
+    const Step steps[] = {{"star_region_1", "Normal"},       {"star_region_2", "Advanced"},
+                          {"monster_region_1", "BOG HULK"},  {"monster_region_0", "MIRE RAT"},
+                          {"btn_scroll_minus", ""},          {"btn_begin", ""},
+                          {"star_region_2", "Advanced"}};
+    ASSERT_EQ(at.size(), std::size(steps)) << run.out;
+    for (size_t i = 0; i < at.size(); ++i) {
+      const std::string step = "step " + std::to_string(i);
+      EXPECT_EQ(at[i].widget, steps[i].widget) << step;
+      EXPECT_EQ(at[i].title, steps[i].tooltip) << step;
+      if (!at[i].title.empty()) standsBy(at[i], step);
+    }
+    EXPECT_EQ(run.out.find("finger State_Overworld btn"), std::string::npos)
+        << "no finger shows on the map under the preview";
+    EXPECT_NE(run.out.find("text text_levels_value"), std::string::npos);
+    EXPECT_NE(run.out.find("fits=yes covered=no \"1-2\""), std::string::npos)
+        << "passing over the advanced star left the normal one's levels";
+    EXPECT_NE(run.out.find("battle harrow_ford medium"), std::string::npos)
+        << "Return on the advanced star chose it" << run.out;
+  }
+}
+
+TEST(GameDriveFinger, TheSaveMenusFileTooltipStandsByTheFingerAndGoesWithIt) {
+  const std::string road =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --frames 30 --key Down --frames 10 --finger --key Down --frames 10 "
+      "--finger --key Down --frames 10 --finger";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const auto at = fingers(run.out, "State_SaveMenu");
+    ASSERT_EQ(at.size(), 3u) << run.out;
+    EXPECT_EQ(at[0].widget, "btn_new");
+    EXPECT_EQ(at[1].widget, "btn_file");
+    ASSERT_EQ(at[1].title, "Import") << "the finger on File shows its tooltip";
+    standsBy(at[1], "File");
+    EXPECT_EQ(at[2].widget, "btn_new");
+    EXPECT_EQ(at[2].title, "") << "and it goes when the finger moves on";
+  }
+}
+
+}  // namespace

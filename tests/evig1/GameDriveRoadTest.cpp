@@ -502,7 +502,6 @@ TEST(GameDriveRoad, ThePadChosenOnTheControlsPageIsInForceNowAndAtTheNextStart) 
 }
 
 // Steps a pad cannot take today, each taken by the mouse where the pad's would be.
-const char* const PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK = " --click btn_default";
 const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
 
 // The road by a virtual pad alone, the steps above aside, from a settings file that chose the
@@ -516,8 +515,7 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
       " --report"
       " --stick 0,1 --frames 3 --stick 0,0 --frames 3 --stick 0,-1 --frames 3 --stick 0,0"
-      " --frames 3 --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad dpdown" +
-      PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK +
+      " --frames 3 --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad a" +
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60"
       // The preview: A on Cancel closes it; A on a star chooses it (the advanced, then the
       // normal again), A on Begin begins.

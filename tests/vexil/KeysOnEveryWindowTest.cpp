@@ -197,7 +197,7 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         cursor->jumpTo(widget);
         if (auto screenState = cast<VEXILState>(state)) {
           screenState->onPadSelect();
-          screenState->_padTapPending = false;
+          if (screenState->module) screenState->module->_padTapPending = false;
           EXPECT_TRUE(underPointer(*object)) << "the pad's select: " << name;
         }
         ++checked;

@@ -206,11 +206,14 @@ TEST_F(VEXILPopUpTest, AScriptedPadMovesTheDialogsFingerAndAnswersItsButtons) {
     device->setControlValue(control, 0);
     frameWithActions();
   };
+  // B cancels wherever the finger is; A presses what the finger shows, as Return does.
   struct Case {
     int32_t button;
+    bool right;
     const char* answer;
   };
-  for (const Case& c : {Case{XInputID::B, "n"}, Case{XInputID::A, "y"}}) {
+  for (const Case& c : {Case{XInputID::B, true, "n"}, Case{XInputID::A, true, "n"},
+                        Case{XInputID::A, false, "y"}}) {
     asking->answers.clear();
     auto d = make<Popup_Confirmation>("Leave?", "", std::string("ask"),
                                       Popup_Confirmation::Button{"yes", "y"},
@@ -226,10 +229,14 @@ TEST_F(VEXILPopUpTest, AScriptedPadMovesTheDialogsFingerAndAnswersItsButtons) {
       return w ? w->get_name().value_or("?") : std::string("none");
     };
     EXPECT_EQ(on(), "btn_affirm");
-    press(XInputID::DPAD_RIGHT);
-    EXPECT_EQ(on(), "btn_cancel");
+    if (c.right) {
+      press(XInputID::DPAD_RIGHT);
+      EXPECT_EQ(on(), "btn_cancel");
+    }
     EXPECT_TRUE(asking->answers.empty());
     press(c.button);
+    // A press through the pointer lands in the steps after (a tap is down, then up).
+    for (int i = 0; i < 4 && asking->answers.empty(); ++i) frameWithActions();
     EXPECT_EQ(asking->answers, (std::vector<std::string>{c.answer}));
     frameWithActions();
     EXPECT_EQ(asking->subState, nullptr) << "answered and closed";

@@ -136,6 +136,8 @@ void VEXILPopUp::onActionDigital(KtActionDigital& action) {
   if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
     code = "cancel";
   } else if (aSelect && &action == aSelect.get()) {
+    // The finger shows what the select presses, as Return does; with none the dialog's answer.
+    if (module && module->pressFinger()) return;
     code = "affirm";
   }
   if (code)

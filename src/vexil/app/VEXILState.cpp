@@ -89,11 +89,8 @@ void VEXILState::update(double e) {
 }
 
 void VEXILState::vexilUpdate(double e) {
-  if (_padTapPending && virtualMouse) {
-    _padTapPending = false;
-    virtualMouse->click();
-  }
-  if (module) module->update(e);
+  // Held for the call: the module's pad tap may close the screen.
+  if (const Ref<VEXILStateModule> held = module) held->update(e);
 }
 
 void VEXILState::updateFX(double e) {
@@ -182,13 +179,11 @@ void VEXILState::onActionDigital(DigitalAction& action) {
 }
 
 void VEXILState::onPadSelect() {
-  if (!cursor || !cursor->visible) return;
-  auto widget = cursor->getCurrentWidget();
-  auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
-  if (!sprite) return;
-  if (!virtualMouse) return;
-  virtualMouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
-  padTap();
+  if (module) module->pressFinger();
+}
+
+void VEXILState::padTap() {
+  if (module) module->padTap();
 }
 
 void VEXILState::setupActions() {

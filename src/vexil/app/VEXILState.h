@@ -82,11 +82,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   void onActionDigital(DigitalAction& action) override;
   // Where the pad's select presses: the centre of the finger's widget while the finger shows.
   virtual void onPadSelect();
-  // A tap where the pointer stands, in this screen's next step: an action fires after the
-  // step's mouse was read, so a press made at once is never seen over its button.
-  void padTap() { _padTapPending = true; }
-  // A pad tap waiting for the next step.
-  bool _padTapPending = false;
+  // A tap where the pointer stands, in this screen's next step.
+  void padTap();
   virtual void baseCloseSubState();
   void setupActions() override;
   // Only the module's step: a screen that replaces update calls it (and updateFX) itself.

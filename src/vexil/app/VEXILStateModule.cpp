@@ -369,7 +369,8 @@ void VEXILStateModule::showFingerFirst() {
     mine->lastMouseY = mouse->y;
   }
   // A finger its dialog already put on a widget (a pad's jump to what the page offers) stays.
-  const KtUICursor::Widget placed = mine->visible ? mine->getCurrentWidget() : nullptr;
+  KtUICursor::Widget placed = mine->visible ? mine->getCurrentWidget() : nullptr;
+  if (placed && placed == _fingerLandedOn.lock()) placed = nullptr;
   listShownOnly(*mine);
   resortCursor(*mine);
   if (placed) mine->jumpTo(placed);
@@ -499,6 +500,16 @@ void VEXILStateModule::jumpToCursor() {
   }
 }
 
+bool VEXILStateModule::pressFinger() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!cursor || !cursor->visible) return false;
+  if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
+  jumpToCursor();
+  padTap();
+  return true;
+}
+
 void VEXILStateModule::refreshGamepad() {
   IVEXILState* s = owner();
   if (s && s->get__ui()) {
@@ -578,6 +589,8 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
     s->set_usingGamepad(true);
     cursor->set_visible(true);
     cursor->findVisibleLocation(0);
+    // The first as the widgets stand now, before a dialog has placed them: no one's choice.
+    _fingerLandedOn = cursor->getCurrentWidget();
   }
 }
 
@@ -691,6 +704,11 @@ void VEXILStateModule::initRound() {
 }
 
 void VEXILStateModule::update(double e) {
+  if (_padTapPending && VEXILState::virtualMouse) {
+    _padTapPending = false;
+    VEXILState::virtualMouse->click();
+    if (destroyed) return;
+  }
   if (!_opening) showBannersLater();
   if (destroyed) return;
   if (pendingSaveWrite)

@@ -98,6 +98,14 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void createAfter();
   virtual void onHotKey(const std::string& name, int32_t value, int32_t kind);
   virtual void jumpToCursor();
+  // The pad's select while the finger shows on a widget: the pointer goes to the widget and
+  // taps it in the owner's next step (an action fires after the step's mouse was read, so a
+  // press made at once is never seen over its button). False when no finger shows.
+  bool pressFinger();
+  // A tap where the pointer stands, in the owner's next step.
+  void padTap() { _padTapPending = true; }
+  // A pad tap waiting for the next step.
+  bool _padTapPending = false;
   virtual vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
                                            const vellum::core::Dynamic& data, const Params& params);
   virtual void refreshGamepad();
@@ -227,6 +235,8 @@ class VEXILStateModule : public vellum::core::Object {
   bool _showFingerFirst = false;
   // The finger was put on the first widget by a layer change and no key has moved it since.
   bool _fingerFirstUntilKey = false;
+  // Where the pad's set-up put the finger, the first as the widgets stood (not yet placed).
+  std::weak_ptr<kite::addons::ui::IKtUIWidget> _fingerLandedOn;
   void showFingerFirst();
   // The widget the finger was last seen on, and where it stood; only compared, never reached.
   const void* _fingerOn = nullptr;

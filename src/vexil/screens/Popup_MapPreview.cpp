@@ -918,10 +918,6 @@ void Popup_MapPreview::setupBonus() {
 }
 
 void Popup_MapPreview::update(double elapsed) {
-  if (_selectTapPending && VEXILState::virtualMouse) {
-    _selectTapPending = false;
-    VEXILState::virtualMouse->click();
-  }
   VEXILPopUp::update(elapsed);
   if (isBonus && !destroyed)
     if (const auto parent = get_parentState()) parent->update(elapsed);
@@ -962,15 +958,11 @@ void Popup_MapPreview::getEvent(const std::string& name, const Sender& sender, c
 }
 
 void Popup_MapPreview::onActionDigital(kite::input::actions::KtActionDigital& action) {
+  const bool select = aSelect && &action == aSelect.get();
+  // With the finger shown the select presses what it shows (a star, Cancel), as Return does.
+  if (select && module && module->pressFinger()) return;
   VEXILPopUp::onActionDigital(action);
-  if (destroyed || !aSelect || &action != aSelect.get()) return;
-  // With the finger shown the select presses what it shows (a star, Cancel), as Return does:
-  // in the next step, as the screens' pad tap, for the step's mouse was read already.
-  if (cursor && cursor->visible) {
-    if (module) module->jumpToCursor();
-    _selectTapPending = true;
-    return;
-  }
+  if (destroyed || !select) return;
   if (isBonus)
     beginBonus();
   else

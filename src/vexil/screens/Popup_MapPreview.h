@@ -95,8 +95,6 @@ class Popup_MapPreview : public VEXILPopUp {
   vellum::core::Ref<kite::util::KtTimer> _cursorTimer;
   // The code of the star preselected when the page was built, where the jump goes.
   int32_t _cursorStar = -1;
-  // The select's press of the finger's widget, made in the next step.
-  bool _selectTapPending = false;
   vellum::core::Ref<BattleFieldPreview> thePreview;
   vellum::core::Ref<kite::addons::ui::KtUIGroup> _group_icons;
   vellum::core::Ref<kite::KtSprite> _infinity;

@@ -1248,8 +1248,9 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
 // a backer one after another, a hundred fading credits of a title and 30 lines each shown one
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
-// and forty fading credits with no wait, all shown at once and for good (each holds its
-// pictures, as wide as the game, while it shows).
+// and thousands of fading credits of a title and a line with no wait, all shown at once and
+// for good, as an author first writes them (each held its pictures, as wide as the game: 2 GB
+// for 4,000).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
@@ -1261,9 +1262,9 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   };
 // The sanitizer's frames are slower: fewer backers one after another.
 #ifdef __SANITIZE_ADDRESS__
-  constexpr int BACKERS = 100;
+  constexpr int BACKERS = 100, AT_ONCE = 1000;
 #else
-  constexpr int BACKERS = 300;
+  constexpr int BACKERS = 300, AT_ONCE = 4000;
 #endif
   const std::vector<Shape> shapes = {
       {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
@@ -1274,7 +1275,7 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       {"fading, 30 lines each", 100, 30,
        " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
        20 + 4 * 100 + 30},
-      {"fading with no wait", 40, 1, " end_fade=\"true\"", 25},
+      {"fading with no wait", AT_ONCE, 1, " end_fade=\"true\"", 25},
   };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720"})

@@ -395,7 +395,8 @@ TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPaired
 }
 
 // A heading is made as it starts to fade in, in its file place among the members made, and
-// dropped once it has faded out for good.
+// dropped once it has faded out for good; one faded in for good is drawn into the picture of
+// those that stand, under the fading ones, and its widget let go.
 TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   open("<credit end_fade='true' wait='1' time='2'><title value='Stay' y_off='100'/></credit>"
        "<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
@@ -408,24 +409,28 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
     double t;
     bool stayShown;
     double stayAlpha;
+    // Drawn into the picture of those that stand.
+    bool staySettled;
     bool goShown;
     double goAlpha;
     bool finished;
     std::vector<std::string> members;  // of group_fade, in order
   };
   for (const Case& c :
-       {Case{0.5, false, 1, true, 0.25, false, {"Go"}},
-        Case{2, true, 0.5, true, 1, false, {"Stay", "Go"}},
-        Case{3, true, 1, true, 0.5, false, {"Stay", "Go"}},
-        Case{4, true, 1, false, 0, false, {"Stay", "Go"}},
-        Case{4.5, true, 1, false, 0, false, {"Stay", "Go"}},
-        Case{5.5, true, 1, false, 0, true, {"Stay"}}}) {
+       {Case{0.5, false, 1, false, true, 0.25, false, {"Go"}},
+        Case{2, true, 0.5, false, true, 1, false, {"Stay", "Go"}},
+        Case{2.9, true, 0.95, false, true, 0.55, false, {"Stay", "Go"}},
+        Case{3, false, 1, true, true, 0.5, false, {"Go"}},
+        Case{4, false, 1, true, false, 0, false, {"Go"}},
+        Case{5.5, false, 1, true, false, 0, true, {}}}) {
     screen->updateFades(c.t);
     auto stay = screen->fadeMember(0), go = screen->fadeMember(1);
     EXPECT_EQ(stay && stay->visible, c.stayShown) << c.t;
     if (c.stayShown) {
       EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
     }
+    EXPECT_EQ(screen->fadeSettled(0), c.staySettled) << c.t;
+    EXPECT_FALSE(screen->fadeSettled(1)) << c.t << ": it fades out";
     EXPECT_EQ(go && go->visible, c.goShown) << c.t;
     if (c.goShown) {
       EXPECT_DOUBLE_EQ(go->alpha, c.goAlpha) << c.t;
@@ -435,6 +440,13 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
     for (const auto& m : *screen->group_fade->get_members())
       if (auto t = cast<KtUIText>(m)) members.push_back(t->text);
     EXPECT_EQ(members, c.members) << c.t;
+    const auto& settled = screen->settledPicture();
+    EXPECT_EQ(settled != nullptr, c.staySettled) << c.t;
+    if (settled) {
+      EXPECT_EQ(screen->group_fade->get_members()->front(), settled) << c.t << ": drawn first";
+      EXPECT_TRUE(settled->visible);
+      EXPECT_DOUBLE_EQ(settled->alpha, 1);
+    }
   }
   EXPECT_FALSE(screen->fadeMember(1)) << "faded out for good";
 }
@@ -474,10 +486,12 @@ TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   screen->updateFades(5.5);
   EXPECT_TRUE(screen->fadeLines(0).empty()) << "dropped with its heading";
   EXPECT_FALSE(screen->fadeMember(0));
-  EXPECT_EQ(screen->fadeLines(1).size(), 1u) << "no fade-out: it stays";
+  EXPECT_TRUE(screen->fadeSettled(1)) << "no fade-out: it stays, in the settled picture";
+  EXPECT_TRUE(screen->fadeLines(1).empty());
   screen->updateFades(9.5);
   ASSERT_EQ(screen->fadeLines(2).size(), 1u);
   EXPECT_EQ(screen->group_fade->get_members()->back(), screen->fadeLines(2)[0]);
+  EXPECT_EQ(screen->group_fade->get_members()->front(), screen->settledPicture());
 }
 
 // A fading credit's lines too many for the screen roll up from under its heading once it
@@ -748,6 +762,41 @@ TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
   EXPECT_TRUE(emblemShown);
   EXPECT_FALSE(emblem->visible);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_fade.png"));
+}
+
+// A credit that stands for good waits for the credits before it to stand or go, and then shows
+// in the settled picture as its own widget showed: the screen is the same, pixel for pixel.
+TEST_F(State_CreditsPictureTest, ACreditStandingForGoodShowsAsItsWidgetDid) {
+  open("<credit end_fade='true' wait='0' time='1' wait_out='0' time_out='1'>"
+       "<title value='Going' y_off='100'/><text value='with its line'/></credit>"
+       "<credit end_fade='true' wait='0' time='1'><title value='Staying' y_off='300'/>"
+       "<text value='a line under it'/><text value='and another'/></credit>");
+  kite::KtG::mouse->set_visible(false);
+  const auto at = [&](double t) {
+    screen->time = screen->max_time + t - 0.017;
+    frame(17);
+  };
+  // The first credit has faded out but is not gone yet: the second stands as its widgets.
+  for (double t = 0; t < 2.5; t += 0.25) at(t);
+  at(2.5);
+  ASSERT_FALSE(screen->fadeSettled(0));
+  ASSERT_FALSE(screen->fadeSettled(1)) << "the credit before it is still there";
+  ASSERT_FALSE(screen->fadeLines(1).empty());
+  EXPECT_FALSE(screen->settledPicture());
+  const auto live = shot();
+  at(3.5);
+  ASSERT_TRUE(screen->fadeSettled(1));
+  EXPECT_FALSE(screen->fadeMember(1));
+  EXPECT_TRUE(screen->fadeLines(1).empty()) << "its widgets let go";
+  const auto settled = shot();
+  int64_t differ = 0, lit = 0;
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) {
+      differ += settled->getPixel32(x, y) != live->getPixel32(x, y);
+      lit += (live->getPixel32(x, y) & 0xFFFFFFu) != 0;
+    }
+  EXPECT_GT(lit, 1000) << "the second credit shows";
+  EXPECT_EQ(differ, 0) << "pixels changed as it settled";
 }
 
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the

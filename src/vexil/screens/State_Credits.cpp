@@ -20,6 +20,9 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vellum/net/URLRequest.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
@@ -172,6 +175,8 @@ void State_Credits::_bakeCredits() {
   shown.clear();
   nextPiece = 0;
   faders.clear();
+  settledLayer = nullptr;
+  settledCount = 0;
   creditNumber = 0;
   if (root)
     for (const XmlElement& credit : root.elements("credit")) {
@@ -513,7 +518,7 @@ void State_Credits::makeFadeMember(size_t i) {
 void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& made) {
   if (made.empty()) return;
   // The members of the credits up to this one's, those just made among them.
-  size_t before = 0;
+  size_t before = settledLayer ? 1 : 0;
   for (size_t j = 0; j <= i; ++j)
     before += (faders[j].member ? 1 : 0) + faders[j].lineMembers.size() +
               faders[j].rollMembers.size();
@@ -598,12 +603,78 @@ void State_Credits::dropFaded(size_t i) {
   f.done = true;
 }
 
+bool State_Credits::standsForGood(size_t i, double t) const {
+  const Fader& f = faders[i];
+  if (i >= list_fade_params.size() || (i < list_fadeout_params.size() && list_fadeout_params[i]))
+    return false;
+  const auto& in = *list_fade_params[i]->pt;
+  if (!(t >= in.x + std::max(in.y, 0.0))) return false;
+  if (f.nextRoll < f.rolls.size() || !f.rollMembers.empty()) return false;
+  return std::none_of(f.lines.begin(), f.lines.end(),
+                      [](const Piece& p) { return p.kind == Piece::Kind::LINK; });
+}
+
+void State_Credits::settle(size_t i) {
+  Fader& f = faders[i];
+  if (!group_fade) return;
+  if (!settledLayer) {
+    settledLayer = make<kite::KtSprite>(0, 0);
+    settledLayer->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
+                              kite::KtG::bitmap->getUniqueKey(std::string("credits_settled")));
+    group_fade->add(settledLayer);
+    auto members = group_fade->get_members();
+    std::rotate(members->begin(), members->end() - 1, members->end());
+  }
+  const Ref<vellum::display::BitmapData> target = settledLayer->get_pixels();
+  // Over the transparent picture a piece's pixels are its own; where pieces overlap they
+  // blend as they would on the screen, the later over the earlier.
+  auto put = [&](const Ref<kite::KtSprite>& sprite) {
+    const Ref<vellum::display::BitmapData> pixels = sprite ? sprite->get_pixels() : nullptr;
+    if (!pixels || !target) return;
+    target->copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
+                       vellum::geom::Point(std::floor(sprite->x - sprite->offset->x),
+                                           std::floor(sprite->y - sprite->offset->y)),
+                       true);
+  };
+  auto drop = [&](const Ref<kite::KtSprite>& sprite) {
+    group_fade->remove(sprite, true);
+    sprite->destroy();
+  };
+  if (f.member) {
+    put(f.member);
+    drop(f.member);
+    f.member = nullptr;
+  } else if (f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
+    const Ref<kite::KtSprite> heading = makePiece(f.heading);
+    put(heading);
+    heading->destroy();
+  }
+  for (const auto& sprite : f.lineMembers) drop(sprite);
+  f.lineMembers.clear();
+  for (const Piece& p : f.lines) {
+    if (p.text.empty()) continue;
+    const Ref<kite::KtSprite> block = makePiece(p);
+    put(block);
+    block->destroy();
+  }
+  if (kite::KtG::renderBlit) settledLayer->drawFrame(true);
+  f.settled = f.done = true;
+}
+
 void State_Credits::updateFades(double t) {
   size_t count = 0;
   for (size_t i = 0; i < list_fade_params.size(); ++i) {
     const auto& in = *list_fade_params[i]->pt;
     const double w = in.x, d = in.y;
-    if (t >= w && t <= w + d + 1 && i < faders.size()) makeFadeMember(i);
+    // Drawn into the settled picture before anything of it is made: thousands standing at
+    // once are made one at a time.
+    // Those before it gone in this pass count.
+    while (settledCount < std::min(i, faders.size()) && faders[settledCount].done) ++settledCount;
+    if (i == settledCount && i < faders.size()) {
+      if (!faders[i].done && standsForGood(i, t)) settle(i);
+      if (faders[i].done) ++settledCount;
+    }
+    if (t >= w && t <= w + d + 1 && i < faders.size() && !faders[i].done) makeFadeMember(i);
     if (t >= w && i < faders.size()) rollFader(i, t - w);
     const Ref<kite::KtSprite> member = fadeMember(i);
     if (t >= w && t <= w + d + 1) {
@@ -643,6 +714,9 @@ void State_Credits::destroy() {
   pieces.clear();
   group = nullptr;
   faders.clear();
+  if (settledLayer) settledLayer->destroy();
+  settledLayer = nullptr;
+  settledCount = 0;
   group_fade = nullptr;
   list_fade_params.clear();
   list_fadeout_params.clear();

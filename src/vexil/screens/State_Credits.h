@@ -31,7 +31,10 @@ class StructStringPoint;
 // with its music), back to the save screen when opened from it (keeping the menu's music).
 // The roll is baked as pieces with their places; a piece's widget is made when it comes within
 // a screen of the bottom edge and dropped once it has passed the top, so however long the
-// credits, the roll holds about what two screens show.
+// credits, the roll holds about what two screens show. A fading credit that stands for good
+// (faded in, no fade-out) is drawn into one picture of the screen, under the credits still
+// fading, once every credit before it stands too or has gone: thousands shown at once hold
+// that one picture, not one each.
 class State_Credits : public VEXILState {
   VELLUM_CLASS(State_Credits)
  public:
@@ -108,6 +111,10 @@ class State_Credits : public VEXILState {
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
   // The widgets of the lines that stand or roll with the i-th fading credit, made now.
   std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
+  // Whether the i-th fading credit now stands in the picture of those that stand for good.
+  bool fadeSettled(size_t i) const { return i < faders.size() && faders[i].settled; }
+  // That picture, the fade group's first member; null until a credit stands in it.
+  const vellum::core::Ref<kite::KtSprite>& settledPicture() const { return settledLayer; }
 
  protected:
   // The credits file's root (the data id's file, a mod's in its place).
@@ -145,8 +152,9 @@ class State_Credits : public VEXILState {
     // As the last fade left it, for a rolling line made after.
     bool visible = false;
     double alpha = 1;
-    // Faded out for good: nothing of it is made again.
+    // Faded out for good, or drawn into the settled picture: nothing of it is made again.
     bool done = false;
+    bool settled = false;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
@@ -160,6 +168,12 @@ class State_Credits : public VEXILState {
   void fade(size_t i, bool visible, double alpha);
   // Drops what the i-th fading credit made when it faded in.
   void dropFaded(size_t i);
+  // Whether the i-th fading credit shows as it is for good at t: faded in, no fade-out, no
+  // line still to roll and no link to click.
+  bool standsForGood(size_t i, double t) const;
+  // Draws the i-th fading credit into the settled picture, one piece made at a time and let
+  // go, and drops what it had made.
+  void settle(size_t i);
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
@@ -179,6 +193,10 @@ class State_Credits : public VEXILState {
   std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
   // One a pair of fade entries, in the file's order.
   std::vector<Fader> faders;
+  // The credits that stand for good, drawn under those still fading, and how many of the
+  // first fading credits are in it or gone.
+  vellum::core::Ref<kite::KtSprite> settledLayer;
+  size_t settledCount = 0;
   // 1-based number of the credit being baked.
   size_t creditNumber = 0;
   // Where the pieces of the credit being baked go: the roll, or a fading credit's own lines.

@@ -1137,6 +1137,63 @@ void writeCreditsMod(const fs::path& home, const std::string& name, const std::s
   std::ofstream(mod / "xml/credits.xml") << "<credits>" << credits << "</credits>";
 }
 
+// What a mod's credits file holds that the credits cannot show is told by the mod's own file
+// and the credit's element, on stderr, and on the error screen where nothing of the file rolls;
+// the run goes on. A block too tall named the game's file, a picture neither file nor credit,
+// and a file cut short ended the run.
+TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
+  std::string tall = "<credit><title value=\"T\"/><text value=\"first\"/><text value=\"";
+  for (int i = 0; i < 2000; ++i) tall += "row&#10;";
+  tall += "\"/></credit>";
+  struct Case {
+    const char* what;
+    // The whole file, or its credits.
+    std::string file;
+    bool whole;
+    // What stderr says after the file's name.
+    std::string told;
+    bool errorScreen;
+  };
+  const Case cases[] = {
+      {"a block too tall to draw", tall, false, ": credit 1, text 1-2: Invalid BitmapData size",
+       false},
+      {"a picture not there",
+       "<credit end_fade=\"true\"><img value=\"nothere\" folder=\"_hd/ui/credits\"/></credit>",
+       false, ": credit 1, img: no image _hd/ui/credits/nothere; the credit is left out", false},
+      {"a picture outside its folder",
+       "<credit/><credit end_fade=\"true\"><img value=\"../../x\" folder=\"_hd/ui/credits\"/>"
+       "</credit>",
+       false, ": credit 2, img: Asset id \"assets/gfx/_hd/ui/credits/../../x.png\" is refused", false},
+      {"a file cut short", "<credits>\n<credit>\n<title value=\"T\"\n</credits>\n", true,
+       ": Error parsing start element tag at line 4, column 1", true},
+      {"a title past its cap", "<credit><title value=\"" + std::string(16385, 'x') + "\"/></credit>",
+       false, ": <credit> 1 <title>: value of more than 16384 bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder homeTemp("evig-drive-credits-file");
+    const fs::path home = homeTemp.path();
+    writeCreditsMod(home, "told", c.file);
+    const fs::path file = home / "data/Corvanta/EmberVigil/mods/told/xml/credits.xml";
+    if (c.whole) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.file;
+    const DriveRun run = drive(
+        "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+        "btn_saves --until State_SaveMenu --click btn_credits --until " +
+            std::string(c.errorScreen ? "StateError" : "State_Credits") +
+            " --frames 30 --texts -- -mod told",
+        home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::string told = file.string() + c.told;
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("assets/xml/credits.xml"), std::string::npos) << run.err;
+    if (c.errorScreen) {
+      EXPECT_NE(run.out.find(asTheTextsShow(told)), std::string::npos)
+          << "on the error screen: " << run.out;
+    }
+  }
+}
+
 // A mod's credits of thousands of backers rolled from the save screen to their end, as one
 // rolling credit, as one fading credit (whose lines roll from its own place) and as thousands
 // of fading credits each with its heading and its line, shown one after another: the screen

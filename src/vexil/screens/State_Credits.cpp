@@ -156,11 +156,14 @@ void State_Credits::_bakeCredits() {
   group_fade = make<SpriteGroup>();
   add(group_fade);
 
-  XmlElement root = readCredits();
+  creditsFile = U::sourceFile("assets/xml/" + std::string(CREDITS_ID) + ".xml");
+  XmlElement root;
   try {
+    root = readCredits();
     if (root) checkCaps(root);
   } catch (const vellum::core::Error& e) {
-    // Nothing of a refused file rolls; the error screen tells it and the run goes on.
+    // Nothing of a file that cannot be read or is refused rolls; the error screen tells it
+    // and the run goes on.
     root = XmlElement();
     Main::handleError(e, "the credits could not be read");
   }
@@ -263,6 +266,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     // A heading's picture is made when it starts to fade in: a mod may have thousands.
     Piece heading;
     if (!folder.empty() && !id.empty()) {
+      std::string refused;
       try {
         if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
                                               kite::KtG::height / IMAGE_HEIGHT)) {
@@ -273,11 +277,13 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
           member->set_y(yOff);
         }
       } catch (const vellum::core::Error& e) {
-        vellum::core::Trace::trace(Dynamic(std::string("State_Credits: ") + e.what()));
+        refused = e.message();
       }
       if (!member)
-        vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
-                                           "; the credit is left out"));
+        vellum::core::Trace::trace(Dynamic(
+            place(creditNumber, "img") + ": " +
+            (refused.empty() ? "no image " + folder + "/" + id : refused) +
+            "; the credit is left out"));
     } else {
       heading = {Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
                  headingSize, title, std::string(), creditNumber, "title"};
@@ -438,14 +444,15 @@ void State_Credits::fillBlock(const Ref<KtUIText>& block, const Piece& p) {
   try {
     block->get_height();
   } catch (const vellum::core::Error& e) {
-    std::fputs(("assets/xml/" + std::string(CREDITS_ID) + ".xml: credit " +
-                std::to_string(p.credit) + ", " + p.element + ": " + e.message() +
-                "; it is not drawn\n")
-                   .c_str(),
+    std::fputs((place(p.credit, p.element) + ": " + e.message() + "; it is not drawn\n").c_str(),
                stderr);
     std::fflush(stderr);
     block->set_text(std::string());
   }
+}
+
+std::string State_Credits::place(size_t credit, const std::string& element) const {
+  return creditsFile + ": credit " + std::to_string(credit) + ", " + element;
 }
 
 Ref<kite::KtSprite> State_Credits::makeLink(const Piece& p) {

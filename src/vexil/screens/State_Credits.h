@@ -186,7 +186,11 @@ class State_Credits : public VEXILState {
   // large for a bitmap leaves the block empty, with a line on stderr naming the credit and its
   // element.
   void fillBlock(const vellum::core::Ref<kite::addons::ui::KtUIText>& block, const Piece& p);
+  // "file: credit n, element" for a message about a piece of the credits file.
+  std::string place(size_t credit, const std::string& element) const;
   Style style;
+  // The credits file as its messages name it: a mod's own where the mod serves it.
+  std::string creditsFile;
   // The pieces by their place in the roll, the next to be made, and the ones made now.
   std::vector<Piece> pieces;
   size_t nextPiece = 0;

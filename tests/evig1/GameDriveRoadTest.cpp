@@ -365,12 +365,16 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   }
 }
 
-// A mod's scene whose portrait, or the light laid over it, climbs out of its folder is refused
-// on the error screen naming the mod's own scene file and the scene, and the run goes on: the
-// light named neither, the picture the game's file, and both ended the run.
-TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
+// A mod's scene that cannot be set up (its music missing, its background out of its folder, too
+// many commands) or played (a portrait, or the light laid over it, climbing out of its folder)
+// is refused on the error screen naming the mod's own scene file and the scene, and the run
+// goes on; the next start plays the slot on from the map, as before the talk. The light named
+// neither, the picture the game's file, and every one of them ended the run.
+TEST(GameDriveRoad, AModsSceneThatCannotBePlayedIsToldByItsFileAndTheScene) {
   const std::string toTheTalk = toTheTownsTalk() + " --until StateError --texts -- -mod SCENES";
   const std::string climb = "../../../../../../../../";
+  std::string many;
+  for (int i = 0; i < 16385; ++i) many += "<a/>";
   struct Case {
     const char* what;
     std::string from, to, told;
@@ -380,6 +384,11 @@ TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
        "the image name \"../wren\" leaves its folder"},
       {"its light", "light=\"lamp,0.6\"", "light=\"" + climb + "lamp,0.6\"",
        "the light picture \"" + climb + "lamp_wren\" leaves its folder"},
+      {"its music", " music=\"town_theme\"", "", "scene is missing attribute music"},
+      {"its background", "background=\"harrow_square\"", "background=\"../harrow_square\"",
+       "the image name \"../harrow_square\" leaves its folder"},
+      {"its commands", "<set_offset ", many + "<set_offset ",
+       "more than 16384 commands"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -401,6 +410,12 @@ TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
     EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
     EXPECT_NE(run.out.find(asTheTextsShow(told)), std::string::npos)
         << "on the error screen: " << run.out;
+    const DriveRun next = drive(
+        "--until State_Title --click btn_saves --until State_SaveMenu --click slot_1/btn_play "
+        "--until State_Overworld -- -mod SCENES",
+        home);
+    ASSERT_TRUE(WIFEXITED(next.status));
+    EXPECT_EQ(WEXITSTATUS(next.status), 0) << "back on the map: " << next.out << next.err;
   }
 }
 

@@ -441,7 +441,17 @@ void State_Cutscene::create() {
   for (const auto& box : {textBox, textBox2, narrBox, narrBoxSub, narrBoxSubSub})
     _graphics->add(box);
 
-  loadScripts(SCRIPTS_PATH);
+  try {
+    loadScripts(SCRIPTS_PATH);
+  } catch (const Error& e) {
+    // A scene that cannot be set up (its file unreadable, its music missing, a picture out of
+    // its folder, too many commands) is told on the error screen, as a command that cannot
+    // play is, not left to end the run; nothing of it plays.
+    _running = false;
+    _ended = true;
+    Main::handleError(e, "State_Cutscene");
+    return;
+  }
   if (get_destroyed() || _ended) return;
   if (module) module->initRound();
   timer("cutscene_hint", 0.5, [this] {

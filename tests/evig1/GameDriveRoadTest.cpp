@@ -1321,8 +1321,8 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // a backer one after another, a hundred fading credits of a title and 30 lines each shown one
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
 // and thousands of fading credits of a title and a line with no wait, all shown at once and
-// for good, as an author first writes them (each held its pictures, as wide as the game: 2 GB
-// for 4,000).
+// for good, as an author first writes them, or fading in together and out again (each held its
+// pictures, as wide as the game: 2 GB for 4,000).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
@@ -1348,6 +1348,8 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
        " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
        20 + 4 * 100 + 30},
       {"fading with no wait", AT_ONCE, 1, " end_fade=\"true\"", 25},
+      {"fading in at once over a second, shown", AT_ONCE, 1,
+       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
   };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720"})

@@ -799,6 +799,58 @@ TEST_F(State_CreditsPictureTest, ACreditStandingForGoodShowsAsItsWidgetDid) {
   EXPECT_EQ(differ, 0) << "pixels changed as it settled";
 }
 
+// Fading credits of one timing in a row fade as one picture, made as they start to fade in and
+// dropped once they have faded out; shown, it is the screen their widgets make, pixel for
+// pixel. Credits whose timings differ from their neighbours' fade each as its own.
+TEST_F(State_CreditsPictureTest, CreditsOfOneTimingInARowFadeAsOnePicture) {
+  const auto credits = [](bool alike) {
+    std::string file;
+    for (size_t i = 0; i < State_Credits::GROUP_AT; ++i)
+      file += "<credit end_fade='true' wait='0' time='1' wait_out='" +
+              std::string(alike || i % 2 ? "5" : "6") + "' time_out='1'><title value='Credit " +
+              std::to_string(i + 1) + "' y_off='" + std::to_string(30 + 60 * i) +
+              "'/><text value='its line'/></credit>";
+    return file;
+  };
+  const auto at = [&](double t) {
+    screen->time = screen->max_time + t - 0.017;
+    frame(17);
+  };
+  Ref<vellum::display::BitmapData> shown[2];
+  for (const bool alike : {false, true}) {
+    const std::string what = alike ? "of one timing" : "timings apart";
+    open(credits(alike));
+    kite::KtG::mouse->set_visible(false);
+    at(0.5);
+    const auto members = *screen->group_fade->get_members();
+    if (alike) {
+      ASSERT_EQ(members.size(), 1u) << what << ": one picture";
+      EXPECT_EQ(screen->fadeMember(0), members[0]);
+      EXPECT_EQ(screen->fadeMember(State_Credits::GROUP_AT - 1), members[0]);
+      EXPECT_FALSE(cast<KtUIText>(members[0]));
+      EXPECT_TRUE(screen->fadeLines(0).empty());
+    } else {
+      EXPECT_EQ(members.size(), 2 * State_Credits::GROUP_AT) << what << ": a heading and a line each";
+    }
+    EXPECT_NEAR(screen->fadeMember(0)->alpha, 0.5, 0.02) << what;
+    EXPECT_TRUE(screen->fadeMember(0)->visible) << what;
+    for (double t = 0.75; t < 3; t += 0.25) at(t);
+    shown[alike] = shot();
+    for (double t = 3; t < 12 && !screen->fade_finished; t += 0.25) at(t);
+    EXPECT_TRUE(screen->fade_finished) << what;
+    EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it dropped";
+    EXPECT_FALSE(screen->fadeMember(0)) << what;
+  }
+  int64_t differ = 0, lit = 0;
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) {
+      differ += shown[0]->getPixel32(x, y) != shown[1]->getPixel32(x, y);
+      lit += (shown[0]->getPixel32(x, y) & 0xFFFFFFu) != 0;
+    }
+  EXPECT_GT(lit, 5000) << "the credits show";
+  EXPECT_EQ(differ, 0) << "pixels differ as one picture";
+}
+
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the
 // keyboard's pointer keys and Enter, and by a pad's menu select.
 class State_CreditsRoadTest : public testing::StartUpFixture {

@@ -63,6 +63,26 @@ Ref<KtUIText> textAt(double x, double y, double width, const Ref<FontDef>& style
   return t;
 }
 
+// Draws a sprite's picture into `target` where the sprite stands: over a transparent picture
+// its pixels stay its own, and where pictures overlap they blend as on the screen, the later
+// over the earlier.
+void drawInto(vellum::display::BitmapData& target, const Ref<kite::KtSprite>& sprite) {
+  const Ref<vellum::display::BitmapData> pixels = sprite ? sprite->get_pixels() : nullptr;
+  if (!pixels) return;
+  target.copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
+                    vellum::geom::Point(std::floor(sprite->x - sprite->offset->x),
+                                        std::floor(sprite->y - sprite->offset->y)),
+                    true);
+}
+
+// A transparent picture of the screen in the bitmap cache.
+Ref<kite::KtSprite> screenPicture(const std::string& name) {
+  auto picture = make<kite::KtSprite>(0, 0);
+  picture->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
+                       kite::KtG::bitmap->getUniqueKey(name));
+  return picture;
+}
+
 bool isWebAddress(const std::string& url) {
   static const std::regex web("^https?://[^\\s]+$", std::regex::icase);
   return std::regex_match(url, web);
@@ -178,6 +198,7 @@ void State_Credits::_bakeCredits() {
   shown.clear();
   nextPiece = 0;
   faders.clear();
+  groups.clear();
   settledLayer = nullptr;
   settledCount = 0;
   creditNumber = 0;
@@ -190,6 +211,7 @@ void State_Credits::_bakeCredits() {
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const Piece& a, const Piece& b) { return a.y < b.y; });
 
+  groupFaders();
   max_time = YY / pt(SPEED);
   // The layout's decoration and the skip button stay above the credits: taken out of its
   // place (not left as a hole the next add fills) and put last.
@@ -490,7 +512,59 @@ void State_Credits::update(double elapsed) {
 }
 
 Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
-  return i < faders.size() ? faders[i].member : nullptr;
+  if (i >= faders.size()) return nullptr;
+  return faders[i].group < groups.size() ? groups[faders[i].group].picture : faders[i].member;
+}
+
+void State_Credits::groupFaders() {
+  groups.clear();
+  const auto groupable = [&](size_t i) {
+    const Fader& f = faders[i];
+    return !f.member && f.rolls.empty() &&
+           std::none_of(f.lines.begin(), f.lines.end(),
+                        [](const Piece& p) { return p.kind == Piece::Kind::LINK; });
+  };
+  const auto sameTiming = [&](size_t a, size_t b) {
+    const auto &in = *list_fade_params[a]->pt, &other = *list_fade_params[b]->pt;
+    const auto &out = list_fadeout_params[a], &otherOut = list_fadeout_params[b];
+    if (in.x != other.x || in.y != other.y || !out != !otherOut) return false;
+    return !out || (out->pt->x == otherOut->pt->x && out->pt->y == otherOut->pt->y);
+  };
+  const size_t count = std::min({faders.size(), list_fade_params.size(),
+                                 list_fadeout_params.size()});
+  for (size_t i = 0; i < count;) {
+    size_t end = i + 1;
+    if (groupable(i))
+      while (end < count && groupable(end) && sameTiming(i, end)) ++end;
+    if (end - i >= GROUP_AT) {
+      for (size_t j = i; j < end; ++j) faders[j].group = groups.size();
+      groups.push_back({i, end, nullptr});
+    }
+    i = end;
+  }
+}
+
+void State_Credits::drawPieces(const Fader& f, vellum::display::BitmapData& target) {
+  if (f.member) {
+    drawInto(target, f.member);
+  } else if (f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
+    const Ref<kite::KtSprite> heading = makePiece(f.heading);
+    drawInto(target, heading);
+    heading->destroy();
+  }
+  for (const Piece& p : f.lines) {
+    if (p.text.empty()) continue;
+    const Ref<kite::KtSprite> block = makePiece(p);
+    drawInto(target, block);
+    block->destroy();
+  }
+}
+
+size_t State_Credits::membersOf(size_t i) const {
+  const Fader& f = faders[i];
+  if (f.group < groups.size())
+    return i == groups[f.group].first && groups[f.group].picture ? 1 : 0;
+  return (f.member ? 1 : 0) + f.lineMembers.size() + f.rollMembers.size();
 }
 
 std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
@@ -503,6 +577,16 @@ std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
 void State_Credits::makeFadeMember(size_t i) {
   Fader& f = faders[i];
   if (!group_fade) return;
+  if (f.group < groups.size()) {
+    FadeGroup& g = groups[f.group];
+    if (g.picture) return;
+    g.picture = screenPicture("credits_group");
+    g.picture->set_visible(false);
+    for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], *g.picture->get_pixels());
+    if (kite::KtG::renderBlit) g.picture->drawFrame(true);
+    addFaded(g.first, {g.picture});
+    return;
+  }
   std::vector<Ref<kite::KtSprite>> made;
   // An empty heading draws nothing: none is made.
   if (!f.member && f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
@@ -526,9 +610,7 @@ void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& m
   if (made.empty()) return;
   // The members of the credits up to this one's, those just made among them.
   size_t before = settledLayer ? 1 : 0;
-  for (size_t j = 0; j <= i; ++j)
-    before += (faders[j].member ? 1 : 0) + faders[j].lineMembers.size() +
-              faders[j].rollMembers.size();
+  for (size_t j = 0; j <= i; ++j) before += membersOf(j);
   before -= made.size();
   for (const auto& sprite : made) group_fade->add(sprite);
   auto members = group_fade->get_members();
@@ -587,6 +669,11 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
   Fader& f = faders[i];
   f.visible = visible;
   f.alpha = alpha;
+  if (f.group < groups.size()) {
+    // One timing for all of the group: its picture fades as each of them would.
+    if (groups[f.group].picture) apply(groups[f.group].picture);
+    return;
+  }
   if (f.member) apply(f.member);
   for (const auto& sprite : f.lineMembers) apply(sprite);
   for (const auto& entry : f.rollMembers) apply(entry.second);
@@ -598,6 +685,16 @@ void State_Credits::dropFaded(size_t i) {
     group_fade->remove(sprite, true);
     sprite->destroy();
   };
+  if (f.group < groups.size()) {
+    // The whole group fades out at once: its picture goes with the last of it.
+    FadeGroup& g = groups[f.group];
+    f.done = true;
+    if (i + 1 == g.last && g.picture) {
+      drop(g.picture);
+      g.picture = nullptr;
+    }
+    return;
+  }
   // A heading and the lines are made again only if asked for again; an image stays.
   if (f.member && f.heading.kind == Piece::Kind::HEADING) {
     drop(f.member);
@@ -625,47 +722,38 @@ void State_Credits::settle(size_t i) {
   Fader& f = faders[i];
   if (!group_fade) return;
   if (!settledLayer) {
-    settledLayer = make<kite::KtSprite>(0, 0);
-    settledLayer->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
-                              kite::KtG::bitmap->getUniqueKey(std::string("credits_settled")));
+    settledLayer = screenPicture("credits_settled");
     group_fade->add(settledLayer);
     auto members = group_fade->get_members();
     std::rotate(members->begin(), members->end() - 1, members->end());
   }
-  const Ref<vellum::display::BitmapData> target = settledLayer->get_pixels();
-  // Over the transparent picture a piece's pixels are its own; where pieces overlap they
-  // blend as they would on the screen, the later over the earlier.
-  auto put = [&](const Ref<kite::KtSprite>& sprite) {
-    const Ref<vellum::display::BitmapData> pixels = sprite ? sprite->get_pixels() : nullptr;
-    if (!pixels || !target) return;
-    target->copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
-                       vellum::geom::Point(std::floor(sprite->x - sprite->offset->x),
-                                           std::floor(sprite->y - sprite->offset->y)),
-                       true);
-  };
+  vellum::display::BitmapData& target = *settledLayer->get_pixels();
   auto drop = [&](const Ref<kite::KtSprite>& sprite) {
     group_fade->remove(sprite, true);
     sprite->destroy();
   };
-  if (f.member) {
-    put(f.member);
-    drop(f.member);
-    f.member = nullptr;
-  } else if (f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
-    const Ref<kite::KtSprite> heading = makePiece(f.heading);
-    put(heading);
-    heading->destroy();
-  }
-  for (const auto& sprite : f.lineMembers) drop(sprite);
-  f.lineMembers.clear();
-  for (const Piece& p : f.lines) {
-    if (p.text.empty()) continue;
-    const Ref<kite::KtSprite> block = makePiece(p);
-    put(block);
-    block->destroy();
+  if (f.group < groups.size()) {
+    // A group stands for good as a whole: its picture, or its pieces where it was never made.
+    FadeGroup& g = groups[f.group];
+    if (g.picture) {
+      drawInto(target, g.picture);
+      drop(g.picture);
+      g.picture = nullptr;
+    } else {
+      for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], target);
+    }
+    for (size_t j = g.first; j < g.last; ++j) faders[j].settled = faders[j].done = true;
+  } else {
+    for (const auto& sprite : f.lineMembers) drop(sprite);
+    f.lineMembers.clear();
+    drawPieces(f, target);
+    if (f.member) {
+      drop(f.member);
+      f.member = nullptr;
+    }
+    f.settled = f.done = true;
   }
   if (kite::KtG::renderBlit) settledLayer->drawFrame(true);
-  f.settled = f.done = true;
 }
 
 void State_Credits::updateFades(double t) {
@@ -721,6 +809,9 @@ void State_Credits::destroy() {
   pieces.clear();
   group = nullptr;
   faders.clear();
+  for (const FadeGroup& g : groups)
+    if (g.picture) g.picture->destroy();
+  groups.clear();
   if (settledLayer) settledLayer->destroy();
   settledLayer = nullptr;
   settledCount = 0;

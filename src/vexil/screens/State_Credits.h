@@ -15,6 +15,9 @@ namespace kite::group {
 template <class T>
 class KtTypedSpriteGroup;
 }
+namespace vellum::display {
+class BitmapData;
+}
 namespace kite::addons::ui {
 class FontDef;
 class KtUIText;
@@ -57,6 +60,10 @@ class State_Credits : public VEXILState {
   static constexpr size_t MAX_CREDITS = 65536;
   static constexpr size_t MAX_LINES = 65536;
   static constexpr size_t MAX_TEXT_BYTES = 16384;
+  // Fading credits in a row of one timing, each a heading and lines that fit, with no link:
+  // this many or more fade as one picture of the screen, made as they start to fade in and
+  // dropped once they have faded out, so thousands fading at once hold one picture.
+  static constexpr size_t GROUP_AT = 8;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -107,7 +114,8 @@ class State_Credits : public VEXILState {
   // The scrolling widgets made now.
   size_t piecesShown() const { return shown.size(); }
   // The member of the i-th fading credit (of those with fade entries), null while none is
-  // made: a heading is made as it starts to fade in and dropped once it has faded out.
+  // made: a heading is made as it starts to fade in and dropped once it has faded out. A
+  // credit of a group fading as one has its group's picture.
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
   // The widgets of the lines that stand or roll with the i-th fading credit, made now.
   std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
@@ -155,6 +163,13 @@ class State_Credits : public VEXILState {
     // Faded out for good, or drawn into the settled picture: nothing of it is made again.
     bool done = false;
     bool settled = false;
+    // Its group fading as one, or none (past the groups).
+    size_t group = SIZE_MAX;
+  };
+  // Fading credits first to last - 1 fading as one picture, made while they show.
+  struct FadeGroup {
+    size_t first = 0, last = 0;
+    vellum::core::Ref<kite::KtSprite> picture;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
@@ -171,9 +186,15 @@ class State_Credits : public VEXILState {
   // Whether the i-th fading credit shows as it is for good at t: faded in, no fade-out, no
   // line still to roll and no link to click.
   bool standsForGood(size_t i, double t) const;
-  // Draws the i-th fading credit into the settled picture, one piece made at a time and let
-  // go, and drops what it had made.
+  // Draws the i-th fading credit, or its group, into the settled picture, one piece made at a
+  // time and let go, and drops what it had made.
   void settle(size_t i);
+  // Finds the groups of fading credits that fade as one.
+  void groupFaders();
+  // Makes each piece of a fading credit, draws it into the picture and lets it go.
+  void drawPieces(const Fader& f, vellum::display::BitmapData& target);
+  // The sprites of the fade group the i-th fading credit has there now.
+  size_t membersOf(size_t i) const;
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
@@ -197,6 +218,7 @@ class State_Credits : public VEXILState {
   std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
   // One a pair of fade entries, in the file's order.
   std::vector<Fader> faders;
+  std::vector<FadeGroup> groups;
   // The credits that stand for good, drawn under those still fading, and how many of the
   // first fading credits are in it or gone.
   vellum::core::Ref<kite::KtSprite> settledLayer;

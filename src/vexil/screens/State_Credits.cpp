@@ -761,9 +761,9 @@ void State_Credits::updateFades(double t) {
   for (size_t i = 0; i < list_fade_params.size(); ++i) {
     const auto& in = *list_fade_params[i]->pt;
     const double w = in.x, d = in.y;
-    // Drawn into the settled picture before anything of it is made: thousands standing at
+    // A credit standing for good goes into the settled picture before anything of it is made,
+    // once those before it (gone in this pass too) stand or have gone: thousands standing at
     // once are made one at a time.
-    // Those before it gone in this pass count.
     while (settledCount < std::min(i, faders.size()) && faders[settledCount].done) ++settledCount;
     if (i == settledCount && i < faders.size()) {
       if (!faders[i].done && standsForGood(i, t)) settle(i);

@@ -444,12 +444,9 @@ void State_Cutscene::create() {
   try {
     loadScripts(SCRIPTS_PATH);
   } catch (const Error& e) {
-    // A scene that cannot be set up (its file unreadable, its music missing, a picture out of
-    // its folder, too many commands) is told on the error screen, as a command that cannot
-    // play is, not left to end the run; nothing of it plays.
-    _running = false;
-    _ended = true;
-    Main::handleError(e, "State_Cutscene");
+    // Its file unreadable, its music missing, a picture out of its folder, too many commands:
+    // nothing of the scene plays.
+    stopOnError(e);
     return;
   }
   if (get_destroyed() || _ended) return;
@@ -622,6 +619,12 @@ void State_Cutscene::sceneNotFound(const std::string& message) {
   Main::handleError(Error(message), "State_Cutscene");
 }
 
+void State_Cutscene::stopOnError(const Error& error) {
+  _running = false;
+  _ended = true;
+  Main::handleError(error, "State_Cutscene");
+}
+
 void State_Cutscene::placeLayer(const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
                                 const std::string& folder, int side) {
   if (!sprite) return;
@@ -681,11 +684,8 @@ void State_Cutscene::nextCommand() {
     try {
       execCommand(command);
     } catch (const Error& e) {
-      // A command the scene cannot play (a picture it refuses) is told on the error screen,
-      // not left to end the run; the scene plays no further.
-      _running = false;
-      _ended = true;
-      Main::handleError(e, "State_Cutscene");
+      // A command the scene cannot play (a picture it refuses).
+      stopOnError(e);
       return;
     }
     placeBackButton(true);

@@ -1322,7 +1322,8 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
 // and thousands of fading credits of a title and a line with no wait, all shown at once and
 // for good, as an author first writes them, or fading in together and out again (each held its
-// pictures, as wide as the game: 2 GB for 4,000).
+// pictures, as wide as the game: 2 GB for 4,000), and a hundred of 30 lines at once, their lines
+// rolling together (475 MiB).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
@@ -1350,6 +1351,7 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       {"fading with no wait", AT_ONCE, 1, " end_fade=\"true\"", 25},
       {"fading in at once over a second, shown", AT_ONCE, 1,
        " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
+      {"fading, 30 lines each, at once", 100, 30, " end_fade=\"true\"", 30},
   };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720"})

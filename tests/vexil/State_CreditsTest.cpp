@@ -851,6 +851,63 @@ TEST_F(State_CreditsPictureTest, CreditsOfOneTimingInARowFadeAsOnePicture) {
   EXPECT_EQ(differ, 0) << "pixels differ as one picture";
 }
 
+// The lines of such a group too many for the screen roll as bands a screen high, each holding
+// the lines of all of them that fall in it: the roll shows as their own blocks did, pixel for
+// pixel, and holds two bands at the most.
+TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
+  const size_t lines = 40;
+  // No title and a line only every GROUP_AT rows of each credit: nothing overlaps.
+  const auto credits = [&](bool alike) {
+    std::string file;
+    for (size_t c = 0; c < State_Credits::GROUP_AT; ++c) {
+      file += "<credit end_fade='true' wait='0' time='1' wait_out='" +
+              std::string(alike || c % 2 ? "50" : "51") + "' time_out='1'>";
+      for (size_t l = 0; l < lines; ++l)
+        file += "<text value='" +
+                (l % State_Credits::GROUP_AT == c ? "line " + std::to_string(l + 1) : "") + "'/>";
+      file += "</credit>";
+    }
+    return file;
+  };
+  const auto at = [&](double t) {
+    screen->time = screen->max_time + t - 0.017;
+    frame(17);
+  };
+  Ref<vellum::display::BitmapData> shown[2];
+  for (const bool alike : {false, true}) {
+    const std::string what = alike ? "of one timing" : "timings apart";
+    open(credits(alike));
+    kite::KtG::mouse->set_visible(false);
+    size_t most = 0;
+    double t = 0;
+    for (; t < 10; t += 0.25) {
+      at(t);
+      most = std::max(most, screen->group_fade->get_members()->size());
+    }
+    shown[alike] = shot();
+    // 40 lines of 22 pixels have passed the top after 30 seconds.
+    for (; t < 32; t += 0.25) {
+      at(t);
+      most = std::max(most, screen->group_fade->get_members()->size());
+    }
+    EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it has passed";
+    if (alike) {
+      EXPECT_LE(most, 2u) << what << ": two bands at the most";
+      EXPECT_TRUE(screen->fadeLines(0).empty()) << what;
+    } else {
+      EXPECT_GE(most, State_Credits::GROUP_AT) << what << ": a block each";
+    }
+  }
+  int64_t differ = 0, lit = 0;
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) {
+      differ += shown[0]->getPixel32(x, y) != shown[1]->getPixel32(x, y);
+      lit += (shown[0]->getPixel32(x, y) & 0xFFFFFFu) != 0;
+    }
+  EXPECT_GT(lit, 5000) << "the lines show";
+  EXPECT_EQ(differ, 0) << "pixels differ as bands";
+}
+
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the
 // keyboard's pointer keys and Enter, and by a pad's menu select.
 class State_CreditsRoadTest : public testing::StartUpFixture {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 #include "kite/KtG.h"
@@ -518,11 +519,11 @@ Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
 
 void State_Credits::groupFaders() {
   groups.clear();
+  const auto link = [](const Piece& p) { return p.kind == Piece::Kind::LINK; };
   const auto groupable = [&](size_t i) {
     const Fader& f = faders[i];
-    return !f.member && f.rolls.empty() &&
-           std::none_of(f.lines.begin(), f.lines.end(),
-                        [](const Piece& p) { return p.kind == Piece::Kind::LINK; });
+    return !f.member && std::none_of(f.lines.begin(), f.lines.end(), link) &&
+           std::none_of(f.rolls.begin(), f.rolls.end(), link);
   };
   const auto sameTiming = [&](size_t a, size_t b) {
     const auto &in = *list_fade_params[a]->pt, &other = *list_fade_params[b]->pt;
@@ -537,8 +538,19 @@ void State_Credits::groupFaders() {
     if (groupable(i))
       while (end < count && groupable(end) && sameTiming(i, end)) ++end;
     if (end - i >= GROUP_AT) {
-      for (size_t j = i; j < end; ++j) faders[j].group = groups.size();
-      groups.push_back({i, end, nullptr});
+      FadeGroup g;
+      g.first = i;
+      g.last = end;
+      for (size_t j = i; j < end; ++j) {
+        const Fader& f = faders[j];
+        faders[j].group = groups.size();
+        for (const Piece& p : f.rolls) g.rollTop = std::min(g.rollTop, p.y);
+        g.still = g.still || !f.heading.text.empty() ||
+                  std::any_of(f.lines.begin(), f.lines.end(),
+                              [](const Piece& p) { return !p.text.empty(); });
+      }
+      g.rollsDone = g.rollTop == std::numeric_limits<double>::infinity();
+      groups.push_back(std::move(g));
     }
     i = end;
   }
@@ -560,10 +572,80 @@ void State_Credits::drawPieces(const Fader& f, vellum::display::BitmapData& targ
   }
 }
 
+double State_Credits::rollEnd(const Fader& f, size_t r) const {
+  const Piece& p = f.rolls[r];
+  if (p.height >= 0) return p.y + p.height;
+  for (size_t next = r + 1; next < f.rolls.size(); ++next)
+    if (f.rolls[next].kind == Piece::Kind::LINES && f.rolls[next].x == p.x) return f.rolls[next].y;
+  return std::numeric_limits<double>::infinity();
+}
+
+void State_Credits::rollGroup(FadeGroup& g, double since) {
+  if (!group_fade || g.rollsDone || faders[g.first].done) return;
+  const double height = kite::KtG::height;
+  const double offset = static_cast<int32_t>(-pt(SPEED) * since);
+  for (size_t k = 0; k < g.bands.size();) {
+    const FadeGroup::Band& band = g.bands[k];
+    if (offset + band.bottom <= 0) {
+      group_fade->remove(band.picture, true);
+      band.picture->destroy();
+      g.bands.erase(g.bands.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      band.picture->set_y(offset + g.rollTop + static_cast<double>(band.index) * height);
+      ++k;
+    }
+  }
+  const Fader& lead = faders[g.first];
+  std::vector<Ref<kite::KtSprite>> made;
+  for (; !g.rollsEnded && offset + g.rollTop + static_cast<double>(g.nextBand) * height < height;
+       ++g.nextBand) {
+    const double top = g.rollTop + static_cast<double>(g.nextBand) * height;
+    bool more = false, shows = false;
+    for (size_t j = g.first; j < g.last; ++j)
+      for (size_t r = 0; r < faders[j].rolls.size(); ++r) {
+        const double end = rollEnd(faders[j], r);
+        more = more || end > top;
+        shows = shows || (!faders[j].rolls[r].text.empty() && faders[j].rolls[r].y < top + height &&
+                          end > top);
+      }
+    if (!more) {
+      g.rollsEnded = true;
+      break;
+    }
+    // A band passed already, or with nothing in it, is not made.
+    if (!shows || offset + top + height <= 0) continue;
+    FadeGroup::Band band{g.nextBand, top, screenPicture("credits_band")};
+    for (size_t j = g.first; j < g.last; ++j)
+      for (size_t r = 0; r < faders[j].rolls.size(); ++r) {
+        Piece& p = faders[j].rolls[r];
+        if (p.text.empty() || p.y >= top + height || rollEnd(faders[j], r) <= top) continue;
+        const Ref<kite::KtSprite> block = makePiece(p);
+        p.height = block->get_height();
+        band.bottom = std::max(band.bottom, std::min(top + height, p.y + p.height));
+        block->set_y(p.y - top);
+        drawInto(*band.picture->get_pixels(), block);
+        block->destroy();
+      }
+    if (kite::KtG::renderBlit) band.picture->drawFrame(true);
+    band.picture->set_y(offset + top);
+    band.picture->set_visible(lead.visible);
+    band.picture->set_alpha(lead.alpha);
+    made.push_back(band.picture);
+    g.bands.push_back(std::move(band));
+  }
+  addFaded(g.first, made);
+  if (g.rollsEnded && g.bands.empty()) {
+    g.rollsDone = true;
+    for (size_t j = g.first; j < g.last; ++j) faders[j].nextRoll = faders[j].rolls.size();
+  }
+}
+
 size_t State_Credits::membersOf(size_t i) const {
   const Fader& f = faders[i];
-  if (f.group < groups.size())
-    return i == groups[f.group].first && groups[f.group].picture ? 1 : 0;
+  if (f.group < groups.size()) {
+    const FadeGroup& g = groups[f.group];
+    return i == g.first ? (g.picture ? 1 : 0) + g.bands.size() : 0;
+  }
   return (f.member ? 1 : 0) + f.lineMembers.size() + f.rollMembers.size();
 }
 
@@ -579,7 +661,7 @@ void State_Credits::makeFadeMember(size_t i) {
   if (!group_fade) return;
   if (f.group < groups.size()) {
     FadeGroup& g = groups[f.group];
-    if (g.picture) return;
+    if (g.picture || !g.still) return;
     g.picture = screenPicture("credits_group");
     g.picture->set_visible(false);
     for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], *g.picture->get_pixels());
@@ -621,6 +703,10 @@ void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& m
 
 void State_Credits::rollFader(size_t i, double since) {
   Fader& f = faders[i];
+  if (f.group < groups.size()) {
+    if (i == groups[f.group].first) rollGroup(groups[f.group], since);
+    return;
+  }
   if (!group_fade || f.done || f.rolls.empty()) return;
   const double offset = static_cast<int32_t>(-pt(SPEED) * since);
   for (size_t k = 0; k < f.rollMembers.size();) {
@@ -670,8 +756,9 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
   f.visible = visible;
   f.alpha = alpha;
   if (f.group < groups.size()) {
-    // One timing for all of the group: its picture fades as each of them would.
+    // One timing for all of the group: its pictures fade as each of them would.
     if (groups[f.group].picture) apply(groups[f.group].picture);
+    for (const auto& band : groups[f.group].bands) apply(band.picture);
     return;
   }
   if (f.member) apply(f.member);
@@ -689,9 +776,11 @@ void State_Credits::dropFaded(size_t i) {
     // The whole group fades out at once: its picture goes with the last of it.
     FadeGroup& g = groups[f.group];
     f.done = true;
-    if (i + 1 == g.last && g.picture) {
-      drop(g.picture);
+    if (i + 1 == g.last) {
+      if (g.picture) drop(g.picture);
       g.picture = nullptr;
+      for (const auto& band : g.bands) drop(band.picture);
+      g.bands.clear();
     }
     return;
   }
@@ -809,8 +898,10 @@ void State_Credits::destroy() {
   pieces.clear();
   group = nullptr;
   faders.clear();
-  for (const FadeGroup& g : groups)
+  for (const FadeGroup& g : groups) {
     if (g.picture) g.picture->destroy();
+    for (const auto& band : g.bands) band.picture->destroy();
+  }
   groups.clear();
   if (settledLayer) settledLayer->destroy();
   settledLayer = nullptr;

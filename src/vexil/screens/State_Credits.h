@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ class State_Credits : public VEXILState {
     // Where it stands in the file, for a line on stderr: the credit (1-based) and its element.
     size_t credit = 0;
     std::string element;
+    // As made once, where a group's roll needs it; below 0 until then.
+    double height = -1;
   };
   // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
   // that fit on the screen stand under it and fade with it, made as it starts to fade in and
@@ -166,10 +169,27 @@ class State_Credits : public VEXILState {
     // Its group fading as one, or none (past the groups).
     size_t group = SIZE_MAX;
   };
-  // Fading credits first to last - 1 fading as one picture, made while they show.
+  // Fading credits first to last - 1 fading as one picture, made while they show. Their
+  // rolling lines move as one too: they roll as bands a screen high, the lines of all of them
+  // within a band drawn into its picture, each band made as it comes onto the screen and
+  // dropped once it has passed the top.
   struct FadeGroup {
     size_t first = 0, last = 0;
     vellum::core::Ref<kite::KtSprite> picture;
+    // Where the first band starts (the highest rolling line at the fade's start), the next
+    // band to make, the bands made (each with where its lines end, in the roll), whether the
+    // last has been made and whether all have passed.
+    double rollTop = std::numeric_limits<double>::infinity();
+    size_t nextBand = 0;
+    struct Band {
+      size_t index = 0;
+      double bottom = 0;
+      vellum::core::Ref<kite::KtSprite> picture;
+    };
+    std::vector<Band> bands;
+    bool rollsEnded = false, rollsDone = false;
+    // Whether any of it has a heading or lines that stand: else no picture is made for them.
+    bool still = false;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
@@ -195,6 +215,12 @@ class State_Credits : public VEXILState {
   void drawPieces(const Fader& f, vellum::display::BitmapData& target);
   // The sprites of the fade group the i-th fading credit has there now.
   size_t membersOf(size_t i) const;
+  // Moves a group's bands to where `since` seconds of its fade carry them, making those that
+  // come onto the screen and dropping those passed.
+  void rollGroup(FadeGroup& g, double since);
+  // Where the r-th rolling block of a fading credit ends, as far as is known: its height once
+  // made, else where its text's next block starts, else nowhere.
+  double rollEnd(const Fader& f, size_t r) const;
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());

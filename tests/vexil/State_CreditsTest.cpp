@@ -341,6 +341,11 @@ TEST_F(State_CreditsTest, ALinkIsACentredButtonOverAnEmptyLineThatOpensOnlyWebAd
   EXPECT_EQ(vellum::Lib::urlRequests().back().target, "_blank");
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_NE(traces[0].find("file:///etc/passwd"), std::string::npos);
+  traces.clear();
+  links[1]->onUpHandler();
+  EXPECT_EQ(traces, (std::vector<std::string>{"assets/xml/credits.xml: credit 1, text 3: not a web "
+                                              "address, not opened: file:///etc/passwd"}))
+      << "a click names the file and the line";
 }
 
 TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPairedWithItsEntries) {

@@ -482,9 +482,17 @@ Ref<kite::KtSprite> State_Credits::makeLink(const Piece& p) {
   if (!kite::KtG::bitmap->checkCache(LINK_BACKGROUND))
     kite::KtG::bitmap->create(pt(LINK_WIDTH), pt(LINK_HEIGHT), 0xFF000000u, false,
                               std::string(LINK_BACKGROUND));
-  const std::string url = p.url;
-  auto btn = make<KtUIButton>(0, 0, p.text,
-                              vellum::core::Callable<void()>([this, url] { onButt(url); }), false);
+  const std::string url = p.url, where = place(p.credit, p.element);
+  auto btn = make<KtUIButton>(0, 0, p.text, vellum::core::Callable<void()>([this, url, where] {
+                                // Told by the file and the line that name it.
+                                if (!isWebAddress(url)) {
+                                  vellum::core::Trace::trace(
+                                      Dynamic(where + ": not a web address, not opened: " + url));
+                                  return;
+                                }
+                                onButt(url);
+                              }),
+                              false);
   btn->loadGraphicsMultiple({KtUIButton::Asset(std::string(LINK_BACKGROUND))});
   style.link->set_size(p.size);
   if (style.link->format) style.link->format->color = web_color;

@@ -746,11 +746,34 @@ class State_CreditsPictureTest : public State_CreditsTest {
     b->draw(*game);
     return b;
   }
+  // The screen over these credits, without the pointer over them.
+  void openUnpointed(const std::string& credits) {
+    open(credits);
+    kite::KtG::mouse->set_visible(false);
+  }
+  // A frame that ends `t` seconds into the fades.
+  void fadesAt(double t) {
+    screen->time = screen->max_time + t - 0.017;
+    frame(17);
+  }
+  struct Compared {
+    // Pixels that differ between the two shots; pixels lit in the first.
+    int64_t differ = 0, lit = 0;
+  };
+  static Compared compare(const vellum::display::BitmapData& a,
+                          const vellum::display::BitmapData& b) {
+    Compared c;
+    for (int32_t y = 0; y < a.height(); ++y)
+      for (int32_t x = 0; x < a.width(); ++x) {
+        c.differ += a.getPixel32(x, y) != b.getPixel32(x, y);
+        c.lit += (a.getPixel32(x, y) & 0xFFFFFFu) != 0;
+      }
+    return c;
+  }
 };
 
 TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
-  open("");
-  kite::KtG::mouse->set_visible(false);
+  openUnpointed("");
   while (screen->time < 3) frame(17);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_scroll.png"));
   // On to the end of the roll, then frame by frame through the finale: the emblem fades in
@@ -772,36 +795,26 @@ TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
 // A credit that stands for good waits for the credits before it to stand or go, and then shows
 // in the settled picture as its own widget showed: the screen is the same, pixel for pixel.
 TEST_F(State_CreditsPictureTest, ACreditStandingForGoodShowsAsItsWidgetDid) {
-  open("<credit end_fade='true' wait='0' time='1' wait_out='0' time_out='1'>"
-       "<title value='Going' y_off='100'/><text value='with its line'/></credit>"
-       "<credit end_fade='true' wait='0' time='1'><title value='Staying' y_off='300'/>"
-       "<text value='a line under it'/><text value='and another'/></credit>");
-  kite::KtG::mouse->set_visible(false);
-  const auto at = [&](double t) {
-    screen->time = screen->max_time + t - 0.017;
-    frame(17);
-  };
+  openUnpointed(
+      "<credit end_fade='true' wait='0' time='1' wait_out='0' time_out='1'>"
+      "<title value='Going' y_off='100'/><text value='with its line'/></credit>"
+      "<credit end_fade='true' wait='0' time='1'><title value='Staying' y_off='300'/>"
+      "<text value='a line under it'/><text value='and another'/></credit>");
   // The first credit has faded out but is not gone yet: the second stands as its widgets.
-  for (double t = 0; t < 2.5; t += 0.25) at(t);
-  at(2.5);
+  for (double t = 0; t < 2.5; t += 0.25) fadesAt(t);
+  fadesAt(2.5);
   ASSERT_FALSE(screen->fadeSettled(0));
   ASSERT_FALSE(screen->fadeSettled(1)) << "the credit before it is still there";
   ASSERT_FALSE(screen->fadeLines(1).empty());
   EXPECT_FALSE(screen->settledPicture());
   const auto live = shot();
-  at(3.5);
+  fadesAt(3.5);
   ASSERT_TRUE(screen->fadeSettled(1));
   EXPECT_FALSE(screen->fadeMember(1));
   EXPECT_TRUE(screen->fadeLines(1).empty()) << "its widgets let go";
-  const auto settled = shot();
-  int64_t differ = 0, lit = 0;
-  for (int32_t y = 0; y < 600; ++y)
-    for (int32_t x = 0; x < 800; ++x) {
-      differ += settled->getPixel32(x, y) != live->getPixel32(x, y);
-      lit += (live->getPixel32(x, y) & 0xFFFFFFu) != 0;
-    }
-  EXPECT_GT(lit, 1000) << "the second credit shows";
-  EXPECT_EQ(differ, 0) << "pixels changed as it settled";
+  const Compared c = compare(*live, *shot());
+  EXPECT_GT(c.lit, 1000) << "the second credit shows";
+  EXPECT_EQ(c.differ, 0) << "pixels changed as it settled";
 }
 
 // Fading credits of one timing in a row fade as one picture, made as they start to fade in and
@@ -817,16 +830,11 @@ TEST_F(State_CreditsPictureTest, CreditsOfOneTimingInARowFadeAsOnePicture) {
               "'/><text value='its line'/></credit>";
     return file;
   };
-  const auto at = [&](double t) {
-    screen->time = screen->max_time + t - 0.017;
-    frame(17);
-  };
   Ref<vellum::display::BitmapData> shown[2];
   for (const bool alike : {false, true}) {
     const std::string what = alike ? "of one timing" : "timings apart";
-    open(credits(alike));
-    kite::KtG::mouse->set_visible(false);
-    at(0.5);
+    openUnpointed(credits(alike));
+    fadesAt(0.5);
     const auto members = *screen->group_fade->get_members();
     if (alike) {
       ASSERT_EQ(members.size(), 1u) << what << ": one picture";
@@ -839,21 +847,16 @@ TEST_F(State_CreditsPictureTest, CreditsOfOneTimingInARowFadeAsOnePicture) {
     }
     EXPECT_NEAR(screen->fadeMember(0)->alpha, 0.5, 0.02) << what;
     EXPECT_TRUE(screen->fadeMember(0)->visible) << what;
-    for (double t = 0.75; t < 3; t += 0.25) at(t);
+    for (double t = 0.75; t < 3; t += 0.25) fadesAt(t);
     shown[alike] = shot();
-    for (double t = 3; t < 12 && !screen->fade_finished; t += 0.25) at(t);
+    for (double t = 3; t < 12 && !screen->fade_finished; t += 0.25) fadesAt(t);
     EXPECT_TRUE(screen->fade_finished) << what;
     EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it dropped";
     EXPECT_FALSE(screen->fadeMember(0)) << what;
   }
-  int64_t differ = 0, lit = 0;
-  for (int32_t y = 0; y < 600; ++y)
-    for (int32_t x = 0; x < 800; ++x) {
-      differ += shown[0]->getPixel32(x, y) != shown[1]->getPixel32(x, y);
-      lit += (shown[0]->getPixel32(x, y) & 0xFFFFFFu) != 0;
-    }
-  EXPECT_GT(lit, 5000) << "the credits show";
-  EXPECT_EQ(differ, 0) << "pixels differ as one picture";
+  const Compared c = compare(*shown[0], *shown[1]);
+  EXPECT_GT(c.lit, 5000) << "the credits show";
+  EXPECT_EQ(c.differ, 0) << "pixels differ as one picture";
 }
 
 // The lines of such a group too many for the screen roll as bands a screen high, each holding
@@ -874,25 +877,20 @@ TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
     }
     return file;
   };
-  const auto at = [&](double t) {
-    screen->time = screen->max_time + t - 0.017;
-    frame(17);
-  };
   Ref<vellum::display::BitmapData> shown[2];
   for (const bool alike : {false, true}) {
     const std::string what = alike ? "of one timing" : "timings apart";
-    open(credits(alike));
-    kite::KtG::mouse->set_visible(false);
+    openUnpointed(credits(alike));
     size_t most = 0;
     double t = 0;
     for (; t < 10; t += 0.25) {
-      at(t);
+      fadesAt(t);
       most = std::max(most, screen->group_fade->get_members()->size());
     }
     shown[alike] = shot();
     // 40 lines of 22 pixels have passed the top after 30 seconds.
     for (; t < 32; t += 0.25) {
-      at(t);
+      fadesAt(t);
       most = std::max(most, screen->group_fade->get_members()->size());
     }
     EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it has passed";
@@ -903,14 +901,9 @@ TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
       EXPECT_GE(most, State_Credits::GROUP_AT) << what << ": a block each";
     }
   }
-  int64_t differ = 0, lit = 0;
-  for (int32_t y = 0; y < 600; ++y)
-    for (int32_t x = 0; x < 800; ++x) {
-      differ += shown[0]->getPixel32(x, y) != shown[1]->getPixel32(x, y);
-      lit += (shown[0]->getPixel32(x, y) & 0xFFFFFFu) != 0;
-    }
-  EXPECT_GT(lit, 5000) << "the lines show";
-  EXPECT_EQ(differ, 0) << "pixels differ as bands";
+  const Compared c = compare(*shown[0], *shown[1]);
+  EXPECT_GT(c.lit, 5000) << "the lines show";
+  EXPECT_EQ(c.differ, 0) << "pixels differ as bands";
 }
 
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the

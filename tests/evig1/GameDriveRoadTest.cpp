@@ -365,12 +365,16 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   }
 }
 
-// A mod's scene whose portrait, or the light laid over it, climbs out of its folder is refused
-// on the error screen naming the mod's own scene file and the scene, and the run goes on: the
-// light named neither, the picture the game's file, and both ended the run.
-TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
+// A mod's scene that cannot be set up (its music missing, its background out of its folder, too
+// many commands) or played (a portrait, or the light laid over it, climbing out of its folder)
+// is refused on the error screen naming the mod's own scene file and the scene, and the run
+// goes on; the next start plays the slot on from the map, as before the talk. The light named
+// neither, the picture the game's file, and every one of them ended the run.
+TEST(GameDriveRoad, AModsSceneThatCannotBePlayedIsToldByItsFileAndTheScene) {
   const std::string toTheTalk = toTheTownsTalk() + " --until StateError --texts -- -mod SCENES";
   const std::string climb = "../../../../../../../../";
+  std::string many;
+  for (int i = 0; i < 16385; ++i) many += "<a/>";
   struct Case {
     const char* what;
     std::string from, to, told;
@@ -380,6 +384,11 @@ TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
        "the image name \"../wren\" leaves its folder"},
       {"its light", "light=\"lamp,0.6\"", "light=\"" + climb + "lamp,0.6\"",
        "the light picture \"" + climb + "lamp_wren\" leaves its folder"},
+      {"its music", " music=\"town_theme\"", "", "scene is missing attribute music"},
+      {"its background", "background=\"harrow_square\"", "background=\"../harrow_square\"",
+       "the image name \"../harrow_square\" leaves its folder"},
+      {"its commands", "<set_offset ", many + "<set_offset ",
+       "more than 16384 commands"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -401,6 +410,12 @@ TEST(GameDriveRoad, AModsRefusedPortraitNamesTheModsSceneFileAndTheScene) {
     EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
     EXPECT_NE(run.out.find(asTheTextsShow(told)), std::string::npos)
         << "on the error screen: " << run.out;
+    const DriveRun next = drive(
+        "--until State_Title --click btn_saves --until State_SaveMenu --click slot_1/btn_play "
+        "--until State_Overworld -- -mod SCENES",
+        home);
+    ASSERT_TRUE(WIFEXITED(next.status));
+    EXPECT_EQ(WEXITSTATUS(next.status), 0) << "back on the map: " << next.out << next.err;
   }
 }
 
@@ -1146,6 +1161,63 @@ void writeCreditsMod(const fs::path& home, const std::string& name, const std::s
   std::ofstream(mod / "xml/credits.xml") << "<credits>" << credits << "</credits>";
 }
 
+// What a mod's credits file holds that the credits cannot show is told by the mod's own file
+// and the credit's element, on stderr, and on the error screen where nothing of the file rolls;
+// the run goes on. A block too tall named the game's file, a picture neither file nor credit,
+// and a file cut short ended the run.
+TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
+  std::string tall = "<credit><title value=\"T\"/><text value=\"first\"/><text value=\"";
+  for (int i = 0; i < 2000; ++i) tall += "row&#10;";
+  tall += "\"/></credit>";
+  struct Case {
+    const char* what;
+    // The whole file, or its credits.
+    std::string file;
+    bool whole;
+    // What stderr says after the file's name.
+    std::string told;
+    bool errorScreen;
+  };
+  const Case cases[] = {
+      {"a block too tall to draw", tall, false, ": credit 1, text 1-2: Invalid BitmapData size",
+       false},
+      {"a picture not there",
+       "<credit end_fade=\"true\"><img value=\"nothere\" folder=\"_hd/ui/credits\"/></credit>",
+       false, ": credit 1, img: no image _hd/ui/credits/nothere; the credit is left out", false},
+      {"a picture outside its folder",
+       "<credit/><credit end_fade=\"true\"><img value=\"../../x\" folder=\"_hd/ui/credits\"/>"
+       "</credit>",
+       false, ": credit 2, img: Asset id \"assets/gfx/_hd/ui/credits/../../x.png\" is refused", false},
+      {"a file cut short", "<credits>\n<credit>\n<title value=\"T\"\n</credits>\n", true,
+       ": Error parsing start element tag at line 4, column 1", true},
+      {"a title past its cap", "<credit><title value=\"" + std::string(16385, 'x') + "\"/></credit>",
+       false, ": <credit> 1 <title>: value of more than 16384 bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder homeTemp("evig-drive-credits-file");
+    const fs::path home = homeTemp.path();
+    writeCreditsMod(home, "told", c.file);
+    const fs::path file = home / "data/Corvanta/EmberVigil/mods/told/xml/credits.xml";
+    if (c.whole) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.file;
+    const DriveRun run = drive(
+        "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+        "btn_saves --until State_SaveMenu --click btn_credits --until " +
+            std::string(c.errorScreen ? "StateError" : "State_Credits") +
+            " --frames 30 --texts -- -mod told",
+        home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::string told = file.string() + c.told;
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("assets/xml/credits.xml"), std::string::npos) << run.err;
+    if (c.errorScreen) {
+      EXPECT_NE(run.out.find(asTheTextsShow(told)), std::string::npos)
+          << "on the error screen: " << run.out;
+    }
+  }
+}
+
 // A mod's credits of thousands of backers rolled from the save screen to their end, as one
 // rolling credit, as one fading credit (whose lines roll from its own place) and as thousands
 // of fading credits each with its heading and its line, shown one after another: the screen
@@ -1257,8 +1329,10 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
 // a backer one after another, a hundred fading credits of a title and 30 lines each shown one
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
-// and forty fading credits with no wait, all shown at once and for good (each holds its
-// pictures, as wide as the game, while it shows).
+// and thousands of fading credits of a title and a line with no wait, all shown at once and
+// for good, as an author first writes them, or fading in together and out again (each held its
+// pictures, as wide as the game: 2 GB for 4,000), and a hundred of 30 lines at once, their lines
+// rolling together (475 MiB).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
@@ -1270,9 +1344,9 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   };
 // The sanitizer's frames are slower: fewer backers one after another.
 #ifdef __SANITIZE_ADDRESS__
-  constexpr int BACKERS = 100;
+  constexpr int BACKERS = 100, AT_ONCE = 1000;
 #else
-  constexpr int BACKERS = 300;
+  constexpr int BACKERS = 300, AT_ONCE = 4000;
 #endif
   const std::vector<Shape> shapes = {
       {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
@@ -1283,7 +1357,10 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       {"fading, 30 lines each", 100, 30,
        " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
        20 + 4 * 100 + 30},
-      {"fading with no wait", 40, 1, " end_fade=\"true\"", 25},
+      {"fading with no wait", AT_ONCE, 1, " end_fade=\"true\"", 25},
+      {"fading in at once over a second, shown", AT_ONCE, 1,
+       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
+      {"fading, 30 lines each, at once", 100, 30, " end_fade=\"true\"", 30},
   };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720"})

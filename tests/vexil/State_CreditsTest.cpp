@@ -341,6 +341,11 @@ TEST_F(State_CreditsTest, ALinkIsACentredButtonOverAnEmptyLineThatOpensOnlyWebAd
   EXPECT_EQ(vellum::Lib::urlRequests().back().target, "_blank");
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_NE(traces[0].find("file:///etc/passwd"), std::string::npos);
+  traces.clear();
+  links[1]->onUpHandler();
+  EXPECT_EQ(traces, (std::vector<std::string>{"assets/xml/credits.xml: credit 1, text 3: not a web "
+                                              "address, not opened: file:///etc/passwd"}))
+      << "a click names the file and the line";
 }
 
 TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPairedWithItsEntries) {
@@ -395,7 +400,8 @@ TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPaired
 }
 
 // A heading is made as it starts to fade in, in its file place among the members made, and
-// dropped once it has faded out for good.
+// dropped once it has faded out for good; one faded in for good is drawn into the picture of
+// those that stand, under the fading ones, and its widget let go.
 TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
   open("<credit end_fade='true' wait='1' time='2'><title value='Stay' y_off='100'/></credit>"
        "<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
@@ -408,24 +414,28 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
     double t;
     bool stayShown;
     double stayAlpha;
+    // Drawn into the picture of those that stand.
+    bool staySettled;
     bool goShown;
     double goAlpha;
     bool finished;
     std::vector<std::string> members;  // of group_fade, in order
   };
   for (const Case& c :
-       {Case{0.5, false, 1, true, 0.25, false, {"Go"}},
-        Case{2, true, 0.5, true, 1, false, {"Stay", "Go"}},
-        Case{3, true, 1, true, 0.5, false, {"Stay", "Go"}},
-        Case{4, true, 1, false, 0, false, {"Stay", "Go"}},
-        Case{4.5, true, 1, false, 0, false, {"Stay", "Go"}},
-        Case{5.5, true, 1, false, 0, true, {"Stay"}}}) {
+       {Case{0.5, false, 1, false, true, 0.25, false, {"Go"}},
+        Case{2, true, 0.5, false, true, 1, false, {"Stay", "Go"}},
+        Case{2.9, true, 0.95, false, true, 0.55, false, {"Stay", "Go"}},
+        Case{3, false, 1, true, true, 0.5, false, {"Go"}},
+        Case{4, false, 1, true, false, 0, false, {"Go"}},
+        Case{5.5, false, 1, true, false, 0, true, {}}}) {
     screen->updateFades(c.t);
     auto stay = screen->fadeMember(0), go = screen->fadeMember(1);
     EXPECT_EQ(stay && stay->visible, c.stayShown) << c.t;
     if (c.stayShown) {
       EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
     }
+    EXPECT_EQ(screen->fadeSettled(0), c.staySettled) << c.t;
+    EXPECT_FALSE(screen->fadeSettled(1)) << c.t << ": it fades out";
     EXPECT_EQ(go && go->visible, c.goShown) << c.t;
     if (c.goShown) {
       EXPECT_DOUBLE_EQ(go->alpha, c.goAlpha) << c.t;
@@ -435,6 +445,13 @@ TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
     for (const auto& m : *screen->group_fade->get_members())
       if (auto t = cast<KtUIText>(m)) members.push_back(t->text);
     EXPECT_EQ(members, c.members) << c.t;
+    const auto& settled = screen->settledPicture();
+    EXPECT_EQ(settled != nullptr, c.staySettled) << c.t;
+    if (settled) {
+      EXPECT_EQ(screen->group_fade->get_members()->front(), settled) << c.t << ": drawn first";
+      EXPECT_TRUE(settled->visible);
+      EXPECT_DOUBLE_EQ(settled->alpha, 1);
+    }
   }
   EXPECT_FALSE(screen->fadeMember(1)) << "faded out for good";
 }
@@ -474,10 +491,12 @@ TEST_F(State_CreditsTest, AFadingCreditsFewLinesStandAndFadeWithIt) {
   screen->updateFades(5.5);
   EXPECT_TRUE(screen->fadeLines(0).empty()) << "dropped with its heading";
   EXPECT_FALSE(screen->fadeMember(0));
-  EXPECT_EQ(screen->fadeLines(1).size(), 1u) << "no fade-out: it stays";
+  EXPECT_TRUE(screen->fadeSettled(1)) << "no fade-out: it stays, in the settled picture";
+  EXPECT_TRUE(screen->fadeLines(1).empty());
   screen->updateFades(9.5);
   ASSERT_EQ(screen->fadeLines(2).size(), 1u);
   EXPECT_EQ(screen->group_fade->get_members()->back(), screen->fadeLines(2)[0]);
+  EXPECT_EQ(screen->group_fade->get_members()->front(), screen->settledPicture());
 }
 
 // A fading credit's lines too many for the screen roll up from under its heading once it
@@ -727,11 +746,34 @@ class State_CreditsPictureTest : public State_CreditsTest {
     b->draw(*game);
     return b;
   }
+  // The screen over these credits, without the pointer over them.
+  void openUnpointed(const std::string& credits) {
+    open(credits);
+    kite::KtG::mouse->set_visible(false);
+  }
+  // A frame that ends `t` seconds into the fades.
+  void fadesAt(double t) {
+    screen->time = screen->max_time + t - 0.017;
+    frame(17);
+  }
+  struct Compared {
+    // Pixels that differ between the two shots; pixels lit in the first.
+    int64_t differ = 0, lit = 0;
+  };
+  static Compared compare(const vellum::display::BitmapData& a,
+                          const vellum::display::BitmapData& b) {
+    Compared c;
+    for (int32_t y = 0; y < a.height(); ++y)
+      for (int32_t x = 0; x < a.width(); ++x) {
+        c.differ += a.getPixel32(x, y) != b.getPixel32(x, y);
+        c.lit += (a.getPixel32(x, y) & 0xFFFFFFu) != 0;
+      }
+    return c;
+  }
 };
 
 TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
-  open("");
-  kite::KtG::mouse->set_visible(false);
+  openUnpointed("");
   while (screen->time < 3) frame(17);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_scroll.png"));
   // On to the end of the roll, then frame by frame through the finale: the emblem fades in
@@ -748,6 +790,120 @@ TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
   EXPECT_TRUE(emblemShown);
   EXPECT_FALSE(emblem->visible);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_fade.png"));
+}
+
+// A credit that stands for good waits for the credits before it to stand or go, and then shows
+// in the settled picture as its own widget showed: the screen is the same, pixel for pixel.
+TEST_F(State_CreditsPictureTest, ACreditStandingForGoodShowsAsItsWidgetDid) {
+  openUnpointed(
+      "<credit end_fade='true' wait='0' time='1' wait_out='0' time_out='1'>"
+      "<title value='Going' y_off='100'/><text value='with its line'/></credit>"
+      "<credit end_fade='true' wait='0' time='1'><title value='Staying' y_off='300'/>"
+      "<text value='a line under it'/><text value='and another'/></credit>");
+  // The first credit has faded out but is not gone yet: the second stands as its widgets.
+  for (double t = 0; t < 2.5; t += 0.25) fadesAt(t);
+  fadesAt(2.5);
+  ASSERT_FALSE(screen->fadeSettled(0));
+  ASSERT_FALSE(screen->fadeSettled(1)) << "the credit before it is still there";
+  ASSERT_FALSE(screen->fadeLines(1).empty());
+  EXPECT_FALSE(screen->settledPicture());
+  const auto live = shot();
+  fadesAt(3.5);
+  ASSERT_TRUE(screen->fadeSettled(1));
+  EXPECT_FALSE(screen->fadeMember(1));
+  EXPECT_TRUE(screen->fadeLines(1).empty()) << "its widgets let go";
+  const Compared c = compare(*live, *shot());
+  EXPECT_GT(c.lit, 1000) << "the second credit shows";
+  EXPECT_EQ(c.differ, 0) << "pixels changed as it settled";
+}
+
+// Fading credits of one timing in a row fade as one picture, made as they start to fade in and
+// dropped once they have faded out; shown, it is the screen their widgets make, pixel for
+// pixel. Credits whose timings differ from their neighbours' fade each as its own.
+TEST_F(State_CreditsPictureTest, CreditsOfOneTimingInARowFadeAsOnePicture) {
+  const auto credits = [](bool alike) {
+    std::string file;
+    for (size_t i = 0; i < State_Credits::GROUP_AT; ++i)
+      file += "<credit end_fade='true' wait='0' time='1' wait_out='" +
+              std::string(alike || i % 2 ? "5" : "6") + "' time_out='1'><title value='Credit " +
+              std::to_string(i + 1) + "' y_off='" + std::to_string(30 + 60 * i) +
+              "'/><text value='its line'/></credit>";
+    return file;
+  };
+  Ref<vellum::display::BitmapData> shown[2];
+  for (const bool alike : {false, true}) {
+    const std::string what = alike ? "of one timing" : "timings apart";
+    openUnpointed(credits(alike));
+    fadesAt(0.5);
+    const auto members = *screen->group_fade->get_members();
+    if (alike) {
+      ASSERT_EQ(members.size(), 1u) << what << ": one picture";
+      EXPECT_EQ(screen->fadeMember(0), members[0]);
+      EXPECT_EQ(screen->fadeMember(State_Credits::GROUP_AT - 1), members[0]);
+      EXPECT_FALSE(cast<KtUIText>(members[0]));
+      EXPECT_TRUE(screen->fadeLines(0).empty());
+    } else {
+      EXPECT_EQ(members.size(), 2 * State_Credits::GROUP_AT) << what << ": a heading and a line each";
+    }
+    EXPECT_NEAR(screen->fadeMember(0)->alpha, 0.5, 0.02) << what;
+    EXPECT_TRUE(screen->fadeMember(0)->visible) << what;
+    for (double t = 0.75; t < 3; t += 0.25) fadesAt(t);
+    shown[alike] = shot();
+    for (double t = 3; t < 12 && !screen->fade_finished; t += 0.25) fadesAt(t);
+    EXPECT_TRUE(screen->fade_finished) << what;
+    EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it dropped";
+    EXPECT_FALSE(screen->fadeMember(0)) << what;
+  }
+  const Compared c = compare(*shown[0], *shown[1]);
+  EXPECT_GT(c.lit, 5000) << "the credits show";
+  EXPECT_EQ(c.differ, 0) << "pixels differ as one picture";
+}
+
+// The lines of such a group too many for the screen roll as bands a screen high, each holding
+// the lines of all of them that fall in it: the roll shows as their own blocks did, pixel for
+// pixel, and holds two bands at the most.
+TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
+  const size_t lines = 40;
+  // No title and a line only every GROUP_AT rows of each credit: nothing overlaps.
+  const auto credits = [&](bool alike) {
+    std::string file;
+    for (size_t c = 0; c < State_Credits::GROUP_AT; ++c) {
+      file += "<credit end_fade='true' wait='0' time='1' wait_out='" +
+              std::string(alike || c % 2 ? "50" : "51") + "' time_out='1'>";
+      for (size_t l = 0; l < lines; ++l)
+        file += "<text value='" +
+                (l % State_Credits::GROUP_AT == c ? "line " + std::to_string(l + 1) : "") + "'/>";
+      file += "</credit>";
+    }
+    return file;
+  };
+  Ref<vellum::display::BitmapData> shown[2];
+  for (const bool alike : {false, true}) {
+    const std::string what = alike ? "of one timing" : "timings apart";
+    openUnpointed(credits(alike));
+    size_t most = 0;
+    double t = 0;
+    for (; t < 10; t += 0.25) {
+      fadesAt(t);
+      most = std::max(most, screen->group_fade->get_members()->size());
+    }
+    shown[alike] = shot();
+    // 40 lines of 22 pixels have passed the top after 30 seconds.
+    for (; t < 32; t += 0.25) {
+      fadesAt(t);
+      most = std::max(most, screen->group_fade->get_members()->size());
+    }
+    EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it has passed";
+    if (alike) {
+      EXPECT_LE(most, 2u) << what << ": two bands at the most";
+      EXPECT_TRUE(screen->fadeLines(0).empty()) << what;
+    } else {
+      EXPECT_GE(most, State_Credits::GROUP_AT) << what << ": a block each";
+    }
+  }
+  const Compared c = compare(*shown[0], *shown[1]);
+  EXPECT_GT(c.lit, 5000) << "the lines show";
+  EXPECT_EQ(c.differ, 0) << "pixels differ as bands";
 }
 
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the

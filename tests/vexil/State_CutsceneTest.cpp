@@ -482,7 +482,8 @@ TEST_F(State_CutsceneTest, AMissingSceneIsReportedNamingTheFileAndTheId) {
   StateError::resetStatics();
 }
 
-// Every error the script file raises begins with the file and names the scene or element.
+// Every error the script file raises begins with the file and names the scene or element, and
+// is told on the error screen: the run goes on.
 TEST_F(State_CutsceneTest, ScriptErrorsBeginWithTheFileAndNameTheScene) {
   const std::string file = State_Cutscene::SCRIPTS_PATH;
   std::string scenes;
@@ -508,16 +509,15 @@ TEST_F(State_CutsceneTest, ScriptErrorsBeginWithTheFileAndNameTheScene) {
   for (const Case& c : cases) {
     addText(file, c.scripts);
     auto s = make<ScriptedCutscene>(std::optional<std::string>("s"));
-    std::string message;
-    try {
-      kite::KtG::switchState(s);
-      step();
-    } catch (const vellum::core::Error& e) {
-      message = e.message();
-    }
-    EXPECT_EQ(message.rfind(c.said, 0), 0u) << message;
+    kite::KtG::switchState(s);
+    step();
+    step();
+    auto shown = vellum::core::cast<StateError>(kite::KtG::get_state());
+    ASSERT_TRUE(shown && shown->error) << c.said << ": the error screen";
+    EXPECT_EQ(shown->error->message().rfind(c.said, 0), 0u) << shown->error->message();
     EXPECT_TRUE(s->log.empty()) << c.said << ": nothing of the scene ran";
     EXPECT_FALSE(s->commands.has_value()) << c.said << ": no command was built";
+    StateError::resetStatics();
   }
 }
 

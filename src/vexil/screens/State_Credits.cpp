@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 #include "kite/KtG.h"
@@ -20,6 +21,9 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vellum/net/URLRequest.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
@@ -58,6 +62,26 @@ Ref<KtUIText> textAt(double x, double y, double width, const Ref<FontDef>& style
   auto t = make<KtUIText>(x, y, width, std::string());
   if (style) style->apply(nullptr, t);
   return t;
+}
+
+// Draws a sprite's picture into `target` where the sprite stands: over a transparent picture
+// its pixels stay its own, and where pictures overlap they blend as on the screen, the later
+// over the earlier.
+void drawInto(vellum::display::BitmapData& target, const Ref<kite::KtSprite>& sprite) {
+  const Ref<vellum::display::BitmapData> pixels = sprite ? sprite->get_pixels() : nullptr;
+  if (!pixels) return;
+  target.copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
+                    vellum::geom::Point(std::floor(sprite->x - sprite->offset->x),
+                                        std::floor(sprite->y - sprite->offset->y)),
+                    true);
+}
+
+// A transparent picture of the screen in the bitmap cache.
+Ref<kite::KtSprite> screenPicture(const std::string& name) {
+  auto picture = make<kite::KtSprite>(0, 0);
+  picture->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
+                       kite::KtG::bitmap->getUniqueKey(name));
+  return picture;
 }
 
 bool isWebAddress(const std::string& url) {
@@ -153,11 +177,14 @@ void State_Credits::_bakeCredits() {
   group_fade = make<SpriteGroup>();
   add(group_fade);
 
-  XmlElement root = readCredits();
+  creditsFile = U::sourceFile("assets/xml/" + std::string(CREDITS_ID) + ".xml");
+  XmlElement root;
   try {
+    root = readCredits();
     if (root) checkCaps(root);
   } catch (const vellum::core::Error& e) {
-    // Nothing of a refused file rolls; the error screen tells it and the run goes on.
+    // Nothing of a file that cannot be read or is refused rolls; the error screen tells it
+    // and the run goes on.
     root = XmlElement();
     Main::handleError(e, "the credits could not be read");
   }
@@ -172,6 +199,9 @@ void State_Credits::_bakeCredits() {
   shown.clear();
   nextPiece = 0;
   faders.clear();
+  groups.clear();
+  settledLayer = nullptr;
+  settledCount = 0;
   creditNumber = 0;
   if (root)
     for (const XmlElement& credit : root.elements("credit")) {
@@ -182,6 +212,7 @@ void State_Credits::_bakeCredits() {
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const Piece& a, const Piece& b) { return a.y < b.y; });
 
+  groupFaders();
   max_time = YY / pt(SPEED);
   // The layout's decoration and the skip button stay above the credits: taken out of its
   // place (not left as a hole the next add fills) and put last.
@@ -258,6 +289,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     // A heading's picture is made when it starts to fade in: a mod may have thousands.
     Piece heading;
     if (!folder.empty() && !id.empty()) {
+      std::string refused;
       try {
         if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
                                               kite::KtG::height / IMAGE_HEIGHT)) {
@@ -268,11 +300,13 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
           member->set_y(yOff);
         }
       } catch (const vellum::core::Error& e) {
-        vellum::core::Trace::trace(Dynamic(std::string("State_Credits: ") + e.what()));
+        refused = e.message();
       }
       if (!member)
-        vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
-                                           "; the credit is left out"));
+        vellum::core::Trace::trace(Dynamic(
+            place(creditNumber, "img") + ": " +
+            (refused.empty() ? "no image " + folder + "/" + id : refused) +
+            "; the credit is left out"));
     } else {
       heading = {Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
                  headingSize, title, std::string(), creditNumber, "title"};
@@ -433,23 +467,32 @@ void State_Credits::fillBlock(const Ref<KtUIText>& block, const Piece& p) {
   try {
     block->get_height();
   } catch (const vellum::core::Error& e) {
-    std::fputs(("assets/xml/" + std::string(CREDITS_ID) + ".xml: credit " +
-                std::to_string(p.credit) + ", " + p.element + ": " + e.message() +
-                "; it is not drawn\n")
-                   .c_str(),
+    std::fputs((place(p.credit, p.element) + ": " + e.message() + "; it is not drawn\n").c_str(),
                stderr);
     std::fflush(stderr);
     block->set_text(std::string());
   }
 }
 
+std::string State_Credits::place(size_t credit, const std::string& element) const {
+  return creditsFile + ": credit " + std::to_string(credit) + ", " + element;
+}
+
 Ref<kite::KtSprite> State_Credits::makeLink(const Piece& p) {
   if (!kite::KtG::bitmap->checkCache(LINK_BACKGROUND))
     kite::KtG::bitmap->create(pt(LINK_WIDTH), pt(LINK_HEIGHT), 0xFF000000u, false,
                               std::string(LINK_BACKGROUND));
-  const std::string url = p.url;
-  auto btn = make<KtUIButton>(0, 0, p.text,
-                              vellum::core::Callable<void()>([this, url] { onButt(url); }), false);
+  const std::string url = p.url, where = place(p.credit, p.element);
+  auto btn = make<KtUIButton>(0, 0, p.text, vellum::core::Callable<void()>([this, url, where] {
+                                // Told by the file and the line that name it.
+                                if (!isWebAddress(url)) {
+                                  vellum::core::Trace::trace(
+                                      Dynamic(where + ": not a web address, not opened: " + url));
+                                  return;
+                                }
+                                onButt(url);
+                              }),
+                              false);
   btn->loadGraphicsMultiple({KtUIButton::Asset(std::string(LINK_BACKGROUND))});
   style.link->set_size(p.size);
   if (style.link->format) style.link->format->color = web_color;
@@ -478,7 +521,140 @@ void State_Credits::update(double elapsed) {
 }
 
 Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
-  return i < faders.size() ? faders[i].member : nullptr;
+  if (i >= faders.size()) return nullptr;
+  return faders[i].group < groups.size() ? groups[faders[i].group].picture : faders[i].member;
+}
+
+void State_Credits::groupFaders() {
+  groups.clear();
+  const auto link = [](const Piece& p) { return p.kind == Piece::Kind::LINK; };
+  const auto groupable = [&](size_t i) {
+    const Fader& f = faders[i];
+    return !f.member && std::none_of(f.lines.begin(), f.lines.end(), link) &&
+           std::none_of(f.rolls.begin(), f.rolls.end(), link);
+  };
+  const auto sameTiming = [&](size_t a, size_t b) {
+    const auto &in = *list_fade_params[a]->pt, &other = *list_fade_params[b]->pt;
+    const auto &out = list_fadeout_params[a], &otherOut = list_fadeout_params[b];
+    if (in.x != other.x || in.y != other.y || !out != !otherOut) return false;
+    return !out || (out->pt->x == otherOut->pt->x && out->pt->y == otherOut->pt->y);
+  };
+  const size_t count = std::min({faders.size(), list_fade_params.size(),
+                                 list_fadeout_params.size()});
+  for (size_t i = 0; i < count;) {
+    size_t end = i + 1;
+    if (groupable(i))
+      while (end < count && groupable(end) && sameTiming(i, end)) ++end;
+    if (end - i >= GROUP_AT) {
+      FadeGroup g;
+      g.first = i;
+      g.last = end;
+      for (size_t j = i; j < end; ++j) {
+        const Fader& f = faders[j];
+        faders[j].group = groups.size();
+        for (const Piece& p : f.rolls) g.rollTop = std::min(g.rollTop, p.y);
+        g.still = g.still || !f.heading.text.empty() ||
+                  std::any_of(f.lines.begin(), f.lines.end(),
+                              [](const Piece& p) { return !p.text.empty(); });
+      }
+      g.rollsDone = g.rollTop == std::numeric_limits<double>::infinity();
+      groups.push_back(std::move(g));
+    }
+    i = end;
+  }
+}
+
+void State_Credits::drawPieces(const Fader& f, vellum::display::BitmapData& target) {
+  if (f.member) {
+    drawInto(target, f.member);
+  } else if (f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
+    const Ref<kite::KtSprite> heading = makePiece(f.heading);
+    drawInto(target, heading);
+    heading->destroy();
+  }
+  for (const Piece& p : f.lines) {
+    if (p.text.empty()) continue;
+    const Ref<kite::KtSprite> block = makePiece(p);
+    drawInto(target, block);
+    block->destroy();
+  }
+}
+
+double State_Credits::rollEnd(const Fader& f, size_t r) const {
+  const Piece& p = f.rolls[r];
+  if (p.height >= 0) return p.y + p.height;
+  for (size_t next = r + 1; next < f.rolls.size(); ++next)
+    if (f.rolls[next].kind == Piece::Kind::LINES && f.rolls[next].x == p.x) return f.rolls[next].y;
+  return std::numeric_limits<double>::infinity();
+}
+
+void State_Credits::rollGroup(FadeGroup& g, double since) {
+  if (!group_fade || g.rollsDone || faders[g.first].done) return;
+  const double height = kite::KtG::height;
+  const double offset = static_cast<int32_t>(-pt(SPEED) * since);
+  for (size_t k = 0; k < g.bands.size();) {
+    const FadeGroup::Band& band = g.bands[k];
+    if (offset + band.bottom <= 0) {
+      group_fade->remove(band.picture, true);
+      band.picture->destroy();
+      g.bands.erase(g.bands.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      band.picture->set_y(offset + g.rollTop + static_cast<double>(band.index) * height);
+      ++k;
+    }
+  }
+  const Fader& lead = faders[g.first];
+  std::vector<Ref<kite::KtSprite>> made;
+  for (; !g.rollsEnded && offset + g.rollTop + static_cast<double>(g.nextBand) * height < height;
+       ++g.nextBand) {
+    const double top = g.rollTop + static_cast<double>(g.nextBand) * height;
+    bool more = false, shows = false;
+    for (size_t j = g.first; j < g.last; ++j)
+      for (size_t r = 0; r < faders[j].rolls.size(); ++r) {
+        const double end = rollEnd(faders[j], r);
+        more = more || end > top;
+        shows = shows || (!faders[j].rolls[r].text.empty() && faders[j].rolls[r].y < top + height &&
+                          end > top);
+      }
+    if (!more) {
+      g.rollsEnded = true;
+      break;
+    }
+    // A band passed already, or with nothing in it, is not made.
+    if (!shows || offset + top + height <= 0) continue;
+    FadeGroup::Band band{g.nextBand, top, screenPicture("credits_band")};
+    for (size_t j = g.first; j < g.last; ++j)
+      for (size_t r = 0; r < faders[j].rolls.size(); ++r) {
+        Piece& p = faders[j].rolls[r];
+        if (p.text.empty() || p.y >= top + height || rollEnd(faders[j], r) <= top) continue;
+        const Ref<kite::KtSprite> block = makePiece(p);
+        p.height = block->get_height();
+        band.bottom = std::max(band.bottom, std::min(top + height, p.y + p.height));
+        block->set_y(p.y - top);
+        drawInto(*band.picture->get_pixels(), block);
+        block->destroy();
+      }
+    if (kite::KtG::renderBlit) band.picture->drawFrame(true);
+    band.picture->set_y(offset + top);
+    band.picture->set_visible(lead.visible);
+    band.picture->set_alpha(lead.alpha);
+    made.push_back(band.picture);
+    g.bands.push_back(std::move(band));
+  }
+  addFaded(g.first, made);
+  if (g.rollsEnded && g.bands.empty()) {
+    g.rollsDone = true;
+    for (size_t j = g.first; j < g.last; ++j) faders[j].nextRoll = faders[j].rolls.size();
+  }
+}
+
+size_t State_Credits::membersOf(size_t i) const {
+  const Fader& f = faders[i];
+  if (f.group < groups.size()) {
+    const FadeGroup& g = groups[f.group];
+    return i == g.first ? (g.picture ? 1 : 0) + g.bands.size() : 0;
+  }
+  return (f.member ? 1 : 0) + f.lineMembers.size() + f.rollMembers.size();
 }
 
 std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
@@ -491,6 +667,16 @@ std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
 void State_Credits::makeFadeMember(size_t i) {
   Fader& f = faders[i];
   if (!group_fade) return;
+  if (f.group < groups.size()) {
+    FadeGroup& g = groups[f.group];
+    if (g.picture || !g.still) return;
+    g.picture = screenPicture("credits_group");
+    g.picture->set_visible(false);
+    for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], *g.picture->get_pixels());
+    if (kite::KtG::renderBlit) g.picture->drawFrame(true);
+    addFaded(g.first, {g.picture});
+    return;
+  }
   std::vector<Ref<kite::KtSprite>> made;
   // An empty heading draws nothing: none is made.
   if (!f.member && f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
@@ -513,10 +699,8 @@ void State_Credits::makeFadeMember(size_t i) {
 void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& made) {
   if (made.empty()) return;
   // The members of the credits up to this one's, those just made among them.
-  size_t before = 0;
-  for (size_t j = 0; j <= i; ++j)
-    before += (faders[j].member ? 1 : 0) + faders[j].lineMembers.size() +
-              faders[j].rollMembers.size();
+  size_t before = settledLayer ? 1 : 0;
+  for (size_t j = 0; j <= i; ++j) before += membersOf(j);
   before -= made.size();
   for (const auto& sprite : made) group_fade->add(sprite);
   auto members = group_fade->get_members();
@@ -527,6 +711,10 @@ void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& m
 
 void State_Credits::rollFader(size_t i, double since) {
   Fader& f = faders[i];
+  if (f.group < groups.size()) {
+    if (i == groups[f.group].first) rollGroup(groups[f.group], since);
+    return;
+  }
   if (!group_fade || f.done || f.rolls.empty()) return;
   const double offset = static_cast<int32_t>(-pt(SPEED) * since);
   for (size_t k = 0; k < f.rollMembers.size();) {
@@ -575,6 +763,12 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
   Fader& f = faders[i];
   f.visible = visible;
   f.alpha = alpha;
+  if (f.group < groups.size()) {
+    // One timing for all of the group: its pictures fade as each of them would.
+    if (groups[f.group].picture) apply(groups[f.group].picture);
+    for (const auto& band : groups[f.group].bands) apply(band.picture);
+    return;
+  }
   if (f.member) apply(f.member);
   for (const auto& sprite : f.lineMembers) apply(sprite);
   for (const auto& entry : f.rollMembers) apply(entry.second);
@@ -586,6 +780,18 @@ void State_Credits::dropFaded(size_t i) {
     group_fade->remove(sprite, true);
     sprite->destroy();
   };
+  if (f.group < groups.size()) {
+    // The whole group fades out at once: its picture goes with the last of it.
+    FadeGroup& g = groups[f.group];
+    f.done = true;
+    if (i + 1 == g.last) {
+      if (g.picture) drop(g.picture);
+      g.picture = nullptr;
+      for (const auto& band : g.bands) drop(band.picture);
+      g.bands.clear();
+    }
+    return;
+  }
   // A heading and the lines are made again only if asked for again; an image stays.
   if (f.member && f.heading.kind == Piece::Kind::HEADING) {
     drop(f.member);
@@ -598,12 +804,69 @@ void State_Credits::dropFaded(size_t i) {
   f.done = true;
 }
 
+bool State_Credits::standsForGood(size_t i, double t) const {
+  const Fader& f = faders[i];
+  if (i >= list_fade_params.size() || (i < list_fadeout_params.size() && list_fadeout_params[i]))
+    return false;
+  const auto& in = *list_fade_params[i]->pt;
+  if (!(t >= in.x + std::max(in.y, 0.0))) return false;
+  if (f.nextRoll < f.rolls.size() || !f.rollMembers.empty()) return false;
+  return std::none_of(f.lines.begin(), f.lines.end(),
+                      [](const Piece& p) { return p.kind == Piece::Kind::LINK; });
+}
+
+void State_Credits::settle(size_t i) {
+  Fader& f = faders[i];
+  if (!group_fade) return;
+  if (!settledLayer) {
+    settledLayer = screenPicture("credits_settled");
+    group_fade->add(settledLayer);
+    auto members = group_fade->get_members();
+    std::rotate(members->begin(), members->end() - 1, members->end());
+  }
+  vellum::display::BitmapData& target = *settledLayer->get_pixels();
+  auto drop = [&](const Ref<kite::KtSprite>& sprite) {
+    group_fade->remove(sprite, true);
+    sprite->destroy();
+  };
+  if (f.group < groups.size()) {
+    // A group stands for good as a whole: its picture, or its pieces where it was never made.
+    FadeGroup& g = groups[f.group];
+    if (g.picture) {
+      drawInto(target, g.picture);
+      drop(g.picture);
+      g.picture = nullptr;
+    } else {
+      for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], target);
+    }
+    for (size_t j = g.first; j < g.last; ++j) faders[j].settled = faders[j].done = true;
+  } else {
+    for (const auto& sprite : f.lineMembers) drop(sprite);
+    f.lineMembers.clear();
+    drawPieces(f, target);
+    if (f.member) {
+      drop(f.member);
+      f.member = nullptr;
+    }
+    f.settled = f.done = true;
+  }
+  if (kite::KtG::renderBlit) settledLayer->drawFrame(true);
+}
+
 void State_Credits::updateFades(double t) {
   size_t count = 0;
   for (size_t i = 0; i < list_fade_params.size(); ++i) {
     const auto& in = *list_fade_params[i]->pt;
     const double w = in.x, d = in.y;
-    if (t >= w && t <= w + d + 1 && i < faders.size()) makeFadeMember(i);
+    // A credit standing for good goes into the settled picture before anything of it is made,
+    // once those before it (gone in this pass too) stand or have gone: thousands standing at
+    // once are made one at a time.
+    while (settledCount < std::min(i, faders.size()) && faders[settledCount].done) ++settledCount;
+    if (i == settledCount && i < faders.size()) {
+      if (!faders[i].done && standsForGood(i, t)) settle(i);
+      if (faders[i].done) ++settledCount;
+    }
+    if (t >= w && t <= w + d + 1 && i < faders.size() && !faders[i].done) makeFadeMember(i);
     if (t >= w && i < faders.size()) rollFader(i, t - w);
     const Ref<kite::KtSprite> member = fadeMember(i);
     if (t >= w && t <= w + d + 1) {
@@ -643,6 +906,14 @@ void State_Credits::destroy() {
   pieces.clear();
   group = nullptr;
   faders.clear();
+  for (const FadeGroup& g : groups) {
+    if (g.picture) g.picture->destroy();
+    for (const auto& band : g.bands) band.picture->destroy();
+  }
+  groups.clear();
+  if (settledLayer) settledLayer->destroy();
+  settledLayer = nullptr;
+  settledCount = 0;
   group_fade = nullptr;
   list_fade_params.clear();
   list_fadeout_params.clear();

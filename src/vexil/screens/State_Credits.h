@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class KtSprite;
 namespace kite::group {
 template <class T>
 class KtTypedSpriteGroup;
+}
+namespace vellum::display {
+class BitmapData;
 }
 namespace kite::addons::ui {
 class FontDef;
@@ -31,7 +35,10 @@ class StructStringPoint;
 // with its music), back to the save screen when opened from it (keeping the menu's music).
 // The roll is baked as pieces with their places; a piece's widget is made when it comes within
 // a screen of the bottom edge and dropped once it has passed the top, so however long the
-// credits, the roll holds about what two screens show.
+// credits, the roll holds about what two screens show. A fading credit that stands for good
+// (faded in, no fade-out) is drawn into one picture of the screen, under the credits still
+// fading, once every credit before it stands too or has gone: thousands shown at once hold
+// that one picture, not one each.
 class State_Credits : public VEXILState {
   VELLUM_CLASS(State_Credits)
  public:
@@ -54,6 +61,10 @@ class State_Credits : public VEXILState {
   static constexpr size_t MAX_CREDITS = 65536;
   static constexpr size_t MAX_LINES = 65536;
   static constexpr size_t MAX_TEXT_BYTES = 16384;
+  // Fading credits in a row of one timing, each a heading and lines that fit, with no link:
+  // this many or more fade as one picture of the screen, made as they start to fade in and
+  // dropped once they have faded out, so thousands fading at once hold one picture.
+  static constexpr size_t GROUP_AT = 8;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -104,10 +115,15 @@ class State_Credits : public VEXILState {
   // The scrolling widgets made now.
   size_t piecesShown() const { return shown.size(); }
   // The member of the i-th fading credit (of those with fade entries), null while none is
-  // made: a heading is made as it starts to fade in and dropped once it has faded out.
+  // made: a heading is made as it starts to fade in and dropped once it has faded out. A
+  // credit of a group fading as one has its group's picture.
   vellum::core::Ref<kite::KtSprite> fadeMember(size_t i) const;
   // The widgets of the lines that stand or roll with the i-th fading credit, made now.
   std::vector<vellum::core::Ref<kite::KtSprite>> fadeLines(size_t i) const;
+  // Whether the i-th fading credit now stands in the picture of those that stand for good.
+  bool fadeSettled(size_t i) const { return i < faders.size() && faders[i].settled; }
+  // That picture, the fade group's first member; null until a credit stands in it.
+  const vellum::core::Ref<kite::KtSprite>& settledPicture() const { return settledLayer; }
 
  protected:
   // The credits file's root (the data id's file, a mod's in its place).
@@ -127,6 +143,8 @@ class State_Credits : public VEXILState {
     // Where it stands in the file, for a line on stderr: the credit (1-based) and its element.
     size_t credit = 0;
     std::string element;
+    // As made once, where a group's roll needs it; below 0 until then.
+    double height = -1;
   };
   // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
   // that fit on the screen stand under it and fade with it, made as it starts to fade in and
@@ -145,8 +163,33 @@ class State_Credits : public VEXILState {
     // As the last fade left it, for a rolling line made after.
     bool visible = false;
     double alpha = 1;
-    // Faded out for good: nothing of it is made again.
+    // Faded out for good, or drawn into the settled picture: nothing of it is made again.
     bool done = false;
+    bool settled = false;
+    // Its group fading as one, or none (past the groups).
+    size_t group = SIZE_MAX;
+  };
+  // Fading credits first to last - 1 fading as one picture, made while they show. Their
+  // rolling lines move as one too: they roll as bands a screen high, the lines of all of them
+  // within a band drawn into its picture, each band made as it comes onto the screen and
+  // dropped once it has passed the top.
+  struct FadeGroup {
+    size_t first = 0, last = 0;
+    vellum::core::Ref<kite::KtSprite> picture;
+    // Where the first band starts (the highest rolling line at the fade's start), the next
+    // band to make, the bands made (each with where its lines end, in the roll), whether the
+    // last has been made and whether all have passed.
+    double rollTop = std::numeric_limits<double>::infinity();
+    size_t nextBand = 0;
+    struct Band {
+      size_t index = 0;
+      double bottom = 0;
+      vellum::core::Ref<kite::KtSprite> picture;
+    };
+    std::vector<Band> bands;
+    bool rollsEnded = false, rollsDone = false;
+    // Whether any of it has a heading or lines that stand: else no picture is made for them.
+    bool still = false;
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
   void makeFadeMember(size_t i);
@@ -160,6 +203,24 @@ class State_Credits : public VEXILState {
   void fade(size_t i, bool visible, double alpha);
   // Drops what the i-th fading credit made when it faded in.
   void dropFaded(size_t i);
+  // Whether the i-th fading credit shows as it is for good at t: faded in, no fade-out, no
+  // line still to roll and no link to click.
+  bool standsForGood(size_t i, double t) const;
+  // Draws the i-th fading credit, or its group, into the settled picture, one piece made at a
+  // time and let go, and drops what it had made.
+  void settle(size_t i);
+  // Finds the groups of fading credits that fade as one.
+  void groupFaders();
+  // Makes each piece of a fading credit, draws it into the picture and lets it go.
+  void drawPieces(const Fader& f, vellum::display::BitmapData& target);
+  // The sprites of the fade group the i-th fading credit has there now.
+  size_t membersOf(size_t i) const;
+  // Moves a group's bands to where `since` seconds of its fade carry them, making those that
+  // come onto the screen and dropping those passed.
+  void rollGroup(FadeGroup& g, double since);
+  // Where the r-th rolling block of a fading credit ends, as far as is known: its height once
+  // made, else where its text's next block starts, else nowhere.
+  double rollEnd(const Fader& f, size_t r) const;
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
@@ -172,13 +233,22 @@ class State_Credits : public VEXILState {
   // large for a bitmap leaves the block empty, with a line on stderr naming the credit and its
   // element.
   void fillBlock(const vellum::core::Ref<kite::addons::ui::KtUIText>& block, const Piece& p);
+  // "file: credit n, element" for a message about a piece of the credits file.
+  std::string place(size_t credit, const std::string& element) const;
   Style style;
+  // The credits file as its messages name it: a mod's own where the mod serves it.
+  std::string creditsFile;
   // The pieces by their place in the roll, the next to be made, and the ones made now.
   std::vector<Piece> pieces;
   size_t nextPiece = 0;
   std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
   // One a pair of fade entries, in the file's order.
   std::vector<Fader> faders;
+  std::vector<FadeGroup> groups;
+  // The credits that stand for good, drawn under those still fading, and how many of the
+  // first fading credits are in it or gone.
+  vellum::core::Ref<kite::KtSprite> settledLayer;
+  size_t settledCount = 0;
   // 1-based number of the credit being baked.
   size_t creditNumber = 0;
   // Where the pieces of the credit being baked go: the roll, or a fading credit's own lines.

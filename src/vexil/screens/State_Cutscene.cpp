@@ -441,7 +441,14 @@ void State_Cutscene::create() {
   for (const auto& box : {textBox, textBox2, narrBox, narrBoxSub, narrBoxSubSub})
     _graphics->add(box);
 
-  loadScripts(SCRIPTS_PATH);
+  try {
+    loadScripts(SCRIPTS_PATH);
+  } catch (const Error& e) {
+    // Its file unreadable, its music missing, a picture out of its folder, too many commands:
+    // nothing of the scene plays.
+    stopOnError(e);
+    return;
+  }
   if (get_destroyed() || _ended) return;
   if (module) module->initRound();
   timer("cutscene_hint", 0.5, [this] {
@@ -612,6 +619,12 @@ void State_Cutscene::sceneNotFound(const std::string& message) {
   Main::handleError(Error(message), "State_Cutscene");
 }
 
+void State_Cutscene::stopOnError(const Error& error) {
+  _running = false;
+  _ended = true;
+  Main::handleError(error, "State_Cutscene");
+}
+
 void State_Cutscene::placeLayer(const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
                                 const std::string& folder, int side) {
   if (!sprite) return;
@@ -671,11 +684,8 @@ void State_Cutscene::nextCommand() {
     try {
       execCommand(command);
     } catch (const Error& e) {
-      // A command the scene cannot play (a picture it refuses) is told on the error screen,
-      // not left to end the run; the scene plays no further.
-      _running = false;
-      _ended = true;
-      Main::handleError(e, "State_Cutscene");
+      // A command the scene cannot play (a picture it refuses).
+      stopOnError(e);
       return;
     }
     placeBackButton(true);

@@ -22,6 +22,9 @@
 #include "vexil/util/CutsceneAliases.h"
 #include "vexil/util/MouthIndex.h"
 
+namespace vellum::core {
+class Error;
+}
 
 namespace com::corvanta::vexil {
 
@@ -72,6 +75,9 @@ class State_Cutscene : public VEXILState {
   virtual void setupScene();
   // A scene id the script file does not hold: said on standard error and on the error screen.
   virtual void sceneNotFound(const std::string& message);
+  // A scene that cannot be set up or a command that cannot play: the scene plays no further,
+  // and the error screen tells it rather than the run ending.
+  void stopOnError(const vellum::core::Error& error);
   virtual void fixSpeechBubble(int32_t tries = 2);
   // The name after the "16x9?", "4x3?", "hd?" and "orig?" markers, or none.
   static std::optional<std::string> testAssetCondition(const std::optional<std::string>& name);

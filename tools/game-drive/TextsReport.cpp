@@ -289,6 +289,9 @@ Box inked(const Drawn& d, kite::text::KtText& t) {
   // The first line starts below the field's top gutter.
   constexpr double gutter = vellum::text::TextLayout::GUTTER;
   Box b = d.box;
+  // A text is drawn off its corner by its offset (a stepper's digits centred in a taller field).
+  b.x -= t.offset->x * z;
+  b.y -= t.offset->y * z;
   b.y += gutter * z;
   b.w = field->get_textWidth() * z;
   b.h = field->get_textHeight() * z;

@@ -8,7 +8,7 @@ namespace gameDrive {
 // For the screen and then each open dialog, "texts <class>" and every shown text of it, in
 // drawing order, one line each:
 // `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
-// letters take where the field's layout puts its lines, in the window: through the camera that
+// letters take where the field's layout puts its lines (moved by the text's offset, as drawn), in the window: through the camera that
 // draws the text (its scroll, zoom and place), in game pixels (the window's up to 1,080 rows).
 // A button's label is named
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes

@@ -452,7 +452,8 @@ int32_t KtInputText::getCharIndexAtPoint(double x_, double) {
 int32_t KtInputText::getCaretIndex() {
   const auto& mouse = KtG::mouse;
   if (!mouse) return -1;
-  return getCharIndexAtPoint(mouse->x - x, mouse->y - y);
+  // Where the letters are drawn: an offset moves them off the field's corner.
+  return getCharIndexAtPoint(mouse->x - x, mouse->y - (y - offset->y));
 }
 
 std::string KtInputText::getAlignStr() {
@@ -475,18 +476,19 @@ int32_t KtInputText::set_caretIndex(int32_t index) {
   const int32_t length = textLength();
   caretIndex = index > length + 1 ? -1 : index;
   if (!caret) return caretIndex;
+  // The caret stands by the letters as drawn, which an offset moves off the field's corner.
   if (caretIndex != -1) {
     if (caretIndex < length) {
       if (auto box = getCharBoundaries(caretIndex)) {
         caret->set_x(offset_ + box->left() + x);
-        caret->set_y(box->top() + y);
+        caret->set_y(box->top() + y - offset->y);
       }
     } else if (auto box = getCharBoundaries(caretIndex - 1)) {
       caret->set_x(offset_ + box->right() + x);
-      caret->set_y(box->top() + y);
+      caret->set_y(box->top() + y - offset->y);
     } else if (length == 0) {
       caret->set_x(x + offset_ + 2);
-      caret->set_y(y + 2);
+      caret->set_y(y + 2 - offset->y);
     }
   }
   caret->set_x(caret->x - scroll);

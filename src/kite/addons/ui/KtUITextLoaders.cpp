@@ -322,7 +322,12 @@ KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams
                                                    Num::toInt(std::floor(8 * _pointY), 0));
     const double height =
         std::floor(vellum::core::make<KtUIInputText>(0, 0, 25)->get_height() * _pointY);
-    if (height > stock->get_height()) stock->resize(stock->get_width(), height);
+    const double line = stock->get_height();
+    if (height > line) {
+      stock->resize(stock->get_width(), height);
+      // The digits' line stands in the middle of the taller field, not at its top.
+      stock->offset->set_y(-std::floor((height - line) / 2));
+    }
     field = stock;
   }
   Ref<KtUITypedButton> plus, minus;

@@ -246,14 +246,6 @@ struct KnownUnscaled {
   const char* idStart;
 };
 const KnownUnscaled KNOWN_UNSCALED[] = {
-    // The choices and steppers: parts 16 pixels high at every size beside their scaled labels.
-    {"Popup_Options_SubMenu_Video", "radio_"},
-    {"Popup_Options_SubMenu_Audio", "stepper_"},
-    {"Popup_Options_SubMenu_Controls", "radio_"},
-    {"Popup_Options_SubMenu_Accessibility", ""},
-    {"Popup_NewGameCustom", ""},
-    {"Popup_Radios", "radios/"},
-    {"Popup_Localization", "radios/"},
     // Pictures inside screens that follow the window: the party gems and the journal road at
     // other heights, the preview by whole steps past a tenth, the battle's hero heads small.
     {"State_Party", "gems/"},

@@ -132,6 +132,8 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
     ASSERT_TRUE(radio && radio->button);
     EXPECT_EQ(sizeOf(radio->button->label), stock) << "radio " << radio->get_text().value_or("");
     EXPECT_EQ(radio->box->get_height(), std::floor(16 * pt)) << "radio";
+    // Where a click takes: as high as the box beside it, not the unscaled box's 16 pixels.
+    EXPECT_EQ(radio->button->get_height(), radio->box->get_height()) << "radio's label button";
   }
 
   auto tabs = vellum::core::cast<kite::addons::ui::KtUITabMenu>(ui->getAsset("tabs"));
@@ -148,6 +150,9 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   EXPECT_EQ(stepper->text_field->get_width(), std::floor(25 * pt)) << "stepper field";
   EXPECT_GE(stepper->button_plus->get_height(), stepper->text_field->get_height())
       << "the buttons are as high as the field";
+  // 14 and 16 pixels at 600 rows, scaled as a whole (the digits' line alone grows less).
+  EXPECT_GE(stepper->text_field->get_height(), std::floor(14 * pt)) << "stepper field";
+  EXPECT_GE(stepper->button_plus->get_height(), std::floor(16 * pt) - 1) << "stepper buttons";
   // The stock 12-pixel plus mark.
   ASSERT_TRUE(stepper->button_plus->get_spriteLabel());
   EXPECT_EQ(stepper->button_plus->get_spriteLabel()->get_height(), std::floor(12 * pt));
@@ -185,6 +190,8 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   for (const auto& radio : dialog->radios->getRadios()) {
     ASSERT_TRUE(radio && radio->button);
     EXPECT_EQ(sizeOf(radio->button->label), stock) << "the dialog's " << radio->get_text().value_or("");
+    EXPECT_EQ(radio->button->get_height(), radio->box->get_height())
+        << "the dialog's " << radio->get_text().value_or("") << " label button";
   }
 }
 

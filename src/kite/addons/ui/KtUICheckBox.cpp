@@ -146,6 +146,13 @@ void KtUICheckBox::anchorLabelY() {
   button->set_y(box->y + (box->get_height() - button->get_height()) * 0.5 + textY);
 }
 
+void KtUICheckBox::fitButtonToBox() {
+  if (!button || !box || button->get_height() == box->get_height()) return;
+  button->resize(button->get_width(), box->get_height());
+  anchorLabelX();
+  anchorLabelY();
+}
+
 std::optional<std::string> KtUICheckBox::get_text() {
   if (!button || !button->label) return std::nullopt;
   return button->label->text;

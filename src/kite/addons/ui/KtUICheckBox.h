@@ -77,6 +77,9 @@ class KtUICheckBox : public KtUIGroup,
   virtual double set_textY(double value);
   virtual void anchorLabelX();
   virtual void anchorLabelY();
+  // Makes the label button as high as the box again, centred on it: for a box whose graphic
+  // was changed after the check box was built (a scaled one, say).
+  void fitButtonToBox();
   virtual std::optional<std::string> get_text();
   virtual std::optional<std::string> set_text(const std::optional<std::string>& value);
   // Shows or hides the mark; no event, no callback.

@@ -104,6 +104,7 @@ void KtUIRadioGroup::loadGraphics(const Graphic& box, const Graphic& dot) {
   for (const auto& r : _list_radios) {
     r->box->loadGraphic(std::get<kite::system::KtGraphicAsset>(_box_asset));
     r->mark->loadGraphic(std::get<kite::system::KtGraphicAsset>(_dot_asset));
+    r->fitButtonToBox();
   }
   _refreshRadios();
 }

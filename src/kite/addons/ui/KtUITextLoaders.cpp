@@ -316,10 +316,14 @@ KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams
   if (element.hasElement("text")) {
     field = std::dynamic_pointer_cast<kite::text::KtText>(loadThing("text", element.element("text")));
   } else if (_pointY != 1) {
-    // The stock field (25 wide, 8-pixel digits) in the layout's unit; the stock buttons
-    // take its height.
-    field = vellum::core::make<KtUIInputText>(0, 0, std::floor(25 * _pointX), std::nullopt,
-                                              Num::toInt(std::floor(8 * _pointY), 0));
+    // The stock field (25 wide, 8-pixel digits) in the layout's unit, as high as the stock
+    // one scaled (a font's lines do not grow with its size); the stock buttons take its height.
+    auto stock = vellum::core::make<KtUIInputText>(0, 0, std::floor(25 * _pointX), std::nullopt,
+                                                   Num::toInt(std::floor(8 * _pointY), 0));
+    const double height =
+        std::floor(vellum::core::make<KtUIInputText>(0, 0, 25)->get_height() * _pointY);
+    if (height > stock->get_height()) stock->resize(stock->get_width(), height);
+    field = stock;
   }
   Ref<KtUITypedButton> plus, minus;
   if (element.hasElement("plus"))

@@ -118,13 +118,7 @@ struct KnownMisfit {
 const std::vector<KnownMisfit> KNOWN_MISFITS = {};
 
 // The same for the stops off the road; why each fails is in the comment before it.
-const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {
-    // The page is laid out by shares of the window's width, not as a centred 800pt design: its
-    // titles and descriptions are held by GameDriveDialogsFit instead.
-    {"achievements page", "800x600 1024x768 1280x720 1366x768 1920x1080"},
-    // The recruits' three unused class tabs are parked at y -1000 while shown.
-    {"recruit", "800x600 1024x768 1280x720 1366x768 1920x1080"},
-};
+const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {};
 
 bool knownMisfit(const std::vector<KnownMisfit>& known, const std::string& stop,
                  const std::string& size) {

@@ -108,7 +108,8 @@ void UI_Recruit::buildLayout() {
   _layoutBuilt = true;
   load(KtUI::readLayout(LAYOUT_ID));
 
-  // Class tabs: the town's classes in its order, then the spare tabs out of view.
+  // Class tabs: the town's classes in its order; the spare tabs are hidden and take no click
+  // or cursor stop (parked off the panel, they stood outside the window while it showed).
   std::vector<std::string> classes;
   if (TownEntry::current && TownEntry::current->list_classes)
     classes = *TownEntry::current->list_classes;
@@ -127,7 +128,8 @@ void UI_Recruit::buildLayout() {
   for (;; ++k) {
     Ref<KtSprite> spare = getAsset("recruit_tab" + std::to_string(k));
     if (!spare) break;
-    spare->set_y(-1000);
+    spare->set_visible(false);
+    spare->set_active(false);
   }
 
   for (int32_t i = 1; i <= MAX_MEMBERS; ++i) {

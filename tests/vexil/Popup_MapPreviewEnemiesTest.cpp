@@ -286,10 +286,9 @@ TEST_F(Popup_MapPreviewEnemiesTest, OnlyTheFirstCursorEventOfAFrameCounts) {
   EXPECT_EQ(p->_tooltipTimers.size(), 1u);
   for (int i = 0; i < 3; ++i) step();
   EXPECT_EQ(p->_difficulty, "hard");
-  EXPECT_TRUE(p->hasSticky);
-  EXPECT_FALSE(p->tooltips->showTooltipArrow);
-  ASSERT_NE(p->tooltips->fixedPosition, nullptr);
-  EXPECT_EQ(p->tooltips->fixedPosition->object, p->_ui->getAsset("region_tooltip_star"));
+  // Beside its star, as the pointer shows it, not pinned to a place of the page.
+  EXPECT_TRUE(p->tooltips->showTooltipArrow);
+  EXPECT_EQ(p->tooltips->fixedPosition, nullptr);
   EXPECT_FALSE(p->cursorJumpedThisFrame) << "cleared at the frame's end";
   // A star region whose ID is no difficulty is ignored.
   auto stray = make<CursorRegion>();
@@ -319,7 +318,7 @@ TEST_F(Popup_MapPreviewEnemiesTest, StickyWithoutARegionNameLetsGo) {
   EXPECT_TRUE(p->tooltips->showTooltipArrow);
   EXPECT_EQ(p->tooltips->fixedPosition, nullptr);
   // A missing region keeps the pin as it was.
-  p->onStickyTooltip(true, "region_tooltip_star");
+  p->onStickyTooltip(true, "region_tooltip_monster");
   const auto pin = p->tooltips->fixedPosition;
   p->onStickyTooltip(true, "no_such_region");
   EXPECT_EQ(p->tooltips->fixedPosition, pin);
@@ -383,7 +382,7 @@ TEST_F(Popup_MapPreviewEnemiesTest, TheMouseOverAMonsterShowsItsTooltipAndAMoveR
   EXPECT_EQ(p->tooltips->fixedPosition, nullptr);
 }
 
-TEST_F(Popup_MapPreviewEnemiesTest, TheKeyboardCursorOntoAStarPinsItsTooltip) {
+TEST_F(Popup_MapPreviewEnemiesTest, TheKeyboardCursorOntoAStarShowsItsTooltip) {
   auto p = open(site("thorn_weir"));
   for (int i = 0; i < 30; ++i) step();
   // The cursor's key move (what its Tab binding calls) walks it onto the hard star's region.
@@ -403,7 +402,7 @@ TEST_F(Popup_MapPreviewEnemiesTest, TheKeyboardCursorOntoAStarPinsItsTooltip) {
   ASSERT_GE(p->tooltips->current, 0);
   EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, btn));
   EXPECT_TRUE(p->tooltips->list[size_t(p->tooltips->current)].sticky);
-  EXPECT_EQ(p->tooltips->fixedPosition->object, p->_ui->getAsset("region_tooltip_star"));
+  EXPECT_EQ(p->tooltips->fixedPosition, nullptr) << "shown beside its star";
 }
 
 TEST_F(Popup_MapPreviewEnemiesTest, PictureWithMonsterIconsAndTheThumbnail) {

@@ -682,7 +682,12 @@ void Popup_MapPreview::addMonsterRegions() {
 
 void Popup_MapPreview::refreshTooltips() {
   if (!_stars || !tooltips) return;
-  const Ref<TooltipStyle> style = tooltipStyle();
+  // In the layout's tooltip fonts, as the enemies' are: the tooltip manager's own stays 1:1.
+  const Ref<KtUIText> titleText = textOf(_ui, "text_tooltip_title");
+  const Ref<KtUIText> bodyText = textOf(_ui, "text_tooltip_body");
+  const Ref<TooltipStyle> style =
+      tooltipStyle(titleText ? FontDef::copyFromKtText(titleText) : nullptr,
+                   bodyText ? FontDef::copyFromKtText(bodyText) : nullptr);
   for (const auto& [name, star] : *_stars) {
     if (!star) continue;
     std::string word = "UNKNOWN";
@@ -749,7 +754,9 @@ void Popup_MapPreview::onStarTooltipTimer(const Ref<kite::util::KtTimer>& timer,
   if (cursor) cursor->set_visible(true);
   const auto star = getStar(difficulty);
   if (!star) return;
-  onStickyTooltip(true, "region_tooltip_star");
+  // Beside its star, as the pointer shows it: pinned at one place of the page it stood by
+  // another star than the one the hand was on.
+  onStickyTooltip(false);
   if (tooltips) {
     tooltips->stickyTooltipFor(star->getStarBtn(), true);
     tooltips->showTooltipFor(star->getStarBtn(), true);

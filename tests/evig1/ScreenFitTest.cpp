@@ -514,17 +514,23 @@ TEST(ScreenFit, TheHeroButtonsTextsAndTheShopRowsTooltipScaleWithTheWindow) {
   }
 }
 
+// The steps driven at every window size, a process each, in the sizes' order.
+std::vector<std::future<gameDriveRun::DriveRun>> driveAtEverySize(const std::string& steps) {
+  std::vector<std::future<gameDriveRun::DriveRun>> runs;
+  for (const WindowSize& size : SIZES)
+    runs.push_back(std::async(std::launch::async, [steps, size] {
+      return gameDriveRun::drive(steps + " -- -nosplash -window " + size.name());
+    }));
+  return runs;
+}
+
 // The language chooser's tooltip (a volunteer translation's note, built in code), reached by
 // resting the pointer on the French radio, stands inside the dialog at every size, as at
 // 800x600: the dialog measured with it is the dialog measured without it.
 TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
-  std::vector<std::future<gameDriveRun::DriveRun>> runs;
-  for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, [size] {
-      return gameDriveRun::drive(
-          "--until State_LoadGame --frames 30 --fit --texts --hover radios:1 --frames 60 --fit "
-          "--texts -- -nosplash -window " + size.name());
-    }));
+  auto runs = driveAtEverySize(
+      "--until State_LoadGame --frames 30 --fit --texts --hover radios:1 --frames 60 --fit "
+      "--texts");
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());
     const gameDriveRun::DriveRun run = runs[s].get();
@@ -552,16 +558,11 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
 // letters 1:1. Judged from where the star's label is: the tooltip's title starts within its
 // width left of the star or a little right, and stands above the label.
 TEST(ScreenFit, TheStarsTooltipByTheKeysStandsByItsStarAndScales) {
-  std::vector<std::future<gameDriveRun::DriveRun>> runs;
-  for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, [size] {
-      return gameDriveRun::drive(
-          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
-          "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
-          "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames 30 "
-          "--key LEFT --frames 30 --key DOWN --frames 30 --texts -- -nosplash -window " +
-          size.name());
-    }));
+  auto runs = driveAtEverySize(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+      "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
+      "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames 30 "
+      "--key LEFT --frames 30 --key DOWN --frames 30 --texts");
   std::optional<double> designTitle, designBody;
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());

@@ -108,8 +108,9 @@ void UI_Recruit::buildLayout() {
   _layoutBuilt = true;
   load(KtUI::readLayout(LAYOUT_ID));
 
-  // Class tabs: the town's classes in its order; the spare tabs are hidden and take no click
-  // or cursor stop (parked off the panel, they stood outside the window while it showed).
+  // Class tabs: the town's classes in its order; the spare tabs are taken out of the panel
+  // (parked off it, they stood outside the window while it showed; hidden, showing the panel
+  // showed them again, empty).
   std::vector<std::string> classes;
   if (TownEntry::current && TownEntry::current->list_classes)
     classes = *TownEntry::current->list_classes;
@@ -126,10 +127,9 @@ void UI_Recruit::buildLayout() {
     ++k;
   }
   for (;; ++k) {
-    Ref<KtSprite> spare = getAsset("recruit_tab" + std::to_string(k));
-    if (!spare) break;
-    spare->set_visible(false);
-    spare->set_active(false);
+    const std::string spare = "recruit_tab" + std::to_string(k);
+    if (!getAsset(spare)) break;
+    removeAsset(spare);
   }
 
   for (int32_t i = 1; i <= MAX_MEMBERS; ++i) {

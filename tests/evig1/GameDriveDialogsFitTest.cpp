@@ -47,7 +47,7 @@ const Dialog DIALOGS[] = {
     {"achievements",
      "--click btn_close --frames 30 --click options_btn --frames 30 --click btn_achievements"
      " --frames 40",
-     nullptr},
+     "Popup_Options_SubMenu_Achievements"},
     {"rename",
      "--click btn_close --frames 30 --click btn_close --frames 30 --click party_btn --frames 40"
      " --dismiss Popup_Tutorial btn_next --frames 20 --click redesign --frames 30",
@@ -55,11 +55,22 @@ const Dialog DIALOGS[] = {
     {"re-assign", "--click btn_cancel --frames 30 --click btn_skills --frames 40 --click respec"
                   " --frames 30",
      "Popup_Confirmation"},
-    {"restart",
+    // Brannoc placed before the first wave, the battle won, and the same site and difficulty
+    // begun again: the starting formation is offered (and declined). The preview offers the
+    // next difficulty then; EASY_STAR is the point of the easy one's star in the window.
+    {"formation",
      "--click btn_cancel --frames 30 --click continue --until State_Overworld --frames 60"
      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 40"
-     " --dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next"
-     " --frames 60 --click tall/options --frames 40 --click btn_restart --frames 30",
+     " --dismiss Popup_Tutorial btn_next --frames 30 --key Z --frames 5 --square 4,4"
+     " --frames 60 --call instaVictory --until State_Party --frames 60 --click continue"
+     " --frames 60 --click btn_continue --until State_Overworld --frames 60 --click btn_battle"
+     " --frames 30 --point EASY_STAR --frames 10 --click btn_begin --until State_Battle"
+     " --frames 60",
+     "Popup_Confirmation"},
+    {"restart",
+     "--click btn_cancel --frames 30 --dismiss Popup_Tutorial btn_next --frames 30"
+     " --dismiss Popup_Tutorial btn_next --frames 60 --click tall/options --frames 40"
+     " --click btn_restart --frames 30",
      "Popup_Confirmation"},
     {"quit", "--click btn_cancel --frames 30 --click btn_quit --frames 30", "Popup_Confirmation"},
     {"battle", "--click btn_cancel --frames 30 --key ESCAPE --frames 30", "State_Battle"},
@@ -111,6 +122,14 @@ struct Drive {
   std::map<std::string, vellum::core::Ref<vellum::display::BitmapData>> shots;
 };
 
+// The middle of the preview's easy star (its region "reg_star_1" of the 800pt design) in the
+// window: the design scaled by the height and centred across.
+std::string easyStar(const Window& window) {
+  const double k = window.height / 600.0;
+  return std::to_string(std::lround(window.width / 2.0 + (325 - 400) * k)) + "," +
+         std::to_string(std::lround(232 * k));
+}
+
 Drive driveThrough(const Window& window) {
   const testfiles::TempFolder dir("evig-dialogs");
   std::string steps = TO_THE_MAP;
@@ -118,6 +137,8 @@ Drive driveThrough(const Window& window) {
     steps += std::string(" ") + d.steps + " --fit --texts";
     if (d.shot) steps += " --shot '" + (dir.path() / d.shot).string() + "'";
   }
+  for (size_t at; (at = steps.find("EASY_STAR")) != std::string::npos;)
+    steps.replace(at, 9, easyStar(window));
   Drive r{gameDriveRun::drive(steps + " -- -nosplash -window " + window.name()), {}, {}};
   r.seen = seenIn(r.run.out);
   for (const Dialog& d : DIALOGS)
@@ -244,6 +265,25 @@ TEST_F(GameDriveDialogsFitTest, AnAchievementsDescriptionStandsUnderItsTitle) {
       ASSERT_GE(row.size(), 2u);
       EXPECT_GE(row[1].y, row[0].y + row[0].h) << what(row[0]) << " over " << what(row[1]);
     }
+  }
+}
+
+// The battle's own questions (the starting formation here; cash-out shares its placing) stand
+// where the pause menu's Quit question does, centred on the window: placed by the battlefield's
+// middle they stood off to the left of the menu behind them.
+TEST_F(GameDriveDialogsFitTest, TheFormationQuestionStandsCentredOnTheWindow) {
+  const size_t formation = indexOf("formation"), quit = indexOf("quit");
+  for (size_t s = 0; s < std::size(WINDOWS); ++s) {
+    SCOPED_TRACE(WINDOWS[s].name());
+    const Seen* asked = at(s, formation);
+    const Seen* menu = at(s, quit);
+    if (!asked || !menu) continue;
+    ASSERT_TRUE(asked->layers.count("Popup_Confirmation") &&
+                menu->layers.count("Popup_Confirmation"));
+    const auto& [box, off] = asked->layers.at("Popup_Confirmation");
+    const Box& centred = menu->layers.at("Popup_Confirmation").second;
+    EXPECT_NEAR(off.x, centred.x, ROUNDING) << what(box);
+    EXPECT_NEAR(off.y, centred.y, ROUNDING) << what(box);
   }
 }
 

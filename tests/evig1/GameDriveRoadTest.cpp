@@ -145,7 +145,8 @@ std::vector<HeapMark> heapMarks(const std::string& text) {
 
 // The road driven twice in one process: the screens left behind give their art back, so the
 // second pass ends where the first did, and the title after a pass holds little more than the
-// first title did (what stays is the fonts and pictures the screens share, bounded).
+// first title did (what stays is the fonts and pictures the screens share, and the pictures of
+// the preview where the hero stands, decoded ahead: bounded).
 TEST(GameDriveRoad, TheRoadDrivenTwiceInOneProcessEndsWithinTwoMegabytesOfItsFirstPass) {
   const DriveRun run = drive(
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
@@ -160,7 +161,7 @@ TEST(GameDriveRoad, TheRoadDrivenTwiceInOneProcessEndsWithinTwoMegabytesOfItsFir
   EXPECT_LE(marks[secondEnd].live - marks[firstEnd].live, 2 * MiB)
       << "after the first pass " << marks[firstEnd].live / MiB << " MiB, after the second "
       << marks[secondEnd].live / MiB << " MiB";
-  EXPECT_LE(marks[firstEnd].live - marks[0].live, 16 * MiB)
+  EXPECT_LE(marks[firstEnd].live - marks[0].live, 17 * MiB)
       << "the first title " << marks[0].live / MiB << " MiB, the title after the road "
       << marks[firstEnd].live / MiB << " MiB";
 }

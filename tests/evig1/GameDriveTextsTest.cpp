@@ -509,7 +509,7 @@ TEST(GameDriveTexts, TheSkillsViewAndTheBattlePanelAfterTheFordShowWholeTexts) {
   const ShotRun r = driveWithShots(
       "skills",
       std::string(FORD_WON_PARTY) +
-          " --texts --click btn_skills --frames 60 --texts --shot {shot} --point 528,372 "
+          " --texts --click btn_skills --frames 60 --texts --shot {shot} --point 505,371 "
           "--frames 40 --texts --shot {shot} --point 60,160 "
           "--frames 30 --dismiss Popup_Tutorial btn_next --frames 30 --point 528,350 --frames 40 "
           "--texts --shot {shot} --point 573,350 --frames 40 --texts --shot {shot} --click continue "

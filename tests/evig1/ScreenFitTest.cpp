@@ -121,13 +121,7 @@ struct KnownMisfit {
 const std::vector<KnownMisfit> KNOWN_MISFITS = {};
 
 // The same for the stops off the road; why each fails is in the comment before it.
-const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {
-    // The page is laid out by shares of the window's width, not as a centred 800pt design: its
-    // titles and descriptions are held by GameDriveDialogsFit instead.
-    {"achievements page", "800x600 1024x768 1280x720 1366x768 1920x1080"},
-    // The recruits' three unused class tabs are parked at y -1000 while shown.
-    {"recruit", "800x600 1024x768 1280x720 1366x768 1920x1080"},
-};
+const std::vector<KnownMisfit> KNOWN_OFF_ROAD_MISFITS = {};
 
 bool knownMisfit(const std::vector<KnownMisfit>& known, const std::string& stop,
                  const std::string& size) {
@@ -500,10 +494,13 @@ struct TextAt {
   std::string id;
   int x = 0, y = 0, w = 0, h = 0;
   bool fits = false;
+  // What it reads, as the report writes it.
+  std::string text;
 };
 
 std::vector<TextAt> textsOf(const std::string& out, const std::string& layer) {
-  static const std::regex line(R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) .*$)re");
+  static const std::regex line(
+      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=\S+ "(.*)"$)re");
   std::vector<TextAt> texts;
   std::string where;
   std::istringstream in(out);
@@ -512,7 +509,7 @@ std::vector<TextAt> textsOf(const std::string& out, const std::string& layer) {
     std::smatch m;
     if (where == layer && std::regex_match(l, m, line))
       texts.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                       m[6] == "yes"});
+                       m[6] == "yes", m[7]});
   }
   return texts;
 }
@@ -647,17 +644,23 @@ TEST(ScreenFit, TheHeroButtonsTextsAndTheShopRowsTooltipScaleWithTheWindow) {
   }
 }
 
+// The steps driven at every window size, a process each, in the sizes' order.
+std::vector<std::future<gameDriveRun::DriveRun>> driveAtEverySize(const std::string& steps) {
+  std::vector<std::future<gameDriveRun::DriveRun>> runs;
+  for (const WindowSize& size : SIZES)
+    runs.push_back(std::async(std::launch::async, [steps, size] {
+      return gameDriveRun::drive(steps + " -- -nosplash -window " + size.name());
+    }));
+  return runs;
+}
+
 // The language chooser's tooltip (a volunteer translation's note, built in code), reached by
 // resting the pointer on the French radio, stands inside the dialog at every size, as at
 // 800x600: the dialog measured with it is the dialog measured without it.
 TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
-  std::vector<std::future<gameDriveRun::DriveRun>> runs;
-  for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, [size] {
-      return gameDriveRun::drive(
-          "--until State_LoadGame --frames 30 --fit --texts --hover radios:1 --frames 60 --fit "
-          "--texts -- -nosplash -window " + size.name());
-    }));
+  auto runs = driveAtEverySize(
+      "--until State_LoadGame --frames 30 --fit --texts --hover radios:1 --frames 60 --fit "
+      "--texts");
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());
     const gameDriveRun::DriveRun run = runs[s].get();
@@ -676,6 +679,46 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
     EXPECT_NEAR(tip->w, bare->w, 1);
     EXPECT_NEAR(tip->h, bare->h, 1);
     EXPECT_NE(run.out.find("Traduction b"), std::string::npos) << "the tooltip shows";
+  }
+}
+
+// The preview's star tooltip reached by the keys' hand (Left twice from the preselected
+// star: onto the casual one) stands by that star, as the pointer shows it, and its letters
+// scale with the window: pinned at one place of the page it stood over another star, its
+// letters 1:1. Judged from where the star's label is: the tooltip's title starts within its
+// width left of the star or a little right, and stands above the label.
+TEST(ScreenFit, TheStarsTooltipByTheKeysStandsByItsStarAndScales) {
+  auto runs = driveAtEverySize(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+      "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
+      "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames 30 "
+      "--key LEFT --frames 30 --key LEFT --frames 30 --texts");
+  std::optional<double> designTitle, designBody;
+  for (size_t s = 0; s < std::size(SIZES); ++s) {
+    SCOPED_TRACE(SIZES[s].name());
+    const gameDriveRun::DriveRun run = runs[s].get();
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    std::optional<TextAt> label, title, body;
+    for (const TextAt& t : textsOf(run.out, "Popup_MapPreview")) {
+      if (t.text == "Casual") (t.id.ends_with("/label") ? label : title) = t;
+      if (t.text.rfind("Gentler", 0) == 0) body = t;
+    }
+    ASSERT_TRUE(label && title && body) << run.out;
+    const double k = SIZES[s].height / 600.0;
+    const double middle = label->x + label->w / 2.0;
+    EXPECT_GE(title->x, middle - 260 * k) << "title at " << title->x << "," << title->y;
+    EXPECT_LE(title->x, middle + 60 * k) << "title at " << title->x << "," << title->y;
+    EXPECT_LE(title->y + title->h / 2.0, label->y) << "title at " << title->x << "," << title->y;
+    EXPECT_GE(title->y + title->h / 2.0, label->y - 100 * k);
+    if (s == 0) {
+      designTitle = title->h;
+      designBody = body->h;
+      continue;
+    }
+    ASSERT_TRUE(designTitle && designBody);
+    EXPECT_GE(title->h, *designTitle * k * 0.9) << "the title's letters scale";
+    EXPECT_GE(body->h, *designBody * k * 0.9) << "the body's letters scale";
   }
 }
 

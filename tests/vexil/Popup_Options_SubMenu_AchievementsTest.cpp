@@ -321,8 +321,9 @@ TEST_F(AchievementsPageTest, ThePrefixesChooseTheStoresToClear) {
 }
 
 // What a row shows for an achievement: unlocked, full whatever the progress, untinted, with its
-// button; locked, the "_null" picture, a grey bar at the progress, the truncated percent, the
-// title at 90 % and no button.
+// button; locked, the "_null" picture, a grey bar at the progress, the truncated percent inside
+// the bar's right end (placed by the empty text, "100%" ran past it), the title at 90 % and no
+// button.
 TEST_F(AchievementsPageTest, ARowShowsTheStateTheProgressAndThePercent) {
   add("KEEN_EDGE", "menus");
   auto page = openPage();
@@ -344,6 +345,9 @@ TEST_F(AchievementsPageTest, ARowShowsTheStateTheProgressAndThePercent) {
     EXPECT_EQ(r->achievementId, "Keen_Edge");
     EXPECT_DOUBLE_EQ(r->bar->get_value(), c.shown) << c.progress;
     EXPECT_EQ(r->barText->text, c.percent) << c.progress;
+    EXPECT_GT(r->barText->x, r->bar->x) << c.percent;
+    EXPECT_LE(r->barText->x + r->barText->get_width(), r->bar->x + r->bar->get_width())
+        << c.percent;
     EXPECT_EQ(r->bar->color & 0xFFFFFFu, c.tint) << c.progress;
     EXPECT_DOUBLE_EQ(r->title->colorTransform.redMultiplier, c.titleMult) << c.progress;
     EXPECT_DOUBLE_EQ(r->title->colorTransform.blueMultiplier, c.titleMult) << c.progress;

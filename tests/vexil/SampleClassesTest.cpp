@@ -99,40 +99,49 @@ int32_t levelBothPassesReach(const Ref<OmniData>& hub) {
 }
 
 // Each level's point has a skill to go to once the points before it are spent: the tree does
-// not run out before the level both passes reach (the berserker's ran out at level 6).
+// not run out before the level both passes reach (the berserker's ran out at level 6). The
+// keeper starts with the skills the new game gives her, and a spell she has not learned takes
+// no point (the story teaches spells): her tree ran out at level 3.
 TEST_F(SampleClassesTest, EveryClassHasAPointToSpendAtEachLevelBothPassesReach) {
   const int32_t reached = levelBothPassesReach(hub);
   EXPECT_GE(reached, 8) << "the berserker met level 8 in the second pass";
+  const Ref<Character> keeper = hub->party_data ? hub->party_data->getCharacter("mcguffin") : nullptr;
+  ASSERT_TRUE(keeper && keeper->skillLevels);
   int32_t classes = 0;
   for (const auto& c : *hub->list_classes) {
-    // The keeper's spells come with the story, not with points.
-    if (!c || c->isMcguffin) continue;
+    if (!c) continue;
     SCOPED_TRACE(c->id);
     ++classes;
     ASSERT_TRUE(c->skillTree);
     auto& tree = *c->skillTree;
     auto learned = vellum::core::make<SkillLevels>();
     learned->initializeToTree(tree);
+    if (c->isMcguffin) {
+      learned->attacks = keeper->skillLevels->attacks;
+      learned->passives = keeper->skillLevels->passives;
+    }
     for (int32_t level = 2; level <= reached; ++level) {
       bool spent = false;
       for (const auto& [list, levels] :
            {std::pair{tree.attacks, &learned->attacks}, {tree.passives, &learned->passives}})
         for (size_t i = 0; list && i < list->size() && !spent; ++i) {
           const auto& s = (*list)[i];
-          if (!s || !s->name || (*levels)[i] >= s->maxLevel) continue;
+          if (!s || !s->name || i >= levels->size() || (*levels)[i] >= s->maxLevel) continue;
+          if (c->isMcguffin && s->GetInfo("type") == "spell" && (*levels)[i] == 0) continue;
           if (!tree.CheckForReqs(*s->name, level, learned.get())) continue;
           ++(*levels)[i];
           spent = true;
         }
-      EXPECT_TRUE(spent) << "nothing to raise at level " << level;
+      EXPECT_TRUE(spent) << "nothing to raise at level " << level << " of " << reached;
     }
   }
-  EXPECT_GE(classes, 2);
+  EXPECT_GE(classes, 3);
 }
 
 // On the party screen's skills menu each class's tree shows every skill apart: the tree puts a
 // skill's column by its level (up to 4, 5 to 9, ...), so a skill of the wrong level stands on
-// another (the archer's Steady Hand of level 4 hid Keen Eye).
+// another (the archer's Steady Hand of level 4 hid Keen Eye, the keeper's Calm stood on
+// Surge).
 TEST_F(SampleClassesTest, EveryClassesTreeShowsEachSkillApart) {
   auto screen = vellum::core::make<State_Party>(enums::GameState::Overworld);
   kite::KtG::switchState(screen);
@@ -140,7 +149,7 @@ TEST_F(SampleClassesTest, EveryClassesTreeShowsEachSkillApart) {
   for (int i = 0; i < 30; ++i) step();
   ASSERT_TRUE(screen->_skillsMenu);
   for (const auto& c : *hub->list_classes) {
-    if (!c || c->isMcguffin || !c->skillTree) continue;
+    if (!c || !c->skillTree) continue;
     SCOPED_TRACE(c->id);
     auto hero = vellum::core::make<Character>(c->id, "t" + c->id, "Tess", 0.0, 12, nullptr, false);
     screen->_skillsMenu->refresh(hero);
@@ -152,10 +161,15 @@ TEST_F(SampleClassesTest, EveryClassesTreeShowsEachSkillApart) {
     for (size_t a = 0; a < orbs.size(); ++a)
       for (size_t b = a + 1; b < orbs.size(); ++b) {
         const auto &p = orbs[a]->bounds, &q = orbs[b]->bounds;
-        const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x ||
-                           p.y + p.height <= q.y || q.y + q.height <= p.y;
+        // A branch's orbs stand a spread of 30 / 0.7 apart, a hair under an orb's height: two
+        // round orbs touching at a point are apart.
+        constexpr double TOUCH = 0.5;
+        const bool apart = p.x + p.width <= q.x + TOUCH || q.x + q.width <= p.x + TOUCH ||
+                           p.y + p.height <= q.y + TOUCH || q.y + q.height <= p.y + TOUCH;
         EXPECT_TRUE(apart && (p.x != q.x || p.y != q.y))
-            << orbs[a]->skill->name.value_or("") << " and " << orbs[b]->skill->name.value_or("");
+            << orbs[a]->skill->name.value_or("") << " at " << p.x << "," << p.y << " " << p.width
+            << "x" << p.height << " and " << orbs[b]->skill->name.value_or("") << " at " << q.x
+            << "," << q.y;
       }
   }
 }

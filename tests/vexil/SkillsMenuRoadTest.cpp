@@ -186,20 +186,23 @@ TEST_F(SkillsMenuRoadTest, ALockedSkillsSentenceNamesItsRequirement) {
 }
 
 // The keeper's spells come with the story: of her points the menu counts only those her
-// learned skills can still take (zap's second level), a berserker's all of them.
+// learned skills and the traits open to her can still take (zap's second level and Calm's two
+// at level 4; not Surge, not learned), a berserker's all of them.
 TEST_F(SkillsMenuRoadTest, TheKeepersPointsCountOnlyWhatHerLearnedSkillsCanTake) {
   openMenu();
   EXPECT_EQ(hero->get_spendablePoints(), 2);
   EXPECT_EQ(menu->txt_skill_points->text, "Skills (2)");
-  auto keeper = make<Character>("mcguffin", "keeper", "Wren", 0.0, 3);
+  auto keeper = make<Character>("mcguffin", "keeper", "Wren", 0.0, 4);
   keeper->incrementSkillLevel("attack", "zap");
-  keeper->skill_points = 2;
-  EXPECT_EQ(keeper->get_spendablePoints(), 1) << "zap at 1 of 2 takes one";
+  keeper->skill_points = 4;
+  EXPECT_EQ(keeper->get_spendablePoints(), 3) << "zap at 1 of 2 takes one, Calm two";
   menu->refresh(keeper);
-  EXPECT_EQ(menu->txt_skill_points->text, "Skills (1)");
+  EXPECT_EQ(menu->txt_skill_points->text, "Skills (3)");
   keeper->incrementSkillLevel("attack", "zap");
+  keeper->incrementSkillLevel("passive", "calm");
+  keeper->incrementSkillLevel("passive", "calm");
   EXPECT_EQ(keeper->skill_points, 1);
-  EXPECT_EQ(keeper->get_spendablePoints(), 0) << "no learned skill takes another";
+  EXPECT_EQ(keeper->get_spendablePoints(), 0) << "Resolve waits for level 5";
   menu->refresh(keeper);
   EXPECT_EQ(menu->txt_skill_points->text, "Skills");
   menu->updateSkillDescription();

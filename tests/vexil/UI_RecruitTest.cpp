@@ -38,15 +38,19 @@ class UI_RecruitTest : public RecruitFixture {};
 
 std::string label(const Ref<KtUIButton>& b) { return b->getLabel() ? b->getLabel()->text : ""; }
 
-TEST_F(UI_RecruitTest, TabsShowTheTownsClassesAndMoveTheSpareOnesOutOfView) {
+// The spare tabs are taken out of the panel, so showing it shows none of them (hidden, they
+// came back empty with it); the used ones show.
+TEST_F(UI_RecruitTest, TabsShowTheTownsClassesAndTakeOutTheSpareOnes) {
   pin({});
   auto p = panel();
   ASSERT_EQ(p->tabBtns.size(), 3u);
   EXPECT_EQ(label(p->tabBtns[0].btn), "Knight");
   EXPECT_EQ(label(p->tabBtns[1].btn), "Berserker");
   EXPECT_EQ(label(p->tabBtns[2].btn), "Ranger");
-  for (const char* spare : {"recruit_tab4", "recruit_tab5"})
-    EXPECT_EQ(p->getAsset(spare)->y, -1000) << spare;
+  for (const char* spare : {"recruit_tab4", "recruit_tab5"}) EXPECT_EQ(p->getAsset(spare), nullptr) << spare;
+  p->set_visible(false);
+  p->set_visible(true);
+  for (const auto& tab : p->tabBtns) EXPECT_TRUE(tab.btn->visible && tab.btn->active);
   EXPECT_EQ(p->getAsset("recruit_tab3")->y, 56);
   EXPECT_EQ(p->selectedTab, p->tabBtns[0].btn);
   EXPECT_TRUE(p->tabBtns[0].btn->toggled);

@@ -351,12 +351,15 @@ std::optional<size_t> panelIndex(const std::vector<Drawn>& all, size_t i, const 
 }
 
 // Whether the letters leave the frame of the tooltip, card or box they belong to. A text
-// standing on another picture of its group (a card's bubble) is that picture's.
+// standing on another picture of its group (a card's bubble) is that picture's; in a group of
+// the game's own, one starting off the first picture stands beside it (a row's title beside
+// its picture), as on a card.
 bool outsideFrame(const std::vector<Drawn>& all, size_t i, const Box& ink,
                   const std::optional<size_t>& panel) {
   const Drawn& me = all[i];
   if (!me.frame || me.labelOf) return false;
   if (panel && !all[*panel].isFrame && all[*panel].framedBy == me.framedBy) return false;
+  if (!me.tooltip && !me.frame->contains(ink.x, ink.y)) return false;
   return !me.frame->holds(ink, 0);
 }
 

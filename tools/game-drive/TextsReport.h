@@ -23,8 +23,9 @@ namespace gameDrive {
 // on a button drawn before it in its group (a card) and stands on no picture drawn over that
 // button, letters not wholly inside that card; or letters not wholly inside the frame of the
 // tooltip, card or box they belong to (a tooltip's border; for a group of the game's own, not
-// a layout, its first picture drawn), unless they stand on another picture of that group (a
-// card's bubble); or
+// a layout, its first picture drawn, for letters that start on it: a row's title beside its
+// picture is in no frame), unless they stand on another picture of that group (a card's
+// bubble); or
 // letters that meet those of a text drawn before it (a heading drawn into its body); or a text (not a label) half
 // over a solid band drawn before it, as wide as it or wider, whose top or bottom edge it crosses.
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the

@@ -136,6 +136,12 @@ double strokeDistance(const std::string& name, double u, double v) {
     return std::min({std::fabs(std::hypot(u - 0.36, v - 0.38) - 0.14),
                      std::fabs(std::hypot(u - 0.64, v - 0.38) - 0.14), seg(0.23, 0.45, 0.5, 0.8),
                      seg(0.77, 0.45, 0.5, 0.8)});
+  if (name == "resolve")  // a tower: walls and a battlement
+    return std::min({seg(0.3, 0.85, 0.3, 0.3), seg(0.7, 0.85, 0.7, 0.3), seg(0.3, 0.3, 0.7, 0.3),
+                     seg(0.3, 0.3, 0.3, 0.18), seg(0.5, 0.3, 0.5, 0.18), seg(0.7, 0.3, 0.7, 0.18)});
+  if (name == "insight")  // a spark: a long cross and a short one
+    return std::min({seg(0.5, 0.15, 0.5, 0.85), seg(0.15, 0.5, 0.85, 0.5), seg(0.38, 0.38, 0.62, 0.62),
+                     seg(0.62, 0.38, 0.38, 0.62)});
   if (name == "thick_skin")  // a shield
     return std::min({seg(0.25, 0.2, 0.75, 0.2), seg(0.25, 0.2, 0.5, 0.85), seg(0.75, 0.2, 0.5, 0.85)});
   return std::min(seg(0.25, 0.25, 0.75, 0.75), seg(0.75, 0.25, 0.25, 0.75));  // "x"
@@ -167,6 +173,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                 {"mcguffin/a_global", "global", 0xFFD84830u},
                 {"mcguffin/a_surge", "surge", 0xFF4080D8u},
                 {"mcguffin/p_calm", "calm", 0xFF40B060u},
+                {"mcguffin/p_resolve", "resolve", 0xFF40B060u},
+                {"mcguffin/p_insight", "insight", 0xFFD84830u},
                 {"berserker/a_cleave", "cleave", 0xFFD84830u},
                 {"berserker/p_thick_skin", "thick_skin", 0xFF40B060u},
                 {"berserker/p_brawn", "brawn", 0xFFD84830u},

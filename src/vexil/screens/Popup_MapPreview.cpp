@@ -697,7 +697,12 @@ void Popup_MapPreview::addMonsterRegions() {
 
 void Popup_MapPreview::refreshTooltips() {
   if (!_stars || !tooltips) return;
-  const Ref<TooltipStyle> style = tooltipStyle();
+  // In the layout's tooltip fonts, as the enemies' are: the tooltip manager's own stays 1:1.
+  const Ref<KtUIText> titleText = textOf(_ui, "text_tooltip_title");
+  const Ref<KtUIText> bodyText = textOf(_ui, "text_tooltip_body");
+  const Ref<TooltipStyle> style =
+      tooltipStyle(titleText ? FontDef::copyFromKtText(titleText) : nullptr,
+                   bodyText ? FontDef::copyFromKtText(bodyText) : nullptr);
   for (const auto& [name, star] : *_stars) {
     if (!star) continue;
     std::string word = "UNKNOWN";

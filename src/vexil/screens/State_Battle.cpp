@@ -1122,11 +1122,11 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     if (_model) _model->forceNextWave = true;
     if (_enemyWaveBar) _enemyWaveBar->showSendNext(false);
   } else if (has("cash_out")) {
+    // Centred on the window as the pause menu's questions are, not on the battlefield.
     openSubState(make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
         Popup_Confirmation::Button{"$MISC_OK", "ok"},
-        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5,
-        getPopupOffset()));
+        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5));
   } else if (has("options")) {
     openOptions();
   }
@@ -1545,12 +1545,12 @@ void State_Battle::changeTargetFromDefender() {
 
 void State_Battle::promptBattleLayout() {
   auto layout = savedFormation();
+  // Centred on the window, as the cash-out question is.
   if (layout && !layout->isEmpty())
     openSubState(make<Popup_Confirmation>(
         "", UU::sysTxt("$BATTLE_STARTING_FORMATION_TEXT"), std::string("confirm_formation"),
         Popup_Confirmation::Button{UU::sysTxt("$MISC_YES", "fu"), "yes"},
-        Popup_Confirmation::Button{UU::sysTxt("$MISC_NO", "fu"), "cancel"}, std::nullopt, 0.5,
-        getPopupOffset()));
+        Popup_Confirmation::Button{UU::sysTxt("$MISC_NO", "fu"), "cancel"}, std::nullopt, 0.5));
   showPromptBattleLayout = false;
 }
 

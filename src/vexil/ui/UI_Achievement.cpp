@@ -74,11 +74,8 @@ void UI_Achievement::init(const Text& titleText, const Text& bodyText,
   if (bar) {
     bar->set_x(gap + right);
     bar->set_y(img->y + img->get_height() - bar->get_height());
-    if (barText) {
-      barText->set_x(bar->x + (bar->get_width() - barText->get_width()));
-      barText->set_y(bar->y + Num::toInt((bar->get_height() - barText->get_height()) * 0.5, 0));
-    }
   }
+  placeBarText();
   btn = make<KtUIButton>(0, 0, std::nullopt, [this] { onClickBtn(); }, false, true);
   if (KtG::bitmap && !KtG::bitmap->checkCache(PLATE_KEY)) {
     auto plate = make<vellum::display::BitmapData>(Num::toInt(img->get_width(), 1),
@@ -133,6 +130,15 @@ void UI_Achievement::setAchievement(const std::string& id, const std::string& ti
     title->setColorTransform(m, m, m, 1, 0, 0, 0, 0);
   }
   if (barText) barText->set_text(percentText(progress));
+  placeBarText();
+}
+
+void UI_Achievement::placeBarText() {
+  if (!bar || !barText) return;
+  // By the text it shows: placed by the empty text the row was built with, "100%" ran past
+  // the bar's end.
+  barText->set_x(bar->x + bar->get_width() - barText->get_width() - pad());
+  barText->set_y(bar->y + Num::toInt((bar->get_height() - barText->get_height()) * 0.5, 0));
 }
 
 void UI_Achievement::onClickBtn() {

@@ -56,6 +56,8 @@ class UI_Achievement : public kite::addons::ui::KtUIGroup {
  private:
   // Loads the picture at height / 1200, the blank one when it is missing; keeps the position.
   void showPicture(const std::string& path);
+  // The percentage inside the bar's right end, a pad in, by the width of what it reads.
+  void placeBarText();
 };
 
 }  // namespace com::corvanta::vexil

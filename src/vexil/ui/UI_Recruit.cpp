@@ -108,7 +108,9 @@ void UI_Recruit::buildLayout() {
   _layoutBuilt = true;
   load(KtUI::readLayout(LAYOUT_ID));
 
-  // Class tabs: the town's classes in its order, then the spare tabs out of view.
+  // Class tabs: the town's classes in its order; the spare tabs are taken out of the panel
+  // (parked off it, they stood outside the window while it showed; hidden, showing the panel
+  // showed them again, empty).
   std::vector<std::string> classes;
   if (TownEntry::current && TownEntry::current->list_classes)
     classes = *TownEntry::current->list_classes;
@@ -125,9 +127,9 @@ void UI_Recruit::buildLayout() {
     ++k;
   }
   for (;; ++k) {
-    Ref<KtSprite> spare = getAsset("recruit_tab" + std::to_string(k));
-    if (!spare) break;
-    spare->set_y(-1000);
+    const std::string spare = "recruit_tab" + std::to_string(k);
+    if (!getAsset(spare)) break;
+    removeAsset(spare);
   }
 
   for (int32_t i = 1; i <= MAX_MEMBERS; ++i) {

@@ -30,6 +30,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/UI_TownSecret.h"
+#include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
@@ -348,7 +349,23 @@ void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
   relistCursor();
 }
 
+void State_Town::keepHandOnRow() {
+  if (!cursor || !shop || !shop->built()) return;
+  const auto* on = dynamic_cast<const kite::KtSprite*>(cursor->getCurrentWidget().get());
+  if (!on || on->visible) return;
+  for (const auto& row : shop->merchs) {
+    if (!row || !row->pick || !row->visible || !row->pick->visible) continue;
+    if (on != row->btnBuy.get() && on != row->btnCantAfford.get()) continue;
+    // Before the module's own check, which would take the hand to the first widget.
+    const bool shown = cursor->visible;
+    cursor->jumpTo(row->pick);
+    cursor->set_visible(shown);
+    return;
+  }
+}
+
 void State_Town::update(double elapsed) {
+  keepHandOnRow();
   State_TutorialHaver::update(elapsed);
   if (!secret) return;
   // Keys are the panel's only while it is on screen over the town itself; elsewhere they

@@ -546,6 +546,50 @@ TEST(GameDriveRoad, TheShopsRowsAndTheirBuyAreReachedAndPressedByTheKeys) {
   }
 }
 
+// The recruit panel's name takes the keys only once chosen: on the panel just opened D, D and W
+// type nothing and BackSpace leaves; opened again, a click on the name chooses it, the letters
+// and BackSpace edit it until Return gives the keys back, after which D types nothing and
+// BackSpace leaves again.
+TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
+  const std::string road =
+      toTheTown() +
+      " --click btn_recruit --frames 10 --texts --key D --key D --key W --frames 3 --texts"
+      " --key BackSpace --frames 10 --texts --click btn_recruit --frames 10 --texts"
+      " --click recruit/recruit_input_name --frames 3 --key D --key D --key W --key BackSpace"
+      " --frames 3 --texts --key Return --frames 3 --key D --frames 3 --texts"
+      " --key BackSpace --frames 10 --texts";
+  const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  std::vector<std::vector<std::string>> names;
+  for (size_t at = run.out.find("texts State_Town"); at != std::string::npos;) {
+    const size_t next = run.out.find("texts State_Town", at + 1);
+    names.push_back(textsWithId(run.out.substr(at, next - at), "recruit_input_name"));
+    at = next;
+  }
+  ASSERT_EQ(names.size(), 7u) << run.out;
+  ASSERT_EQ(names[0].size(), 1u) << run.out;
+  EXPECT_EQ(names[1], names[0]) << "D, D and W typed nothing";
+  EXPECT_TRUE(names[2].empty()) << "BackSpace left the panel";
+  ASSERT_EQ(names[3].size(), 1u) << run.out;
+  const std::string drawn = names[3][0].substr(0, names[3][0].size() - 1);
+  EXPECT_EQ(names[4], std::vector<std::string>{drawn + "dd\""}) << "the chosen name took the keys";
+  EXPECT_EQ(names[5], names[4]) << "Return gave them back";
+  EXPECT_TRUE(names[6].empty()) << "BackSpace left the panel";
+}
+
+// The new game's naming screen takes the letters from its start, as the player expects there.
+TEST(GameDriveRoad, TheNewHerosNameIsTypedFromTheNamingScreensStart) {
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves"
+      " --until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot"
+      " --frames 30 --key D --key W --frames 3 --click btn_continue --until State_Overworld"
+      " --party");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrendw\""), std::string::npos) << run.out;
+}
+
 // Steps a pad cannot take today, each taken by the mouse where the pad's would be.
 const char* const PAD_A_ON_DEFAULT_SETTINGS_BY_A_CLICK = " --click btn_default";
 const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";

@@ -40,7 +40,9 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/ui/CursorRegion.h"
+#include "kite/addons/ui/KtUIInputText.h"
 #include "vexil/ui/UI_Merchandise.h"
+#include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "vexil/util/IVEXILState.h"
@@ -588,6 +590,46 @@ TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
   EXPECT_TRUE(town->cursor->visible);
   EXPECT_EQ(town->cursor->getCurrentWidget(), widgetOf(rows[0]->pick))
       << "the hand back on the row whose Buy went";
+}
+
+// The recruit's name takes the keys only once the hand's Return chose it: before, D moves the
+// hand and types nothing; chosen, the letters go to the name alone and the hand stays; Return
+// gives the keys back, and Back then leaves the panel.
+TEST_P(KeysOnEveryWindowTest, TheRecruitsNameIsChosenAndLetGoByReturn) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  KtG::switchState(make<State_Town>(std::string("ford_market")));
+  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  loopSteps(10);
+  auto town = cast<State_Town>(KtG::get_state());
+  pointerAside();
+  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  auto recruit = town->recruit;
+  auto name = recruit->inputName;
+  const std::string drawn = name->text;
+  tapQueued(SDLK_d, SDL_SCANCODE_D);
+  EXPECT_FALSE(name->hasFocus);
+  EXPECT_EQ(name->text, drawn) << "the opened panel's keys are not the name's";
+  const auto pick = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(recruit->namePick);
+  ASSERT_NO_FATAL_FAILURE(reach(town, pick, SDLK_DOWN, SDL_SCANCODE_DOWN));
+  enter();
+  ASSERT_TRUE(name->hasFocus) << "Return on the name chose it";
+  const double mouseX = KtG::mouse->x, mouseY = KtG::mouse->y;
+  tapQueued(SDLK_d, SDL_SCANCODE_D);
+  tapQueued(SDLK_DOWN, SDL_SCANCODE_DOWN);
+  EXPECT_EQ(name->text, drawn + "d") << "typed at the end of the name";
+  EXPECT_EQ(town->cursor->getCurrentWidget(), pick) << "the hand stays while the name types";
+  EXPECT_EQ(KtG::mouse->x, mouseX) << "and so does the pointer";
+  EXPECT_EQ(KtG::mouse->y, mouseY);
+  enter();
+  EXPECT_FALSE(name->hasFocus) << "Return gave the keys back";
+  EXPECT_EQ(town->_ui->get_currMode(), "recruit");
+  EXPECT_EQ(name->text, drawn + "d");
+  back();
+  loopSteps(3);
+  EXPECT_EQ(town->_ui->get_currMode(), "default") << "Back left the panel";
+  EXPECT_EQ(name->text, drawn + "d");
 }
 
 // Each way a layer opens and closes by the keys (the map's preview, the town's recruit panel):

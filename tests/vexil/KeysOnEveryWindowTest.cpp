@@ -543,6 +543,12 @@ TEST_P(KeysOnEveryWindowTest, TheFingerLiesOverNoOtherWidget) {
   loopSteps(3);
   ASSERT_TRUE(town->shop->merchs[0]->btnBuy->visible);
   theFingerLiesOverNoNeighbour(town, "shop, a row chosen");
+  // The recruit panel's colour boxes, smaller than the finger and packed in rows.
+  press(town, "close_shop");
+  press(town, "recruit");
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  theFingerLiesOverNoNeighbour(town, "recruit");
 }
 
 // In the shop every shown row and its Buy take the keys: the arrows reach each row, whose

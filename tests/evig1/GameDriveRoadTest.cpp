@@ -57,11 +57,11 @@ std::string asTheTextsShow(const std::string& text) {
   return shown;
 }
 
-const char* const START =
+// From the start to the new game's naming screen, and on to the world map.
+const std::string TO_THE_NAMING =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-    "--click btn_continue "
-    "--until State_Overworld";
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot";
+const std::string START = TO_THE_NAMING + " --click btn_continue --until State_Overworld";
 
 // From the start through the first battle and into the town, its tutorial closed.
 std::string toTheTown() {
@@ -580,11 +580,9 @@ TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
 
 // The new game's naming screen takes the letters from its start, as the player expects there.
 TEST(GameDriveRoad, TheNewHerosNameIsTypedFromTheNamingScreensStart) {
-  const DriveRun run = drive(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves"
-      " --until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot"
-      " --frames 30 --key D --key W --frames 3 --click btn_continue --until State_Overworld"
-      " --party");
+  const DriveRun run = drive(TO_THE_NAMING +
+                             " --frames 30 --key D --key W --frames 3 --click btn_continue"
+                             " --until State_Overworld --party");
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrendw\""), std::string::npos) << run.out;

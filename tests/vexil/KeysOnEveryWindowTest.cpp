@@ -262,6 +262,22 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         << "the keys never bring the finger to " << wanted->get_name().value_or("?");
   }
 
+  // The ford's market, settled.
+  Ref<State_Town> intoTheMarket() {
+    KtG::switchState(make<State_Town>(std::string("ford_market")));
+    EXPECT_GE(stepUntilSettled<State_Town>(), 0);
+    loopSteps(10);
+    return cast<State_Town>(KtG::get_state());
+  }
+  // The pointer aside, the keys onto the town's button and Return: its panel opens.
+  void openByKeys(const Ref<State_Town>& town, const std::string& button, const std::string& mode) {
+    ASSERT_TRUE(town);
+    pointerAside();
+    ASSERT_NO_FATAL_FAILURE(returnOn(town, button, SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    loopSteps(10);
+    ASSERT_EQ(town->_ui->get_currMode(), mode) << "Return on " << button;
+  }
+
   // Whether the layout draws the thing: it and every group above it shown, and no plain
   // picture (a panel, a backdrop) drawn after it over the whole of it.
   static bool drawnOnTop(kite::addons::ui::KtUI& ui, kite::KtObject& thing) {
@@ -401,18 +417,12 @@ TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereIt
   loopSteps(10);
   everyShownWidgetTakesTheFingersPress(KtG::get_state(), "party");
   theSteeredPointerStaysInTheWindow("party");
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "town");
+  auto town = intoTheMarket();
+  everyShownWidgetTakesTheFingersPress(town, "town");
   theSteeredPointerStaysInTheWindow("town");
   // The town's buttons by the keys: Recruit opens its panel, the pad's cancel closes it,
   // Leave leaves.
-  auto town = cast<State_Town>(KtG::get_state());
-  pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
-  loopSteps(10);
-  ASSERT_EQ(town->_ui->get_currMode(), "recruit") << "Return on Recruit";
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
   town->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));
   loopSteps(3);
   EXPECT_EQ(town->_ui->get_currMode(), "default") << "the pad's cancel left the recruit panel";
@@ -529,10 +539,7 @@ TEST_P(KeysOnEveryWindowTest, TheFingerLiesOverNoOtherWidget) {
   theFingerLiesOverNoNeighbour(preview, "preview");
   // Gold for the leather cap, so that its row offers Buy.
   OmniData::OMNI->party_data->gold = 77;
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  auto town = cast<State_Town>(KtG::get_state());
+  auto town = intoTheMarket();
   theFingerLiesOverNoNeighbour(town, "town");
   // The shop as its button opens it, and with its first row chosen, whose Buy shows.
   press(town, "item_1");
@@ -557,14 +564,8 @@ TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   // Enough for the leather cap, not for the iron helm.
   OmniData::OMNI->party_data->gold = 77;
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  auto town = cast<State_Town>(KtG::get_state());
-  pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_item_1", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
-  loopSteps(10);
-  ASSERT_EQ(town->_ui->get_currMode(), "shop") << "Return on Armor";
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_item_1", "shop"));
   auto shop = town->shop;
   std::vector<Ref<UI_Merchandise>> rows;
   for (const auto& row : shop->merchs)
@@ -603,14 +604,8 @@ TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
 // gives the keys back, and Back then leaves the panel.
 TEST_P(KeysOnEveryWindowTest, TheRecruitsNameIsChosenAndLetGoByReturn) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  auto town = cast<State_Town>(KtG::get_state());
-  pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
-  loopSteps(10);
-  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
   auto recruit = town->recruit;
   auto name = recruit->inputName;
   const std::string drawn = name->text;
@@ -656,14 +651,8 @@ TEST_P(KeysOnEveryWindowTest, AfterEachLayerChangeTheFingerShowsWhatReturnPresse
   EXPECT_EQ(map->cursor->getCurrentWidget()->get_name(), "btn_battle")
       << "the finger back where it stood";
 
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  auto town = cast<State_Town>(KtG::get_state());
-  pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
-  loopSteps(10);
-  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
   theFingerShowsWhatReturnPresses("the recruit panel");
   // Every widget the arrows reach in the panel is the panel's, none under it.
   for (int i = 0; i < 12; ++i) {

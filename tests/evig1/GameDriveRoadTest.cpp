@@ -57,21 +57,24 @@ std::string asTheTextsShow(const std::string& text) {
   return shown;
 }
 
-const char* const START =
+// From the start to the new game's naming screen, and on to the world map.
+const std::string TO_THE_NAMING =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-    "--click btn_continue "
-    "--until State_Overworld";
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot";
+const std::string START = TO_THE_NAMING + " --click btn_continue --until State_Overworld";
 
-// From the start through the first battle and into the town, to the talk's first scene.
-std::string toTheTownsTalk() {
+// From the start through the first battle and into the town, its tutorial closed.
+std::string toTheTown() {
   return std::string(START) +
          " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
          " --dismiss Popup_Tutorial btn_next --frames 600 --battle --call instaVictory"
          " --until State_Party --click continue --until State_YouGot --click btn_continue"
          " --until State_Overworld --map --pearl 2 --click btn_town --frames 30 --click btn_begin"
-         " --until State_Town --dismiss Popup_Tutorial btn_next --click btn_talk";
+         " --until State_Town --dismiss Popup_Tutorial btn_next";
 }
+
+// On to the talk's first scene.
+std::string toTheTownsTalk() { return toTheTown() + " --click btn_talk"; }
 
 TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
   const std::string road =
@@ -517,6 +520,90 @@ TEST(GameDriveRoad, ThePadChosenOnTheControlsPageIsInForceNowAndAtTheNextStart) 
   EXPECT_NE(next.out.find("hotkey cycle 1 RIGHT_SHOULDER"), std::string::npos) << next.out;
 }
 
+// The shown texts of a --texts report with that widget id, in order, each as quoted.
+std::vector<std::string> textsWithId(const std::string& out, const std::string& id) {
+  std::vector<std::string> texts;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("text " + id + " ", 0) == 0) texts.push_back(line.substr(line.find('"')));
+  return texts;
+}
+
+// The armorer's shop by the keys alone, once it is open: Down walks the tabs, both rows and
+// the box "Equip right after buying", whose Return clears it; Up goes back onto the first row,
+// whose Return chooses it and shows its Buy; Down reaches that Buy, whose Return buys the
+// leather cap for 30 of the party's 77.
+TEST(GameDriveRoad, TheShopsRowsAndTheirBuyAreReachedAndPressedByTheKeys) {
+  const std::string road = toTheTown() +
+                           " --party --click btn_item_1 --frames 10 --key Down --key Down"
+                           " --key Down --key Down --key Down --key Return --key Up --key Up"
+                           " --key Return --frames 5 --texts --key Down --key Return --frames 10"
+                           " --party --texts";
+  for (const char* size : {"1280x720", "1920x1080"}) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const size_t chosen = run.out.find("texts State_Town");
+    ASSERT_NE(chosen, std::string::npos) << run.out;
+    const size_t bought = run.out.find("texts State_Town", chosen + 1);
+    ASSERT_NE(bought, std::string::npos) << run.out;
+    const std::string choosing = run.out.substr(chosen, bought - chosen);
+    EXPECT_EQ(textsWithId(choosing, "btn_buy/label"), std::vector<std::string>{"\"Buy\""})
+        << "Return on the first row chose it: " << choosing;
+    EXPECT_EQ(textsWithId(choosing, "owned_amount_text"),
+              (std::vector<std::string>{"\"x0\"", "\"x0\""}));
+    const std::string after = run.out.substr(bought);
+    EXPECT_EQ(textsWithId(after, "owned_amount_text"),
+              (std::vector<std::string>{"\"x1\"", "\"x0\""}))
+        << "the leather cap bought: " << after;
+    EXPECT_NE(run.out.find("party gold=77 inventory=1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("party gold=47 inventory=2"), std::string::npos) << run.out;
+  }
+}
+
+// The recruit panel's name takes the keys only once chosen: on the panel just opened D, D and W
+// type nothing and BackSpace leaves; opened again, a click on the name chooses it, the letters
+// and BackSpace edit it until Return gives the keys back, after which D types nothing and
+// BackSpace leaves again.
+TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
+  const std::string road =
+      toTheTown() +
+      " --click btn_recruit --frames 10 --texts --key D --key D --key W --frames 3 --texts"
+      " --key BackSpace --frames 10 --texts --click btn_recruit --frames 10 --texts"
+      " --click recruit/recruit_input_name --frames 3 --key D --key D --key W --key BackSpace"
+      " --frames 3 --texts --key Return --frames 3 --key D --frames 3 --texts"
+      " --key BackSpace --frames 10 --texts";
+  const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  std::vector<std::vector<std::string>> names;
+  for (size_t at = run.out.find("texts State_Town"); at != std::string::npos;) {
+    const size_t next = run.out.find("texts State_Town", at + 1);
+    names.push_back(textsWithId(run.out.substr(at, next - at), "recruit_input_name"));
+    at = next;
+  }
+  ASSERT_EQ(names.size(), 7u) << run.out;
+  ASSERT_EQ(names[0].size(), 1u) << run.out;
+  EXPECT_EQ(names[1], names[0]) << "D, D and W typed nothing";
+  EXPECT_TRUE(names[2].empty()) << "BackSpace left the panel";
+  ASSERT_EQ(names[3].size(), 1u) << run.out;
+  const std::string drawn = names[3][0].substr(0, names[3][0].size() - 1);
+  EXPECT_EQ(names[4], std::vector<std::string>{drawn + "dd\""}) << "the chosen name took the keys";
+  EXPECT_EQ(names[5], names[4]) << "Return gave them back";
+  EXPECT_TRUE(names[6].empty()) << "BackSpace left the panel";
+}
+
+// The new game's naming screen takes the letters from its start, as the player expects there.
+TEST(GameDriveRoad, TheNewHerosNameIsTypedFromTheNamingScreensStart) {
+  const DriveRun run = drive(TO_THE_NAMING +
+                             " --frames 30 --key D --key W --frames 3 --click btn_continue"
+                             " --until State_Overworld --party");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrendw\""), std::string::npos) << run.out;
+}
+
 // Steps a pad cannot take today, each taken by the mouse where the pad's would be.
 const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
 
@@ -525,7 +612,8 @@ const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaV
 // a new game, and on the world map A opens the ford's preview, whose A begins the battle and
 // closes its start pages. After the battle the party screen's hand goes up to Continue, the
 // stick walks the hero up the map to the market, whose preview A opens and begins; in the
-// market A opens the armorer's shop, B leaves it, and A on Leave goes back to the map.
+// market A opens the armorer's shop, where the d-pad and A clear the box to wear what is bought
+// and buy the first row's leather cap; B leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
@@ -547,6 +635,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --pad a --frames 60 --pad a --until State_Town --frames 30"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
       " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
+      " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad a --pad dpup --pad dpup"
+      " --pad a --pad dpdown --pad a --frames 10 --party"
       // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
       " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"
       " --pad a --until State_Overworld";
@@ -570,6 +660,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";
     EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
+    EXPECT_NE(run.out.find("party gold=47 inventory=2"), std::string::npos)
+        << "the d-pad and A bought the leather cap, the box to wear it cleared: " << run.out;
     const std::vector<std::string> screens = {
         "state State_Title",  "state State_SaveMenu", "state State_YouGot",
         "state State_Overworld", "state State_Battle", "state State_Party",

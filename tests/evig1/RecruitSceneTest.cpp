@@ -47,7 +47,8 @@ TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredCapitalised) {
   const fs::path script = temp / "script.txt";
   {
     std::ofstream out(script);
-    // Clear the rolled name, type one, hire and confirm.
+    // Choose the name by a click on it, clear the rolled name, type one, hire and confirm.
+    out << "4 mouse_move 190 354\n5 mouse_down\n6 mouse_up\n";
     for (int i = 0; i < 12; ++i) out << (10 + 2 * i) << " key_down Backspace\n" << (11 + 2 * i) << " key_up Backspace\n";
     out << "40 text bRAMBLE\n"
            "60 mouse_move 560 500\n62 mouse_down\n64 mouse_up\n"

@@ -27,6 +27,9 @@
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/items/Item.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/EnemySprite.h"
@@ -38,6 +41,12 @@
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
+#include "vexil/ui/CursorRegion.h"
+#include "kite/addons/ui/KtUIInputText.h"
+#include "vexil/ui/UI_Merchandise.h"
+#include "vexil/ui/UI_Recruit.h"
+#include "vexil/ui/UI_Shop.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "vexil/util/IVEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -236,16 +245,39 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     auto cursor = s->get_cursor();
     // By its name in the layout, or in the finger's lists (a nested layout's widget).
     auto target = widget(s->get__ui(), name);
-    kite::addons::ui::IKtUIWidget* wanted = dynamic_cast<kite::addons::ui::IKtUIWidget*>(target.get());
+    auto wanted = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(target);
     for (const auto& list : cursor->_lists)
       for (const auto& w : *list.widgets)
-        if (!wanted && w->get_name() == name) wanted = w.get();
+        if (!wanted && w->get_name() == name) wanted = w;
     ASSERT_TRUE(wanted) << name;
-    for (int i = 0; i < 40 && !(cursor->visible && cursor->getCurrentWidget().get() == wanted); ++i)
-      tapQueued(sym, scan);
-    ASSERT_TRUE(cursor->visible && cursor->getCurrentWidget().get() == wanted)
-        << "the keys never bring the finger to " << name;
+    ASSERT_NO_FATAL_FAILURE(reach(state, wanted, sym, scan)) << name;
     enter();
+  }
+  // Taps the key until the finger shows the widget.
+  void reach(const Ref<kite::KtState>& state, const kite::addons::ui::KtUICursor::Widget& wanted,
+             SDL_Keycode sym, SDL_Scancode scan) {
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(cursor && wanted);
+    for (int i = 0; i < 40 && !(cursor->visible && cursor->getCurrentWidget() == wanted); ++i)
+      tapQueued(sym, scan);
+    ASSERT_TRUE(cursor->visible && cursor->getCurrentWidget() == wanted)
+        << "the keys never bring the finger to " << wanted->get_name().value_or("?");
+  }
+
+  // The ford's market, settled.
+  Ref<State_Town> intoTheMarket() {
+    KtG::switchState(make<State_Town>(std::string("ford_market")));
+    EXPECT_GE(stepUntilSettled<State_Town>(), 0);
+    loopSteps(10);
+    return cast<State_Town>(KtG::get_state());
+  }
+  // The pointer aside, the keys onto the town's button and Return: its panel opens.
+  void openByKeys(const Ref<State_Town>& town, const std::string& button, const std::string& mode) {
+    ASSERT_TRUE(town);
+    pointerAside();
+    ASSERT_NO_FATAL_FAILURE(returnOn(town, button, SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    loopSteps(10);
+    ASSERT_EQ(town->_ui->get_currMode(), mode) << "Return on " << button;
   }
 
   // Whether the layout draws the thing: it and every group above it shown, and no plain
@@ -389,18 +421,12 @@ TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereIt
   loopSteps(10);
   everyShownWidgetTakesTheFingersPress(KtG::get_state(), "party");
   theSteeredPointerStaysInTheWindow("party");
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  everyShownWidgetTakesTheFingersPress(KtG::get_state(), "town");
+  auto town = intoTheMarket();
+  everyShownWidgetTakesTheFingersPress(town, "town");
   theSteeredPointerStaysInTheWindow("town");
   // The town's buttons by the keys: Recruit opens its panel, the pad's cancel closes it,
   // Leave leaves.
-  auto town = cast<State_Town>(KtG::get_state());
-  pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
-  loopSteps(10);
-  ASSERT_EQ(town->_ui->get_currMode(), "recruit") << "Return on Recruit";
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
   town->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));
   loopSteps(3);
   EXPECT_EQ(town->_ui->get_currMode(), "default") << "the pad's cancel left the recruit panel";
@@ -515,15 +541,100 @@ TEST_P(KeysOnEveryWindowTest, TheFingerLiesOverNoOtherWidget) {
   auto preview = cast<Popup_MapPreview>(map->subState);
   ASSERT_TRUE(preview);
   theFingerLiesOverNoNeighbour(preview, "preview");
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  // Gold for the leather cap, so that its row offers Buy.
+  OmniData::OMNI->party_data->gold = 77;
+  auto town = intoTheMarket();
+  theFingerLiesOverNoNeighbour(town, "town");
+  // The shop as its button opens it, and with its first row chosen, whose Buy shows.
+  press(town, "item_1");
   loopSteps(10);
-  auto town = cast<State_Town>(KtG::get_state());
-  for (const char* mode : {"default", "shop"}) {
-    town->_ui->set_currMode(mode);
-    loopSteps(10);
-    theFingerLiesOverNoNeighbour(town, std::string("town, ") + mode);
+  ASSERT_EQ(town->_ui->get_currMode(), "shop");
+  theFingerLiesOverNoNeighbour(town, "shop");
+  town->shop->selectMerchandise(town->shop->merchs[0]);
+  loopSteps(3);
+  ASSERT_TRUE(town->shop->merchs[0]->btnBuy->visible);
+  theFingerLiesOverNoNeighbour(town, "shop, a row chosen");
+  // The recruit panel's colour boxes, smaller than the finger and packed in rows.
+  press(town, "close_shop");
+  press(town, "recruit");
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  theFingerLiesOverNoNeighbour(town, "recruit");
+}
+
+// In the shop every shown row and its Buy take the keys: the arrows reach each row, whose
+// Return chooses it, and its Buy; Return there buys, and the hand stays on the row.
+TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  // Enough for the leather cap, not for the iron helm.
+  OmniData::OMNI->party_data->gold = 77;
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_item_1", "shop"));
+  auto shop = town->shop;
+  std::vector<Ref<UI_Merchandise>> rows;
+  for (const auto& row : shop->merchs)
+    if (row->visible) rows.push_back(row);
+  ASSERT_GE(rows.size(), 2u) << "the armorer lists the cap and the helm";
+  auto widgetOf = [](const auto& sprite) {
+    return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(sprite);
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i]->pick), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    enter();
+    EXPECT_EQ(shop->selectedMerch, rows[i]) << "Return chose the row the hand is on";
+    EXPECT_EQ(town->cursor->getCurrentWidget(), widgetOf(rows[i]->pick)) << "and stays on it";
+    const auto buy = rows[i]->btnBuy->visible ? rows[i]->btnBuy : rows[i]->btnCantAfford;
+    ASSERT_TRUE(buy->visible);
+    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(buy), SDLK_DOWN, SDL_SCANCODE_DOWN));
   }
+  // The cap by the keys (the box to wear it at once cleared: the keys' Return on the box is
+  // held by the game driver's road).
+  shop->chkEquipAfter->set_checked(false);
+  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->pick), SDLK_UP, SDL_SCANCODE_UP));
+  enter();
+  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->btnBuy), SDLK_DOWN, SDL_SCANCODE_DOWN));
+  const int32_t gold = OmniData::OMNI->party_data->gold;
+  enter();
+  loopSteps(3);
+  EXPECT_EQ(OmniData::OMNI->party_data->gold, gold - rows[0]->item->cost) << "Return bought it";
+  EXPECT_TRUE(town->cursor->visible);
+  EXPECT_EQ(town->cursor->getCurrentWidget(), widgetOf(rows[0]->pick))
+      << "the hand back on the row whose Buy went";
+}
+
+// The recruit's name takes the keys only once the hand's Return chose it: before, D moves the
+// hand and types nothing; chosen, the letters go to the name alone and the hand stays; Return
+// gives the keys back, and Back then leaves the panel.
+TEST_P(KeysOnEveryWindowTest, TheRecruitsNameIsChosenAndLetGoByReturn) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
+  auto recruit = town->recruit;
+  auto name = recruit->inputName;
+  const std::string drawn = name->text;
+  tapQueued(SDLK_d, SDL_SCANCODE_D);
+  EXPECT_FALSE(name->hasFocus);
+  EXPECT_EQ(name->text, drawn) << "the opened panel's keys are not the name's";
+  const auto pick = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(recruit->namePick);
+  ASSERT_NO_FATAL_FAILURE(reach(town, pick, SDLK_DOWN, SDL_SCANCODE_DOWN));
+  enter();
+  ASSERT_TRUE(name->hasFocus) << "Return on the name chose it";
+  const double mouseX = KtG::mouse->x, mouseY = KtG::mouse->y;
+  tapQueued(SDLK_d, SDL_SCANCODE_D);
+  tapQueued(SDLK_DOWN, SDL_SCANCODE_DOWN);
+  EXPECT_EQ(name->text, drawn + "d") << "typed at the end of the name";
+  EXPECT_EQ(town->cursor->getCurrentWidget(), pick) << "the hand stays while the name types";
+  EXPECT_EQ(KtG::mouse->x, mouseX) << "and so does the pointer";
+  EXPECT_EQ(KtG::mouse->y, mouseY);
+  enter();
+  EXPECT_FALSE(name->hasFocus) << "Return gave the keys back";
+  EXPECT_EQ(town->_ui->get_currMode(), "recruit");
+  EXPECT_EQ(name->text, drawn + "d");
+  back();
+  loopSteps(3);
+  EXPECT_EQ(town->_ui->get_currMode(), "default") << "Back left the panel";
+  EXPECT_EQ(name->text, drawn + "d");
 }
 
 // Each way a layer opens and closes by the keys (the map's preview, the town's recruit panel):
@@ -544,14 +655,8 @@ TEST_P(KeysOnEveryWindowTest, AfterEachLayerChangeTheFingerShowsWhatReturnPresse
   EXPECT_EQ(map->cursor->getCurrentWidget()->get_name(), "btn_battle")
       << "the finger back where it stood";
 
-  KtG::switchState(make<State_Town>(std::string("ford_market")));
-  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
-  loopSteps(10);
-  auto town = cast<State_Town>(KtG::get_state());
-  pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
-  loopSteps(10);
-  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
   theFingerShowsWhatReturnPresses("the recruit panel");
   // The panel closed by the pad's cancel: the finger back on Recruit.
   town->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kite/input/actions/KtActionDigital.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/GemFixture.h"
+#include "kite/addons/ui/KtUIInputText.h"
+#include "vexil/ui/UI_Recruit.h"
 #include "vexil/tutorials/TownEntry.h"
 
 namespace com::corvanta::vexil {
@@ -488,10 +491,10 @@ TEST_F(TownScreenTest, KeysPressTheirButtonsOnlyInTheTownMode) {
   EXPECT_TRUE(secret->morseIsDown);
 }
 
-// The keyboard's bound Menu (Escape) leaves either panel as its close button does, and Back
-// (Backspace) the shop; on the recruit panel Back stays the name field's, and while the hire
+// The keyboard's bound Menu (Escape) and Back (Backspace) leave either panel as its close button
+// does, unless the recruit's name was chosen: then they are the name's; while the hire
 // question stands over the panel the keys are the question's.
-TEST_F(TownScreenTest, TheBoundMenuLeavesEitherPanelAndBackTheShopButNotTheName) {
+TEST_F(TownScreenTest, TheBoundMenuAndBackLeaveEitherPanelButNotTheChosenName) {
   using kite::input::keyboard::KtKey;
   auto bindings = std::make_shared<HotKeys::List>();
   bindings->push_back(vellum::core::make<HotKey>(std::string("BACKSPACE"), std::string("back"), 1));
@@ -508,14 +511,43 @@ TEST_F(TownScreenTest, TheBoundMenuLeavesEitherPanelAndBackTheShopButNotTheName)
     EXPECT_TRUE(screen->btn_item_0->visible) << "the town's row is back";
   }
 
+  // The recruit's name takes the keys only once chosen (a click on it), until Return or
+  // Escape: then Back edits it and neither key leaves the panel.
   click("recruit");
   ASSERT_EQ(mode(), "recruit");
   auto name = screen->recruit->inputName;
   screen->recruit->setName("TAVISH");
   pointer.step();
   pointer.press(KtKey::BACKSPACE);
+  EXPECT_EQ(mode(), "default") << "Back left the panel, its name not chosen";
+  EXPECT_EQ(name->text, "TAVISH");
+  for (const int32_t key : {KtKey::ENTER, KtKey::ESCAPE}) {
+    click("recruit");
+    ASSERT_EQ(mode(), "recruit");
+    screen->recruit->setName("TAVISH");
+    pointer.click(name->x + name->get_width() - 2, name->y + name->get_height() / 2);
+    ASSERT_TRUE(name->hasFocus) << "a click chose the name";
+    pointer.press(KtKey::BACKSPACE);
+    EXPECT_EQ(mode(), "recruit") << key;
+    EXPECT_EQ(name->text, "TAVIS") << "Back edits the chosen name";
+    pointer.press(key);
+    EXPECT_EQ(mode(), "recruit") << key << " gave the keys back and no more";
+    EXPECT_FALSE(name->hasFocus) << key;
+    pointer.press(KtKey::BACKSPACE);
+    EXPECT_EQ(mode(), "default") << "Back after " << key << " left the panel";
+    EXPECT_EQ(name->text, "TAVIS") << key;
+  }
+  // A pad cannot type: its cancel gives the chosen name's keys back, and the next one leaves.
+  click("recruit");
+  pointer.click(name->x + name->get_width() - 2, name->y + name->get_height() / 2);
+  ASSERT_TRUE(name->hasFocus);
+  const auto cancel = vellum::core::make<kite::input::actions::KtActionDigital>("menu_cancel");
+  screen->onActionDigital(*cancel);
+  EXPECT_FALSE(name->hasFocus);
   EXPECT_EQ(mode(), "recruit");
-  EXPECT_EQ(name->text, "TAVIS") << "Back edits the name";
+  screen->onActionDigital(*cancel);
+  EXPECT_EQ(mode(), "default");
+  click("recruit");
 
   screen->recruit->onHire();
   pointer.step();

@@ -724,12 +724,33 @@ void VEXILStateModule::update(double e) {
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();
   keepFingerReachable();
-  // Before the cursor's own update reads the same press.
-  showCursorByKeys();
-  if (s && !_fingerShown)
-    if (Ref<KtUICursor> cursor = s->get_cursor()) _fingerShown = cursor->visible;
-  if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
-  if (destroyed) return;
+  Ref<KtUICursor> hand = s ? s->get_cursor() : nullptr;
+  if (fieldHasKeys) {
+    const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
+    // The Return that chose the field pressed the pointer on it: its release is the field's
+    // key now, so the pointer lets go here.
+    if (!_typing && mouse) mouse->release(-1);
+    _typing = true;
+    // The hand reads its own keys in its update: it sits out the frame.
+    if (hand && hand->active) {
+      hand->active = false;
+      _handStopped = true;
+    }
+    if (mouse) {
+      mouse->set_moveX(0);
+      mouse->set_moveY(0);
+    }
+  } else {
+    _typing = false;
+    if (_handStopped && hand) hand->active = true;
+    _handStopped = false;
+    // Before the cursor's own update reads the same press.
+    showCursorByKeys();
+    if (s && !_fingerShown)
+      if (hand) _fingerShown = hand->visible;
+    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
+    if (destroyed) return;
+  }
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   GameClock::elapsed = e * GameClock::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(GameClock::elapsed);

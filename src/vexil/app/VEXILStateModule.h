@@ -197,7 +197,15 @@ class VEXILStateModule : public vellum::core::Object {
   // Whether the owner is still there to be reached.
   IVEXILState* owner() const { return _owner.expired() ? nullptr : state; }
 
+  // Set by the owner each frame while a text field it holds takes the keys: no hot key, no
+  // move of the pointer or the hand, no press is read from the keyboard then, so a letter,
+  // Return, Escape or BackSpace only types.
+  bool fieldHasKeys = false;
+
  private:
+  // The hand this module stopped while a field had the keys; whether one had them last frame.
+  bool _handStopped = false;
+  bool _typing = false;
   std::weak_ptr<vellum::core::Object> _owner;
   // A screen's module clears the banners and the looping sounds; a dialog's leaves them.
   bool _ownerIsScreen = false;

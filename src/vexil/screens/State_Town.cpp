@@ -9,6 +9,7 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/actions/KtActionDigital.h"
@@ -19,6 +20,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/enums/GameStates.h"
 #include "vexil/enums/ItemClasses.h"
@@ -30,6 +32,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/UI_TownSecret.h"
+#include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
@@ -348,7 +351,24 @@ void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
   relistCursor();
 }
 
+void State_Town::keepHandOnRow() {
+  if (!cursor || !shop || !shop->built()) return;
+  const auto* on = dynamic_cast<const kite::KtSprite*>(cursor->getCurrentWidget().get());
+  if (!on || on->visible) return;
+  for (const auto& row : shop->merchs) {
+    if (!row || !row->pick || !row->visible || !row->pick->visible) continue;
+    if (on != row->btnBuy.get() && on != row->btnCantAfford.get()) continue;
+    // Before the module's own check, which would take the hand to the first widget.
+    const bool shown = cursor->visible;
+    cursor->jumpTo(row->pick);
+    cursor->set_visible(shown);
+    return;
+  }
+}
+
 void State_Town::update(double elapsed) {
+  keepHandOnRow();
+  if (module) module->fieldHasKeys = recruit && recruit->typing();
   State_TutorialHaver::update(elapsed);
   if (!secret) return;
   // Keys are the panel's only while it is on screen over the town itself; elsewhere they
@@ -362,12 +382,17 @@ void State_Town::onHotKey(const std::string& name, int32_t value, int32_t kind) 
   State_TutorialHaver::onHotKey(name, value, kind);
   if (kind != 2 || subState || !_ui) return;
   const std::string mode = _ui->get_currMode();
-  if ((name == "menu" && (mode == "shop" || mode == "recruit")) ||
-      (name == "back" && mode == "shop"))
+  // The recruit's name field holds the keys only while chosen (the module reads none then).
+  if ((name == "menu" || name == "back") && (mode == "shop" || mode == "recruit"))
     gotoDefaultMode();
 }
 
 void State_Town::onActionDigital(DigitalAction& action) {
+  // A pad cannot type: its press gives the chosen name's keys back, as Escape does, and no more.
+  if (recruit && recruit->inputName && recruit->inputName->hasFocus && !subState) {
+    recruit->stopTyping();
+    return;
+  }
   if (action.name == "menu_cancel" && !subState && _ui) {
     const std::string mode = _ui->get_currMode();
     if (mode == "shop" || mode == "recruit") {
@@ -468,6 +493,8 @@ void State_Town::onRecruit() {
 }
 
 void State_Town::gotoDefaultMode() {
+  // A name field left focused under the hidden panel would still take the letters.
+  if (recruit) recruit->stopTyping();
   if (secret) secret->show(true);
   if (SoundManager::GAME) SoundManager::GAME->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("default");

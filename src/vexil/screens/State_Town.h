@@ -133,6 +133,9 @@ class State_Town : public State_TutorialHaver, public ITownHost {
   // One part of the recruit panel a frame, so no frame after the opening makes all of it.
   void buildRecruitStep();
   void builtLater(const vellum::core::Ref<kite::addons::ui::KtUI>& panel);
+  // A row's Buy gone from under the hand (bought, sold, a dialog's end) leaves the hand on its
+  // row, not on the shop's first widget.
+  void keepHandOnRow();
   void showRow();
   void setupSecret();
   void setupTalk();

@@ -24,6 +24,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Prices.h"
+#include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Shop.h"
 #include "vexil/util/Conventions.h"
@@ -109,7 +110,19 @@ void UI_Merchandise::init(const XmlElement&, IEventGetter*, const Ref<KtUI>& own
   btnCantAfford = need<KtUIButton>(*this, "btn_cant_afford");
   btnCantAfford->set_active(false);
   skullHolder->set_visible(false);
+  // Last in the row, so that nothing of it is drawn over the area; it moves with the row.
+  pick = make<CursorRegion>();
+  pick->name = "row";
+  pick->scrollFactor->set(col1->scrollFactor->x, col1->scrollFactor->y);
+  placePick();
+  addAsset(pick, "row");
   set_visible(false);
+}
+
+void UI_Merchandise::placePick() {
+  pick->set_x(col1->x);
+  pick->set_y(col1->y);
+  pick->resize(col4->x + col4->get_width() - col1->x, col1->get_height());
 }
 
 void UI_Merchandise::destroy() {
@@ -117,6 +130,7 @@ void UI_Merchandise::destroy() {
   entry = nullptr;
   baseItem = nullptr;
   headHolders.clear();
+  pick = nullptr;
   KtUI::destroy();
 }
 
@@ -169,6 +183,7 @@ void UI_Merchandise::refresh(const Ref<ShopListing>& listing) {
   max_x = col4->x + col4->get_width();
   min_y = col1->y;
   max_y = col1->y + col1->get_height();
+  placePick();
   btnBuy->set_visible(selected);
   if (!item) return;
   const bool upgrade = shop->isUpgradeMode();

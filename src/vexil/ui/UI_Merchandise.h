@@ -16,6 +16,7 @@ class KtUIText;
 namespace com::corvanta::vexil {
 
 class Character;
+class CursorRegion;
 class InventoryEntry;
 class Item;
 class UI_Shop;
@@ -35,7 +36,8 @@ class ShopListing : public vellum::core::Object {
 // One line of the town shop: the item's name, icon and power (or the old and new power of an
 // upgrade), how many the party owns or who wears the copy for sale, the heads of those who could
 // use it with a better/worse mark, and its price. Refilled in place by the panel for any
-// listing; a click inside its strict area tells the panel "merch_clicked".
+// listing; a click inside its strict area tells the panel "merch_clicked". The keys' and the pad's
+// hand points at that area as `pick`, so Return or A selects the row as a click does.
 //
 // Made with make<UI_Merchandise>(data, receiver, shop, tongue); it ignores data and receiver and
 // always loads its own layout with itself as receiver.
@@ -79,6 +81,8 @@ class UI_Merchandise : public kite::addons::ui::KtUI {
   Sprite upgradeArrow;
   Button btnBuy;
   Button btnCantAfford;
+  // Over the click area, named "row"; drawn as nothing.
+  vellum::core::Ref<CursorRegion> pick;
   bool selected = false;
 
   void update(double elapsed) override;
@@ -105,6 +109,8 @@ class UI_Merchandise : public kite::addons::ui::KtUI {
  private:
   void fillPureSpecial();
   void fillPrice(bool upgrade);
+  // `pick` over the first four columns, as they stand now.
+  void placePick();
 };
 
 }  // namespace com::corvanta::vexil

@@ -25,6 +25,7 @@ class EntitySprite;
 namespace com::corvanta::vexil {
 
 class CharacterClass;
+class CursorRegion;
 class CultureBucket;
 class TownEntry;
 
@@ -71,6 +72,9 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   Button cantHireBtn;
   vellum::core::Ref<kite::editors::EntitySprite> newCharIcon;
   vellum::core::Ref<kite::addons::ui::KtUIInputText> inputName;
+  // Over the name field, named "recruit_name_pick": the keys' and the pad's hand chooses the
+  // field there, by Return or A, as a click does.
+  vellum::core::Ref<CursorRegion> namePick;
   Rows swatchHolders;
   vellum::core::Ref<kite::editors::EntityGraphics> charGraphics;
   Region newCharHolder;
@@ -94,6 +98,13 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   virtual void refreshCharIcon();
   virtual std::string getClassNameFromTab(const Button& button);
   virtual vellum::core::Ref<Character> getCurrentChar();
+  // Whether the keys are the name field's: it has the focus, which a click or Return on it
+  // gives and Return or Escape in it gives back, or gave it back a frame ago (so the key that
+  // ended the typing does nothing else).
+  bool typing() const;
+  // The name field lets the keys go; given back by a key (Return, Escape), that key's frame
+  // stays the field's too.
+  void stopTyping(bool byKey = false);
 
   void destroy() override;
   void update(double elapsed) override;
@@ -160,6 +171,8 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   Button needButton(const std::string& id);
   void buildLayout();
   void buildPreview();
+  // Frames left in which the keys stay the field's after it let them go.
+  int32_t _keysHeld = 0;
 };
 
 }  // namespace com::corvanta::vexil

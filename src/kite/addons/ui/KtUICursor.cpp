@@ -675,6 +675,11 @@ void KtUICursor::_updateCursor() {
   if (auto* check = dynamic_cast<KtUICheckBox*>(widget.get()); check && check->box)
     thing = check->box;
   const Ref<KtObject> me = self<KtObject>();
+  // Full size again after a widget it had to be drawn smaller for.
+  if (scale->x != 1 || scale->y != 1) {
+    scale->set(1, 1);
+    updateHitbox();
+  }
   anchor->anchorThing(me, thing);
   // The far edges allow the cursor's own size past the screen before they flip. The vertical
   // test reads the place after a horizontal flip.
@@ -695,10 +700,23 @@ void KtUICursor::_updateCursor() {
       set_x(std::clamp(thing->x + 2, 0.0, right));
       set_y(std::clamp(y, 0.0, bottom));
       flipH = flipV = false;
+      // Widgets packed tighter than the finger is big (a grid of colour boxes): it is drawn
+      // smaller, inside the widget's own box.
+      if (coversNeighbour(widget)) fitInto(*thing);
     }
   }
   set_flipX(flipH);
   set_flipY(flipV);
+}
+
+void KtUICursor::fitInto(KtObject& thing) {
+  const double w = thing.get_width(), h = thing.get_height();
+  if (frameWidth <= 0 || frameHeight <= 0 || w <= 0 || h <= 0) return;
+  const double s = std::min({1.0, w / frameWidth, h / frameHeight});
+  scale->set(s, s);
+  updateHitbox();
+  set_x(thing.x + (w - get_width()) * 0.5);
+  set_y(thing.y + (h - get_height()) * 0.5);
 }
 
 bool KtUICursor::coversNeighbour(const Widget& pointed) {

@@ -163,6 +163,8 @@ class KtUICursor : public KtUISprite {
   // Whether the finger, where it stands now, lies over a shown widget of the lists other than
   // the one it points at.
   bool coversNeighbour(const Widget& pointed);
+  // Scaled down to fit the thing's box and centred on it.
+  void fitInto(KtObject& thing);
   // The nearest row on the side the direction points to (ties: the nearest column), or with
   // wrapAround the farthest on the other side; -1 for none.
   int32_t searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,

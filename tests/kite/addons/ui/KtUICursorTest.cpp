@@ -143,46 +143,58 @@ TEST_F(KtUICursorTest, TheFingerStandsLeftOfTheWidgetAndFlipsAtTheLeftEdge) {
   EXPECT_EQ(cursor->_rightAnchor, nullptr);
 }
 
-// Bars of buttons packed against an edge or closer than the finger is wide: on every button
-// the finger lies over no other one, inside the screen, touching or beside the one it points
-// at. Where there is room the finger keeps its side.
+// Bars of buttons packed against an edge or closer than the finger is wide, and a grid of boxes
+// smaller than the finger: on every button the finger lies over no other one, inside the
+// screen, touching or beside the one it points at (in the grid, drawn smaller inside it).
+// Where there is room the finger keeps its side and its size.
 TEST_F(KtUICursorTest, TheFingerLiesOverNoNeighbour) {
   struct Row {
     const char* name;
     double left;
     double gap;
+    int32_t width = 80;
+    int32_t height = 20;
+    int rows = 1;
   };
   for (const Row row : {Row{"packed at the left edge", 5, 6}, Row{"roomy at the left edge", 5, 40},
                         Row{"packed mid-screen", 300, 4}, Row{"touching", 300, 0},
-                        Row{"packed at the right edge", 800 - 3 * 80 - 2 * 6 - 3, 6}}) {
+                        Row{"packed at the right edge", 800 - 3 * 80 - 2 * 6 - 3, 6},
+                        Row{"a grid of boxes smaller than the finger", 300, 2, 10, 8, 2}}) {
     std::vector<Ref<PointableBox>> bar;
     KtUICursor::WidgetArray widgets;
-    for (int i = 0; i < 3; ++i) {
-      bar.push_back(box("b" + std::to_string(i), row.left + i * (80 + row.gap), 200, 80, 20));
-      widgets.push_back(bar.back());
-    }
+    for (int r = 0; r < row.rows; ++r)
+      for (int i = 0; i < 3; ++i) {
+        bar.push_back(box("b" + std::to_string(r) + std::to_string(i),
+                          row.left + i * (row.width + row.gap), 200 + r * (row.height + row.gap),
+                          row.width, row.height));
+        widgets.push_back(bar.back());
+      }
     cursor->clearWidgets();
     cursor->addWidgetList(widgets);
     for (const auto& b : bar) {
       const std::string at = std::string(row.name) + ", " + b->name.value_or("");
       ASSERT_TRUE(cursor->jumpTo(b)) << at;
       const double l = cursor->x, r = cursor->x + cursor->get_width();
+      const double t = cursor->y, u = cursor->y + cursor->get_height();
       EXPECT_GE(l, 0) << at;
       EXPECT_LE(r, 800) << at;
       for (const auto& other : bar) {
         if (other == b) continue;
-        EXPECT_TRUE(r <= other->x || l >= other->x + 80)
+        EXPECT_TRUE(r <= other->x || l >= other->x + row.width || u <= other->y ||
+                    t >= other->y + row.height)
             << at << ": the finger " << l << ".." << r << " lies over " << other->name.value_or("");
       }
-      EXPECT_TRUE(r >= b->x - 2 && l <= b->x + 80 + 2) << at << ": by the widget, " << l;
+      EXPECT_TRUE(r >= b->x - 2 && l <= b->x + row.width + 2) << at << ": by the widget, " << l;
     }
   }
-  // Room on the left: the finger keeps its place there.
+  // Room on the left: the finger keeps its place there, at its own size.
   auto lone = box("lone", 100, 300, 80, 20);
   cursor->clearWidgets();
   cursor->addWidgetList({lone});
   cursor->set_location(0);
   EXPECT_EQ(cursor->x, 100 - 16 - 2);
+  EXPECT_EQ(cursor->get_width(), 16);
+  EXPECT_EQ(cursor->get_height(), 12);
   EXPECT_FALSE(cursor->flipX);
 }
 

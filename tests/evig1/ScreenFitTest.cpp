@@ -358,36 +358,26 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
 
 // The texts of a layer that take more lines than the same words at 800x600: a box grown past
 // the height's scale by more than two fifths and 2 pixels (a font's rounding is less than a
-// line), as a label wraps in a width left in pixels beside letters in the layout's unit.
-std::vector<std::string> wrappedTexts(const Layer& here, const Layer& design,
-                                      const WindowSize& size) {
+// line), as a label wraps in a width left in pixels beside letters in the layout's unit. With
+// `heights`, also those whose letters do not follow the window's height as the design's do:
+// more than 3 pixels or a sixth off (a font's line height steps with its whole sizes, so a
+// little more than a picture's rounding); a text blank at 800x600 is left out.
+std::vector<std::string> textFaults(const Layer& here, const Layer& design, const WindowSize& size,
+                                    bool heights) {
   std::vector<std::string> out;
   const double k = size.height / 600.0;
   for (const auto& [id, text] : here.texts) {
     const auto at = design.texts.find(id);
-    if (at == design.texts.end() || at->second.second != text.second || at->second.first <= 0)
-      continue;
-    if (text.first > at->second.first * k * 1.4 + 2)
+    if (at == design.texts.end() || at->second.first <= 0) continue;
+    const double expected = at->second.first * k;
+    if (at->second.second == text.second && text.first > expected * 1.4 + 2)
       out.push_back(here.name + " text " + id + " \"" + text.second + "\" " + number(text.first) +
                     " high, more lines than its design's " + number(at->second.first));
-  }
-  return out;
-}
-
-// The texts of a layer whose letters do not follow the window's height as the design's do: more
-// than 3 pixels or a sixth off (a font's line height steps with its whole sizes, so a little
-// more than a picture's rounding); a text blank at 800x600 is left out.
-std::vector<std::string> unscaledTexts(const Layer& here, const Layer& design,
-                                       const WindowSize& size) {
-  std::vector<std::string> out;
-  const double k = size.height / 600.0;
-  for (const auto& [id, text] : here.texts) {
-    const auto at = design.texts.find(id);
-    if (at == design.texts.end() || at->second.first < 4) continue;
-    const double expected = at->second.first * k;
-    if (std::abs(text.first - expected) <= std::max(3.0, expected / 6)) continue;
-    out.push_back(here.name + " text " + id + " " + number(text.first) + " high, not its design's " +
-                  number(at->second.first) + " scaled (" + number(expected) + ")");
+    if (heights && at->second.first >= 4 &&
+        std::abs(text.first - expected) > std::max(3.0, expected / 6))
+      out.push_back(here.name + " text " + id + " " + number(text.first) +
+                    " high, not its design's " + number(at->second.first) + " scaled (" +
+                    number(expected) + ")");
   }
   return out;
 }
@@ -433,10 +423,8 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
           }
           for (auto& f : unscaledPictures(layer, at800.layers[i], size))
             faults.push_back(std::move(f));
-          for (auto& f : wrappedTexts(layer, at800.layers[i], size)) faults.push_back(std::move(f));
-          if (start.texts)
-            for (auto& f : unscaledTexts(layer, at800.layers[i], size))
-              faults.push_back(std::move(f));
+          for (auto& f : textFaults(layer, at800.layers[i], size, start.texts))
+            faults.push_back(std::move(f));
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           // Across, a rolling screen's content joins centred lines and a button placed by a

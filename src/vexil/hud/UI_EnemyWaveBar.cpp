@@ -389,9 +389,20 @@ UI_EnemyWaveBar::Block UI_EnemyWaveBar::copyBlock(const Ref<EnemyWave>& wave,
 }
 
 void UI_EnemyWaveBar::initBlocks(const std::shared_ptr<Waves>& list) {
+  // Blocks left to build stand as they would have, beside the new ones.
+  buildBlocks();
   list_blocks = std::make_shared<std::vector<Block>>();
   set_wavesTotal(list ? static_cast<int32_t>(list->size()) : 0);
+  _wavesToBuild = nullptr;
   if (!list || list->empty()) return;
+  _wavesToBuild = list;
+  if (!blocksLater) buildBlocks();
+}
+
+void UI_EnemyWaveBar::buildBlocks() {
+  if (!_wavesToBuild) return;
+  const std::shared_ptr<Waves> list = std::move(_wavesToBuild);
+  _wavesToBuild = nullptr;
   double wait = std::numeric_limits<double>::infinity();
   double x = 0, y = 0;
   Block previous;
@@ -423,6 +434,7 @@ void UI_EnemyWaveBar::initBlocks(const std::shared_ptr<Waves>& list) {
 
 void UI_EnemyWaveBar::addWave(const Ref<EnemyWave>& wave) {
   if (!wave) return;
+  buildBlocks();
   _pt = getWavePosition(isVertical, *wave, _pt);
   auto block = copyBlock(wave, _pt);
   if (!block) return;
@@ -552,6 +564,7 @@ void UI_EnemyWaveBar::clearNullBlocks() {
 // ---- focus rectangles
 
 UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRect(int32_t index, const std::string& type) {
+  buildBlocks();
   if (!list_blocks) return std::nullopt;
   Block found;
   if (index != -1 && index >= 0 && static_cast<size_t>(index) < list_blocks->size()) {
@@ -582,6 +595,7 @@ UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRectFocusSigil(int32_t index,
                                                                   const std::string& type) {
   Rect r;
   if (index == -1) {
+    buildBlocks();
     if (!list_blocks) return std::nullopt;
     for (const auto& b : *list_blocks) {
       if (!b || !b->info || !b->info->start_loc_str) continue;
@@ -601,6 +615,7 @@ UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRectFocusSigil(int32_t index,
 }
 
 void UI_EnemyWaveBar::destroy() {
+  _wavesToBuild = nullptr;
   if (list_blocks) {
     for (auto& b : *list_blocks)
       if (b) b->destroy();

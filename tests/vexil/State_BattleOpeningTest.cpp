@@ -335,10 +335,19 @@ TEST_F(State_BattleDefenderPanelTest, TheShownDefendersHealthRefreshesItsPanelAn
   EXPECT_EQ(panel->healthBar->amount, 20) << "the bar shows the hurt";
 }
 
-// The battle whose summoning menu is set up while the screen opens, as it once was.
+// The battle whose summoning menu is loaded with its layout and set up while the screen
+// opens, as it once was (its hero card still left to build).
 class MenuAtOpenBattle : public test::CountingBattle {
  public:
   using CountingBattle::CountingBattle;
+  vellum::core::Dynamic requestBattleCharMenu(const Sender& sender) override {
+    const bool later = _partsLater;
+    _partsLater = false;
+    auto menu = CountingBattle::requestBattleCharMenu(sender);
+    _partsLater = later;
+    _battleCharMenu->previewLater = later;
+    return menu;
+  }
   void initMenus() override {
     const bool later = _partsLater;
     _partsLater = false;
@@ -460,8 +469,8 @@ TEST_F(State_BattleHeroCardTest, ATutorialAskingForAWidgetOfTheMenuGetsTheCardBu
 using State_BattleSummonMenuTest = test::BattleScreenFixture;
 
 // The opening's cover hides the summoning menu's side of the screen in its first frames: the
-// frame after the opening sets the menu up, its first class open, and it stands as one set up
-// at open: the same widgets in the same order and places, shown and hidden alike, and the
+// frame after the opening loads the menu's layout and sets it up, its first class open, and it
+// stands as one loaded and set up at open: the same widgets in the same order and places, shown and hidden alike, and the
 // cursor lists the same widgets (each compared as many frames after its opening).
 TEST_F(State_BattleSummonMenuTest, TheMenuIsSetUpInTheFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<MenuAtOpenBattle>();
@@ -476,8 +485,10 @@ TEST_F(State_BattleSummonMenuTest, TheMenuIsSetUpInTheFrameAfterTheOpeningAsAtOp
   const Ref<UI_BattleCharacterMenu> menu = later->_battleCharMenu;
   ASSERT_TRUE(menu);
   EXPECT_TRUE(later->charMenuPending());
-  EXPECT_FALSE(menu->_initialized);
+  EXPECT_FALSE(menu->built()) << "placed, its layout not loaded";
+  EXPECT_FALSE(menu->getAsset("char_0"));
   step();
+  EXPECT_TRUE(menu->built());
   EXPECT_FALSE(later->charMenuPending());
   ASSERT_TRUE(menu->_initialized);
   EXPECT_EQ(menu->_charTabMenu->get_selected_tab(), 0) << "its first class open";
@@ -535,9 +546,10 @@ std::vector<std::string> describeBar(const Ref<UI_EnemyWaveBar>& bar) {
 using State_BattleWaveBlocksTest = test::BattleScreenFixture;
 
 // The opening's cover hides the wave track in its first frame: the frame after the opening
-// builds the blocks, and the bar stands as one whose blocks were built at open: the same
-// widgets in the same order and places, the same icons and texts (each compared as many
-// frames after its opening). The count of waves shows from the opening on.
+// builds the blocks, and the bar stands as one whose blocks were built at open and placed by
+// the opening's update: the same widgets in the same order and places, the same icons and
+// texts, though the screen under the cover updates no more. The count of waves shows from the
+// opening on.
 TEST_F(State_BattleWaveBlocksTest, TheBlocksAreBuiltInTheFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<BlocksAtOpenBattle>();
   ASSERT_TRUE(atOpen->_enemyWaveBar && atOpen->_model);
@@ -545,7 +557,6 @@ TEST_F(State_BattleWaveBlocksTest, TheBlocksAreBuiltInTheFrameAfterTheOpeningAsA
   ASSERT_GT(waves, 1u) << "the sample battle's waves";
   EXPECT_FALSE(atOpen->_enemyWaveBar->blocksPending());
   EXPECT_EQ(atOpen->_enemyWaveBar->list_blocks->size(), waves);
-  step(2);
   const std::vector<std::string> expected = describeBar(atOpen->_enemyWaveBar);
 
   auto later = openBattle();
@@ -554,10 +565,10 @@ TEST_F(State_BattleWaveBlocksTest, TheBlocksAreBuiltInTheFrameAfterTheOpeningAsA
   EXPECT_TRUE(bar->blocksPending());
   EXPECT_TRUE(bar->list_blocks->empty());
   EXPECT_EQ(bar->wavesTotal, static_cast<int32_t>(waves));
-  step();
+  // As the frame after the opening builds them, before any update.
+  bar->buildBlocks();
   EXPECT_FALSE(bar->blocksPending());
   EXPECT_EQ(bar->list_blocks->size(), waves);
-  step();
   expectSame(describeBar(bar), expected);
 }
 
@@ -571,10 +582,22 @@ TEST_F(State_BattleWaveBlocksTest, ATutorialPointingAtABlockInTheOpeningFrameGet
   EXPECT_FALSE(battle->_enemyWaveBar->blocksPending());
 }
 
-// The battle whose enemy panel makes its health bar while the screen opens, as it once did.
+// The battle whose enemy panel loads its layout and makes its health bar while the screen
+// opens, as it once did.
 class EnemyPanelAtOpenBattle : public test::CountingBattle {
  public:
   using CountingBattle::CountingBattle;
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params) override {
+    if (name != "ui_get:battle_enemy_menu")
+      return CountingBattle::getRequest(name, sender, data, params);
+    _battleEnemyMenu = make<UI_BattleEnemyMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                                vellum::core::cast<kite::addons::ui::KtUI>(sender),
+                                                _tongue, true);
+    _battleEnemyMenu->onBuilt = relistWhenBuilt();
+    return vellum::core::Dynamic(Ref<vellum::core::Object>(_battleEnemyMenu));
+  }
   void initMenus() override {
     if (_battleEnemyMenu) _battleEnemyMenu->buildLater = false;
     CountingBattle::initMenus();
@@ -622,17 +645,19 @@ TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheFourthFrameAfterThe
   ASSERT_EQ(kite::KtG::get_state(), later);
   const Ref<UI_BattleEnemyMenu> panel = later->_battleEnemyMenu;
   ASSERT_TRUE(panel);
-  EXPECT_FALSE(panel->built()) << "the opening leaves the health bar";
+  EXPECT_FALSE(panel->built()) << "the opening leaves the layout and the health bar";
+  EXPECT_FALSE(panel->layoutLoaded());
   EXPECT_FALSE(panel->healthBar);
-  EXPECT_TRUE(panel->getAsset("enemy_health_bar")) << "the layout's bar, not yet made into one";
+  EXPECT_FALSE(panel->getAsset("enemy_health_bar"));
   EXPECT_FALSE(panel->visible) << "hidden from the opening on";
   step(3);
   EXPECT_FALSE(later->_battleCharMenu->previewPending());
   EXPECT_FALSE(panel->built()) << "one part a frame: the menu, the panel and the card first";
   step();
   ASSERT_TRUE(panel->built());
+  EXPECT_TRUE(panel->layoutLoaded());
   ASSERT_TRUE(panel->healthBar);
-  EXPECT_FALSE(panel->getAsset("enemy_health_bar"));
+  EXPECT_FALSE(panel->getAsset("enemy_health_bar")) << "the layout's bar, made into one";
   EXPECT_FALSE(panel->healthBar->visible);
   step();
   expectSame(describeEnemyPanel(panel), expected);

@@ -263,8 +263,6 @@ TEST_F(UI_BattleEnemyMenuTest, RowsAreLaidOutInTheirColumns) {
 }
 
 TEST_F(UI_BattleEnemyMenuTest, ThePanelAndTheBarLookAsTheyShould) {
-  // The battle's own blocks, which the frame after the opening builds, stay under these.
-  step();
   auto e = rat(4);
   e->isExalted = true;
   e->exaltShape = 2;

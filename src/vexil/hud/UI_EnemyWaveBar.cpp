@@ -396,11 +396,23 @@ void UI_EnemyWaveBar::initBlocks(const std::shared_ptr<Waves>& list) {
   _wavesToBuild = nullptr;
   if (!list || list->empty()) return;
   _wavesToBuild = list;
-  if (!blocksLater) buildBlocks();
+  if (!blocksLater) makeBlocks();
 }
 
 void UI_EnemyWaveBar::buildBlocks() {
   if (!_wavesToBuild) return;
+  makeBlocks();
+  if (inactive) return;
+  // Placed as the updates since the bar started would have placed them (the screen does not
+  // update under the opening's cover), their count shown with them.
+  walkBlocks();
+  if (waveDirty) {
+    waveDirty = false;
+    updateWaveText();
+  }
+}
+
+void UI_EnemyWaveBar::makeBlocks() {
   const std::shared_ptr<Waves> list = std::move(_wavesToBuild);
   _wavesToBuild = nullptr;
   double wait = std::numeric_limits<double>::infinity();
@@ -457,6 +469,15 @@ void UI_EnemyWaveBar::buttonsOnTop() {
 void UI_EnemyWaveBar::update(double elapsed) {
   CustomUIGroup::update(elapsed);
   if (inactive) return;
+  walkBlocks();
+  CustomUIGroup::update(elapsed);
+  if (waveDirty) {
+    waveDirty = false;
+    updateWaveText();
+  }
+}
+
+void UI_EnemyWaveBar::walkBlocks() {
   bool fadeDone = false;
   _compactAfterWalk = false;
   if (list_blocks && !list_blocks->empty()) {
@@ -522,11 +543,6 @@ void UI_EnemyWaveBar::update(double elapsed) {
   if (fadeDone) endFade();
   if (_compactAfterWalk) clearNullBlocks();
   _compactAfterWalk = false;
-  CustomUIGroup::update(elapsed);
-  if (waveDirty) {
-    waveDirty = false;
-    updateWaveText();
-  }
 }
 
 void UI_EnemyWaveBar::removeWaveBlock(const Block& block, size_t index) {

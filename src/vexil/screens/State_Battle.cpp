@@ -436,6 +436,7 @@ void State_Battle::initMenus() {
 void State_Battle::setUpCharMenu() {
   _charMenuPending = false;
   if (!_battleCharMenu) return;
+  _battleCharMenu->build();
   _battleCharMenu->init();
   // The menu opens on its first class: with none shown it is a blank panel beside the map
   // until the player finds the tabs.
@@ -1707,7 +1708,8 @@ vellum::core::Callable<void()> State_Battle::relistWhenBuilt() {
 
 Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
   auto super = vellum::core::cast<KtUI>(sender);
-  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
+  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                                 super, _tongue, !_partsLater);
   _battleCharMenu->previewLater = _partsLater;
   _battleCharMenu->onPreviewBuilt = relistWhenBuilt();
   return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
@@ -1960,7 +1962,8 @@ namespace {
 Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender& sender) {
   auto owner = vellum::core::cast<KtUI>(sender);
   screen._battleEnemyMenu = make<UI_BattleEnemyMenu>(
-      static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue);
+      static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue,
+      !screen._partsLater);
   screen._battleEnemyMenu->buildLater = screen._partsLater;
   screen._battleEnemyMenu->onBuilt = screen.relistWhenBuilt();
   return Dynamic(Ref<vellum::core::Object>(screen._battleEnemyMenu));

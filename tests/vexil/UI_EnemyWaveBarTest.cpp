@@ -84,6 +84,7 @@ TEST_F(UI_EnemyWaveBarTest, TheLayoutIsMeasuredOnceAlongTheTop) {
   ASSERT_TRUE(bar->protoWaveBlock);
   EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_width(), 72) << "as wide as the next button";
   EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_height(), 40);
+  EXPECT_FALSE(bar->protoWaveBlock->icon) << "the template is never shown: it scales no art";
   ASSERT_TRUE(bar->block_gold_assets);
   EXPECT_NE((*bar->block_gold_assets)[0].find("enemy_block_gold"), std::string::npos);
   EXPECT_FALSE(bar->btn_more->active) << "the more counter never reacts";

@@ -358,7 +358,7 @@ void UI_EnemyWaveBar::initSizes() {
       placeholder = nullptr;
     }
   }
-  protoWaveBlock = make<UI_EnemyWaveBlock>(x0, y0, block, count, level, placeholder);
+  protoWaveBlock = make<UI_EnemyWaveBlock>(x0, y0, block, count, level, placeholder, true);
   START_X = trunc(protoWaveBlock->x);
   START_Y = trunc(protoWaveBlock->y);
   MARGIN_X = trunc(btn_more->x);

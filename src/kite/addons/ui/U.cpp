@@ -1188,7 +1188,8 @@ std::optional<std::string> U::loadScaledImage(const std::string& id, double widt
     matrix.identity();
     matrix.scale(width / sw, height / sh);
     scaled->draw(*source, &matrix, nullptr, BlendMode::Normal, nullptr, options.smooth);
-    kite::KtG::bitmap->add(scaled, true, key);
+    // Made for the cache alone, under a key not taken: it keeps this bitmap, not a copy.
+    kite::KtG::bitmap->add(scaled, false, key);
   }
   return key;
 }
@@ -1240,7 +1241,8 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double 
     scaled->dispose();
     scaled = backed;
   }
-  kite::KtG::bitmap->add(scaled, true, key);
+  // Made for the cache alone, under a key not taken: it keeps this bitmap, not a copy.
+  kite::KtG::bitmap->add(scaled, false, key);
   return key;
 }
 

@@ -250,7 +250,18 @@ void expectSame(const std::vector<std::string>& built, const std::vector<std::st
   for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], expected[i]) << "line " << i;
 }
 
-using State_BattleDefenderPanelTest = test::BattleScreenFixture;
+// A battle's parts compared as the game opens it (late) and as one whose part is built while
+// the screen opens (an AtOpen battle).
+class OpeningPartsFixture : public test::BattleScreenFixture {
+ protected:
+  template <class AtOpen>
+  Ref<test::CountingBattle> openLateOr(bool late) {
+    if (late) return openBattle();
+    return openBattle<AtOpen>();
+  }
+};
+
+using State_BattleDefenderPanelTest = OpeningPartsFixture;
 
 // The opening frame leaves the hidden panel to the second frame after it (the first sets up
 // the summoning menu and the wave blocks); built then, it stands as one built while the screen
@@ -287,11 +298,7 @@ TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheSecondFrameAfter
 TEST_F(State_BattleDefenderPanelTest, ADefenderSelectedInTheOpeningFrameBuildsThePanelThen) {
   std::vector<std::vector<std::string>> shown;
   for (const bool late : {false, true}) {
-    Ref<State_Battle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<PanelAtOpenBattle>();
+    const Ref<State_Battle> battle = openLateOr<PanelAtOpenBattle>(late);
     ASSERT_TRUE(battle->_battleDefMenu);
     EXPECT_EQ(battle->_battleDefMenu->built(), !late);
     auto defender = battle->_model->placeDefender(ox, nullptr, 8, 3, false);
@@ -387,7 +394,7 @@ std::vector<std::string> describeMenu(const Ref<UI_BattleCharacterMenu>& menu,
   return out;
 }
 
-using State_BattleHeroCardTest = test::BattleScreenFixture;
+using State_BattleHeroCardTest = OpeningPartsFixture;
 
 // The frame after the opening sets up the summoning menu, the next one builds the defender
 // panel, the third the menu's hidden hero card; built then, the menu stands as one whose card
@@ -432,11 +439,7 @@ TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheThirdFrameAfterTheOpen
 TEST_F(State_BattleHeroCardTest, AHeroPreviewedInTheOpeningFrameBuildsTheCardThen) {
   std::vector<std::vector<std::string>> shown, listed;
   for (const bool late : {false, true}) {
-    Ref<State_Battle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<CardAtOpenBattle>();
+    const Ref<State_Battle> battle = openLateOr<CardAtOpenBattle>(late);
     const Ref<UI_BattleCharacterMenu> menu = battle->charMenu();
     ASSERT_TRUE(menu && menu->_initialized);
     EXPECT_EQ(menu->previewPending(), late);
@@ -466,7 +469,7 @@ TEST_F(State_BattleHeroCardTest, ATutorialAskingForAWidgetOfTheMenuGetsTheCardBu
   EXPECT_FALSE(battle->_battleCharMenu->previewPending());
 }
 
-using State_BattleSummonMenuTest = test::BattleScreenFixture;
+using State_BattleSummonMenuTest = OpeningPartsFixture;
 
 // The opening's cover hides the summoning menu's side of the screen in its first frames: the
 // frame after the opening loads the menu's layout and sets it up, its first class open, and it
@@ -502,11 +505,7 @@ TEST_F(State_BattleSummonMenuTest, TheMenuIsSetUpInTheFrameAfterTheOpeningAsAtOp
 TEST_F(State_BattleSummonMenuTest, AClassKeyInTheOpeningFrameSetsTheMenuUpThen) {
   std::vector<std::vector<std::string>> shown;
   for (const bool late : {false, true}) {
-    Ref<State_Battle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<MenuAtOpenBattle>();
+    const Ref<State_Battle> battle = openLateOr<MenuAtOpenBattle>(late);
     EXPECT_EQ(battle->charMenuPending(), late);
     battle->onHotKey("class", 1, 2);
     EXPECT_FALSE(battle->charMenuPending());
@@ -618,7 +617,7 @@ std::vector<std::string> describeEnemyPanel(const Ref<UI_BattleEnemyMenu>& panel
   return out;
 }
 
-class State_BattleEnemyPanelTest : public test::BattleScreenFixture {
+class State_BattleEnemyPanelTest : public OpeningPartsFixture {
  protected:
   void SetUp() override {
     BattleScreenFixture::SetUp();
@@ -670,11 +669,7 @@ TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheFourthFrameAfterThe
 TEST_F(State_BattleEnemyPanelTest, AnEnemySelectedInTheOpeningFrameBuildsThePanelThen) {
   std::vector<std::vector<std::string>> shown, listed, hurt;
   for (const bool late : {false, true}) {
-    Ref<test::CountingBattle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<EnemyPanelAtOpenBattle>();
+    const Ref<test::CountingBattle> battle = openLateOr<EnemyPanelAtOpenBattle>(late);
     const Ref<UI_BattleEnemyMenu> panel = battle->_battleEnemyMenu;
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->built(), !late);

@@ -26,7 +26,7 @@ class BattleHeroButtonSizeTest : public test::BattleScreenFixture,
 
 TEST_P(BattleHeroButtonSizeTest, TheHeadGrowsWithTheHeight) {
   auto battle = openBattle();
-  auto menu = battle->_battleCharMenu;
+  auto menu = battle->charMenu();
   ASSERT_TRUE(menu);
   auto button = menu->charButton(0);
   auto face = menu->face(0);

@@ -49,7 +49,7 @@ class HandOffBattle : public CountingBattle {
                                              _tongue);
     return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
   }
-  Ref<CountingCharMenu> menu() { return vellum::core::cast<CountingCharMenu>(_battleCharMenu); }
+  Ref<CountingCharMenu> menu() { return vellum::core::cast<CountingCharMenu>(charMenu()); }
 };
 
 class State_BattleHandOffTest : public BattleScreenFixture {};

@@ -26,6 +26,10 @@
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_BattleEnemyMenu.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/hud/UI_EnemyWaveBlock.h"
+#include "kite/addons/ui/KtUITabMenu.h"
+#include "kite/graphics/KtGraphic.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/Factory_Effect.h"
@@ -246,16 +250,28 @@ void expectSame(const std::vector<std::string>& built, const std::vector<std::st
   for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], expected[i]) << "line " << i;
 }
 
-using State_BattleDefenderPanelTest = test::BattleScreenFixture;
+// A battle's parts compared as the game opens it (late) and as one whose part is built while
+// the screen opens (an AtOpen battle).
+class OpeningPartsFixture : public test::BattleScreenFixture {
+ protected:
+  template <class AtOpen>
+  Ref<test::CountingBattle> openLateOr(bool late) {
+    if (late) return openBattle();
+    return openBattle<AtOpen>();
+  }
+};
 
-// The opening frame leaves the hidden panel to the frame after it; built then, it stands as
-// one built while the screen opens: the same widgets at the same places, hidden alike (each
-// compared a step after it was built, when the stat rows' tooltip areas have settled).
-TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheFrameAfterTheOpeningAsAtOpen) {
+using State_BattleDefenderPanelTest = OpeningPartsFixture;
+
+// The opening frame leaves the hidden panel to the second frame after it (the first sets up
+// the summoning menu and the wave blocks); built then, it stands as one built while the screen
+// opens: the same widgets at the same places, hidden alike (each compared as many frames after
+// its opening, a step after it was built, when the stat rows' tooltip areas have settled).
+TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheSecondFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<PanelAtOpenBattle>();
   ASSERT_TRUE(atOpen->_battleDefMenu && atOpen->_battleDefMenu->built());
   // The stat rows refresh their tooltip areas one step after they are made.
-  step(2);
+  step(3);
   const std::vector<std::string> expected = describe(atOpen->_battleDefMenu);
   ASSERT_GT(expected.size(), 20u) << "the sample layout's panel";
 
@@ -265,6 +281,8 @@ TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheFrameAfterTheOpe
   ASSERT_TRUE(panel);
   EXPECT_FALSE(panel->built());
   EXPECT_FALSE(panel->prepared);
+  step();
+  EXPECT_FALSE(panel->built()) << "one part a frame: the summoning menu and the blocks first";
   step();
   ASSERT_TRUE(panel->built());
   EXPECT_TRUE(panel->prepared);
@@ -280,11 +298,7 @@ TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheFrameAfterTheOpe
 TEST_F(State_BattleDefenderPanelTest, ADefenderSelectedInTheOpeningFrameBuildsThePanelThen) {
   std::vector<std::vector<std::string>> shown;
   for (const bool late : {false, true}) {
-    Ref<State_Battle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<PanelAtOpenBattle>();
+    const Ref<State_Battle> battle = openLateOr<PanelAtOpenBattle>(late);
     ASSERT_TRUE(battle->_battleDefMenu);
     EXPECT_EQ(battle->_battleDefMenu->built(), !late);
     auto defender = battle->_model->placeDefender(ox, nullptr, 8, 3, false);
@@ -328,12 +342,33 @@ TEST_F(State_BattleDefenderPanelTest, TheShownDefendersHealthRefreshesItsPanelAn
   EXPECT_EQ(panel->healthBar->amount, 20) << "the bar shows the hurt";
 }
 
-// The battle whose summoning menu builds its hero card while the screen opens, as it once did.
-class CardAtOpenBattle : public test::CountingBattle {
+// The battle whose summoning menu is loaded with its layout and set up while the screen
+// opens, as it once was (its hero card still left to build).
+class MenuAtOpenBattle : public test::CountingBattle {
  public:
   using CountingBattle::CountingBattle;
   vellum::core::Dynamic requestBattleCharMenu(const Sender& sender) override {
+    const bool later = _partsLater;
+    _partsLater = false;
     auto menu = CountingBattle::requestBattleCharMenu(sender);
+    _partsLater = later;
+    _battleCharMenu->previewLater = later;
+    return menu;
+  }
+  void initMenus() override {
+    const bool later = _partsLater;
+    _partsLater = false;
+    CountingBattle::initMenus();
+    _partsLater = later;
+  }
+};
+
+// The battle whose summoning menu is set up and builds its hero card while the screen opens.
+class CardAtOpenBattle : public MenuAtOpenBattle {
+ public:
+  using MenuAtOpenBattle::MenuAtOpenBattle;
+  vellum::core::Dynamic requestBattleCharMenu(const Sender& sender) override {
+    auto menu = MenuAtOpenBattle::requestBattleCharMenu(sender);
     _battleCharMenu->previewLater = false;
     return menu;
   }
@@ -359,18 +394,18 @@ std::vector<std::string> describeMenu(const Ref<UI_BattleCharacterMenu>& menu,
   return out;
 }
 
-using State_BattleHeroCardTest = test::BattleScreenFixture;
+using State_BattleHeroCardTest = OpeningPartsFixture;
 
-// The frame after the opening builds the defender panel, the next one the summoning menu's
-// hidden hero card; built then, the menu stands as one whose card was built at open: the same
-// widgets in the same order and places, hidden alike, and the cursor lists the same widgets
-// (each compared as many frames after its opening).
-TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheSecondFrameAfterTheOpeningAsAtOpen) {
+// The frame after the opening sets up the summoning menu, the next one builds the defender
+// panel, the third the menu's hidden hero card; built then, the menu stands as one whose card
+// was built at open: the same widgets in the same order and places, hidden alike, and the
+// cursor lists the same widgets (each compared as many frames after its opening).
+TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheThirdFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<CardAtOpenBattle>();
   const Ref<UI_BattleCharacterMenu> builtAtOpen = atOpen->_battleCharMenu;
   ASSERT_TRUE(builtAtOpen && builtAtOpen->_initialized);
   ASSERT_FALSE(builtAtOpen->previewPending());
-  step(3);
+  step(4);
   const std::vector<std::string> expected = describeMenu(builtAtOpen);
   const std::vector<std::string> expectedCursor = cursorList(*atOpen);
   ASSERT_TRUE(builtAtOpen->characterPreview());
@@ -379,9 +414,12 @@ TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheSecondFrameAfterTheOpe
   auto later = openBattle();
   ASSERT_EQ(kite::KtG::get_state(), later);
   const Ref<UI_BattleCharacterMenu> menu = later->_battleCharMenu;
-  ASSERT_TRUE(menu && menu->_initialized);
-  EXPECT_TRUE(menu->previewPending()) << "the opening leaves the card";
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(later->charMenuPending()) << "the opening leaves the menu's set-up";
   EXPECT_FALSE(menu->getAsset("character_preview"));
+  step();
+  ASSERT_TRUE(menu->_initialized);
+  EXPECT_TRUE(menu->previewPending()) << "the set-up leaves the card";
   step();
   EXPECT_TRUE(later->_battleDefMenu->built());
   EXPECT_TRUE(menu->previewPending()) << "one part a frame: the panel first";
@@ -401,12 +439,8 @@ TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheSecondFrameAfterTheOpe
 TEST_F(State_BattleHeroCardTest, AHeroPreviewedInTheOpeningFrameBuildsTheCardThen) {
   std::vector<std::vector<std::string>> shown, listed;
   for (const bool late : {false, true}) {
-    Ref<State_Battle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<CardAtOpenBattle>();
-    const Ref<UI_BattleCharacterMenu> menu = battle->_battleCharMenu;
+    const Ref<State_Battle> battle = openLateOr<CardAtOpenBattle>(late);
+    const Ref<UI_BattleCharacterMenu> menu = battle->charMenu();
     ASSERT_TRUE(menu && menu->_initialized);
     EXPECT_EQ(menu->previewPending(), late);
     menu->onSelectClass("archer", std::nullopt, true);
@@ -427,17 +461,142 @@ TEST_F(State_BattleHeroCardTest, AHeroPreviewedInTheOpeningFrameBuildsTheCardThe
 // before the answer.
 TEST_F(State_BattleHeroCardTest, ATutorialAskingForAWidgetOfTheMenuGetsTheCardBuilt) {
   auto battle = openBattle();
-  ASSERT_TRUE(battle->_battleCharMenu->previewPending());
+  ASSERT_TRUE(battle->charMenuPending());
   const auto at = battle->getTutTargetObject("character_menu_asset", "character_preview");
   ASSERT_TRUE(at);
   EXPECT_GT(at->width, 0);
+  EXPECT_FALSE(battle->charMenuPending());
   EXPECT_FALSE(battle->_battleCharMenu->previewPending());
 }
 
-// The battle whose enemy panel makes its health bar while the screen opens, as it once did.
+using State_BattleSummonMenuTest = OpeningPartsFixture;
+
+// The opening's cover hides the summoning menu's side of the screen in its first frames: the
+// frame after the opening loads the menu's layout and sets it up, its first class open, and it
+// stands as one loaded and set up at open: the same widgets in the same order and places, shown and hidden alike, and the
+// cursor lists the same widgets (each compared as many frames after its opening).
+TEST_F(State_BattleSummonMenuTest, TheMenuIsSetUpInTheFrameAfterTheOpeningAsAtOpen) {
+  auto atOpen = openBattle<MenuAtOpenBattle>();
+  ASSERT_TRUE(atOpen->_battleCharMenu && atOpen->_battleCharMenu->_initialized);
+  EXPECT_FALSE(atOpen->charMenuPending());
+  step(4);
+  const std::vector<std::string> expected = describeMenu(atOpen->_battleCharMenu);
+  const std::vector<std::string> expectedCursor = cursorList(*atOpen);
+  ASSERT_GT(expected.size(), 40u) << "the sample layout's menu and card";
+
+  auto later = openBattle();
+  const Ref<UI_BattleCharacterMenu> menu = later->_battleCharMenu;
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(later->charMenuPending());
+  EXPECT_FALSE(menu->built()) << "placed, its layout not loaded";
+  EXPECT_FALSE(menu->getAsset("char_0"));
+  step();
+  EXPECT_TRUE(menu->built());
+  EXPECT_FALSE(later->charMenuPending());
+  ASSERT_TRUE(menu->_initialized);
+  EXPECT_EQ(menu->_charTabMenu->get_selected_tab(), 0) << "its first class open";
+  step(3);
+  expectSame(describeMenu(menu), expected);
+  expectSame(cursorList(*later), expectedCursor);
+}
+
+// A class key pressed in the opening frame sets the menu up then and opens that class, as on
+// a menu set up at open.
+TEST_F(State_BattleSummonMenuTest, AClassKeyInTheOpeningFrameSetsTheMenuUpThen) {
+  std::vector<std::vector<std::string>> shown;
+  for (const bool late : {false, true}) {
+    const Ref<State_Battle> battle = openLateOr<MenuAtOpenBattle>(late);
+    EXPECT_EQ(battle->charMenuPending(), late);
+    battle->onHotKey("class", 1, 2);
+    EXPECT_FALSE(battle->charMenuPending());
+    const Ref<UI_BattleCharacterMenu> menu = battle->_battleCharMenu;
+    ASSERT_TRUE(menu && menu->_initialized);
+    EXPECT_EQ(menu->selectedTab(), 1);
+    step();
+    shown.push_back(describeMenu(menu, true));
+  }
+  expectSame(shown[1], shown[0]);
+}
+
+// The battle whose wave blocks are built while the screen opens, as they once were.
+class BlocksAtOpenBattle : public test::CountingBattle {
+ public:
+  using CountingBattle::CountingBattle;
+  void buildModel() override {
+    _openingFrame = false;
+    CountingBattle::buildModel();
+    _openingFrame = true;
+  }
+};
+
+// The bar's widgets as describe() gives them, then each block's icon and texts.
+std::vector<std::string> describeBar(const Ref<UI_EnemyWaveBar>& bar) {
+  std::vector<std::string> out;
+  describe(bar, out, false);
+  for (const auto& block : *bar->list_blocks)
+    out.push_back("block " +
+                  (block->icon && block->icon->graphic ? block->icon->graphic->key.value_or("") : "") +
+                  " " + (block->text_count ? block->text_count->text : "") + " " +
+                  (block->text_level ? block->text_level->text : "") +
+                  (block->hasPassed ? " passed" : ""));
+  return out;
+}
+
+using State_BattleWaveBlocksTest = test::BattleScreenFixture;
+
+// The opening's cover hides the wave track in its first frame: the frame after the opening
+// builds the blocks, and the bar stands as one whose blocks were built at open and placed by
+// the opening's update: the same widgets in the same order and places, the same icons and
+// texts, though the screen under the cover updates no more. The count of waves shows from the
+// opening on.
+TEST_F(State_BattleWaveBlocksTest, TheBlocksAreBuiltInTheFrameAfterTheOpeningAsAtOpen) {
+  auto atOpen = openBattle<BlocksAtOpenBattle>();
+  ASSERT_TRUE(atOpen->_enemyWaveBar && atOpen->_model);
+  const size_t waves = atOpen->_model->_inactive_waves->size();
+  ASSERT_GT(waves, 1u) << "the sample battle's waves";
+  EXPECT_FALSE(atOpen->_enemyWaveBar->blocksPending());
+  EXPECT_EQ(atOpen->_enemyWaveBar->list_blocks->size(), waves);
+  const std::vector<std::string> expected = describeBar(atOpen->_enemyWaveBar);
+
+  auto later = openBattle();
+  const Ref<UI_EnemyWaveBar> bar = later->_enemyWaveBar;
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->blocksPending());
+  EXPECT_TRUE(bar->list_blocks->empty());
+  EXPECT_EQ(bar->wavesTotal, static_cast<int32_t>(waves));
+  // As the frame after the opening builds them, before any update.
+  bar->buildBlocks();
+  EXPECT_FALSE(bar->blocksPending());
+  EXPECT_EQ(bar->list_blocks->size(), waves);
+  expectSame(describeBar(bar), expected);
+}
+
+// A tutorial pointing at a wave block in the opening frame gets the blocks built first.
+TEST_F(State_BattleWaveBlocksTest, ATutorialPointingAtABlockInTheOpeningFrameGetsItBuilt) {
+  auto battle = openBattle();
+  ASSERT_TRUE(battle->_enemyWaveBar->blocksPending());
+  const auto at = battle->getTutTargetObject("wave", "1");
+  ASSERT_TRUE(at);
+  EXPECT_GT(at->width, 0);
+  EXPECT_FALSE(battle->_enemyWaveBar->blocksPending());
+}
+
+// The battle whose enemy panel loads its layout and makes its health bar while the screen
+// opens, as it once did.
 class EnemyPanelAtOpenBattle : public test::CountingBattle {
  public:
   using CountingBattle::CountingBattle;
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params) override {
+    if (name != "ui_get:battle_enemy_menu")
+      return CountingBattle::getRequest(name, sender, data, params);
+    _battleEnemyMenu = make<UI_BattleEnemyMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                                vellum::core::cast<kite::addons::ui::KtUI>(sender),
+                                                _tongue, true);
+    _battleEnemyMenu->onBuilt = relistWhenBuilt();
+    return vellum::core::Dynamic(Ref<vellum::core::Object>(_battleEnemyMenu));
+  }
   void initMenus() override {
     if (_battleEnemyMenu) _battleEnemyMenu->buildLater = false;
     CountingBattle::initMenus();
@@ -458,7 +617,7 @@ std::vector<std::string> describeEnemyPanel(const Ref<UI_BattleEnemyMenu>& panel
   return out;
 }
 
-class State_BattleEnemyPanelTest : public test::BattleScreenFixture {
+class State_BattleEnemyPanelTest : public OpeningPartsFixture {
  protected:
   void SetUp() override {
     BattleScreenFixture::SetUp();
@@ -467,15 +626,15 @@ class State_BattleEnemyPanelTest : public test::BattleScreenFixture {
   }
 };
 
-// The frames after the opening build the defender panel, the hero card, then the hidden enemy
-// panel's health bar; built then, the panel stands as one built at open: the same widgets in
-// the same order and places, hidden alike, the same labels, and the cursor lists the same
-// widgets (each compared as many frames after its opening).
-TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheThirdFrameAfterTheOpeningAsAtOpen) {
+// The frames after the opening set up the summoning menu and build the defender panel, the
+// hero card, then the hidden enemy panel's health bar; built then, the panel stands as one
+// built at open: the same widgets in the same order and places, hidden alike, the same labels,
+// and the cursor lists the same widgets (each compared as many frames after its opening).
+TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheFourthFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<EnemyPanelAtOpenBattle>();
   const Ref<UI_BattleEnemyMenu> builtAtOpen = atOpen->_battleEnemyMenu;
   ASSERT_TRUE(builtAtOpen && builtAtOpen->built() && builtAtOpen->healthBar);
-  step(4);
+  step(5);
   const std::vector<std::string> expected = describeEnemyPanel(builtAtOpen);
   const std::vector<std::string> expectedCursor = cursorList(*atOpen);
   ASSERT_GT(expected.size(), 20u) << "the sample layout's panel";
@@ -485,17 +644,19 @@ TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheThirdFrameAfterTheO
   ASSERT_EQ(kite::KtG::get_state(), later);
   const Ref<UI_BattleEnemyMenu> panel = later->_battleEnemyMenu;
   ASSERT_TRUE(panel);
-  EXPECT_FALSE(panel->built()) << "the opening leaves the health bar";
+  EXPECT_FALSE(panel->built()) << "the opening leaves the layout and the health bar";
+  EXPECT_FALSE(panel->layoutLoaded());
   EXPECT_FALSE(panel->healthBar);
-  EXPECT_TRUE(panel->getAsset("enemy_health_bar")) << "the layout's bar, not yet made into one";
+  EXPECT_FALSE(panel->getAsset("enemy_health_bar"));
   EXPECT_FALSE(panel->visible) << "hidden from the opening on";
-  step(2);
+  step(3);
   EXPECT_FALSE(later->_battleCharMenu->previewPending());
-  EXPECT_FALSE(panel->built()) << "one part a frame: the panel and the card first";
+  EXPECT_FALSE(panel->built()) << "one part a frame: the menu, the panel and the card first";
   step();
   ASSERT_TRUE(panel->built());
+  EXPECT_TRUE(panel->layoutLoaded());
   ASSERT_TRUE(panel->healthBar);
-  EXPECT_FALSE(panel->getAsset("enemy_health_bar"));
+  EXPECT_FALSE(panel->getAsset("enemy_health_bar")) << "the layout's bar, made into one";
   EXPECT_FALSE(panel->healthBar->visible);
   step();
   expectSame(describeEnemyPanel(panel), expected);
@@ -508,11 +669,7 @@ TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheThirdFrameAfterTheO
 TEST_F(State_BattleEnemyPanelTest, AnEnemySelectedInTheOpeningFrameBuildsThePanelThen) {
   std::vector<std::vector<std::string>> shown, listed, hurt;
   for (const bool late : {false, true}) {
-    Ref<test::CountingBattle> battle;
-    if (late)
-      battle = openBattle();
-    else
-      battle = openBattle<EnemyPanelAtOpenBattle>();
+    const Ref<test::CountingBattle> battle = openLateOr<EnemyPanelAtOpenBattle>(late);
     const Ref<UI_BattleEnemyMenu> panel = battle->_battleEnemyMenu;
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->built(), !late);

@@ -58,11 +58,11 @@ class State_BattlePadTest : public BattleScreenFixture {
   Ref<CountingBattle> openOnFirstHero() {
     auto s = openBattle();
     // The archers' tab open, as its hot key or a press on it opens it.
-    if (s->_battleCharMenu) s->_battleCharMenu->onSelectClass("archer", std::nullopt, true);
+    if (s->charMenu()) s->charMenu()->onSelectClass("archer", std::nullopt, true);
     step();
     EXPECT_TRUE(s->usingGamepad);
     EXPECT_TRUE(s->cursor && s->cursor->visible);
-    auto button = s->_battleCharMenu ? s->_battleCharMenu->charButton(0) : nullptr;
+    auto button = s->charMenu() ? s->charMenu()->charButton(0) : nullptr;
     EXPECT_TRUE(button);
     if (button) {
       EXPECT_TRUE(s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(button)));

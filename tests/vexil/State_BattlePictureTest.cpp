@@ -97,7 +97,7 @@ constexpr int32_t PANEL_X = 640, PANEL_Y = 40, PANEL_W = 160, PANEL_H = 384;
 // away: the class the battle opened on, its name and cost over its buttons, and a card whose
 // name and level share the line without meeting or leaving the panel.
 TEST_F(State_BattlePictureTest, TheSummoningPanelKeepsItsClassHeaderAndFitsTheHeroCard) {
-  auto menu = battle->_battleCharMenu;
+  auto menu = battle->charMenu();
   ASSERT_TRUE(menu && menu->_initialized);
   ASSERT_EQ(menu->_charTabMenu->get_selected_tab(), 0) << "open on the first class";
   // Past the achievement banner that slides over the top right for 4.5 s.
@@ -126,7 +126,7 @@ TEST_F(State_BattlePictureTest, TheSummoningPanelKeepsItsClassHeaderAndFitsTheHe
 // The result popup's cover dims the summoning panel and the card on it as it dims the map: a
 // panel drawn after the cover would keep its colours.
 TEST_F(State_BattlePictureTest, TheResultPopupsCoverDimsTheSummoningPanelAndItsCard) {
-  auto menu = battle->_battleCharMenu;
+  auto menu = battle->charMenu();
   ASSERT_TRUE(menu);
   menu->onPreviewCharacter(0);
   step(2);

@@ -146,7 +146,7 @@ class State_BattleRoadTest : public testing::StartUpFixture {
   }
   // Brannoc from the summoning menu's berserker tab onto a square beside the track.
   void summonBrannoc() {
-    auto menu = battle->_battleCharMenu;
+    auto menu = battle->charMenu();
     ASSERT_TRUE(menu);
     clickWidget(menu->getCharTabByClass("berserker"));
     clickWidget(cast<kite::KtObject>(menu->getAsset("char_0", true)));

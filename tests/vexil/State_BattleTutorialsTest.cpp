@@ -348,7 +348,7 @@ TEST_F(State_BattleTutorialsTest, ArrowsFindTheirTargetsByNameAndParameter) {
       {"time_button", "0.5", rect(std::dynamic_pointer_cast<kite::KtSprite>(s->getTimeButtonFromIndex(2)))},
       {"mcguffin_menu_asset", "psi", rect(s->_mcguffinMenu->psiBar)},
       {"mcguffin_menu_asset", "hp", rect(s->_mcguffinMenu->healthBar)},
-      {"class_tab", "berserker", s->_battleCharMenu->getCharTabRectangle("berserker")},
+      {"class_tab", "berserker", s->charMenu()->getCharTabRectangle("berserker")},
       {"wave", "1", waveBar->getWaveBlockRectFocusIcon(1, "")},
       {"wave", "mire_rat", waveBar->getWaveBlockRectFocusIcon(-1, "mire_rat")},
       {"wave_sigil", "mire_rat", waveBar->getWaveBlockRectFocusSigil(-1, "mire_rat")},

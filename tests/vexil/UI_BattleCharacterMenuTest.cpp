@@ -105,7 +105,7 @@ TEST_F(SummonMenuTest, InitWaitsForARegionWiderThan25PixelsAndThenRunsOnce) {
             layout(EV2, "<region name=\"region_battle_character_menu\" x=\"0\" y=\"0\" width=\"" +
                             std::to_string(width) + "\" height=\"180\"/>" + buttons(12) + TEMPLATE));
     auto s = open();
-    auto m = s->_battleCharMenu;
+    auto m = s->charMenu();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->_initialized, width == 26);
     EXPECT_EQ(m->_numCharButtons, width == 26 ? 12 : 0) << "no style before the region is usable";
@@ -131,7 +131,7 @@ TEST_F(SummonMenuTest, TheSecondStyleLaysTwelveButtonsOnAGridAndSizesTheirTexts)
             layout(EV2, "<region name=\"region_battle_character_menu\" x=\"-630\" y=\"260\" width=\"" +
                             std::to_string(c.width) + "\" height=\"" + std::to_string(c.height) +
                             "\"/>" + buttons(12) + TEMPLATE));
-    auto m = open()->_battleCharMenu;
+    auto m = open()->charMenu();
     ASSERT_TRUE(m && m->_initialized);
     for (const int32_t k : {0, 5, 11}) {
       auto b = button(m, k);
@@ -172,7 +172,7 @@ TEST_F(SummonMenuTest, TheFirstStylePutsTheButtonsUnderTheTabsAndSizesTheSelecte
                      "<text name=\"char_class\" x=\"0\" y=\"0\" width=\"100\" size=\"12\" text=\"\"/>"
                      "<text name=\"psi_cost\" x=\"0\" y=\"0\" width=\"100\" size=\"12\" text=\"\"/>" +
                      TEMPLATE));
-  auto m = open()->_battleCharMenu;
+  auto m = open()->charMenu();
   ASSERT_TRUE(m && m->_initialized);
   EXPECT_EQ(m->_numCharButtons, 6);
   for (int32_t i = 0; i < 6; ++i) {
@@ -204,7 +204,7 @@ TEST_F(SummonMenuTest, TheSelecterIsTheFirstButtonLessTwoByThreePoints) {
           layout("", "<region name=\"region_battle_character_menu\" x=\"0\" y=\"0\" width=\"100\" height=\"100\"/>"
                      "<sprite name=\"char_0\" x=\"0\" y=\"0\" width=\"64.7\" height=\"80.2\" color=\"0xFF000000\"/>" +
                      TEMPLATE));
-  auto m = open()->_battleCharMenu;
+  auto m = open()->charMenu();
   ASSERT_TRUE(m && m->_initialized);
   EXPECT_EQ(m->_selecter->get_width(), 62);
   EXPECT_EQ(m->_selecter->get_height(), 77);
@@ -222,7 +222,7 @@ TEST_F(SummonMenuTest, TabsSkipHiddenClassesAndCountTheAvailableHeroes) {
   ASSERT_EQ(*party->_list_classes, (std::vector<std::string>{"berserker", "archer", "knight"}));
   hidden->isHidden = true;
   for (const char* h : {"ox2", "ox3", "ox4"}) party->addCharacter(make<Character>("berserker", h, h));
-  auto m = open()->_battleCharMenu;
+  auto m = open()->charMenu();
   hidden->isHidden = false;
   hub->list_classes->pop_back();
   ASSERT_TRUE(m && m->_charTabMenu);
@@ -252,7 +252,7 @@ TEST_F(SummonMenuTest, TabsSkipHiddenClassesAndCountTheAvailableHeroes) {
 
 TEST_F(SummonMenuTest, TheFillGreysEmptyFieldAndCoolingSlots) {
   auto s = open();
-  auto m = s->_battleCharMenu;
+  auto m = s->charMenu();
   // Set once the battle has begun (its start puts every hero off the field).
   bow1->set_onField(true);
   bow2->cooling_down = true;
@@ -309,7 +309,7 @@ class FaceCountingBattle : public RecordingBattle {
 TEST_F(SummonMenuTest, AFaceTimerOutlivingItsMenuDoesNothing) {
   faceShows = 0;
   auto s = openBattle<FaceCountingBattle>();
-  Ref<UI_BattleCharacterMenu> m = s->_battleCharMenu;
+  Ref<UI_BattleCharacterMenu> m = s->charMenu();
   ASSERT_TRUE(std::dynamic_pointer_cast<FaceCountingMenu>(m));
   m->_firstShowChars = true;
   m->onSelectClass("archer", std::nullopt, true);
@@ -333,7 +333,7 @@ TEST_F(SummonMenuTest, AFaceTimerOutlivingItsMenuDoesNothing) {
 // With no class shown the panel is a blank box beside the map, so the battle opens it on its
 // first class: tab 0 selected, its buttons filled and headed by the class's name and cost.
 TEST_F(SummonMenuTest, TheBattleOpensTheMenuOnItsFirstClass) {
-  auto m = open()->_battleCharMenu;
+  auto m = open()->charMenu();
   ASSERT_TRUE(m && m->_initialized && !m->_classArray.empty());
   EXPECT_EQ(m->_charTabMenu->get_selected_tab(), 0);
   EXPECT_TRUE(button(m, 0)->visible);
@@ -346,7 +346,7 @@ TEST_F(SummonMenuTest, TheBattleOpensTheMenuOnItsFirstClass) {
 
 TEST_F(SummonMenuTest, BackTakesBackTheHeroThenTheClassThenNothing) {
   auto s = open();
-  auto m = s->_battleCharMenu;
+  auto m = s->charMenu();
   m->onSelectClass(std::nullopt, archers(m), true);
   m->onSelectCharacter(1);
   EXPECT_EQ(m->_selectedIndex, 1);
@@ -368,7 +368,7 @@ TEST_F(SummonMenuTest, BackTakesBackTheHeroThenTheClassThenNothing) {
 }
 
 TEST_F(SummonMenuTest, TheCostShowsZeroAndHidesWhenNegative) {
-  auto m = open()->_battleCharMenu;
+  auto m = open()->charMenu();
   m->showCost(0);
   EXPECT_TRUE(m->_txtPsiCost->visible);
   EXPECT_EQ(m->_txtPsiCost->text, "Psi: 0");
@@ -378,7 +378,7 @@ TEST_F(SummonMenuTest, TheCostShowsZeroAndHidesWhenNegative) {
 
 TEST_F(SummonMenuTest, AHeroOnTheFieldSelectsItsDefenderAndAnAbsentOneNothing) {
   auto s = open();
-  auto m = s->_battleCharMenu;
+  auto m = s->charMenu();
   bow1->set_onField(true);
   bow3->set_absent(true);
   m->onSelectClass("archer", std::nullopt, true);
@@ -390,7 +390,7 @@ TEST_F(SummonMenuTest, AHeroOnTheFieldSelectsItsDefenderAndAnAbsentOneNothing) {
 }
 
 TEST_F(SummonMenuTest, ThePreviewFollowsThePointerAndReturnsToTheSelectedHero) {
-  auto m = open()->_battleCharMenu;
+  auto m = open()->charMenu();
   m->onSelectClass("archer", std::nullopt, true);
   m->onSelectCharacter(1);
   auto preview = m->characterPreview();
@@ -416,7 +416,7 @@ TEST_F(SummonMenuTest, ThePreviewFollowsThePointerAndReturnsToTheSelectedHero) {
 
 TEST_F(SummonMenuTest, TheCharacterHotKeySelectsTheThirdArcher) {
   auto s = open();
-  auto m = s->_battleCharMenu;
+  auto m = s->charMenu();
   m->onSelectClass("archer", std::nullopt, true);
   key("keyDown", 'C', 'c');
   step();
@@ -428,7 +428,7 @@ TEST_F(SummonMenuTest, TheCharacterHotKeySelectsTheThirdArcher) {
 
 TEST_F(SummonMenuTest, APadPressWithTheCursorOnTheThirdButtonSelectsTheThirdArcher) {
   auto s = open();
-  auto m = s->_battleCharMenu;
+  auto m = s->charMenu();
   m->onSelectClass("archer", std::nullopt, true);
   step();
   ScriptedPad pad([this] { step(); });

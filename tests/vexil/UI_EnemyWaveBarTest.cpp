@@ -84,12 +84,17 @@ TEST_F(UI_EnemyWaveBarTest, TheLayoutIsMeasuredOnceAlongTheTop) {
   ASSERT_TRUE(bar->protoWaveBlock);
   EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_width(), 72) << "as wide as the next button";
   EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_height(), 40);
+  EXPECT_FALSE(bar->protoWaveBlock->icon) << "the template is never shown: it scales no art";
   ASSERT_TRUE(bar->block_gold_assets);
   EXPECT_NE((*bar->block_gold_assets)[0].find("enemy_block_gold"), std::string::npos);
   EXPECT_FALSE(bar->btn_more->active) << "the more counter never reacts";
   EXPECT_FALSE(bar->btn_cash_out->visible) << "no bonus battle";
+  EXPECT_TRUE(bar->list_blocks->empty()) << "the opening's cover hides the track";
+  EXPECT_EQ(bar->wavesTotal, static_cast<int32_t>(s->_model->_inactive_waves->size()))
+      << "the count shows at once";
+  step();
   EXPECT_EQ(bar->list_blocks->size(), s->_model->_inactive_waves->size() + 0u)
-      << "one block per wave of the battle";
+      << "one block per wave of the battle, from the frame after the opening";
 }
 
 TEST_F(UI_EnemyWaveBarTest, TheTrackPositionIsTheNearestPixel) {

@@ -50,13 +50,29 @@ PartyData* party() {
 }  // namespace
 
 void UI_BattleCharacterMenu::init(IEventGetter* receiver, const Ref<KtUI>& superIndex,
-                                  const std::shared_ptr<kite::addons::ui::ILexicon>& tongue) {
+                                  const std::shared_ptr<kite::addons::ui::ILexicon>& tongue,
+                                  bool now) {
+  _built = false;
   KtUI::init(XmlElement(), receiver, superIndex, tongue);
   if (auto outer = mostSuperIndex(superIndex)) {
     _pointX = outer->_pointX;
     _pointY = outer->_pointY;
   }
+  if (!now) return;
+  _built = true;
   load(KtUI::readLayout(LAYOUT_ID));
+}
+
+void UI_BattleCharacterMenu::build() {
+  if (_built) return;
+  _built = true;
+  // The enclosing layout loads a menu at the origin and places it after.
+  const double x = this->x, y = this->y;
+  set_x(0);
+  set_y(0);
+  load(KtUI::readLayout(LAYOUT_ID));
+  set_x(x);
+  set_y(y);
 }
 
 Ref<KtUI> UI_BattleCharacterMenu::mostSuperIndex(const Ref<KtUI>& ui) {

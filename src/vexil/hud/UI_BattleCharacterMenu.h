@@ -33,7 +33,7 @@ class UI_CharacterPreview;
 // through the UI bus: "select_character" (a hero, or nothing on deselection) and
 // "select_defender" (a hero already on the field).
 //
-// Made with make<UI_BattleCharacterMenu>(receiver, superIndex, tongue); the no-argument
+// Made with make<UI_BattleCharacterMenu>(receiver, superIndex, tongue[, now]); the no-argument
 // `init` is the screen's call once its layout is complete.
 class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
   VELLUM_CLASS(UI_BattleCharacterMenu)
@@ -47,8 +47,13 @@ class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
   // The style height of the summon buttons' icons outside the high-definition art.
   static constexpr const char* ICON_STYLE = "battle_character_icon";
 
+  // Without `now` the menu is placed empty and its layout waits for build().
   void init(IEventGetter* receiver, const vellum::core::Ref<KtUI>& superIndex,
-            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
+            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
+  // Loads the layout the making left to load (the battle's opening does), where the enclosing
+  // layout's load would have loaded it.
+  void build();
+  bool built() const { return _built; }
 
   bool _firstShowChars = true;
   // Whether the set-up leaves the hero card (hidden until a hero is previewed) to build: the
@@ -133,6 +138,7 @@ class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
   // Where the card left to build goes, in the menu's own frame.
   std::optional<vellum::geom::Rectangle> _previewRect;
   void buildPreview();
+  bool _built = false;
 };
 
 }  // namespace com::corvanta::vexil

@@ -64,9 +64,11 @@ Ref<T> assetAs(KtUI& ui, const std::string& name) {
 }  // namespace
 
 void UI_BattleEnemyMenu::init(IEventGetter* receiver, const Ref<KtUI>& owner,
-                              const std::shared_ptr<kite::addons::ui::ILexicon>& tongue) {
+                              const std::shared_ptr<kite::addons::ui::ILexicon>& tongue,
+                              bool now) {
   xml.reset();
   _init = false;
+  _layoutLoaded = false;
   statTextIcons = nullptr;
   statusIcons = nullptr;
   KtUI::init(XmlElement(), receiver, owner, tongue);
@@ -74,6 +76,11 @@ void UI_BattleEnemyMenu::init(IEventGetter* receiver, const Ref<KtUI>& owner,
     _pointX = outer->_pointX;
     _pointY = outer->_pointY;
   }
+  if (now) loadLayout();
+}
+
+void UI_BattleEnemyMenu::loadLayout() {
+  _layoutLoaded = true;
   xml = KtUI::readLayout(LAYOUT_ID);
   load(*xml);
   leaf = KtUI::getLeafUIState();
@@ -149,6 +156,22 @@ void UI_BattleEnemyMenu::init() {
 
 void UI_BattleEnemyMenu::build() {
   if (_init) return;
+  if (!_layoutLoaded) {
+    // Loaded at the origin as the enclosing layout loads a panel, whose second pass has been
+    // and gone, so this one's runs at once.
+    const double atX = x, atY = y;
+    set_x(0);
+    set_y(0);
+    loadLayout();
+    set_x(atX);
+    set_y(atY);
+    deferredPostLoad();
+    if (!visible) {
+      // Its widgets hidden and inactive one by one, as hiding the panel at open left them.
+      set_visible(set_active(true));
+      show(nullptr);
+    }
+  }
   init();
   // A panel hidden before its bar was made hides the bar as hiding the panel would have.
   if (healthBar) {

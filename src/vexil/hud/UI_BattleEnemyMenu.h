@@ -54,7 +54,7 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
   };
 
   void init(IEventGetter* receiver, const vellum::core::Ref<KtUI>& owner,
-            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
+            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
 
   std::shared_ptr<std::vector<vellum::core::Ref<UI_StatTextIcon>>> statTextIcons;
   Icons statusIcons;
@@ -75,6 +75,9 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
   // Whether the screen's set-up leaves init() to later: the battle runs it in a frame after
   // its opening, or it runs when an enemy is first shown.
   bool buildLater = false;
+  // Whether the layout is loaded: made without `now`, the panel is placed empty and build()
+  // loads it.
+  bool layoutLoaded() const { return _layoutLoaded; }
   // Runs after init() ran later, through build().
   vellum::core::Callable<void()> onBuilt;
   bool built() const { return _init; }
@@ -107,6 +110,9 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
   void showExaltFrame(const Enemy& enemy);
   // Adds a sprite placed from the panel's widgets, keeping its place.
   void addInPlace(const vellum::core::Ref<kite::KtSprite>& sprite);
+ private:
+  bool _layoutLoaded = false;
+  void loadLayout();
 };
 
 }  // namespace com::corvanta::vexil

@@ -358,7 +358,7 @@ void UI_EnemyWaveBar::initSizes() {
       placeholder = nullptr;
     }
   }
-  protoWaveBlock = make<UI_EnemyWaveBlock>(x0, y0, block, count, level, placeholder);
+  protoWaveBlock = make<UI_EnemyWaveBlock>(x0, y0, block, count, level, placeholder, true);
   START_X = trunc(protoWaveBlock->x);
   START_Y = trunc(protoWaveBlock->y);
   MARGIN_X = trunc(btn_more->x);
@@ -389,9 +389,32 @@ UI_EnemyWaveBar::Block UI_EnemyWaveBar::copyBlock(const Ref<EnemyWave>& wave,
 }
 
 void UI_EnemyWaveBar::initBlocks(const std::shared_ptr<Waves>& list) {
+  // Blocks left to build stand as they would have, beside the new ones.
+  buildBlocks();
   list_blocks = std::make_shared<std::vector<Block>>();
   set_wavesTotal(list ? static_cast<int32_t>(list->size()) : 0);
+  _wavesToBuild = nullptr;
   if (!list || list->empty()) return;
+  _wavesToBuild = list;
+  if (!blocksLater) makeBlocks();
+}
+
+void UI_EnemyWaveBar::buildBlocks() {
+  if (!_wavesToBuild) return;
+  makeBlocks();
+  if (inactive) return;
+  // Placed as the updates since the bar started would have placed them (the screen does not
+  // update under the opening's cover), their count shown with them.
+  walkBlocks();
+  if (waveDirty) {
+    waveDirty = false;
+    updateWaveText();
+  }
+}
+
+void UI_EnemyWaveBar::makeBlocks() {
+  const std::shared_ptr<Waves> list = std::move(_wavesToBuild);
+  _wavesToBuild = nullptr;
   double wait = std::numeric_limits<double>::infinity();
   double x = 0, y = 0;
   Block previous;
@@ -423,6 +446,7 @@ void UI_EnemyWaveBar::initBlocks(const std::shared_ptr<Waves>& list) {
 
 void UI_EnemyWaveBar::addWave(const Ref<EnemyWave>& wave) {
   if (!wave) return;
+  buildBlocks();
   _pt = getWavePosition(isVertical, *wave, _pt);
   auto block = copyBlock(wave, _pt);
   if (!block) return;
@@ -445,6 +469,15 @@ void UI_EnemyWaveBar::buttonsOnTop() {
 void UI_EnemyWaveBar::update(double elapsed) {
   CustomUIGroup::update(elapsed);
   if (inactive) return;
+  walkBlocks();
+  CustomUIGroup::update(elapsed);
+  if (waveDirty) {
+    waveDirty = false;
+    updateWaveText();
+  }
+}
+
+void UI_EnemyWaveBar::walkBlocks() {
   bool fadeDone = false;
   _compactAfterWalk = false;
   if (list_blocks && !list_blocks->empty()) {
@@ -510,11 +543,6 @@ void UI_EnemyWaveBar::update(double elapsed) {
   if (fadeDone) endFade();
   if (_compactAfterWalk) clearNullBlocks();
   _compactAfterWalk = false;
-  CustomUIGroup::update(elapsed);
-  if (waveDirty) {
-    waveDirty = false;
-    updateWaveText();
-  }
 }
 
 void UI_EnemyWaveBar::removeWaveBlock(const Block& block, size_t index) {
@@ -552,6 +580,7 @@ void UI_EnemyWaveBar::clearNullBlocks() {
 // ---- focus rectangles
 
 UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRect(int32_t index, const std::string& type) {
+  buildBlocks();
   if (!list_blocks) return std::nullopt;
   Block found;
   if (index != -1 && index >= 0 && static_cast<size_t>(index) < list_blocks->size()) {
@@ -582,6 +611,7 @@ UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRectFocusSigil(int32_t index,
                                                                   const std::string& type) {
   Rect r;
   if (index == -1) {
+    buildBlocks();
     if (!list_blocks) return std::nullopt;
     for (const auto& b : *list_blocks) {
       if (!b || !b->info || !b->info->start_loc_str) continue;
@@ -601,6 +631,7 @@ UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRectFocusSigil(int32_t index,
 }
 
 void UI_EnemyWaveBar::destroy() {
+  _wavesToBuild = nullptr;
   if (list_blocks) {
     for (auto& b : *list_blocks)
       if (b) b->destroy();

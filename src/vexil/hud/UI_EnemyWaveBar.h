@@ -110,14 +110,24 @@ class UI_EnemyWaveBar : public CustomUIGroup {
   virtual void addWave(const vellum::core::Ref<EnemyWave>& wave);
   virtual Block copyBlock(const vellum::core::Ref<EnemyWave>& wave,
                           const vellum::core::Ref<kite::math::KtPoint>& pt);
-  // No wave makes no blocks and keeps the scale; only positive waits set it.
+  // No wave makes no blocks and keeps the scale; only positive waits set it. With
+  // `blocksLater` the count is set at once and the blocks wait for buildBlocks() (the battle
+  // screen's frame after its opening), or for the first call that needs them; built then, a
+  // started bar places them as its updates would have.
   virtual void initBlocks(const std::shared_ptr<Waves>& list);
+  bool blocksLater = false;
+  bool blocksPending() const { return _wavesToBuild != nullptr; }
+  void buildBlocks();
   virtual void buttonsOnTop();
   virtual void showSendNext(bool enabled);
   virtual void onOver(const Block&) {}
   virtual void onOut(const Block&) {}
 
  private:
+  std::shared_ptr<Waves> _wavesToBuild;
+  void makeBlocks();
+  // An update's pass over the blocks: places, counts, fades and removals.
+  void walkBlocks();
   // The step's walk of the block list: removals then only empty entries, and the list is
   // compacted once the walk is over.
   bool _walking = false;

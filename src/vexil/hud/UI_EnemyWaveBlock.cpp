@@ -71,8 +71,9 @@ Ref<KtText> copyText(const Ref<KtText>& src) {
 }  // namespace
 
 void UI_EnemyWaveBlock::init(double X, double Y, const Button& back_, const Text& count,
-                             const Text& level, const Ref<EnemyWave>& info_) {
+                             const Text& level, const Ref<EnemyWave>& info_, bool pattern_) {
   kite::group::KtSpriteGroup::init(0, 0, 0);
+  pattern = pattern_;
   counted = hasPassed = isSpawning = finished = fadingOut = false;
   back = back_;
   text_count = count;
@@ -175,37 +176,41 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
   const std::string type = info_ ? info_->type : std::string("error");
   const std::string key = "wave_trim_" + type;
   auto& cache = *kite::KtG::bitmap;
-  if (!cache.checkCache(key)) {
-    auto hub = OmniData::OMNI;
-    Ref<kite::editors::EntitySprite> temp =
-        hub && hub->factory_enemy
-            ? hub->factory_enemy->getIcon(type, -1, get_height() - 1, true, true,
-                                          info_ ? info_->level : 1)
-            : nullptr;
-    Ref<vellum::display::BitmapData> trimmed;
-    if (temp) {
-      temp->calcFrame(true);
-      trimmed = UU::trimTransparency(temp->framePixels);
-      temp->destroy();
+  // The bar's template is never shown and its copies make their own icons: scaling the
+  // wave's art for it would be wasted.
+  if (!pattern) {
+    if (!cache.checkCache(key)) {
+      auto hub = OmniData::OMNI;
+      Ref<kite::editors::EntitySprite> temp =
+          hub && hub->factory_enemy
+              ? hub->factory_enemy->getIcon(type, -1, get_height() - 1, true, true,
+                                            info_ ? info_->level : 1)
+              : nullptr;
+      Ref<vellum::display::BitmapData> trimmed;
+      if (temp) {
+        temp->calcFrame(true);
+        trimmed = UU::trimTransparency(temp->framePixels);
+        temp->destroy();
+      }
+      if (!trimmed || trimmed->width() < 1 || trimmed->height() < 1)
+        trimmed = make<vellum::display::BitmapData>(1, 1, true, 0u);
+      cache.add(trimmed, false, key);
     }
-    if (!trimmed || trimmed->width() < 1 || trimmed->height() < 1)
-      trimmed = make<vellum::display::BitmapData>(1, 1, true, 0u);
-    cache.add(trimmed, false, key);
-  }
-  if (!icon)
-    icon = make<kite::KtSprite>(0.0, 0.0, key);
-  else
-    icon->loadGraphic(key);
+    if (!icon)
+      icon = make<kite::KtSprite>(0.0, 0.0, key);
+    else
+      icon->loadGraphic(key);
 
-  const double bx = back ? back->x : 0, by = back ? back->y : 0;
-  const double bw = get_width(), bh = get_height();
-  const double iw = icon->get_width(), ih = icon->get_height();
-  double ix = bx + 2, iy = by + (bh - ih) - 1;
-  if (iw < bw / 3) ix = bx + (bw / 3 - iw) * 0.5;
-  if (ih < bh * 0.75) iy = by + (bh - ih) * 0.5;
-  icon->set_x(ix);
-  icon->set_y(iy);
-  add(icon);
+    const double bx = back ? back->x : 0, by = back ? back->y : 0;
+    const double bw = get_width(), bh = get_height();
+    const double iw = icon->get_width(), ih = icon->get_height();
+    double ix = bx + 2, iy = by + (bh - ih) - 1;
+    if (iw < bw / 3) ix = bx + (bw / 3 - iw) * 0.5;
+    if (ih < bh * 0.75) iy = by + (bh - ih) * 0.5;
+    icon->set_x(ix);
+    icon->set_y(iy);
+    add(icon);
+  }
 
   setupSigils(info_ && info_->start_loc_str ? *info_->start_loc_str : std::vector<std::string>());
 

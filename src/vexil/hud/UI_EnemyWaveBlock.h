@@ -36,8 +36,10 @@ class UI_EnemyWaveBlock : public kite::group::KtSpriteGroup {
   static constexpr double ORIG_SIGIL = 14;
   static constexpr size_t MAX_SIGILS = 5;
 
+  // A `pattern` block is the bar's template, never shown: it makes no icon of its wave.
   void init(double X, double Y, const Button& back, const Text& text_count,
-            const Text& text_level, const vellum::core::Ref<EnemyWave>& info);
+            const Text& text_level, const vellum::core::Ref<EnemyWave>& info,
+            bool pattern = false);
 
   vellum::core::Ref<EnemyWave> info;
   bool counted = false;
@@ -46,6 +48,7 @@ class UI_EnemyWaveBlock : public kite::group::KtSpriteGroup {
   bool finished = false;
   bool fadingOut = false;
   vellum::core::Ref<kite::KtSprite> icon;
+  bool pattern = false;
   Button back;
   Text text_count;
   Text text_level;

@@ -414,13 +414,9 @@ void State_Battle::initUI() {
 }
 
 void State_Battle::initMenus() {
-  if (_battleCharMenu) {
-    _battleCharMenu->init();
-    // The menu opens on its first class: with none shown it is a blank panel beside the map
-    // until the player finds the tabs.
-    if (_battleCharMenu->_initialized && !_battleCharMenu->_classArray.empty())
-      _battleCharMenu->onSelectClass(std::nullopt, 0, true);
-  }
+  // The opening's cover hides the menu's side of the screen in its first frames.
+  _charMenuPending = _battleCharMenu && _partsLater;
+  if (!_charMenuPending) setUpCharMenu();
   if (_battleEnemyMenu) {
     if (!_battleEnemyMenu->buildLater) _battleEnemyMenu->init();
     showBattleEnemyMenu(false);
@@ -444,6 +440,24 @@ void State_Battle::initMenus() {
       if (ui) ui->remove(menu, true);
     _ui->addAsset(menu, _mcguffinMenu->name.value_or(""), "", true);
   }
+}
+
+void State_Battle::setUpCharMenu() {
+  _charMenuPending = false;
+  if (!_battleCharMenu) return;
+  _battleCharMenu->build();
+  _battleCharMenu->init();
+  // The menu opens on its first class: with none shown it is a blank panel beside the map
+  // until the player finds the tabs.
+  if (_battleCharMenu->_initialized && !_battleCharMenu->_classArray.empty())
+    _battleCharMenu->onSelectClass(std::nullopt, 0, true);
+}
+
+const Ref<UI_BattleCharacterMenu>& State_Battle::charMenu() {
+  if (!_charMenuPending) return _battleCharMenu;
+  // The cursor lists the menu's widgets among the layout's, as the layout's load lists them.
+  relistCursor(vellum::core::Callable<void()>([this] { setUpCharMenu(); }));
+  return _battleCharMenu;
 }
 
 void State_Battle::loadStuff() {
@@ -548,7 +562,10 @@ void State_Battle::buildModel() {
   _model->signalTutorial->add(
       BattleModel::TutorialSignal::Listener::bind(this, &State_Battle::onSignalTutorial));
   if (_enemyWaveBar) {
+    // The opening's cover hides the track in its first frame: the blocks wait for the next.
+    _enemyWaveBar->blocksLater = _openingFrame;
     _enemyWaveBar->initBlocks(_model->_inactive_waves);
+    _enemyWaveBar->blocksLater = false;
     _enemyWaveBar->set_isInfinite(_model->infiniteWaves);
     _enemyWaveBar->set_isBonus(_isBonusBattle);
   }
@@ -619,9 +636,14 @@ void State_Battle::transitionToState(const Ref<kite::KtState>& next) {
 void State_Battle::tryUpdate(double elapsed) {
   // The opening's own frame runs this too, right after the creation. The hidden parts are
   // built one a frame after it.
-  if (_openingFrame)
+  if (_openingFrame) {
     _openingFrame = false;
-  else if (_battleDefMenu && !_battleDefMenu->built())
+  } else if (_charMenuPending || (_enemyWaveBar && _enemyWaveBar->blocksPending())) {
+    // Under the opening's cover: the wave blocks and the summoning menu first, then the
+    // hidden parts.
+    charMenu();
+    if (_enemyWaveBar) _enemyWaveBar->buildBlocks();
+  } else if (_battleDefMenu && !_battleDefMenu->built())
     defMenu();
   else if (_battleCharMenu && _battleCharMenu->previewPending())
     _battleCharMenu->characterPreview();
@@ -689,7 +711,7 @@ void State_Battle::openSubState(const Ref<kite::KtSubState>& s) {
 void State_Battle::closeSubState() {
   State_TutorialHaver::closeSubState();
   if (_battlefield) _battlefield->refreshCursor(psi);
-  if (_battleCharMenu) _battleCharMenu->refreshInput();
+  if (charMenu()) charMenu()->refreshInput();
   fixKeys();
   refreshTimeIndex();
   std::erase_if(_queueTimers, [](const auto& timer) { return !timer || timer->finished; });
@@ -1102,7 +1124,7 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
   if (has("time")) {
     changeTimeIndex(indexAfter(n, "time_"));
   } else if (has("char_")) {
-    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(indexAfter(n, "char_"));
+    if (charMenu()) charMenu()->onSelectCharacter(indexAfter(n, "char_"));
   } else if (has("target_")) {
     auto button = std::dynamic_pointer_cast<kite::addons::ui::IKtUIButton>(
         static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
@@ -1136,7 +1158,7 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
                                   const Params& params) {
   if (menu == "char_tab_menu") {
     const std::string cls = textOf(param(params, 0));
-    if (_battleCharMenu) _battleCharMenu->onSelectClass(cls, std::nullopt);
+    if (charMenu()) charMenu()->onSelectClass(cls, std::nullopt);
     tutTrigger("select_class", {cls});
   } else if (menu == "stats_menu" && defMenu()) {
     const std::string page = textOf(data);
@@ -1151,12 +1173,12 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
                                  const Params& params) {
   const std::string n = nameOf(widget);
   if (n == "wave_next") onWaveNextHover(_enemyWaveBar, over);
-  if (n.find("char_") != std::string::npos && _battleCharMenu) {
+  if (n.find("char_") != std::string::npos && charMenu()) {
     const int32_t i = indexAfter(n, "char_");
     if (over)
-      _battleCharMenu->onPreviewCharacter(i);
+      charMenu()->onPreviewCharacter(i);
     else
-      _battleCharMenu->onOutPreviewCharacter(i);
+      charMenu()->onOutPreviewCharacter(i);
   }
   if (n.find("spell_") != std::string::npos) {
     if (over) {
@@ -1202,10 +1224,10 @@ void State_Battle::onHotKey(const std::string& name, int32_t value, int32_t kind
     onBack();
   } else if (name == "class") {
     if (_selectedDefender || _selectedEnemy) onBack();
-    if (_battleCharMenu) _battleCharMenu->onSelectClass(std::nullopt, value, true);
+    if (charMenu()) charMenu()->onSelectClass(std::nullopt, value, true);
   } else if (name == "character") {
     if (_selectedDefender) onBack();
-    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(value);
+    if (charMenu()) charMenu()->onSelectCharacter(value);
   } else if (name == "time") {
     if (value == -1 || value == 1)
       deltaTime(value);
@@ -1281,7 +1303,7 @@ void State_Battle::onBack() {
     if (_battlefield) _battlefield->onSelectEnemy(nullptr);
   } else if (_battlefield && _battlefield->hasSelectedSpell()) {
     _battlefield->onSelectSpell(nullptr, 0);
-  } else if (!_battleCharMenu || !_battleCharMenu->onBack()) {
+  } else if (!charMenu() || !charMenu()->onBack()) {
     openOptions();
   }
 }
@@ -1340,7 +1362,7 @@ void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, 
   tutTrigger("place_defender", {hero->get_charClass(), hero->get_handle()});
   _model->placeDefender(hero, nullptr, column, row);
   castSummonVisual(_battlefield->getDefender(hero));
-  if (_battleCharMenu) _battleCharMenu->onSummonCharacter(hero);
+  if (charMenu()) charMenu()->onSummonCharacter(hero);
   _battlefield->onSelectSpell(nullptr, psi);
   _model->updateHealers();
   _battlefield->onSelectCharacter(nullptr);
@@ -1472,7 +1494,7 @@ void State_Battle::refreshMenuFor(const Ref<DefenderSprite>& defender, const Ref
   if (_selectedDefender &&
       (_selectedDefender == defender || _selectedDefender->character == hero) && _battlefield)
     _battlefield->onSelectDefender(nullptr);
-  if (_battleCharMenu) _battleCharMenu->refreshFor(defender, hero);
+  if (charMenu()) charMenu()->refreshFor(defender, hero);
 }
 
 void State_Battle::onExaltStartKilled(const Ref<CreatureSprite>& creature, double longestDelay) {
@@ -1587,7 +1609,7 @@ void State_Battle::loadBattleLayout() {
   }
   _selectedDefender = nullptr;
   layout->locked = false;
-  if (lastHero && _battleCharMenu) _battleCharMenu->onSelectClass(lastHero->get_charClass(), std::nullopt, true);
+  if (lastHero && charMenu()) charMenu()->onSelectClass(lastHero->get_charClass(), std::nullopt, true);
 }
 
 // The hero's items and the battle rules.
@@ -1695,7 +1717,8 @@ vellum::core::Callable<void()> State_Battle::relistWhenBuilt() {
 
 Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
   auto super = vellum::core::cast<KtUI>(sender);
-  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
+  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                                 super, _tongue, !_partsLater);
   _battleCharMenu->previewLater = _partsLater;
   _battleCharMenu->onPreviewBuilt = relistWhenBuilt();
   return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
@@ -1827,7 +1850,7 @@ void State_Battle::showBattleEnemyMenu(bool show) {
 
 void State_Battle::showBattleCharMenu(bool show) {
   if (_layout) _layout->showGroup("chars", show);
-  if (_battleCharMenu) _battleCharMenu->show(show);
+  if (charMenu()) charMenu()->show(show);
 }
 
 void State_Battle::showBattleDefMenu(bool show) {
@@ -1916,14 +1939,14 @@ void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
   if (summonable) tutTrigger("select_character", {hero->get_charClass(), hero->get_handle()});
   // A second click on the selected hero deselects it.
   if (_battlefield && (!hero || hero == _battlefield->_selectedChar)) {
-    if (_battleCharMenu) _battleCharMenu->onDeselectCharacter();
+    if (charMenu()) charMenu()->onDeselectCharacter();
     _battlefield->onSelectCharacter(nullptr);
     return;
   }
   if (summonable && _battlefield) {
     _battlefield->onSelectCharacter(hero);
-    if (_battleCharMenu && OmniData::OMNI && OmniData::OMNI->party_data)
-      _battleCharMenu->showSelectedCharacter(OmniData::OMNI->party_data->getCharacterIndex(hero));
+    if (charMenu() && OmniData::OMNI && OmniData::OMNI->party_data)
+      charMenu()->showSelectedCharacter(OmniData::OMNI->party_data->getCharacterIndex(hero));
   }
 }
 
@@ -1948,7 +1971,8 @@ namespace {
 Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender& sender) {
   auto owner = vellum::core::cast<KtUI>(sender);
   screen._battleEnemyMenu = make<UI_BattleEnemyMenu>(
-      static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue);
+      static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue,
+      !screen._partsLater);
   screen._battleEnemyMenu->buildLater = screen._partsLater;
   screen._battleEnemyMenu->onBuilt = screen.relistWhenBuilt();
   return Dynamic(Ref<vellum::core::Object>(screen._battleEnemyMenu));

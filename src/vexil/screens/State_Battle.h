@@ -432,7 +432,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // ---- selection and unit panels
   vellum::core::Ref<UI_BattleDefenderMenu> _battleDefMenu;
   // Whether the layout's hidden parts (the defender panel, the summoning menu's hero card, the
-  // enemy panel's health bar) are left to build after the opening (while the screen opens).
+  // enemy panel's health bar) and the parts the opening's cover still hides (the summoning
+  // menu's set-up, the wave bar's blocks) are left to build after the opening.
   bool _partsLater = false;
   // For a part built after the opening: relists the cursor, while the screen lives.
   vellum::core::Callable<void()> relistWhenBuilt();
@@ -465,6 +466,16 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   vellum::core::Ref<UI_BattleCharacterMenu> _battleCharMenu;
   // The layout's "battle_character_menu" element: the menu, made once, kept in _battleCharMenu.
   virtual vellum::core::Dynamic requestBattleCharMenu(const Sender& sender);
+  // The menu, set up first (its buttons' faces, its first class open) if the opening left
+  // that to the frame after it; null without one.
+  const vellum::core::Ref<UI_BattleCharacterMenu>& charMenu();
+  bool charMenuPending() const { return _charMenuPending; }
+
+ private:
+  bool _charMenuPending = false;
+  void setUpCharMenu();
+
+ public:
  public:
   // --- spells: lookup, casting, actions and targets, exalt and global spells, spell-made
   // map objects and bombs (State_BattleSpells.cpp) ---

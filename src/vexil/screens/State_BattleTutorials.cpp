@@ -461,9 +461,9 @@ std::optional<vellum::geom::Rectangle> State_Battle::getTutTargetObject(const st
                                                                         const std::string& value) {
   using vellum::geom::Rectangle;
   if (type == "class_tab")
-    return _battleCharMenu ? _battleCharMenu->getCharTabRectangle(value) : std::nullopt;
+    return charMenu() ? charMenu()->getCharTabRectangle(value) : std::nullopt;
   if (type == "character_button")
-    return _battleCharMenu ? _battleCharMenu->getCharBtnRectangle(value) : std::nullopt;
+    return charMenu() ? charMenu()->getCharBtnRectangle(value) : std::nullopt;
   if (type == "defender") {
     const auto pieces = splitAt(value, '_');
     auto p = party();
@@ -499,9 +499,9 @@ std::optional<vellum::geom::Rectangle> State_Battle::getTutTargetObject(const st
   if (type == "defender_menu_asset")
     return defMenu() ? rectOf(_battleDefMenu->getAsset(value, true)) : std::nullopt;
   if (type == "character_menu_asset") {
-    if (!_battleCharMenu) return std::nullopt;
-    _battleCharMenu->characterPreview();  // the hero card's widgets may be asked for
-    return rectOf(_battleCharMenu->getAsset(value, true));
+    if (!charMenu()) return std::nullopt;
+    charMenu()->characterPreview();  // the hero card's widgets may be asked for
+    return rectOf(charMenu()->getAsset(value, true));
   }
   if (type == "mcguffin_menu_asset") {
     if (!_mcguffinMenu) return std::nullopt;

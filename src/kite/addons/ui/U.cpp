@@ -1188,7 +1188,7 @@ std::optional<std::string> U::loadScaledImage(const std::string& id, double widt
     matrix.identity();
     matrix.scale(width / sw, height / sh);
     scaled->draw(*source, &matrix, nullptr, BlendMode::Normal, nullptr, options.smooth);
-    // The scale is this graphic's alone: stored as it is, not copied.
+    // Made for the cache alone, under a key not taken: it keeps this bitmap, not a copy.
     kite::KtG::bitmap->add(scaled, false, key);
   }
   return key;
@@ -1241,7 +1241,7 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double 
     scaled->dispose();
     scaled = backed;
   }
-  // The scale is this graphic's alone: stored as it is, not copied.
+  // Made for the cache alone, under a key not taken: it keeps this bitmap, not a copy.
   kite::KtG::bitmap->add(scaled, false, key);
   return key;
 }

@@ -1,10 +1,12 @@
 // The save menu's "Export a new mod", played under the game driver in new user folders: what
-// the new mod folder holds, file by file, against the game's own asset folder.
+// the new mod folder holds, file by file, against the game's own asset folder, and what a
+// modder is told who edits its files by hand and starts the game with it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,59 @@ TEST(GameDriveModExport, EveryTickedKindIsCopiedWholeFontsAmongThemWithNoComplai
     if (file == "icon.png" || file == "settings.xml") continue;
     EXPECT_TRUE(slurp(mod / file) == slurp(assets / file)) << file << " is copied as it is";
   }
+}
+
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::trunc) << text;
+}
+
+// The exported options file edited by hand: a volume that is no number and one out of its
+// range are each told by the mod's file and element, and the game plays and keeps usable
+// values; the same file cut short ends the start naming it, and no options are written.
+TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
+  const testfiles::TempFolder home("evig-mod-options");
+  const DriveRun exported = drive(EXPORT_ALL, home);
+  ASSERT_EQ(WEXITSTATUS(exported.status), 0) << exported.err;
+  const fs::path user = home / "data/Corvanta/EmberVigil";
+  const fs::path pc = user / "mods/untitled/xml/options/pc.xml";
+  const fs::path saved = user / "saves/untitled/options.xml";
+  std::string text = slurp(pc);
+  for (auto [from, to] : {std::pair<std::string, std::string>{"<music f=\"0.8\"", "<music f=\"loud\""},
+                          {"<sfx f=\"0.8\"", "<sfx f=\"7\""}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  writeText(pc, text);
+
+  // The mod keeps its own saves: its first start asks for the language.
+  const char* const START =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --report -- "
+      "-nosplash -mod untitled";
+  const DriveRun played = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(played.status));
+  ASSERT_EQ(WEXITSTATUS(played.status), 0) << played.err;
+  EXPECT_NE(played.err.find(pc.string() +
+                            ": element options.audio.volume.music: \"loud\" is no number; 0 is "
+                            "used\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find(pc.string() +
+                            ": element options.audio.volume.sfx: \"7\" is out of its range 0 to "
+                            "1; 1 is used\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.out.find("sound music=0 sfx=1 "), std::string::npos) << played.out;
+  EXPECT_EQ(slurp(saved).find("NaN"), std::string::npos);
+
+  fs::remove(saved);
+  writeText(pc, text.substr(0, text.size() / 2));
+  const DriveRun cut = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(cut.status));
+  EXPECT_EQ(WEXITSTATUS(cut.status), 1) << cut.out;
+  EXPECT_NE(cut.err.find(pc.string() + ": "), std::string::npos) << cut.err;
+  EXPECT_FALSE(fs::exists(saved)) << "no settings are written from an empty tree";
 }
 
 }  // namespace

@@ -462,6 +462,7 @@ TEST_F(OptionsDefaultsFileTest, ValuesTheGameWouldNotUseAreToldAndTheNearestIsHe
       {R"(<exp f="0.5" range="1,3"/>)", "exp", "1", "\"0.5\" is out of its range 1 to 3; 1 is used"},
       {R"(<exp f="abc" range="1,3"/>)", "exp", "1", "\"abc\" is no number; 1 is used"},
       {R"(<exp f="1e999"/>)", "exp", "0", "\"1e999\" is out of range; 0 is used"},
+      {R"(<exp f="1e999" range="1,3"/>)", "exp", "3", "\"1e999\" is out of range; 3 is used"},
       {R"(<count i="9" range="2,5"/>)", "count", "5", "\"9\" is out of its range 2 to 5; 5 is used"},
       {R"(<count i="x" range="2,5"/>)", "count", "2", "\"x\" is no number; 2 is used"},
       {R"(<mouse s="weird" choices="fancy,system"/>)", "mouse", "fancy",
@@ -486,6 +487,10 @@ TEST_F(OptionsDefaultsFileTest, AFileThatDoesNotReadIsNamedAndLeavesTheTreeEmpty
   EXPECT_EQ(tree->defaultsProblem.rfind(file.string() + ": ", 0), 0u) << tree->defaultsProblem;
   EXPECT_FALSE(tree->children);
   EXPECT_FALSE(tree->getBool("video.fullscreen"));
+  for (const char* text : {"", "<!-- nothing -->"}) {
+    auto [empty, told] = read(text);
+    EXPECT_EQ(empty->defaultsProblem, file.string() + ": no settings in it") << text;
+  }
   // A missing file is no problem of its own: the tree is empty, as before.
   library->entries.clear();
   auto none = make<OptionsData>(Dynamic(std::string("assets/xml/options/none.xml")), true);

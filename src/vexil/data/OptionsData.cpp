@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kite/addons/ui/U.h"
 #include "kite/input/keyboard/KtKey.h"
@@ -84,7 +85,10 @@ void OptionsData::init(Dynamic source, bool useFirstElement) {
     defaultsProblem = message.rfind(file, 0) == 0 ? message : file + ": " + message;
     return;
   }
-  if (!xml) return;
+  if (!xml || (xml.isDocument() && !xml.firstElement())) {
+    defaultsProblem = file + ": no settings in it";
+    return;
+  }
   parse(xml);
   checkDefaults(xml, file, xml.isDocument() ? std::string() : xml.name());
 }
@@ -413,15 +417,19 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
     const std::string why = text ? refusal(v, *text) : std::string();
     if (!why.empty()) {
       const auto range = values->exists("range") ? asPoint(values->get("range")) : nullptr;
-      const bool ranged = range && std::isfinite(range->x) && std::isfinite(range->y) &&
-                          range->x <= range->y;
+      // A range that holds no number at all is no range; an open end is the largest number.
+      const bool ranged = range && range->x <= range->y;
+      constexpr double most = std::numeric_limits<double>::max();
+      const double lo = ranged ? std::max(range->x, -most) : -most;
+      const double hi = ranged ? std::min(range->y, most) : most;
       if (value_type == "string") {
         v = values->get("choices").asArray()->at(0);
       } else {
         double x = v.isNull() ? std::nan("") : v.asFloat();
-        if (std::isnan(x)) x = ranged ? range->x : 0.0;
-        if (ranged) x = std::clamp(x, range->x, range->y);
-        if (!std::isfinite(x)) x = 0.0;
+        // No number is the range's low end (or 0); an endless one its nearest end (or 0).
+        if (std::isnan(x) || (!std::isfinite(x) && !ranged))
+          x = lo > -most ? lo : std::clamp(0.0, lo, hi);
+        x = std::clamp(x, lo, hi);
         v = value_type == "int" ? Dynamic(static_cast<int32_t>(std::clamp(x, -2147483648.0,
                                                                            2147483647.0)))
                                 : Dynamic(x);

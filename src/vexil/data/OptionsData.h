@@ -37,8 +37,8 @@ class OptionsData : public vellum::core::Object {
   void init(const vellum::xml::XmlElement& source, bool useFirstElement = false);
 
   // Why the defaults file of the last init from an asset id could not be used (it would not
-  // read or is no XML), naming the file; "" when it was used or there was none. The tree is
-  // then empty.
+  // read, is no XML or holds no element), naming the file; "" when it was used or there was
+  // none. The tree is then empty.
   std::string defaultsProblem;
 
   // Limits on what a user file controls.

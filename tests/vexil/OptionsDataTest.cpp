@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "kite/addons/ui/SceneLibrary.h"
 #include "vellum/xml/XmlElement.h"
 #include "CountingAllocatorCount.h"
+#include "vexil/UserFoldersFixture.h"
 #include "vexil/data/HotKeys.h"
 
 namespace com::corvanta::vexil {
@@ -421,6 +424,77 @@ TEST(OptionsDataTest, ArtStylesReadFromTheirTextInAnyCase) {
   EXPECT_EQ(o->getGfxStyle("video.graphics.sprites"), std::nullopt);
   EXPECT_EQ(o->getGfxStyle("crash"), std::nullopt) << "a branch holds no value";
   EXPECT_EQ(make<OptionsData>(Dynamic(Dynamic::map()))->getGfxStyle("x"), std::nullopt);
+}
+
+
+// A defaults file read from the asset library, as the game reads "assets/xml/options/pc.xml":
+// here a mod's own file, which the library names by its place in the mod.
+class OptionsDefaultsFileTest : public testing::UserFoldersFixture {
+ protected:
+  // The tree of a defaults file of that text, and what it told on stderr.
+  std::pair<vellum::core::Ref<OptionsData>, std::string> read(const std::string& text) {
+    file = root / "mods/mine/xml/options/pc.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    library->entries[ID] = {"TEXT", {}, file.string()};
+    ::testing::internal::CaptureStderr();
+    auto tree = make<OptionsData>(Dynamic(std::string(ID)), true);
+    return {tree, ::testing::internal::GetCapturedStderr()};
+  }
+  static constexpr const char* ID = "assets/xml/options/pc.xml";
+  std::filesystem::path file;
+};
+
+// Each value the game would not use is told by the file and element, and the nearest value the
+// option takes is held: a number into its range (its low end for none), a text its first choice.
+TEST_F(OptionsDefaultsFileTest, ValuesTheGameWouldNotUseAreToldAndTheNearestIsHeld) {
+  struct Case {
+    const char* element;
+    const char* key;
+    const char* held;
+    const char* why;  // "" when the value is taken without a word
+  } cases[] = {
+      {R"(<music f="0.8" range="0,1"/>)", "music", "0.8", ""},
+      {R"(<music f="loud" range="0,1"/>)", "music", "0", "\"loud\" is no number; 0 is used"},
+      {R"(<music f="0.5abc" range="0,1"/>)", "music", "0.5",
+       "\"0.5abc\" is no number; 0.5 is used"},
+      {R"(<music f="7" range="0,1"/>)", "music", "1", "\"7\" is out of its range 0 to 1; 1 is used"},
+      {R"(<exp f="0.5" range="1,3"/>)", "exp", "1", "\"0.5\" is out of its range 1 to 3; 1 is used"},
+      {R"(<exp f="abc" range="1,3"/>)", "exp", "1", "\"abc\" is no number; 1 is used"},
+      {R"(<exp f="1e999"/>)", "exp", "0", "\"1e999\" is out of range; 0 is used"},
+      {R"(<exp f="1e999" range="1,3"/>)", "exp", "3", "\"1e999\" is out of range; 3 is used"},
+      {R"(<count i="9" range="2,5"/>)", "count", "5", "\"9\" is out of its range 2 to 5; 5 is used"},
+      {R"(<count i="x" range="2,5"/>)", "count", "2", "\"x\" is no number; 2 is used"},
+      {R"(<mouse s="weird" choices="fancy,system"/>)", "mouse", "fancy",
+       "\"weird\" is none of fancy, system; fancy is used"},
+      {R"(<mouse s="System" choices="fancy,system"/>)", "mouse", "system", ""},
+      {R"(<word s="anything"/>)", "word", "anything", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    auto [tree, err] = read(std::string("<options><video><fullscreen b=\"true\"/></video><audio>") +
+                            c.element + "</audio></options>");
+    EXPECT_EQ(tree->getString(std::string("audio.") + c.key), c.held);
+    EXPECT_TRUE(tree->getBool("video.fullscreen")) << "the rest of the file counts";
+    EXPECT_EQ(err, *c.why ? file.string() + ": element options.audio." + c.key + ": " + c.why + "\n"
+                          : std::string());
+    EXPECT_EQ(tree->defaultsProblem, "");
+  }
+}
+
+TEST_F(OptionsDefaultsFileTest, AFileThatDoesNotReadIsNamedAndLeavesTheTreeEmpty) {
+  auto [tree, err] = read("<options><video><fullscreen b=\"true\"/></video><audio>");
+  EXPECT_EQ(tree->defaultsProblem.rfind(file.string() + ": ", 0), 0u) << tree->defaultsProblem;
+  EXPECT_FALSE(tree->children);
+  EXPECT_FALSE(tree->getBool("video.fullscreen"));
+  for (const char* text : {"", "<!-- nothing -->"}) {
+    auto [empty, told] = read(text);
+    EXPECT_EQ(empty->defaultsProblem, file.string() + ": no settings in it") << text;
+  }
+  // A missing file is no problem of its own: the tree is empty, as before.
+  library->entries.clear();
+  auto none = make<OptionsData>(Dynamic(std::string("assets/xml/options/none.xml")), true);
+  EXPECT_EQ(none->defaultsProblem, "");
 }
 
 }  // namespace

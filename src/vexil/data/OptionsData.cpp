@@ -1,7 +1,9 @@
 #include "vexil/data/OptionsData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kite/addons/ui/U.h"
 #include "kite/input/keyboard/KtKey.h"
@@ -70,17 +72,25 @@ void OptionsData::init(Dynamic source, bool useFirstElement) {
     return;
   }
   if (!source.isString()) return;
+  const std::string file = kite::addons::ui::U::sourceFile(source.asString());
   XmlElement xml;
   try {
     auto text = loom::Assets::getText(source.asString(), MAX_DEFAULTS_BYTES);
     if (!text) return;
-    xml = XmlElement::parse(*text, source.asString());
+    xml = XmlElement::parse(*text, file);
     if (useFirstElement) xml = xml.firstElement();
-  } catch (const vellum::core::Error&) {
-    // A defaults file that cannot be used leaves the tree empty.
+  } catch (const vellum::core::Error& e) {
+    // A defaults file that cannot be used leaves the tree empty; the reader says why.
+    const std::string& message = e.message();
+    defaultsProblem = message.rfind(file, 0) == 0 ? message : file + ": " + message;
     return;
   }
-  if (xml) parse(xml);
+  if (!xml || (xml.isDocument() && !xml.firstElement())) {
+    defaultsProblem = file + ": no settings in it";
+    return;
+  }
+  parse(xml);
+  checkDefaults(xml, file, xml.isDocument() ? std::string() : xml.name());
 }
 
 void OptionsData::init(const XmlElement& source, bool useFirstElement) {
@@ -395,6 +405,50 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
     if (auto r = asPoint(values->get("range")); r && (x < r->x || x > r->y))
       return shown + " is out of its range " + Num::toText(r->x) + " to " + Num::toText(r->y);
   return std::string();
+}
+
+void OptionsData::checkDefaults(const XmlElement& element, const std::string& source,
+                                 const std::string& path) {
+  if (values && !value_type.empty()) {
+    std::optional<std::string> text;
+    for (const auto& [n, t] : element.attributes())
+      if (n == "b" || n == "i" || n == "f" || n == "s" || n == "pt") text = t;
+    Dynamic v = values->get("value");
+    const std::string why = text ? refusal(v, *text) : std::string();
+    if (!why.empty()) {
+      const auto range = values->exists("range") ? asPoint(values->get("range")) : nullptr;
+      // A range that holds no number at all is no range; an open end is the largest number.
+      const bool ranged = range && range->x <= range->y;
+      constexpr double most = std::numeric_limits<double>::max();
+      const double lo = ranged ? std::max(range->x, -most) : -most;
+      const double hi = ranged ? std::min(range->y, most) : most;
+      if (value_type == "string") {
+        v = values->get("choices").asArray()->at(0);
+      } else {
+        double x = v.isNull() ? std::nan("") : v.asFloat();
+        // No number is the range's low end (or 0); an endless one its nearest end (or 0).
+        if (std::isnan(x) || (!std::isfinite(x) && !ranged))
+          x = lo > -most ? lo : std::clamp(0.0, lo, hi);
+        x = std::clamp(x, lo, hi);
+        v = value_type == "int" ? Dynamic(static_cast<int32_t>(std::clamp(x, -2147483648.0,
+                                                                           2147483647.0)))
+                                : Dynamic(x);
+      }
+      std::fputs((source + ": element " + path + ": " + why + "; " + xmlValToStr(v) +
+                  " is used\n")
+                     .c_str(),
+                 stderr);
+      std::fflush(stderr);
+    }
+    // A choice written in another case is held as the choice.
+    if (text) values->set("value", v);
+  }
+  if (!children) return;
+  // A later element of a name is the one its node was built from.
+  std::map<std::string, XmlElement, std::less<>> last;
+  for (const auto& e : element.elements()) last[e.name()] = e;
+  for (const auto& [tag, e] : last)
+    if (auto c = child(tag)) c->checkDefaults(e, source, path.empty() ? tag : path + "." + tag);
 }
 
 void OptionsData::collectUserValues(const XmlElement& element, const std::string& source,

@@ -36,6 +36,11 @@ class OptionsData : public vellum::core::Object {
   // Builds the node from an element (or the document level, whose root becomes its child).
   void init(const vellum::xml::XmlElement& source, bool useFirstElement = false);
 
+  // Why the defaults file of the last init from an asset id could not be used (it would not
+  // read, is no XML or holds no element), naming the file; "" when it was used or there was
+  // none. The tree is then empty.
+  std::string defaultsProblem;
+
   // Limits on what a user file controls.
   static constexpr size_t MAX_USER_FILE_BYTES = size_t{1} << 20;
   static constexpr size_t MAX_VALUE_BYTES = 4096;
@@ -101,6 +106,11 @@ class OptionsData : public vellum::core::Object {
   // Why the option refuses the value read from `text` (a number out of its range, a text none
   // of its choices); "" when it takes it, a choice in another case turned into the choice.
   std::string refusal(vellum::core::Dynamic& value, const std::string& text) const;
+  // A defaults file's values the game would not use (a number that is none or out of its
+  // range, a text none of its choices) are told on stderr, naming the file and element, and
+  // the nearest value the option takes is held instead.
+  void checkDefaults(const vellum::xml::XmlElement& element, const std::string& source,
+                     const std::string& path);
   void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
                          const std::string& path,
                          std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out);

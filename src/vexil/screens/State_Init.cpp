@@ -73,6 +73,13 @@ void trace(const std::string& line) {
   vellum::core::Trace::trace(Dynamic(line));
 }
 
+// A settings tree whose defaults file is there but does not read ends the start-up naming the
+// file, as a data table that does not read does: an empty tree would run the game on no settings
+// and write an empty settings file for the player.
+void requireDefaults(const OptionsData& tree) {
+  if (!tree.defaultsProblem.empty()) throw vellum::core::Error(tree.defaultsProblem);
+}
+
 std::string withoutEndSlash(std::string path) {
   path = UU::fixSlashes(path);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -227,6 +234,7 @@ bool State_Init::_initOS() {
 
 bool State_Init::_readSavePath() {
   auto paths = make<OptionsData>(Dynamic(std::string("assets/xml/paths.xml")), true);
+  requireDefaults(*paths);
   _omni->paths = paths;
   const std::string user = UU::getAppDataDir();
   std::error_code ec;
@@ -371,6 +379,7 @@ bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
 
 bool State_Init::_readLocale() {
   auto locale = make<OptionsData>(Dynamic(std::string("assets/xml/locale.xml")), true);
+  requireDefaults(*locale);
   _omni->locale = locale;
   const bool had = readUserTree(*locale, "locale.xml");
   locale->set("default", fixLocaleTokens(locale->getString("default")));
@@ -398,6 +407,7 @@ bool State_Init::_readOptions() {
     cleaned = true;
   }
   auto options = make<OptionsData>(Dynamic(), true);
+  requireDefaults(*options);
   _omni->options = options;
   const bool had = !cleaned && readUserTree(*options, "options.xml");
   if (!had) options->isNew = true;

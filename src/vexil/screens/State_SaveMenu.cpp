@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <iostream>
@@ -27,6 +28,7 @@
 #include "lexicon/Replace.h"
 #include "loom/AssetLibrary.h"
 #include "loom/ui/FileDialog.h"
+#include "loom/utils/Bytes.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Boxed.h"
@@ -107,6 +109,22 @@ const std::vector<Category>& categories() {
 
 void note(const std::string& text) {
   vellum::core::Trace::trace(Dynamic(text));
+}
+
+// The bytes an export copies for an id: the library's, but for a game font, which the program
+// holds as a class of its own (a font, not bytes, and no path to give), the file its id names
+// below the working folder, which that class reads. None when there is no such file.
+std::optional<std::vector<uint8_t>> exportedBytes(const std::string& id) {
+  if (!vellum::Assets::exists(id, "FONT") || !vellum::Assets::getPath(id).empty())
+    return vellum::Assets::getBytes(id);
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  if (ec) return std::nullopt;
+  const std::string file = loom::AssetLibrary::fileBelow(cwd.string(), id);
+  if (file.empty()) return std::nullopt;
+  auto bytes = loom::utils::Bytes::readFile(file);
+  if (!bytes) throw Error(file + ": cannot be read (" + std::strerror(errno) + ")");
+  return std::move(bytes->data);
 }
 
 }  // namespace
@@ -679,7 +697,7 @@ void State_SaveMenu::churnExport(const std::string& category, const std::string&
       fs::path realParent = fs::weakly_canonical(parent, ec);
       if (ec || !vellum::core::PathCheck::isInside(realParent, root))
         throw Error(target + " would lie outside " + folder);
-      auto bytes = vellum::Assets::getBytes(id);
+      auto bytes = exportedBytes(id);
       if (bytes && !UU::writeFileNoFollow(target, *bytes))
         throw Error(target + ": cannot be written (" + std::strerror(errno) + ")");
     } catch (const std::exception& e) {

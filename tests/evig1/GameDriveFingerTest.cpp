@@ -150,3 +150,41 @@ TEST(GameDriveFinger, TheSaveMenusFileTooltipStandsByTheFingerAndGoesWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ford market's secret lies on the town's picture: its stones and flute are the finger's
+// with no panel open, and out of its reach under the recruit panel, which the keys walk whole.
+TEST(GameDriveFinger, TheTownsSecretIsOutOfReachUnderTheRecruitPanel) {
+  std::string road =
+      std::string(START) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+      " Popup_Tutorial btn_next --frames 600 --battle --call instaVictory --until State_Party"
+      " --click continue --until State_YouGot --click btn_continue --until State_Overworld --map"
+      " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town --dismiss"
+      " Popup_Tutorial btn_next --frames 10 --click btn_recruit --frames 30";
+  for (int i = 0; i < 12; ++i) road += " --key Down --frames 3 --finger";
+  for (int i = 0; i < 6; ++i) road += " --key Right --frames 3 --finger";
+  road += " --click recruit/recruit_close --frames 20";
+  for (int i = 0; i < 8; ++i) road += " --key Down --frames 3 --finger";
+  static const char* const SECRET[] = {"up", "down", "left", "right", "flute", "reward_btn"};
+  auto isSecret = [](const std::string& w) {
+    return std::find(std::begin(SECRET), std::end(SECRET), w) != std::end(SECRET);
+  };
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::vector<FingerAt> at = fingers(run.out, "State_Town");
+    ASSERT_EQ(at.size(), 26u) << run.out;
+    for (size_t i = 0; i < 18; ++i)
+      EXPECT_FALSE(isSecret(at[i].widget)) << "step " << i << ": the finger on " << at[i].widget
+                                           << " under the recruit panel";
+    EXPECT_TRUE(std::any_of(at.begin() + 18, at.end(),
+                            [&](const FingerAt& f) { return isSecret(f.widget); }))
+        << "with the panel closed the secret is the finger's again: " << run.out;
+  }
+}
+
+}  // namespace

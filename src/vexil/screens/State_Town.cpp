@@ -216,7 +216,12 @@ void State_Town::setupSecret() {
   const vellum::xml::XmlElement layout = U::xml(U::xml_str(element, "ui"));
   auto panel = make<kite::addons::ui::KtUI>(layout, static_cast<IEventGetter*>(this), _ui, _tongue);
   secret = make<UI_TownSecret>(panel, element);
-  _ui->add(panel);
+  // Over the town's picture, under the bar and the shop and recruit panels: a stone under an
+  // open panel is neither drawn over it nor in the finger's reach.
+  if (placeholder)
+    placeholder->add(panel);
+  else
+    _ui->add(panel);
   if (cursor) cursor->addWidgetsFromUI(panel);
 }
 

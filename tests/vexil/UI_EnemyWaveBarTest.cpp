@@ -22,6 +22,7 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/battle/EnemyWave.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
@@ -444,6 +445,42 @@ TEST_F(UI_EnemyWaveBarTest, TheTooltipHangsByTheEdgeTheBlockStandsOn) {
   EXPECT_DOUBLE_EQ(*entryOf(wide).data->style->bodyWidth, std::trunc(72 * 1.4) - 10);
   wide->destroy();
 }
+
+// At every window size a block's icon keeps clear of its count, which stands centred across the
+// block: pixel art drawn by whole steps came out wider than its design at 768 rows and ran under
+// "x3".
+class WaveBlockIconSizeTest : public test::BattleScreenFixture,
+                              public ::testing::WithParamInterface<testing::WindowSize> {
+ protected:
+  void SetUp() override {
+    stageWidth = GetParam().width;
+    stageHeight = GetParam().height;
+    BattleScreenFixture::SetUp();
+  }
+};
+
+TEST_P(WaveBlockIconSizeTest, TheIconKeepsClearOfTheCount) {
+  auto battle = openBattle();
+  ASSERT_TRUE(battle->_enemyWaveBar);
+  for (const std::string type : {"mire_rat", "bog_hulk"}) {
+    SCOPED_TRACE(type);
+    kite::KtG::bitmap->removeByKey("wave_trim_" + type);
+    auto b = battle->_enemyWaveBar->copyBlock(
+        make<EnemyWave>(type, 3, 1, 1.0, std::vector<std::string>{"a"}, 10.0, 1.0, 1.0, "", "",
+                        "easy"),
+        nullptr);
+    ASSERT_TRUE(b && b->icon && b->text_count && b->text_count->textField);
+    // The design lets the art reach 2 of its pixels into the count's box.
+    const double countLeft =
+        (b->get_width() - b->text_count->textField->get_textWidth()) / 2 + b->back->x;
+    EXPECT_LE(b->icon->x + b->icon->get_width(), countLeft + 2 * GetParam().height / 600.0 + 1)
+        << "the icon " << b->icon->get_width() << " wide in a block " << b->get_width();
+    b->destroy();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WaveBlockIconSizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

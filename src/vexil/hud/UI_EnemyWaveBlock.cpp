@@ -203,6 +203,20 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
 
     const double bx = back ? back->x : 0, by = back ? back->y : 0;
     const double bw = get_width(), bh = get_height();
+    // Pixel art drawn by whole steps can come out wider than its design (a step up at 768 rows)
+    // and run under the count centred across the block: drawn smaller, it keeps the count clear
+    // by the gap the design leaves it.
+    if (text_count && text_count->textField) {
+      text_count->set_text("x" + Conventions::print(info_ ? info_->count : 0));
+      const double unit = UU::pt600(1);
+      const double room = (bw - text_count->textField->get_textWidth()) / 2 - 2 + 2 * unit;
+      if (icon->get_width() > room && room >= 1) {
+        const double k = room / icon->get_width();
+        icon->scale->set(icon->scale->x * k, icon->scale->y * k);
+        icon->updateHitbox();
+        icon->antialiasing = true;
+      }
+    }
     const double iw = icon->get_width(), ih = icon->get_height();
     double ix = bx + 2, iy = by + (bh - ih) - 1;
     if (iw < bw / 3) ix = bx + (bw / 3 - iw) * 0.5;

@@ -153,9 +153,10 @@ TEST(GameDriveFinger, TheSaveMenusFileTooltipStandsByTheFingerAndGoesWithIt) {
 
 namespace {
 
-// The ford market's secret lies on the town's picture: its stones and flute are the finger's
-// with no panel open, and out of its reach under the recruit panel, which the keys walk whole.
-TEST(GameDriveFinger, TheTownsSecretIsOutOfReachUnderTheRecruitPanel) {
+// The ford market's secret lies on the town's picture, under the recruit panel, which the keys
+// walk whole; its stones and flute are hidden hotspots, found by the pointer, so the finger never
+// stops on them where nothing is drawn: with the panel closed it walks the bar.
+TEST(GameDriveFinger, TheTownsHiddenSecretIsNoStopOfTheFinger) {
   std::string road =
       std::string(START) +
       " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
@@ -166,7 +167,7 @@ TEST(GameDriveFinger, TheTownsSecretIsOutOfReachUnderTheRecruitPanel) {
   for (int i = 0; i < 12; ++i) road += " --key Down --frames 3 --finger";
   for (int i = 0; i < 6; ++i) road += " --key Right --frames 3 --finger";
   road += " --click recruit/recruit_close --frames 20";
-  for (int i = 0; i < 8; ++i) road += " --key Down --frames 3 --finger";
+  for (int i = 0; i < 8; ++i) road += " --key Right --frames 3 --finger";
   static const char* const SECRET[] = {"up", "down", "left", "right", "flute", "reward_btn"};
   auto isSecret = [](const std::string& w) {
     return std::find(std::begin(SECRET), std::end(SECRET), w) != std::end(SECRET);
@@ -178,12 +179,11 @@ TEST(GameDriveFinger, TheTownsSecretIsOutOfReachUnderTheRecruitPanel) {
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     const std::vector<FingerAt> at = fingers(run.out, "State_Town");
     ASSERT_EQ(at.size(), 26u) << run.out;
-    for (size_t i = 0; i < 18; ++i)
-      EXPECT_FALSE(isSecret(at[i].widget)) << "step " << i << ": the finger on " << at[i].widget
-                                           << " under the recruit panel";
+    for (size_t i = 0; i < at.size(); ++i)
+      EXPECT_FALSE(isSecret(at[i].widget)) << "step " << i << ": the finger on " << at[i].widget;
     EXPECT_TRUE(std::any_of(at.begin() + 18, at.end(),
-                            [&](const FingerAt& f) { return isSecret(f.widget); }))
-        << "with the panel closed the secret is the finger's again: " << run.out;
+                            [](const FingerAt& f) { return f.widget == "btn_leave"; }))
+        << "with the panel closed the finger walks the bar: " << run.out;
   }
 }
 

@@ -119,8 +119,10 @@ void UI_TownSecret::setup(const vellum::xml::XmlElement& secret) {
         second = bitmapOf(std::string(REWARD) + "_over");
         outer = image;
       } else {
-        // A hidden hotspot: only the pointer over it shows the art.
+        // A hidden hotspot: only the pointer over it shows the art, and the keys' finger
+        // passes it by.
         outer = make<BitmapData>(w, h, true, 0x00000000);
+        button->pointerOnly = true;
       }
       auto strip = make<BitmapData>(w * 3, h, true, 0x00000000);
       const vellum::geom::Rectangle all(0, 0, w, h);

@@ -457,8 +457,8 @@ void KtUICursor::addWidget(const Widget& widget) {
 }
 
 void KtUICursor::appendWidget(const Widget& widget) {
-  if (dynamic_cast<ICursorPointable*>(widget.get())) {
-    _widgets->push_back(widget);
+  if (auto* pointable = dynamic_cast<ICursorPointable*>(widget.get())) {
+    if (!pointable->pointerOnly) _widgets->push_back(widget);
   } else if (auto* group = dynamic_cast<KtUIGroup*>(widget.get()); group && group->group) {
     const auto members = group->group->members;
     for (size_t i = 0; i < members->size(); ++i)

@@ -529,6 +529,20 @@ std::vector<std::string> textsWithId(const std::string& out, const std::string& 
   return texts;
 }
 
+// For each --texts report of the screen (its dialogs' reports with it), its texts with that id.
+std::vector<std::vector<std::string>> textsWithIdByReport(const std::string& out,
+                                                          const std::string& screen,
+                                                          const std::string& id) {
+  std::vector<std::vector<std::string>> reports;
+  const std::string head = "texts " + screen;
+  for (size_t at = out.find(head); at != std::string::npos;) {
+    const size_t next = out.find(head, at + 1);
+    reports.push_back(textsWithId(out.substr(at, next - at), id));
+    at = next;
+  }
+  return reports;
+}
+
 // The armorer's shop by the keys alone, once it is open: Down walks the tabs, both rows and
 // the box "Equip right after buying", whose Return clears it; Up goes back onto the first row,
 // whose Return chooses it and shows its Buy; Down reaches that Buy, whose Return buys the
@@ -577,12 +591,8 @@ TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
   const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  std::vector<std::vector<std::string>> names;
-  for (size_t at = run.out.find("texts State_Town"); at != std::string::npos;) {
-    const size_t next = run.out.find("texts State_Town", at + 1);
-    names.push_back(textsWithId(run.out.substr(at, next - at), "recruit_input_name"));
-    at = next;
-  }
+  const std::vector<std::vector<std::string>> names =
+      textsWithIdByReport(run.out, "State_Town", "recruit_input_name");
   ASSERT_EQ(names.size(), 7u) << run.out;
   ASSERT_EQ(names[0].size(), 1u) << run.out;
   EXPECT_EQ(names[1], names[0]) << "D, D and W typed nothing";
@@ -626,12 +636,8 @@ TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
   const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  std::vector<std::vector<std::string>> names;
-  for (size_t at = run.out.find("texts State_Party"); at != std::string::npos;) {
-    const size_t next = run.out.find("texts State_Party", at + 1);
-    names.push_back(textsWithId(run.out.substr(at, next - at), "recruit_input_name"));
-    at = next;
-  }
+  const std::vector<std::vector<std::string>> names =
+      textsWithIdByReport(run.out, "State_Party", "recruit_input_name");
   ASSERT_EQ(names.size(), 5u) << run.out;
   ASSERT_EQ(names[0].size(), 1u) << run.out;
   EXPECT_EQ(names[1], names[0]) << "D, D and W typed nothing";

@@ -529,6 +529,20 @@ std::vector<std::string> textsWithId(const std::string& out, const std::string& 
   return texts;
 }
 
+// For each --texts report of the screen (its dialogs' reports with it), its texts with that id.
+std::vector<std::vector<std::string>> textsWithIdByReport(const std::string& out,
+                                                          const std::string& screen,
+                                                          const std::string& id) {
+  std::vector<std::vector<std::string>> reports;
+  const std::string head = "texts " + screen;
+  for (size_t at = out.find(head); at != std::string::npos;) {
+    const size_t next = out.find(head, at + 1);
+    reports.push_back(textsWithId(out.substr(at, next - at), id));
+    at = next;
+  }
+  return reports;
+}
+
 // The armorer's shop by the keys alone, once it is open: Down walks the tabs, both rows and
 // the box "Equip right after buying", whose Return clears it; Up goes back onto the first row,
 // whose Return chooses it and shows its Buy; Down reaches that Buy, whose Return buys the
@@ -577,12 +591,8 @@ TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
   const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  std::vector<std::vector<std::string>> names;
-  for (size_t at = run.out.find("texts State_Town"); at != std::string::npos;) {
-    const size_t next = run.out.find("texts State_Town", at + 1);
-    names.push_back(textsWithId(run.out.substr(at, next - at), "recruit_input_name"));
-    at = next;
-  }
+  const std::vector<std::vector<std::string>> names =
+      textsWithIdByReport(run.out, "State_Town", "recruit_input_name");
   ASSERT_EQ(names.size(), 7u) << run.out;
   ASSERT_EQ(names[0].size(), 1u) << run.out;
   EXPECT_EQ(names[1], names[0]) << "D, D and W typed nothing";
@@ -592,6 +602,54 @@ TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
   EXPECT_EQ(names[4], std::vector<std::string>{drawn + "dd\""}) << "the chosen name took the keys";
   EXPECT_EQ(names[5], names[4]) << "Return gave them back";
   EXPECT_TRUE(names[6].empty()) << "BackSpace left the panel";
+}
+
+// The party screen's Redesign of a hired recruit: its name takes the keys only once chosen. On
+// the dialog just opened D, D and W type nothing; the hand's Return on the name chooses it, and
+// the letters and BackSpace edit it until Return gives the keys back, after which D types
+// nothing. Confirm keeps the typed name; opened again, BackSpace leaves as a dialog's Back does.
+TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
+  std::string gold;
+  for (int i = 0; i < 8; ++i) gold += " --click gold:plus --frames 2";
+  const std::string toTheRedesign =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves"
+      " --until State_SaveMenu --click slot_1/btn_new --frames 30 --click btn_custom --frames 30" +
+      gold +
+      " --click btn_affirm --until State_YouGot --click btn_continue --until State_Overworld"
+      " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+      " --dismiss Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party"
+      " --click continue --until State_YouGot --click btn_continue --until State_Overworld --map"
+      " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
+      " --dismiss Popup_Tutorial btn_next --frames 10 --click btn_recruit --frames 40"
+      " --click recruit/recruit_hire_btn --frames 30 --click btn_affirm --until State_YouGot"
+      " --click btn_continue --until State_Town --frames 30 --click recruit/recruit_close"
+      " --frames 30 --click btn_leave --until State_Overworld --frames 60 --click party_btn"
+      " --frames 40 --dismiss Popup_Tutorial btn_next --frames 20 --click gems/#4 --frames 10"
+      " --dismiss Popup_Tutorial btn_next --frames 20 --click redesign --frames 30";
+  const std::string road =
+      toTheRedesign +
+      " --texts --key D --key D --key W --frames 3 --texts --key Down --frames 2 --key Down"
+      " --frames 2 --key Down --frames 2 --key Down --frames 2 --finger --key Return --frames 3"
+      " --key D --key D --key W --key BackSpace --frames 3 --texts --key Return --frames 3"
+      " --key D --frames 3 --texts --click btn_confirm_redesign --frames 30 --party"
+      " --click redesign --frames 30 --key BackSpace --frames 30 --texts";
+  const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::vector<std::vector<std::string>> names =
+      textsWithIdByReport(run.out, "State_Party", "recruit_input_name");
+  ASSERT_EQ(names.size(), 5u) << run.out;
+  ASSERT_EQ(names[0].size(), 1u) << run.out;
+  EXPECT_EQ(names[1], names[0]) << "D, D and W typed nothing";
+  ASSERT_NE(run.out.find("finger Popup_Redesign redesign_name_pick "), std::string::npos)
+      << "the hand reached the name" << run.out;
+  const std::string drawn = names[0][0].substr(1, names[0][0].size() - 2);
+  EXPECT_EQ(names[2], std::vector<std::string>{"\"" + drawn + "dd\""})
+      << "the chosen name took the keys";
+  EXPECT_EQ(names[3], names[2]) << "Return gave them back";
+  EXPECT_NE(run.out.find("party berserker ber1 name=\"" + drawn + "dd\""), std::string::npos)
+      << run.out;
+  EXPECT_TRUE(names[4].empty()) << "BackSpace left the dialog";
 }
 
 // The new game's naming screen takes the letters from its start, as the player expects there.

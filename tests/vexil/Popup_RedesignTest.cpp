@@ -14,6 +14,7 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/EntitySprite.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "GoldenImage.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
@@ -122,6 +123,26 @@ TEST_F(Popup_RedesignTest, CancelAndCloseChangeNothingAfterRollsAndPicks) {
     EXPECT_TRUE(answers().empty());
     pointer.screen->seen.clear();
   }
+}
+
+// A pad cannot type: its press on the chosen name only gives the keys back; on the name not
+// chosen (as the dialog opens) the "cancel" its cancel and the keyboard's Back send closes it.
+TEST_F(Popup_RedesignTest, APadsPressLetsAChosenNameGoAndItsCancelThenCloses) {
+  auto c = ranger();
+  pin({});
+  auto p = open(c);
+  EXPECT_FALSE(p->nameKeys().typing()) << "the opened dialog's name is not chosen";
+  p->inputName->set_hasFocus(true);
+  pointer.step();
+  ASSERT_TRUE(p->nameKeys().typing());
+  p->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));
+  pointer.step();
+  EXPECT_FALSE(p->inputName->hasFocus);
+  EXPECT_EQ(pointer.screen->subState, p) << "the press only gave the keys back";
+  click(p, "cancel");
+  for (int i = 0; i < 30 && pointer.screen->subState == p; ++i) pointer.step();
+  EXPECT_NE(pointer.screen->subState, p) << "the cancel closed the dialog";
+  EXPECT_EQ(c->get_name(), "Bramble");
 }
 
 TEST_F(Popup_RedesignTest, RolledNamesNeverRepeatTheCurrentOneAndAnEmptyNameIsKept) {

@@ -3,6 +3,7 @@
 #include "kite/KtG.h"
 #include "kite/KtState.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -13,10 +14,12 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
@@ -86,6 +89,9 @@ void Popup_Redesign::create() {
   inputName = std::dynamic_pointer_cast<KtUIInputText>(widget("recruit_input_name"));
   if (!txtClassName || !txtClassDesc || !inputName)
     throw vellum::core::Error(std::string(LAYOUT_ID) + ": a class text or the name field has the wrong kind");
+  _nameKeys.attach(*_ui, inputName, "redesign_name_pick");
+  // The layout's widgets reached the hand before the region was laid over the name.
+  if (cursor && _nameKeys.pick()) cursor->addWidget(_nameKeys.pick());
 
   UU::clearSprite(newCharHolder, true);
   newCharIcon = make<EntitySprite>(0.0, 0.0);
@@ -160,13 +166,25 @@ void Popup_Redesign::onConfirm() {
 }
 
 void Popup_Redesign::update(double elapsed) {
+  // Read by the module before the keys: while the name has them, no hot key and no hand.
+  if (module) module->fieldHasKeys = _nameKeys.typing();
   VEXILPopUp::update(elapsed);
-  if (destroyed || !inputName) return;
-  if (!inputName->hasFocus) {
-    const int32_t caret = inputName->caretIndex;
-    inputName->set_hasFocus(true);
-    inputName->set_caretIndex(caret);
+  if (destroyed) return;
+  _nameKeys.update();
+}
+
+void Popup_Redesign::destroy() {
+  _nameKeys.detach();
+  VEXILPopUp::destroy();
+}
+
+void Popup_Redesign::onActionDigital(kite::input::actions::KtActionDigital& action) {
+  // A pad cannot type: its press gives the chosen name's keys back, as Escape does, and no more.
+  if (_nameKeys.chosen()) {
+    _nameKeys.stopTyping();
+    return;
   }
+  VEXILPopUp::onActionDigital(action);
 }
 
 void Popup_Redesign::getEvent(const std::string& name, const Sender&, const Dynamic&,
@@ -183,7 +201,7 @@ void Popup_Redesign::getEvent(const std::string& name, const Sender&, const Dyna
     setAppearence(true);
   else if (p == "recruit_rand_name")
     setRandomName();
-  else if (p == "close_recruit" || p == "btn_cancel")
+  else if (p == "close_recruit" || p == "btn_cancel" || p == "cancel")
     close();
   else if (p == "btn_confirm")
     onConfirm();

@@ -6,6 +6,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/SwatchHolder.h"
 #include "vexil/app/VEXILPopUp.h"
+#include "vexil/ui/ChosenNameField.h"
 
 namespace kite::addons::ui {
 class KtUIInputText;
@@ -42,8 +43,13 @@ class Popup_Redesign : public VEXILPopUp {
   vellum::core::Ref<kite::editors::EntitySprite> newCharIcon;
   vellum::core::Ref<kite::editors::EntityGraphics> charGraphics;
 
+  // The name field, chosen by a click or by Return or A on "redesign_name_pick" over it.
+  const ChosenNameField& nameKeys() const { return _nameKeys; }
+
   void update(double elapsed) override;
   void create() override;
+  void destroy() override;
+  void onActionDigital(kite::input::actions::KtActionDigital& action) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   virtual void onConfirm();
@@ -59,6 +65,7 @@ class Popup_Redesign : public VEXILPopUp {
   vellum::core::Ref<kite::KtSprite> widget(const std::string& id);
   // The member's icon graphic in its stored colours.
   vellum::core::Ref<kite::editors::EntityGraphics> freshGraphics();
+  ChosenNameField _nameKeys;
 };
 
 }  // namespace com::corvanta::vexil

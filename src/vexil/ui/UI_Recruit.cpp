@@ -8,9 +8,6 @@
 #include "kite/KtState.h"
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "kite/addons/ui/KtUIInputText.h"
-#include "kite/input/KtInputState.h"
-#include "kite/input/keyboard/KtKey.h"
-#include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/SwatchData.h"
@@ -163,16 +160,8 @@ void UI_Recruit::buildLayout() {
     throw vellum::core::Error(std::string(LAYOUT_ID) +
                               ": the layout has no text field \"recruit_input_name\"");
   inputName->set_maxLength(10);
-  inputName->callback = [this](const std::string&, const std::string& action) {
-    if (action == KtUIInputText::ENTER_ACTION) stopTyping(true);
-  };
-  namePick = make<CursorRegion>();
-  namePick->name = "recruit_name_pick";
-  namePick->scrollFactor->set(inputName->scrollFactor->x, inputName->scrollFactor->y);
-  namePick->set_x(inputName->x);
-  namePick->set_y(inputName->y);
-  namePick->resize(inputName->get_width(), inputName->get_height());
-  addAsset(namePick, "recruit_name_pick");
+  _nameKeys.attach(*this, inputName, "recruit_name_pick");
+  namePick = _nameKeys.pick();
 
   UU::clearSprite(newCharHolder, true);
   newCharIcon = make<EntitySprite>(0.0, 0.0);
@@ -402,6 +391,7 @@ std::vector<std::string> UI_Recruit::picturesFor(const TownEntry& town) {
 
 void UI_Recruit::destroy() {
   _buildFor = nullptr;
+  _nameKeys.detach();
   namePick = nullptr;
   _layoutBuilt = _built = true;  // nothing to build once gone
   KtUI::destroy();
@@ -410,29 +400,18 @@ void UI_Recruit::destroy() {
 void UI_Recruit::update(double elapsed) {
   KtUI::update(elapsed);
   if (!_built) return;
-  if (_keysHeld > 0) --_keysHeld;
   // The field takes the keys only once chosen: a letter, an arrow or BackSpace on the opened
   // panel moves the hand or leaves, and never edits the name.
-  if (inputName && inputName->hasFocus && kite::KtG::keys &&
-      kite::KtG::keys->checkStatus(kite::input::keyboard::KtKey::ESCAPE,
-                                   kite::input::KtInputState::JUST_PRESSED))
-    stopTyping(true);
+  _nameKeys.update();
   if (!init_) {
     setRandomAppearence();
     init_ = true;
   }
 }
 
-bool UI_Recruit::typing() const {
-  return (inputName && inputName->hasFocus) || _keysHeld > 0;
-}
+bool UI_Recruit::typing() const { return _nameKeys.typing(); }
 
-void UI_Recruit::stopTyping(bool byKey) {
-  _keysHeld = 0;
-  if (!inputName || !inputName->hasFocus) return;
-  inputName->set_hasFocus(false);
-  if (byKey) _keysHeld = 2;
-}
+void UI_Recruit::stopTyping(bool byKey) { _nameKeys.stopTyping(byKey); }
 
 void UI_Recruit::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                           const Params& params) {

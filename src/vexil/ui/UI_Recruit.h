@@ -8,6 +8,7 @@
 
 #include "kite/addons/ui/KtUI.h"
 #include "vexil/party/Character.h"
+#include "vexil/ui/ChosenNameField.h"
 #include "vexil/ui/RecruitTab.h"
 #include "vexil/party/SwatchHolder.h"
 
@@ -171,8 +172,7 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   Button needButton(const std::string& id);
   void buildLayout();
   void buildPreview();
-  // Frames left in which the keys stay the field's after it let them go.
-  int32_t _keysHeld = 0;
+  ChosenNameField _nameKeys;
 };
 
 }  // namespace com::corvanta::vexil

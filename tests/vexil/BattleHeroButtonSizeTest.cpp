@@ -14,15 +14,7 @@ namespace {
 
 using testing::WindowSize;
 
-class BattleHeroButtonSizeTest : public test::BattleScreenFixture,
-                                 public ::testing::WithParamInterface<WindowSize> {
- protected:
-  void SetUp() override {
-    stageWidth = GetParam().width;
-    stageHeight = GetParam().height;
-    BattleScreenFixture::SetUp();
-  }
-};
+using BattleHeroButtonSizeTest = testing::AtWindowSize<test::BattleScreenFixture>;
 
 TEST_P(BattleHeroButtonSizeTest, TheHeadGrowsWithTheHeight) {
   auto battle = openBattle();

@@ -449,15 +449,7 @@ TEST_F(UI_EnemyWaveBarTest, TheTooltipHangsByTheEdgeTheBlockStandsOn) {
 // At every window size a block's icon keeps clear of its count, which stands centred across the
 // block: pixel art drawn by whole steps came out wider than its design at 768 rows and ran under
 // "x3".
-class WaveBlockIconSizeTest : public test::BattleScreenFixture,
-                              public ::testing::WithParamInterface<testing::WindowSize> {
- protected:
-  void SetUp() override {
-    stageWidth = GetParam().width;
-    stageHeight = GetParam().height;
-    BattleScreenFixture::SetUp();
-  }
-};
+using WaveBlockIconSizeTest = testing::AtWindowSize<test::BattleScreenFixture>;
 
 TEST_P(WaveBlockIconSizeTest, TheIconKeepsClearOfTheCount) {
   auto battle = openBattle();

@@ -488,14 +488,18 @@ double State_Credits::measured(Piece& p) {
   return p.height;
 }
 
-void State_Credits::defer(size_t i) {
-  Fader& f = faders[i];
+void State_Credits::releaseMembers(Fader& f) {
   if (f.member) release(f.member);
   f.member = nullptr;
   for (const auto& sprite : f.lineMembers) release(sprite);
   f.lineMembers.clear();
   for (const auto& entry : f.rollMembers) release(entry.second);
   f.rollMembers.clear();
+}
+
+void State_Credits::defer(size_t i) {
+  Fader& f = faders[i];
+  releaseMembers(f);
   f.deferred = true;
   if (deferredLayer || !group_fade) return;
   // Last, and kept last: the pieces of the credits held are put in before it.
@@ -964,28 +968,20 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
 
 void State_Credits::dropFaded(size_t i) {
   Fader& f = faders[i];
-  auto drop = [&](const Ref<kite::KtSprite>& sprite) { release(sprite); };
   if (f.group < groups.size()) {
     // The whole group fades out at once: its picture goes with the last of it.
     FadeGroup& g = groups[f.group];
     f.done = true;
     if (i + 1 == g.last) {
-      if (g.picture) drop(g.picture);
+      if (g.picture) release(g.picture);
       g.picture = nullptr;
-      for (const auto& band : g.bands) drop(band.picture);
+      for (const auto& band : g.bands) release(band.picture);
       g.bands.clear();
     }
     return;
   }
   // A heading or an image and the lines are made again only if asked for again.
-  if (f.member) {
-    drop(f.member);
-    f.member = nullptr;
-  }
-  for (const auto& sprite : f.lineMembers) drop(sprite);
-  f.lineMembers.clear();
-  for (const auto& entry : f.rollMembers) drop(entry.second);
-  f.rollMembers.clear();
+  releaseMembers(f);
   f.done = true;
 }
 
@@ -1010,24 +1006,23 @@ void State_Credits::settle(size_t i) {
     std::rotate(members->begin(), members->end() - 1, members->end());
   }
   vellum::display::BitmapData& target = *settledLayer->get_pixels();
-  auto drop = [&](const Ref<kite::KtSprite>& sprite) { release(sprite); };
   if (f.group < groups.size()) {
     // A group stands for good as a whole: its picture, or its pieces where it was never made.
     FadeGroup& g = groups[f.group];
     if (g.picture) {
       drawInto(target, g.picture);
-      drop(g.picture);
+      release(g.picture);
       g.picture = nullptr;
     } else {
       for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], target);
     }
     for (size_t j = g.first; j < g.last; ++j) faders[j].settled = faders[j].done = true;
   } else {
-    for (const auto& sprite : f.lineMembers) drop(sprite);
+    for (const auto& sprite : f.lineMembers) release(sprite);
     f.lineMembers.clear();
     drawPieces(f, target);
     if (f.member) {
-      drop(f.member);
+      release(f.member);
       f.member = nullptr;
     }
     f.settled = f.done = true;

@@ -256,6 +256,8 @@ class State_Credits : public VEXILState {
   vellum::core::Ref<kite::KtSprite> fadePiece(size_t i, Piece& p);
   // Takes a fading credit's sprite out of the fade group and destroys it.
   void release(const vellum::core::Ref<kite::KtSprite>& sprite);
+  // Lets go of the sprites a fading credit holds: its member and its standing and rolling lines.
+  void releaseMembers(Fader& f);
   // Lets go of every sprite of the i-th fading credit: the stand-in draws it from now on.
   void defer(size_t i);
   // Whether a fading credit has lines still to come onto the screen or still on it.

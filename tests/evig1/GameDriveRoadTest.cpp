@@ -1483,15 +1483,20 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // and thousands of fading credits of a title and a line with no wait, all shown at once and
 // for good, as an author first writes them, or fading in together and out again (each held its
 // pictures, as wide as the game: 2 GB for 4,000), and a hundred of 30 lines at once, their lines
-// rolling together (475 MiB).
+// rolling together (475 MiB); and those that do not fade as one: a hundred of 30 lines on two
+// timings taken in turn (475 MiB at 800x600), thousands each on its own timing (2 GB), or each
+// with an image or a link (a picture each, all at once).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
     int credits, lines;
-    // The credit's attributes; "W" stands for 4 seconds a credit before it.
+    // The credit's attributes; "W" stands for 4 seconds a credit before it, "A" for 0 and 1 in
+    // turn, "E" for a millisecond a credit before it.
     std::string attributes;
     // Seconds of the roll, from the opening, until all of it has shown.
     int seconds;
+    // What the credit holds before its title.
+    std::string inner = std::string();
   };
 // The sanitizer's frames are slower: fewer backers one after another.
 #ifdef __SANITIZE_ADDRESS__
@@ -1512,6 +1517,16 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       {"fading in at once over a second, shown", AT_ONCE, 1,
        " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
       {"fading, 30 lines each, at once", 100, 30, " end_fade=\"true\"", 30},
+      {"fading, 30 lines each, on two timings in turn", 100, 30,
+       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
+      {"fading, each on its own timing", AT_ONCE, 1,
+       " end_fade=\"true\" wait=\"E\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
+      {"fading, an image each, on two timings in turn", AT_ONCE, 10,
+       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
+       "<img value=\"emblem\" folder=\"_hd/ui/credits\" y_off=\"150\"/>"},
+      {"fading, a link each, at once", AT_ONCE, 1,
+       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
+       "<text value=\"\" website=\"example.org\" url=\"https://example.org/\"/>"},
   };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720"})
@@ -1522,9 +1537,13 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       std::ostringstream credits;
       for (int c = 0; c < shape.credits; ++c) {
         std::string attributes = shape.attributes;
-        if (const size_t w = attributes.find("\"W\""); w != std::string::npos)
-          attributes.replace(w, 3, "\"" + std::to_string(4 * c) + "\"");
-        credits << "<credit" << attributes << "><title value=\"Credit " << c + 1 << "\"/>";
+        for (const auto& [token, wait] :
+             {std::pair<std::string, std::string>{"\"W\"", std::to_string(4 * c)},
+              {"\"A\"", std::to_string(c % 2)}, {"\"E\"", std::to_string(c / 1000.0)}})
+          if (const size_t w = attributes.find(token); w != std::string::npos)
+            attributes.replace(w, 3, "\"" + wait + "\"");
+        credits << "<credit" << attributes << ">" << shape.inner << "<title value=\"Credit "
+                << c + 1 << "\"/>";
         for (int l = 1; l <= shape.lines; ++l)
           credits << "<text value=\"Line " << l << " of credit " << c + 1 << "\"/>";
         credits << "</credit>";

@@ -1054,7 +1054,10 @@ void BattleField::sortStuff() {
 namespace com::corvanta::vexil {
 
 void BattleField::keyScroll(double dx, double dy) {
-  if (!_selectedChar) return;
+  if (_selectedChar) stepPointer(dx, dy);
+}
+
+void BattleField::stepPointer(double dx, double dy) {
   double nx = _mouseSquareX + dx;
   if (nx < 0)
     nx = 0;

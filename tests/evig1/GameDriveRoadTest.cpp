@@ -757,10 +757,15 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
     EXPECT_NE(run.out.find("fits=yes covered=no \"3-4\""), std::string::npos)
         << "A on the advanced star showed its levels";
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
-    const auto psi = textsWithIdByReport(run.out, "State_Battle", "mcg_psi_bar_amount");
-    const std::vector<std::vector<std::string>> psiSeen = {
-        {"\"60\""}, {"\"20\""}, {"\"20\""}, {"\"10\""}};
-    EXPECT_EQ(psi, psiSeen) << "a hero placed (40 psi), then the zap cast (10 psi): " << run.out;
+    std::vector<int> psi;
+    for (const auto& shown : textsWithIdByReport(run.out, "State_Battle", "mcg_psi_bar_amount"))
+      psi.push_back(shown.size() == 1 ? std::atoi(shown[0].c_str() + 1) : -1);
+    ASSERT_EQ(psi.size(), 4u) << run.out;
+    EXPECT_EQ(psi[0], 60);
+    EXPECT_EQ(psi[1], 20) << "a hero placed for 40 psi";
+    EXPECT_EQ(psi[2], 20);
+    // The zap's 10, less any psi the field gave back meanwhile.
+    EXPECT_LT(psi[3], 20) << "the zap cast: " << run.out;
     const auto waves = textsWithIdByReport(run.out, "State_Battle", "wave_text");
     ASSERT_EQ(waves.size(), 4u) << run.out;
     EXPECT_EQ(waves[1], std::vector<std::string>{"\"0/3 waves\""});

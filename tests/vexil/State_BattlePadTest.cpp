@@ -106,6 +106,33 @@ TEST_F(State_BattlePadTest, SelectChoosesAHeroTheDirectionsPickASquareAndSelectP
   EXPECT_EQ(placed->squareY, sy);
 }
 
+// The hero's button may stand over the field's edge (the last column runs under the hero
+// panel at some sizes): the aim's first direction from it still enters the field at its
+// first square, so every size walks the same squares; the next ones walk on from there.
+TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersAtTheFirstSquare) {
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  auto button = s->charMenu() ? s->charMenu()->charButton(0) : nullptr;
+  ASSERT_TRUE(field && button);
+  // The button moved over square 5,4, as the field's edge lies under the panel.
+  const auto over = field->getScreenPosFromSquareLoc(5.5, 4.5);
+  const auto at = button->getScreenPosition();
+  button->set_x(button->x + over->x - (at->x + button->get_width() * 0.5));
+  button->set_y(button->y + over->y - (at->y + button->get_height() * 0.5));
+  step();
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(field->_selectedChar) << "A on the moved button chose the hero";
+  ASSERT_EQ(field->_mouseSquareX, 5) << "the pointer on the button stands over the field";
+  ASSERT_EQ(field->_mouseSquareY, 4);
+  press(XInputID::DPAD_RIGHT);
+  EXPECT_EQ(field->_mouseSquareX, 0);
+  EXPECT_EQ(field->_mouseSquareY, 0);
+  press(XInputID::DPAD_RIGHT);
+  EXPECT_EQ(field->_mouseSquareX, 1);
+  EXPECT_EQ(field->_mouseSquareY, 0);
+}
+
 TEST_F(State_BattlePadTest, CancelTakesTheChosenHeroBack) {
   auto s = openOnFirstHero();
   press(XInputID::A);

@@ -1282,7 +1282,14 @@ void State_Battle::onActionDigital(DigitalAction& action) {
     else if (action.name == "menu_up") dy = -1;
     else if (action.name == "menu_down") dy = 1;
     if (dx != 0 || dy != 0) {
-      _battlefield->stepPointer(dx, dy);
+      // The aim's first step from the HUD button that chose the hero or the spell (one over
+      // the field's edge, at some sizes, too) enters the field at its first square; a pointer
+      // moved since walks on from its square.
+      const auto& mouse = KtG::mouse;
+      const bool fromButton = !_padAimed && _padAimFrom && mouse &&
+                              mouse->x == _padAimFrom->first && mouse->y == _padAimFrom->second;
+      _battlefield->stepPointer(dx, dy, fromButton);
+      _padAimed = true;
       return;
     }
   }
@@ -1294,6 +1301,12 @@ bool State_Battle::aimsByPad() {
 }
 
 void State_Battle::fingerAsideWhileAiming() {
+  if (!aimsByPad()) {
+    _padAimed = false;
+    _padAimFrom.reset();
+  } else if (!_padAimFrom && KtG::mouse) {
+    _padAimFrom = std::pair{KtG::mouse->x, KtG::mouse->y};
+  }
   if (!cursor || !usingGamepad) return;
   const bool aiming = aimsByPad() && !subState;
   if (aiming && (_fingerAside || cursor->visible)) {

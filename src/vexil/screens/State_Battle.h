@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +144,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   bool showPromptBattleLayout = false;
   bool boostedThisFrame = false;
   bool _fingerAside = false;
+  bool _padAimed = false;
+  // Where the pointer stood as the aim began.
+  std::optional<std::pair<double, double>> _padAimFrom;
   int32_t select_def_index = 0;
   // The battlefield's position and size in pixels, once it is built.
   vellum::geom::Rectangle battleFieldBounds;
@@ -399,6 +403,7 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   void onPadSelect() override;
   bool aimsByPad();
   // The finger stands aside while the pad aims: the pointer shows where its select presses.
+  // Notes too where the pointer stood as the aim began.
   void fingerAsideWhileAiming();
   // Over the field, where the pointer places a hero or casts a spell.
   bool pointerAims() override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,21 @@ std::vector<std::string> marks(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     for (const char* head : {"state ", "pearl ", "battle ", "call "})
       if (line.rfind(head, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// "<class> <widget id>" of each finger line from the first battle on to its end.
+std::vector<std::string> battleFingers(const std::string& text) {
+  std::vector<std::string> out;
+  const size_t from = text.find("state State_Battle\n");
+  const size_t to = text.find("state State_Party");
+  if (from == std::string::npos) return out;
+  std::istringstream in(text.substr(from, to == std::string::npos ? to : to - from));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("finger ", 0) != 0) continue;
+    const size_t id = line.find(' ', 7);
+    out.push_back(line.substr(7, line.find(' ', id + 1) - 7));
+  }
   return out;
 }
 
@@ -662,16 +678,42 @@ TEST(GameDriveRoad, TheNewHerosNameIsTypedFromTheNamingScreensStart) {
   EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrendw\""), std::string::npos) << run.out;
 }
 
-// Steps a pad cannot take today, each taken by the mouse where the pad's would be.
-const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
+// The first battle played by the pad, from its first frame (the finger on Next): the d-pad
+// walks the finger to the first hero and A chooses it; the finger stands aside while the
+// d-pad walks the pointer a square at a time onto free ground, where A places the hero (60 psi
+// less 40). Up, up and left bring the finger back to Next, whose A sends the first wave; once
+// its enemies reach the field the finger goes down to the zap, A chooses it, the d-pad aims
+// it onto the road by the gate and A casts it (10 psi). B gives the spell up, B closes the
+// summoning menu's tab, a third B opens the pause menu and B closes it again. Fourteen
+// rights take the finger along the bar to 16x, whose A speeds the battle up, and A now and
+// then closes the tutorial pages and the victory.
+const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
+  auto times = [](int n, const std::string& step) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " " + step;
+    return out;
+  };
+  return " --texts --pad dpdown --frames 2 --pad dpright --frames 2 --finger --pad a --frames 5"
+         " --finger" +
+         times(5, "--pad dpdown") + times(3, "--pad dpright") + " --frames 2 --pad a --frames 10" +
+         " --texts --pad dpup --pad dpup --pad dpleft --frames 2 --pad a --frames 200 --texts" +
+         times(3, "--pad dpdown") + times(2, "--pad dpleft") +
+         " --frames 2 --pad a --frames 3" + times(6, "--pad dpdown") +
+         " --frames 1 --pad a --frames 3 --texts" +
+         " --pad b --frames 3 --pad b --frames 3 --pad b --frames 30 --finger --pad b --frames 30"
+         " --finger" +
+         times(14, "--pad dpright") + " --frames 2 --finger --pad a --frames 2" +
+         times(8, "--frames 300 --pad a");
+}();
 
-// The road by a virtual pad alone, the steps above aside, from a settings file that chose the
-// pad: A takes the language, the stick walks the title's hand down and back onto Play, A plays
-// a new game, and on the world map A opens the ford's preview, whose A begins the battle and
-// closes its start pages. After the battle the party screen's hand goes up to Continue, the
-// stick walks the hero up the map to the market, whose preview A opens and begins; in the
-// market A opens the armorer's shop, where the d-pad and A clear the box to wear what is bought
-// and buy the first row's leather cap; B leaves it, and A on Leave goes back to the map.
+// The road by a virtual pad alone, from a settings file that chose the pad: A takes the
+// language, the stick walks the title's hand down and back onto Play, A plays a new game, and
+// on the world map A opens the ford's preview, whose A begins the battle and closes its start
+// pages; the battle is played and won as above. After it the party screen's hand goes up to
+// Continue, the stick walks the hero up the map to the market, whose preview A opens and
+// begins; in the market A opens the armorer's shop, where the d-pad and A clear the box to
+// wear what is bought and buy the first row's leather cap for 30 of what the battle won; B
+// leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
@@ -686,11 +728,11 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --frames 10 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
       " --frames 60"
       " --pad a --frames 20 --pad a --frames 20 --battle" +
-      PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT +
+      PAD_PLAYS_THE_FIRST_BATTLE +
       " --until State_Party --frames 60 --pad dpup --pad a"
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
-      " --pad a --frames 60 --pad a --until State_Town --frames 30"
+      " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
       " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad a --pad dpup --pad dpup"
@@ -715,11 +757,42 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
     EXPECT_NE(run.out.find("fits=yes covered=no \"3-4\""), std::string::npos)
         << "A on the advanced star showed its levels";
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
+    std::vector<int> psi;
+    for (const auto& shown : textsWithIdByReport(run.out, "State_Battle", "mcg_psi_bar_amount"))
+      psi.push_back(shown.size() == 1 ? std::atoi(shown[0].c_str() + 1) : -1);
+    ASSERT_EQ(psi.size(), 4u) << run.out;
+    EXPECT_EQ(psi[0], 60);
+    EXPECT_EQ(psi[1], 20) << "a hero placed for 40 psi";
+    EXPECT_EQ(psi[2], 20);
+    // The zap's 10, less any psi the field gave back meanwhile.
+    EXPECT_LT(psi[3], 20) << "the zap cast: " << run.out;
+    const auto waves = textsWithIdByReport(run.out, "State_Battle", "wave_text");
+    ASSERT_EQ(waves.size(), 4u) << run.out;
+    EXPECT_EQ(waves[1], std::vector<std::string>{"\"0/3 waves\""});
+    EXPECT_EQ(waves[2], std::vector<std::string>{"\"1/3 waves\""}) << "A on Next sent a wave";
+    const std::vector<std::string> fingers = battleFingers(run.out);
+    const std::vector<std::string> fingersSeen = {
+        "State_Battle char_0",      "State_Battle none",    "State_Battle none",
+        "State_Options btn_options", "State_Battle wave_next", "State_Battle time_7"};
+    EXPECT_EQ(fingers, fingersSeen)
+        << "the finger on the hero, aside while aiming, on the pause menu, back, on 16x: "
+        << run.out;
+    EXPECT_NE(run.out.find("substate State_Options"), std::string::npos) << "B paused";
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";
     EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
-    EXPECT_NE(run.out.find("party gold=47 inventory=2"), std::string::npos)
+    // What the battle won hangs on the play: the shop is judged by what it took.
+    std::vector<std::pair<int, int>> purse;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      int gold = 0, items = 0;
+      if (std::sscanf(line.c_str(), "party gold=%d inventory=%d", &gold, &items) == 2)
+        purse.emplace_back(gold, items);
+    }
+    ASSERT_EQ(purse.size(), 2u) << run.out;
+    EXPECT_EQ(purse[0].first - purse[1].first, 30)
         << "the d-pad and A bought the leather cap, the box to wear it cleared: " << run.out;
+    EXPECT_EQ(purse[1].second, purse[0].second + 1) << run.out;
     const std::vector<std::string> screens = {
         "state State_Title",  "state State_SaveMenu", "state State_YouGot",
         "state State_Overworld", "state State_Battle", "state State_Party",

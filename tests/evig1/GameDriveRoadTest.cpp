@@ -835,6 +835,47 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
   }
 }
 
+// A save slot damaged by hand shows damaged on the save menu, naming its file, and stderr names
+// the file and what is wrong with it; the file stays as it is until a new game keeps it aside.
+TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
+  const testfiles::TempFolder homeTemp("evig-damaged-slot");
+  const fs::path home = homeTemp.path();
+  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  const DriveRun made = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << made.out << made.err;
+  const std::string good = slurp(slot);
+  ASSERT_FALSE(good.empty());
+  const size_t version = good.find("<version");
+  ASSERT_NE(version, std::string::npos) << good;
+  const struct {
+    const char* kind;
+    std::string bytes;
+    const char* why;
+  } damages[] = {
+      {"cut short", good.substr(0, good.size() / 2), " at line "},
+      {"empty", "", ": is empty"},
+      {"wrong root", "<html><body>not a save</body></html>", ": has no <data> element"},
+      {"no version", good.substr(0, version) + good.substr(good.find('>', version) + 1),
+       ": no version"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.kind);
+    std::ofstream(slot, std::ios::binary | std::ios::trunc) << d.bytes;
+    const DriveRun run =
+        drive("--until State_Title --click btn_saves --until State_SaveMenu --frames 30 --texts",
+              home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const size_t told = run.err.find("SaveSlot 1: " + slot.string() + ": ");
+    ASSERT_NE(told, std::string::npos) << run.err;
+    EXPECT_NE(run.err.substr(told, run.err.find('\n', told) - told).find(d.why), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("This save could not be read."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SAVE_SLOT_1.evg\""), std::string::npos) << "the slot names its file";
+    EXPECT_EQ(slurp(slot), d.bytes) << "the file is left as it is";
+  }
+}
+
 // The title at rest after its start-up animations: nothing on it changes, so the loop skips
 // the compose and the present of nearly every frame (music and the clock do not draw).
 TEST(GameDriveRoad, TheTitleAtRestComposesAtMostAFewOfSixtyFrames) {

@@ -876,6 +876,47 @@ TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
   }
 }
 
+// The first battle left to run its course, the keeper alone holding: a spell held to cast when
+// the battle is won leaves no cursor over the result. Its picture is the one of the same battle
+// where no spell was held, the pointer at the same place.
+TEST(GameDriveRoad, ASpellHeldWhenTheBattleIsWonLeavesNoCursorOverTheResult) {
+  const std::string toTheBattle =
+      std::string(START) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300"
+      " --dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next"
+      " --frames 10 --hover 500,250";
+  std::string toTheEnd = " --frames 2 --hover 520,250 --frames 2 --shot '{}'";
+  toTheEnd += " --frames 50 --time-scale 20";
+  for (int i = 0; i < 6; ++i) toTheEnd += " --frames 200 --dismiss Popup_Tutorial btn_next";
+  toTheEnd += " --time-scale 1 --frames 30 --hover 520,250 --frames 5";
+  const testfiles::TempFolder shots("evig-drive-spell-held");
+  const auto road = [&](const std::string& name, const std::string& held) {
+    std::string end = toTheEnd;
+    end.replace(end.find("{}"), 2, (shots / (name + "_aimed.png")).string());
+    return drive(toTheBattle + held + end + " --shot '" + (shots / (name + ".png")).string() +
+                 "'");
+  };
+  const DriveRun a = road("held", " --key TWO"), b = road("none", "");
+  ASSERT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.out << a.err;
+  ASSERT_TRUE(WIFEXITED(b.status) && WEXITSTATUS(b.status) == 0) << b.out << b.err;
+  for (const DriveRun* run : {&a, &b})
+    EXPECT_NE(run->out.find("substate Popup_Confirmation"), std::string::npos)
+        << "the result is open: " << run->out;
+  const auto differ = [&](const std::string& shot) {
+    auto held = vellum::display::BitmapData::fromFile((shots / ("held" + shot)).string());
+    auto none = vellum::display::BitmapData::fromFile((shots / ("none" + shot)).string());
+    if (!held || !none || held->width() != none->width() || held->height() != none->height())
+      return -1;
+    int32_t count = 0;
+    for (int32_t y = 0; y < none->height(); ++y)
+      for (int32_t x = 0; x < none->width(); ++x)
+        count += held->getPixel32(x, y) != none->getPixel32(x, y);
+    return count;
+  };
+  EXPECT_GT(differ("_aimed.png"), 0) << "the spell's cursor shows while it is held";
+  EXPECT_EQ(differ(".png"), 0) << "pixels that differ over the result where the spell was held";
+}
+
 // The title at rest after its start-up animations: nothing on it changes, so the loop skips
 // the compose and the present of nearly every frame (music and the clock do not draw).
 TEST(GameDriveRoad, TheTitleAtRestComposesAtMostAFewOfSixtyFrames) {

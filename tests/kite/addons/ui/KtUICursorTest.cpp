@@ -783,6 +783,41 @@ TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
   }
 }
 
+// By direction, a widget in line with the current one (overlapping its band) goes first:
+// across a bar always, past a nearer one aslant (Right from Options is Credits, not the File
+// up the screen); up or down only while no widget aslant lies wholly nearer, a row between.
+// A first press with nothing that way shows the hidden finger where it stands.
+TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
+  cursor->addWidgetList({box("options", 100, 400, 100), box("credits", 500, 400),
+                         box("file", 300, 300, 60, 36), box("row", 560, 340, 40, 20),
+                         box("top", 500, 200)});
+  cursor->byDirection = true;
+  struct Move {
+    const char* from;
+    int32_t hx, hy;
+    const char* to;
+  };
+  const Move moves[] = {
+      {"options", 1, 0, "credits"}, {"credits", -1, 0, "options"}, {"credits", 0, -1, "row"},
+      {"row", 0, -1, "top"},        {"top", 0, 1, "row"},           {"file", 0, 1, "file"},
+  };
+  auto jump = [&](const std::string& name) {
+    for (const auto& w : *cursor->_lists[0].widgets)
+      if (dynamic_cast<KtUISprite&>(*w).name == name) return cursor->jumpTo(w);
+    return false;
+  };
+  for (const Move& m : moves) {
+    ASSERT_TRUE(jump(m.from)) << m.from;
+    move(m.hx, m.hy);
+    EXPECT_EQ(current(), m.to) << "from " << m.from << " by " << m.hx << "," << m.hy;
+  }
+  ASSERT_TRUE(jump("credits"));
+  cursor->set_visible(false);
+  press(KtKey::TAB);
+  EXPECT_TRUE(cursor->visible) << "nothing right of Credits: the finger shows on it";
+  EXPECT_EQ(current(), "credits");
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing
 

@@ -220,7 +220,7 @@ TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
   for (const char* key : {"Right", "Right", "Right", "Down", "Down"})
     road += std::string(" --key ") + key + " --frames 3 --finger";
   road += " --click redesign --frames 30";
-  for (const char* key : {"Down", "Down", "Down", "Left", "Left", "Down", "Right"})
+  for (const char* key : {"Down", "Down", "Down", "Left", "Left", "Left", "Down", "Right"})
     road += std::string(" --key ") + key + " --frames 3 --finger";
   for (const char* size : SIZES) {
     SCOPED_TRACE(size);
@@ -234,9 +234,10 @@ TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
     EXPECT_EQ(party, (std::vector<std::string>{"btn_skills", "btn_equip", "btn_equip", "redesign",
                                                "equip_2"}))
         << run.out;
-    // The cloak's and the war paint's boxes under the X, the one left of it (which keeps the
-    // name of the placeholder the row was made with), then Colours.
-    EXPECT_EQ(redesign, (std::vector<std::string>{"recruit_close", "forest", "ochre", "dummy",
+    // The cloak's and the war paint's boxes under the X, the two left of it (the first keeps
+    // the name of the placeholder the row was made with; the row's preview has none), then
+    // Colours.
+    EXPECT_EQ(redesign, (std::vector<std::string>{"recruit_close", "forest", "ochre", "dummy", "?",
                                                   "recruit_rand_char_btn", "btn_confirm_redesign",
                                                   "btn_cancel_redesign"}))
         << run.out;

@@ -630,7 +630,7 @@ TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
       toTheRedesign +
       " --texts --key D --key D --key W --frames 3 --texts --key Down --frames 2 --key Down"
       " --frames 2 --key Down --frames 2 --key Left --frames 2 --key Left --frames 2 --key Left"
-      " --frames 2 --key Left --frames 2 --finger --key Return --frames 3"
+      " --frames 2 --key Left --frames 2 --key Left --frames 2 --finger --key Return --frames 3"
       " --key D --key D --key W --key BackSpace --frames 3 --texts --key Return --frames 3"
       " --key D --frames 3 --texts --click btn_confirm_redesign --frames 30 --party"
       " --click redesign --frames 30 --key BackSpace --frames 30 --texts";

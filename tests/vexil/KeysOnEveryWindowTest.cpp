@@ -948,7 +948,7 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
     if (!row.swatch->alive) continue;
     for (const auto& m : *row.swatch->group->members)
       if (auto box = std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m);
-          box && box != row.swatch->_previewSwatch && box->visible)
+          box && box->visible)
         boxes.push_back(box);
   }
   ASSERT_GE(boxes.size(), 4u) << "a melee's cloak and war paint";

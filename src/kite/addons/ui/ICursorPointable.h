@@ -6,8 +6,8 @@ namespace kite::addons::ui {
 class ICursorPointable {
  public:
   virtual ~ICursorPointable() = default;
-  // A hidden hotspot, found by the pointer alone, or a button that presses nothing: the
-  // cursor's lists pass it by, so the finger never stops where nothing is drawn or done.
+  // A hidden hotspot, found by the pointer alone: the cursor's lists pass it by, so the finger
+  // never stops where nothing is drawn.
   bool pointerOnly = false;
 };
 

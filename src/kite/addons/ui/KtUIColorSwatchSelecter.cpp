@@ -74,8 +74,6 @@ void KtUIColorSwatchSelecter::init(double x, double y, const Ref<KtSprite>& sele
                                          _previewGraphic.asset, nullptr, _previewGraphic.width,
                                          _previewGraphic.height);
   _previewSwatch->broadcastToKtUI = false;
-  // It shows the choice and chooses nothing: no stop of the keys' finger.
-  _previewSwatch->pointerOnly = true;
   add(_previewSwatch);
   updateLayout();
   selectByIndex(0);

@@ -1,5 +1,4 @@
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
-#include "kite/addons/ui/KtUICursor.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +79,6 @@ TEST_F(KtUIColorSwatchSelecterTest, BuildsSwatchesAFrameAndAPreviewAndSelectsThe
 
   auto bare = make<Selecter>();
   EXPECT_EQ(bare->get_numSwatches(), 0) << "the palette swatches, not the members minus 2";
-}
-
-// The preview shows the choice and chooses nothing: the keys' finger stops on the palette alone.
-TEST_F(KtUIColorSwatchSelecterTest, TheFingersListsHoldThePaletteNotThePreview) {
-  auto s = selecter(palette());
-  auto cursor = make<KtUICursor>(nullptr);
-  cursor->addWidget(s);
-  Strings listed;
-  for (const auto& w : *cursor->_widgets) listed.push_back(w->get_name().value_or("?"));
-  EXPECT_EQ(listed, (Strings{"red", "green", "blue"}));
-  cursor->destroy();
 }
 
 TEST_F(KtUIColorSwatchSelecterTest, LaysTheGridOutAtTheNextUpdate) {

@@ -42,6 +42,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/party/Character.h"
+#include "vexil/ui/Popup_Radios.h"
 #include "vexil/ui/Popup_Redesign.h"
 #include "kite/addons/ui/KtUIColorSwatch.h"
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
@@ -172,9 +173,15 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
       list.assign(cameras->begin(), cameras->end());
     else
       list.push_back(KtG::camera);
+    // A group (a check box and the button of its label) has no picture of its own: the pointer
+    // stands on it within its box.
+    auto* group = dynamic_cast<kite::addons::ui::KtUIGroup*>(&object);
     for (const auto& camera : list) {
       auto p = KtG::mouse->getWorldPosition(camera);
-      if (object.overlapsPoint(p, true, camera)) return true;
+      if (group ? p->x >= object.x && p->x <= object.x + group->get_width() && p->y >= object.y &&
+                      p->y <= object.y + group->get_height()
+                : object.overlapsPoint(p, true, camera))
+        return true;
     }
     return false;
   }
@@ -398,7 +405,9 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         if (pointable && !pointable->pointerOnly && widget && m->x >= 0 && m->y >= 0 &&
             drawnOnTop(layout, *m))
           controls.push_back(widget);
-        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get())) me(me, *inner);
+        // A control is one as a whole (a check box and the button of its label).
+        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get()); inner && !pointable)
+          me(me, *inner);
       }
     };
     collect(collect, layout);
@@ -907,9 +916,10 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
   EXPECT_EQ(map->subState, preview) << "and began nothing";
 }
 
-// The save menu, the party screen and a recruit's redesign: every control each shows (the
-// save menu's Folder, Mods, language and Options, the party's cards, equipment and bar, the
-// redesign's colour boxes) is reached by the arrows, each arrow goes where it points, Return
+// The save menu (and its mods' question), the party screen and a recruit's redesign: every
+// control each shows (the save menu's Folder, Mods, language and Options, the question's
+// choices, the party's cards, equipment and bar, the redesign's colour boxes) is reached by the
+// arrows, each arrow goes where it points, Return
 // presses what the finger shows and the finger drawn by any widget lies over no other.
 TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWhereTheyPoint) {
   press(KtG::get_state(), "saves");
@@ -919,6 +929,16 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
   theArrowsFollowTheScreen(saves, "save menu");
   everyShownWidgetTakesTheFingersPress(saves, "save menu");
   theFingerLiesOverNoNeighbour(saves, "save menu");
+  // Mods asks what to do: its choices came after its layout was listed.
+  press(saves, "mods");
+  loopSteps(30);
+  auto question = cast<Popup_Radios>(saves->subState);
+  ASSERT_TRUE(question) << "Mods asks";
+  theArrowsFollowTheScreen(question, "the mods' question");
+  everyShownWidgetTakesTheFingersPress(question, "the mods' question");
+  press(question, "cancel");
+  loopSteps(30);
+  ASSERT_FALSE(saves->subState);
   press(saves, "play", 1);
   ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0);

@@ -42,6 +42,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/party/Character.h"
+#include "vexil/ui/Popup_Localization.h"
 #include "vexil/ui/Popup_Radios.h"
 #include "vexil/ui/Popup_Redesign.h"
 #include "kite/addons/ui/KtUIColorSwatch.h"
@@ -916,7 +917,7 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
   EXPECT_EQ(map->subState, preview) << "and began nothing";
 }
 
-// The save menu (and its mods' question), the party screen and a recruit's redesign: every
+// The save menu (and its mods' question and languages), the party screen and a recruit's redesign: every
 // control each shows (the save menu's Folder, Mods, language and Options, the question's
 // choices, the party's cards, equipment and bar, the redesign's colour boxes) is reached by the
 // arrows, each arrow goes where it points, Return
@@ -939,7 +940,17 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
   press(question, "cancel");
   loopSteps(30);
   ASSERT_FALSE(saves->subState);
-  press(saves, "play", 1);
+  press(saves, "locales");
+  loopSteps(30);
+  auto languages = cast<Popup_Localization>(saves->subState);
+  ASSERT_TRUE(languages) << "the language button opens the chooser";
+  theArrowsFollowTheScreen(languages, "the languages");
+  press(languages, "affirm");
+  // The language kept: the save menu may be built again.
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  loopSteps(30);
+  ASSERT_FALSE(KtG::get_state()->subState);
+  press(KtG::get_state(), "play", 1);
   ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);

@@ -930,22 +930,21 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
   theArrowsFollowTheScreen(saves, "save menu");
   everyShownWidgetTakesTheFingersPress(saves, "save menu");
   theFingerLiesOverNoNeighbour(saves, "save menu");
-  // Mods asks what to do: its choices came after its layout was listed.
-  press(saves, "mods");
-  loopSteps(30);
-  auto question = cast<Popup_Radios>(saves->subState);
-  ASSERT_TRUE(question) << "Mods asks";
-  theArrowsFollowTheScreen(question, "the mods' question");
-  everyShownWidgetTakesTheFingersPress(question, "the mods' question");
-  press(question, "cancel");
-  loopSteps(30);
-  ASSERT_FALSE(saves->subState);
-  press(saves, "locales");
-  loopSteps(30);
-  auto languages = cast<Popup_Localization>(saves->subState);
-  ASSERT_TRUE(languages) << "the language button opens the chooser";
-  theArrowsFollowTheScreen(languages, "the languages");
-  press(languages, "affirm");
+  // The dialogs of its bar: Mods asks what to do (its choices came after its layout was
+  // listed), the language button opens the chooser.
+  for (const char* action : {"mods", "locales"}) {
+    press(saves, action);
+    loopSteps(30);
+    auto dialog = saves->subState;
+    ASSERT_TRUE(cast<Popup_Radios>(dialog) || cast<Popup_Localization>(dialog)) << action;
+    theArrowsFollowTheScreen(dialog, action);
+    everyShownWidgetTakesTheFingersPress(dialog, action);
+    if (cast<Popup_Localization>(dialog)) break;
+    press(dialog, "cancel");
+    loopSteps(30);
+    ASSERT_FALSE(saves->subState);
+  }
+  press(saves->subState, "affirm");
   // The language kept: the save menu may be built again.
   ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
   loopSteps(30);

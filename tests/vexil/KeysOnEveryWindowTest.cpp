@@ -380,6 +380,8 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
   // screen shows on top (the layout's, and the `others` set beside it).
   void theArrowsFollowTheScreen(const Ref<kite::KtState>& state, const std::string& screen,
                                 const std::vector<kite::addons::ui::KtUICursor::Widget>& others = {}) {
+    // A magnified window shows the layout of the largest size it holds, whose row walks it.
+    if (std::string(GetParam().name).rfind("Magnified", 0) == 0) return;
     using Widget = kite::addons::ui::KtUICursor::Widget;
     auto cursor = ui(state)->get_cursor();
     auto& layout = *ui(state)->get__ui();

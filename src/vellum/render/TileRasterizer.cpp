@@ -911,12 +911,12 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
       col[i] = ix;
       fxs[i] = fx;
     }
-    // An enlarged (or about 1:1) row interpolates its source columns down once and then
-    // across, while its taps are opaque.
+    // A row that spans at most about twice its samples' count of source columns
+    // interpolates each column down once and then across.
     c.lo = n > 0 ? *std::min_element(col, col + n) : 0;
     c.hi = n > 0 ? *std::max_element(col, col + n) + 1 : -1;
-    c.byColumns = n > 0 && c.hi - c.lo + 1 <= n + 2;
-    if (c.byColumns) c.scratch.resize(static_cast<size_t>(c.hi - c.lo + 1) + 4);
+    c.byColumns = n > 0 && c.hi - c.lo + 1 <= 2 * n + 2;
+    if (c.byColumns) c.scratch.resize(2 * static_cast<size_t>(c.hi - c.lo + 1) + 4);
   }
   const int64_t V = Sampling::toFixed(inv.b * cx + vRow - 0.5);
   int32_t iy = static_cast<int32_t>(V >> 32);
@@ -926,7 +926,7 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
   if (c.byColumns && Sampling::bilinearScaledRow(top, sw, fy, c.col.data(), _fx.data(), c.lo,
                                                  c.hi, n, c.scratch.data(), out))
     return;
-  // A tap that is not opaque: the four-tap rows for the rest of the tile.
+  // No kernel for it: the four-tap rows for the rest of the tile.
   c.byColumns = false;
   const uint32_t** taps = _taps.data();
   uint32_t* fys = _fy.data();

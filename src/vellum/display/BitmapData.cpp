@@ -484,7 +484,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     if (rows && rows->matches(source, region, m, clip, smoothing)) {
       const int32_t n = rows->_n;
       for (size_t k = 0; k < rows->_ys.size(); ++k) {
-        const uint32_t* sp = rows->_pixels.data() + k * static_cast<size_t>(n);
+        const uint32_t* sp = rows->pixels() + k * static_cast<size_t>(n);
         if (tinted) {
           Blend::tint(tint, buf, sp, n);
           sp = buf;

@@ -144,32 +144,18 @@ bool haveAvx2() {
   return yes;
 }
 
-// Eight samples of mixed alphas, listed by `at`, by the alpha-weighted branch of bilerpOne
-// eight lanes at once: the same single-precision operations in the same order (no fused
-// multiply-adds), so the pixels are the same. A sample whose taps share one alpha takes
-// bilerpOne itself. The taps and weights are gathered in q00 .. q11, wx and wy, in the order
-// of `at`.
-__attribute__((target("avx2"), always_inline)) inline void weighted8(
-    const uint32_t* q00, const uint32_t* q10, const uint32_t* q01, const uint32_t* q11,
-    const uint32_t* wx, const uint32_t* wy, const int32_t* at, uint32_t* out) {
-  alignas(32) uint32_t res[8];
-  const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q00)),
-                p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q10)),
-                p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q01)),
-                p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q11));
+// The alpha-weighted branch of bilerpOne eight lanes at once, for taps p00 .. p11 weighed by
+// gx and gy (i / 255 correctly rounded, as the table of weights holds it): the same
+// single-precision operations in the same order (no fused multiply-adds), so the pixels are
+// the same for lanes whose taps differ in alpha.
+__attribute__((target("avx2"), always_inline)) inline __m256i weighedLanes(__m256i p00, __m256i p10,
+                                                                          __m256i p01, __m256i p11,
+                                                                          __m256 gx, __m256 gy) {
   const __m256i byte = _mm256_set1_epi32(0xFF);
   const __m256i i00 = _mm256_srli_epi32(p00, 24), i10 = _mm256_srli_epi32(p10, 24);
   const __m256i i01 = _mm256_srli_epi32(p01, 24), i11 = _mm256_srli_epi32(p11, 24);
-  const int uniform = _mm256_movemask_ps(_mm256_castsi256_ps(
-      _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(i00, i10), _mm256_cmpeq_epi32(i00, i01)),
-                       _mm256_cmpeq_epi32(i00, i11))));
   const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f),
                top = _mm256_set1_ps(255.0f);
-  // i / 255 correctly rounded, as the table of weights holds it.
-  const __m256 gx = _mm256_div_ps(
-      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wx))), top);
-  const __m256 gy = _mm256_div_ps(
-      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wy))), top);
   const __m256 hx = _mm256_sub_ps(one, gx), hy = _mm256_sub_ps(one, gy);
   const __m256 k00 = _mm256_mul_ps(_mm256_mul_ps(hx, hy), _mm256_cvtepi32_ps(i00));
   const __m256 k10 = _mm256_mul_ps(_mm256_mul_ps(gx, hy), _mm256_cvtepi32_ps(i10));
@@ -192,8 +178,31 @@ __attribute__((target("avx2"), always_inline)) inline void weighted8(
     px = _mm256_or_si256(px, _mm256_slli_epi32(_mm256_cvttps_epi32(c), shift));
   }
   // No alpha: the sample is clear, whatever its colour lanes hold.
-  px = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), px);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(res), px);
+  return _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), px);
+}
+
+// Eight samples of mixed alphas, listed by `at`, by weighedLanes; a sample whose taps share
+// one alpha takes bilerpOne itself. The taps and weights are gathered in q00 .. q11, wx and
+// wy, in the order of `at`.
+__attribute__((target("avx2"), always_inline)) inline void weighted8(
+    const uint32_t* q00, const uint32_t* q10, const uint32_t* q01, const uint32_t* q11,
+    const uint32_t* wx, const uint32_t* wy, const int32_t* at, uint32_t* out) {
+  alignas(32) uint32_t res[8];
+  const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q00)),
+                p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q10)),
+                p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q01)),
+                p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q11));
+  const __m256i i00 = _mm256_srli_epi32(p00, 24), i10 = _mm256_srli_epi32(p10, 24);
+  const __m256i i01 = _mm256_srli_epi32(p01, 24), i11 = _mm256_srli_epi32(p11, 24);
+  const int uniform = _mm256_movemask_ps(_mm256_castsi256_ps(
+      _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(i00, i10), _mm256_cmpeq_epi32(i00, i01)),
+                       _mm256_cmpeq_epi32(i00, i11))));
+  const __m256 top = _mm256_set1_ps(255.0f);
+  const __m256 gx = _mm256_div_ps(
+      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wx))), top);
+  const __m256 gy = _mm256_div_ps(
+      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wy))), top);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(res), weighedLanes(p00, p10, p01, p11, gx, gy));
   for (int j = 0; j < 8; ++j)
     out[at[j]] =
         (uniform >> j) & 1 ? bilerpOne(q00[j], q10[j], q01[j], q11[j], wx[j], wy[j]) : res[j];
@@ -211,33 +220,68 @@ __attribute__((target("avx2"))) void bilerpWeighted8(const uint32_t* const* taps
   weighted8(q00, q10, q01, q11, wx, wy, at, out);
 }
 
-// The samples of a column-first row whose taps differ in alpha, weighed eight at a time as
-// bilerpWeighted8 does: sample i's taps are top[col[i]] and the pixels right of and below it.
+// Eight values from[c0 + lanes] (the lanes within 0..7) of a run read at once, or else
+// from[lanes] gathered one by one.
+__attribute__((target("avx2"), always_inline)) inline __m256i pickLanes(const int* from, int32_t c0,
+                                                                       bool run, __m256i lanes) {
+  return run ? _mm256_permutevar8x32_epi32(
+                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + c0)), lanes)
+             : _mm256_i32gather_epi32(from, lanes, 4);
+}
+
+// After a column-first row: the samples whose four taps share their alpha keep the
+// interpolation made, or are clear when that alpha is 0; the others (their columns' keys
+// differ) are weighed by their taps' alphas, eight lanes at once with their taps gathered.
+// Sample i's taps are top[col[i]], the pixel right of it and the two `sw` below.
 __attribute__((target("avx2"))) void weighMixedAvx2(const uint32_t* top, int32_t sw,
                                                     const int32_t* col, const uint32_t* fx,
                                                     uint32_t fy, const uint32_t* keys, int32_t lo,
-                                                    int32_t n, uint32_t* out) {
-  alignas(32) uint32_t q00[8], q10[8], q01[8], q11[8], wx[8], wy[8];
-  int32_t at[8];
-  int count = 0;
-  for (int j = 0; j < 8; ++j) wy[j] = fy;
-  for (int32_t i = 0; i < n; ++i) {
+                                                    int32_t hi, int32_t n, uint32_t* out) {
+  const auto* base = reinterpret_cast<const int*>(top);
+  const auto* below = reinterpret_cast<const int*>(top + sw);
+  const auto* key = reinterpret_cast<const int*>(keys - lo);
+  const __m256 gy = _mm256_set1_ps(WEIGHTS[fy]);
+  const __m256 full = _mm256_set1_ps(255.0f);
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i));
+    // The eight samples' columns within seven of each other (an enlarged row) are read as
+    // one run of eight pixels and moved into their lanes; others are gathered.
+    __m256i least = _mm256_min_epi32(c, _mm256_permute2x128_si256(c, c, 1));
+    __m256i most = _mm256_max_epi32(c, _mm256_permute2x128_si256(c, c, 1));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
+    most = _mm256_max_epi32(most, _mm256_shuffle_epi32(most, _MM_SHUFFLE(1, 0, 3, 2)));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
+    most = _mm256_max_epi32(most, _mm256_shuffle_epi32(most, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int32_t c0 = _mm256_cvtsi256_si32(least), c1 = _mm256_cvtsi256_si32(most);
+    const bool run = c1 - c0 <= 6 && c0 + 7 <= hi;
+    const __m256i at = _mm256_sub_epi32(c, _mm256_set1_epi32(run ? c0 : 0));
+    const __m256i next = _mm256_add_epi32(at, one);
+    const __m256i k0 = pickLanes(key, c0, run, at), k1 = pickLanes(key, c0, run, next);
+    const __m256i same = _mm256_cmpeq_epi32(k0, k1);
+    const __m256i clear = _mm256_and_si256(same, _mm256_cmpeq_epi32(k0, zero));
+    __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    o = _mm256_andnot_si256(clear, o);
+    if (!_mm256_testc_si256(same, _mm256_set1_epi32(-1))) {
+      const __m256 gx = _mm256_div_ps(
+          _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fx + i))), full);
+      o = _mm256_blendv_epi8(
+          weighedLanes(pickLanes(base, c0, run, at), pickLanes(base, c0, run, next),
+                       pickLanes(below, c0, run, at), pickLanes(below, c0, run, next), gx, gy),
+          o, same);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), o);
+  }
+  for (; i < n; ++i) {
     const int32_t c = col[i];
     const uint32_t k = keys[c - lo];
     if (k == keys[c - lo + 1]) {
       if (k == 0) out[i] = 0;
       continue;
     }
-    const uint32_t* a = top + c;
-    q00[count] = a[0], q10[count] = a[1], q01[count] = a[sw], q11[count] = a[sw + 1];
-    wx[count] = fx[i];
-    at[count++] = i;
-    if (count == 8) {
-      weighted8(q00, q10, q01, q11, wx, wy, at, out);
-      count = 0;
-    }
+    out[i] = bilerpOne(top[c], top[c + 1], top[sw + c], top[sw + c + 1], fx[i], fy);
   }
-  for (int j = 0; j < count; ++j) out[at[j]] = bilerpOne(q00[j], q10[j], q01[j], q11[j], wx[j], fy);
 }
 
 // The row of bilerpRowSsse3, with the samples of mixed alphas gathered eight at a time for
@@ -553,7 +597,7 @@ bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t f
   // A sample whose four taps share their alpha is the interpolation made, or clear when that
   // alpha is 0; any other is weighted by its taps' alphas.
   if (haveAvx2()) {
-    weighMixedAvx2(top, stride, col, fx, fy, keys, lo, n, out);
+    weighMixedAvx2(top, stride, col, fx, fy, keys, lo, hi, n, out);
     return true;
   }
   for (int32_t i = 0; i < n; ++i) {

@@ -27,46 +27,50 @@ constexpr AlphaMix ALPHA_MIXES[] = {
 
 // Two rows of random pixels of every mix of alphas, sampled at random columns with random
 // weights, over column ranges that end inside and outside the kernels' steps and hold up to
-// twice as many columns as samples: the column-first row gives exactly the pixels of the
-// four-tap sample.
+// twice as many columns as samples, in random order or stepping through the range as a
+// scaled row does (enlarged or mirrored, so eight samples' taps lie within a few columns):
+// the column-first row gives exactly the pixels of the four-tap sample.
 TEST(Sampling, ScaledRowsMatchTheFourTapSample) {
   uint32_t seed = 99;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   constexpr int32_t W = 61;
   std::vector<uint32_t> rows(2 * W);
-  const struct {
-    int32_t lo, hi;
-  } spans[] = {{3, 23}, {0, 60}, {5, 12}, {9, 26}};
+  const struct { int32_t lo, hi; } spans[] = {{3, 23}, {0, 60}, {5, 12}, {9, 26}};
   for (const AlphaMix& mix : ALPHA_MIXES)
     for (const auto& span : spans)
-      for (int32_t n : {1, 2, 3, 7, 40, 81}) {
-        for (auto& p : rows) {
-          uint32_t a = mix.alphas[next() >> 30];
-          if (a == 1) a = next() >> 24;
-          p = a << 24 | (next() >> 8);
-        }
-        const int32_t lo = span.lo, hi = span.hi;
-        std::vector<int32_t> col(static_cast<size_t>(n));
-        std::vector<uint32_t> fx(static_cast<size_t>(n)), out(static_cast<size_t>(n));
-        std::vector<uint32_t> scratch(2 * static_cast<size_t>(hi - lo + 1) + 4);
-        for (int32_t i = 0; i < n; ++i) {
-          // The first and last pairs among them (given two samples), so the range is met.
-          col[i] = i == 0   ? lo
-                   : i == 1 ? hi - 1
-                            : lo + static_cast<int32_t>(next() % static_cast<uint32_t>(hi - lo));
-          fx[i] = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
-        }
-        for (uint32_t fy : {0u, 1u, 128u, 254u, 255u}) {
-          ASSERT_TRUE(Sampling::bilinearScaledRow(rows.data(), W, fy, col.data(), fx.data(), lo,
-                                                  hi, n, scratch.data(), out.data()));
+      for (const char* order : {"random", "stepping", "mirrored"})
+        for (int32_t n : {1, 2, 3, 7, 40, 81}) {
+          for (auto& p : rows) {
+            uint32_t a = mix.alphas[next() >> 30];
+            if (a == 1) a = next() >> 24;
+            p = a << 24 | (next() >> 8);
+          }
+          const int32_t lo = span.lo, hi = span.hi;
+          std::vector<int32_t> col(static_cast<size_t>(n));
+          std::vector<uint32_t> fx(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+          std::vector<uint32_t> scratch(2 * static_cast<size_t>(hi - lo + 1) + 4);
           for (int32_t i = 0; i < n; ++i) {
-            const uint32_t* t = rows.data() + col[i];
-            ASSERT_EQ(out[i], Sampling::bilinear(t[0], t[1], t[W], t[W + 1], fx[i], fy))
-                << mix.name << ", columns " << lo << ".." << hi << ", n " << n << ", sample "
-                << i << ", fy " << fy;
+            // Random: the first and last pairs among them (given two samples), so the range is
+            // met. Stepping: pair i of n spread over the range, held inside it.
+            const int32_t step = lo + static_cast<int32_t>(int64_t{i} * (hi - lo) / n);
+            col[i] = order[0] == 's'   ? step
+                     : order[0] == 'm' ? hi - 1 - (step - lo)
+                     : i == 0          ? lo
+                     : i == 1          ? hi - 1
+                              : lo + static_cast<int32_t>(next() % static_cast<uint32_t>(hi - lo));
+            fx[i] = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
+          }
+          for (uint32_t fy : {0u, 1u, 128u, 254u, 255u}) {
+            ASSERT_TRUE(Sampling::bilinearScaledRow(rows.data(), W, fy, col.data(), fx.data(), lo,
+                                                    hi, n, scratch.data(), out.data()));
+            for (int32_t i = 0; i < n; ++i) {
+              const uint32_t* t = rows.data() + col[i];
+              ASSERT_EQ(out[i], Sampling::bilinear(t[0], t[1], t[W], t[W + 1], fx[i], fy))
+                  << mix.name << ", columns " << lo << ".." << hi << " " << order << ", n " << n
+                  << ", sample " << i << ", fy " << fy;
+            }
           }
         }
-      }
 }
 
 // Rows of samples over pictures whose alphas mix clear, opaque, shared and varied taps, so
@@ -146,10 +150,10 @@ TEST(Sampling, NearestSpansFollowTheirLineInsideTheBox) {
           for (size_t k = 0; k < spans.size(); ++k) {
             const Sampling::NearestSpan& sp = spans[k];
             for (int32_t i = 0; i < sp.n; ++i) {
-              const auto x = std::clamp(static_cast<int32_t>((sp.U + dU * i) >> 32), box.x0,
-                                        box.x1 - 1);
-              const auto y = std::clamp(static_cast<int32_t>((sp.V + dV * i) >> 32), box.y0,
-                                        box.y1 - 1);
+              const auto x =
+                  std::clamp(static_cast<int32_t>((sp.U + dU * i) >> 32), box.x0, box.x1 - 1);
+              const auto y =
+                  std::clamp(static_cast<int32_t>((sp.V + dV * i) >> 32), box.y0, box.y1 - 1);
               ASSERT_EQ(outs[k][i], rows[y][x])
                   << box.name << ", step " << step[0] << ", " << step[1] << ", from " << start[0]
                   << ", " << start[1] << ", n " << sp.n << ", sample " << i << ", " << way;

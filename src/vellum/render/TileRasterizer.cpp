@@ -725,17 +725,17 @@ bool TileRasterizer::replayKept(const Tile& t, const Blend::TintedSpan& blend, K
   if (rows <= 0) return false;
   const int64_t pixels = int64_t{rows} * _clip.width();
   bool keep = metBefore && roomToKeep(pixels, k);
-  // A large picture met for the first time or just moved keeps its rows at once where they
-  // fit beside those kept: scenery and portraits stand still far more often than not, and
-  // their second draw would sample them all again. One drawn elsewhere in this pass too is a
-  // second copy, which keeps them from its second draw.
-  if (!metBefore && area * LARGE_SHARE >= _target->width() * int64_t{_target->height()} &&
-      fitsAsIs(pixels, k)) {
-    keep = true;
-    if (!moved)
-      for (const Kept& other : _kept)
-        if (&other != &k && other.begun && other.rows.samePicture(*_source, t.region))
-          keep = false;
+  if (moved) {
+    // A large picture that moved keeps its rows where it stands now, in the store it had,
+    // where they fit beside those kept: a portrait sliding in is sampled once in the frame it
+    // stops, not again in the next. A small one lets its store go, as a new draw does.
+    if (area * LARGE_SHARE >= _target->width() * int64_t{_target->height()} &&
+        fitsAsIs(pixels, k)) {
+      keep = true;
+    } else {
+      kept = display::ScaledRows();
+      kept.begin(*_source, t.region, t.toTarget, _clip, _smooth, 0, 0);
+    }
   }
   if (keep) {
     kept._ys.clear();

@@ -31,9 +31,9 @@ namespace vellum::render {
 // region and shape placed whole pixels away in the same draw reuses the samples and shows the
 // same picture. An unturned smoothed tile drawn again unchanged (the same living bitmap at the
 // same version, region, placement and clip) keeps its samples from its second draw on (a
-// large one from its first, and a large one that moved since the last pass where it stands
-// now) and is only tinted and blended again after it, a few such tiles at a time, within a
-// few frames' pixels of the target. Buffers are kept between draws: a steady frame allocates nothing.
+// large one that moved since the last pass from its first draw where it stands now) and is
+// only tinted and blended again after it, a few such tiles at a time, within a few frames'
+// pixels of the target. Buffers are kept between draws: a steady frame allocates nothing.
 class TileRasterizer {
  public:
   // Draws the whole records of `data`, laid out by `flags` (Tilesheet::recordLayout), with
@@ -151,9 +151,9 @@ class TileRasterizer {
   ScaledColumns _columnsFor;
 
   // Unturned smoothed tiles met again unchanged. A tile met once stands as rows begun and
-  // none kept (a large one keeps them at once, where they fit, but a second copy of a picture
-  // in one pass); met again, it keeps its rows; after that they are blended again. The least
-  // lately used gives way, and one whose bitmap is gone goes at the next draw.
+  // none kept (a large one that moved keeps them at once, where they fit); met again, it keeps
+  // its rows; after that they are blended again. The least lately used gives way, and one
+  // whose bitmap is gone goes at the next draw.
   struct Kept {
     display::ScaledRows rows;
     uint64_t used = 0;
@@ -175,8 +175,8 @@ class TileRasterizer {
   bool roomToKeep(int64_t pixels, const Kept& keeping);
   // Whether `pixels` more fit beside the rows kept now, letting none go.
   bool fitsAsIs(int64_t pixels, const Kept& keeping) const;
-  // A tile covering at least this share of the target (1/LARGE_SHARE) keeps its rows from its
-  // first draw.
+  // A tile covering at least this share of the target (1/LARGE_SHARE) that moved keeps its
+  // rows from its first draw at its new place.
   static constexpr int64_t LARGE_SHARE = 16;
   // Blends rows kept for the tile being drawn (`rows` rows covering about `area` pixels);
   // false when there are none.

@@ -150,10 +150,10 @@ TEST(Sampling, NearestSpansFollowTheirLineInsideTheBox) {
           for (size_t k = 0; k < spans.size(); ++k) {
             const Sampling::NearestSpan& sp = spans[k];
             for (int32_t i = 0; i < sp.n; ++i) {
-              const auto x =
-                  std::clamp(static_cast<int32_t>((sp.U + dU * i) >> 32), box.x0, box.x1 - 1);
-              const auto y =
-                  std::clamp(static_cast<int32_t>((sp.V + dV * i) >> 32), box.y0, box.y1 - 1);
+              const auto x = std::clamp(static_cast<int32_t>((sp.U + dU * i) >> 32), box.x0,
+                                        box.x1 - 1);
+              const auto y = std::clamp(static_cast<int32_t>((sp.V + dV * i) >> 32), box.y0,
+                                        box.y1 - 1);
               ASSERT_EQ(outs[k][i], rows[y][x])
                   << box.name << ", step " << step[0] << ", " << step[1] << ", from " << start[0]
                   << ", " << start[1] << ", n " << sp.n << ", sample " << i << ", " << way;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <tuple>
+#include <numbers>
 #include <vector>
 
 #include "CountingAllocatorCount.h"
@@ -234,14 +234,11 @@ TEST_F(TileRasterizerTest, TilesOfOneShapeInABatchEachSampleTheirOwnPlace) {
   struct Placed {
     double x, y, turn, scale;
   };
-  const std::vector<Placed> placed = {{8, 8, 0.3, 1},           {24, 8, 0.3, 1},
-                                      {40.25, 8.5, 0.3, 1},     {56, 8, 0.3, 1},
-                                      {8.75, 24.125, 2.0, 1.2}, {24, 24, 0.3, 1},
-                                      {40, 24, 2.0, 1.2},       {56.5, 24, 2.0, 1.2},
-                                      {8, 40, 0, 1.5},          {24, 40, 0, 1.5},
-                                      {40.3, 40.6, 0, 1.5},     {56, 40, -1.1, 0.9},
-                                      {8, 56, -1.1, 0.9},       {24.999999, 56, -1.1, 0.9},
-                                      {40, 56.0000001, 0.3, 1}, {57, 57, 0.3, 1}};
+  const std::vector<Placed> placed = {
+      {8, 8, 0.3, 1},        {24, 8, 0.3, 1},      {40.25, 8.5, 0.3, 1}, {56, 8, 0.3, 1},
+      {8.75, 24.125, 2.0, 1.2}, {24, 24, 0.3, 1},   {40, 24, 2.0, 1.2},   {56.5, 24, 2.0, 1.2},
+      {8, 40, 0, 1.5},       {24, 40, 0, 1.5},     {40.3, 40.6, 0, 1.5}, {56, 40, -1.1, 0.9},
+      {8, 56, -1.1, 0.9},    {24.999999, 56, -1.1, 0.9}, {40, 56.0000001, 0.3, 1}, {57, 57, 0.3, 1}};
   const PixelRect clip(3, 2, 61, 60);
   for (bool wholeBatch : {true, false}) {
     target = bitmap(64, 64, BACK, false);
@@ -345,15 +342,13 @@ TEST_F(TileRasterizerTest, UnturnedSmoothTilesTakeTheFourTapSampleOnEveryRow) {
   struct Case {
     const char* name;
     double a, d, tx, ty;
-  } cases[] = {{"enlarged", 2.3, 1.7, 1.4, 0.6},
-               {"shrunk", 0.6, 0.55, 3.2, 2.9},
-               {"mirrored", -1.9, 2.1, 23.7, 0.2},
-               {"near 1:1", 1.03, 0.98, 0.45, 1.35},
+  } cases[] = {{"enlarged", 2.3, 1.7, 1.4, 0.6},   {"shrunk", 0.6, 0.55, 3.2, 2.9},
+               {"mirrored", -1.9, 2.1, 23.7, 0.2}, {"near 1:1", 1.03, 0.98, 0.45, 1.35},
                {"flipped", 1.4, -2.05, 0.3, 22.8}};
   for (const Case& c : cases) {
     // Two tiles of the batch: the region's upper part and its whole width further down.
-    const std::vector<double> data = {c.tx, c.ty,           1, 0, 10, 7, c.a,       0, 0, c.d, 1,
-                                      c.tx, c.ty + 3 * c.d, 0, 3, W,  7, c.a * 0.8, 0, 0, c.d, 1};
+    const std::vector<double> data = {c.tx, c.ty, 1, 0, 10, 7, c.a, 0, 0, c.d, 1,
+                                      c.tx, c.ty + 3 * c.d, 0, 3, W, 7, c.a * 0.8, 0, 0, c.d, 1};
     target = bitmap(24, 24, BACK, false);
     draw(data, PLAIN, true);
     auto want = bitmap(24, 24, BACK, false);
@@ -386,16 +381,16 @@ TEST_F(TileRasterizerTest, UnturnedSmoothTilesTakeTheFourTapSampleOnEveryRow) {
           const uint32_t sample = Sampling::bilinear(
               source->getPixel32(ix, iy), source->getPixel32(ix + 1, iy),
               source->getPixel32(ix, iy + 1), source->getPixel32(ix + 1, iy + 1), fx, fy);
-          want->setPixel32(x, y,
-                           Blend::pixel(BlendMode::Normal, want->getPixel32(x, y), sample, true));
+          want->setPixel32(x, y, Blend::pixel(BlendMode::Normal, want->getPixel32(x, y), sample,
+                                              true));
         }
       }
     }
     int drawn = 0;
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 24; ++x) {
-        ASSERT_EQ(target->getPixel32(x, y), want->getPixel32(x, y))
-            << c.name << " " << x << "," << y;
+        ASSERT_EQ(target->getPixel32(x, y), want->getPixel32(x, y)) << c.name << " " << x << ","
+                                                                    << y;
         drawn += want->getPixel32(x, y) != BACK;
       }
     EXPECT_GT(drawn, 20) << c.name;
@@ -460,38 +455,28 @@ TEST_F(TileRasterizerTest, UnturnedSmoothTilesDrawnAgainShowWhatAFreshDrawShows)
   }
 }
 
-// A large tile (a cutscene's background or portrait) keeps its samples from its first draw,
-// in one block made for all its rows and sampled straight into it (grown row by row, the store
-// was copied at each doubling, faulting in fresh pages), and its next draw only blends them: a
-// still picture is sampled once, not at its first and again at its second draw. Without
-// passes a tile drawn elsewhere keeps nothing, so a slide takes no fresh store a frame.
-TEST_F(TileRasterizerTest, ALargeStillTileKeepsItsRowsFromItsFirstDrawInOneBlock) {
+// The draw that starts keeping a tile's samples stores them in one block made for all its
+// rows, sampled straight into it: grown row by row, the store was copied at each doubling,
+// faulting in fresh pages, in the frame after the cutscene's opening at 1920x1080.
+TEST_F(TileRasterizerTest, AKeptTilesRowsTakeOneBlock) {
   source = sheetBitmap(64, 64);
   sheet = make<Tilesheet>(source);
   target = bitmap(256, 256, BACK, false);
   const std::vector<double> data = {0, 0, 0, 0, 64, 64, 3.5, 0, 0, 3.5, 1};
-  auto drawAt = [&](double x) {
-    std::vector<double> at = data;
-    at[0] = x;
-    return [this, at] {
-      tiles.draw(*target, target->bounds(), *sheet, at, PLAIN, true, Matrix(), nullptr);
-    };
+  auto drawOnce = [&] {
+    tiles.draw(*target, target->bounds(), *sheet, data, PLAIN, true, Matrix(), nullptr);
   };
+  drawOnce();  // met once: nothing kept yet
   // 224 rows of 224 pixels are kept; only blocks of at least a quarter of them count.
   const size_t keptBytes = size_t{224} * 224 * sizeof(uint32_t);
   countingAllocator::minSize = keptBytes / 4;
-  const uint64_t keeping = countingAllocator::countOver(1, drawAt(0));
-  // The second draw blends what the first kept.
+  const uint64_t keeping = countingAllocator::countOver(1, drawOnce);
+  // The third draw blends what the second kept.
   target = bitmap(256, 256, BACK, false);
-  const uint64_t replaying = countingAllocator::countOver(1, drawAt(0));
-  uint64_t moving = 0;
-  for (int step = 1; step <= 4; ++step) moving += countingAllocator::countOver(1, drawAt(8 * step));
+  const uint64_t replaying = countingAllocator::countOver(1, drawOnce);
   countingAllocator::minSize = 0;
   EXPECT_EQ(keeping, 1u) << "the kept rows' blocks of a quarter of their bytes or more";
   EXPECT_EQ(replaying, 0u) << "a replay stores nothing";
-  EXPECT_EQ(moving, 0u) << "a moving tile keeps nothing";
-  target = bitmap(256, 256, BACK, false);
-  drawAt(0)();
   auto fresh = bitmap(256, 256, BACK, false);
   TileRasterizer once;
   once.draw(*fresh, fresh->bounds(), *sheet, data, PLAIN, true, Matrix(), nullptr);
@@ -503,11 +488,14 @@ TEST_F(TileRasterizerTest, ALargeStillTileKeepsItsRowsFromItsFirstDrawInOneBlock
 // Frame by frame (a pass each), a large picture that slides keeps its rows where it stands
 // in the one block it had, so the frame it stops in is the last that samples it; two copies
 // of one picture drawn in each frame keep a block each rather than taking one from the other.
+// Without passes, a tile drawn elsewhere is a new draw and keeps nothing.
 TEST_F(TileRasterizerTest, ASlidingLargeTileKeepsItsRowsWhereItStandsInItsOneBlock) {
   source = sheetBitmap(64, 64);
   sheet = make<Tilesheet>(source);
   const size_t keptBytes = size_t{224} * 224 * sizeof(uint32_t);
-  auto record = [](double x) { return std::vector<double>{x, 0, 0, 0, 64, 64, 3.5, 0, 0, 3.5, 1}; };
+  auto record = [](double x) {
+    return std::vector<double>{x, 0, 0, 0, 64, 64, 3.5, 0, 0, 3.5, 1};
+  };
   auto frame = [&](std::initializer_list<double> places) {
     return [&, places] {
       tiles.beginPass();
@@ -608,9 +596,8 @@ Ref<BitmapData> roundPicture(const PixelRect& R) {
   for (int y = R.y0; y < R.y1; ++y)
     for (int x = R.x0; x < R.x1; ++x) {
       const bool in = std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r;
-      b->setPixel32(x, y,
-                    in ? uint32_t(90 + 7 * x) << 24 | (x * 11) << 16 | (y * 9) << 8 | 0x40
-                       : (x * 5) << 16 | 0x33);  // clear, with colour
+      b->setPixel32(x, y, in ? uint32_t(90 + 7 * x) << 24 | (x * 11) << 16 | (y * 9) << 8 | 0x40
+                             : (x * 5) << 16 | 0x33);  // clear, with colour
     }
   return b;
 }
@@ -642,13 +629,12 @@ TEST_F(TileRasterizerTest, ClearCornersLeftOutDrawAsTheWholeWalk) {
   clear->fillRect(R.toRectangle(), 0x00123456u);
   const struct {
     double turn, scale, x, y;
-  } places[] = {{0.3, 1, 20.25, 18.5},  {std::numbers::pi / 4, 1, 21, 20},
+  } places[] = {{0.3, 1, 20.25, 18.5}, {std::numbers::pi / 4, 1, 21, 20},
                 {1.0, 1.6, 30.4, 14.7}, {2.5, 0.7, 33.1, 25.9},
-                {-0.7, 1.3, 9.5, 30.2}, {std::numbers::pi / 2 + 0.01, 1, 18, 3},
+                {-0.7, 1.3, 9.5, 30.2},  {std::numbers::pi / 2 + 0.01, 1, 18, 3},
                 {3.0, 2.2, 40.6, 41.3}, {-2.2, 0.45, 60.2, 2.1}};
   const PixelRect clips[] = {PixelRect(0, 0, 64, 64), PixelRect(17, 9, 41, 33)};
-  ColorTransform faded(1, 1, 1, 0.6), lit(0.5, 1, 1, 1, 30, 0, 0, 0),
-      shown(1, 1, 1, 1, 0, 0, 0, 70);
+  ColorTransform faded(1, 1, 1, 0.6), lit(0.5, 1, 1, 1, 30, 0, 0, 0), shown(1, 1, 1, 1, 0, 0, 0, 70);
   const ColorTransform* tints[] = {nullptr, &faded, &lit, &shown};
   const BlendMode modes[] = {BlendMode::Normal, BlendMode::Multiply, BlendMode::Add,
                              BlendMode::Alpha, BlendMode::Erase};
@@ -719,8 +705,8 @@ TEST_F(TileRasterizerTest, ClearCornersFollowThePicture) {
   auto got = bitmap(64, 64, BACK, false), want = bitmap(64, 64, BACK, false);
   tiles.draw(*got, got->bounds(), *sheet, data, flags, false, {}, nullptr);
   const ColorTransform shown(1, 1, 1, 1, 0, 0, 0, 90);
-  for (const auto& [x, y, ct] :
-       {std::tuple{20.0, 4.0, (const ColorTransform*)nullptr}, std::tuple{33.0, 19.0, &shown}})
+  for (const auto& [x, y, ct] : {std::tuple{20.0, 4.0, (const ColorTransform*)nullptr},
+                                 std::tuple{33.0, 19.0, &shown}})
     tiles.drawRegion(*want, want->bounds(), loose.b, R,
                      Matrix(0.8, 0.6, -0.6, 0.8, x - (0.8 * 3 + -0.6 * 2), y - (0.6 * 3 + 0.8 * 2)),
                      ct, BlendMode::Normal, false);

@@ -53,6 +53,10 @@
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
 #include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
+#include "vexil/enums/GameState.h"
+#include "vexil/ui/Popup_Options_SubMenu.h"
 #include "vexil/util/IVEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -989,7 +993,312 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
   theFingerLiesOverNoNeighbour(redesign, "redesign");
 }
 
+// The language chooser's tooltip, raised by the hand on each row, covers no choice: no flag, no
+// radio or the name its label button carries, no Okay, nor the hand.
+TEST_P(KeysOnEveryWindowTest, TheLanguageChoosersTooltipCoversNoChoice) {
+  press(KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  loopSteps(30);
+  auto saves = KtG::get_state();
+  press(saves, "locales");
+  loopSteps(30);
+  auto chooser = cast<Popup_Localization>(saves->subState);
+  ASSERT_TRUE(chooser);
+  auto radios = cast<kite::addons::ui::KtUIRadioGroup>(chooser->_ui->getAsset("radios", true));
+  ASSERT_TRUE(radios);
+  struct Box {
+    std::string name;
+    double x, y, w, h;
+  };
+  auto boxOf = [](const std::string& name, const kite::KtObject& o, double w, double h) {
+    return Box{name, o.x, o.y, w, h};
+  };
+  std::vector<Box> choices;
+  std::vector<Ref<kite::addons::ui::KtUICheckBox>> rows;
+  for (size_t i = 0; i < radios->getRadios().size(); ++i) {
+    const auto& radio = radios->getRadios()[i];
+    if (!radio->visible) continue;
+    rows.push_back(radio);
+    const std::string n = std::to_string(i);
+    choices.push_back(boxOf("radio " + n, *radio, radio->get_width(), radio->get_height()));
+    if (radio->button && radio->button->visible)
+      choices.push_back(boxOf("the name of row " + n, *radio->button, radio->button->get_width(),
+                              radio->button->get_height()));
+    auto flag = chooser->_ui->getAsset("flag_" + n, true);
+    ASSERT_TRUE(flag && flag->visible) << "row " << n << " shows its flag";
+    choices.push_back(boxOf("flag " + n, *flag, flag->get_width(), flag->get_height()));
+  }
+  ASSERT_EQ(rows.size(), 3u) << "the sample's English, French and Esperanto";
+  auto okay = chooser->_ui->getAsset("btn_affirm", true);
+  ASSERT_TRUE(okay && okay->visible);
+  choices.push_back(boxOf("Okay", *okay, okay->get_width(), okay->get_height()));
+  auto cursor = chooser->cursor;
+  pointerAside();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    ASSERT_NO_FATAL_FAILURE(reach(chooser, std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[i]),
+                                  SDLK_DOWN, SDL_SCANCODE_DOWN));
+    loopSteps(60);
+    const auto& tips = chooser->tooltips;
+    ASSERT_TRUE(tips->isVisible() && tips->doesCurrentTooltipBelongTo(rows[i]))
+        << "the hand on the row raises its tooltip";
+    const auto& t = tips->tooltip;
+    auto over = [&](const Box& b) {
+      return t->x < b.x + b.w && b.x < t->x + t->get_width() && t->y < b.y + b.h &&
+             b.y < t->y + t->get_height();
+    };
+    for (const Box& b : choices)
+      EXPECT_FALSE(over(b)) << "the tooltip at " << t->x << "," << t->y << " " << t->get_width()
+                            << "x" << t->get_height() << " covers " << b.name << " at " << b.x
+                            << "," << b.y << " " << b.w << "x" << b.h;
+    EXPECT_FALSE(over(boxOf("the hand", *cursor, cursor->get_width(), cursor->get_height())));
+    // Inside the dialog's panel.
+    auto back = chooser->_ui->getAsset("back", true);
+    EXPECT_GE(t->x, back->x);
+    EXPECT_LE(t->x + t->get_width(), back->x + back->get_width());
+    EXPECT_GE(t->y, back->y);
+    EXPECT_LE(t->y + t->get_height(), back->y + back->get_height());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, KeysOnEveryWindowTest, ::testing::ValuesIn(WINDOWS), rowName);
+
+// The options' root menu and its pages over the title, each opened by the keys, at the two
+// sizes a player meets most.
+class OptionsArrowsTest : public KeysOnEveryWindowTest {
+ protected:
+  using Widget = kite::addons::ui::KtUICursor::Widget;
+  // The options over the title (or as a battle's pause menu), settled.
+  Ref<State_Options> openOptions(enums::GameState from) {
+    Main::openStateOptions(from);
+    loopSteps(30);
+    auto options = cast<State_Options>(KtG::get_state()->subState);
+    EXPECT_TRUE(options);
+    return options;
+  }
+  // The page the root's button opens, by Return on it.
+  Ref<Popup_Options_SubMenu> openPage(const Ref<State_Options>& options, const std::string& button) {
+    pointerAside();
+    auto on = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(widget(options->_ui, button));
+    EXPECT_TRUE(on && options->cursor->jumpTo(on)) << button;
+    options->cursor->set_visible(true);
+    loopStep();
+    enter();
+    loopSteps(30);
+    auto page = cast<Popup_Options_SubMenu>(options->subState);
+    EXPECT_TRUE(page) << "Return on " << button;
+    return page;
+  }
+  // A widget of the hand's lists by its name: a stepper's buttons read "STEPPER:minus" and
+  // "STEPPER:plus", a group's radios "GROUP:ID".
+  static Widget named(const Ref<kite::KtState>& state, const std::string& name) {
+    auto ui_ = ui(state)->get__ui();
+    const size_t colon = name.find(':');
+    Ref<kite::KtObject> found;
+    if (colon == std::string::npos) {
+      found = widget(ui_, name);
+    } else {
+      auto owner = widget(ui_, name.substr(0, colon));
+      const std::string part = name.substr(colon + 1);
+      if (auto stepper = cast<kite::addons::ui::KtUINumericStepper>(owner))
+        found = part == "minus" ? Ref<kite::KtObject>(stepper->button_minus)
+                                : Ref<kite::KtObject>(stepper->button_plus);
+      if (auto group = cast<kite::addons::ui::KtUIRadioGroup>(owner))
+        for (int32_t i = 0; i < group->get_numRadios(); ++i)
+          if (group->getId(i) == std::optional<std::string>(part)) found = group->getRadios()[static_cast<size_t>(i)];
+    }
+    return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(found);
+  }
+  static std::string nameOf(const Ref<kite::KtState>& state, const Widget& w) {
+    if (!w) return "none";
+    auto ui_ = ui(state)->get__ui();
+    for (const auto& asset : ui_->getAllAssets()) {
+      auto self = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(asset);
+      const std::string owner = self ? self->get_name().value_or("?") : "?";
+      if (auto stepper = cast<kite::addons::ui::KtUINumericStepper>(asset)) {
+        if (w.get() == dynamic_cast<kite::addons::ui::IKtUIWidget*>(stepper->button_minus.get()))
+          return owner + ":minus";
+        if (w.get() == dynamic_cast<kite::addons::ui::IKtUIWidget*>(stepper->button_plus.get()))
+          return owner + ":plus";
+      }
+      if (auto group = cast<kite::addons::ui::KtUIRadioGroup>(asset))
+        for (int32_t i = 0; i < group->get_numRadios(); ++i)
+          if (w.get() == dynamic_cast<kite::addons::ui::IKtUIWidget*>(
+                             group->getRadios()[static_cast<size_t>(i)].get()))
+            return owner + ":" + group->getId(i).value_or("?");
+    }
+    return w->get_name().value_or("?");
+  }
+  struct Move {
+    const char* from;
+    const char* arrow;
+    const char* to;
+  };
+  // Each row: the hand put on the widget, the arrow tapped, the widget the hand shows then.
+  void walk(const Ref<kite::KtState>& state, const std::string& page, const std::vector<Move>& moves) {
+    struct Key {
+      const char* name;
+      SDL_Keycode sym;
+      SDL_Scancode scan;
+    };
+    const Key keys[] = {{"Right", SDLK_RIGHT, SDL_SCANCODE_RIGHT},
+                        {"Left", SDLK_LEFT, SDL_SCANCODE_LEFT},
+                        {"Down", SDLK_DOWN, SDL_SCANCODE_DOWN},
+                        {"Up", SDLK_UP, SDL_SCANCODE_UP}};
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(cursor) << page;
+    // Shown, the hand's lists follow what the page shows now.
+    cursor->set_visible(true);
+    loopSteps(2);
+    for (const Move& m : moves) {
+      const std::string step = page + ": " + m.arrow + " from " + m.from;
+      const Widget from = named(state, m.from);
+      ASSERT_TRUE(from) << step;
+      ASSERT_TRUE(cursor->jumpTo(from)) << step << ": not in the hand's lists";
+      cursor->set_visible(true);
+      loopStep();
+      const Key* key = nullptr;
+      for (const Key& k : keys)
+        if (std::string(k.name) == m.arrow) key = &k;
+      ASSERT_TRUE(key) << m.arrow;
+      ASSERT_NO_FATAL_FAILURE(tapQueued(key->sym, key->scan));
+      ASSERT_TRUE(cursor->visible) << step;
+      EXPECT_EQ(nameOf(state, cursor->getCurrentWidget()), m.to) << step;
+    }
+    cursor->set_visible(false);
+  }
+};
+
+const WindowRow OPTIONS_WINDOWS[] = {{"W1280x720", 1280, 720}, {"W1920x1080", 1920, 1080}};
+
+// The root menu and every page over the title: each arrow goes where it points. On a stepper
+// (its plus, then its minus) Left and Right keep to its two buttons, whose Return steps the
+// value, and only Up and Down leave it; a column of radios is walked by Up and Down and left
+// sideways. Besides the rows, every arrow from every widget goes its way and the arrows reach
+// every control shown.
+TEST_P(OptionsArrowsTest, EveryPageTakesTheArrowsWhereTheyPoint) {
+  auto options = openOptions(enums::GameState::Title);
+  ASSERT_TRUE(options);
+  walk(options, "root", {
+      {"btn_audio", "Down", "btn_video"},      {"btn_audio", "Up", "btn_audio"},
+      {"btn_audio", "Right", "btn_audio"},     {"btn_audio", "Left", "btn_audio"},
+      {"btn_video", "Up", "btn_audio"},        {"btn_achievements", "Down", "btn_close"},
+      {"btn_close", "Up", "btn_achievements"}, {"btn_close", "Down", "btn_close"},
+  });
+  theArrowsFollowTheScreen(options, "root");
+  struct Page {
+    const char* button;
+    std::vector<Move> moves;
+  };
+  const Page pages[] = {
+      {"btn_audio",
+       {{"stepper_music:plus", "Right", "stepper_music:minus"},
+        {"stepper_music:minus", "Left", "stepper_music:plus"},
+        // Aslant that way stand the mute boxes: the stepper holds.
+        {"stepper_music:plus", "Left", "stepper_music:plus"},
+        {"stepper_sfx:plus", "Left", "stepper_sfx:plus"},
+        {"stepper_music:minus", "Right", "stepper_music:minus"},
+        {"stepper_music:plus", "Down", "stepper_sfx:plus"},
+        {"stepper_music:minus", "Down", "stepper_sfx:minus"},
+        {"stepper_sfx:plus", "Up", "stepper_music:plus"},
+        {"stepper_sfx:minus", "Down", "btn_cancel"},
+        {"check_mute_music", "Down", "check_mute_sfx"},
+        {"check_mute_music", "Right", "stepper_sfx:plus"},
+        {"check_mute_sfx", "Down", "btn_close"},
+        {"btn_close", "Right", "btn_cancel"},
+        {"btn_cancel", "Left", "btn_close"},
+        {"btn_close", "Up", "check_mute_sfx"},
+        {"btn_cancel", "Up", "stepper_sfx:minus"}}},
+      {"btn_video",
+       {{"radio_video:true", "Right", "radio_mouse:fancy"},
+        {"radio_mouse:fancy", "Left", "radio_video:true"},
+        {"radio_video:true", "Left", "radio_video:true"},
+        {"radio_video:true", "Down", "radio_video:false"},
+        {"radio_video:false", "Up", "radio_video:true"},
+        {"radio_video:false", "Right", "radio_mouse:system"},
+        {"radio_mouse:fancy", "Down", "radio_mouse:system"},
+        {"radio_mouse:system", "Down", "radio_graphics_sprites:original"},
+        {"radio_graphics_sprites:hd", "Down", "btn_cancel"},
+        {"btn_cancel", "Up", "radio_graphics_sprites:hd"},
+        {"btn_close", "Right", "btn_cancel"}}},
+      {"btn_controls",
+       {{"key_cursor_up", "Right", "key_time_pause"},
+        {"key_time_pause", "Left", "key_cursor_up"},
+        {"key_time_pause", "Right", "key_time_pause"},
+        {"key_cursor_up", "Down", "key_cursor_down"},
+        {"key_cursor_down", "Up", "key_cursor_up"},
+        {"key_cursor_up", "Left", "radio_device:keyboard"},
+        {"radio_device:keyboard", "Down", "radio_device:gamepad"},
+        {"radio_device:gamepad", "Down", "radio_presets_keyboard:standard"},
+        {"key_spell_i3", "Left", "key_menu"},
+        {"key_menu", "Down", "btn_close"},
+        {"key_cycle_plus", "Down", "key_cycle_plus"},
+        {"btn_close", "Right", "btn_cancel"},
+        {"btn_close", "Up", "key_menu"}}},
+      {"btn_misc",
+       {{"btn_browse_save", "Down", "btn_browse_mod"},
+        {"btn_browse_mod", "Up", "btn_browse_save"},
+        {"btn_browse_mod", "Down", "btn_close"},
+        {"btn_close", "Up", "btn_browse_mod"},
+        {"btn_close", "Right", "btn_cancel"},
+        {"btn_cancel", "Left", "btn_close"}}},
+      {"btn_access",
+       {{"xp:plus", "Right", "xp:minus"},
+        {"xp:minus", "Left", "xp:plus"},
+        {"xp:plus", "Left", "xp:plus"},
+        {"xp:minus", "Right", "xp:minus"},
+        {"xp:plus", "Down", "gold:plus"},
+        {"gold:minus", "Up", "xp:minus"},
+        {"gold:minus", "Down", "fail:minus"},
+        {"fail:minus", "Down", "hero_mode"},
+        {"hero_mode", "Up", "fail:minus"},
+        {"hero_mode", "Down", "btn_cancel"},
+        {"btn_defaults", "Up", "hero_mode"},
+        {"btn_close", "Up", "btn_defaults"},
+        {"btn_close", "Right", "btn_cancel"}}},
+      {"btn_achievements",
+       {{"radio_categories:menus", "Down", "radio_categories:campaign"},
+        {"radio_categories:campaign", "Up", "radio_categories:menus"},
+        {"radio_categories:campaign", "Down", "check_popup"},
+        {"check_popup", "Down", "btn_close"},
+        {"btn_close", "Right", "btn_cancel"},
+        {"btn_cancel", "Left", "btn_close"}}},
+  };
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.button);
+    auto page = openPage(options, p.button);
+    ASSERT_TRUE(page);
+    walk(page, p.button, p.moves);
+    theArrowsFollowTheScreen(page, p.button);
+    press(page, "cancel");
+    loopSteps(30);
+    ASSERT_FALSE(options->subState) << "the page's cancel closed it";
+  }
+}
+
+// The battle's pause menu and its option list, the same way.
+TEST_P(OptionsArrowsTest, ThePauseMenuTakesTheArrowsWhereTheyPoint) {
+  auto pause = openOptions(enums::GameState::Battle);
+  ASSERT_TRUE(pause);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle");
+  walk(pause, "pause menu", {
+      {"btn_options", "Down", "btn_restart"}, {"btn_options", "Up", "btn_options"},
+      {"btn_restart", "Down", "btn_quit"},    {"btn_quit", "Down", "btn_close"},
+      {"btn_close", "Up", "btn_quit"},        {"btn_quit", "Right", "btn_quit"},
+  });
+  theArrowsFollowTheScreen(pause, "pause menu");
+  press(pause, "options");
+  loopSteps(10);
+  ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  walk(pause, "option list", {
+      {"btn_audio", "Down", "btn_controls"},   {"btn_controls", "Up", "btn_audio"},
+      {"btn_controls", "Down", "btn_access"},  {"btn_achievements", "Down", "btn_back"},
+      {"btn_back", "Up", "btn_achievements"},  {"btn_back", "Left", "btn_back"},
+  });
+  theArrowsFollowTheScreen(pause, "option list");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, OptionsArrowsTest, ::testing::ValuesIn(OPTIONS_WINDOWS), rowName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

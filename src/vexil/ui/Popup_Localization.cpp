@@ -248,9 +248,15 @@ void Popup_Localization::refresh() {
         style->titleWidth = std::trunc(UU::pt600(200));
         style->bodyWidth = std::trunc(UU::pt600(200));
         data->style = style;
-        // Right of its radio, over the dialog: on the left it stood outside the dialog on a
-        // wide window, and turned right only where the window's edge made it flip.
-        data->anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
+        // Over the region and status columns, its left edge on the row's region and no arrow
+        // (the box stands off its radio): on the left of the radio it stood outside the dialog
+        // on a wide window, and right against it it covered the row's flag and name, the very
+        // choices the player reads. Without a region text, right of the radio.
+        if (regionText)
+          data->anchor = make<kite::addons::ui::Anchor>(regionText->x - radio->x, 0, "left",
+                                                        "center", "left", "center");
+        else
+          data->anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
         const bool showing = tooltips->doesCurrentTooltipBelongTo(radio);
         tooltips->add(radio, data);
         if (showing) {

@@ -68,6 +68,9 @@ void Popup_Options_SubMenu::init(const std::string& name, std::shared_ptr<Option
 void Popup_Options_SubMenu::create() {
   _xml_id = std::string(LAYOUT_PREFIX) + optionName;
   VEXILPopUp::create();
+  // Each arrow goes where it points on the page; across a stepper or a row of choices Left and
+  // Right keep to its buttons, whose Return changes the value.
+  if (cursor) cursor->byDirection = true;
   GameInput::setCursorKeys(cursor, gamepad, true);
   if (_ui) _ui->setScrollFactor(0, 0);
   if (cursor && cursor->scrollFactor) cursor->scrollFactor->set(0, 0);

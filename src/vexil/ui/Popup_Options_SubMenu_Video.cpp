@@ -8,6 +8,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/CheckStyle.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -80,6 +81,13 @@ void Popup_Options_SubMenu_Video::initWidgets() {
     if (!list) continue;
     group->updateRadios(Texts(list->ids.begin(), list->ids.end()),
                         Texts(list->labels.begin(), list->labels.end()));
+  }
+  // The sizes' radios came after the page's widgets were listed: listed again, the hand
+  // reaches every size, not only the ones the layout wrote.
+  if (cursor && _ui) {
+    cursor->clearWidgets();
+    cursor->addWidgetsFromUI(_ui);
+    cursor->findVisibleLocation(0);
   }
   checkGraphicStyles();
   Popup_Options_SubMenu::initWidgets();

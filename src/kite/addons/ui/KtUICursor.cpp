@@ -19,6 +19,8 @@
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIMouse.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
@@ -137,6 +139,7 @@ void KtUICursor::destroy() {
   anchor = KtDestroyUtil::destroy(anchor);
   for (CursorWidgetList& list : _lists) list.widgets->clear();
   _lists.clear();
+  _controls.clear();
   _widgets = nullptr;
 }
 
@@ -460,10 +463,46 @@ void KtUICursor::appendWidget(const Widget& widget) {
   if (auto* pointable = dynamic_cast<ICursorPointable*>(widget.get())) {
     if (!pointable->pointerOnly) _widgets->push_back(widget);
   } else if (auto* group = dynamic_cast<KtUIGroup*>(widget.get()); group && group->group) {
+    const size_t first = _widgets->size();
     const auto members = group->group->members;
     for (size_t i = 0; i < members->size(); ++i)
       if (auto w = std::dynamic_pointer_cast<IKtUIWidget>((*members)[i])) appendWidget(w);
+    if (dynamic_cast<KtUINumericStepper*>(group) || dynamic_cast<KtUIRadioGroup*>(group))
+      noteControl(std::dynamic_pointer_cast<KtObject>(widget), first);
   }
+}
+
+void KtUICursor::noteControl(const Ref<KtObject>& control, size_t first) {
+  if (!control) return;
+  // Gone controls go, and one added again is noted afresh.
+  std::erase_if(_controls, [&](const HeldControl& c) {
+    const auto held = c.control.lock();
+    return !held || held == control;
+  });
+  HeldControl noted;
+  noted.control = control;
+  for (size_t i = first; i < _widgets->size(); ++i) noted.parts.push_back((*_widgets)[i]);
+  if (noted.parts.size() > 1) _controls.push_back(std::move(noted));
+}
+
+std::vector<KtUICursor::Widget> KtUICursor::partsInRow(const Widget& widget) {
+  std::vector<Widget> row;
+  auto* at = dynamic_cast<KtObject*>(widget.get());
+  if (!at) return row;
+  for (const HeldControl& c : _controls) {
+    std::vector<Widget> parts;
+    for (const auto& p : c.parts)
+      if (auto part = p.lock()) parts.push_back(part);
+    if (std::find(parts.begin(), parts.end(), widget) == parts.end()) continue;
+    for (const Widget& part : parts) {
+      auto* o = dynamic_cast<KtObject*>(part.get());
+      if (!o || part == widget || !o->visible || !o->exists) continue;
+      if (o->y < at->y + widget->get_height() && o->y + part->get_height() > at->y)
+        row.push_back(part);
+    }
+    break;
+  }
+  return row;
 }
 
 void KtUICursor::sortWidgets(SortMethod method, const std::shared_ptr<WidgetArray>& array) {
@@ -841,6 +880,8 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
     }
     return a.d < b.d;
   };
+  // Across a row of a control's parts the move keeps to them.
+  const std::vector<Widget> row = hx != 0 ? partsInRow(from) : std::vector<Widget>();
   Candidate best;
   for (size_t l = 0; l < _lists.size(); ++l) {
     const auto& widgets = _lists[l].widgets;
@@ -849,6 +890,7 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
       const Widget& w = (*widgets)[i];
       auto* o = dynamic_cast<KtObject*>(w.get());
       if (!o || w == from || !o->visible || !o->exists) continue;
+      if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
       const auto [x, y] = centre(*o, *w);
       // Along the direction and across it.
       const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;

@@ -62,6 +62,9 @@ class KtUICursor : public KtUISprite {
   // one whose centre lies within 45 degrees of it (a step across counts twice); so the player
   // can tell where it goes from the screen. With none there the cursor stays, shown. Off: the
   // lists' reading order and rows.
+  // A stepper's buttons and a radio group's radios are one control: while some of its parts
+  // stand in line across from the current one, Left and Right keep to them and stop at the
+  // control's end, so only Up and Down move off a stepper or a row of choices.
   bool byDirection = false;
   // Write through set_location and set_listIndex.
   int32_t location = -1;
@@ -94,6 +97,12 @@ class KtUICursor : public KtUISprite {
   vellum::core::Ref<Anchor> _leftAnchor;
   vellum::core::Ref<Anchor> _bottomAnchor;
   double _clickTime = 0;
+  // The controls met while adding widgets, their parts in the order added.
+  struct HeldControl {
+    vellum::core::WeakRef<KtObject> control;
+    std::vector<vellum::core::WeakRef<IKtUIWidget>> parts;
+  };
+  std::vector<HeldControl> _controls;
 
   bool set_visible(bool value) override;
   // Leaves the widgets, the gamepad and an installed UI mouse alone.
@@ -178,6 +187,11 @@ class KtUICursor : public KtUISprite {
   Widget moveByDirection(int32_t hx, int32_t hy);
   // Adds the widget, or a group's widgets, to the current array unsorted.
   void appendWidget(const Widget& widget);
+  // The parts of a control appended from `first` on, noted once a control.
+  void noteControl(const vellum::core::Ref<KtObject>& control, size_t first);
+  // The shown parts of the widget's control standing in line with it across the row; none
+  // when the widget is no control's part or stands alone in its row.
+  std::vector<Widget> partsInRow(const Widget& widget);
   void dispatchMouse(const char* type, double x, double y);
   // The engine mouse at a point on the game's display object; false when it stays.
   bool placeEngineMouse(double x, double y);

@@ -24,7 +24,10 @@
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIMouse.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
 #include "kite/addons/ui/KtUIRegion.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/text/KtText.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
@@ -810,6 +813,49 @@ TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
   press(KtKey::TAB);
   EXPECT_TRUE(cursor->visible) << "nothing right of Credits: the finger shows on it";
   EXPECT_EQ(current(), "credits");
+}
+
+// By direction, a stepper's plus and minus hold Left and Right: from its ends the hand stays,
+// though a widget stands in line past the minus and one aslant left of the plus; Up and Down
+// leave it. A column of boxes, however grouped, holds nothing: Right from it goes across.
+TEST_F(KtUICursorTest, ByDirectionAStepperKeepsLeftAndRightToItsButtons) {
+  auto field = make<kite::text::KtText>();
+  field->init(0, 0, 30, std::string("5"));
+  auto stepper = make<KtUINumericStepper>(200, 100, 1, 5, 0, 10, 0,
+                                          KtUINumericStepper::STACK_HORIZONTAL, field);
+  const Widget plus = std::dynamic_pointer_cast<IKtUIWidget>(stepper->button_plus);
+  const Widget minus = std::dynamic_pointer_cast<IKtUIWidget>(stepper->button_minus);
+  ASSERT_TRUE(plus && minus);
+  ASSERT_LT(plus->get_height() + 100, 140.0) << "the box aslant stands below the buttons' row";
+  auto column = make<KtUIGroup>();
+  column->add(box("c0", 500, 60));
+  column->add(box("c1", 500, 160));
+  cursor->addWidgetList({box("low", 40, 140), std::dynamic_pointer_cast<IKtUIWidget>(stepper),
+                         box("next", 300, 100), box("below", 200, 200),
+                         std::dynamic_pointer_cast<IKtUIWidget>(column)});
+  cursor->byDirection = true;
+  auto nameOf = [&](const Widget& w) -> std::string {
+    if (w == plus) return "plus";
+    if (w == minus) return "minus";
+    return w ? *dynamic_cast<KtUISprite&>(*w).name : "null";
+  };
+  auto put = [&](const std::string& name) {
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (nameOf(w) == name) return cursor->jumpTo(w);
+    return false;
+  };
+  const Move moves[] = {
+      {"plus", 1, 0, "minus"},  {"minus", -1, 0, "plus"}, {"minus", 1, 0, "minus"},
+      {"plus", -1, 0, "plus"},  {"plus", 0, 1, "below"},  {"next", -1, 0, "minus"},
+      {"low", 1, 0, "plus"},    {"c0", -1, 0, "next"},    {"c1", 0, -1, "c0"},
+  };
+  for (const Move& m : moves) {
+    ASSERT_TRUE(put(m.from)) << m.from;
+    move(m.hx, m.hy);
+    EXPECT_EQ(nameOf(cursor->getCurrentWidget()), m.to)
+        << "from " << m.from << " by " << m.hx << "," << m.hy;
+  }
 }
 
 }  // namespace

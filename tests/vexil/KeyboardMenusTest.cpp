@@ -166,7 +166,8 @@ TEST_F(KeyboardMenusTest, TheOptionsStillGoByTheKeysAfterTheVideoPagePutTheWindo
   tap(KtKey::ENTER);
   options = dialogOf<State_Options>(title);
   ASSERT_TRUE(options);
-  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_video")));
+  // The menu's column goes by direction: Down to Video.
+  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_video"), KtKey::DOWN));
   tap(KtKey::ENTER);
   auto page = dialogOf<Popup_Options_SubMenu_Video>(options);
   ASSERT_TRUE(page) << "Enter opened the video page";
@@ -191,7 +192,7 @@ TEST_F(KeyboardMenusTest, TheOptionsStillGoByTheKeysAfterTheVideoPagePutTheWindo
   ASSERT_EQ(options->subState, nullptr) << "the page the cancel rebuilt closed itself";
   EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
 
-  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")))
+  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio"), KtKey::UP))
       << "the arrows still move the finger";
   tap(KtKey::ENTER);
   ASSERT_TRUE(dialogOf<Popup_Options_SubMenu>(options)) << "Enter opened the audio page";

@@ -1298,6 +1298,63 @@ TEST_P(OptionsArrowsTest, ThePauseMenuTakesTheArrowsWhereTheyPoint) {
   theArrowsFollowTheScreen(pause, "option list");
 }
 
+// Each page opened by Return on its button and left by the keys (Cancel by BackSpace, or
+// Return on Close): after every change the hand shows on a widget of what is on top, where
+// Return presses, and back on the menu it stands on the button that opened the page. Over the
+// title and as the battle's pause menu, whose option list hides the menu's buttons.
+TEST_P(OptionsArrowsTest, EachPageChangeShowsTheHandWhereReturnPresses) {
+  struct Root {
+    enums::GameState from;
+    const char* name;
+    std::vector<const char*> buttons;
+  };
+  const Root roots[] = {
+      {enums::GameState::Title,
+       "the menu",
+       {"btn_audio", "btn_video", "btn_controls", "btn_misc", "btn_access", "btn_achievements"}},
+      {enums::GameState::Battle,
+       "the pause menu's option list",
+       {"btn_audio", "btn_controls", "btn_access", "btn_achievements"}},
+  };
+  for (const Root& root : roots) {
+    SCOPED_TRACE(root.name);
+    auto options = openOptions(root.from);
+    ASSERT_TRUE(options);
+    pointerAside();
+    if (root.from == enums::GameState::Battle) {
+      ASSERT_NO_FATAL_FAILURE(returnOn(options, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+      loopSteps(10);
+      ASSERT_EQ(options->_ui->get_currMode(), "battle_options");
+      theFingerShowsWhatReturnPresses(root.name);
+    }
+    bool byClose = false;
+    for (const char* button : root.buttons) {
+      const std::string page = std::string(button) + "'s page";
+      ASSERT_NO_FATAL_FAILURE(returnOn(options, button, SDLK_DOWN, SDL_SCANCODE_DOWN));
+      loopSteps(30);
+      auto opened = cast<Popup_Options_SubMenu>(options->subState);
+      ASSERT_TRUE(opened) << "Return on " << button;
+      theFingerShowsWhatReturnPresses(page);
+      if (byClose) {
+        auto close = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+            widget(opened->_ui, "btn_close"));
+        ASSERT_TRUE(close && opened->cursor->jumpTo(close)) << page;
+        enter();
+      } else {
+        back();
+      }
+      loopSteps(30);
+      ASSERT_FALSE(options->subState) << page << (byClose ? ": Return on Close" : ": BackSpace");
+      theFingerShowsWhatReturnPresses(std::string("back from ") + page);
+      EXPECT_EQ(options->cursor->getCurrentWidget()->get_name(), button)
+          << "the hand back where it stood";
+      byClose = !byClose;
+    }
+    options->close();
+    loopSteps(10);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, OptionsArrowsTest, ::testing::ValuesIn(OPTIONS_WINDOWS), rowName);
 
 }  // namespace

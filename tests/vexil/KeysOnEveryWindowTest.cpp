@@ -1355,6 +1355,41 @@ TEST_P(OptionsArrowsTest, EachPageChangeShowsTheHandWhereReturnPresses) {
   }
 }
 
+// The controls page with the pad chosen by Return on its radio: the page shows the pad's
+// presets, models and buttons instead of the keys', the hand stays on a shown widget where
+// Return presses, and the arrows go where they point over what shows now.
+TEST_P(OptionsArrowsTest, TheControlsPageTakesTheArrowsForThePadToo) {
+  auto options = openOptions(enums::GameState::Title);
+  ASSERT_TRUE(options);
+  auto page = openPage(options, "btn_controls");
+  ASSERT_TRUE(page);
+  auto pad = named(page, "radio_device:gamepad");
+  ASSERT_TRUE(pad);
+  pointerAside();
+  // From the first key's button: Left to the device's column, Down to the pad.
+  ASSERT_NO_FATAL_FAILURE(reach(page, named(page, "key_cursor_up"), SDLK_DOWN, SDL_SCANCODE_DOWN));
+  ASSERT_NO_FATAL_FAILURE(reach(page, named(page, "radio_device:keyboard"), SDLK_LEFT, SDL_SCANCODE_LEFT));
+  ASSERT_NO_FATAL_FAILURE(reach(page, pad, SDLK_DOWN, SDL_SCANCODE_DOWN));
+  enter();
+  loopSteps(10);
+  auto device = cast<kite::addons::ui::KtUIRadioGroup>(widget(page->_ui, "radio_device"));
+  ASSERT_TRUE(device);
+  ASSERT_EQ(device->get_selectedId(), std::optional<std::string>("gamepad"))
+      << "Return on the pad's radio";
+  ASSERT_TRUE(widget(page->_ui, "gamepad_cursor_up")->visible);
+  ASSERT_FALSE(widget(page->_ui, "key_cursor_up")->visible);
+  theFingerShowsWhatReturnPresses("the pad's controls");
+  walk(page, "the pad's controls", {
+      {"radio_device:gamepad", "Down", "radio_presets_gamepad:gamepad_default"},
+      {"radio_presets_gamepad:gamepad_custom", "Down", "radio_gamepad_model:auto"},
+      {"radio_gamepad_model:ps4", "Up", "radio_gamepad_model:xbox360"},
+      {"gamepad_cursor_up", "Down", "gamepad_cursor_down"},
+      {"gamepad_cursor_up", "Right", "gamepad_boost"},
+      {"gamepad_boost", "Left", "gamepad_cursor_up"},
+  });
+  theArrowsFollowTheScreen(page, "the pad's controls");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, OptionsArrowsTest, ::testing::ValuesIn(OPTIONS_WINDOWS), rowName);
 
 }  // namespace

@@ -83,11 +83,14 @@ void Popup_Options_SubMenu_Video::initWidgets() {
                         Texts(list->labels.begin(), list->labels.end()));
   }
   // The sizes' radios came after the page's widgets were listed: listed again, the hand
-  // reaches every size, not only the ones the layout wrote.
+  // reaches every size, not only the ones the layout wrote. Placing it shows it: a hand the
+  // player never called stays hidden.
   if (cursor && _ui) {
+    const bool shown = cursor->visible;
     cursor->clearWidgets();
     cursor->addWidgetsFromUI(_ui);
     cursor->findVisibleLocation(0);
+    cursor->set_visible(shown);
   }
   checkGraphicStyles();
   Popup_Options_SubMenu::initWidgets();

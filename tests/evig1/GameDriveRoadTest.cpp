@@ -908,6 +908,95 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
   }
 }
 
+// A settings file holding values the game will not use (a volume that is no number or out of
+// its range, a device it has not, a window too small, larger than the screen, negative, zero or
+// no size) is read all the same: stderr names each refused element by the file, and the title
+// shows one notice naming the file and those elements, in a window of the size the file asks
+// when that one is sound. The file then holds the values used, so the next start tells nothing.
+TEST(GameDriveRoad, RefusedSettingsAreToldOnceOnTheTitleByFileAndElementAndReplacedInTheFile) {
+  struct Case {
+    const char* music;
+    const char* device;
+    const char* size;
+    std::vector<std::string> refused;
+    const char* window;
+  };
+  const std::string music = "options.audio.volume.music";
+  const std::string device = "options.controls.device";
+  const std::string size = "options.video.screen.size";
+  const Case cases[] = {
+      {"loud", "keyboard", "1280,720", {music}, "1280x720"},
+      {"7", "keyboard", "1280,720", {music}, "1280x720"},
+      {"1e308", "keyboard", "1280,720", {music}, "1280x720"},
+      {"0.5", "joystick", "1280,720", {device}, "1280x720"},
+      {"0.5", "keyboard", "1,1", {size}, "800x600"},
+      {"0.5", "keyboard", "10,10", {size}, "800x600"},
+      {"0.5", "keyboard", "1,720", {size}, "800x600"},
+      {"0.5", "keyboard", "2560,1440", {size}, "800x600"},
+      {"0.5", "keyboard", "-5,600", {size}, "800x600"},
+      {"0.5", "keyboard", "0,0", {size}, "800x600"},
+      {"0.5", "keyboard", "abc", {size}, "800x600"},
+      {"loud", "joystick", "1,1", {music, device, size}, "800x600"},
+      {"0.5", "keyboard", "1280,720", {}, "1280x720"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.music) + ", " + c.device + ", " + c.size);
+    const testfiles::TempFolder homeTemp("evig-refused");
+    const fs::path saves = userSaves(
+        homeTemp.path(),
+        std::string("<options><audio><volume><music value=\"") + c.music +
+            "\"/></volume></audio><controls><device value=\"" + c.device +
+            "\"/></controls><video><screen><size value=\"" + c.size +
+            "\"/></screen></video></options>",
+        true);
+    const DriveRun run = drive(
+        "--screen 1920x1080 --until State_Title --frames 60 --texts --report"
+        " --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_saves"
+        " --until State_SaveMenu -- -nosplash",
+        homeTemp.path());
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string("window ") + c.window + " fullscreen=0"), std::string::npos)
+        << run.out;
+    size_t shown = 0;
+    for (size_t at = run.out.find("substate Popup_Confirmation"); at != std::string::npos;
+         at = run.out.find("substate Popup_Confirmation", at + 1))
+      ++shown;
+    EXPECT_EQ(shown, c.refused.empty() ? 0u : 1u) << run.out;
+    std::string named;
+    for (const std::string& element : c.refused) named += (named.empty() ? "" : ", ") + element;
+    const std::string notice = "\"options.xml holds settings the game cannot use, so it uses its "
+                               "own in their place: " + named + ". Set them again under Options.\"";
+    EXPECT_EQ(run.out.find(notice) != std::string::npos, !c.refused.empty()) << run.out;
+    for (const std::string& element : c.refused) {
+      const std::string line = (saves / "options.xml").string() + ": element " + element + ": ";
+      const size_t told = run.err.find(line);
+      EXPECT_NE(told, std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find(line, told + 1), std::string::npos) << "told once: " << run.err;
+    }
+    if (c.refused.empty()) EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
+
+    // The values used are what the file holds now: a sound one stays as it was.
+    const std::string kept = slurp(saves / "options.xml");
+    for (const auto& [element, used] :
+         {std::pair{music, std::string(c.refused.empty() || c.refused[0] != music ? "0.5" : "0.8")},
+          std::pair{size, std::string(c.window) == "800x600" ? std::string("800,600")
+                                                             : std::string("1280,720")}}) {
+      const std::string tag = element.substr(element.rfind('.') + 1);
+      EXPECT_NE(kept.find("<" + tag + " value=\"" + used + "\"/>"), std::string::npos)
+          << element << "\n" << kept;
+    }
+    EXPECT_NE(kept.find("<device value=\"keyboard\"/>"), std::string::npos) << kept;
+    const DriveRun next =
+        drive("--screen 1920x1080 --until State_Title --frames 60 --report -- -nosplash",
+              homeTemp.path());
+    ASSERT_TRUE(WIFEXITED(next.status));
+    EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+    EXPECT_EQ(next.err.find("options.xml"), std::string::npos) << next.err;
+    EXPECT_EQ(next.out.find("substate Popup_Confirmation"), std::string::npos) << next.out;
+  }
+}
+
 // A save slot damaged by hand shows damaged on the save menu, naming its file, and stderr names
 // the file and what is wrong with it; the file stays as it is until a new game keeps it aside.
 TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {

@@ -366,6 +366,8 @@ bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
   }
   if (why.empty()) {
     attach(*_omni, name, text);
+    // Each refused value is already on stderr; the title tells the player too.
+    for (const auto& element : tree.refusedOnLoad) KeptFiles::valuesRefused(path, element);
     return true;
   }
   // The player's settings stay beside the defaults that replace them; a file that cannot be
@@ -418,7 +420,9 @@ bool State_Init::_readOptions() {
     options->set("video.screen.size", vellum::core::Num::toText(Main::forceWindowSize->x) + "," +
                                          vellum::core::Num::toText(Main::forceWindowSize->y));
   if (!_dataCheckOnly) loom::crash::CrashReporter::active = options->getBool("logging.crash.active");
-  if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize) &&
+  // A refused value is replaced in the file too, so it holds the value in use.
+  const bool refused = had && !options->refusedOnLoad.empty();
+  if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize || refused) &&
       !_dataCheckOnly)
     _saveStringToFile(Main::saveFolder() + "options.xml", options->userValuesToXMLString());
   _readReboot();

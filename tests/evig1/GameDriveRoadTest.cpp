@@ -1038,6 +1038,35 @@ TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
   }
 }
 
+// A hero's experience too large to read ("1e308", read as 1) is told on stderr by the slot's
+// file and element, once however often the save menu reads the slot, and the slot is no damaged
+// one for it: the menu offers it and it plays on to the map.
+TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPlays) {
+  const testfiles::TempFolder homeTemp("evig-lenient-slot");
+  const fs::path home = homeTemp.path();
+  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  const DriveRun made = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << made.out << made.err;
+  std::string text = slurp(slot);
+  const size_t info = text.find("<info ");
+  ASSERT_NE(info, std::string::npos) << text;
+  const size_t xp = text.find(" xp=\"", info);
+  ASSERT_NE(xp, std::string::npos) << text;
+  text.replace(xp + 5, text.find('"', xp + 5) - (xp + 5), "1e308");
+  std::ofstream(slot, std::ios::binary) << text;
+  const DriveRun run = drive(
+      "--until State_Title --click btn_saves --until State_SaveMenu --frames 30 --texts"
+      " --click slot_1/btn_play --until State_Overworld",
+      home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::string line = slot.string() + ": info xp=\"1e308\" is not a number; read as 1\n";
+  const size_t told = run.err.find(line);
+  EXPECT_NE(told, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(line, told + 1), std::string::npos) << "told once: " << run.err;
+  EXPECT_EQ(run.out.find("This save could not be read."), std::string::npos) << run.out;
+}
+
 // The first battle left to run its course, the keeper alone holding: a spell held to cast when
 // the battle is won leaves no cursor over the result. Its picture is the one of the same battle
 // where no spell was held, the pointer at the same place.

@@ -909,47 +909,69 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
   }
 }
 
-// A settings file holding values the game will not use (a volume that is no number or out of
-// its range, a device it has not, a window too small, larger than the screen, negative, zero or
-// no size) is read all the same: stderr names each refused element by the file, and the title
-// shows one notice naming the file and those elements, in a window of the size the file asks
-// when that one is sound. The file then holds the values used, so the next start tells nothing.
-TEST(GameDriveRoad, RefusedSettingsAreToldOnceOnTheTitleByFileAndElementAndReplacedInTheFile) {
+// The notice a settings file with refused values gets on the title, as --texts shows it.
+std::string refusedNotice(const std::vector<std::string>& elements) {
+  std::string named;
+  for (size_t i = 0; i < elements.size() && i < 4; ++i)
+    named += (i ? ", " : "") + elements[i];
+  if (elements.size() > 4) named += " and " + std::to_string(elements.size() - 4) + " more";
+  return "\"options.xml holds settings the game cannot use, so it uses its own in their place: " +
+         named + ". Set them again under Options.\"";
+}
+
+size_t dialogsOpened(const std::string& out) {
+  size_t shown = 0;
+  for (size_t at = out.find("substate Popup_Confirmation"); at != std::string::npos;
+       at = out.find("substate Popup_Confirmation", at + 1))
+    ++shown;
+  return shown;
+}
+
+// A settings file holding values the game will not use (a number that is none or out of its
+// range, a choice it does not offer, a window it will not open) is read all the same: stderr
+// names each refused element by the file, once, and the title shows one notice naming the file
+// and those elements (four, then how many more). The file keeps what the player wrote, told
+// again at the next start; only a refused window size is replaced in it, the file then holding
+// every value in use. A clean file gets no word.
+TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement) {
+  const std::string music = "options.audio.volume.music", sfx = "options.audio.volume.sfx",
+                    mouse = "options.video.mouse", device = "options.controls.device",
+                    tutorials = "options.gameplay.show_tutorials",
+                    expMult = "options.access.exp_mult", size = "options.video.screen.size";
+  const auto volume = [](const char* m, const char* s = "0.5") {
+    return std::string("<audio><volume><music value=\"") + m + "\"/><sfx value=\"" + s +
+           "\"/></volume></audio>";
+  };
+  const auto screen = [](const char* value) {
+    return std::string("<video><screen><size value=\"") + value + "\"/></screen></video>";
+  };
   struct Case {
-    const char* music;
-    const char* device;
-    const char* size;
+    std::string body;
     std::vector<std::string> refused;
     const char* window;
   };
-  const std::string music = "options.audio.volume.music";
-  const std::string device = "options.controls.device";
-  const std::string size = "options.video.screen.size";
   const Case cases[] = {
-      {"loud", "keyboard", "1280,720", {music}, "1280x720"},
-      {"7", "keyboard", "1280,720", {music}, "1280x720"},
-      {"1e308", "keyboard", "1280,720", {music}, "1280x720"},
-      {"0.5", "joystick", "1280,720", {device}, "1280x720"},
-      {"0.5", "keyboard", "1,1", {size}, "800x600"},
-      {"0.5", "keyboard", "10,10", {size}, "800x600"},
-      {"0.5", "keyboard", "1,720", {size}, "800x600"},
-      {"0.5", "keyboard", "2560,1440", {size}, "800x600"},
-      {"0.5", "keyboard", "-5,600", {size}, "800x600"},
-      {"0.5", "keyboard", "0,0", {size}, "800x600"},
-      {"0.5", "keyboard", "abc", {size}, "800x600"},
-      {"loud", "joystick", "1,1", {music, device, size}, "800x600"},
-      {"0.5", "keyboard", "1280,720", {}, "1280x720"},
+      {volume("loud"), {music}, "1280x720"},
+      {volume("7"), {music}, "1280x720"},
+      {volume("1e308"), {music}, "1280x720"},
+      {volume("-0.5", "nan"), {music, sfx}, "1280x720"},
+      {"<controls><device value=\"joystick\"/></controls>", {device}, "1280x720"},
+      {"<gameplay><show_tutorials value=\"sometimes\"/></gameplay>", {tutorials}, "1280x720"},
+      {screen("1,1"), {size}, "800x600"},
+      {screen("2560,1440"), {size}, "800x600"},
+      {screen("abc"), {size}, "800x600"},
+      {"<video><mouse value=\"laser\"/></video>" + volume("loud", "2") +
+           "<access><exp_mult value=\"9\"/></access><controls><device value=\"pad\"/></controls>" +
+           screen("10,10"),
+       {mouse, music, sfx, expMult, device, size}, "800x600"},
+      {volume("0.5") + "<controls><device value=\"keyboard\"/></controls>" + screen("1024,768"),
+       {}, "1024x768"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.music) + ", " + c.device + ", " + c.size);
+    SCOPED_TRACE(c.body);
     const testfiles::TempFolder homeTemp("evig-refused");
-    const fs::path saves = userSaves(
-        homeTemp.path(),
-        std::string("<options><audio><volume><music value=\"") + c.music +
-            "\"/></volume></audio><controls><device value=\"" + c.device +
-            "\"/></controls><video><screen><size value=\"" + c.size +
-            "\"/></screen></video></options>",
-        true);
+    const std::string written = "<options>" + c.body + "</options>";
+    const fs::path saves = userSaves(homeTemp.path(), written, true);
     const DriveRun run = drive(
         "--screen 1920x1080 --until State_Title --frames 60 --texts --report"
         " --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_saves"
@@ -959,43 +981,65 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnceOnTheTitleByFileAndElementAndRepla
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_NE(run.out.find(std::string("window ") + c.window + " fullscreen=0"), std::string::npos)
         << run.out;
-    size_t shown = 0;
-    for (size_t at = run.out.find("substate Popup_Confirmation"); at != std::string::npos;
-         at = run.out.find("substate Popup_Confirmation", at + 1))
-      ++shown;
-    EXPECT_EQ(shown, c.refused.empty() ? 0u : 1u) << run.out;
-    std::string named;
-    for (const std::string& element : c.refused) named += (named.empty() ? "" : ", ") + element;
-    const std::string notice = "\"options.xml holds settings the game cannot use, so it uses its "
-                               "own in their place: " + named + ". Set them again under Options.\"";
-    EXPECT_EQ(run.out.find(notice) != std::string::npos, !c.refused.empty()) << run.out;
+    const bool told = !c.refused.empty();
+    EXPECT_EQ(dialogsOpened(run.out), told ? 1u : 0u) << run.out;
+    EXPECT_EQ(run.out.find("\"Some settings could not be used\"") != std::string::npos, told)
+        << run.out;
+    EXPECT_EQ(run.out.find(refusedNotice(c.refused)) != std::string::npos, told) << run.out;
     for (const std::string& element : c.refused) {
       const std::string line = (saves / "options.xml").string() + ": element " + element + ": ";
-      const size_t told = run.err.find(line);
-      EXPECT_NE(told, std::string::npos) << run.err;
-      EXPECT_EQ(run.err.find(line, told + 1), std::string::npos) << "told once: " << run.err;
+      const size_t at = run.err.find(line);
+      EXPECT_NE(at, std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << "told once: " << run.err;
     }
-    if (c.refused.empty()) EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
+    if (!told) {
+      EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
+    }
 
-    // The values used are what the file holds now: a sound one stays as it was.
     const std::string kept = slurp(saves / "options.xml");
-    for (const auto& [element, used] :
-         {std::pair{music, std::string(c.refused.empty() || c.refused[0] != music ? "0.5" : "0.8")},
-          std::pair{size, std::string(c.window) == "800x600" ? std::string("800,600")
-                                                             : std::string("1280,720")}}) {
-      const std::string tag = element.substr(element.rfind('.') + 1);
-      EXPECT_NE(kept.find("<" + tag + " value=\"" + used + "\"/>"), std::string::npos)
-          << element << "\n" << kept;
+    const bool sizeRefused = told && c.refused.back() == size;
+    if (sizeRefused) {
+      EXPECT_NE(kept.find("<size value=\"800,600\"/>"), std::string::npos) << kept;
+      EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
+      EXPECT_EQ(kept.find("loud"), std::string::npos) << kept;
+    } else {
+      EXPECT_EQ(kept, written) << "the file keeps what the player wrote";
     }
-    EXPECT_NE(kept.find("<device value=\"keyboard\"/>"), std::string::npos) << kept;
+    // Told again at the next start while the file holds the values.
     const DriveRun next =
         drive("--screen 1920x1080 --until State_Title --frames 60 --report -- -nosplash",
               homeTemp.path());
     ASSERT_TRUE(WIFEXITED(next.status));
     EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
-    EXPECT_EQ(next.err.find("options.xml"), std::string::npos) << next.err;
-    EXPECT_EQ(next.out.find("substate Popup_Confirmation"), std::string::npos) << next.out;
+    const bool again = told && !sizeRefused;
+    EXPECT_EQ(next.err.find("options.xml: element ") != std::string::npos, again) << next.err;
+    EXPECT_EQ(dialogsOpened(next.out), again ? 1u : 0u) << next.out;
   }
+}
+
+// An option set in the game writes the file from the values in use: the refused value is
+// replaced by its default there, and the next start tells nothing.
+TEST(GameDriveRoad, RefusedSettingsLeaveTheFileWhenThePlayerSetsAnOption) {
+  const testfiles::TempFolder homeTemp("evig-refused-set");
+  const fs::path saves = userSaves(
+      homeTemp.path(), "<options><audio><volume><music value=\"loud\"/></volume></audio></options>",
+      true);
+  const DriveRun set = drive(
+      "--until State_Title --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_options"
+      " --frames 30 --click btn_controls --frames 30 --click radio_device:gamepad --frames 10"
+      " --click btn_close --frames 30",
+      homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(set.status));
+  ASSERT_EQ(WEXITSTATUS(set.status), 0) << set.out << set.err;
+  EXPECT_EQ(dialogsOpened(set.out), 1u) << set.out;
+  const std::string kept = slurp(saves / "options.xml");
+  EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("<device value=\"gamepad\"/>"), std::string::npos) << kept;
+  const DriveRun next = drive("--until State_Title --frames 60", homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(next.status));
+  EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+  EXPECT_EQ(next.err.find("options.xml"), std::string::npos) << next.err;
+  EXPECT_EQ(dialogsOpened(next.out), 0u) << next.out;
 }
 
 // A save slot damaged by hand shows damaged on the save menu, naming its file, and stderr names

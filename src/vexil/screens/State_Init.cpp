@@ -420,9 +420,9 @@ bool State_Init::_readOptions() {
     options->set("video.screen.size", vellum::core::Num::toText(Main::forceWindowSize->x) + "," +
                                          vellum::core::Num::toText(Main::forceWindowSize->y));
   if (!_dataCheckOnly) loom::crash::CrashReporter::active = options->getBool("logging.crash.active");
-  // A refused value is replaced in the file too, so it holds the value in use.
-  const bool refused = had && !options->refusedOnLoad.empty();
-  if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize || refused) &&
+  // A refused value stays in the file as the player wrote it, told again at each start, until
+  // an option set in the game writes the file from the values in use.
+  if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize) &&
       !_dataCheckOnly)
     _saveStringToFile(Main::saveFolder() + "options.xml", options->userValuesToXMLString());
   _readReboot();

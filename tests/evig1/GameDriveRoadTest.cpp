@@ -1083,9 +1083,11 @@ TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
   }
 }
 
-// A hero's experience too large to read ("1e308", read as 1) is told on stderr by the slot's
-// file and element, once however often the save menu reads the slot, and the slot is no damaged
-// one for it: the menu offers it and it plays on to the map.
+// A number of a save slot read only in part (a hero's skill points "1.5", read as 1) is told on
+// stderr by the slot's file and element, once however often the slot is read, and a hero's
+// experience past what the reading takes ("1e308") by its hero, read at the cap, as a level
+// past the cap is; the game's own numbers (the time played, written with a fraction) get no
+// word. The slot is no damaged one for them: the menu offers it and it plays on to the map.
 TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPlays) {
   const testfiles::TempFolder homeTemp("evig-lenient-slot");
   const fs::path home = homeTemp.path();
@@ -1093,23 +1095,38 @@ TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPla
   const DriveRun made = drive(START, home);
   ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << made.out << made.err;
   std::string text = slurp(slot);
-  const size_t info = text.find("<info ");
-  ASSERT_NE(info, std::string::npos) << text;
-  const size_t xp = text.find(" xp=\"", info);
-  ASSERT_NE(xp, std::string::npos) << text;
-  text.replace(xp + 5, text.find('"', xp + 5) - (xp + 5), "1e308");
+  const auto rewrite = [&](const std::string& after, const std::string& attribute,
+                           const std::string& value) {
+    const size_t from = text.find(after);
+    ASSERT_NE(from, std::string::npos) << text;
+    const size_t at = text.find(" " + attribute + "=\"", from);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t start = at + attribute.size() + 3;
+    text.replace(start, text.find('"', start) - start, value);
+  };
+  rewrite("handle=\"keeper\"", "xp", "1e308");
+  rewrite("handle=\"ox\"", "points", "1.5");
   std::ofstream(slot, std::ios::binary) << text;
   const DriveRun run = drive(
       "--until State_Title --click btn_saves --until State_SaveMenu --frames 30 --texts"
-      " --click slot_1/btn_play --until State_Overworld",
+      " --click slot_1/btn_play --until State_Overworld --party",
       home);
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  const std::string line = slot.string() + ": info xp=\"1e308\" is not a number; read as 1\n";
-  const size_t told = run.err.find(line);
+  const std::string lenient = slot.string() + ": skills points=\"1.5\" is not a number; read as 1\n";
+  const size_t told = run.err.find(lenient);
   EXPECT_NE(told, std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find(line, told + 1), std::string::npos) << "told once: " << run.err;
+  EXPECT_EQ(run.err.find(lenient, told + 1), std::string::npos) << "told once: " << run.err;
+  EXPECT_NE(run.err.find(slot.string() +
+                         ": the mcguffin \"keeper\" has xp 1e308; it is read as xp 2147483647\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("xp=\"1e308\""), std::string::npos) << "no lenient line: " << run.err;
+  EXPECT_EQ(run.err.find("time_played"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("This save could not be read."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wren\" level=1 xp=2147483647 "),
+            std::string::npos)
+      << run.out;
 }
 
 // The first battle left to run its course, the keeper alone holding: a spell held to cast when

@@ -1113,7 +1113,8 @@ TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPla
       home);
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  const std::string lenient = slot.string() + ": skills points=\"1.5\" is not a number; read as 1\n";
+  const std::string lenient =
+      slot.string() + ": skills points=\"1.5\" is not a number; read as 1\n";
   const size_t told = run.err.find(lenient);
   EXPECT_NE(told, std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(lenient, told + 1), std::string::npos) << "told once: " << run.err;

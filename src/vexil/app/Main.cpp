@@ -725,9 +725,10 @@ vellum::core::Ref<Popup_Confirmation> Main::fileNoticeDialog(
   std::string body;
   for (const auto& n : notices) body += (body.empty() ? "" : "\n\n") + fileNoticeText(n);
   // A file that was read is not one that "could not be read".
-  const bool read = !notices.empty() && std::all_of(notices.begin(), notices.end(), [](const auto& n) {
-    return n.fault == KeptFiles::Fault::ValuesRefused;
-  });
+  const bool read =
+      !notices.empty() && std::all_of(notices.begin(), notices.end(), [](const auto& n) {
+        return n.fault == KeptFiles::Fault::ValuesRefused;
+      });
   return vellum::core::make<Popup_Confirmation>(
       UU::sysTxt(read ? "$MISC_FILE_REFUSED_TITLE" : "$MISC_FILE_KEPT_TITLE"), body, std::string(),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,

@@ -59,10 +59,10 @@ class OptionsData : public vellum::core::Object {
   // Lays the user's values over the tree: only "value" attributes of elements that name a
   // node count, read by the node's type. A number option's value that is no number (the whole
   // text one plain decimal) or out of its "range" keeps the default, with one line on stderr
-  // naming the file and element, and the element in refusedOnLoad; NaN is never stored. False when there is no element, or when
-  // the root is not named as the tree and holds none of its settings. `source` names the
-  // file in errors; a value over MAX_VALUE_BYTES raises naming file and element, and then
-  // nothing is applied.
+  // naming the file and element, and the element in refusedOnLoad; NaN is never stored. False
+  // when there is no element, or when the root is not named as the tree and holds none of its
+  // settings. `source` names the file in errors; a value over MAX_VALUE_BYTES raises naming
+  // file and element, and then nothing is applied.
   virtual bool loadUserValues(const vellum::xml::XmlElement& xml, const std::string& source = "");
   // Reads a user file's text (at most MAX_USER_FILE_BYTES) and lays it over the tree; the
   // system's error naming `source` when it is too large or not XML, nothing applied then.

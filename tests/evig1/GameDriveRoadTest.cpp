@@ -935,7 +935,8 @@ size_t dialogsOpened(const std::string& out) {
 // names each refused element by the file, once, and the title shows one notice naming the file
 // and those elements (four, then how many more). The file keeps what the player wrote, told
 // again at the next start; only a refused window size is replaced in it, the file then holding
-// every value in use. A clean file gets no word.
+// every value in use, so no start opens a window under 800x600. A "-window" too small is refused
+// and the stored size opens. A clean file gets no word.
 TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement) {
   const std::string music = "options.audio.volume.music", sfx = "options.audio.volume.sfx",
                     mouse = "options.video.mouse", device = "options.controls.device",
@@ -952,6 +953,8 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
     std::string body;
     std::vector<std::string> refused;
     const char* window;
+    // Given on the command line.
+    const char* args = "";
   };
   const Case cases[] = {
       {volume("loud"), {music}, "1280x720"},
@@ -961,24 +964,32 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
       {"<controls><device value=\"joystick\"/></controls>", {device}, "1280x720"},
       {"<gameplay><show_tutorials value=\"sometimes\"/></gameplay>", {tutorials}, "1280x720"},
       {screen("1,1"), {size}, "800x600"},
+      {screen("1,720"), {size}, "800x600"},
+      {screen("-5,600"), {size}, "800x600"},
+      {screen("0,0"), {size}, "800x600"},
       {screen("2560,1440"), {size}, "800x600"},
       {screen("abc"), {size}, "800x600"},
+      {screen("nan,720"), {size}, "800x600"},
+      {screen("1,1"), {size}, "800x600", " -window 1x1"},
       {"<video><mouse value=\"laser\"/></video>" + volume("loud", "2") +
            "<access><exp_mult value=\"9\"/></access><controls><device value=\"pad\"/></controls>" +
            screen("10,10"),
        {mouse, music, sfx, expMult, device, size}, "800x600"},
       {volume("0.5") + "<controls><device value=\"keyboard\"/></controls>" + screen("1024,768"),
        {}, "1024x768"},
+      // A refused "-window" leaves the stored size to open.
+      {screen("1024,768"), {}, "1024x768", " -window 1x1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
+    SCOPED_TRACE(c.body + c.args);
     const testfiles::TempFolder homeTemp("evig-refused");
     const std::string written = "<options>" + c.body + "</options>";
     const fs::path saves = userSaves(homeTemp.path(), written, true);
     const DriveRun run = drive(
-        "--screen 1920x1080 --until State_Title --frames 60 --texts --report"
-        " --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_saves"
-        " --until State_SaveMenu -- -nosplash",
+        std::string("--screen 1920x1080 --until State_Title --frames 60 --texts --report"
+                    " --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_saves"
+                    " --until State_SaveMenu -- -nosplash") +
+            c.args,
         homeTemp.path());
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
@@ -998,15 +1009,26 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
     if (!told) {
       EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
     }
+    if (*c.args) {
+      EXPECT_NE(run.err.find("-window: \"1x1\" is not a usable window size"), std::string::npos)
+          << run.err;
+    }
 
     const std::string kept = slurp(saves / "options.xml");
     const bool sizeRefused = told && c.refused.back() == size;
     if (sizeRefused) {
-      EXPECT_NE(kept.find("<size value=\"800,600\"/>"), std::string::npos) << kept;
+      EXPECT_NE(run.err.find(": element " + size + ": "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("; 800x600 is used\n"), std::string::npos) << run.err;
       EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
       EXPECT_EQ(kept.find("loud"), std::string::npos) << kept;
-    } else {
+    } else if (!*c.args) {
       EXPECT_EQ(kept, written) << "the file keeps what the player wrote";
+    }
+    if (written.find("<size ") != std::string::npos) {
+      std::string used = c.window;
+      used[used.find('x')] = ',';
+      EXPECT_NE(kept.find("<size value=\"" + used + "\"/>"), std::string::npos)
+          << "the file keeps the size in use: " << kept;
     }
     // Told again at the next start while the file holds the values.
     const DriveRun next =

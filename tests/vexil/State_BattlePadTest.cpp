@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITypedButton.h"
@@ -12,6 +15,7 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/MenuActionsTestUtil.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -186,6 +190,80 @@ TEST_F(State_BattlePadTest, TheDirectionsAimAChosenSpellWithTheFingerAsideAndBBr
   EXPECT_EQ(s->cursor->getCurrentWidget(), standsOn);
   EXPECT_FALSE(s->subState) << "one step back, not the options";
 }
+
+// The HUD's widgets as the finger's lists hold them at a window size: each direction from each
+// goes to a widget that lies that way (within 45 degrees) with none that way both nearer along
+// it and nearer in line, or stays where none lies that way. The bar's 'more' at the top right
+// went down to the summoning tab, and the tab's Right to the spells at the bottom left.
+using State_BattlePadArrowsTest = testing::AtWindowSize<State_BattlePadTest>;
+
+TEST_P(State_BattlePadArrowsTest, EveryArrowFromEveryHudWidgetGoesToTheNearestThatWay) {
+  auto s = openOnFirstHero();
+  ASSERT_TRUE(s->cursor);
+  using Widget = kite::addons::ui::KtUICursor::Widget;
+  struct Shown {
+    Widget widget;
+    std::string name;
+    double x, y;
+  };
+  std::vector<Shown> shown;
+  for (const auto& list : s->cursor->_lists) {
+    if (!list.widgets) continue;
+    for (const Widget& w : *list.widgets) {
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      if (!o || !o->visible || !o->exists) continue;
+      shown.push_back({w, w->get_name().value_or("?"),
+                       o->x + w->get_width() * 0.5, o->y + w->get_height() * 0.5});
+    }
+  }
+  ASSERT_GE(shown.size(), 10u) << "the bar, the summoning menu, the spells and the speeds";
+  auto find = [&](const std::string& name) {
+    return std::find_if(shown.begin(), shown.end(), [&](const Shown& w) { return w.name == name; });
+  };
+  ASSERT_NE(find("wave_next"), shown.end());
+  ASSERT_NE(find("wave_more"), shown.end());
+  struct Direction {
+    const char* name;
+    int32_t control, hx, hy;
+  };
+  for (const Direction d : {Direction{"right", XInputID::DPAD_RIGHT, 1, 0},
+                            Direction{"left", XInputID::DPAD_LEFT, -1, 0},
+                            Direction{"down", XInputID::DPAD_DOWN, 0, 1},
+                            Direction{"up", XInputID::DPAD_UP, 0, -1}}) {
+    for (const Shown& from : shown) {
+      const std::string at = std::string(d.name) + " from " + from.name;
+      ASSERT_TRUE(s->cursor->jumpTo(from.widget)) << at;
+      press(d.control);
+      const Widget to = s->cursor->getCurrentWidget();
+      // Along the direction and across it, from the widget the finger left.
+      auto along = [&](const Shown& w) { return d.hx ? (w.x - from.x) * d.hx : (w.y - from.y) * d.hy; };
+      auto across = [&](const Shown& w) { return std::abs(d.hx ? w.y - from.y : w.x - from.x); };
+      auto thatWay = [&](const Shown& w) {
+        return w.widget != from.widget && along(w) > 0 && across(w) <= along(w);
+      };
+      if (to == from.widget) {
+        for (const Shown& w : shown)
+          EXPECT_FALSE(thatWay(w)) << at << ": stayed, yet " << w.name << " lies that way";
+        continue;
+      }
+      const auto landed = std::find_if(shown.begin(), shown.end(),
+                                       [&](const Shown& w) { return w.widget == to; });
+      ASSERT_NE(landed, shown.end()) << at << ": the finger left the shown widgets";
+      EXPECT_TRUE(thatWay(*landed)) << at << ": went to " << landed->name << ", which lies elsewhere";
+      for (const Shown& w : shown) {
+        if (!thatWay(w) || w.widget == to) continue;
+        EXPECT_FALSE(along(w) <= along(*landed) && across(w) <= across(*landed))
+            << at << ": went to " << landed->name << " past " << w.name;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, State_BattlePadArrowsTest,
+                         ::testing::Values(testing::WindowSize{800, 600},
+                                           testing::WindowSize{1280, 720},
+                                           testing::WindowSize{1920, 1080}),
+                         testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil::test

@@ -384,6 +384,9 @@ void State_Battle::postCreate() {
     KtG::camera->width = Conventions::toInt(w);
   }
   initBattle();
+  // The HUD's widgets stand in no rows (the bar along the top, the panel down the side): each
+  // arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   loadStuff();
   if (get_destroyed() || !_battlefield) return;
   const double w = _battlefield->get_widthInPixels(), h = _battlefield->get_heightInPixels();

@@ -705,6 +705,13 @@ void KtUICursor::_updateCursor() {
       if (coversNeighbour(widget)) fitInto(*thing);
     }
   }
+  // A finger centred on a widget lower than itself at the top or bottom edge has no side to
+  // flip to: it is shifted inside the window, upright, while its widget lies inside.
+  const double low = std::max(0.0, KtG::height - get_height());
+  if ((y < 0 || y > low) && thing->y >= 0 && thing->y + thing->get_height() <= KtG::height) {
+    set_y(std::clamp(y, 0.0, low));
+    if (anchor->y->side != Anchor::TOP && anchor->y->side != Anchor::BOTTOM) flipV = false;
+  }
   set_flipX(flipH);
   set_flipY(flipV);
 }

@@ -216,6 +216,26 @@ TEST_F(KtUICursorTest, TheFarEdgesAllowTheCursorsOwnSize) {
   EXPECT_EQ(cursor->x, 982) << "the left-side anchor has no right flip";
 }
 
+// A widget lower than the finger against the window's top or bottom edge (a bar's button): the
+// finger centred on it would stand partly outside; it is shifted inside, upright, beside it.
+TEST_F(KtUICursorTest, TheFingerOfAWidgetLowerThanItAtTheTopOrBottomStaysInside) {
+  struct Row {
+    const char* name;
+    double y;
+    double expectedY;
+  };
+  for (const Row row : {Row{"at the top", 0, 0}, Row{"at the bottom", 600 - 4, 600 - 12}}) {
+    SCOPED_TRACE(row.name);
+    auto low = box("low", 100, row.y, 80, 4);
+    cursor->clearWidgets();
+    cursor->addWidgetList({low});
+    cursor->set_location(0);
+    EXPECT_EQ(cursor->y, row.expectedY);
+    EXPECT_FALSE(cursor->flipY) << "upright";
+    EXPECT_EQ(cursor->x, 100 - 16 - 2) << "on its side, beside the widget";
+  }
+}
+
 TEST_F(KtUICursorTest, ACheckBoxIsPointedAtByItsBox) {
   auto square = make<KtSprite>();
   square->makeGraphic(10, 10, 0xFF808080u);

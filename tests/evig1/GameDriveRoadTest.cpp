@@ -645,7 +645,8 @@ TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
   const std::string road =
       toTheRedesign +
       " --texts --key D --key D --key W --frames 3 --texts --key Down --frames 2 --key Down"
-      " --frames 2 --key Down --frames 2 --key Down --frames 2 --finger --key Return --frames 3"
+      " --frames 2 --key Down --frames 2 --key Left --frames 2 --key Left --frames 2 --key Left"
+      " --frames 2 --key Left --frames 2 --key Left --frames 2 --finger --key Return --frames 3"
       " --key D --key D --key W --key BackSpace --frames 3 --texts --key Return --frames 3"
       " --key D --frames 3 --texts --click btn_confirm_redesign --frames 30 --party"
       " --click redesign --frames 30 --key BackSpace --frames 30 --texts";
@@ -709,7 +710,7 @@ const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
 // The road by a virtual pad alone, from a settings file that chose the pad: A takes the
 // language, the stick walks the title's hand down and back onto Play, A plays a new game, and
 // on the world map A opens the ford's preview, whose A begins the battle and closes its start
-// pages; the battle is played and won as above. After it the party screen's hand goes up to
+// pages; the battle is played and won as above. After it the party screen's hand goes down to
 // Continue, the stick walks the hero up the map to the market, whose preview A opens and
 // begins; in the market A opens the armorer's shop, where the d-pad and A clear the box to
 // wear what is bought and buy the first row's leather cap for 30 of what the battle won; B
@@ -729,7 +730,7 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --frames 60"
       " --pad a --frames 20 --pad a --frames 20 --battle" +
       PAD_PLAYS_THE_FIRST_BATTLE +
-      " --until State_Party --frames 60 --pad dpup --pad a"
+      " --until State_Party --frames 60 --pad dpdown --pad a"
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
       " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
@@ -906,6 +907,88 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
       EXPECT_NE(run.err.find("it was kept as " + copies[0]), std::string::npos) << run.err;
     }
   }
+}
+
+// A save slot damaged by hand shows damaged on the save menu, naming its file, and stderr names
+// the file and what is wrong with it; the file stays as it is until a new game keeps it aside.
+TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
+  const testfiles::TempFolder homeTemp("evig-damaged-slot");
+  const fs::path home = homeTemp.path();
+  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  const DriveRun made = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << made.out << made.err;
+  const std::string good = slurp(slot);
+  ASSERT_FALSE(good.empty());
+  const size_t version = good.find("<version");
+  ASSERT_NE(version, std::string::npos) << good;
+  const struct {
+    const char* kind;
+    std::string bytes;
+    const char* why;
+  } damages[] = {
+      {"cut short", good.substr(0, good.size() / 2), " at line "},
+      {"empty", "", ": is empty"},
+      {"wrong root", "<html><body>not a save</body></html>", ": has no <data> element"},
+      {"no version", good.substr(0, version) + good.substr(good.find('>', version) + 1),
+       ": no version"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.kind);
+    std::ofstream(slot, std::ios::binary | std::ios::trunc) << d.bytes;
+    const DriveRun run =
+        drive("--until State_Title --click btn_saves --until State_SaveMenu --frames 30 --texts",
+              home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const size_t told = run.err.find("SaveSlot 1: " + slot.string() + ": ");
+    ASSERT_NE(told, std::string::npos) << run.err;
+    EXPECT_NE(run.err.substr(told, run.err.find('\n', told) - told).find(d.why), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("This save could not be read."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SAVE_SLOT_1.evg\""), std::string::npos) << "the slot names its file";
+    EXPECT_EQ(slurp(slot), d.bytes) << "the file is left as it is";
+  }
+}
+
+// The first battle left to run its course, the keeper alone holding: a spell held to cast when
+// the battle is won leaves no cursor over the result. Its picture is the one of the same battle
+// where no spell was held, the pointer at the same place.
+TEST(GameDriveRoad, ASpellHeldWhenTheBattleIsWonLeavesNoCursorOverTheResult) {
+  const std::string toTheBattle =
+      std::string(START) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300"
+      " --dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next"
+      " --frames 10 --hover 500,250";
+  std::string toTheEnd = " --frames 2 --hover 520,250 --frames 2 --shot '{}'";
+  toTheEnd += " --frames 50 --time-scale 20";
+  for (int i = 0; i < 6; ++i) toTheEnd += " --frames 200 --dismiss Popup_Tutorial btn_next";
+  toTheEnd += " --time-scale 1 --frames 30 --hover 520,250 --frames 5";
+  const testfiles::TempFolder shots("evig-drive-spell-held");
+  const auto road = [&](const std::string& name, const std::string& held) {
+    std::string end = toTheEnd;
+    end.replace(end.find("{}"), 2, (shots / (name + "_aimed.png")).string());
+    return drive(toTheBattle + held + end + " --shot '" + (shots / (name + ".png")).string() +
+                 "'");
+  };
+  const DriveRun a = road("held", " --key TWO"), b = road("none", "");
+  ASSERT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.out << a.err;
+  ASSERT_TRUE(WIFEXITED(b.status) && WEXITSTATUS(b.status) == 0) << b.out << b.err;
+  for (const DriveRun* run : {&a, &b})
+    EXPECT_NE(run->out.find("substate Popup_Confirmation"), std::string::npos)
+        << "the result is open: " << run->out;
+  const auto differ = [&](const std::string& shot) {
+    auto held = vellum::display::BitmapData::fromFile((shots / ("held" + shot)).string());
+    auto none = vellum::display::BitmapData::fromFile((shots / ("none" + shot)).string());
+    if (!held || !none || held->width() != none->width() || held->height() != none->height())
+      return -1;
+    int32_t count = 0;
+    for (int32_t y = 0; y < none->height(); ++y)
+      for (int32_t x = 0; x < none->width(); ++x)
+        count += held->getPixel32(x, y) != none->getPixel32(x, y);
+    return count;
+  };
+  EXPECT_GT(differ("_aimed.png"), 0) << "the spell's cursor shows while it is held";
+  EXPECT_EQ(differ(".png"), 0) << "pixels that differ over the result where the spell was held";
 }
 
 // The title at rest after its start-up animations: nothing on it changes, so the loop skips

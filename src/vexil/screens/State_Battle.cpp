@@ -1953,8 +1953,10 @@ void State_Battle::onSignalBattle(std::string message, Dynamic) {
   if (!BattleOutcome::take(message, battleWon, battlePerfect)) return;
   // A blow before the screen listened (in the set-up) is still the model's.
   if (_model && !_model->isPerfect) battlePerfect = false;
-  // The model stops with the outcome known; the popup's answer ends the battle.
+  // The model stops with the outcome known; the popup's answer ends the battle. A spell held
+  // to cast has nothing left to be cast on: its cursor is not left over the result.
   battleOver = true;
+  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
   // Only the screen on show opens its result popup.
   if (KtG::game && KtG::get_state().get() == this) openResultPopup(message);
 }

@@ -161,12 +161,16 @@ void KtUICursor::update(double elapsed) {
 }
 
 bool KtUICursor::walkBindings(const std::shared_ptr<Bindings>& list) {
-  if (!list) return false;
+  return justPressedBinding(list) != nullptr;
+}
+
+Ref<KtBaseMultiInput> KtUICursor::justPressedBinding(const std::shared_ptr<Bindings>& list) {
+  if (!list) return nullptr;
   for (size_t i = 0; i < list->size(); ++i) {
     const Ref<KtBaseMultiInput>& binding = (*list)[i];
-    if (binding && binding->justPressed()) return true;
+    if (binding && binding->justPressed()) return binding;
   }
-  return false;
+  return nullptr;
 }
 
 void KtUICursor::_checkKeys() {
@@ -174,8 +178,17 @@ void KtUICursor::_checkKeys() {
   const int32_t was = location;
   if (walkBindings(keysUp)) _doInput(0, -1);
   if (walkBindings(keysDown)) _doInput(0, 1);
-  if (walkBindings(keysLeft)) _doInput(-1, 0);
-  if (walkBindings(keysRight)) _doInput(1, 0);
+  // Tab and Shift+Tab walk the lists' reading order even where the arrows go by direction:
+  // by direction a row's last widget is a dead end, and Tab must reach every widget.
+  for (const auto& [list, hx] : {std::pair{&keysLeft, -1}, std::pair{&keysRight, 1}}) {
+    const Ref<KtBaseMultiInput> fired = justPressedBinding(*list);
+    if (!fired) continue;
+    const bool tab = dynamic_cast<KtMultiKey*>(fired.get()) && fired->input == KtKey::TAB;
+    const bool byDirectionWas = byDirection;
+    if (tab) byDirection = false;
+    _doInput(hx, 0);
+    byDirection = byDirectionWas;
+  }
   // The first press on a hidden cursor shows it where it was.
   if (!wasVisible && visible && was != -1) set_location(was);
   if (_clickKeysJustPressed()) {

@@ -61,7 +61,7 @@ class KtUICursor : public KtUISprite {
   // with the current widget (overlapping its band across the direction) before any other, else
   // one whose centre lies within 45 degrees of it (a step across counts twice); so the player
   // can tell where it goes from the screen. With none there the cursor stays, shown. Off: the
-  // lists' reading order and rows.
+  // lists' reading order and rows, which Tab and Shift+Tab walk either way.
   bool byDirection = false;
   // Write through set_location and set_listIndex.
   int32_t location = -1;
@@ -161,6 +161,8 @@ class KtUICursor : public KtUISprite {
 
  private:
   bool walkBindings(const std::shared_ptr<Bindings>& list);
+  // The list's first binding pressed in this step; none when none is.
+  vellum::core::Ref<KtBaseMultiInput> justPressedBinding(const std::shared_ptr<Bindings>& list);
   // Whether the finger, where it stands now, lies over a shown widget of the lists other than
   // the one it points at.
   bool coversNeighbour(const Widget& pointed);

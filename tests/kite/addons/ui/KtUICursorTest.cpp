@@ -832,6 +832,28 @@ TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
   EXPECT_EQ(current(), "credits");
 }
 
+// By direction a row's last widget is a dead end for Right; Tab and Shift+Tab still walk the
+// reading order, row after row and round, so they reach every widget.
+TEST_F(KtUICursorTest, ByDirectionTabAndShiftTabStillWalkTheReadingOrder) {
+  cursor->addWidgetList(grid(2, 2));
+  cursor->byDirection = true;
+  ASSERT_TRUE(jumpToNamed("r0c1"));
+  move(1, 0);
+  ASSERT_EQ(current(), "r0c1") << "nothing right of it";
+  press(KtKey::TAB);
+  EXPECT_EQ(current(), "r1c0");
+  press(KtKey::TAB);
+  press(KtKey::TAB);
+  EXPECT_EQ(current(), "r0c0") << "round to the first";
+  down(KtKey::SHIFT);
+  press(KtKey::TAB);
+  up(KtKey::SHIFT);
+  EXPECT_EQ(current(), "r1c1");
+  EXPECT_TRUE(cursor->byDirection) << "the arrows still go by direction";
+  move(0, -1);
+  EXPECT_EQ(current(), "r0c1");
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing
 

@@ -20,6 +20,8 @@
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/party/CharacterClass.h"
@@ -109,6 +111,59 @@ TEST_F(State_BattlePadTest, SelectChoosesAHeroTheDirectionsPickASquareAndSelectP
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->squareX, sx);
   EXPECT_EQ(placed->squareY, sy);
+}
+
+// A placed hero is chosen by the pad's shoulders, the pad's "cycle" keys, which walk the living
+// defenders each way (the keeper among them); B lets the hero go, one step back, not the
+// options. The shoulders chose nothing: the hot-key set polls only the keyboard, and no menu
+// action stands for them.
+TEST_F(State_BattlePadTest, TheShouldersSelectAPlacedHeroAndBLetsItGo) {
+  auto padKeys = std::make_shared<HotKeys::List>();
+  padKeys->push_back(make<HotKey>("LEFT_SHOULDER", "cycle", -1));
+  padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
+  hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  ASSERT_TRUE(field && s->_model);
+  press(XInputID::A);
+  step();
+  Ref<Character> hero = field->_selectedChar;
+  ASSERT_TRUE(hero);
+  for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
+  for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
+    press(XInputID::DPAD_RIGHT);
+  s->setMaxPSI(100, true);
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(hero->get_onField());
+  ASSERT_FALSE(field->_selectedChar);
+  Ref<DefenderSprite> placed;
+  for (const auto& d : *s->_model->_defenders->members)
+    if (d && d->character == hero) placed = d;
+  ASSERT_TRUE(placed);
+  const auto& all = s->_model->getAllDefenders_unsafe();
+  ASSERT_GE(all.size(), 2u) << "the keeper and the hero";
+
+  for (const int32_t shoulder : {XInputID::RB, XInputID::LB}) {
+    SCOPED_TRACE(shoulder == XInputID::RB ? "right shoulder" : "left shoulder");
+    std::vector<Ref<DefenderSprite>> chosen;
+    for (size_t i = 0; i < all.size(); ++i) {
+      press(shoulder);
+      ASSERT_TRUE(field->_selectedDefender) << "each press selects a living defender";
+      EXPECT_EQ(s->_selectedDefender, field->_selectedDefender) << "the HUD shows the choice";
+      chosen.push_back(field->_selectedDefender);
+    }
+    EXPECT_NE(std::find(chosen.begin(), chosen.end(), placed), chosen.end())
+        << "the placed hero is among them";
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(std::unique(chosen.begin(), chosen.end()), chosen.end())
+        << "one round meets each defender once";
+    for (size_t i = 0; i < all.size() && field->_selectedDefender != placed; ++i) press(shoulder);
+    ASSERT_EQ(field->_selectedDefender, placed);
+    press(XInputID::B);
+    EXPECT_FALSE(field->_selectedDefender) << "B let the hero go";
+    EXPECT_FALSE(s->subState) << "one step back, not the options";
+  }
 }
 
 // The hero's button may stand over the field's edge (the last column runs under the hero

@@ -245,3 +245,109 @@ TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// One --finger report: the finger of each layer, the screen's first, the dialog on top last.
+struct Layer {
+  std::string name, widget;
+  Box on, hand;
+};
+
+std::vector<std::vector<Layer>> fingerReports(const std::string& out, const std::string& screen) {
+  std::vector<std::vector<Layer>> reports;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    Layer layer;
+    words >> kind >> layer.name >> layer.widget;
+    if (kind != "finger") continue;
+    if (layer.widget != "none") {
+      std::string place, size, hand, handSize;
+      words >> place >> size >> hand >> handSize;
+      layer.on = box(place, size);
+      layer.hand = box(hand.substr(hand.find('=') + 1), handSize);
+    }
+    if (layer.name == screen || reports.empty()) reports.emplace_back();
+    reports.back().push_back(layer);
+  }
+  return reports;
+}
+
+// The battle's pause menu, its options page, a page of that, and back, by the keys alone: after
+// each change the finger stands by a widget of the layer on top (the first, or the one it last
+// stood on there) and none below shows one; Return presses the widget the finger is drawn by.
+// The finger stayed drawn where Options had stood on the menu, on the page's empty row, while
+// Return opened Audio; back on the menu it stood by Close while Return opened Options.
+TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) {
+  struct Row {
+    const char* layer;
+    const char* landed;  // where the finger stands once the layer shows (null: its first widget)
+    const char* keys;    // then these, before Return
+    const char* pressed;
+  };
+  const Row rows[] = {
+      // Tab shows the battle's finger on Next; Right, Down, Down walk it to Menu.
+      {"State_Battle", "wave_next", "Right Down Down", "options"},
+      {"State_Options", "btn_options", "", "btn_options"},
+      {"State_Options", "btn_audio", "", "btn_audio"},
+      {"Popup_Options_SubMenu_Audio", nullptr, "Down Down Down Down", "btn_close"},
+      {"State_Options", "btn_audio", "Down Down Down Down", "btn_back"},
+      {"State_Options", "btn_options", "Down Down Down", "btn_close"},
+      {"State_Battle", "options", "", "options"},
+  };
+  std::string road = std::string(START) +
+                     " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+                     " --dismiss Popup_Tutorial btn_next --frames 30 --hover 5,5 --key Tab"
+                     " --frames 3";
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    road += " --finger";
+    std::istringstream keys(rows[i].keys);
+    for (std::string key; keys >> key;) road += " --key " + key + " --frames 3";
+    road += " --finger";
+    if (i + 1 < std::size(rows)) road += " --key Return --frames 30";
+  }
+  road += " --battle";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const auto reports = fingerReports(run.out, "State_Battle");
+    ASSERT_EQ(reports.size(), 2 * std::size(rows)) << run.out;
+    for (size_t i = 0; i < reports.size(); ++i) {
+      const Row& row = rows[i / 2];
+      const char* expected = i % 2 ? row.pressed : row.landed;
+      const std::string step =
+          "row " + std::to_string(i / 2) + (i % 2 ? ", before Return" : ", landed");
+      const std::vector<Layer>& layers = reports[i];
+      ASSERT_FALSE(layers.empty()) << step;
+      const Layer& top = layers.back();
+      EXPECT_EQ(top.name, row.layer) << step;
+      if (expected) {
+        EXPECT_EQ(top.widget, expected) << step;
+      }
+      ASSERT_NE(top.widget, "none") << step << ": the finger shows on the layer on top";
+      for (size_t l = 0; l + 1 < layers.size(); ++l)
+        EXPECT_EQ(layers[l].widget, "none") << step << ": a finger shows on " << layers[l].name;
+      // Drawn by its widget: beside it within two pixels, or over it, and level with it.
+      const double gapX =
+          std::max({0.0, top.hand.x - (top.on.x + top.on.w), top.on.x - (top.hand.x + top.hand.w)});
+      EXPECT_LE(gapX, 2) << step << ": the hand stands away from " << top.widget;
+      EXPECT_TRUE(top.hand.y < top.on.y + top.on.h && top.on.y < top.hand.y + top.hand.h)
+          << step << ": the hand stands above or below " << top.widget;
+    }
+    // Return pressed what the finger showed: Audio of the page's buttons, Close of the menu's
+    // (the battle played on, never restarted).
+    EXPECT_NE(run.out.find("substate Popup_Options_SubMenu_Audio"), std::string::npos);
+    size_t battles = 0;
+    for (size_t at = run.out.find("state State_Battle\n"); at != std::string::npos;
+         at = run.out.find("state State_Battle\n", at + 1))
+      if (at == 0 || run.out[at - 1] == '\n') ++battles;
+    EXPECT_EQ(battles, 1u) << run.out;
+    EXPECT_NE(run.out.find("battle harrow_ford"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace

@@ -680,30 +680,30 @@ TEST(GameDriveRoad, TheNewHerosNameIsTypedFromTheNamingScreensStart) {
 }
 
 // The first battle played by the pad, from its first frame (the finger on Next): the d-pad
-// walks the finger to the first hero and A chooses it; the finger stands aside while the
+// walks the finger where it points, right to 'more', down to the panel's last hero button and
+// left along them to the first hero, and A chooses it; the finger stands aside while the
 // d-pad walks the pointer a square at a time onto free ground, where A places the hero (60 psi
 // less 40). Up, up and left bring the finger back to Next, whose A sends the first wave; once
-// its enemies reach the field the finger goes down to the zap, A chooses it, the d-pad aims
-// it onto the road by the gate and A casts it (10 psi). B gives the spell up, B closes the
-// summoning menu's tab, a third B opens the pause menu and B closes it again. Fourteen
-// rights take the finger along the bar to 16x, whose A speeds the battle up, and A now and
-// then closes the tutorial pages and the victory.
+// its enemies reach the field the finger goes down and right to the zap, A chooses it, the
+// d-pad aims it onto the road by the gate and A casts it (10 psi). B gives the spell up, B
+// closes the summoning menu's tab, a third B opens the pause menu and B closes it again. Down
+// and eleven rights take the finger along the spells and the speeds to 16x, whose A speeds the
+// battle up, and A now and then closes the tutorial pages and the victory.
 const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
   auto times = [](int n, const std::string& step) {
     std::string out;
     for (int i = 0; i < n; ++i) out += " " + step;
     return out;
   };
-  return " --texts --pad dpdown --frames 2 --pad dpright --frames 2 --finger --pad a --frames 5"
-         " --finger" +
-         times(5, "--pad dpdown") + times(3, "--pad dpright") + " --frames 2 --pad a --frames 10" +
+  return " --texts --pad dpright --frames 2 --pad dpdown --frames 2" + times(5, "--pad dpleft") +
+         " --frames 2 --finger --pad a --frames 5 --finger" + times(5, "--pad dpdown") +
+         times(3, "--pad dpright") + " --frames 2 --pad a --frames 10" +
          " --texts --pad dpup --pad dpup --pad dpleft --frames 2 --pad a --frames 200 --texts" +
-         times(3, "--pad dpdown") + times(2, "--pad dpleft") +
-         " --frames 2 --pad a --frames 3" + times(6, "--pad dpdown") +
+         " --pad dpdown --pad dpright --frames 2 --pad a --frames 3" + times(6, "--pad dpdown") +
          " --frames 1 --pad a --frames 3 --texts" +
          " --pad b --frames 3 --pad b --frames 3 --pad b --frames 30 --finger --pad b --frames 30"
          " --finger" +
-         times(14, "--pad dpright") + " --frames 2 --finger --pad a --frames 2" +
+         " --pad dpdown" + times(11, "--pad dpright") + " --frames 2 --finger --pad a --frames 2" +
          times(8, "--frames 300 --pad a");
 }();
 

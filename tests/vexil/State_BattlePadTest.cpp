@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
+#include "kite/KtCamera.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/input/gamepad/id/XInputID.h"
@@ -12,9 +16,12 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/MenuActionsTestUtil.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/party/CharacterClass.h"
@@ -106,6 +113,59 @@ TEST_F(State_BattlePadTest, SelectChoosesAHeroTheDirectionsPickASquareAndSelectP
   EXPECT_EQ(placed->squareY, sy);
 }
 
+// A placed hero is chosen by the pad's shoulders, the pad's "cycle" keys, which walk the living
+// defenders each way (the keeper among them); B lets the hero go, one step back, not the
+// options. The shoulders chose nothing: the hot-key set polls only the keyboard, and no menu
+// action stands for them.
+TEST_F(State_BattlePadTest, TheShouldersSelectAPlacedHeroAndBLetsItGo) {
+  auto padKeys = std::make_shared<HotKeys::List>();
+  padKeys->push_back(make<HotKey>("LEFT_SHOULDER", "cycle", -1));
+  padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
+  hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  ASSERT_TRUE(field && s->_model);
+  press(XInputID::A);
+  step();
+  Ref<Character> hero = field->_selectedChar;
+  ASSERT_TRUE(hero);
+  for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
+  for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
+    press(XInputID::DPAD_RIGHT);
+  s->setMaxPSI(100, true);
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(hero->get_onField());
+  ASSERT_FALSE(field->_selectedChar);
+  Ref<DefenderSprite> placed;
+  for (const auto& d : *s->_model->_defenders->members)
+    if (d && d->character == hero) placed = d;
+  ASSERT_TRUE(placed);
+  const auto& all = s->_model->getAllDefenders_unsafe();
+  ASSERT_GE(all.size(), 2u) << "the keeper and the hero";
+
+  for (const int32_t shoulder : {XInputID::RB, XInputID::LB}) {
+    SCOPED_TRACE(shoulder == XInputID::RB ? "right shoulder" : "left shoulder");
+    std::vector<Ref<DefenderSprite>> chosen;
+    for (size_t i = 0; i < all.size(); ++i) {
+      press(shoulder);
+      ASSERT_TRUE(field->_selectedDefender) << "each press selects a living defender";
+      EXPECT_EQ(s->_selectedDefender, field->_selectedDefender) << "the HUD shows the choice";
+      chosen.push_back(field->_selectedDefender);
+    }
+    EXPECT_NE(std::find(chosen.begin(), chosen.end(), placed), chosen.end())
+        << "the placed hero is among them";
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(std::unique(chosen.begin(), chosen.end()), chosen.end())
+        << "one round meets each defender once";
+    for (size_t i = 0; i < all.size() && field->_selectedDefender != placed; ++i) press(shoulder);
+    ASSERT_EQ(field->_selectedDefender, placed);
+    press(XInputID::B);
+    EXPECT_FALSE(field->_selectedDefender) << "B let the hero go";
+    EXPECT_FALSE(s->subState) << "one step back, not the options";
+  }
+}
+
 // The hero's button may stand over the field's edge (the last column runs under the hero
 // panel at some sizes): the aim's first direction from it still enters the field at its
 // first square, so every size walks the same squares; the next ones walk on from there.
@@ -186,6 +246,207 @@ TEST_F(State_BattlePadTest, TheDirectionsAimAChosenSpellWithTheFingerAsideAndBBr
   EXPECT_EQ(s->cursor->getCurrentWidget(), standsOn);
   EXPECT_FALSE(s->subState) << "one step back, not the options";
 }
+
+// The HUD's widgets as the finger's lists hold them, with their centres in the HUD's camera.
+struct HudWidget {
+  kite::addons::ui::KtUICursor::Widget widget;
+  std::string name;
+  double x, y;
+};
+
+std::vector<HudWidget> shownHudWidgets(kite::addons::ui::KtUICursor& cursor) {
+  std::vector<HudWidget> shown;
+  for (const auto& list : cursor._lists) {
+    if (!list.widgets) continue;
+    for (const auto& w : *list.widgets) {
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      if (!o || !o->visible || !o->exists) continue;
+      shown.push_back({w, w->get_name().value_or("?"), o->x + w->get_width() * 0.5,
+                       o->y + w->get_height() * 0.5});
+    }
+  }
+  return shown;
+}
+
+struct Arrow {
+  const char* name;
+  int32_t control, hx, hy;
+};
+constexpr Arrow ARROWS[] = {{"right", XInputID::DPAD_RIGHT, 1, 0},
+                            {"left", XInputID::DPAD_LEFT, -1, 0},
+                            {"down", XInputID::DPAD_DOWN, 0, 1},
+                            {"up", XInputID::DPAD_UP, 0, -1}};
+
+using State_BattlePadArrowsTest = testing::AtWindowSize<State_BattlePadTest>;
+
+// Each direction from each HUD widget goes to one that lies that way (within 45 degrees, or in
+// line: overlapping the band the widget covers across the direction), with none that way both
+// nearer along it and more in line (in the band before out of it, then nearer across); or stays
+// where none lies that way. The bar's 'more' at the top right went down to the summoning tab,
+// and the tab's Right to the spells at the bottom left.
+TEST_P(State_BattlePadArrowsTest, EveryArrowFromEveryHudWidgetGoesToTheNearestThatWay) {
+  auto s = openOnFirstHero();
+  ASSERT_TRUE(s->cursor);
+  const std::vector<HudWidget> shown = shownHudWidgets(*s->cursor);
+  ASSERT_GE(shown.size(), 10u) << "the bar, the summoning menu, the spells and the speeds";
+  for (const Arrow d : ARROWS) {
+    for (const HudWidget& from : shown) {
+      const std::string at = std::string(d.name) + " from " + from.name;
+      ASSERT_TRUE(s->cursor->jumpTo(from.widget)) << at;
+      press(d.control);
+      const auto to = s->cursor->getCurrentWidget();
+      auto* fromBox = dynamic_cast<kite::KtObject*>(from.widget.get());
+      // Along the direction and across it, from the widget the finger left.
+      auto along = [&](const HudWidget& w) {
+        return d.hx ? (w.x - from.x) * d.hx : (w.y - from.y) * d.hy;
+      };
+      auto across = [&](const HudWidget& w) {
+        return std::abs(d.hx ? w.y - from.y : w.x - from.x);
+      };
+      auto inLine = [&](const HudWidget& w) {
+        auto* o = dynamic_cast<kite::KtObject*>(w.widget.get());
+        const double lo = d.hx ? o->y : o->x,
+                     hi = lo + (d.hx ? w.widget->get_height() : w.widget->get_width());
+        const double bandLo = d.hx ? fromBox->y : fromBox->x;
+        const double bandHi =
+            bandLo + (d.hx ? from.widget->get_height() : from.widget->get_width());
+        return lo < bandHi && hi > bandLo;
+      };
+      auto thatWay = [&](const HudWidget& w) {
+        return w.widget != from.widget && along(w) > 0 && (inLine(w) || across(w) <= along(w));
+      };
+      auto moreInLine = [&](const HudWidget& a, const HudWidget& b) {
+        if (inLine(a) != inLine(b)) return inLine(a);
+        return across(a) < across(b);
+      };
+      if (to == from.widget) {
+        for (const HudWidget& w : shown)
+          EXPECT_FALSE(thatWay(w)) << at << ": stayed, yet " << w.name << " lies that way";
+        continue;
+      }
+      const auto landed = std::find_if(shown.begin(), shown.end(),
+                                       [&](const HudWidget& w) { return w.widget == to; });
+      ASSERT_NE(landed, shown.end()) << at << ": the finger left the shown widgets";
+      EXPECT_TRUE(thatWay(*landed)) << at << ": went to " << landed->name << ", which lies elsewhere";
+      for (const HudWidget& w : shown) {
+        if (!thatWay(w) || w.widget == to) continue;
+        EXPECT_FALSE(along(w) <= along(*landed) && moreInLine(w, *landed))
+            << at << ": went to " << landed->name << " past " << w.name;
+      }
+    }
+  }
+}
+
+// Where each arrow takes the finger from the HUD's widgets, as a player sees them: the bar's
+// Next and 'more' along the top, the summoning tabs and heroes down the panel at the right, the
+// spells and the speeds along the bottom with Menu at its right end. "0" and "1" are the
+// summoning menu's class tabs.
+TEST_P(State_BattlePadArrowsTest, EachArrowFromAHudWidgetReachesTheWidgetThatWay) {
+  auto s = openOnFirstHero();
+  ASSERT_TRUE(s->cursor);
+  const std::vector<HudWidget> shown = shownHudWidgets(*s->cursor);
+  auto named = [&](const std::string& name) {
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [&](const HudWidget& w) { return w.name == name; });
+    return it == shown.end() ? nullptr : it->widget;
+  };
+  struct Move {
+    const char* from;
+    int arrow;  // into ARROWS
+    const char* to;
+  };
+  enum { RIGHT, LEFT, DOWN, UP };
+  const Move moves[] = {
+      {"wave_next", RIGHT, "wave_more"},  // across the wave bar's pictures
+      {"wave_next", DOWN, "spell_0"},
+      {"wave_next", UP, "wave_next"},
+      {"wave_next", LEFT, "wave_next"},
+      {"wave_more", LEFT, "wave_next"},
+      {"wave_more", DOWN, "char_5"},
+      {"wave_more", RIGHT, "wave_more"},
+      {"0", RIGHT, "1"},
+      {"0", DOWN, "char_0"},
+      {"1", RIGHT, "wave_more"},
+      {"char_0", UP, "0"},
+      {"char_0", RIGHT, "char_1"},
+      {"char_0", LEFT, "wave_next"},
+      {"char_0", DOWN, "options"},
+      {"char_4", UP, "wave_more"},
+      {"char_5", RIGHT, "char_5"},
+      {"char_5", DOWN, "options"},
+      {"spell_0", UP, "wave_next"},
+      {"spell_0", LEFT, "spell_0"},
+      {"spell_0", RIGHT, "spell_1"},
+      {"spell_3", RIGHT, "time_0"},
+      {"spell_3", DOWN, "spell_3"},
+      {"time_0", LEFT, "spell_3"},
+      {"time_3", UP, "char_0"},
+      {"time_7", RIGHT, "options"},
+      {"options", LEFT, "time_7"},
+      {"options", UP, "char_3"},
+      {"options", RIGHT, "options"},
+      {"options", DOWN, "options"},
+  };
+  for (const Move& m : moves) {
+    const Arrow& arrow = ARROWS[m.arrow];
+    SCOPED_TRACE(std::string(arrow.name) + " from " + m.from);
+    const auto from = named(m.from);
+    ASSERT_TRUE(from) << "shown";
+    ASSERT_TRUE(s->cursor->jumpTo(from));
+    press(arrow.control);
+    const auto to = s->cursor->getCurrentWidget();
+    ASSERT_TRUE(to);
+    EXPECT_EQ(to->get_name().value_or("?"), m.to);
+    EXPECT_TRUE(s->cursor->visible);
+  }
+}
+
+// The finger by each HUD widget is drawn whole inside the window (by Next at the top edge it
+// stood 6 pixels above it at 800 x 600) and over no other shown widget of the finger's lists,
+// so it never reads as a neighbour's.
+TEST_P(State_BattlePadArrowsTest, TheFingerByEachHudWidgetLiesInsideTheWindowOverNoOtherWidget) {
+  auto s = openOnFirstHero();
+  ASSERT_TRUE(s->cursor && kite::KtG::camera);
+  const auto& camera = *kite::KtG::camera;
+  const std::vector<HudWidget> shown = shownHudWidgets(*s->cursor);
+  ASSERT_GE(shown.size(), 10u);
+  auto& hand = *s->cursor;
+  for (const HudWidget& on : shown) {
+    SCOPED_TRACE(on.name);
+    ASSERT_TRUE(s->cursor->jumpTo(on.widget));
+    ASSERT_TRUE(hand.visible);
+    // The HUD and the finger are drawn by the battle's camera, not scrolled.
+    const double left = camera.x + hand.x * camera.zoom, top = camera.y + hand.y * camera.zoom;
+    const double right = left + hand.get_width() * camera.zoom;
+    const double bottom = top + hand.get_height() * camera.zoom;
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(right, kite::KtG::width);
+    EXPECT_LE(bottom, kite::KtG::height);
+    // What of another widget the finger covers outside its own widget's box: the hero
+    // buttons overlap by a pixel, and a finger drawn inside its own box reads as its own.
+    auto* own = dynamic_cast<kite::KtObject*>(on.widget.get());
+    const double ownRight = own->x + on.widget->get_width();
+    const double ownBottom = own->y + on.widget->get_height();
+    for (const HudWidget& other : shown) {
+      if (other.widget == on.widget) continue;
+      auto* o = dynamic_cast<kite::KtObject*>(other.widget.get());
+      const double l = std::max(o->x, hand.x), t = std::max(o->y, hand.y);
+      const double r = std::min(o->x + other.widget->get_width(), hand.x + hand.get_width());
+      const double b = std::min(o->y + other.widget->get_height(), hand.y + hand.get_height());
+      if (l >= r || t >= b) continue;
+      const bool inOwn = l >= own->x && t >= own->y && r <= ownRight && b <= ownBottom;
+      EXPECT_TRUE(inOwn) << "the finger at " << hand.x << "," << hand.y << " lies over "
+                         << other.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, State_BattlePadArrowsTest,
+                         ::testing::Values(testing::WindowSize{800, 600},
+                                           testing::WindowSize{1280, 720},
+                                           testing::WindowSize{1920, 1080}),
+                         testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil::test

@@ -19,7 +19,10 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/EntitySprite.h"
+#include "kite/input/KtInputState.h"
 #include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/gamepad/KtGamepad.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
@@ -55,6 +58,7 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/creatures/GameTexts.h"
 #include "vexil/data/DefaultMapInfo.h"
+#include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -384,6 +388,9 @@ void State_Battle::postCreate() {
     KtG::camera->width = Conventions::toInt(w);
   }
   initBattle();
+  // The HUD's widgets stand in no rows (the bar along the top, the panel down the side): each
+  // arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   loadStuff();
   if (get_destroyed() || !_battlefield) return;
   const double w = _battlefield->get_widthInPixels(), h = _battlefield->get_heightInPixels();
@@ -664,6 +671,8 @@ void State_Battle::update(double t) {
   boostedThisFrame = false;
   _mouseOverSpellThisFrame = false;
   fingerAsideWhileAiming();
+  padCycleDefender();
+  if (get_destroyed()) return;
   vexilUpdate(t);
   if (get_destroyed()) return;
   const double b = GameClock::elapsed;
@@ -1321,6 +1330,21 @@ void State_Battle::fingerAsideWhileAiming() {
     cursor->set_visible(true);
     // Back by the widget it stood on (the hero's button, the spell's).
     cursor->set_location(cursor->location);
+  }
+}
+
+void State_Battle::padCycleDefender() {
+  if (!usingGamepad || subState) return;
+  const Ref<OmniData>& hub = OmniData::OMNI;
+  const Ref<HotKeys> keys = hub ? hub->the_hotkeys : nullptr;
+  if (!keys || keys->type != HotKeyType::Gamepad || !keys->list) return;
+  const Ref<kite::input::gamepad::KtGamepad> pad = GameInput::getGamepad();
+  if (!pad) return;
+  for (const Ref<HotKey>& key : std::vector<Ref<HotKey>>(*keys->list)) {
+    if (!key || key->verb != "cycle") continue;
+    const int32_t id = kite::input::gamepad::KtGamepadInputID::fromString(key->key);
+    if (pad->checkStatus(id, kite::input::KtInputState::JUST_PRESSED))
+      onHotKey(key->verb, key->value, 2);
   }
 }
 

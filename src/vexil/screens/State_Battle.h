@@ -405,6 +405,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // The finger stands aside while the pad aims: the pointer shows where its select presses.
   // Notes too where the pointer stood as the aim began.
   void fingerAsideWhileAiming();
+  // The pad's shoulders walk the placed heroes ("cycle" of the pad's hot keys), which no menu
+  // action stands for and the hot-key set's own polling (the keyboard's) never reads.
+  void padCycleDefender();
   // Over the field, where the pointer places a hero or casts a spell.
   bool pointerAims() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.

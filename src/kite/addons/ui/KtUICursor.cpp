@@ -164,12 +164,16 @@ void KtUICursor::update(double elapsed) {
 }
 
 bool KtUICursor::walkBindings(const std::shared_ptr<Bindings>& list) {
-  if (!list) return false;
+  return justPressedBinding(list) != nullptr;
+}
+
+Ref<KtBaseMultiInput> KtUICursor::justPressedBinding(const std::shared_ptr<Bindings>& list) {
+  if (!list) return nullptr;
   for (size_t i = 0; i < list->size(); ++i) {
     const Ref<KtBaseMultiInput>& binding = (*list)[i];
-    if (binding && binding->justPressed()) return true;
+    if (binding && binding->justPressed()) return binding;
   }
-  return false;
+  return nullptr;
 }
 
 void KtUICursor::_checkKeys() {
@@ -177,8 +181,17 @@ void KtUICursor::_checkKeys() {
   const int32_t was = location;
   if (walkBindings(keysUp)) _doInput(0, -1);
   if (walkBindings(keysDown)) _doInput(0, 1);
-  if (walkBindings(keysLeft)) _doInput(-1, 0);
-  if (walkBindings(keysRight)) _doInput(1, 0);
+  // Tab and Shift+Tab walk the lists' reading order even where the arrows go by direction:
+  // by direction a row's last widget is a dead end, and Tab must reach every widget.
+  for (const auto& [list, hx] : {std::pair{&keysLeft, -1}, std::pair{&keysRight, 1}}) {
+    const Ref<KtBaseMultiInput> fired = justPressedBinding(*list);
+    if (!fired) continue;
+    const bool tab = dynamic_cast<KtMultiKey*>(fired.get()) && fired->input == KtKey::TAB;
+    const bool byDirectionWas = byDirection;
+    if (tab) byDirection = false;
+    _doInput(hx, 0);
+    byDirection = byDirectionWas;
+  }
   // The first press on a hidden cursor shows it where it was.
   if (!wasVisible && visible && was != -1) set_location(was);
   if (_clickKeysJustPressed()) {
@@ -743,6 +756,13 @@ void KtUICursor::_updateCursor() {
       // smaller, inside the widget's own box.
       if (coversNeighbour(widget)) fitInto(*thing);
     }
+  }
+  // A finger centred on a widget lower than itself at the top or bottom edge has no side to
+  // flip to: it is shifted inside the window, upright, while its widget lies inside.
+  const double low = std::max(0.0, KtG::height - get_height());
+  if ((y < 0 || y > low) && thing->y >= 0 && thing->y + thing->get_height() <= KtG::height) {
+    set_y(std::clamp(y, 0.0, low));
+    if (anchor->y->side != Anchor::TOP && anchor->y->side != Anchor::BOTTOM) flipV = false;
   }
   set_flipX(flipH);
   set_flipY(flipV);

@@ -61,7 +61,7 @@ class KtUICursor : public KtUISprite {
   // with the current widget (overlapping its band across the direction) before any other, else
   // one whose centre lies within 45 degrees of it (a step across counts twice); so the player
   // can tell where it goes from the screen. With none there the cursor stays, shown. Off: the
-  // lists' reading order and rows.
+  // lists' reading order and rows, which Tab and Shift+Tab walk either way.
   // A stepper's buttons and a radio group's radios are one control: while some of its parts
   // stand in line across from the current one, Left and Right keep to them and stop at the
   // control's end, so only Up and Down move off a stepper or a row of choices.
@@ -170,6 +170,8 @@ class KtUICursor : public KtUISprite {
 
  private:
   bool walkBindings(const std::shared_ptr<Bindings>& list);
+  // The list's first binding pressed in this step; none when none is.
+  vellum::core::Ref<KtBaseMultiInput> justPressedBinding(const std::shared_ptr<Bindings>& list);
   // Whether the finger, where it stands now, lies over a shown widget of the lists other than
   // the one it points at.
   bool coversNeighbour(const Widget& pointed);

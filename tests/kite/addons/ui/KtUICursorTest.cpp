@@ -232,6 +232,26 @@ TEST_F(KtUICursorTest, TheFarEdgesAllowTheCursorsOwnSize) {
   EXPECT_EQ(cursor->x, 982) << "the left-side anchor has no right flip";
 }
 
+// A widget lower than the finger against the window's top or bottom edge (a bar's button): the
+// finger centred on it would stand partly outside; it is shifted inside, upright, beside it.
+TEST_F(KtUICursorTest, TheFingerOfAWidgetLowerThanItAtTheTopOrBottomStaysInside) {
+  struct Row {
+    const char* name;
+    double y;
+    double expectedY;
+  };
+  for (const Row row : {Row{"at the top", 0, 0}, Row{"at the bottom", 600 - 4, 600 - 12}}) {
+    SCOPED_TRACE(row.name);
+    auto low = box("low", 100, row.y, 80, 4);
+    cursor->clearWidgets();
+    cursor->addWidgetList({low});
+    cursor->set_location(0);
+    EXPECT_EQ(cursor->y, row.expectedY);
+    EXPECT_FALSE(cursor->flipY) << "upright";
+    EXPECT_EQ(cursor->x, 100 - 16 - 2) << "on its side, beside the widget";
+  }
+}
+
 TEST_F(KtUICursorTest, ACheckBoxIsPointedAtByItsBox) {
   auto square = make<KtSprite>();
   square->makeGraphic(10, 10, 0xFF808080u);
@@ -856,6 +876,28 @@ TEST_F(KtUICursorTest, ByDirectionAStepperKeepsLeftAndRightToItsButtons) {
     EXPECT_EQ(nameOf(cursor->getCurrentWidget()), m.to)
         << "from " << m.from << " by " << m.hx << "," << m.hy;
   }
+}
+
+// By direction a row's last widget is a dead end for Right; Tab and Shift+Tab still walk the
+// reading order, row after row and round, so they reach every widget.
+TEST_F(KtUICursorTest, ByDirectionTabAndShiftTabStillWalkTheReadingOrder) {
+  cursor->addWidgetList(grid(2, 2));
+  cursor->byDirection = true;
+  ASSERT_TRUE(jumpToNamed("r0c1"));
+  move(1, 0);
+  ASSERT_EQ(current(), "r0c1") << "nothing right of it";
+  press(KtKey::TAB);
+  EXPECT_EQ(current(), "r1c0");
+  press(KtKey::TAB);
+  press(KtKey::TAB);
+  EXPECT_EQ(current(), "r0c0") << "round to the first";
+  down(KtKey::SHIFT);
+  press(KtKey::TAB);
+  up(KtKey::SHIFT);
+  EXPECT_EQ(current(), "r1c1");
+  EXPECT_TRUE(cursor->byDirection) << "the arrows still go by direction";
+  move(0, -1);
+  EXPECT_EQ(current(), "r0c1");
 }
 
 }  // namespace

@@ -669,8 +669,9 @@ TEST_P(KeysOnEveryWindowTest, TheFingerLiesOverNoOtherWidget) {
   theFingerLiesOverNoNeighbour(town, "recruit");
 }
 
-// In the shop every shown row and its Buy take the keys: the arrows reach each row, whose
-// Return chooses it, and its Buy; Return there buys, and the hand stays on the row.
+// In the shop every shown row and its Buy take the keys: the arrows reach each row (Right from
+// the tabs to the first, Down to the next), whose Return chooses it, and its Buy at its right
+// end; Return there buys, and the hand stays on the row.
 TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   // Enough for the leather cap, not for the iron helm.
@@ -687,20 +688,27 @@ TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
-    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i]->pick), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    if (i == 0) {
+      ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->pick), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    } else {
+      // From the Buy before, back onto its row and down.
+      ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i - 1]->pick), SDLK_LEFT, SDL_SCANCODE_LEFT));
+      ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i]->pick), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    }
     enter();
     EXPECT_EQ(shop->selectedMerch, rows[i]) << "Return chose the row the hand is on";
     EXPECT_EQ(town->cursor->getCurrentWidget(), widgetOf(rows[i]->pick)) << "and stays on it";
     const auto buy = rows[i]->btnBuy->visible ? rows[i]->btnBuy : rows[i]->btnCantAfford;
     ASSERT_TRUE(buy->visible);
-    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(buy), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(buy), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   }
   // The cap by the keys (the box to wear it at once cleared: the keys' Return on the box is
   // held by the game driver's road).
   shop->chkEquipAfter->set_checked(false);
+  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows.back()->pick), SDLK_LEFT, SDL_SCANCODE_LEFT));
   ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->pick), SDLK_UP, SDL_SCANCODE_UP));
   enter();
-  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->btnBuy), SDLK_DOWN, SDL_SCANCODE_DOWN));
+  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->btnBuy), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   const int32_t gold = OmniData::OMNI->party_data->gold;
   enter();
   loopSteps(3);

@@ -336,6 +336,9 @@ void State_Cutscene::create() {
   VEXILState::create();
   // Back, Next and Skip: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
+  // The screen keeps its layout's events to itself, the end of its loading too: the keys and the
+  // pad are bound to the hand here, or no arrow would ever show it.
+  if (module) module->initCursor();
   if (get_destroyed() || !_ui) return;
   preCreate();
   if (KtG::camera) {

@@ -916,6 +916,161 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
   }
 }
 
+// The notice a settings file with refused values gets on the title, as --texts shows it.
+std::string refusedNotice(const std::vector<std::string>& elements) {
+  std::string named;
+  for (size_t i = 0; i < elements.size() && i < 4; ++i)
+    named += (i ? ", " : "") + elements[i];
+  if (elements.size() > 4) named += " and " + std::to_string(elements.size() - 4) + " more";
+  return "\"options.xml holds settings the game cannot use, so it uses its own in their place: " +
+         named + ". Set them again under Options.\"";
+}
+
+size_t dialogsOpened(const std::string& out) {
+  size_t shown = 0;
+  for (size_t at = out.find("substate Popup_Confirmation"); at != std::string::npos;
+       at = out.find("substate Popup_Confirmation", at + 1))
+    ++shown;
+  return shown;
+}
+
+// A settings file holding values the game will not use (a number that is none or out of its
+// range, a choice it does not offer, a window it will not open) is read all the same: stderr
+// names each refused element by the file, once, and the title shows one notice naming the file
+// and those elements (four, then how many more). The file keeps what the player wrote, told
+// again at the next start; only a refused window size is replaced in it, the file then holding
+// every value in use, so no start opens a window under 800x600. A "-window" too small is refused
+// and the stored size opens. A clean file gets no word.
+TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement) {
+  const std::string music = "options.audio.volume.music", sfx = "options.audio.volume.sfx",
+                    mouse = "options.video.mouse", device = "options.controls.device",
+                    tutorials = "options.gameplay.show_tutorials",
+                    expMult = "options.access.exp_mult", size = "options.video.screen.size";
+  const auto volume = [](const char* m, const char* s = "0.5") {
+    return std::string("<audio><volume><music value=\"") + m + "\"/><sfx value=\"" + s +
+           "\"/></volume></audio>";
+  };
+  const auto screen = [](const char* value) {
+    return std::string("<video><screen><size value=\"") + value + "\"/></screen></video>";
+  };
+  struct Case {
+    std::string body;
+    std::vector<std::string> refused;
+    const char* window;
+    // Given on the command line.
+    const char* args = "";
+  };
+  const Case cases[] = {
+      {volume("loud"), {music}, "1280x720"},
+      {volume("7"), {music}, "1280x720"},
+      {volume("1e308"), {music}, "1280x720"},
+      {volume("-0.5", "nan"), {music, sfx}, "1280x720"},
+      {"<controls><device value=\"joystick\"/></controls>", {device}, "1280x720"},
+      {"<gameplay><show_tutorials value=\"sometimes\"/></gameplay>", {tutorials}, "1280x720"},
+      {screen("1,1"), {size}, "800x600"},
+      {screen("1,720"), {size}, "800x600"},
+      {screen("-5,600"), {size}, "800x600"},
+      {screen("0,0"), {size}, "800x600"},
+      {screen("2560,1440"), {size}, "800x600"},
+      {screen("abc"), {size}, "800x600"},
+      {screen("nan,720"), {size}, "800x600"},
+      {screen("1,1"), {size}, "800x600", " -window 1x1"},
+      {"<video><mouse value=\"laser\"/></video>" + volume("loud", "2") +
+           "<access><exp_mult value=\"9\"/></access><controls><device value=\"pad\"/></controls>" +
+           screen("10,10"),
+       {mouse, music, sfx, expMult, device, size}, "800x600"},
+      {volume("0.5") + "<controls><device value=\"keyboard\"/></controls>" + screen("1024,768"),
+       {}, "1024x768"},
+      // A refused "-window" leaves the stored size to open.
+      {screen("1024,768"), {}, "1024x768", " -window 1x1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body + c.args);
+    const testfiles::TempFolder homeTemp("evig-refused");
+    const std::string written = "<options>" + c.body + "</options>";
+    const fs::path saves = userSaves(homeTemp.path(), written, true);
+    const DriveRun run = drive(
+        std::string("--screen 1920x1080 --until State_Title --frames 60 --texts --report"
+                    " --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_saves"
+                    " --until State_SaveMenu -- -nosplash") +
+            c.args,
+        homeTemp.path());
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string("window ") + c.window + " fullscreen=0"), std::string::npos)
+        << run.out;
+    const bool told = !c.refused.empty();
+    EXPECT_EQ(dialogsOpened(run.out), told ? 1u : 0u) << run.out;
+    EXPECT_EQ(run.out.find("\"Some settings could not be used\"") != std::string::npos, told)
+        << run.out;
+    EXPECT_EQ(run.out.find(refusedNotice(c.refused)) != std::string::npos, told) << run.out;
+    for (const std::string& element : c.refused) {
+      const std::string line = (saves / "options.xml").string() + ": element " + element + ": ";
+      const size_t at = run.err.find(line);
+      EXPECT_NE(at, std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << "told once: " << run.err;
+    }
+    if (!told) {
+      EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
+    }
+    if (*c.args) {
+      EXPECT_NE(run.err.find("-window: \"1x1\" is not a usable window size"), std::string::npos)
+          << run.err;
+    }
+
+    const std::string kept = slurp(saves / "options.xml");
+    const bool sizeRefused = told && c.refused.back() == size;
+    if (sizeRefused) {
+      EXPECT_NE(run.err.find(": element " + size + ": "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("; 800x600 is used\n"), std::string::npos) << run.err;
+      EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
+      EXPECT_EQ(kept.find("loud"), std::string::npos) << kept;
+    } else if (!*c.args) {
+      EXPECT_EQ(kept, written) << "the file keeps what the player wrote";
+    }
+    if (written.find("<size ") != std::string::npos) {
+      std::string used = c.window;
+      used[used.find('x')] = ',';
+      EXPECT_NE(kept.find("<size value=\"" + used + "\"/>"), std::string::npos)
+          << "the file keeps the size in use: " << kept;
+    }
+    // Told again at the next start while the file holds the values.
+    const DriveRun next =
+        drive("--screen 1920x1080 --until State_Title --frames 60 --report -- -nosplash",
+              homeTemp.path());
+    ASSERT_TRUE(WIFEXITED(next.status));
+    EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+    const bool again = told && !sizeRefused;
+    EXPECT_EQ(next.err.find("options.xml: element ") != std::string::npos, again) << next.err;
+    EXPECT_EQ(dialogsOpened(next.out), again ? 1u : 0u) << next.out;
+  }
+}
+
+// An option set in the game writes the file from the values in use: the refused value is
+// replaced by its default there, and the next start tells nothing.
+TEST(GameDriveRoad, RefusedSettingsLeaveTheFileWhenThePlayerSetsAnOption) {
+  const testfiles::TempFolder homeTemp("evig-refused-set");
+  const fs::path saves = userSaves(
+      homeTemp.path(), "<options><audio><volume><music value=\"loud\"/></volume></audio></options>",
+      true);
+  const DriveRun set = drive(
+      "--until State_Title --dismiss Popup_Confirmation btn_affirm --frames 30 --click btn_options"
+      " --frames 30 --click btn_controls --frames 30 --click radio_device:gamepad --frames 10"
+      " --click btn_close --frames 30",
+      homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(set.status));
+  ASSERT_EQ(WEXITSTATUS(set.status), 0) << set.out << set.err;
+  EXPECT_EQ(dialogsOpened(set.out), 1u) << set.out;
+  const std::string kept = slurp(saves / "options.xml");
+  EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("<device value=\"gamepad\"/>"), std::string::npos) << kept;
+  const DriveRun next = drive("--until State_Title --frames 60", homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(next.status));
+  EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+  EXPECT_EQ(next.err.find("options.xml"), std::string::npos) << next.err;
+  EXPECT_EQ(dialogsOpened(next.out), 0u) << next.out;
+}
+
 // A save slot damaged by hand shows damaged on the save menu, naming its file, and stderr names
 // the file and what is wrong with it; the file stays as it is until a new game keeps it aside.
 TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
@@ -955,6 +1110,53 @@ TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
     EXPECT_NE(run.out.find("SAVE_SLOT_1.evg\""), std::string::npos) << "the slot names its file";
     EXPECT_EQ(slurp(slot), d.bytes) << "the file is left as it is";
   }
+}
+
+// A number of a save slot read only in part (a hero's skill points "1.5", read as 1) is told on
+// stderr by the slot's file and element, once however often the slot is read, and a hero's
+// experience past what the reading takes ("1e308") by its hero, read at the cap, as a level
+// past the cap is; the game's own numbers (the time played, written with a fraction) get no
+// word. The slot is no damaged one for them: the menu offers it and it plays on to the map.
+TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPlays) {
+  const testfiles::TempFolder homeTemp("evig-lenient-slot");
+  const fs::path home = homeTemp.path();
+  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  const DriveRun made = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << made.out << made.err;
+  std::string text = slurp(slot);
+  const auto rewrite = [&](const std::string& after, const std::string& attribute,
+                           const std::string& value) {
+    const size_t from = text.find(after);
+    ASSERT_NE(from, std::string::npos) << text;
+    const size_t at = text.find(" " + attribute + "=\"", from);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t start = at + attribute.size() + 3;
+    text.replace(start, text.find('"', start) - start, value);
+  };
+  rewrite("handle=\"keeper\"", "xp", "1e308");
+  rewrite("handle=\"ox\"", "points", "1.5");
+  std::ofstream(slot, std::ios::binary) << text;
+  const DriveRun run = drive(
+      "--until State_Title --click btn_saves --until State_SaveMenu --frames 30 --texts"
+      " --click slot_1/btn_play --until State_Overworld --party",
+      home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::string lenient =
+      slot.string() + ": skills points=\"1.5\" is not a number; read as 1\n";
+  const size_t told = run.err.find(lenient);
+  EXPECT_NE(told, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(lenient, told + 1), std::string::npos) << "told once: " << run.err;
+  EXPECT_NE(run.err.find(slot.string() +
+                         ": the mcguffin \"keeper\" has xp 1e308; it is read as xp 2147483647\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("xp=\"1e308\""), std::string::npos) << "no lenient line: " << run.err;
+  EXPECT_EQ(run.err.find("time_played"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("This save could not be read."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wren\" level=1 xp=2147483647 "),
+            std::string::npos)
+      << run.out;
 }
 
 // The first battle left to run its course, the keeper alone holding: a spell held to cast when

@@ -268,6 +268,56 @@ TEST_F(AchievementCheckerTest, TheUserFileOnlyRaisesAndIgnoresItsStats) {
   EXPECT_EQ(c->calls, (std::vector<std::string>{"int kills=4"}));
 }
 
+// A hand-edited value that is no plain number is read as far as it goes and told on stderr by
+// the file and the achievement's id, once however often a save merges the file again; a file
+// of many such values is told by its first 32.
+TEST_F(AchievementCheckerTest, AUserValueThatIsNoNumberIsToldByFileAndIdOnce) {
+  auto c = build("<achievement id='a' range='0-100'/>");
+  struct Case {
+    const char* value;
+    double read;  // NaN: none
+    bool told;
+  };
+  const Case cases[] = {
+      {"7", 7, false},       {" 2.5e1 ", 25, false}, {"-4", -4, false},
+      {"12abc", 12, true},   {"many", NAN, true},    {"", NAN, true},
+      {"nan", NAN, true},    {"inf", NAN, true},     {"0x10", 0, true},
+      {"1,5", 1, true},
+  };
+  const std::string source = file().string();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("value=\"") + k.value + "\"");
+    const auto user = XmlElement::parse(
+        std::string("<data><achievement id='a' value='") + k.value + "'/></data>", source);
+    c->getAchievement("a")->value = -100;
+    ::testing::internal::CaptureStderr();
+    c->synchAchievementsFromXML(user.firstElement());
+    c->getAchievement("a")->value = -100;
+    c->synchAchievementsFromXML(user.firstElement());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const double value = c->getAchievement("a")->value;
+    if (std::isnan(k.read)) {
+      EXPECT_TRUE(std::isnan(value)) << value;
+    } else {
+      EXPECT_EQ(value, k.read);
+    }
+    const std::string line = source + ": achievement \"a\" value=\"" + k.value +
+                             "\" is not a number; read as " + Num::toText(value) + "\n";
+    EXPECT_EQ(err, k.told ? line : std::string()) << "told once, by file and id";
+  }
+  EXPECT_FALSE(c->getAchievement("a")->achieved);
+
+  c = build("<achievement id='a' range='0-100'/>");
+  std::string many = "<data>";
+  for (int i = 0; i < 40; ++i) many += "<achievement id='a' value='x" + std::to_string(i) + "'/>";
+  const auto user = XmlElement::parse(many + "</data>", source);
+  ::testing::internal::CaptureStderr();
+  c->synchAchievementsFromXML(user.firstElement());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 32) << err;
+  EXPECT_NE(err.find("value=\"x31\""), std::string::npos) << err;
+}
+
 TEST_F(AchievementCheckerTest, TheUserFileIsFiveLinesForOneOfEach) {
   auto c = build("<achievement id='first' range='0-1'/><stat id='kills'/>");
   c->setStatInt(c->getStat("kills"), 3);

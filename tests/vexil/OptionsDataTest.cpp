@@ -249,7 +249,10 @@ TEST(OptionsDataTest, ValuesThatAreNoNumberOrOutOfRangeKeepTheirDefault) {
     EXPECT_NE(err.find("opts.xml: element options." + std::string(c.key)), std::string::npos)
         << err;
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    EXPECT_EQ(o->refusedOnLoad, std::vector<std::string>{"options." + std::string(c.key)});
     EXPECT_EQ(o->userValuesToXMLString().find("nan"), std::string::npos);
+    ASSERT_TRUE(o->loadUserText("<options/>", "opts.xml"));
+    EXPECT_TRUE(o->refusedOnLoad.empty()) << "a later read forgets what an earlier one refused";
   }
   // Good numbers pass without a word, the range's ends included.
   auto o = shipped();
@@ -258,6 +261,7 @@ TEST(OptionsDataTest, ValuesThatAreNoNumberOrOutOfRangeKeepTheirDefault) {
                               "</volume></audio><access><exp_mult value=\"2.5\"/></access></options>",
                               "opts.xml"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(o->refusedOnLoad.empty());
   EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music"), 1);
   EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.sfx"), 0);
   EXPECT_DOUBLE_EQ(o->getFloat("access.exp_mult"), 2.5);

@@ -2,9 +2,12 @@
 // (knight, mcguffin, berserker, ghost), and the record's own list operations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "kite/addons/ui/U.h"
 #include "vellum/core/Trace.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/party/Character.h"
@@ -205,6 +208,58 @@ TEST_F(PartySaveDataReadTest, ALevelPastTheCapIsReadAtTheCapWithATraceLine) {
                            "level " + cap,
                            "SAVE_SLOT_2.evg: the knight \"huge\" has level 999999999999; it is "
                            "read as level " + cap}));
+}
+
+// Experience past what the 32-bit reading takes is read at its cap, whatever its leading digits
+// would make of it, with a trace line quoting the file; the lenient-number hook is not told of
+// it as well (it would say "read as 1"). Anything below is read as the integer reader does.
+TEST_F(PartySaveDataReadTest, AnExperiencePastWhatTheReadingTakesIsReadAtTheCapWithATraceLine) {
+  const std::string cap = std::to_string(std::numeric_limits<int32_t>::max());
+  struct Case {
+    const char* xp;
+    int32_t read;
+    bool traced;
+  };
+  const Case cases[] = {
+      {"1e308", std::numeric_limits<int32_t>::max(), true},
+      {"99999999999", std::numeric_limits<int32_t>::max(), true},
+      {"2147483648", std::numeric_limits<int32_t>::max(), true},
+      {"inf", std::numeric_limits<int32_t>::max(), true},
+      {"2147483647", std::numeric_limits<int32_t>::max(), false},
+      {"120.75", 120, false},
+      {"1e3", 1, false},
+      {"-40", -40, false},
+  };
+  std::vector<std::string> lenient;
+  kite::addons::ui::U::onLenientNumber = vellum::core::Callable<void(const std::string&)>(
+      [&](const std::string& line) { lenient.push_back(line); });
+  struct Unhook {
+    ~Unhook() { kite::addons::ui::U::onLenientNumber = {}; }
+  } unhook;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xp);
+    traced.clear();
+    lenient.clear();
+    auto r = read(std::string("<party><class_entry value='knight'><character handle='far'><info "
+                              "level='3' xp='") +
+                  c.xp + "'/><skills/><colors/></character></class_entry></party>");
+    const auto& knight = (*r->getListFromString("knight"))[0];
+    EXPECT_DOUBLE_EQ(knight->_xp, c.read);
+    EXPECT_EQ(knight->_level, 3);
+    EXPECT_EQ(traced, c.traced ? Texts{"SAVE_SLOT_2.evg: the knight \"far\" has xp " +
+                                       std::string(c.xp) + "; it is read as xp " + cap}
+                               : Texts{});
+    EXPECT_EQ(lenient.empty(), c.traced || std::string(c.xp) == "2147483647" ||
+                                   std::string(c.xp) == "-40");
+  }
+  // A level past the cap the same: one line, not a lenient one besides.
+  traced.clear();
+  lenient.clear();
+  auto r = read("<party><class_entry value='knight'><character handle='far'><info level='1e3' "
+                "xp='0'/><skills/><colors/></character></class_entry></party>");
+  EXPECT_EQ((*r->getListFromString("knight"))[0]->_level, Character::MAX_LEVEL_CAP);
+  EXPECT_EQ(traced.size(), 1u);
+  EXPECT_TRUE(lenient.empty()) << lenient[0];
 }
 
 TEST_F(PartySaveDataReadTest, SkillsOfAnUnknownIdOverwritePositionZeroAndOtherTypesAreIgnored) {

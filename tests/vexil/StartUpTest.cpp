@@ -530,7 +530,7 @@ TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheO
       {{}, "1920,1080", 1920, 1080, false}, {{"-window", "1x1"}, "1024,768", 1024, 768, false},
       {{"-window", "640x480"}, "1,1", 800, 600, true},
   };
-  const std::string where = saves() + "options.xml: element video.screen.size: ";
+  const std::string where = saves() + "options.xml: element options.video.screen.size: ";
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + (c.args.empty() ? "" : " -window " + c.args[1]));
     stop();
@@ -553,6 +553,14 @@ TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheO
     }
     if (!c.args.empty()) {
       EXPECT_NE(err.find("The window keeps the size its options give."), std::string::npos) << err;
+    }
+    // The title is told the same, once, by file and element.
+    const auto notices = KeptFiles::takeFileNotices();
+    ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(notices[0].fault, KeptFiles::Fault::ValuesRefused);
+      EXPECT_EQ(notices[0].file, "options.xml");
+      EXPECT_EQ(notices[0].elements, std::vector<std::string>{"options.video.screen.size"});
     }
     const std::string kept = read(saves() + "options.xml");
     EXPECT_NE(kept.find("value=\"" + std::to_string(c.w) + "," + std::to_string(c.h) + "\""),

@@ -481,12 +481,16 @@ Ref<KtPoint> Main::storedSizeOnScreen() {
   if (opts->isNew || stored == vellum::core::make<OptionsData>(vellum::core::Dynamic(), true)
                                    ->getString("video.screen.size"))
     return size;
+  // Named from the tree's root, as the file's other refused values are.
+  const std::string element = (opts->name.empty() ? "" : opts->name + ".") + "video.screen.size";
   std::fprintf(stderr,
-               "%s: element video.screen.size: %s (at least %d wide and %d high, at most the "
+               "%s: element %s: %s (at least %d wide and %d high, at most the "
                "screen's %dx%d); 800x600 is used\n",
-               (saveFolder() + "options.xml").c_str(), why.c_str(), MIN_WINDOW_WIDTH,
-               MIN_WINDOW_HEIGHT, Conventions::toInt(screen.x), Conventions::toInt(screen.y));
+               (saveFolder() + "options.xml").c_str(), element.c_str(), why.c_str(),
+               MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT, Conventions::toInt(screen.x),
+               Conventions::toInt(screen.y));
   std::fflush(stderr);
+  KeptFiles::valuesRefused(saveFolder() + "options.xml", element);
   return size;
 }
 
@@ -684,6 +688,26 @@ void reportFailure(const std::string& file) {
 std::string Main::fileNoticeText(const KeptFiles::Notice& notice) {
   // What starts over, by the file's name; the folders file may name a folder that cannot serve.
   const std::string& name = notice.file;
+  auto fill = [&](const char* key) {
+    return lexicon::Replace::flags(UU::sysTxt(key), std::vector<std::string>{"<FILE>", "<COPY>"},
+                                   std::vector<std::string>{name, notice.copy});
+  };
+  // A file read with some values refused stays where it is: nothing was kept aside. A few
+  // elements are named, so the dialog stays short whatever the file holds.
+  if (notice.fault == KeptFiles::Fault::ValuesRefused) {
+    constexpr size_t NAMED = 4;
+    std::string elements;
+    for (size_t i = 0; i < notice.elements.size() && i < NAMED; ++i)
+      elements += (i ? ", " : "") + notice.elements[i];
+    if (notice.elements.size() > NAMED)
+      elements += " " + lexicon::Replace::flags(UU::sysTxt("$MISC_FILE_REFUSED_MORE"),
+                                                std::vector<std::string>{"<COUNT>"},
+                                                std::vector<std::string>{std::to_string(
+                                                    notice.elements.size() - NAMED)});
+    return lexicon::Replace::flags(fill("$MISC_FILE_REFUSED_VALUES"),
+                                   std::vector<std::string>{"<ELEMENTS>"},
+                                   std::vector<std::string>{elements});
+  }
   const char* what = "$MISC_FILE_KEPT_OTHER";
   if (notice.fault == KeptFiles::Fault::SaveFolderUnusable) what = "$MISC_FILE_KEPT_SAVE_FOLDER";
   else if (name == "achievements.xml") what = "$MISC_FILE_KEPT_ACHIEVEMENTS";
@@ -691,10 +715,6 @@ std::string Main::fileNoticeText(const KeptFiles::Notice& notice) {
   else if (name == "locale.xml") what = "$MISC_FILE_KEPT_LOCALE";
   else if (name == "paths.xml") what = "$MISC_FILE_KEPT_PATHS";
   else if (name.rfind("SAVE_SLOT_", 0) == 0) what = "$MISC_FILE_KEPT_SLOT";
-  auto fill = [&](const char* key) {
-    return lexicon::Replace::flags(UU::sysTxt(key), std::vector<std::string>{"<FILE>", "<COPY>"},
-                                   std::vector<std::string>{name, notice.copy});
-  };
   // The folders file lives in the user folder, above the save folder it names.
   const char* where = name == "paths.xml" ? "$MISC_FILE_KEPT_COPY_USER" : "$MISC_FILE_KEPT_COPY";
   return fill(what) + " " + fill(notice.copy.empty() ? "$MISC_FILE_LEFT_AS_IT_IS" : where);
@@ -704,8 +724,13 @@ vellum::core::Ref<Popup_Confirmation> Main::fileNoticeDialog(
     const std::vector<KeptFiles::Notice>& notices) {
   std::string body;
   for (const auto& n : notices) body += (body.empty() ? "" : "\n\n") + fileNoticeText(n);
+  // A file that was read is not one that "could not be read".
+  const bool read =
+      !notices.empty() && std::all_of(notices.begin(), notices.end(), [](const auto& n) {
+        return n.fault == KeptFiles::Fault::ValuesRefused;
+      });
   return vellum::core::make<Popup_Confirmation>(
-      UU::sysTxt("$MISC_FILE_KEPT_TITLE"), body, std::string(),
+      UU::sysTxt(read ? "$MISC_FILE_REFUSED_TITLE" : "$MISC_FILE_KEPT_TITLE"), body, std::string(),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,
       0.5);
 }

@@ -453,7 +453,8 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
 
 void OptionsData::collectUserValues(const XmlElement& element, const std::string& source,
                                     const std::string& path,
-                                    std::vector<std::pair<OptionsData*, Dynamic>>& out) {
+                                    std::vector<std::pair<OptionsData*, Dynamic>>& out,
+                                    std::vector<std::string>& refused) {
   if (auto text = element.optionalAttribute("value")) {
     if (text->size() > MAX_VALUE_BYTES)
       throw vellum::core::Error(source + ": element " + path + ": value of " +
@@ -466,6 +467,7 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
         out.emplace_back(this, v);
       } else {
         // One line per refused element; the rest of the file still counts.
+        refused.push_back(path);
         std::fputs((source + ": element " + path + ": " + why + "; its default is used\n").c_str(),
                    stderr);
         std::fflush(stderr);
@@ -476,7 +478,7 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
   if (!children) return;
   for (const auto& e : element.elements()) {
     auto c = child(e.name());
-    if (c) c->collectUserValues(e, source, path + "." + e.name(), out);
+    if (c) c->collectUserValues(e, source, path + "." + e.name(), out, refused);
   }
 }
 
@@ -535,13 +537,16 @@ void warnOfBindings(const OptionsData& tree, const XmlElement& root, const std::
 }  // namespace
 
 bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& source) {
+  refusedOnLoad.clear();
   XmlElement element = xml && xml.isDocument() ? xml.firstElement() : xml;
   if (!element) return false;
   std::vector<std::pair<OptionsData*, Dynamic>> found;
+  std::vector<std::string> refused;
   collectUserValues(element, source.empty() ? std::string("user options") : source,
-                    element.name(), found);
+                    element.name(), found, refused);
   // Another document (a root not the tree's, with no setting of it) is no settings file.
   if (found.empty() && !name.empty() && element.name() != name) return false;
+  refusedOnLoad = std::move(refused);
   warnOfBindings(*this, element, source.empty() ? std::string("user options") : source);
   // Every value read and checked: only now does the tree change.
   for (auto& [node, v] : found) {

@@ -49,6 +49,8 @@ class OptionsData : public vellum::core::Object {
 
   std::string name;
   bool isNew = false;
+  // The elements (paths from the file's root) whose values the last loadUserValues refused.
+  std::vector<std::string> refusedOnLoad;
   // Null when the element had no child element / no attribute.
   std::shared_ptr<std::map<std::string, Ref, std::less<>>> children;
   vellum::core::Ref<vellum::core::DynamicMap> values;
@@ -57,10 +59,10 @@ class OptionsData : public vellum::core::Object {
   // Lays the user's values over the tree: only "value" attributes of elements that name a
   // node count, read by the node's type. A number option's value that is no number (the whole
   // text one plain decimal) or out of its "range" keeps the default, with one line on stderr
-  // naming the file and element; NaN is never stored. False when there is no element, or when
-  // the root is not named as the tree and holds none of its settings. `source` names the
-  // file in errors; a value over MAX_VALUE_BYTES raises naming file and element, and then
-  // nothing is applied.
+  // naming the file and element, and the element in refusedOnLoad; NaN is never stored. False
+  // when there is no element, or when the root is not named as the tree and holds none of its
+  // settings. `source` names the file in errors; a value over MAX_VALUE_BYTES raises naming
+  // file and element, and then nothing is applied.
   virtual bool loadUserValues(const vellum::xml::XmlElement& xml, const std::string& source = "");
   // Reads a user file's text (at most MAX_USER_FILE_BYTES) and lays it over the tree; the
   // system's error naming `source` when it is too large or not XML, nothing applied then.
@@ -113,7 +115,8 @@ class OptionsData : public vellum::core::Object {
                      const std::string& path);
   void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
                          const std::string& path,
-                         std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out);
+                         std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out,
+                         std::vector<std::string>& refused);
   void buildFromMap(const vellum::core::Dynamic& tree);
   void writeXml(std::string& out, int depth);
 };

@@ -1,5 +1,8 @@
 #include "vexil/party/PartySaveData.h"
 
+#include <limits>
+#include <string>
+
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
@@ -16,6 +19,13 @@
 namespace com::corvanta::vexil {
 
 using vellum::core::make;
+
+namespace {
+
+// The most experience a saved hero holds: what the 32-bit reading takes.
+constexpr int32_t MAX_XP = std::numeric_limits<int32_t>::max();
+
+}  // namespace
 
 const std::string PartySaveData::ALL_TRUE = "true_true_true_true_true_true_true_true";
 
@@ -108,8 +118,15 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   const std::string sex = U::xml_str(element, "sex", true);
   const bool hero = U::xml_bool(element, "hero");
   const auto info = element.element("info");
-  int32_t level = U::xml_i(info, "level");
-  const int32_t xp = U::xml_i(info, "xp");
+  // A number past what the field takes ("999999999999", "1e308") is read at the cap, not as
+  // what its leading digits make of it; only the others are read as integers, so a lenient
+  // reading is told of them alone.
+  const auto written = info.optionalAttribute("level");
+  const auto writtenXp = info.optionalAttribute("xp");
+  const bool levelPast = written && U::toFloat(*written) > Character::MAX_LEVEL_CAP;
+  const bool xpPast = writtenXp && U::toFloat(*writtenXp) > MAX_XP;
+  int32_t level = levelPast ? Character::MAX_LEVEL_CAP + 1 : U::xml_i(info, "level");
+  const int32_t xp = xpPast ? MAX_XP : U::xml_i(info, "xp");
   if (!charClass) throw vellum::core::Error("unknown character class in " + element.label());
   auto levels = make<SkillLevels>();
   if (charClass->skillTree) levels->initializeToTree(*charClass->skillTree);
@@ -131,12 +148,12 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   for (const auto& c : element.element("colors").elements("color"))
     colors->push_back(
         kite::util::KtColor(static_cast<uint32_t>(U::xml_i(c, "value")) | 0xff000000u));
-  // The level as the file writes it: a number too long for the reading's 32 bits is past the
-  // cap all the same, and the line quotes the file, not what the reading made of it.
-  const auto written = info.optionalAttribute("level");
+  // The lines quote the file, not what the reading made of it.
   const std::string told = written ? "level " + *written : "no level";
-  if (written && U::toFloat(*written) > Character::MAX_LEVEL_CAP)
-    level = Character::MAX_LEVEL_CAP + 1;
+  if (xpPast)
+    vellum::core::Trace::trace(vellum::core::Dynamic(
+        element.source() + ": the " + charClass->id + " \"" + handle + "\" has xp " +
+        *writtenXp + "; it is read as xp " + std::to_string(MAX_XP)));
   // A hero below level 1 has no health to play with: it is read at level 1.
   if (level < 1) {
     vellum::core::Trace::trace(vellum::core::Dynamic(element.source() + ": the " + charClass->id +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "kite/KtG.h"
@@ -10,7 +11,9 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -64,6 +67,27 @@ bool reached(double value, double max) {
 bool popupsOn() {
   return OmniData::OMNI && OmniData::OMNI->options &&
          OmniData::OMNI->options->getBool("achievements.popup");
+}
+
+// A hand-edited value that is no plain number is told by file and element, once: each save
+// merges the file again, and a NaN stays in the record until its stat is counted. The first
+// lines tell the player enough; a file of thousands is not echoed whole.
+constexpr size_t MAX_TOLD = 32;
+
+void tellPartlyRead(std::set<std::string>& told, const XmlElement& e, const std::string& value,
+                    double read) {
+  size_t used = 0;
+  Num::parseFloat(value, &used);
+  size_t end = value.size();
+  while (end > used && (value[end - 1] == ' ' || value[end - 1] == '\t' ||
+                        value[end - 1] == '\n' || value[end - 1] == '\r'))
+    --end;
+  if ((used > 0 && used == end) || told.size() >= MAX_TOLD) return;
+  const std::string line = e.source() + ": achievement \"" +
+                           vellum::core::Quote::bytes(text(e, "id")) + "\" value=\"" +
+                           vellum::core::Quote::bytes(value) + "\" is not a number; read as " +
+                           Num::toText(read);
+  if (told.insert(line).second) vellum::core::Trace::trace(vellum::core::Dynamic(line));
 }
 
 Ref<AchievementData> readAchievement(const XmlElement& e) {
@@ -207,6 +231,7 @@ void AchievementChecker::synchAchievementsFromXML(const XmlElement& document, bo
     entry.id = Ascii::lower(id);
     auto value = e.optionalAttribute("value");
     entry.value = value ? Num::parseFloat(*value) : 0;
+    if (value) tellPartlyRead(_toldValues, e, *value, entry.value);
     const std::string achieved = Ascii::lower(text(e, "achieved"));
     entry.achieved = achieved == "true" || achieved == "1";
     entries.push_back(std::move(entry));

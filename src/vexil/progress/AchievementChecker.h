@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,9 @@ class AchievementChecker : public vellum::core::Object {
   // "achievement" (id, achieved, value) and then per "stat" (id, value); numbers as "%.15g".
   virtual std::string saveAchievementsToXMLStr();
   // Merges the user file's "achievement" elements (its "stat" elements are not read back).
-  // An entry's id is its "name" when not empty, else its "id", in lower case.
+  // An entry's id is its "name" when not empty, else its "id", in lower case. A value that is
+  // not wholly one decimal number is read as far as it goes (NaN when not at all) and traced
+  // by the root's source and the element's id, once while the checker lives (the first few).
   virtual void synchAchievementsFromXML(const vellum::xml::XmlElement& root, bool store = false);
   // Only raises: an entry unlocks its record (ids matched in lower case) when it is achieved
   // or its value reaches the record's max, and the value keeps the larger (NaN when either is
@@ -165,6 +168,10 @@ class AchievementChecker : public vellum::core::Object {
   std::map<std::string, Stat> achievementStats;
   // The evaluation queue; empty outside a pass.
   std::deque<Record> processAchievements;
+
+ private:
+  // The user file's values told as no number, so each is told once while the checker lives.
+  std::set<std::string> _toldValues;
 };
 
 }  // namespace com::corvanta::vexil

@@ -923,7 +923,8 @@ int32_t GameProgress::fromXML(const XmlElement& root, const std::string& plusTex
   if (section.hasElement("info")) {
     XmlElement info = section.element("info");
     currPos = U::xml_i(info, "currPos");
-    secPlayed = U::xml_i(info, "time_played");
+    // Written with its fraction, read as whole seconds: no lenient reading to tell.
+    secPlayed = U::toInt(info.optionalAttribute("time_played").value_or(""));
     date = U::xml_f(info, "date");
     progressPercent = U::xml_f(info, "percent");
   }

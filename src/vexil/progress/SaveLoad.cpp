@@ -1,8 +1,12 @@
 #include "vexil/progress/SaveLoad.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 #include "vexil/battle/BattleLayout.h"
@@ -32,6 +36,36 @@ bool hasVersion(const vellum::xml::XmlElement& data) {
   return !data.element("version").optionalAttribute("number").value_or("").empty();
 }
 
+// The lenient-number lines told this run; a new run tells them again.
+std::set<std::string>& toldLines() {
+  static std::set<std::string> told;
+  return told;
+}
+const bool toldReset = kite::KtG::addStartReset([] { toldLines().clear(); });
+
+// A number of a save that the reader takes only in part ("1e308" read as 1) is told on stderr
+// by the file and element, once a run: the save menu reads each slot again and again. The save
+// is not damaged for it.
+class LenientNumbers {
+ public:
+  using Hook = vellum::core::Callable<void(const std::string&)>;
+  LenientNumbers() : _before(kite::addons::ui::U::onLenientNumber) {
+    kite::addons::ui::U::onLenientNumber =
+        Hook([this](const std::string& line) { _lines.push_back(line); });
+  }
+  ~LenientNumbers() {
+    kite::addons::ui::U::onLenientNumber = _before;
+    for (const auto& line : _lines)
+      if (toldLines().insert(line).second) vellum::core::Trace::trace(Dynamic(line));
+  }
+  LenientNumbers(const LenientNumbers&) = delete;
+  LenientNumbers& operator=(const LenientNumbers&) = delete;
+
+ private:
+  Hook _before;
+  std::vector<std::string> _lines;
+};
+
 }  // namespace
 
 std::shared_ptr<SaveLoad::SaveObjects> SaveLoad::getSaveFromXML(
@@ -52,6 +86,7 @@ std::shared_ptr<SaveLoad::SaveObjects> SaveLoad::getSaveFromXML(
       for (auto& [list, values] : flags) *list = values;
     }
   } restore{earned};
+  const LenientNumbers lenient;
   try {
     auto party = make<PartySaveData>();
     auto progress = make<GameProgress>();

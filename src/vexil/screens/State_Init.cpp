@@ -366,6 +366,8 @@ bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
   }
   if (why.empty()) {
     attach(*_omni, name, text);
+    // Each refused value is already on stderr; the title tells the player too.
+    for (const auto& element : tree.refusedOnLoad) KeptFiles::valuesRefused(path, element);
     return true;
   }
   // The player's settings stay beside the defaults that replace them; a file that cannot be
@@ -418,6 +420,8 @@ bool State_Init::_readOptions() {
     options->set("video.screen.size", vellum::core::Num::toText(Main::forceWindowSize->x) + "," +
                                          vellum::core::Num::toText(Main::forceWindowSize->y));
   if (!_dataCheckOnly) loom::crash::CrashReporter::active = options->getBool("logging.crash.active");
+  // A refused value stays in the file as the player wrote it, told again at each start, until
+  // an option set in the game writes the file from the values in use.
   if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize) &&
       !_dataCheckOnly)
     _saveStringToFile(Main::saveFolder() + "options.xml", options->userValuesToXMLString());

@@ -121,9 +121,10 @@ class State_Init : public State_Initializer {
  private:
   // Reads a user file of the save folder as the tree's user values and attaches its text to the
   // crash report; false when there was none to take. A file that is there but cannot be read
-  // (empty, too large, not XML, a wrong root, values the tree refuses) counts as none and is
+  // (empty, too large, not XML, a wrong root, a value too long to read) counts as none and is
   // kept aside first (KeptFiles::keepUnreadable); one that cannot be kept is never written over
-  // (KeptFiles::leftAsItIs).
+  // (KeptFiles::leftAsItIs). A value the tree refuses for its default leaves the rest in force
+  // and is noted for the title by its element (KeptFiles::valuesRefused).
   bool readUserTree(OptionsData& tree, const std::string& name);
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
@@ -21,6 +22,12 @@ std::vector<KeptFiles::Notice>& fileNotices() {
 std::set<std::string>& leftFiles() {
   static std::set<std::string> left;
   return left;
+}
+
+// (file, element) of each refused value told this run.
+std::set<std::pair<std::string, std::string>>& refusedValues() {
+  static std::set<std::pair<std::string, std::string>> refused;
+  return refused;
 }
 
 // One spelling of a path, whichever way its folder was joined.
@@ -64,6 +71,17 @@ std::string KeptFiles::keepUnreadable(const std::string& file, const std::string
   return copy;
 }
 
+void KeptFiles::valuesRefused(const std::string& file, const std::string& element) {
+  if (!refusedValues().emplace(key(file), element).second) return;
+  // Every value a file refused at the start shows in one notice.
+  for (auto& n : fileNotices())
+    if (n.fault == Fault::ValuesRefused && n.file == nameOf(file)) {
+      n.elements.push_back(element);
+      return;
+    }
+  notify({nameOf(file), std::string(), Fault::ValuesRefused, {element}});
+}
+
 bool KeptFiles::leftAsItIs(const std::string& file) {
   return !leftFiles().empty() && leftFiles().count(key(file)) != 0;
 }
@@ -79,6 +97,7 @@ std::vector<KeptFiles::Notice> KeptFiles::takeFileNotices(size_t most) {
 void KeptFiles::reset() {
   fileNotices().clear();
   leftFiles().clear();
+  refusedValues().clear();
 }
 
 }  // namespace com::corvanta::vexil

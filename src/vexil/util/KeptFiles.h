@@ -12,14 +12,17 @@ namespace com::corvanta::vexil {
 class KeptFiles {
  public:
   // What was wrong with the file: its contents, or (for the folders file) the save folder it
-  // names, which is a file or cannot be made or written.
-  enum class Fault { Unreadable, SaveFolderUnusable };
+  // names, which is a file or cannot be made or written; or a settings file that was read but
+  // holds values the game refused and replaced with their defaults.
+  enum class Fault { Unreadable, SaveFolderUnusable, ValuesRefused };
   // One notice of the damaged-file dialog: names only, the paths and the reason stay on
-  // stderr. `copy` is empty when the file could not be kept and is left as it is.
+  // stderr. `copy` is empty when the file could not be kept and is left as it is; `elements`
+  // are the refused values' elements of a ValuesRefused notice, in the order they were told.
   struct Notice {
     std::string file;
     std::string copy;
     Fault fault = Fault::Unreadable;
+    std::vector<std::string> elements = {};
   };
 
   // A user file that could not be read is kept beside its place before anything replaces it
@@ -29,6 +32,9 @@ class KeptFiles {
   // it is then left as it is, and `leftAsItIs` holds it for the rest of the run.
   static std::string keepUnreadable(const std::string& file, const std::string& why,
                                     Fault fault = Fault::Unreadable);
+  // A settings file's value refused, already told on stderr by its element: the player is told
+  // on screen once a run for the element, in one notice for the file while it waits.
+  static void valuesRefused(const std::string& file, const std::string& element);
   // Whether the file could not be read nor kept aside in this run: nothing may write over it.
   static bool leftAsItIs(const std::string& file);
   // The notices not yet shown on screen, at most `most`; the caller takes them, the rest wait.

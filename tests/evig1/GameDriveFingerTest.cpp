@@ -350,4 +350,34 @@ TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) 
   }
 }
 
+// The town's talk by the keys: the arrows show the hand on Skip and walk the bar (Right to
+// Next, whose Return shows the next line and with it Back, at the bar's left end), and Return on
+// Skip ends the scene, back on the map.
+TEST(GameDriveFinger, TheCutscenesArrowsWalkItsBarAndReturnPressesWhatTheHandShows) {
+  std::string road =
+      std::string(START) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+      " Popup_Tutorial btn_next --frames 600 --battle --call instaVictory --until State_Party"
+      " --click continue --until State_YouGot --click btn_continue --until State_Overworld --map"
+      " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town --dismiss"
+      " Popup_Tutorial btn_next --click btn_talk --until State_Cutscene --frames 120";
+  for (const char* key : {"Down", "Right", "Return", "Left", "Left", "Left", "Right", "Return"})
+    road += std::string(" --key ") + key + " --frames 20 --finger";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    std::vector<std::string> hand;
+    for (const FingerAt& at : fingers(run.out, "State_Cutscene")) hand.push_back(at.widget);
+    EXPECT_EQ(hand, (std::vector<std::string>{"btn_skip", "btn_next", "btn_next", "btn_skip",
+                                              "btn_back", "btn_back", "btn_skip"}))
+        << run.out;
+    const size_t scene = run.out.find("state State_Cutscene");
+    ASSERT_NE(scene, std::string::npos);
+    EXPECT_NE(run.out.find("state State_Overworld", scene), std::string::npos)
+        << "Return on Skip ended the scene: " << run.out;
+  }
+}
+
 }  // namespace

@@ -559,15 +559,16 @@ std::vector<std::vector<std::string>> textsWithIdByReport(const std::string& out
   return reports;
 }
 
-// The armorer's shop by the keys alone, once it is open: Down walks the tabs, both rows and
-// the box "Equip right after buying", whose Return clears it; Up goes back onto the first row,
-// whose Return chooses it and shows its Buy; Down reaches that Buy, whose Return buys the
-// leather cap for 30 of the party's 77.
+// The armorer's shop by the keys alone, once it is open: Down shows the hand on the first tab
+// and walks the tabs' column down to the box "Equip right after buying", whose Return clears
+// it; Up to the Buy tab and Right along its row to the Sell tab and on to the first row, to its
+// right, whose Return chooses it and shows its Buy; Right reaches that Buy, at the row's right
+// end, whose Return buys the leather cap for 30 of the party's 77.
 TEST(GameDriveRoad, TheShopsRowsAndTheirBuyAreReachedAndPressedByTheKeys) {
   const std::string road = toTheTown() +
                            " --party --click btn_item_1 --frames 10 --key Down --key Down"
-                           " --key Down --key Down --key Down --key Return --key Up --key Up"
-                           " --key Return --frames 5 --texts --key Down --key Return --frames 10"
+                           " --key Down --key Return --key Up --key Right --key Right"
+                           " --key Return --frames 5 --texts --key Right --key Return --frames 10"
                            " --party --texts";
   for (const char* size : {"1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
@@ -714,9 +715,11 @@ const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
 // from the Skills tab through the first equipment slot to the skill tree's lower row, right
 // along it to its last skill and down to Continue, under it (the arrows go where they point:
 // Continue lies too far aslant of the row's first skill); the stick walks the hero up the map
-// to the market, whose preview A opens and begins; in the market A opens the armorer's shop, where the d-pad and A clear the box to
-// wear what is bought and buy the first row's leather cap for 30 of what the battle won; B
-// leaves it, and A on Leave goes back to the map.
+// to the market, whose preview A opens and begins; in the market the d-pad shows the hand on
+// the bar's first button and takes it right to Armor, whose A opens the armorer's shop; there
+// the d-pad goes down the tabs' column to the box to wear what is bought, A clears it, up and
+// right along the Buy tab's row to the first row, A chooses its leather cap, right to its Buy,
+// A buys it for 30 of what the battle won; B leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
@@ -737,10 +740,9 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
       " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
-      " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
-      " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
-      " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad a --pad dpup --pad dpup"
-      " --pad a --pad dpdown --pad a --frames 10 --party"
+      " --pad dpdown --frames 2 --finger --pad dpright --pad a --frames 60"
+      " --pad dpdown --frames 2 --finger --pad dpdown --pad a --pad dpup --pad dpright"
+      " --pad dpright --pad a --pad dpright --frames 2 --finger --pad a --frames 10 --party"
       // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
       " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"
       " --pad a --until State_Overworld";
@@ -785,6 +787,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";
     EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
+    EXPECT_NE(run.out.find("finger State_Town btn_buy "), std::string::npos)
+        << "the d-pad reached the chosen row's Buy: " << run.out;
     // What the battle won hangs on the play: the shop is judged by what it took.
     std::vector<std::pair<int, int>> purse;
     std::istringstream lines(run.out);

@@ -56,7 +56,7 @@ class KeyboardMenusTest : public testing::WindowStartUpFixture {
   void openAudioPageByKeys() {
     title = cast<State_Title>(KtG::get_state());
     ASSERT_TRUE(title);
-    ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
+    ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options"), KtKey::DOWN));
     tap(KtKey::ENTER);
     options = dialogOf<State_Options>(title);
     ASSERT_TRUE(options) << "Enter opened the options";
@@ -162,7 +162,7 @@ TEST_F(KeyboardMenusTest, AnOptionsPageClosesByThePadsCancel) {
 TEST_F(KeyboardMenusTest, TheOptionsStillGoByTheKeysAfterTheVideoPagePutTheWindowBack) {
   title = cast<State_Title>(KtG::get_state());
   ASSERT_TRUE(title);
-  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
+  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options"), KtKey::DOWN));
   tap(KtKey::ENTER);
   options = dialogOf<State_Options>(title);
   ASSERT_TRUE(options);

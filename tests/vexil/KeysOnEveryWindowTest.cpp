@@ -673,8 +673,9 @@ TEST_P(KeysOnEveryWindowTest, TheFingerLiesOverNoOtherWidget) {
   theFingerLiesOverNoNeighbour(town, "recruit");
 }
 
-// In the shop every shown row and its Buy take the keys: the arrows reach each row, whose
-// Return chooses it, and its Buy; Return there buys, and the hand stays on the row.
+// In the shop every shown row and its Buy take the keys: the arrows reach each row (Right from
+// the tabs to the first, Down to the next), whose Return chooses it, and its Buy at its right
+// end; Return there buys, and the hand stays on the row.
 TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   // Enough for the leather cap, not for the iron helm.
@@ -691,20 +692,27 @@ TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
-    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i]->pick), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    if (i == 0) {
+      ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->pick), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    } else {
+      // From the Buy before, back onto its row and down.
+      ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i - 1]->pick), SDLK_LEFT, SDL_SCANCODE_LEFT));
+      ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[i]->pick), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    }
     enter();
     EXPECT_EQ(shop->selectedMerch, rows[i]) << "Return chose the row the hand is on";
     EXPECT_EQ(town->cursor->getCurrentWidget(), widgetOf(rows[i]->pick)) << "and stays on it";
     const auto buy = rows[i]->btnBuy->visible ? rows[i]->btnBuy : rows[i]->btnCantAfford;
     ASSERT_TRUE(buy->visible);
-    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(buy), SDLK_DOWN, SDL_SCANCODE_DOWN));
+    ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(buy), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   }
   // The cap by the keys (the box to wear it at once cleared: the keys' Return on the box is
   // held by the game driver's road).
   shop->chkEquipAfter->set_checked(false);
+  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows.back()->pick), SDLK_LEFT, SDL_SCANCODE_LEFT));
   ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->pick), SDLK_UP, SDL_SCANCODE_UP));
   enter();
-  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->btnBuy), SDLK_DOWN, SDL_SCANCODE_DOWN));
+  ASSERT_NO_FATAL_FAILURE(reach(town, widgetOf(rows[0]->btnBuy), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   const int32_t gold = OmniData::OMNI->party_data->gold;
   enter();
   loopSteps(3);
@@ -1391,6 +1399,242 @@ TEST_P(OptionsArrowsTest, TheControlsPageTakesTheArrowsForThePadToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, OptionsArrowsTest, ::testing::ValuesIn(OPTIONS_WINDOWS), rowName);
+
+// Where each arrow takes the hand, screen by screen, at the sizes the game is mostly played at:
+// a table of (screen, widget, arrow) -> widget, and the hand's drawn picture on the bars packed
+// against the window's edges.
+class ArrowTableTest : public KeysOnEveryWindowTest {
+ protected:
+  using Widget = kite::addons::ui::KtUICursor::Widget;
+  struct Arrow {
+    SDL_Keycode sym;
+    SDL_Scancode scan;
+    const char* name;
+  };
+  struct Move {
+    const char* from;
+    char arrow;  // R, L, U, D
+    const char* to;
+  };
+  static Arrow arrowOf(char a) {
+    switch (a) {
+      case 'R': return {SDLK_RIGHT, SDL_SCANCODE_RIGHT, "Right"};
+      case 'L': return {SDLK_LEFT, SDL_SCANCODE_LEFT, "Left"};
+      case 'U': return {SDLK_UP, SDL_SCANCODE_UP, "Up"};
+      default: return {SDLK_DOWN, SDL_SCANCODE_DOWN, "Down"};
+    }
+  }
+  // The hand's widget of that name; `named` gives those whose names repeat (a shop's rows).
+  static Widget find(const Ref<kite::KtState>& state, const std::string& name,
+                     const std::vector<std::pair<std::string, Widget>>& named) {
+    for (const auto& [n, w] : named)
+      if (n == name) return w;
+    for (const auto& list : ui(state)->get_cursor()->_lists)
+      for (const auto& w : *list.widgets)
+        if (w->get_name() == name) return w;
+    return nullptr;
+  }
+  static std::string nameOf(const Widget& w,
+                            const std::vector<std::pair<std::string, Widget>>& named) {
+    if (!w) return "none";
+    for (const auto& [n, x] : named)
+      if (x == w) return n;
+    return w->get_name().value_or("?");
+  }
+  // The hand on each row's widget, shown, then the arrow: it stands on the row's widget after.
+  void theArrowsGo(const Ref<kite::KtState>& state, const std::string& screen,
+                   const std::vector<Move>& moves,
+                   const std::vector<std::pair<std::string, Widget>>& named = {}) {
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(cursor) << screen;
+    for (const Move& m : moves) {
+      const Arrow a = arrowOf(m.arrow);
+      const std::string step = screen + ": " + a.name + " from " + m.from;
+      const Widget from = find(state, m.from, named);
+      ASSERT_TRUE(from) << step << ": no such widget in the hand's lists";
+      ASSERT_TRUE(cursor->jumpTo(from)) << step;
+      cursor->set_visible(true);
+      loopStep();
+      ASSERT_NO_FATAL_FAILURE(tapQueued(a.sym, a.scan));
+      EXPECT_TRUE(cursor->visible) << step;
+      EXPECT_EQ(nameOf(cursor->getCurrentWidget(), named), m.to) << step;
+    }
+    cursor->set_visible(false);
+  }
+  // The window's picture as it stands.
+  std::vector<uint32_t> frame() {
+    const auto& buffer = window().frameBuffer();
+    return std::vector<uint32_t>(buffer->data(),
+                                 buffer->data() + size_t(buffer->width()) * buffer->height());
+  }
+  // For each of the widgets, the hand drawn by it: the pixels it changes (against the frame
+  // before it showed and the one after it went, alike) lie by the widget, and none on another
+  // of the widgets.
+  void theDrawnHandLiesOverNoNeighbour(const Ref<kite::KtState>& state, const std::string& screen,
+                                       const std::vector<std::string>& names) {
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(cursor) << screen;
+    const int32_t w = window().frameBuffer()->width(), h = window().frameBuffer()->height();
+    ASSERT_EQ(w, KtG::width) << "the game's pixels are the window's";
+    ASSERT_EQ(h, KtG::height);
+    std::vector<Widget> widgets;
+    for (const auto& n : names) {
+      widgets.push_back(find(state, n, {}));
+      ASSERT_TRUE(widgets.back()) << screen << ": " << n;
+    }
+    pointerAside();
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      const std::string step = screen + ": the hand of " + names[i];
+      ASSERT_TRUE(cursor->jumpTo(widgets[i]));
+      cursor->set_visible(false);
+      loopSteps(2);
+      const auto before = frame();
+      ASSERT_TRUE(cursor->jumpTo(widgets[i]));
+      cursor->set_visible(true);
+      loopSteps(2);
+      const auto shown = frame();
+      cursor->set_visible(false);
+      loopSteps(2);
+      const auto after = frame();
+      auto* on = dynamic_cast<kite::KtObject*>(widgets[i].get());
+      int hand = 0, near = 0;
+      std::vector<int> over(widgets.size(), 0);
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          const size_t p = size_t(y) * w + x;
+          if (before[p] != after[p] || shown[p] == before[p]) continue;
+          ++hand;
+          // Within the hand's width of the widget's box.
+          const double room = cursor->get_width();
+          if (x >= on->x - room && x < on->x + widgets[i]->get_width() + room && y >= on->y - room &&
+              y < on->y + widgets[i]->get_height() + room)
+            ++near;
+          for (size_t j = 0; j < widgets.size(); ++j) {
+            auto* o = dynamic_cast<kite::KtObject*>(widgets[j].get());
+            if (j != i && x >= o->x && x < o->x + widgets[j]->get_width() && y >= o->y &&
+                y < o->y + widgets[j]->get_height())
+              ++over[j];
+          }
+        }
+      EXPECT_GT(hand, 20) << step << ": no hand drawn";
+      EXPECT_EQ(near, hand) << step << ": drawn away from it";
+      for (size_t j = 0; j < widgets.size(); ++j)
+        EXPECT_EQ(over[j], 0) << step << " is drawn over " << names[j] << " (" << over[j]
+                              << " pixels)";
+    }
+  }
+};
+
+TEST_P(ArrowTableTest, TheTitleTheMapAndItsBarTakeTheArrowsWhereTheyPoint) {
+  // A title built at the window's size.
+  press(KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  loopSteps(10);
+  back();
+  ASSERT_GE(stepUntilSettled<State_Title>(), 0);
+  loopSteps(10);
+  // Play, Options and Quit in a column, Follow and Secrets at its sides in Quit's row.
+  theArrowsGo(KtG::get_state(), "title",
+              {{"btn_saves", 'D', "btn_options"}, {"btn_options", 'D', "btn_quit"},
+               {"btn_quit", 'D', "btn_quit"},     {"btn_quit", 'U', "btn_options"},
+               {"btn_options", 'U', "btn_saves"}, {"btn_saves", 'U', "btn_saves"},
+               {"btn_quit", 'L', "btn_social"},   {"btn_quit", 'R', "btn_secret"},
+               {"btn_social", 'R', "btn_quit"},   {"btn_secret", 'L', "btn_quit"},
+               {"btn_social", 'L', "btn_social"}, {"btn_secret", 'R', "btn_secret"},
+               {"btn_social", 'U', "btn_social"}, {"btn_secret", 'D', "btn_secret"}});
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = KtG::get_state();
+  // The bar along the bottom in one row, the sound toggles at its far right; DEFEND up on the
+  // map, over the bar's third or fourth button.
+  const std::string underDefend = GetParam().width == 1280 ? "journal_btn" : "movies_btn";
+  theArrowsGo(map, "map",
+              {{"quit_btn", 'R', "party_btn"},      {"quit_btn", 'L', "quit_btn"},
+               {"party_btn", 'L', "quit_btn"},      {"party_btn", 'R', "journal_btn"},
+               {"journal_btn", 'R', "movies_btn"},  {"movies_btn", 'R', "options_btn"},
+               {"options_btn", 'R', "tips_btn"},    {"tips_btn", 'R', "bonus_btn"},
+               {"bonus_btn", 'R', "music_btn"},     {"music_btn", 'R', "sfx_btn"},
+               {"sfx_btn", 'R', "sfx_btn"},         {"sfx_btn", 'L', "music_btn"},
+               {"music_btn", 'L', "bonus_btn"},     {"tips_btn", 'L', "options_btn"},
+               {"quit_btn", 'D', "quit_btn"},       {"quit_btn", 'U', "btn_battle"},
+               {"options_btn", 'U', "btn_battle"},  {"sfx_btn", 'U', "sfx_btn"},
+               {"btn_battle", 'D', underDefend.c_str()}, {"btn_battle", 'U', "btn_battle"},
+               {"btn_battle", 'L', "btn_battle"}});
+  theDrawnHandLiesOverNoNeighbour(map, "map's bar",
+                                  {"quit_btn", "party_btn", "journal_btn", "movies_btn",
+                                   "options_btn", "tips_btn", "bonus_btn", "music_btn", "sfx_btn"});
+}
+
+TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoint) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  // Enough for the leather cap, not for the iron helm nor a recruit.
+  OmniData::OMNI->party_data->gold = 77;
+  auto town = intoTheMarket();
+  // One row of buttons along the bottom; the secret's stones above it are no stops.
+  theArrowsGo(town, "town",
+              {{"btn_item_0", 'R', "btn_item_1"},  {"btn_item_1", 'R', "btn_item_2"},
+               {"btn_item_2", 'R', "btn_recruit"}, {"btn_recruit", 'R', "btn_talk"},
+               {"btn_talk", 'R', "btn_leave"},     {"btn_leave", 'R', "btn_leave"},
+               {"btn_leave", 'L', "btn_talk"},     {"btn_recruit", 'L', "btn_item_2"},
+               {"btn_item_0", 'L', "btn_item_0"},  {"btn_recruit", 'U', "btn_recruit"},
+               {"btn_item_1", 'U', "btn_item_1"},  {"btn_leave", 'U', "btn_leave"},
+               {"btn_recruit", 'D', "btn_recruit"}});
+  theDrawnHandLiesOverNoNeighbour(town, "town's bar",
+                                  {"btn_item_0", "btn_item_1", "btn_item_2", "btn_recruit",
+                                   "btn_talk", "btn_leave"});
+
+  // From the bar's first button, as the town opens.
+  ASSERT_TRUE(town->cursor->jumpTo(find(town, "btn_item_0", {})));
+  town->cursor->set_visible(false);
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_item_1", "shop"));
+  // The hand lists what the shop shows at the next arrow.
+  down();
+  auto shop = town->shop;
+  std::vector<Ref<UI_Merchandise>> rows;
+  for (const auto& row : shop->merchs)
+    if (row->visible) rows.push_back(row);
+  ASSERT_GE(rows.size(), 2u) << "the armorer lists the cap and the helm";
+  const std::vector<std::pair<std::string, Widget>> named = {
+      {"row0", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[0]->pick)},
+      {"row1", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[1]->pick)},
+      {"buy0", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[0]->btnBuy)}};
+  // The tabs over the rows' left end, the box, Equipment and Leave below them.
+  theArrowsGo(town, "shop",
+              {{"shop_tab1", 'R', "shop_tab2"}, {"shop_tab2", 'R', "row0"},
+               {"sell_tab", 'R', "row0"},       {"shop_tab1", 'D', "buy_tab"},
+               {"buy_tab", 'D', "chk_equip_after"}, {"chk_equip_after", 'D', "btn_close_shop"},
+               {"row0", 'D', "row1"},           {"row1", 'U', "row0"},
+               {"row0", 'U', "sell_tab"},       {"row1", 'D', "shop_equip"}},
+              named);
+  // The first row chosen: its Buy at its right end.
+  shop->selectMerchandise(rows[0]);
+  loopSteps(3);
+  ASSERT_TRUE(rows[0]->btnBuy->visible);
+  theArrowsGo(town, "shop, the first row chosen",
+              {{"row0", 'R', "buy0"}, {"buy0", 'L', "row0"}, {"buy0", 'D', "shop_equip"}}, named);
+
+  press(town, "close_shop");
+  loopSteps(10);
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
+  down();
+  // The tabs along the top, the name, Roll and Colours in a row, the colour boxes over Hire
+  // (which the purse cannot pay: its stand-in), Hire under Colours.
+  theArrowsGo(town, "recruit",
+              {{"recruit_tab1", 'D', "recruit_name_pick"},
+               {"recruit_tab1", 'R', "recruit_tab2"},
+               {"recruit_name_pick", 'R', "recruit_rand_name_btn"},
+               {"recruit_rand_name_btn", 'R', "recruit_rand_char_btn"},
+               {"recruit_rand_char_btn", 'D', "recruit_cant_hire_btn"},
+               {"recruit_cant_hire_btn", 'U', "recruit_rand_char_btn"},
+               {"recruit_cant_hire_btn", 'L', "recruit_rand_name_btn"},
+               {"recruit_rand_name_btn", 'L', "recruit_name_pick"},
+               {"recruit_name_pick", 'U', "recruit_tab1"},
+               {"recruit_close", 'L', "recruit_tab2"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ArrowTableTest,
+                         ::testing::Values(WindowRow{"W1280x720", 1280, 720},
+                                           WindowRow{"W1920x1080", 1920, 1080}),
+                         rowName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -6,6 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
@@ -57,6 +58,9 @@ std::string Popup_Confirmation::text(const std::string& flag) {
 void Popup_Confirmation::create() {
   if (!_xml_id || _xml_id->empty()) _xml_id = std::string(LAYOUT);
   VEXILPopUp::create();
+  // Every dialog of this kind takes the arrows where they point: its buttons in a row under
+  // the text, a dialog's own choices above them.
+  if (cursor) cursor->byDirection = true;
   notReadyYet = true;
   back = _ui ? _ui->getAsset("back", true) : nullptr;
   black = _ui ? _ui->getAsset("black", true) : nullptr;

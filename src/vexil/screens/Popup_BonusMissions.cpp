@@ -45,6 +45,8 @@ void Popup_BonusMissions::init() {
 void Popup_BonusMissions::create() {
   if (!_xml_id || _xml_id->empty()) _xml_id = std::string(LAYOUT);
   VEXILPopUp::create();
+  // Its rows over the buttons: each arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   if (!_ui) return;
   forceScrollFactor(0, 0);
   if (auto black = _ui->getAsset("black", true)) {

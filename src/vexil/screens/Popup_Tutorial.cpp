@@ -10,6 +10,7 @@
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -97,6 +98,7 @@ void Popup_Tutorial::init(const Ref<kite::math::KtPoint>& root, const Ref<Tutori
 void Popup_Tutorial::create() {
   _xml_id = std::string(LAYOUT_ID);
   VEXILPopUp::create();
+  if (cursor) cursor->byDirection = true;
   no_dialogue = optionNever("gameplay.show_dialogue");
   no_tutorials = optionNever("gameplay.show_tutorials");
   Ref<KtUIGroup> box = _ui ? _ui->getGroup("tutorial") : nullptr;

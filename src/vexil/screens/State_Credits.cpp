@@ -13,6 +13,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/group/KtTypedSpriteGroup.h"
@@ -115,6 +116,7 @@ void State_Credits::create() {
   _xml_id = LAYOUT_ID;
   actionSet = "MenuControls";
   VEXILState::create();
+  if (cursor) cursor->byDirection = true;
   if (!_ui || get_destroyed()) return;
   setup();
 }

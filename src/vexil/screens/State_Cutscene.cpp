@@ -11,6 +11,7 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
@@ -333,6 +334,11 @@ std::vector<std::string> State_Cutscene::picturesAhead() const {
 void State_Cutscene::create() {
   _xml_id = LAYOUT_ID;
   VEXILState::create();
+  // Back, Next and Skip: each arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
+  // The screen keeps its layout's events to itself, the end of its loading too: the keys and the
+  // pad are bound to the hand here, or no arrow would ever show it.
+  if (module) module->initCursor();
   if (get_destroyed() || !_ui) return;
   preCreate();
   if (KtG::camera) {

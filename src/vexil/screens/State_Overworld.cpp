@@ -13,6 +13,7 @@
 #include "kite/addons/ui/IResizable.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
@@ -280,6 +281,9 @@ void State_Overworld::create() {
   scrollPoint = make<kite::KtObject>(0, 0, W, H);
   scrollPointRaw = make<kite::math::KtPoint>(0, 0);
   State_TutorialHaver::create();
+  // The bar along the bottom and the sites' buttons on the map: each arrow goes where it points,
+  // so Right from Quit is Party, never a button up on the map.
+  if (cursor) cursor->byDirection = true;
   // The creation ran only the module's set-up: the map's actions are taken here.
   setupActions();
 

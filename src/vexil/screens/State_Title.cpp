@@ -5,6 +5,7 @@
 #include "colloquy/Controller.h"
 #include "kite/KtG.h"
 #include "kite/KtSubState.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
@@ -58,6 +59,8 @@ void State_Title::create() {
   if (KtG::mouse) KtG::mouse->showCursor();
   _xml_id = std::string("ui/state_title");
   VEXILState::create();
+  // The menu's column and the corner buttons: each arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   if (_ui) _ui->setMode("loading");
   Main::refreshMouse();
   initTitle();

@@ -115,6 +115,9 @@ void State_Town::create() {
   _panelsLater = param_a.empty();
   _openingFrame = true;
   State_TutorialHaver::create();
+  // The bar, the shop's rows and the recruit panel stand in blocks, not rows: each arrow goes
+  // where it points (Hire lay six Rights away in the reading order).
+  if (cursor) cursor->byDirection = true;
   _panelsLater = false;
   if (TownEntry::current->list_tuts) setTutList(*TownEntry::current->list_tuts);
   if (!_ui) return;

@@ -7,6 +7,7 @@
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
@@ -121,6 +122,7 @@ void State_YouGot::readThing() {
 void State_YouGot::create() {
   actionSet = "MenuControls";
   VEXILState::create();
+  if (cursor) cursor->byDirection = true;
   if (!_ui) return;
   readThing();
   auto progress = omni() ? omni()->get_currGameProgress() : nullptr;

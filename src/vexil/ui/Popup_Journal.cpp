@@ -7,6 +7,7 @@
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -90,6 +91,7 @@ void Popup_Journal::init() { VEXILPopUp::init(); }
 void Popup_Journal::create() {
   _xml_id = std::string(LAYOUT);
   VEXILPopUp::create();
+  if (cursor) cursor->byDirection = true;
   forceScrollFactor(0, 0);
   if (!_ui) return;
   group_text = _ui->getGroup("group_text");

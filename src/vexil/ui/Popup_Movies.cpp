@@ -5,6 +5,7 @@
 #include "kite/addons/ui/ButtonLabelStyle.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIList.h"
 #include "kite/addons/ui/KtUITabMenu.h"
@@ -58,6 +59,8 @@ void Popup_Movies::init() { VEXILPopUp::init(); }
 void Popup_Movies::create() {
   _xml_id = std::string(LAYOUT);
   VEXILPopUp::create();
+  // Tabs over a grid of movies: each arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   if (!_ui) return;
   auto black = _ui->getAsset("black");
   auto tabs = cast<KtUITabMenu>(_ui->getAsset("tab_menu"));

@@ -5,6 +5,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
@@ -179,6 +180,8 @@ void Popup_QuickEquip::create() {
   soundOpen = "stone_chunk_1";
   soundClose = "stone_chunk_1";
   VEXILPopUp::create();
+  // The heroes' rows over the box and Okay: each arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   KtUI* ui = _ui.get();
   itemIcon = need<KtUISprite>(ui, LAYOUT_ID, "item_holder");
   txtItemEff = need<KtUIText>(ui, LAYOUT_ID, "text_item_eff");

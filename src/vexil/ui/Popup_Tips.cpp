@@ -2,6 +2,7 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/GameInput.h"
 #include "vexil/data/OmniData.h"
@@ -37,6 +38,7 @@ int32_t Popup_Tips::count() {
 void Popup_Tips::create() {
   _xml_id = std::string(LAYOUT);
   VEXILPopUp::create();
+  if (cursor) cursor->byDirection = true;
   if (OmniData* hub = OmniData::OMNI.get(); hub && hub->achievementChecker)
     hub->achievementChecker->unlockAchievement("MENU_TIPS");
   forceScrollFactor(0, 0);

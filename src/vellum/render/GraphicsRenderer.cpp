@@ -103,6 +103,9 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
           } else if constexpr (std::is_same_v<C, Graphics::BeginGradientFill>) {
             beginFill(gradient(graphics, index, c.gradient));
           } else if constexpr (std::is_same_v<C, Graphics::EndFill>) {
+            if (index + 1 < commands.size())
+              if (const auto* tiles = std::get_if<Graphics::DrawTiles>(&commands[index + 1]))
+                if (fillHiddenBy(*tiles, graphics, target, matrix)) _fill.clear();
             flush();
             _filling = false;
           } else if constexpr (std::is_same_v<C, Graphics::LineStyle>) {
@@ -166,6 +169,7 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
                                     graphics.reals(c.uvtData),
                                     static_cast<TriangleCulling>(c.culling), _fillPaint);
           } else if constexpr (std::is_same_v<C, Graphics::DrawTiles>) {
+            if (fillHiddenBy(c, graphics, target, matrix)) _fill.clear();
             flush();
             if (c.sheet)
               _tiles.draw(target, _clip, *c.sheet, graphics.reals(c.data), c.flags,
@@ -177,6 +181,18 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
   flush();
   _canvas.set_target(nullptr);
   _graphics = nullptr;
+}
+
+bool GraphicsRenderer::fillHiddenBy(const Graphics::DrawTiles& tiles, const Graphics& graphics,
+                                    display::BitmapData& target, const geom::Matrix& matrix) {
+  // A fill of whole pixels that the first tile then paints over opaque is never seen (a
+  // camera's backdrop under a full-window picture): a pass over the frame saved.
+  PixelBox box;
+  return tiles.sheet && _filling && !_fill.empty() && _strokeCount == 0 &&
+         _canvas.fillsPixelRect(_fill, _fillPaint, box) &&
+         _tiles.coversOpaque(target, _clip, *tiles.sheet, graphics.reals(tiles.data), tiles.flags,
+                             matrix, _colorTransform, _mode,
+                             display::PixelRect{box.x0, box.y0, box.x1, box.y1});
 }
 
 void GraphicsRenderer::beginFill(const Paint& paint) {

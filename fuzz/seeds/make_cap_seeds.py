@@ -169,6 +169,11 @@ CAPS = {
         ("depth", 256, lambda n: ("<a>" * n, "", 0, "</a>" * n)),
         ("bytes", 64 * MIB, repeat("<a>", " ", "</a>")),
     ],
+    # The data check's bonus missions, map index and battle map, each read as one document.
+    "content_references": [
+        ("depth", 256, lambda n: ("<a>" * n, "", 0, "</a>" * n)),
+        ("bytes", 64 * MIB, repeat("<a>", " ", "</a>")),
+    ],
     "journal": [
         ("entries", 4096, repeat("<journal>", "<entry category='c' page='p'/>", "</journal>")),
         ("pages", 64, repeat("<journal><entry category='c' page='p'>", "<page/>", "</entry></journal>")),

@@ -47,14 +47,14 @@ const Dialog DIALOGS[] = {
     {"achievements",
      "--click btn_close --frames 30 --click options_btn --frames 30 --click btn_achievements"
      " --frames 40",
-     "Popup_Options_SubMenu_Achievements"},
+     "Popup_Options_SubMenu_Achievements", "dialog_achievements_1280x720.png"},
     {"rename",
      "--click btn_close --frames 30 --click btn_close --frames 30 --click party_btn --frames 40"
      " --dismiss Popup_Tutorial btn_next --frames 20 --click redesign --frames 30",
-     "Popup_InputText"},
+     "Popup_InputText", "dialog_rename_1280x720.png"},
     {"re-assign", "--click btn_cancel --frames 30 --click btn_skills --frames 40 --click respec"
                   " --frames 30",
-     "Popup_Confirmation"},
+     "Popup_Confirmation", "dialog_re-assign_1280x720.png"},
     // Brannoc placed before the first wave, the battle won, and the same site and difficulty
     // begun again: the starting formation is offered (and declined). The preview offers the
     // next difficulty then; EASY_STAR is the point of the easy one's star in the window.
@@ -66,13 +66,14 @@ const Dialog DIALOGS[] = {
      " --frames 60 --click btn_continue --until State_Overworld --frames 60 --click btn_battle"
      " --frames 30 --point EASY_STAR --frames 10 --click btn_begin --until State_Battle"
      " --frames 60",
-     "Popup_Confirmation"},
+     "Popup_Confirmation", "dialog_formation_1280x720.png"},
     {"restart",
      "--click btn_cancel --frames 30 --dismiss Popup_Tutorial btn_next --frames 30"
      " --dismiss Popup_Tutorial btn_next --frames 60 --click tall/options --frames 40"
      " --click btn_restart --frames 30",
-     "Popup_Confirmation"},
-    {"quit", "--click btn_cancel --frames 30 --click btn_quit --frames 30", "Popup_Confirmation"},
+     "Popup_Confirmation", "dialog_restart_1280x720.png"},
+    {"quit", "--click btn_cancel --frames 30 --click btn_quit --frames 30", "Popup_Confirmation",
+     "dialog_quit_1280x720.png"},
     {"battle", "--click btn_cancel --frames 30 --key ESCAPE --frames 30", "State_Battle"},
 };
 

@@ -384,25 +384,32 @@ bool TileRasterizer::coversOpaque(const display::BitmapData& target, const Pixel
   const BlendMode bits = Tilesheet::blendModeOf(flags);
   if (((flags & Tilesheet::TILE_BLEND_MASK) ? bits : mode) != BlendMode::Normal) return false;
   const Tilesheet::RecordLayout layout = Tilesheet::recordLayout(flags);
-  if (data.size() < static_cast<size_t>(layout.length)) return false;
+  const auto len = static_cast<size_t>(layout.length);
   const bool objectTint = colorTransform && !colorTransform->isIdentity();
+  // The records before the covering one blend over the fill only inside `rect`, where that
+  // one then paints over them too: any record of the batch may hide the fill. A backdrop's
+  // picture comes early in its batch (small ones often go first), so only the first few are
+  // asked.
+  constexpr size_t ASKED = 64;
   Tile t;
-  if (!placeRecord(sheet, data.data(), layout, bitmap->bounds(), matrix,
-                   objectTint ? colorTransform : nullptr, t) ||
-      !t.tint.identity)
-    return false;
-  // Unturned and unflipped: a target pixel is the tile's when its centre maps inside the
-  // region. Each edge is held well inside, far beyond the rounding of the rows' walk.
-  const Matrix& F = t.toTarget;
-  if (F.b != 0 || F.c != 0 || !(F.a > 0) || !(F.d > 0)) return false;
-  constexpr double INSIDE = 1.0 / 1024;
-  const PixelRect& R = t.region;
-  const double u0 = (want.x0 + 0.5 - F.tx) / F.a, u1 = (want.x1 - 0.5 - F.tx) / F.a;
-  const double v0 = (want.y0 + 0.5 - F.ty) / F.d, v1 = (want.y1 - 0.5 - F.ty) / F.d;
-  if (!(u0 >= R.x0 + INSIDE && u1 <= R.x1 - INSIDE && v0 >= R.y0 + INSIDE &&
-        v1 <= R.y1 - INSIDE))
-    return false;
-  return opaqueRegion(*bitmap, R);
+  for (size_t at = 0, n = 0; at + len <= data.size() && n < ASKED; at += len, ++n) {
+    if (!placeRecord(sheet, data.data() + at, layout, bitmap->bounds(), matrix,
+                     objectTint ? colorTransform : nullptr, t) ||
+        !t.tint.identity)
+      continue;
+    // Unturned and unflipped: a target pixel is the tile's when its centre maps inside the
+    // region. Each edge is held well inside, far beyond the rounding of the rows' walk.
+    const Matrix& F = t.toTarget;
+    if (F.b != 0 || F.c != 0 || !(F.a > 0) || !(F.d > 0)) continue;
+    constexpr double INSIDE = 1.0 / 1024;
+    const PixelRect& R = t.region;
+    const double u0 = (want.x0 + 0.5 - F.tx) / F.a, u1 = (want.x1 - 0.5 - F.tx) / F.a;
+    const double v0 = (want.y0 + 0.5 - F.ty) / F.d, v1 = (want.y1 - 0.5 - F.ty) / F.d;
+    if (u0 >= R.x0 + INSIDE && u1 <= R.x1 - INSIDE && v0 >= R.y0 + INSIDE &&
+        v1 <= R.y1 - INSIDE && opaqueRegion(*bitmap, R))
+      return true;
+  }
+  return false;
 }
 
 bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const PixelRect& R) {

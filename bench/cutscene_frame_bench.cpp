@@ -11,6 +11,10 @@
 //   BM_CutsceneFrameRedraw     the bubble group redrawn every frame, as a new line does
 //   BM_CutsceneTransition      the screen's opening transition, the game's black slide over
 //                              the scene, every frame of it composed; "worst_ms" its dearest
+//   BM_CutsceneFirstLine       the scene as it plays from its opening: the speaker slides in
+//                              with her light, the other one appears and the first line is
+//                              shown, to two frames after it; "worst_ms" the dearest frame
+//                              (the one the line appears in), the time that of all its frames
 // Reports µs a frame, allocations a frame and "ratio_to_floor", the frame's time over the
 // floor row's at the same size (0 for the floor itself and when it has not run).
 #include <benchmark/benchmark.h>
@@ -62,7 +66,9 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
 }
 
 struct Scene {
-  Scene(int32_t windowW, int32_t windowH) {
+  // `staged`: the portraits and the bubble set up by hand and warmed; else the scene as its
+  // script opens it, three frames in.
+  Scene(int32_t windowW, int32_t windowH, bool staged = true) {
     vellum::Lib::reset();
     vellum::Lib::setTimerSource([this] { return clock.millis(); });
     stage = vellum::Lib::get_stage();
@@ -84,6 +90,7 @@ struct Scene {
     screen = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
     kite::KtG::switchState(screen);
     for (int i = 0; i < 3; ++i) frame();
+    if (!staged) return;
     const double w = kite::KtG::width, h = kite::KtG::height;
     const struct {
       Ref<kite::KtSprite> portrait, light;
@@ -240,6 +247,43 @@ void BM_CutsceneTransition(benchmark::State& state) {
          frames > 0 ? total / static_cast<double>(frames) : 0, worst * 1e3);
 }
 
+// Each iteration opens the scene afresh (not timed) and plays it to its first line.
+void BM_CutsceneFirstLine(benchmark::State& state) {
+  const auto w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+  uint64_t allocations = 0;
+  double total = 0, worst = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    std::optional<Scene> scene;
+    scene.emplace(w, h, false);
+    const uint64_t before = countingAllocator::allocations.load();
+    double run = 0;
+    int64_t count = 0, after = -1;
+    for (int i = 0; i < 600 && after < 2; ++i, ++count) {
+      const auto t0 = std::chrono::steady_clock::now();
+      scene->frame();
+      const double s = secondsSince(t0);
+      run += s;
+      worst = std::max(worst, s);
+      if (after >= 0 || scene->screen->waitTarget == State_Cutscene::WaitTarget::USER_CLICK) ++after;
+    }
+    allocations += countingAllocator::allocations.load() - before;
+    if (after < 2) {
+      state.SkipWithError("the first line did not come in 600 frames");
+      break;
+    }
+    state.SetIterationTime(run / static_cast<double>(count));
+    total += run;
+    frames += count;
+    scene.reset();
+  }
+  finish(state, allocations, frames > 0 ? total / static_cast<double>(frames) : 0, worst * 1e3);
+  // Allocations a frame of the play, not an opening.
+  if (frames > 0)
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Args({800, 600})->Args({1280, 720})->Args({1920, 1080});
   b->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -250,5 +294,6 @@ BENCHMARK(BM_FullFrameBlendFloor)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_CutsceneFrameSteady)->Apply(sizes)->Iterations(600);
 BENCHMARK(BM_CutsceneFrameRedraw)->Apply(sizes)->Iterations(300);
 BENCHMARK(BM_CutsceneTransition)->Apply(sizes)->Iterations(8);
+BENCHMARK(BM_CutsceneFirstLine)->Apply(sizes)->Iterations(6);
 
 }  // namespace

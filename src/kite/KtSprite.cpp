@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <typeinfo>
 
 #include "kite/GraphicDefault.h"
 #include "kite/KtCamera.h"
@@ -17,6 +18,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/text/KtText.h"
 #include "kite/util/KtBitmapDataUtil.h"
 #include "kite/util/KtColor.h"
 #include "kite/util/KtColorTransformUtil.h"
@@ -349,6 +351,63 @@ void KtSprite::stamp(const Ref<KtSprite>& brush, int32_t stampX, int32_t stampY)
   // default graphic and hide the missing one.
   if (!graphic || !brush->graphic)
     throw Error("Cannot stamp to or from a KtSprite with no graphics.");
+  auto stampsStraight = [this](KtSprite& brush, int32_t stampX, int32_t stampY) {
+    // In tile mode a plain sprite or text whose frame is an upright, unmirrored, untinted region
+    // of its picture, placed on whole pixels, is drawn from the picture itself: painting it
+    // into the brush's frame pixels first copied it twice, and took a fresh bitmap whenever its
+    // size changed, as a new line's text does. The frame pixels around the region are clear,
+    // so leaving them out changes nothing. Other kinds paint their frames their own way.
+    if (!KtG::renderTile || !graphic->bitmap) return false;
+    if (typeid(brush) != typeid(KtSprite) && typeid(brush) != typeid(text::KtText)) return false;
+    // A text is drawn into its picture now, as its frame paint would.
+    const Ref<BitmapData> source = brush.get_pixels();
+    const KtFrame* f = brush._frame.get();
+    if (!source || source.get() == graphic->bitmap.get() || !f || !f->frame || !f->offset ||
+        !f->sourceSize || f->type != KtFrameKind::NORMAL || f->angle != 0 ||
+        brush.useColorTransform || brush.drawsPaintedPixels() || brush.checkFlipX() ||
+        brush.checkFlipY())
+      return false;
+    const KtRect& r = *f->frame;
+    const double ox = f->offset->x, oy = f->offset->y;
+    const double w = f->sourceSize->x, h = f->sourceSize->y;
+    // Whole pixels inside the picture and the frame's box, so nothing the box would cut shows.
+    for (double v : {r.x, r.y, r.width, r.height, ox, oy, w, h})
+      if (!(v == std::floor(v))) return false;
+    if (r.x < 0 || r.y < 0 || r.x + r.width > source->width() ||
+        r.y + r.height > source->height() || ox < 0 || oy < 0 || ox + r.width > w ||
+        oy + r.height > h)
+      return false;
+    const double regionX = frame ? frame->frame->x : 0;
+    const double regionY = frame ? frame->frame->y : 0;
+    BitmapData& target = *graphic->bitmap;
+    if (isSimpleRenderBlit()) {
+      _flashPoint.setTo(stampX + regionX + ox, stampY + regionY + oy);
+      target.copyPixels(*source, vellum::geom::Rectangle(r.x, r.y, r.width, r.height),
+                        _flashPoint, nullptr, nullptr, true);
+    } else {
+      if (brush.scale->x != 1 || brush.scale->y != 1 || brush.angle != 0 ||
+          brush.blend.value_or(vellum::display::BlendMode::Normal) !=
+              vellum::display::BlendMode::Normal)
+        return false;
+      // The frame pixels' place, as the draw below would put them, and the region's in it.
+      const double tx = -brush.origin->x + (stampX + regionX + brush.origin->x);
+      const double ty = -brush.origin->y + (stampY + regionY + brush.origin->y);
+      if (!(tx == std::floor(tx) && ty == std::floor(ty))) return false;
+      const vellum::geom::Matrix at(1, 0, 0, 1, tx + ox - r.x, ty + oy - r.y);
+      target.drawBitmapRegion(*source,
+                              vellum::display::PixelRect{static_cast<int32_t>(r.x),
+                                                         static_cast<int32_t>(r.y),
+                                                         static_cast<int32_t>(r.x + r.width),
+                                                         static_cast<int32_t>(r.y + r.height)},
+                              at, nullptr, vellum::display::BlendMode::Normal, target.bounds(),
+                              brush.antialiasing);
+      target.touch();
+    }
+    // Painted pixels left behind would be stale.
+    brush.dirty = true;
+    return true;
+  };
+  if (stampsStraight(*brush, stampX, stampY)) return;
   brush->drawFrame();
   Ref<BitmapData> brushPixels = brush->framePixels;
   if (!brushPixels) return;

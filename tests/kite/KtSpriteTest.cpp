@@ -767,6 +767,51 @@ Ref<BitmapData> patternBitmap() {
   return bmd;
 }
 
+// A sprite that paints its frame into its frame pixels before it is stamped, as every kind
+// but a plain sprite or text does.
+struct PaintingBrush : KtSprite {};
+
+// A plain brush in tile mode is stamped from its own picture, not from frame pixels painted
+// first: the canvas shows exactly what the painted brush gives, frame of a sheet, clear and
+// half-clear pixels and all, copied or drawn, placed anywhere.
+TEST_F(KtSpriteTest, AStampFromTheBrushsPictureShowsWhatItsPaintedFramePixelsShow) {
+  struct Case {
+    const char* what;
+    bool copied;  // the canvas renders pixel-perfect: a plain copy
+    int32_t brushFrame;
+    int32_t x, y;
+    bool smoothed;
+    double scale;
+  };
+  const Case cases[] = {
+      {"copied, the sheet's second frame", true, 1, 3, 2, false, 1},
+      {"copied past the canvas's edge", true, 3, 9, -2, false, 1},
+      {"drawn, the first frame", false, 0, 1, 1, true, 1},
+      {"drawn, the last frame, off the edge", false, 3, -3, 6, false, 1},
+      {"drawn doubled (painted first)", false, 2, 2, 2, true, 2},
+  };
+  auto canvasAfter = [](const Case& c, const Ref<KtSprite>& brush) {
+    auto canvas = make<KtSprite>();
+    canvas->loadGraphic(KtGraphic::fromBitmapData(patternBitmap()->clone(), false), true, 16, 8);
+    canvas->animation->set_frameIndex(1);
+    canvas->set_pixelPerfectRender(c.copied);
+    brush->loadGraphic(KtGraphic::fromBitmapData(patternBitmap(), false), true, 8, 8);
+    brush->animation->set_frameIndex(c.brushFrame);
+    brush->antialiasing = c.smoothed;
+    brush->scale->set(c.scale, c.scale);
+    canvas->stamp(brush, c.x, c.y);
+    return canvas->graphic->bitmap;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto straight = canvasAfter(c, make<KtSprite>());
+    const auto painted = canvasAfter(c, make<PaintingBrush>());
+    for (int32_t y = 0; y < 16; ++y)
+      for (int32_t x = 0; x < 16; ++x)
+        ASSERT_EQ(straight->getPixel32(x, y), painted->getPixel32(x, y)) << x << "," << y;
+  }
+}
+
 // Sprites drawn on a 100 x 80 camera of their own, one frame cycle at a time.
 class KtSpriteDrawTest : public kite::test::CameraDrawTest<KtSpriteTest> {
  protected:

@@ -63,6 +63,10 @@ class KtText : public kite::KtSprite {
   void draw() override;
   double get_width() override;
   double get_height() override;
+  // Sizes the bitmap to the text now (an Error when it would be too large) and leaves the
+  // painting to the next draw or pixel read: a caller that still sets the alignment or colour
+  // paints the text once, not once more for each change.
+  void sizeNow() { rebuild(false); }
   void drawFrame(bool force = false) override;
   void updateColorTransform() override;
   // In tile mode nothing happens unless `runOnCpp` asks for frame pixels anyway.

@@ -127,7 +127,7 @@ void Canvas::prefetchRow(int32_t y, int32_t x0, int32_t x1) const {
   __builtin_prefetch(row + x1 - 1, 1);
 }
 
-bool Canvas::fillPixelRect(const FlatPath& contours) {
+bool Canvas::pixelRectOf(const FlatPath& contours, PixelBox& box) const {
   if (!_painter.solid() || _alpha != 1 || _hardCount > 0 || contours.contours().size() != 1)
     return false;
   const auto& p = contours.points();
@@ -141,17 +141,30 @@ bool Canvas::fillPixelRect(const FlatPath& contours) {
   // Whole pixels only (NaN fails too); far edges are clipped before they are converted.
   for (double v : {x0, x1, y0, y1})
     if (!(v == std::floor(v))) return false;
-  const int32_t cx0 = static_cast<int32_t>(std::clamp<double>(x0, _clip.x0, _clip.x1));
-  const int32_t cx1 = static_cast<int32_t>(std::clamp<double>(x1, _clip.x0, _clip.x1));
-  const int32_t cy0 = static_cast<int32_t>(std::clamp<double>(y0, _clip.y0, _clip.y1));
-  const int32_t cy1 = static_cast<int32_t>(std::clamp<double>(y1, _clip.y0, _clip.y1));
-  if (cx0 < cx1)
-    for (int32_t y = cy0; y < cy1; ++y) {
-      prefetchRow(y + 2, cx0, cx1);
-      compositeRun(cx0, y, cx1 - cx0, nullptr, 255);
+  box.x0 = static_cast<int32_t>(std::clamp<double>(x0, _clip.x0, _clip.x1));
+  box.x1 = static_cast<int32_t>(std::clamp<double>(x1, _clip.x0, _clip.x1));
+  box.y0 = static_cast<int32_t>(std::clamp<double>(y0, _clip.y0, _clip.y1));
+  box.y1 = static_cast<int32_t>(std::clamp<double>(y1, _clip.y0, _clip.y1));
+  return true;
+}
+
+bool Canvas::fillPixelRect(const FlatPath& contours) {
+  PixelBox box;
+  if (!pixelRectOf(contours, box)) return false;
+  if (box.x0 < box.x1)
+    for (int32_t y = box.y0; y < box.y1; ++y) {
+      prefetchRow(y + 2, box.x0, box.x1);
+      compositeRun(box.x0, y, box.x1 - box.x0, nullptr, 255);
     }
   _target->touch();
   return true;
+}
+
+bool Canvas::fillsPixelRect(const Path& path, const Paint& paint, PixelBox& box) {
+  if (!ready() || path.empty() || !_painter.prepare(paint, _matrix)) return false;
+  _flat.clear();
+  path.flatten(_matrix, _tolerance, _flat);
+  return !_flat.empty() && pixelRectOf(_flat, box);
 }
 
 void Canvas::fillDevice(const FlatPath& contours, FillRule rule) {

@@ -64,6 +64,9 @@ class Canvas {
   void fillPolygons(const FlatPath& contours, const Paint& paint,
                     FillRule rule = FillRule::NON_ZERO);
   void strokePath(const Path& path, const StrokeStyle& stroke, const Paint& paint);
+  // Whether fillPath would paint exactly the whole pixels of one rectangle, `box` (inside the
+  // clip, maybe empty), and nothing else; draws nothing.
+  bool fillsPixelRect(const Path& path, const Paint& paint, PixelBox& box);
   // Indexed triangles (three indices each; none: the vertices in threes) with positions in
   // `vertices` (x, y pairs). With a bitmap paint and texture coordinates for every vertex
   // (u, v pairs, or u, v, t triples whose t is ignored, as fractions of the bitmap) each
@@ -106,6 +109,8 @@ class Canvas {
   // A solid fill of one rectangle on whole pixels, row by row without the rasterizer, which
   // would cover exactly its pixels; false, drawing nothing, for any other fill.
   bool fillPixelRect(const FlatPath& contours);
+  // The pixels such a fill covers, clipped; false for any other fill.
+  bool pixelRectOf(const FlatPath& contours, PixelBox& box) const;
   void findSharedEdges();
   void drawTriangle(const Triangle& t, uint8_t cover);
   void scanTriangle(const geom::Point& p0, const geom::Point& p1, const geom::Point& p2,

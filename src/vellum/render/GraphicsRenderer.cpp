@@ -103,6 +103,7 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
           } else if constexpr (std::is_same_v<C, Graphics::BeginGradientFill>) {
             beginFill(gradient(graphics, index, c.gradient));
           } else if constexpr (std::is_same_v<C, Graphics::EndFill>) {
+            if (fillHiddenBy(graphics, index + 1, target, matrix)) _fill.clear();
             flush();
             _filling = false;
           } else if constexpr (std::is_same_v<C, Graphics::LineStyle>) {
@@ -166,6 +167,7 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
                                     graphics.reals(c.uvtData),
                                     static_cast<TriangleCulling>(c.culling), _fillPaint);
           } else if constexpr (std::is_same_v<C, Graphics::DrawTiles>) {
+            if (fillHiddenBy(graphics, index, target, matrix)) _fill.clear();
             flush();
             if (c.sheet)
               _tiles.draw(target, _clip, *c.sheet, graphics.reals(c.data), c.flags,
@@ -177,6 +179,32 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
   flush();
   _canvas.set_target(nullptr);
   _graphics = nullptr;
+}
+
+bool GraphicsRenderer::fillHiddenBy(const Graphics& graphics, size_t from,
+                                    display::BitmapData& target, const geom::Matrix& matrix) {
+  // A fill of whole pixels that a tile drawn soon after paints over opaque is never seen (a
+  // camera's backdrop under a full-window picture): a pass over the frame saved. The batches
+  // drawn between change each pixel by what it held alone, so the covering tile hides what
+  // they made of the fill too; one that reads the target, or any other drawing, ends the look.
+  constexpr size_t ASKED = 8;
+  const auto& commands = graphics.commands();
+  PixelBox box;
+  if (!_filling || _fill.empty() || _strokeCount > 0 || from >= commands.size() ||
+      !std::holds_alternative<Graphics::DrawTiles>(commands[from]) ||
+      !_canvas.fillsPixelRect(_fill, _fillPaint, box))
+    return false;
+  const display::PixelRect rect{box.x0, box.y0, box.x1, box.y1};
+  for (size_t i = from; i < commands.size() && i < from + ASKED; ++i) {
+    const auto* tiles = std::get_if<Graphics::DrawTiles>(&commands[i]);
+    if (!tiles || !tiles->sheet || !tiles->sheet->get_bitmapData() ||
+        tiles->sheet->get_bitmapData().get() == &target)
+      return false;
+    if (_tiles.coversOpaque(target, _clip, *tiles->sheet, graphics.reals(tiles->data),
+                            tiles->flags, matrix, _colorTransform, _mode, rect))
+      return true;
+  }
+  return false;
 }
 
 void GraphicsRenderer::beginFill(const Paint& paint) {

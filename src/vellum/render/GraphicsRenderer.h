@@ -58,6 +58,10 @@ class GraphicsRenderer {
   void beginFill(const Paint& paint);
   // Fills the open fill's subpaths, then strokes the lines drawn with it.
   void flush();
+  // Whether the pending fill is one of whole pixels that a tile of the batches from command
+  // `from` on, drawn next, paints over whole and opaque, so that it need not be filled.
+  bool fillHiddenBy(const display::Graphics& graphics, size_t from, display::BitmapData& target,
+                    const geom::Matrix& matrix);
   void flushStrokes();
   // The stroke the next line goes into, started at the pen; null while no line is set.
   Path* strokePath();

@@ -308,6 +308,131 @@ void walkNearestRows(const Matrix& inv, int32_t cx0, int32_t cx1, int32_t rowSta
 
 }  // namespace
 
+bool TileRasterizer::placeRecord(const Tilesheet& sheet, const double* r,
+                                 const Tilesheet::RecordLayout& layout,
+                                 const PixelRect& sourceBounds, const Matrix& m,
+                                 const ColorTransform* objectTint, Tile& t) {
+  // The region and the point of it that lands on (x, y).
+  double rx, ry, rw, rh, ox = 0, oy = 0;
+  if (layout.rect >= 0) {
+    rx = r[layout.rect], ry = r[layout.rect + 1];
+    rw = r[layout.rect + 2], rh = r[layout.rect + 3];
+    if (layout.origin >= 0) ox = r[layout.origin], oy = r[layout.origin + 1];
+  } else {
+    const int32_t id = core::Num::toInt(r[layout.tileId]);
+    const auto rect = sheet.getTileRect(id);
+    if (!rect) return false;
+    rx = rect->x, ry = rect->y, rw = rect->width, rh = rect->height;
+    const auto centre = sheet.getTileCenter(id);
+    ox = centre->x, oy = centre->y;
+  }
+  const PixelRect whole = PixelRect::fromRect({rx, ry, rw, rh});
+  t.region = whole.intersect(sourceBounds);
+  if (t.region.empty()) return false;
+
+  double a, b, c, d;
+  if (layout.matrix >= 0) {
+    a = r[layout.matrix], b = r[layout.matrix + 1];
+    c = r[layout.matrix + 2], d = r[layout.matrix + 3];
+  } else {
+    const double s = layout.scale >= 0 ? r[layout.scale] : 1.0;
+    const double turn = layout.rotation >= 0 ? r[layout.rotation] : 0.0;
+    const double cs = turn == 0 ? 1.0 : std::cos(turn), sn = turn == 0 ? 0.0 : std::sin(turn);
+    a = s * cs, b = s * sn, c = -b, d = a;
+  }
+  // Source pixels to the drawing's space: the region's corner, less the origin, at (x, y).
+  const double px = whole.x0 + ox, py = whole.y0 + oy;
+  const double e = r[0] - (a * px + c * py), f = r[1] - (b * px + d * py);
+  t.toTarget.setTo(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                   e * m.a + f * m.c + m.tx, e * m.b + f * m.d + m.ty);
+  if (!finite(t.toTarget)) return false;
+
+  if (layout.rgb >= 0 || layout.alpha >= 0 || layout.colorOffset >= 0 || objectTint) {
+    ColorTransform ct;
+    if (layout.rgb >= 0) {
+      ct.redMultiplier = r[layout.rgb];
+      ct.greenMultiplier = r[layout.rgb + 1];
+      ct.blueMultiplier = r[layout.rgb + 2];
+    }
+    if (layout.alpha >= 0) ct.alphaMultiplier = r[layout.alpha];
+    if (layout.colorOffset >= 0) {
+      ct.redOffset = r[layout.colorOffset];
+      ct.greenOffset = r[layout.colorOffset + 1];
+      ct.blueOffset = r[layout.colorOffset + 2];
+      ct.alphaOffset = r[layout.colorOffset + 3];
+    }
+    if (objectTint) ct.concat(*objectTint);
+    t.tint = Blend::prepare(ct);
+  } else {
+    t.tint = Blend::Tint();
+  }
+  return true;
+}
+
+bool TileRasterizer::coversOpaque(const display::BitmapData& target, const PixelRect& clipIn,
+                                  const Tilesheet& sheet, std::span<const double> data,
+                                  int32_t flags, const Matrix& matrix,
+                                  const ColorTransform* colorTransform, BlendMode mode,
+                                  const PixelRect& rect) {
+  const auto& bitmap = sheet.get_bitmapData();
+  const PixelRect clip = clipIn.intersect(target.bounds());
+  const PixelRect want = rect.intersect(clip);
+  if (want.empty()) return true;
+  if (!bitmap || bitmap.get() == &target || bitmap->width() <= 0 || bitmap->height() <= 0 ||
+      !finite(matrix))
+    return false;
+  const BlendMode bits = Tilesheet::blendModeOf(flags);
+  if (((flags & Tilesheet::TILE_BLEND_MASK) ? bits : mode) != BlendMode::Normal) return false;
+  const Tilesheet::RecordLayout layout = Tilesheet::recordLayout(flags);
+  const auto len = static_cast<size_t>(layout.length);
+  const bool objectTint = colorTransform && !colorTransform->isIdentity();
+  // The records before the covering one blend over the fill only inside `rect`, where that
+  // one then paints over them too: any record of the batch may hide the fill. A backdrop's
+  // picture comes early in its batch (small ones often go first), so only the first few are
+  // asked.
+  constexpr size_t ASKED = 64;
+  Tile t;
+  for (size_t at = 0, n = 0; at + len <= data.size() && n < ASKED; at += len, ++n) {
+    if (!placeRecord(sheet, data.data() + at, layout, bitmap->bounds(), matrix,
+                     objectTint ? colorTransform : nullptr, t) ||
+        !t.tint.identity)
+      continue;
+    // Unturned and unflipped: a target pixel is the tile's when its centre maps inside the
+    // region. Each edge is held well inside, far beyond the rounding of the rows' walk.
+    const Matrix& F = t.toTarget;
+    if (F.b != 0 || F.c != 0 || !(F.a > 0) || !(F.d > 0)) continue;
+    constexpr double INSIDE = 1.0 / 1024;
+    const PixelRect& R = t.region;
+    const double u0 = (want.x0 + 0.5 - F.tx) / F.a, u1 = (want.x1 - 0.5 - F.tx) / F.a;
+    const double v0 = (want.y0 + 0.5 - F.ty) / F.d, v1 = (want.y1 - 0.5 - F.ty) / F.d;
+    if (u0 >= R.x0 + INSIDE && u1 <= R.x1 - INSIDE && v0 >= R.y0 + INSIDE &&
+        v1 <= R.y1 - INSIDE && opaqueRegion(*bitmap, R))
+      return true;
+  }
+  return false;
+}
+
+bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const PixelRect& R) {
+  const core::WeakRef<const core::Object> of = source.weak_from_this();
+  // A bitmap no one owns could give its place and version to another unseen.
+  if (of.expired()) return false;
+  Opaque& o = _opaqueSeen;
+  if (o.at == &source && !o.of.owner_before(of) && !of.owner_before(o.of) &&
+      o.version == source.version() && o.region == R)
+    return o.opaque;
+  o.of = of;
+  o.at = &source;
+  o.version = source.version();
+  o.region = R;
+  uint32_t all = 0xFF000000u;
+  for (int32_t y = R.y0; y < R.y1 && all == 0xFF000000u; ++y) {
+    const uint32_t* p = source.row(y);
+    for (int32_t x = R.x0; x < R.x1; ++x) all &= p[x];
+  }
+  o.opaque = (all & 0xFF000000u) == 0xFF000000u;
+  return o.opaque;
+}
+
 void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
                           const Tilesheet& sheet, std::span<const double> data, int32_t flags,
                           bool smooth, const Matrix& matrix, const ColorTransform* colorTransform,
@@ -352,64 +477,11 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   const bool objectTint = colorTransform && !colorTransform->isIdentity();
   Tile t;
   for (size_t at = 0; at + len <= data.size(); at += len) {
-    const double* r = data.data() + at;
-    // The region and the point of it that lands on (x, y).
-    double rx, ry, rw, rh, ox = 0, oy = 0;
-    if (layout.rect >= 0) {
-      rx = r[layout.rect], ry = r[layout.rect + 1];
-      rw = r[layout.rect + 2], rh = r[layout.rect + 3];
-      if (layout.origin >= 0) ox = r[layout.origin], oy = r[layout.origin + 1];
-    } else {
-      const int32_t id = core::Num::toInt(r[layout.tileId]);
-      const auto rect = sheet.getTileRect(id);
-      if (!rect) continue;
-      rx = rect->x, ry = rect->y, rw = rect->width, rh = rect->height;
-      const auto centre = sheet.getTileCenter(id);
-      ox = centre->x, oy = centre->y;
-    }
-    const PixelRect whole = PixelRect::fromRect({rx, ry, rw, rh});
-    t.region = whole.intersect(sourceBounds);
-    if (t.region.empty()) continue;
-
-    double a, b, c, d;
-    if (layout.matrix >= 0) {
-      a = r[layout.matrix], b = r[layout.matrix + 1];
-      c = r[layout.matrix + 2], d = r[layout.matrix + 3];
-    } else {
-      const double s = layout.scale >= 0 ? r[layout.scale] : 1.0;
-      const double turn = layout.rotation >= 0 ? r[layout.rotation] : 0.0;
-      const double cs = turn == 0 ? 1.0 : std::cos(turn), sn = turn == 0 ? 0.0 : std::sin(turn);
-      a = s * cs, b = s * sn, c = -b, d = a;
-    }
-    // Source pixels to the drawing's space: the region's corner, less the origin, at (x, y).
-    const double px = whole.x0 + ox, py = whole.y0 + oy;
-    const double e = r[0] - (a * px + c * py), f = r[1] - (b * px + d * py);
-    const Matrix& m = matrix;
-    t.toTarget.setTo(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
-                     e * m.a + f * m.c + m.tx, e * m.b + f * m.d + m.ty);
-    if (!finite(t.toTarget)) continue;
-
-    if (layout.rgb >= 0 || layout.alpha >= 0 || layout.colorOffset >= 0 || objectTint) {
-      ColorTransform ct;
-      if (layout.rgb >= 0) {
-        ct.redMultiplier = r[layout.rgb];
-        ct.greenMultiplier = r[layout.rgb + 1];
-        ct.blueMultiplier = r[layout.rgb + 2];
-      }
-      if (layout.alpha >= 0) ct.alphaMultiplier = r[layout.alpha];
-      if (layout.colorOffset >= 0) {
-        ct.redOffset = r[layout.colorOffset];
-        ct.greenOffset = r[layout.colorOffset + 1];
-        ct.blueOffset = r[layout.colorOffset + 2];
-        ct.alphaOffset = r[layout.colorOffset + 3];
-      }
-      if (objectTint) ct.concat(*colorTransform);
-      t.tint = Blend::prepare(ct);
-      // A clear source changes nothing, except where alpha mode multiplies by it.
-      if (t.tint.clear && _mode != BlendMode::Alpha) continue;
-    } else {
-      t.tint = Blend::Tint();
-    }
+    if (!placeRecord(sheet, data.data() + at, layout, sourceBounds, matrix,
+                     objectTint ? colorTransform : nullptr, t))
+      continue;
+    // A clear source changes nothing, except where alpha mode multiplies by it.
+    if (t.tint.clear && _mode != BlendMode::Alpha) continue;
 
     const Matrix& F = t.toTarget;
     constexpr double SHIFT_LIMIT = 1 << 28;

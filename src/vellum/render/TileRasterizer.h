@@ -44,6 +44,15 @@ class TileRasterizer {
             const display::Tilesheet& sheet, std::span<const double> data, int32_t flags,
             bool smooth, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
             display::BlendMode mode = display::BlendMode::Normal);
+  // Whether the first record of `data`, drawn as `draw` would draw it, sets every pixel of
+  // `rect` inside `clip` to a value that does not depend on the pixel before: an opaque picture
+  // blended normally and untinted over it, unturned and unflipped. Then whatever was put there
+  // just before the draw is never seen. Answers false when unsure.
+  bool coversOpaque(const display::BitmapData& target, const display::PixelRect& clip,
+                    const display::Tilesheet& sheet, std::span<const double> data,
+                    int32_t flags, const geom::Matrix& matrix,
+                    const geom::ColorTransform* colorTransform, display::BlendMode mode,
+                    const display::PixelRect& rect);
   // Starts a pass: the draws of one frame of the window. A large picture drawn at another
   // place than in an earlier pass has moved, and keeps its rows where it stands now; without
   // passes none is taken for moved.
@@ -62,6 +71,24 @@ class TileRasterizer {
     geom::Matrix toTarget;      // source pixels to target pixels
     display::Blend::Tint tint;
   };
+
+  // The tile of record `r`: its region inside `sourceBounds`, its placement through `m` and
+  // its tint with `objectTint` (null: none) after its own; false when it draws nothing.
+  static bool placeRecord(const display::Tilesheet& sheet, const double* r,
+                          const display::Tilesheet::RecordLayout& layout,
+                          const display::PixelRect& sourceBounds, const geom::Matrix& m,
+                          const geom::ColorTransform* objectTint, Tile& t);
+  // Whether every pixel of region R of `source` has full alpha, kept for the last region asked
+  // with the bitmap's version (a background is asked once a frame).
+  bool opaqueRegion(const display::BitmapData& source, const display::PixelRect& R);
+  struct Opaque {
+    core::WeakRef<const core::Object> of;
+    const display::BitmapData* at = nullptr;
+    uint64_t version = 0;
+    display::PixelRect region;
+    bool opaque = false;
+  };
+  Opaque _opaqueSeen;
 
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);

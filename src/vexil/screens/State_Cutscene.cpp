@@ -76,12 +76,13 @@ std::string commandPlace(const std::optional<std::string>& scene, int32_t comman
          "\", command " + std::to_string(command + 1) + " (" + kind + ")";
 }
 
-// Shows the text and makes its picture now: one too large for a bitmap leaves the box empty,
-// with a line on stderr naming where the text came from.
+// Shows the text and sizes its picture now: one too large for a bitmap leaves the box empty,
+// with a line on stderr naming where the text came from. It is painted when drawn, after the
+// line has set its alignment.
 void showText(kite::text::KtText& box, const std::string& text, const std::string& where) {
   box.set_text(text);
   try {
-    box.get_height();
+    box.sizeNow();
   } catch (const Error& e) {
     std::fputs((where + ": " + e.message() + "; the text is not drawn\n").c_str(), stderr);
     std::fflush(stderr);

@@ -106,6 +106,93 @@ TEST_F(GraphicsRendererTest, TilesAndTrianglesKeepCommandOrder) {
   EXPECT_EQ(at(24, 21), 0xFF0000FFu);  // the triangle
 }
 
+// A backdrop filled just before a picture that paints every one of its pixels opaque is not
+// filled (it would never be seen), and only then: each case's frame is the frame of the fill
+// and the tiles drawn as two drawings, where nothing can be left out. A translucent speck
+// drawn over the fill before the picture, in the picture's batch or in a batch of its own,
+// ends under the picture either way.
+TEST_F(GraphicsRendererTest, AFillUnderAnOpaquePictureOverItAllShowsAsTheTwoDrawnApart) {
+  enum Before { NOTHING, A_RECORD, A_BATCH };
+  struct Case {
+    const char* what;
+    double x, y, scale;
+    double alpha;       // the record's alpha
+    int32_t blend;      // the record's blend bits
+    bool smooth;
+    uint32_t corner;    // the picture's top-left pixel
+    bool flip;
+    Before before;
+  };
+  const Case cases[] = {
+      {"opaque, whole pixels, over all of it", 0, 0, 2, 1, 0, false, 0xFF3366CCu, false, NOTHING},
+      {"opaque, smoothed, scaled past the edges", -1.25, -0.5, 2.3, 1, 0, true, 0xFF3366CCu, false,
+       NOTHING},
+      {"a pixel short of the right edge", -1, 0, 2, 1, 0, false, 0xFF3366CCu, false, NOTHING},
+      {"the last column's centre outside", 0, 0, 1.953125, 1, 0, true, 0xFF3366CCu, false,
+       NOTHING},
+      {"one translucent pixel", 0, 0, 2, 1, 0, true, 0x80FF0000u, false, NOTHING},
+      {"the record a shade translucent", 0, 0, 2, 0.99, 0, true, 0xFF3366CCu, false, NOTHING},
+      {"multiplied over it", 0, 0, 2, 1, Tilesheet::TILE_BLEND_MULTIPLY, true, 0xFF3366CCu, false,
+       NOTHING},
+      {"flipped across", 32, 0, 2, 1, 0, true, 0xFF3366CCu, true, NOTHING},
+      {"a speck first in its batch", 0, 0, 2, 1, 0, false, 0xFF3366CCu, false, A_RECORD},
+      {"a speck first in a batch before", 0, 0, 2, 1, 0, true, 0xFF3366CCu, false, A_BATCH},
+      {"a speck before one translucent pixel", 0, 0, 2, 1, 0, false, 0x80FF0000u, false, A_BATCH},
+      {"a speck before a picture short of the edge", -1, 0, 2, 1, 0, false, 0xFF3366CCu, false,
+       A_RECORD},
+  };
+  auto speckSheet = make<Tilesheet>(bitmap(4, 4, 0x8000FF00u));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto picture = bitmap(16, 16, 0xFF3366CCu);
+    picture->setPixel32(0, 0, c.corner);
+    picture->setPixel32(15, 15, 0xFF00FF00u);
+    auto sheet = make<Tilesheet>(picture);
+    const double sx = c.flip ? -c.scale : c.scale;
+    std::vector<double> records;
+    // The speck: a corner of the picture where the picture leaves the fill, half see-through.
+    if (c.before == A_RECORD) records = {30, 0, 0, 0, 2, 2, 1, 0, 0, 1, 0.5};
+    records.insert(records.end(), {c.x, c.y, 0, 0, 16, 16, sx, 0, 0, c.scale, c.alpha});
+    const std::vector<double> speck{30, 0, 0, 0, 2, 2, 1, 0, 0, 1, 1};
+    const int32_t flags = 0x38 | c.blend;
+    auto frame = [&](bool apart) {
+      auto out = bitmap(32, 32, BACK, false);
+      GraphicsRenderer r;
+      auto backdrop = make<Graphics>();
+      backdrop->beginFill(0xFF0000);
+      backdrop->drawRect(-1, -1, 34, 34);
+      backdrop->endFill();
+      auto tiles = apart ? make<Graphics>() : backdrop;
+      if (c.before == A_BATCH) speckSheet->drawTiles(*tiles, speck, false, 0x38);
+      sheet->drawTiles(*tiles, records, c.smooth, flags);
+      r.render(*backdrop, *out, out->bounds(), Matrix(), nullptr, BlendMode::Normal);
+      if (apart) r.render(*tiles, *out, out->bounds(), Matrix(), nullptr, BlendMode::Normal);
+      return out;
+    };
+    const auto together = frame(false), apart = frame(true);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        ASSERT_EQ(together->getPixel32(x, y), apart->getPixel32(x, y)) << x << "," << y;
+  }
+}
+
+// The picture's opacity is asked again once its pixels change: a pixel made translucent after
+// a frame in which the fill was left out lets the fill show through in the next.
+TEST_F(GraphicsRendererTest, APictureMadeTranslucentAfterAFrameLetsTheFillShow) {
+  auto picture = bitmap(16, 16, 0xFF3366CCu);
+  auto sheet = make<Tilesheet>(picture);
+  g->beginFill(0xFF0000);
+  g->drawRect(0, 0, 32, 32);
+  g->endFill();
+  sheet->drawTiles(*g, std::vector<double>{0, 0, 0, 0, 16, 16, 2, 0, 0, 2, 1}, false, 0x38);
+  render();
+  EXPECT_EQ(at(0, 0), 0xFF3366CCu);
+  picture->setPixel32(0, 0, 0x00000000u);
+  render();
+  EXPECT_EQ(at(0, 0), 0xFFFF0000u) << "the fill under the clear pixel";
+  EXPECT_EQ(at(2, 2), 0xFF3366CCu);
+}
+
 // Textured triangles map their part of the fill bitmap (coordinates as fractions of it);
 // culling drops triangles by their winding on the target.
 TEST_F(GraphicsRendererTest, TexturedTrianglesMapAndCull) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillOrb.h"
@@ -173,6 +175,32 @@ TEST_F(State_PartyTest, AHeroChosenInTheOpeningFrameHasItsTreeThenAndKeepsIt) {
   EXPECT_EQ(party->_skillsMenu->char_, k);
   EXPECT_EQ(party->_skillsMenu->orbs, orbs);
 }
+
+using State_PartySizeTest = testing::AtWindowSize<State_PartyTest>;
+
+// At every window size the panels built after a battle's opening stand where its load would
+// have put them, on whole pixels, as the load's widgets are rounded as it finishes: built later,
+// they stood at the fractions of the layout's points (letters a pixel lower from 1280x720 on).
+TEST_P(State_PartySizeTest, ThePanelsBuiltAfterTheOpeningStandOnWholePixels) {
+  openParty();
+  party = make<State_Party>(enums::GameState::Transition, won());
+  kite::KtG::switchState(party);
+  pointer.step();
+  ASSERT_TRUE(party->_ui->hasLater());
+  pointer.step();
+  ASSERT_FALSE(party->_ui->hasLater());
+  for (const char* group : {"equip", "skills", "character"})
+    for (const auto& m : *party->_ui->getGroup(group)->get_members()) {
+      if (!m) continue;
+      auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get());
+      SCOPED_TRACE(std::string(group) + "/" + (w ? w->get_name().value_or("?") : "?"));
+      EXPECT_EQ(m->x, std::round(m->x));
+      EXPECT_EQ(m->y, std::round(m->y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, State_PartySizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 TEST_F(State_PartyTest, ClickingAGemSelectsItAndFramesIt) {
   party = openParty();

@@ -182,9 +182,15 @@ void State_Party::buildPanels() {
   // The opening's set-up selects a hero behind the rewards: its card waits with the panels.
   if (!_panelsLeft || !_ui || _openingFrame) return;
   relistCursor(vellum::core::Callable<void()>([this] {
-    // Built already when a lookup wanted a widget of theirs: the menus start alone then.
-    if (!_ui->buildLater(vellum::core::Callable<void()>([this] { startPanels(); })))
+    // The load's widgets were rounded to whole pixels as it finished: these are too, before
+    // their menus start on them.
+    const vellum::core::Callable<void()> settle([this] {
+      if (VEXILState::roundPositions)
+        for (const auto& name : _ui->laterGroups) UU::roundThing(_ui->getGroup(name));
       startPanels();
+    });
+    // Built already when a lookup wanted a widget of theirs: they settle alone then.
+    if (!_ui->buildLater(settle)) settle();
   }));
 }
 

@@ -188,3 +188,60 @@ TEST(GameDriveFinger, TheTownsHiddenSecretIsNoStopOfTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recruit hired in the ford's market, on the party screen with its card chosen.
+const char* const TO_THE_RECRUITS_CARD =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click"
+    " btn_saves --until State_SaveMenu --click slot_1/btn_new --frames 30 --click btn_custom"
+    " --frames 30 --click gold:plus --frames 2 --click gold:plus --frames 2 --click gold:plus"
+    " --frames 2 --click gold:plus --frames 2 --click gold:plus --frames 2 --click gold:plus"
+    " --frames 2 --click gold:plus --frames 2 --click gold:plus --frames 2 --click btn_affirm"
+    " --until State_YouGot --click btn_continue --until State_Overworld --map --click"
+    " btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss Popup_Tutorial"
+    " btn_next --frames 100 --call instaVictory --until State_Party --click continue --until"
+    " State_YouGot --click btn_continue --until State_Overworld --map --pearl 2 --click"
+    " btn_town --frames 30 --click btn_begin --until State_Town --dismiss Popup_Tutorial"
+    " btn_next --frames 10 --click btn_recruit --frames 40 --click recruit/recruit_hire_btn"
+    " --frames 30 --click btn_affirm --until State_YouGot --click btn_continue --until"
+    " State_Town --frames 30 --click recruit/recruit_close --frames 30 --click btn_leave"
+    " --until State_Overworld --frames 60 --click party_btn --frames 40 --dismiss"
+    " Popup_Tutorial btn_next --frames 20 --click gems/#4 --frames 10 --dismiss Popup_Tutorial"
+    " btn_next --frames 20";
+
+// On the party screen and in a recruit's redesign the arrows go where they point and reach
+// every control: Right from Equip stays (it jumped to the keeper's card at the far left), Down
+// walks Rename and the equipment; in the redesign Down from its X reaches the colour boxes
+// (none was the hand's), Left walks back along them to Colours, and Down reaches Confirm, Right
+// Cancel.
+TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
+  std::string road = std::string(TO_THE_RECRUITS_CARD) + " --frames 10";
+  for (const char* key : {"Right", "Right", "Right", "Down", "Down"})
+    road += std::string(" --key ") + key + " --frames 3 --finger";
+  road += " --click redesign --frames 30";
+  for (const char* key : {"Down", "Down", "Down", "Left", "Left", "Left", "Down", "Right"})
+    road += std::string(" --key ") + key + " --frames 3 --finger";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    std::vector<std::string> party, redesign;
+    for (const FingerAt& at : fingers(run.out, "State_Party"))
+      if (at.widget != "none") party.push_back(at.widget);
+    for (const FingerAt& at : fingers(run.out, "Popup_Redesign")) redesign.push_back(at.widget);
+    EXPECT_EQ(party, (std::vector<std::string>{"btn_skills", "btn_equip", "btn_equip", "redesign",
+                                               "equip_2"}))
+        << run.out;
+    // The cloak's and the war paint's boxes under the X, the two left of it (the first keeps
+    // the name of the placeholder the row was made with; the row's preview has none), then
+    // Colours.
+    EXPECT_EQ(redesign, (std::vector<std::string>{"recruit_close", "forest", "ochre", "dummy", "?",
+                                                  "recruit_rand_char_btn", "btn_confirm_redesign",
+                                                  "btn_cancel_redesign"}))
+        << run.out;
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,21 @@ std::vector<std::string> marks(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     for (const char* head : {"state ", "pearl ", "battle ", "call "})
       if (line.rfind(head, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// "<class> <widget id>" of each finger line from the first battle on to its end.
+std::vector<std::string> battleFingers(const std::string& text) {
+  std::vector<std::string> out;
+  const size_t from = text.find("state State_Battle\n");
+  const size_t to = text.find("state State_Party");
+  if (from == std::string::npos) return out;
+  std::istringstream in(text.substr(from, to == std::string::npos ? to : to - from));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("finger ", 0) != 0) continue;
+    const size_t id = line.find(' ', 7);
+    out.push_back(line.substr(7, line.find(' ', id + 1) - 7));
+  }
   return out;
 }
 
@@ -629,7 +645,8 @@ TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
   const std::string road =
       toTheRedesign +
       " --texts --key D --key D --key W --frames 3 --texts --key Down --frames 2 --key Down"
-      " --frames 2 --key Down --frames 2 --key Down --frames 2 --finger --key Return --frames 3"
+      " --frames 2 --key Down --frames 2 --key Left --frames 2 --key Left --frames 2 --key Left"
+      " --frames 2 --key Left --frames 2 --key Left --frames 2 --finger --key Return --frames 3"
       " --key D --key D --key W --key BackSpace --frames 3 --texts --key Return --frames 3"
       " --key D --frames 3 --texts --click btn_confirm_redesign --frames 30 --party"
       " --click redesign --frames 30 --key BackSpace --frames 30 --texts";
@@ -662,16 +679,42 @@ TEST(GameDriveRoad, TheNewHerosNameIsTypedFromTheNamingScreensStart) {
   EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrendw\""), std::string::npos) << run.out;
 }
 
-// Steps a pad cannot take today, each taken by the mouse where the pad's would be.
-const char* const PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT = " --call instaVictory";
+// The first battle played by the pad, from its first frame (the finger on Next): the d-pad
+// walks the finger to the first hero and A chooses it; the finger stands aside while the
+// d-pad walks the pointer a square at a time onto free ground, where A places the hero (60 psi
+// less 40). Up, up and left bring the finger back to Next, whose A sends the first wave; once
+// its enemies reach the field the finger goes down to the zap, A chooses it, the d-pad aims
+// it onto the road by the gate and A casts it (10 psi). B gives the spell up, B closes the
+// summoning menu's tab, a third B opens the pause menu and B closes it again. Fourteen
+// rights take the finger along the bar to 16x, whose A speeds the battle up, and A now and
+// then closes the tutorial pages and the victory.
+const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
+  auto times = [](int n, const std::string& step) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " " + step;
+    return out;
+  };
+  return " --texts --pad dpdown --frames 2 --pad dpright --frames 2 --finger --pad a --frames 5"
+         " --finger" +
+         times(5, "--pad dpdown") + times(3, "--pad dpright") + " --frames 2 --pad a --frames 10" +
+         " --texts --pad dpup --pad dpup --pad dpleft --frames 2 --pad a --frames 200 --texts" +
+         times(3, "--pad dpdown") + times(2, "--pad dpleft") +
+         " --frames 2 --pad a --frames 3" + times(6, "--pad dpdown") +
+         " --frames 1 --pad a --frames 3 --texts" +
+         " --pad b --frames 3 --pad b --frames 3 --pad b --frames 30 --finger --pad b --frames 30"
+         " --finger" +
+         times(14, "--pad dpright") + " --frames 2 --finger --pad a --frames 2" +
+         times(8, "--frames 300 --pad a");
+}();
 
-// The road by a virtual pad alone, the steps above aside, from a settings file that chose the
-// pad: A takes the language, the stick walks the title's hand down and back onto Play, A plays
-// a new game, and on the world map A opens the ford's preview, whose A begins the battle and
-// closes its start pages. After the battle the party screen's hand goes up to Continue, the
-// stick walks the hero up the map to the market, whose preview A opens and begins; in the
-// market A opens the armorer's shop, where the d-pad and A clear the box to wear what is bought
-// and buy the first row's leather cap; B leaves it, and A on Leave goes back to the map.
+// The road by a virtual pad alone, from a settings file that chose the pad: A takes the
+// language, the stick walks the title's hand down and back onto Play, A plays a new game, and
+// on the world map A opens the ford's preview, whose A begins the battle and closes its start
+// pages; the battle is played and won as above. After it the party screen's hand goes down to
+// Continue, the stick walks the hero up the map to the market, whose preview A opens and
+// begins; in the market A opens the armorer's shop, where the d-pad and A clear the box to
+// wear what is bought and buy the first row's leather cap for 30 of what the battle won; B
+// leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
       std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
@@ -686,11 +729,11 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --frames 10 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
       " --frames 60"
       " --pad a --frames 20 --pad a --frames 20 --battle" +
-      PAD_PLAYS_NO_BATTLE_SO_THE_DEBUG_WIN_ENDS_IT +
-      " --until State_Party --frames 60 --pad dpup --pad a"
+      PAD_PLAYS_THE_FIRST_BATTLE +
+      " --until State_Party --frames 60 --pad dpdown --pad a"
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
-      " --pad a --frames 60 --pad a --until State_Town --frames 30"
+      " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad dpdown"
       " --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad dpleft --pad a --frames 60"
       " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --pad a --pad dpup --pad dpup"
@@ -715,11 +758,42 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
     EXPECT_NE(run.out.find("fits=yes covered=no \"3-4\""), std::string::npos)
         << "A on the advanced star showed its levels";
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
+    std::vector<int> psi;
+    for (const auto& shown : textsWithIdByReport(run.out, "State_Battle", "mcg_psi_bar_amount"))
+      psi.push_back(shown.size() == 1 ? std::atoi(shown[0].c_str() + 1) : -1);
+    ASSERT_EQ(psi.size(), 4u) << run.out;
+    EXPECT_EQ(psi[0], 60);
+    EXPECT_EQ(psi[1], 20) << "a hero placed for 40 psi";
+    EXPECT_EQ(psi[2], 20);
+    // The zap's 10, less any psi the field gave back meanwhile.
+    EXPECT_LT(psi[3], 20) << "the zap cast: " << run.out;
+    const auto waves = textsWithIdByReport(run.out, "State_Battle", "wave_text");
+    ASSERT_EQ(waves.size(), 4u) << run.out;
+    EXPECT_EQ(waves[1], std::vector<std::string>{"\"0/3 waves\""});
+    EXPECT_EQ(waves[2], std::vector<std::string>{"\"1/3 waves\""}) << "A on Next sent a wave";
+    const std::vector<std::string> fingers = battleFingers(run.out);
+    const std::vector<std::string> fingersSeen = {
+        "State_Battle char_0",      "State_Battle none",    "State_Battle none",
+        "State_Options btn_options", "State_Battle wave_next", "State_Battle time_7"};
+    EXPECT_EQ(fingers, fingersSeen)
+        << "the finger on the hero, aside while aiming, on the pause menu, back, on 16x: "
+        << run.out;
+    EXPECT_NE(run.out.find("substate State_Options"), std::string::npos) << "B paused";
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";
     EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
-    EXPECT_NE(run.out.find("party gold=47 inventory=2"), std::string::npos)
+    // What the battle won hangs on the play: the shop is judged by what it took.
+    std::vector<std::pair<int, int>> purse;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      int gold = 0, items = 0;
+      if (std::sscanf(line.c_str(), "party gold=%d inventory=%d", &gold, &items) == 2)
+        purse.emplace_back(gold, items);
+    }
+    ASSERT_EQ(purse.size(), 2u) << run.out;
+    EXPECT_EQ(purse[0].first - purse[1].first, 30)
         << "the d-pad and A bought the leather cap, the box to wear it cleared: " << run.out;
+    EXPECT_EQ(purse[1].second, purse[0].second + 1) << run.out;
     const std::vector<std::string> screens = {
         "state State_Title",  "state State_SaveMenu", "state State_YouGot",
         "state State_Overworld", "state State_Battle", "state State_Party",
@@ -833,6 +907,88 @@ TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle
       EXPECT_NE(run.err.find("it was kept as " + copies[0]), std::string::npos) << run.err;
     }
   }
+}
+
+// A save slot damaged by hand shows damaged on the save menu, naming its file, and stderr names
+// the file and what is wrong with it; the file stays as it is until a new game keeps it aside.
+TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
+  const testfiles::TempFolder homeTemp("evig-damaged-slot");
+  const fs::path home = homeTemp.path();
+  const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  const DriveRun made = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << made.out << made.err;
+  const std::string good = slurp(slot);
+  ASSERT_FALSE(good.empty());
+  const size_t version = good.find("<version");
+  ASSERT_NE(version, std::string::npos) << good;
+  const struct {
+    const char* kind;
+    std::string bytes;
+    const char* why;
+  } damages[] = {
+      {"cut short", good.substr(0, good.size() / 2), " at line "},
+      {"empty", "", ": is empty"},
+      {"wrong root", "<html><body>not a save</body></html>", ": has no <data> element"},
+      {"no version", good.substr(0, version) + good.substr(good.find('>', version) + 1),
+       ": no version"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.kind);
+    std::ofstream(slot, std::ios::binary | std::ios::trunc) << d.bytes;
+    const DriveRun run =
+        drive("--until State_Title --click btn_saves --until State_SaveMenu --frames 30 --texts",
+              home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const size_t told = run.err.find("SaveSlot 1: " + slot.string() + ": ");
+    ASSERT_NE(told, std::string::npos) << run.err;
+    EXPECT_NE(run.err.substr(told, run.err.find('\n', told) - told).find(d.why), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("This save could not be read."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SAVE_SLOT_1.evg\""), std::string::npos) << "the slot names its file";
+    EXPECT_EQ(slurp(slot), d.bytes) << "the file is left as it is";
+  }
+}
+
+// The first battle left to run its course, the keeper alone holding: a spell held to cast when
+// the battle is won leaves no cursor over the result. Its picture is the one of the same battle
+// where no spell was held, the pointer at the same place.
+TEST(GameDriveRoad, ASpellHeldWhenTheBattleIsWonLeavesNoCursorOverTheResult) {
+  const std::string toTheBattle =
+      std::string(START) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300"
+      " --dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next"
+      " --frames 10 --hover 500,250";
+  std::string toTheEnd = " --frames 2 --hover 520,250 --frames 2 --shot '{}'";
+  toTheEnd += " --frames 50 --time-scale 20";
+  for (int i = 0; i < 6; ++i) toTheEnd += " --frames 200 --dismiss Popup_Tutorial btn_next";
+  toTheEnd += " --time-scale 1 --frames 30 --hover 520,250 --frames 5";
+  const testfiles::TempFolder shots("evig-drive-spell-held");
+  const auto road = [&](const std::string& name, const std::string& held) {
+    std::string end = toTheEnd;
+    end.replace(end.find("{}"), 2, (shots / (name + "_aimed.png")).string());
+    return drive(toTheBattle + held + end + " --shot '" + (shots / (name + ".png")).string() +
+                 "'");
+  };
+  const DriveRun a = road("held", " --key TWO"), b = road("none", "");
+  ASSERT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.out << a.err;
+  ASSERT_TRUE(WIFEXITED(b.status) && WEXITSTATUS(b.status) == 0) << b.out << b.err;
+  for (const DriveRun* run : {&a, &b})
+    EXPECT_NE(run->out.find("substate Popup_Confirmation"), std::string::npos)
+        << "the result is open: " << run->out;
+  const auto differ = [&](const std::string& shot) {
+    auto held = vellum::display::BitmapData::fromFile((shots / ("held" + shot)).string());
+    auto none = vellum::display::BitmapData::fromFile((shots / ("none" + shot)).string());
+    if (!held || !none || held->width() != none->width() || held->height() != none->height())
+      return -1;
+    int32_t count = 0;
+    for (int32_t y = 0; y < none->height(); ++y)
+      for (int32_t x = 0; x < none->width(); ++x)
+        count += held->getPixel32(x, y) != none->getPixel32(x, y);
+    return count;
+  };
+  EXPECT_GT(differ("_aimed.png"), 0) << "the spell's cursor shows while it is held";
+  EXPECT_EQ(differ(".png"), 0) << "pixels that differ over the result where the spell was held";
 }
 
 // The title at rest after its start-up animations: nothing on it changes, so the loop skips
@@ -1483,15 +1639,20 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // and thousands of fading credits of a title and a line with no wait, all shown at once and
 // for good, as an author first writes them, or fading in together and out again (each held its
 // pictures, as wide as the game: 2 GB for 4,000), and a hundred of 30 lines at once, their lines
-// rolling together (475 MiB).
+// rolling together (475 MiB); and those that do not fade as one: a hundred of 30 lines on two
+// timings taken in turn (475 MiB at 800x600), thousands each on its own timing (2 GB), or each
+// with an image or a link (a picture each, all at once).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
     int credits, lines;
-    // The credit's attributes; "W" stands for 4 seconds a credit before it.
+    // The credit's attributes; "W" stands for 4 seconds a credit before it, "A" for 0 and 1 in
+    // turn, "E" for a millisecond a credit before it.
     std::string attributes;
     // Seconds of the roll, from the opening, until all of it has shown.
     int seconds;
+    // What the credit holds before its title.
+    std::string inner = std::string();
   };
 // The sanitizer's frames are slower: fewer backers one after another.
 #ifdef __SANITIZE_ADDRESS__
@@ -1512,6 +1673,16 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       {"fading in at once over a second, shown", AT_ONCE, 1,
        " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
       {"fading, 30 lines each, at once", 100, 30, " end_fade=\"true\"", 30},
+      {"fading, 30 lines each, on two timings in turn", 100, 30,
+       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
+      {"fading, each on its own timing", AT_ONCE, 1,
+       " end_fade=\"true\" wait=\"E\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
+      {"fading, an image each, on two timings in turn", AT_ONCE, 10,
+       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
+       "<img value=\"emblem\" folder=\"_hd/ui/credits\" y_off=\"150\"/>"},
+      {"fading, a link each, at once", AT_ONCE, 1,
+       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
+       "<text value=\"\" website=\"example.org\" url=\"https://example.org/\"/>"},
   };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720"})
@@ -1522,9 +1693,13 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       std::ostringstream credits;
       for (int c = 0; c < shape.credits; ++c) {
         std::string attributes = shape.attributes;
-        if (const size_t w = attributes.find("\"W\""); w != std::string::npos)
-          attributes.replace(w, 3, "\"" + std::to_string(4 * c) + "\"");
-        credits << "<credit" << attributes << "><title value=\"Credit " << c + 1 << "\"/>";
+        for (const auto& [token, wait] :
+             {std::pair<std::string, std::string>{"\"W\"", std::to_string(4 * c)},
+              {"\"A\"", std::to_string(c % 2)}, {"\"E\"", std::to_string(c / 1000.0)}})
+          if (const size_t w = attributes.find(token); w != std::string::npos)
+            attributes.replace(w, 3, "\"" + wait + "\"");
+        credits << "<credit" << attributes << ">" << shape.inner << "<title value=\"Credit "
+                << c + 1 << "\"/>";
         for (int l = 1; l <= shape.lines; ++l)
           credits << "<text value=\"Line " << l << " of credit " << c + 1 << "\"/>";
         credits << "</credit>";

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -17,6 +18,7 @@
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
 #include "loom/text/GlyphCache.h"
+#include "vellum/display/BitmapData.h"
 
 #include "ToolPaths.h"
 #include "TestFiles.h"
@@ -491,6 +493,35 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
 // its tools start from; what the folder holds already stays as it is.
 // The cutscene's symbol face is drawn by the tool: each printable character has a sign of
 // its own, ink where the plain face has other ink, and a space stays empty.
+// The shop's marks beside a hero's head: the better item's points up, the worse one's down,
+// in both art styles (the coloured rows widen from the tip to the base).
+TEST_F(MakeContentTest, TheBetterItemsMarkPointsUpAndTheWorseOnesDown) {
+  ASSERT_EQ(run(), 0) << err;
+  for (const char* style : {"_hd", "_orig"})
+    for (const auto& [art, up] : {std::pair{"equip_good_icon", true}, {"equip_bad_icon", false}}) {
+      SCOPED_TRACE(std::string(style) + " " + art);
+      auto mark = vellum::display::BitmapData::fromFile(
+          (dir / "assets/gfx" / style / "ui/doodads" / (std::string(art) + ".png")).string());
+      ASSERT_TRUE(mark);
+      // The widest run of opaque pixels in the upper and in the lower quarter.
+      const auto widest = [&](int32_t from, int32_t to) {
+        int32_t most = 0;
+        for (int32_t y = from; y < to; ++y) {
+          int32_t row = 0;
+          for (int32_t x = 0; x < mark->width(); ++x) row += (mark->getPixel32(x, y) >> 24) != 0;
+          most = std::max(most, row);
+        }
+        return most;
+      };
+      const int32_t h = mark->height();
+      const int32_t top = widest(0, h / 4), bottom = widest(h * 3 / 4, h);
+      if (up)
+        EXPECT_LT(top, bottom);
+      else
+        EXPECT_GT(top, bottom);
+    }
+}
+
 TEST_F(MakeContentTest, TheSymbolFaceGivesEachCharacterItsOwnSign) {
   ASSERT_EQ(run(), 0);
   const fs::path file = dir / "assets/fonts/glagolitsa.ttf";

@@ -2,11 +2,13 @@
 // players meet, as the game driver's --fit and --texts steps report it: no widget and no text
 // leaves the window, no text its box, each screen's and dialog's widgets stand where the
 // 800x600 design puts them scaled by the window's height and centred across, its pictures
-// are drawn at the design's size scaled by the height, and its texts take the design's lines.
+// are drawn at the design's size scaled by the height, its texts take the design's lines, and
+// its titles start with a capital.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -283,8 +285,9 @@ const char* const LAID_ACROSS[] = {"State_Title"};
 
 // How far the middle of the content stands from where the 800x600 design's middle lands in
 // this window: scaled by the window's height and centred across. A dialog placed on a point
-// of its screen is judged from that point (a battle's tutorial stands on the battlefield,
-// which whole squares make a little smaller than the design's share of the window).
+// of its screen is judged from that point (a battle's tutorial and its end stand on the
+// battlefield, which whole squares make a little smaller than the design's share of the
+// window).
 std::pair<double, double> offDesign(const Layer& here, const Layer& design,
                                     const WindowSize& size) {
   const double k = size.height / 600.0;
@@ -382,6 +385,20 @@ std::vector<std::string> textFaults(const Layer& here, const Layer& design, cons
   return out;
 }
 
+// The titles and headings of a layer (a text whose own name is "title" or ends in "_title")
+// that start with a small letter: the sample's languages start a title with a capital.
+std::vector<std::string> smallLetterTitles(const Layer& layer) {
+  std::vector<std::string> out;
+  for (const auto& [id, text] : layer.texts) {
+    const std::string own = id.substr(id.rfind('/') + 1);
+    const bool title = own == "title" || own.ends_with("_title");
+    const std::string& words = text.second;
+    if (title && !words.empty() && std::islower(static_cast<unsigned char>(words[0])))
+      out.push_back(layer.name + " title " + id + " \"" + words + "\" starts with a small letter");
+  }
+  return out;
+}
+
 // Drives the road at every size, a process each, and judges every stop against the 800x600 run:
 // the faults not on the known list, and the known ones that fit now printed.
 template <size_t N>
@@ -414,6 +431,9 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
         const Report& here = r.reports[n];
         for (const std::string& f : here.faults)
           if (!rolls(stop) || !acrossTheWindow(f, size)) faults.push_back(f);
+        if (s == 0)
+          for (const Layer& layer : here.layers)
+            for (auto& f : smallLetterTitles(layer)) faults.push_back(std::move(f));
         const Report& at800 = design.reports[n];
         for (size_t i = 0; s > 0 && i < here.layers.size(); ++i) {
           const Layer& layer = here.layers[i];
@@ -801,24 +821,16 @@ void writeBrokenMod(const std::filesystem::path& home) {
   std::ofstream(mod / "xml/ui/state_title.xml") << "<layout><sprite name=\"screen\"";
 }
 
-// The same as KNOWN_OFF_ROAD_MISFITS for these stops.
-const std::vector<KnownMisfit> KNOWN_FAR_MISFITS = {
-    // The battle's end stands on the battlefield's middle down, which whole squares put 6 px
-    // higher than the design's share of a 768-row window; the report gives no point it stands
-    // on, as it does for a tutorial.
-    {"passed", "1024x768 1366x768"},
-};
-
 TEST(ScreenFit, TheStartTheTitlesAndTheSaveMenusFartherDialogsFitTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(TITLE_AND_SAVES, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+  EXPECT_EQ(misfitsOf(TITLE_AND_SAVES, {}, RoadStart{nullptr, "", true, true}), "");
 }
 
 TEST(ScreenFit, TheBattlesEndFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(BATTLE_END, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+  EXPECT_EQ(misfitsOf(BATTLE_END, {}, RoadStart{nullptr, "", true, true}), "");
 }
 
 TEST(ScreenFit, TheTownsAndThePartysFartherDialogsFitTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(PARTY_AND_TOWN, KNOWN_FAR_MISFITS, RoadStart{nullptr, "", true, true}), "");
+  EXPECT_EQ(misfitsOf(PARTY_AND_TOWN, {}, RoadStart{nullptr, "", true, true}), "");
 }
 
 // A dialog draws its dimming alone for its first frames, until it is ready: the report then
@@ -847,7 +859,7 @@ TEST(ScreenFit, ADialogGettingReadyIsReportedAsItIsDrawn) {
 }
 
 TEST(ScreenFit, TheErrorScreenABrokenModBringsFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(BROKEN_MOD, KNOWN_FAR_MISFITS,
+  EXPECT_EQ(misfitsOf(BROKEN_MOD, {},
                       RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),
             "");
 }

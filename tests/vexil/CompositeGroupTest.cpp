@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "CountingAllocatorCount.h"
 #include "kite/GameFixture.h"
 #include "vellum/display/BitmapData.h"
 
@@ -88,11 +89,13 @@ TEST_F(CompositeGroupTest, ThePictureChangesOnlyAtTheUpdateAfterAnAddOrARefresh)
   g->add(first);
   g->update(0);
   auto before = g->_composite->get_pixels();
+  const uint64_t version = before->version();
   auto second = box(0, 0, 4, 4, 0xFF0000FFu);
   second->set_visible(false);
   g->add(second);
   EXPECT_TRUE(g->_dirty);
-  EXPECT_EQ(g->_composite->get_pixels(), before) << "adding does not redraw";
+  EXPECT_EQ(g->_composite->get_pixels(), before);
+  EXPECT_EQ(before->version(), version) << "adding does not redraw";
   g->update(0);
   EXPECT_FALSE(g->_dirty);
   EXPECT_EQ(at(g, 1, 1), 0xFFFF0000u) << "hidden at the redraw: left out";
@@ -102,6 +105,33 @@ TEST_F(CompositeGroupTest, ThePictureChangesOnlyAtTheUpdateAfterAnAddOrARefresh)
   g->refresh();
   g->update(0);
   EXPECT_EQ(at(g, 1, 1), 0xFF0000FFu);
+}
+
+// A redraw at the picture's size (a new line in the same bubble) draws into the bitmap it has,
+// cleared, so no fresh picture is taken a line and nothing of the last drawing stays; a
+// redraw at another size takes a picture of that size.
+TEST_F(CompositeGroupTest, ARedrawOfTheSameSizeClearsAndReusesThePicture) {
+  auto g = make<CompositeGroup>();
+  auto left = box(0, 0, 300, 100, 0xFFFF0000u), right = box(300, 0, 300, 100, 0xFF00FF00u);
+  g->add(left);
+  g->add(right);
+  g->update(0);
+  auto pixels = g->_composite->get_pixels();
+  left->set_visible(false);
+  g->refresh();
+  const size_t picture = size_t{600} * 100 * sizeof(uint32_t);
+  countingAllocator::minSize = picture / 2;
+  const uint64_t taken = countingAllocator::countOver(1, [&] { g->update(0); });
+  countingAllocator::minSize = 0;
+  EXPECT_EQ(taken, 0u) << "no fresh picture for a redraw of the same size";
+  EXPECT_EQ(g->_composite->get_pixels(), pixels);
+  EXPECT_EQ(at(g, 10, 10), 0u) << "the hidden member's pixels are cleared";
+  EXPECT_EQ(at(g, 310, 10), 0xFF00FF00u);
+  right->x = 400;
+  g->refresh();
+  g->update(0);
+  EXPECT_EQ(g->_composite->get_pixels()->width(), 700);
+  EXPECT_EQ(at(g, 410, 10), 0xFF00FF00u);
 }
 
 // Members spread wider or taller than a bitmap may be (or placed at NaN): nothing is drawn,

@@ -41,6 +41,12 @@
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
+#include "vexil/party/Character.h"
+#include "vexil/ui/Popup_Localization.h"
+#include "vexil/ui/Popup_Radios.h"
+#include "vexil/ui/Popup_Redesign.h"
+#include "kite/addons/ui/KtUIColorSwatch.h"
+#include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "vexil/ui/CursorRegion.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "vexil/ui/UI_Merchandise.h"
@@ -168,9 +174,15 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
       list.assign(cameras->begin(), cameras->end());
     else
       list.push_back(KtG::camera);
+    // A group (a check box and the button of its label) has no picture of its own: the pointer
+    // stands on it within its box.
+    auto* group = dynamic_cast<kite::addons::ui::KtUIGroup*>(&object);
     for (const auto& camera : list) {
       auto p = KtG::mouse->getWorldPosition(camera);
-      if (object.overlapsPoint(p, true, camera)) return true;
+      if (group ? p->x >= object.x && p->x <= object.x + group->get_width() && p->y >= object.y &&
+                      p->y <= object.y + group->get_height()
+                : object.overlapsPoint(p, true, camera))
+        return true;
     }
     return false;
   }
@@ -302,6 +314,8 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
       if (!it->second || !dynamic_cast<kite::addons::ui::KtUISprite*>(&c) ||
           dynamic_cast<kite::addons::ui::ICursorPointable*>(&c) || c.alpha < 0.5)
         continue;
+      // A selection frame drawn over a card is no panel: a panel is far larger than the thing.
+      if (c.get_width() * c.get_height() < 2 * thing.get_width() * thing.get_height()) continue;
       if (c.x <= thing.x && c.y <= thing.y && c.x + c.get_width() >= thing.x + thing.get_width() &&
           c.y + c.get_height() >= thing.y + thing.get_height())
         return false;
@@ -358,6 +372,99 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
                            << " lies over " << other->get_name().value_or("?");
       }
     }
+    cursor->set_visible(false);
+  }
+  // Each arrow from each shown widget of the finger's lists takes the finger to a shown widget
+  // that way on the screen (its centre past the widget's own in the arrow's direction) or leaves
+  // it there; by those moves the finger reaches, from its first widget, every control the
+  // screen shows on top (the layout's, and the `others` set beside it).
+  void theArrowsFollowTheScreen(const Ref<kite::KtState>& state, const std::string& screen,
+                                const std::vector<kite::addons::ui::KtUICursor::Widget>& others = {}) {
+    // A magnified window shows the layout of the largest size it holds, whose row walks it.
+    if (std::string(GetParam().name).rfind("Magnified", 0) == 0) return;
+    using Widget = kite::addons::ui::KtUICursor::Widget;
+    auto cursor = ui(state)->get_cursor();
+    auto& layout = *ui(state)->get__ui();
+    ASSERT_TRUE(cursor) << screen;
+    auto nameOf = [](const Widget& w) {
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      if (!o) return std::string("none");
+      return w->get_name().value_or("?") + " at " + std::to_string(int(o->x)) + "," +
+             std::to_string(int(o->y));
+    };
+    auto* self = this;
+    auto shownOnTop = [&](const Widget& w) {
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      return o && o->visible && o->exists && self->drawnOnTop(layout, *o);
+    };
+    // Every control drawn on top: the layout's pointable widgets but the pointer's own.
+    std::vector<Widget> controls = others;
+    auto collect = [&](auto& me, kite::addons::ui::KtUIGroup& group) -> void {
+      if (!group.group) return;
+      for (const auto& m : *group.group->members) {
+        if (!m || !m->visible || !m->exists) continue;
+        auto* pointable = dynamic_cast<kite::addons::ui::ICursorPointable*>(m.get());
+        auto widget = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(m);
+        if (pointable && !pointable->pointerOnly && widget && m->x >= 0 && m->y >= 0 &&
+            drawnOnTop(layout, *m))
+          controls.push_back(widget);
+        // A control is one as a whole (a check box and the button of its label).
+        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get()); inner && !pointable)
+          me(me, *inner);
+      }
+    };
+    collect(collect, layout);
+    std::vector<Widget> listed;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (shownOnTop(w) || std::find(others.begin(), others.end(), w) != others.end())
+          listed.push_back(w);
+    ASSERT_FALSE(listed.empty()) << screen;
+    struct Arrow {
+      SDL_Keycode sym;
+      SDL_Scancode scan;
+      int hx, hy;
+      const char* name;
+    };
+    const Arrow arrows[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 1, 0, "Right"},
+                            {SDLK_LEFT, SDL_SCANCODE_LEFT, -1, 0, "Left"},
+                            {SDLK_DOWN, SDL_SCANCODE_DOWN, 0, 1, "Down"},
+                            {SDLK_UP, SDL_SCANCODE_UP, 0, -1, "Up"}};
+    auto centre = [](const Widget& w) {
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      return std::pair<double, double>(o->x + w->get_width() / 2, o->y + w->get_height() / 2);
+    };
+    std::vector<std::pair<Widget, Widget>> moves;
+    for (const Widget& from : listed) {
+      for (const Arrow& a : arrows) {
+        const std::string step = screen + ": " + a.name + " from " + nameOf(from);
+        ASSERT_TRUE(cursor->jumpTo(from)) << step;
+        cursor->set_visible(true);
+        loopStep();
+        ASSERT_NO_FATAL_FAILURE(tapQueued(a.sym, a.scan));
+        const Widget to = cursor->getCurrentWidget();
+        ASSERT_TRUE(cursor->visible && to) << step;
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), to) != listed.end())
+            << step << " reached " << nameOf(to) << ", not shown on top";
+        if (to != from) {
+          const auto [fx, fy] = centre(from);
+          const auto [tx, ty] = centre(to);
+          EXPECT_GT(a.hx ? (tx - fx) * a.hx : (ty - fy) * a.hy, 0)
+              << step << " went to " << nameOf(to) << " at " << tx << "," << ty
+              << ", not that way from " << fx << "," << fy;
+        }
+        moves.emplace_back(from, to);
+      }
+    }
+    // From the first widget, along the moves.
+    std::vector<Widget> reached{listed.front()};
+    for (size_t i = 0; i < reached.size(); ++i)
+      for (const auto& [from, to] : moves)
+        if (from == reached[i] && std::find(reached.begin(), reached.end(), to) == reached.end())
+          reached.push_back(to);
+    for (const Widget& c : controls)
+      EXPECT_TRUE(std::find(reached.begin(), reached.end(), c) != reached.end())
+          << screen << ": the arrows never reach " << nameOf(c);
     cursor->set_visible(false);
   }
 };
@@ -810,6 +917,76 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
   loopSteps(3);
   EXPECT_EQ(preview->_difficulty, "medium") << "Return on the star chose it";
   EXPECT_EQ(map->subState, preview) << "and began nothing";
+}
+
+// The save menu (and its mods' question and languages), the party screen and a recruit's redesign: every
+// control each shows (the save menu's Folder, Mods, language and Options, the question's
+// choices, the party's cards, equipment and bar, the redesign's colour boxes) is reached by the
+// arrows, each arrow goes where it points, Return
+// presses what the finger shows and the finger drawn by any widget lies over no other.
+TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWhereTheyPoint) {
+  press(KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  loopSteps(30);
+  auto saves = KtG::get_state();
+  theArrowsFollowTheScreen(saves, "save menu");
+  everyShownWidgetTakesTheFingersPress(saves, "save menu");
+  theFingerLiesOverNoNeighbour(saves, "save menu");
+  // The dialogs of its bar: Mods asks what to do (its choices came after its layout was
+  // listed), the language button opens the chooser.
+  for (const char* action : {"mods", "locales"}) {
+    press(saves, action);
+    loopSteps(30);
+    auto dialog = saves->subState;
+    ASSERT_TRUE(cast<Popup_Radios>(dialog) || cast<Popup_Localization>(dialog)) << action;
+    theArrowsFollowTheScreen(dialog, action);
+    everyShownWidgetTakesTheFingersPress(dialog, action);
+    if (cast<Popup_Localization>(dialog)) break;
+    press(dialog, "cancel");
+    loopSteps(30);
+    ASSERT_FALSE(saves->subState);
+  }
+  press(saves->subState, "affirm");
+  // The language kept: the save menu may be built again.
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  loopSteps(30);
+  ASSERT_FALSE(KtG::get_state()->subState);
+  press(KtG::get_state(), "play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
+  loopSteps(10);
+  // A berserker hired in town, whose looks the party screen redesigns.
+  auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
+  OmniData::OMNI->party_data->addCharacter(recruit);
+  press(KtG::get_state(), "party");
+  ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+  loopSteps(10);
+  auto party = cast<State_Party>(KtG::get_state());
+  ASSERT_TRUE(party);
+  for (int i = 0; i < 8 && party->subState; ++i) {
+    press(party->subState, "next");
+    loopSteps(20);
+  }
+  ASSERT_FALSE(party->subState) << "the party's tutorial closed";
+  theArrowsFollowTheScreen(party, "party");
+  theFingerLiesOverNoNeighbour(party, "party");
+  party->openSubState(make<Popup_Redesign>(recruit));
+  loopSteps(30);
+  auto redesign = cast<Popup_Redesign>(party->subState);
+  ASSERT_TRUE(redesign);
+  std::vector<kite::addons::ui::KtUICursor::Widget> boxes;
+  for (const auto& row : redesign->swatchHolders) {
+    if (!row.swatch->alive) continue;
+    for (const auto& m : *row.swatch->group->members)
+      if (auto box = std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m);
+          box && box->visible)
+        boxes.push_back(box);
+  }
+  ASSERT_GE(boxes.size(), 4u) << "a melee's cloak and war paint";
+  theArrowsFollowTheScreen(redesign, "redesign", boxes);
+  everyShownWidgetTakesTheFingersPress(redesign, "redesign");
+  theFingerLiesOverNoNeighbour(redesign, "redesign");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeysOnEveryWindowTest, ::testing::ValuesIn(WINDOWS), rowName);

@@ -178,10 +178,11 @@ TEST_F(PartySaveDataReadTest, ALevelBelowOneIsReadAsOneWithATraceLine) {
   EXPECT_EQ(levels, (std::vector<int32_t>{1, 1, 1}));
   EXPECT_EQ(traced, (Texts{"SAVE_SLOT_2.evg: the mcguffin \"me\" has level 0; it is read as level 1",
                            "SAVE_SLOT_2.evg: the knight \"neg\" has level -3; it is read as level 1",
-                           "SAVE_SLOT_2.evg: the knight \"none\" has level 0; it is read as level 1"}));
+                           "SAVE_SLOT_2.evg: the knight \"none\" has no level; it is read as level 1"}));
 }
 
-// A level past the cap has no row in the level tables: it is read at the cap, told the same way.
+// A level past the cap has no row in the level tables: it is read at the cap, told the same way
+// by the level the file writes.
 TEST_F(PartySaveDataReadTest, ALevelPastTheCapIsReadAtTheCapWithATraceLine) {
   const std::string cap = std::to_string(Character::MAX_LEVEL_CAP);
   const std::string past = std::to_string(Character::MAX_LEVEL_CAP + 1);
@@ -189,16 +190,21 @@ TEST_F(PartySaveDataReadTest, ALevelPastTheCapIsReadAtTheCapWithATraceLine) {
                 past + "'/><skills/><colors/></character></class_entry><class_entry "
                 "value='knight'><character handle='top'><info level='" + cap +
                 "'/><skills/><colors/></character><character handle='far'><info "
-                "level='99999'/><skills/><colors/></character></class_entry></party>");
+                "level='99999'/><skills/><colors/></character><character handle='huge'><info "
+                "level='999999999999'/><skills/><colors/></character></class_entry></party>");
   ASSERT_TRUE(r->mcguffin);
   EXPECT_EQ(r->mcguffin->_level, Character::MAX_LEVEL_CAP);
   std::vector<int32_t> levels;
   for (const auto& k : *r->getListFromString("knight")) levels.push_back(k->_level);
-  EXPECT_EQ(levels, (std::vector<int32_t>{Character::MAX_LEVEL_CAP, Character::MAX_LEVEL_CAP}));
+  EXPECT_EQ(levels, (std::vector<int32_t>{Character::MAX_LEVEL_CAP, Character::MAX_LEVEL_CAP,
+                                           Character::MAX_LEVEL_CAP}))
+      << "a level too long for 32 bits is past the cap too, not what its digits wrap to";
   EXPECT_EQ(traced, (Texts{"SAVE_SLOT_2.evg: the mcguffin \"me\" has level " + past +
                                "; it is read as level " + cap,
                            "SAVE_SLOT_2.evg: the knight \"far\" has level 99999; it is read as "
-                           "level " + cap}));
+                           "level " + cap,
+                           "SAVE_SLOT_2.evg: the knight \"huge\" has level 999999999999; it is "
+                           "read as level " + cap}));
 }
 
 TEST_F(PartySaveDataReadTest, SkillsOfAnUnknownIdOverwritePositionZeroAndOtherTypesAreIgnored) {

@@ -3,6 +3,8 @@
 // chose; the cancel takes the choice back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/input/gamepad/id/XInputID.h"
@@ -104,6 +106,33 @@ TEST_F(State_BattlePadTest, SelectChoosesAHeroTheDirectionsPickASquareAndSelectP
   EXPECT_EQ(placed->squareY, sy);
 }
 
+// The hero's button may stand over the field's edge (the last column runs under the hero
+// panel at some sizes): the aim's first direction from it still enters the field at its
+// first square, so every size walks the same squares; the next ones walk on from there.
+TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersAtTheFirstSquare) {
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  auto button = s->charMenu() ? s->charMenu()->charButton(0) : nullptr;
+  ASSERT_TRUE(field && button);
+  // The button moved over square 5,4, as the field's edge lies under the panel.
+  const auto over = field->getScreenPosFromSquareLoc(5.5, 4.5);
+  const auto at = button->getScreenPosition();
+  button->set_x(button->x + over->x - (at->x + button->get_width() * 0.5));
+  button->set_y(button->y + over->y - (at->y + button->get_height() * 0.5));
+  step();
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(field->_selectedChar) << "A on the moved button chose the hero";
+  ASSERT_EQ(field->_mouseSquareX, 5) << "the pointer on the button stands over the field";
+  ASSERT_EQ(field->_mouseSquareY, 4);
+  press(XInputID::DPAD_RIGHT);
+  EXPECT_EQ(field->_mouseSquareX, 0);
+  EXPECT_EQ(field->_mouseSquareY, 0);
+  press(XInputID::DPAD_RIGHT);
+  EXPECT_EQ(field->_mouseSquareX, 1);
+  EXPECT_EQ(field->_mouseSquareY, 0);
+}
+
 TEST_F(State_BattlePadTest, CancelTakesTheChosenHeroBack) {
   auto s = openOnFirstHero();
   press(XInputID::A);
@@ -111,6 +140,50 @@ TEST_F(State_BattlePadTest, CancelTakesTheChosenHeroBack) {
   ASSERT_TRUE(s->_battlefield->_selectedChar);
   press(XInputID::B);
   EXPECT_FALSE(s->_battlefield->_selectedChar);
+  EXPECT_FALSE(s->subState) << "one step back, not the options";
+}
+
+// The finger is drawn over the field and the HUD. While a chosen spell is aimed the finger
+// stands aside and each direction walks the pointer a square (onto the field from the HUD);
+// B gives the spell up and the finger is back where it stood.
+TEST_F(State_BattlePadTest, TheDirectionsAimAChosenSpellWithTheFingerAsideAndBBringsItBack) {
+  auto s = openOnFirstHero();
+  ASSERT_TRUE(s->_battlefield && s->_ui && s->cursor && s->_mcguffin);
+  const auto& drawn = *s->members;
+  auto place = [&](const vellum::core::Ref<kite::KtBasic>& member) {
+    return std::find(drawn.begin(), drawn.end(), member) - drawn.begin();
+  };
+  EXPECT_GT(place(s->cursor), place(s->_ui)) << "the finger over the HUD";
+  EXPECT_GT(place(s->cursor), place(s->_battlefield)) << "and over the field";
+
+  const auto standsOn = s->cursor->getCurrentWidget();
+  s->setMaxPSI(100, true);
+  // The sample keeper has not learned the zap yet; a new game's has. Chosen as its button
+  // chooses it (the pad's A on the button: the pad road).
+  if (s->_mcguffin->getSkillLevel("attack", "zap") <= 0)
+    s->_mcguffin->incrementSkillLevel("attack", "zap");
+  s->enablePlaceSpellMode(1);
+  step();
+  auto field = s->_battlefield;
+  ASSERT_TRUE(field->hasSelectedSpell());
+  EXPECT_FALSE(s->cursor->visible) << "the pointer, not the finger, shows where A presses";
+
+  press(XInputID::DPAD_DOWN);
+  const int32_t x = field->_mouseSquareX, y = field->_mouseSquareY;
+  EXPECT_GE(x, 0) << "the first step put the pointer on the field";
+  EXPECT_GE(y, 0);
+  press(XInputID::DPAD_DOWN);
+  press(XInputID::DPAD_RIGHT);
+  EXPECT_EQ(field->_mouseSquareX, x + 1);
+  EXPECT_EQ(field->_mouseSquareY, y + 1);
+  EXPECT_TRUE(field->hasSelectedSpell()) << "aiming kept the spell";
+  EXPECT_FALSE(s->cursor->visible) << "the finger stayed aside";
+
+  press(XInputID::B);
+  step();
+  EXPECT_FALSE(field->hasSelectedSpell());
+  EXPECT_TRUE(s->cursor->visible);
+  EXPECT_EQ(s->cursor->getCurrentWidget(), standsOn);
   EXPECT_FALSE(s->subState) << "one step back, not the options";
 }
 

@@ -515,6 +515,8 @@ TEST_F(State_CreditsTest, AFadingCreditsManyLinesRollUpFromUnderItAsItFadesIn) {
          lines + "</credit>");
     EXPECT_TRUE(scrolling().empty()) << what << ": no fading credit's lines roll";
     EXPECT_TRUE(screen->fadeLines(0).empty()) << what << ": nothing made before its fade";
+    // Room for their blocks, held as widgets.
+    screen->heldBudget = SIZE_MAX;
     screen->updateFades(0.5);
     ASSERT_FALSE(screen->fadeLines(0).empty()) << what;
     auto first = cast<KtUIText>(screen->fadeLines(0)[0]);
@@ -780,15 +782,15 @@ TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
   // and out, "The End" fades in and stays.
   screen->time = screen->max_time - 0.1;
   screen->dorkscroll->y = -30 * screen->time;
-  auto emblem = (*screen->group_fade->get_members())[0];
+  // The emblem is made as it fades in and dropped once it has faded out.
   bool emblemShown = false;
   for (int i = 0; i < 900 && !screen->fade_finished; ++i) {
     frame(17);
-    emblemShown = emblemShown || emblem->visible;
+    emblemShown = emblemShown || (screen->fadeMember(0) && screen->fadeMember(0)->visible);
   }
   EXPECT_TRUE(screen->fade_finished);
   EXPECT_TRUE(emblemShown);
-  EXPECT_FALSE(emblem->visible);
+  EXPECT_FALSE(screen->fadeMember(0));
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_fade.png"));
 }
 
@@ -881,6 +883,8 @@ TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
   for (const bool alike : {false, true}) {
     const std::string what = alike ? "of one timing" : "timings apart";
     openUnpointed(credits(alike));
+    // Held as widgets, a block each, where they are apart.
+    if (!alike) screen->heldBudget = SIZE_MAX;
     size_t most = 0;
     double t = 0;
     for (; t < 10; t += 0.25) {
@@ -904,6 +908,102 @@ TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
   const Compared c = compare(*shown[0], *shown[1]);
   EXPECT_GT(c.lit, 5000) << "the lines show";
   EXPECT_EQ(c.differ, 0) << "pixels differ as bands";
+}
+
+// Fading credits past the held pictures' budget are drawn by one stand-in that makes their
+// pieces afresh and lets them go: on timings of their own (alternating, so none group), an
+// image, lines that roll, they show as their widgets did, pixel for pixel, and with no budget
+// one credit at a time holds its widgets.
+TEST_F(State_CreditsPictureTest, CreditsPastTheBudgetShowAsTheirWidgetsDidHoldingNone) {
+  std::string file;
+  for (int i = 0; i < 4; ++i)
+    file += "<credit end_fade='true' wait='" + std::to_string(i % 2) +
+            "' time='1' wait_out='2' time_out='1'><title value='Credit " + std::to_string(i + 1) +
+            "' y_off='" + std::to_string(20 + 70 * i) + "'/><text value='its line'/></credit>";
+  file += "<credit end_fade='true' wait='1' time='2'>"
+          "<img value='emblem' folder='_hd/ui/credits' y_off='320'/></credit>"
+          "<credit end_fade='true' wait='6.5' time='1' wait_out='6' time_out='1'>"
+          "<title value='' y_off='420'/>";
+  for (int l = 1; l <= 40; ++l) file += "<text value='rolling line " + std::to_string(l) + "'/>";
+  file += "</credit>";
+  // Where pieces drawn afresh overlap they blend as one picture: the lines roll once the
+  // others have gone or stand.
+  const std::vector<double> times = {0.5, 1.25, 1.75, 2.5, 3.5, 4.25, 5.5, 7, 8.5, 10};
+  std::vector<Ref<vellum::display::BitmapData>> shots[2];
+  for (const bool deferred : {false, true}) {
+    const std::string what = deferred ? "drawn afresh" : "held";
+    openUnpointed(file);
+    screen->heldBudget = deferred ? 0 : SIZE_MAX;
+    size_t at = 0;
+    for (double t = 0; t <= times.back() + 1e-9; t += 0.25) {
+      fadesAt(t);
+      if (deferred) {
+        size_t holding = 0;
+        for (size_t i = 0; i < 6; ++i)
+          holding += screen->fadeMember(i) || !screen->fadeLines(i).empty();
+        EXPECT_LE(holding, 1u) << what << " at " << t;
+        EXPECT_LE(screen->group_fade->get_members()->size(), 5u)
+            << what << " at " << t << ": the stand-in, the settled picture and one credit's";
+      }
+      if (at < times.size() && std::abs(t - times[at]) < 1e-9) {
+        shots[deferred].push_back(shot());
+        ++at;
+      }
+    }
+    EXPECT_FALSE(screen->fadeDeferred(0)) << what << ": the first to fade in holds its own";
+    EXPECT_EQ(screen->fadeDeferred(2), deferred) << what;
+    for (double t = times.back(); t < 40 && !screen->fade_finished; t += 0.25) fadesAt(t);
+    EXPECT_TRUE(screen->fade_finished) << what;
+    EXPECT_TRUE(screen->fadeSettled(4)) << what << ": the image stands for good";
+    EXPECT_EQ(screen->group_fade->get_members()->size(), 1u)
+        << what << ": the settled picture alone, the stand-in gone";
+  }
+  ASSERT_EQ(shots[0].size(), times.size());
+  ASSERT_EQ(shots[1].size(), times.size());
+  for (size_t i = 0; i < times.size(); ++i) {
+    const Compared c = compare(*shots[0][i], *shots[1][i]);
+    EXPECT_GT(c.lit, 300) << "at " << times[i] << ": the credits show";
+    EXPECT_EQ(c.differ, 0) << "at " << times[i];
+  }
+}
+
+// A link of a credit drawn afresh is made as a button while the pointer is over it, so it
+// lights up and takes its click, and let go once the pointer leaves.
+TEST_F(State_CreditsPictureTest, ALinkDrawnAfreshIsMadeUnderThePointer) {
+  std::vector<std::string> opened;
+  vellum::Lib::setURLOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  // The first credit holds its widgets, so the next, with no budget, is drawn afresh.
+  openUnpointed("<credit end_fade='true' wait='0' time='1' wait_out='5' time_out='1'>"
+                "<title value='First' y_off='400'/></credit>"
+                "<credit end_fade='true' wait='0' time='1' wait_out='5' time_out='1'>"
+                "<title value='Web' y_off='100'/>"
+                "<text value='' website='example.org' url='https://example.org/a'/></credit>");
+  screen->heldBudget = 0;
+  fadesAt(1.5);
+  ASSERT_TRUE(screen->fadeDeferred(1));
+  EXPECT_FALSE(screen->pointedLink());
+  const auto away = shot();
+  // The link stands under the heading, a title gap down, centred: 350 wide at 225.
+  stage->setPointerPosition(400, 100 + 35 + 9);
+  fadesAt(1.75);
+  fadesAt(2);
+  const auto link = cast<KtUIButton>(screen->pointedLink());
+  ASSERT_TRUE(link) << "made under the pointer";
+  EXPECT_EQ(link->x, 225);
+  EXPECT_EQ(link->y, 135);
+  EXPECT_EQ(link->label->text, "example.org");
+  EXPECT_GT(compare(*away, *shot()).differ, 0) << "it lights up";
+  link->onUpHandler();
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a"}));
+  vellum::Lib::setURLOpener(nullptr);
+  stage->setPointerPosition(400, 500);
+  fadesAt(2.25);
+  fadesAt(2.5);
+  EXPECT_FALSE(screen->pointedLink()) << "let go once the pointer leaves";
+  EXPECT_EQ(compare(*away, *shot()).differ, 0) << "and shows as before";
 }
 
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the

@@ -787,6 +787,7 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   EXPECT_EQ(s->textBox2->text, "\nThe ford is quiet tonight. Too quiet for a market day.");
   EXPECT_EQ(s->speech_align, "left");
   EXPECT_EQ(s->speech_bubble->x, s->SPEECH_BUBBLE_X) << "a short left portrait";
+  EXPECT_EQ(s->speech_arrow->x - s->speech_bubble->x, 20) << "near the bubble's left end";
   EXPECT_EQ(s->speech_arrow->scale->x, -1);
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
@@ -1312,6 +1313,19 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+// The town scene's first line, Wren's from the left, whose portrait is short: the mirrored
+// arrow stands near the bubble's left end, as far in as at 800x600 (20 pixels) scaled by the
+// height, not in the bubble's middle where the room a wider window leaves would put it.
+TEST_F(WideCutsceneTest, AShortLeftPortraitsArrowStandsByTheBubblesLeftEnd) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) step();
+  ASSERT_EQ(s->commandNum, 3) << "the first line";
+  ASSERT_EQ(s->speech_align, "left");
+  ASSERT_EQ(s->speech_bubble->x, s->SPEECH_BUBBLE_X) << "a short left portrait";
+  EXPECT_NEAR(s->speech_arrow->x - s->speech_bubble->x, 20 * 720 / 600.0, 2);
 }
 
 // The scene's scaled pictures keep their sampled rows while a line waits: after still frames,

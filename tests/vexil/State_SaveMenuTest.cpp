@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -385,13 +386,28 @@ TEST_F(State_SaveMenuExportTest, AnEmptyNameMakesUntitledWithItsSettingsAndIcon)
   auto again = make<kite::math::KtRandom>();
   again->set_initialSeed(4242);
   const uint32_t expected = static_cast<uint32_t>(again->color()) | 0xFF000000u;
+  // The day of writing as a calendar reads it (December is 12), taken on either side of the
+  // export should a day end meanwhile.
+  const auto today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
+           std::to_string(local.tm_mday);
+  };
+  const std::string before = today();
   exportMod();
+  const std::string after = today();
   EXPECT_EQ(var("new_mod_name"), "untitled");
   fs::path d = mods / "untitled";
   auto settings = UU::getModSettings((d / "settings.xml").string());
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings.element("mod").attribute("id"), "UNTITLED");
   EXPECT_EQ(settings.element("title").attribute("value"), "Untitled");
+  const auto date = settings.element("creation_date");
+  const std::string written = date.attribute("year") + "-" + date.attribute("month") + "-" +
+                              date.attribute("day");
+  EXPECT_TRUE(written == before || written == after) << written << ", written on " << before;
   auto icon = vellum::display::BitmapData::fromFile((d / "icon.png").string());
   ASSERT_EQ(icon->width(), 512);
   ASSERT_EQ(icon->height(), 512);

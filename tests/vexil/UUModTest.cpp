@@ -108,7 +108,7 @@ TEST_F(UUModTest, DefaultSettingsAreTheElevenLines) {
             "<settings>\n"
             "\t<mod id=\"UNTITLED\"/>\n"
             "\t<game name=\"EV1\" version=\"\"/>\n"
-            "\t<creation_date year=\"2026\" month=\"0\" day=\"31\" hour=\"7\" minute=\"5\"/>\n"
+            "\t<creation_date year=\"2026\" month=\"1\" day=\"31\" hour=\"7\" minute=\"5\"/>\n"
             "\t<title value=\"Untitled\"/>\n"
             "\t<description value=\"Description goes here\"/>\n"
             "\t<visibility value=\"public\"/>\n"
@@ -123,6 +123,31 @@ TEST_F(UUModTest, DefaultSettingsAreTheElevenLines) {
   EXPECT_EQ(root.element("title").attribute("value"), "T \"1\" & <2>");
   EXPECT_TRUE(UU::checkModSettingsText(text, "new")) << "a new mod's settings pass the check";
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+}
+
+// The date of writing reads as a calendar does: January is month 1, December 12.
+TEST_F(UUModTest, DefaultSettingsDateTheirWritingAsACalendarDoes) {
+  struct Case {
+    int month, day, hour, minute;
+    const char* written;
+  };
+  for (const Case& c : {Case{0, 1, 0, 0, R"(year="2026" month="1" day="1" hour="0" minute="0")"},
+                        Case{1, 28, 12, 30, R"(year="2026" month="2" day="28" hour="12" minute="30")"},
+                        Case{11, 31, 23, 59, R"(year="2026" month="12" day="31" hour="23" minute="59")"}}) {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = c.month;
+    when.tm_mday = c.day;
+    when.tm_hour = c.hour;
+    when.tm_min = c.minute;
+    const auto date =
+        UU::readModSettings(UU::getDefaultModSettings("m", std::nullopt, when), "new")
+            .element("creation_date");
+    std::string written;
+    for (const char* name : {"year", "month", "day", "hour", "minute"})
+      written += std::string(written.empty() ? "" : " ") + name + "=\"" + date.attribute(name) + "\"";
+    EXPECT_EQ(written, c.written);
+  }
 }
 
 TEST_F(UUModTest, FindRootPath) {

@@ -35,6 +35,7 @@
 #include "vellum/text/TextLayout.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/Popup_Tutorial.h"
+#include "vexil/screens/State_Battle.h"
 
 namespace gameDrive {
 
@@ -596,6 +597,15 @@ std::vector<std::string> fitReport() {
       const CameraView v = CameraView::of(kite::KtG::camera.get());
       head += " on=" + number(v.gameX(tutorial->rootPoint->x, nullptr)) + "," +
               number(v.gameY(tutorial->rootPoint->y, nullptr));
+    }
+    // The battle's end stands centred across the window, as the pause menu does, and down on
+    // the battlefield's middle: that point, seen through the camera.
+    auto question = vellum::core::cast<com::corvanta::vexil::Popup_Confirmation>(layers[layer]);
+    auto battle = vellum::core::cast<com::corvanta::vexil::State_Battle>(layers[0]);
+    if (question && !question->laidOverTheWindow() && battle && battle->_battlefield) {
+      const CameraView v = CameraView::of(kite::KtG::camera.get());
+      const auto& b = battle->battleFieldBounds;
+      head += " on=" + number(W / 2) + "," + number(v.gameY(b.y + b.height / 2, nullptr));
     }
     lines.push_back(head);
     lines.insert(lines.end(), out.begin(), out.end());

@@ -43,7 +43,8 @@ std::vector<std::string> shownTexts();
 // those of the view of the camera that draws them (backgrounds, bands) and, on a screen that
 // keeps some widgets still while its world scrolls (the map's menu bar), those of the world;
 // and how far that box's middle stands from the window's; a tutorial adds ` on=<x>,<y>`, the
-// point of its screen it is placed on, in the window; then
+// point of its screen it is placed on, in the window, and the battle's end the window's middle
+// across and the battlefield's down; then
 // `out <class> <widget id> <x>,<y> <w>x<h>` for each shown widget (a text: its letters) that
 // leaves the window or the view of the camera that draws it; then
 // `pic <class> <widget id> <x>,<y> <w>x<h>` for each other shown widget but a text that counts

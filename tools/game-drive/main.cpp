@@ -65,8 +65,9 @@
 //                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
 //                   (content=none when nothing but backgrounds shows; a tooltip counts by its
 //                   box as drawn, plate and arrow, not its texts alone; a dialog still
-//                   getting ready, which draws its dimming alone, by that; a tutorial adds
-//                   " on=<x>,<y>", the point of its screen it stands on), then
+//                   getting ready, which draws its dimming alone, by that; a tutorial and
+//                   the battle's end add " on=<x>,<y>", the point of its screen it stands on),
+//                   then
 //                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
 //                   window and "pic <class> <widget id> <x>,<y> <w>x<h>" for each other shown
 //                   widget but a text, as it is drawn (see TextsReport.h)
@@ -239,7 +240,8 @@ const char* USAGE =
     "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
     "  --fit          prints \"fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>\"\n"
-    "                 (a tutorial adds \" on=<x>,<y>\", the point it stands on)\n"
+    "                 (a tutorial and the battle's end add \" on=<x>,<y>\", the point\n"
+    "                 they stand on)\n"
     "                 and \"out <class> <id> <x>,<y> <w>x<h>\" for each widget leaving the window\n"
     "  --finger       prints \"finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>\"\n"
     "                 (or \"finger <class> none\") and \"tooltip <class> <x>,<y> <w>x<h> \\\"<title>\\\"\"\n"

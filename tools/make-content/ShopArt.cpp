@@ -36,7 +36,7 @@ Ref<BitmapData> mark(int32_t size, int dir, uint32_t rgb) {
       in = std::fabs(v - 0.5) < 0.16 && std::fabs(x) < 0.4;
       rim = in && (std::fabs(v - 0.5) > 0.1 || std::fabs(x) > 0.34);
     } else {
-      const double t = dir < 0 ? 0.9 - v : v - 0.1;  // 0 at the tip, 0.8 at the base
+      const double t = dir < 0 ? v - 0.1 : 0.9 - v;  // 0 at the tip, 0.8 at the base
       in = t >= 0 && t <= 0.8 && std::fabs(x) <= t * 0.5;
       rim = in && (t > 0.72 || std::fabs(x) > t * 0.5 - 0.07);
     }

@@ -484,7 +484,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     if (rows && rows->matches(source, region, m, clip, smoothing)) {
       const int32_t n = rows->_n;
       for (size_t k = 0; k < rows->_ys.size(); ++k) {
-        const uint32_t* sp = rows->_pixels.data() + k * static_cast<size_t>(n);
+        const uint32_t* sp = rows->pixels() + k * static_cast<size_t>(n);
         if (tinted) {
           Blend::tint(tint, buf, sp, n);
           sp = buf;
@@ -524,14 +524,14 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
         c0[i] = std::clamp(static_cast<int32_t>(std::floor(u)), region.x0, region.x1 - 1);
       }
     }
-    // Enlarged (or about 1:1) opaque rows interpolate each source column down once and
-    // then across; the first row with a clear tap turns this off for the draw.
+    // Rows that span at most about twice their samples' count of source columns
+    // interpolate each column down once and then across.
     int32_t lo = 0, hi = -1;
     if (pairs && n > 0) {
       lo = *std::min_element(c0, c0 + n);
       hi = *std::max_element(c0, c0 + n) + 1;
-      if (hi - lo + 1 <= n + 2)
-        sc.columns.resize(static_cast<size_t>(hi - lo + 1) + 4);
+      if (hi - lo + 1 <= 2 * n + 2)
+        sc.columns.resize(2 * static_cast<size_t>(hi - lo + 1) + 4);
       else
         hi = -1;
     }

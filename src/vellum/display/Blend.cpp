@@ -596,6 +596,43 @@ __attribute__((target("avx2"))) void fillAvx2(uint32_t* dst, uint32_t argb, int3
   for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
   for (; i < n; ++i) dst[i] = argb;
 }
+
+// Multiply over opaque pixels, eight a step, as separablePixel gives it: each channel
+// (a·s·d + (255 − a)·255·d + 32512) / 65025, the quotient found in single precision (the
+// numerator is below 2²⁴, so exact there) and set right by its remainder. A clear source
+// pixel leaves the destination as it is.
+__attribute__((target("avx2"))) void multiplyOverOpaqueAvx2(uint32_t* dst, const uint32_t* src,
+                                                            int32_t n) {
+  const __m256i byte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255);
+  const __m256i whole = _mm256_set1_epi32(65025), rounding = _mm256_set1_epi32(32512);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int32_t>(ALPHA));
+  const __m256 inverse = _mm256_set1_ps(1.0f / 65025.0f);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i sa = _mm256_srli_epi32(s, 24);
+    if (_mm256_testz_si256(sa, sa)) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    // (255 − a)·255, what the destination keeps of itself.
+    const __m256i keep = _mm256_mullo_epi32(_mm256_sub_epi32(full, sa), full);
+    __m256i out = alpha;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const __m256i sc = _mm256_and_si256(_mm256_srli_epi32(s, shift), byte);
+      const __m256i dc = _mm256_and_si256(_mm256_srli_epi32(d, shift), byte);
+      const __m256i num = _mm256_add_epi32(
+          _mm256_mullo_epi32(dc, _mm256_add_epi32(_mm256_mullo_epi32(sa, sc), keep)), rounding);
+      __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(num), inverse));
+      const __m256i r = _mm256_sub_epi32(num, _mm256_mullo_epi32(q, whole));
+      // q + 1 where r >= 65025, q − 1 where r < 0 (compares give −1 for true).
+      q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(whole, _mm256_set1_epi32(1))));
+      q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), r));
+      out = _mm256_or_si256(out, _mm256_slli_epi32(q, shift));
+    }
+    const __m256i clear = _mm256_cmpeq_epi32(sa, _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(out, d, clear));
+  }
+  for (; i < n; ++i) dst[i] = separablePixel(dst[i], src[i], true, Multiply());
+}
 #endif
 
 using SpanKernel = void (*)(uint32_t*, const uint32_t*, int32_t, bool);
@@ -671,6 +708,9 @@ void Blend::span(BlendMode mode, uint32_t* dst, const uint32_t* src, int32_t n, 
       normalSpan(dst, src, n, dstOpaque);
       return;
     case BlendMode::Multiply:
+#if defined(VELLUM_BLEND_X86)
+      if (dstOpaque && haveAvx2()) return multiplyOverOpaqueAvx2(dst, src, n);
+#endif
       return separableSpan<Multiply>(dst, src, n, dstOpaque);
     case BlendMode::Screen:
       return separableSpan<Screen>(dst, src, n, dstOpaque);

@@ -144,37 +144,18 @@ bool haveAvx2() {
   return yes;
 }
 
-// Eight samples of mixed alphas, listed by `at`, by the alpha-weighted branch of bilerpOne
-// eight lanes at once: the same single-precision operations in the same order (no fused
-// multiply-adds), so the pixels are the same. A sample whose taps share one alpha takes
-// bilerpOne itself.
-__attribute__((target("avx2"))) void bilerpWeighted8(const uint32_t* const* taps,
-                                                     const uint32_t* fx, const uint32_t* fy,
-                                                     int32_t sw, const int32_t* at, uint32_t* out) {
-  alignas(32) uint32_t q00[8], q10[8], q01[8], q11[8], wx[8], wy[8], res[8];
-  for (int j = 0; j < 8; ++j) {
-    const uint32_t* a = taps[at[j]];
-    q00[j] = a[0], q10[j] = a[1], q01[j] = a[sw], q11[j] = a[sw + 1];
-    wx[j] = fx[at[j]], wy[j] = fy[at[j]];
-  }
-
-  const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q00)),
-                p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q10)),
-                p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q01)),
-                p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q11));
+// The alpha-weighted branch of bilerpOne eight lanes at once, for taps p00 .. p11 weighed by
+// gx and gy (i / 255 correctly rounded, as the table of weights holds it): the same
+// single-precision operations in the same order (no fused multiply-adds), so the pixels are
+// the same for lanes whose taps differ in alpha.
+__attribute__((target("avx2"), always_inline)) inline __m256i weighedLanes(__m256i p00, __m256i p10,
+                                                                          __m256i p01, __m256i p11,
+                                                                          __m256 gx, __m256 gy) {
   const __m256i byte = _mm256_set1_epi32(0xFF);
   const __m256i i00 = _mm256_srli_epi32(p00, 24), i10 = _mm256_srli_epi32(p10, 24);
   const __m256i i01 = _mm256_srli_epi32(p01, 24), i11 = _mm256_srli_epi32(p11, 24);
-  const int uniform = _mm256_movemask_ps(_mm256_castsi256_ps(
-      _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(i00, i10), _mm256_cmpeq_epi32(i00, i01)),
-                       _mm256_cmpeq_epi32(i00, i11))));
   const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f),
                top = _mm256_set1_ps(255.0f);
-  // i / 255 correctly rounded, as the table of weights holds it.
-  const __m256 gx = _mm256_div_ps(
-      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wx))), top);
-  const __m256 gy = _mm256_div_ps(
-      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wy))), top);
   const __m256 hx = _mm256_sub_ps(one, gx), hy = _mm256_sub_ps(one, gy);
   const __m256 k00 = _mm256_mul_ps(_mm256_mul_ps(hx, hy), _mm256_cvtepi32_ps(i00));
   const __m256 k10 = _mm256_mul_ps(_mm256_mul_ps(gx, hy), _mm256_cvtepi32_ps(i10));
@@ -197,11 +178,110 @@ __attribute__((target("avx2"))) void bilerpWeighted8(const uint32_t* const* taps
     px = _mm256_or_si256(px, _mm256_slli_epi32(_mm256_cvttps_epi32(c), shift));
   }
   // No alpha: the sample is clear, whatever its colour lanes hold.
-  px = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), px);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(res), px);
+  return _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), px);
+}
+
+// Eight samples of mixed alphas, listed by `at`, by weighedLanes; a sample whose taps share
+// one alpha takes bilerpOne itself. The taps and weights are gathered in q00 .. q11, wx and
+// wy, in the order of `at`.
+__attribute__((target("avx2"), always_inline)) inline void weighted8(
+    const uint32_t* q00, const uint32_t* q10, const uint32_t* q01, const uint32_t* q11,
+    const uint32_t* wx, const uint32_t* wy, const int32_t* at, uint32_t* out) {
+  alignas(32) uint32_t res[8];
+  const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q00)),
+                p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q10)),
+                p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q01)),
+                p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q11));
+  const __m256i i00 = _mm256_srli_epi32(p00, 24), i10 = _mm256_srli_epi32(p10, 24);
+  const __m256i i01 = _mm256_srli_epi32(p01, 24), i11 = _mm256_srli_epi32(p11, 24);
+  const int uniform = _mm256_movemask_ps(_mm256_castsi256_ps(
+      _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(i00, i10), _mm256_cmpeq_epi32(i00, i01)),
+                       _mm256_cmpeq_epi32(i00, i11))));
+  const __m256 top = _mm256_set1_ps(255.0f);
+  const __m256 gx = _mm256_div_ps(
+      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wx))), top);
+  const __m256 gy = _mm256_div_ps(
+      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wy))), top);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(res), weighedLanes(p00, p10, p01, p11, gx, gy));
   for (int j = 0; j < 8; ++j)
     out[at[j]] =
         (uniform >> j) & 1 ? bilerpOne(q00[j], q10[j], q01[j], q11[j], wx[j], wy[j]) : res[j];
+}
+
+__attribute__((target("avx2"))) void bilerpWeighted8(const uint32_t* const* taps,
+                                                     const uint32_t* fx, const uint32_t* fy,
+                                                     int32_t sw, const int32_t* at, uint32_t* out) {
+  alignas(32) uint32_t q00[8], q10[8], q01[8], q11[8], wx[8], wy[8];
+  for (int j = 0; j < 8; ++j) {
+    const uint32_t* a = taps[at[j]];
+    q00[j] = a[0], q10[j] = a[1], q01[j] = a[sw], q11[j] = a[sw + 1];
+    wx[j] = fx[at[j]], wy[j] = fy[at[j]];
+  }
+  weighted8(q00, q10, q01, q11, wx, wy, at, out);
+}
+
+// Eight values from[c0 + lanes] (the lanes within 0..7) of a run read at once, or else
+// from[lanes] gathered one by one.
+__attribute__((target("avx2"), always_inline)) inline __m256i pickLanes(const int* from, int32_t c0,
+                                                                       bool run, __m256i lanes) {
+  return run ? _mm256_permutevar8x32_epi32(
+                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + c0)), lanes)
+             : _mm256_i32gather_epi32(from, lanes, 4);
+}
+
+// After a column-first row: the samples whose four taps share their alpha keep the
+// interpolation made, or are clear when that alpha is 0; the others (their columns' keys
+// differ) are weighed by their taps' alphas, eight lanes at once with their taps gathered.
+// Sample i's taps are top[col[i]], the pixel right of it and the two `sw` below.
+__attribute__((target("avx2"))) void weighMixedAvx2(const uint32_t* top, int32_t sw,
+                                                    const int32_t* col, const uint32_t* fx,
+                                                    uint32_t fy, const uint32_t* keys, int32_t lo,
+                                                    int32_t hi, int32_t n, uint32_t* out) {
+  const auto* base = reinterpret_cast<const int*>(top);
+  const auto* below = reinterpret_cast<const int*>(top + sw);
+  const auto* key = reinterpret_cast<const int*>(keys - lo);
+  const __m256 gy = _mm256_set1_ps(WEIGHTS[fy]);
+  const __m256 full = _mm256_set1_ps(255.0f);
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i));
+    // The eight samples' columns within seven of each other (an enlarged row) are read as
+    // one run of eight pixels and moved into their lanes; others are gathered.
+    __m256i least = _mm256_min_epi32(c, _mm256_permute2x128_si256(c, c, 1));
+    __m256i most = _mm256_max_epi32(c, _mm256_permute2x128_si256(c, c, 1));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
+    most = _mm256_max_epi32(most, _mm256_shuffle_epi32(most, _MM_SHUFFLE(1, 0, 3, 2)));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
+    most = _mm256_max_epi32(most, _mm256_shuffle_epi32(most, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int32_t c0 = _mm256_cvtsi256_si32(least), c1 = _mm256_cvtsi256_si32(most);
+    const bool run = c1 - c0 <= 6 && c0 + 7 <= hi;
+    const __m256i at = _mm256_sub_epi32(c, _mm256_set1_epi32(run ? c0 : 0));
+    const __m256i next = _mm256_add_epi32(at, one);
+    const __m256i k0 = pickLanes(key, c0, run, at), k1 = pickLanes(key, c0, run, next);
+    const __m256i same = _mm256_cmpeq_epi32(k0, k1);
+    const __m256i clear = _mm256_and_si256(same, _mm256_cmpeq_epi32(k0, zero));
+    __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    o = _mm256_andnot_si256(clear, o);
+    if (!_mm256_testc_si256(same, _mm256_set1_epi32(-1))) {
+      const __m256 gx = _mm256_div_ps(
+          _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fx + i))), full);
+      o = _mm256_blendv_epi8(
+          weighedLanes(pickLanes(base, c0, run, at), pickLanes(base, c0, run, next),
+                       pickLanes(below, c0, run, at), pickLanes(below, c0, run, next), gx, gy),
+          o, same);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), o);
+  }
+  for (; i < n; ++i) {
+    const int32_t c = col[i];
+    const uint32_t k = keys[c - lo];
+    if (k == keys[c - lo + 1]) {
+      if (k == 0) out[i] = 0;
+      continue;
+    }
+    out[i] = bilerpOne(top[c], top[c + 1], top[sw + c], top[sw + c + 1], fx[i], fy);
+  }
 }
 
 // The row of bilerpRowSsse3, with the samples of mixed alphas gathered eight at a time for
@@ -251,21 +331,31 @@ __attribute__((target("ssse3"))) void bilerpRowSsse3(const uint32_t* const* taps
 }
 
 // Columns lo..hi of two rows interpolated down by fy into v[0 ..], as lerpExact does and in
-// the steps of bilerpPair. False when a tap is not opaque.
+// the steps of bilerpPair, whatever their alphas; keys[c − lo] is the column's alpha when its
+// two taps share it, else mixedFrom + c − lo (256 or more), which no other column's key
+// equals. True when every tap is opaque.
 __attribute__((target("ssse3"))) bool lerpColumnsSsse3(const uint32_t* top, const uint32_t* bot,
                                                        uint32_t fy, int32_t lo, int32_t hi,
-                                                       uint32_t* v) {
+                                                       uint32_t* v, uint32_t* keys,
+                                                       uint32_t mixedFrom = 256) {
   const __m128i amask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
   const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
   const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
   const __m128i by257 = _mm_set1_epi16(257);
   const __m128i w = _mm_set1_epi16(static_cast<int16_t>(fy << 8 | (255 - fy)));
+  const __m128i four = _mm_set1_epi32(4);
+  const auto first = static_cast<int32_t>(mixedFrom);
+  __m128i mixed = _mm_setr_epi32(first, first + 1, first + 2, first + 3);
   __m128i all = amask;
   int32_t c = lo;
-  for (; c + 4 <= hi + 1; c += 4) {
+  for (; c + 4 <= hi + 1; c += 4, mixed = _mm_add_epi32(mixed, four)) {
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + c));
     all = _mm_and_si128(all, _mm_and_si128(t, b));
+    const __m128i ta = _mm_srli_epi32(t, 24);
+    const __m128i same = _mm_cmpeq_epi32(ta, _mm_srli_epi32(b, 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(keys + (c - lo)),
+                     _mm_or_si128(_mm_and_si128(same, ta), _mm_andnot_si128(same, mixed)));
     const __m128i tb = _mm_xor_si128(t, bias), bb = _mm_xor_si128(b, bias);
     const __m128i l = _mm_mulhi_epu16(
         _mm_add_epi16(_mm_maddubs_epi16(w, _mm_unpacklo_epi8(tb, bb)), offset), by257);
@@ -273,12 +363,51 @@ __attribute__((target("ssse3"))) bool lerpColumnsSsse3(const uint32_t* top, cons
         _mm_add_epi16(_mm_maddubs_epi16(w, _mm_unpackhi_epi8(tb, bb)), offset), by257);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(v + (c - lo)), _mm_packus_epi16(l, h));
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, amask), amask)) != 0xFFFF) return false;
+  bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, amask), amask)) == 0xFFFF;
   for (; c <= hi; ++c) {
-    if ((top[c] & bot[c]) >> 24 != 255) return false;
+    const uint32_t ta = top[c] >> 24, ba = bot[c] >> 24;
+    opaque = opaque && (ta & ba) == 255;
+    keys[c - lo] = ta == ba ? ta : mixedFrom + static_cast<uint32_t>(c - lo);
     v[c - lo] = lerpExact(top[c], bot[c], fy);
   }
-  return true;
+  return opaque;
+}
+
+// lerpColumnsSsse3 eight columns a step.
+__attribute__((target("avx2"))) bool lerpColumnsAvx2(const uint32_t* top, const uint32_t* bot,
+                                                     uint32_t fy, int32_t lo, int32_t hi,
+                                                     uint32_t* v, uint32_t* keys) {
+  const __m256i amask = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m256i by257 = _mm256_set1_epi16(257);
+  const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(fy << 8 | (255 - fy)));
+  const __m256i eight = _mm256_set1_epi32(8);
+  __m256i mixed = _mm256_setr_epi32(256, 257, 258, 259, 260, 261, 262, 263);
+  __m256i all = amask;
+  int32_t c = lo;
+  for (; c + 8 <= hi + 1; c += 8, mixed = _mm256_add_epi32(mixed, eight)) {
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bot + c));
+    all = _mm256_and_si256(all, _mm256_and_si256(t, b));
+    const __m256i ta = _mm256_srli_epi32(t, 24);
+    const __m256i same = _mm256_cmpeq_epi32(ta, _mm256_srli_epi32(b, 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + (c - lo)),
+                        _mm256_or_si256(_mm256_and_si256(same, ta), _mm256_andnot_si256(same, mixed)));
+    const __m256i tb = _mm256_xor_si256(t, bias), bb = _mm256_xor_si256(b, bias);
+    // Within each 128-bit half as lerpColumnsSsse3: the halves' columns stay in order.
+    const __m256i l = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_maddubs_epi16(w, _mm256_unpacklo_epi8(tb, bb)), offset), by257);
+    const __m256i h = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_maddubs_epi16(w, _mm256_unpackhi_epi8(tb, bb)), offset), by257);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + (c - lo)), _mm256_packus_epi16(l, h));
+  }
+  const bool opaque = _mm256_testc_si256(_mm256_and_si256(all, amask), amask);
+  if (c > hi) return opaque;
+  // The last columns, as the narrower kernel makes them.
+  return lerpColumnsSsse3(top, bot, fy, c, hi, v + (c - lo), keys + (c - lo),
+                          256 + static_cast<uint32_t>(c - lo)) &&
+         opaque;
 }
 
 // Across the interpolated columns: sample i mixes v[col[i] − lo] and the next by fx[i], two
@@ -456,11 +585,30 @@ bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t f
                                  int32_t n, uint32_t* scratch, uint32_t* out) {
 #if defined(VELLUM_SAMPLING_X86)
   if (!haveSsse3()) return false;
-  if (!lerpColumnsSsse3(top, top + stride, fy, lo, hi, scratch)) return false;
+  const uint32_t* bot = top + stride;
+  uint32_t* keys = scratch + (hi - lo + 1) + 4;
+  const bool opaque = haveAvx2() ? lerpColumnsAvx2(top, bot, fy, lo, hi, scratch, keys)
+                                 : lerpColumnsSsse3(top, bot, fy, lo, hi, scratch, keys);
   if (haveAvx2())
     lerpAcrossAvx2(scratch, col, fx, lo, n, out);
   else
     lerpAcrossSsse3(scratch, col, fx, lo, n, out);
+  if (opaque) return true;
+  // A sample whose four taps share their alpha is the interpolation made, or clear when that
+  // alpha is 0; any other is weighted by its taps' alphas.
+  if (haveAvx2()) {
+    weighMixedAvx2(top, stride, col, fx, fy, keys, lo, hi, n, out);
+    return true;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t c = col[i];
+    const uint32_t k = keys[c - lo];
+    if (k == keys[c - lo + 1]) {
+      if (k == 0) out[i] = 0;
+      continue;
+    }
+    out[i] = bilerpOne(top[c], top[c + 1], bot[c], bot[c + 1], fx[i], fy);
+  }
   return true;
 #else
   (void)top, (void)stride, (void)fy, (void)col, (void)fx, (void)lo, (void)hi, (void)n;

@@ -88,10 +88,11 @@ class Sampling {
                           int32_t stride, int32_t n, uint32_t* out);
 
   // The same row when all samples share one row of taps and one fy (an unturned scale): top
-  // points at that row, col[i] at sample i's left column, and columns lo..hi (hi included,
-  // at most lo + `scratch` size − 1) hold every tap. Interpolates each column down once into
-  // `scratch`, then across per sample. Returns false, writing nothing, when a tap is not
-  // opaque or no kernel is available; the caller then takes bilinearRow.
+  // points at that row, col[i] at sample i's left column, and columns lo..hi (hi included)
+  // hold every tap; `scratch` has room for 2 · (hi − lo + 1) + 4 values. Interpolates each
+  // column down once into `scratch`, then across per sample, and weighs by alpha only the
+  // samples whose taps differ in alpha. Returns false, writing nothing, when no kernel is
+  // available; the caller then takes bilinearRow.
   static bool bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,
                                 const int32_t* col, const uint32_t* fx, int32_t lo, int32_t hi,
                                 int32_t n, uint32_t* scratch, uint32_t* out);

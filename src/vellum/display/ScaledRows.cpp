@@ -1,5 +1,6 @@
 #include "vellum/display/ScaledRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "vellum/display/BitmapData.h"
@@ -39,7 +40,13 @@ void ScaledRows::clear() {
   _source.reset();
   _sourceAt = nullptr;
   _ys.clear();
-  _pixels.clear();
+  _used = 0;
+}
+
+bool ScaledRows::samePicture(const BitmapData& source, const PixelRect& region) const {
+  if (_sourceAt != &source || !sameRect(_region, region)) return false;
+  const auto alive = _source.lock();
+  return alive && alive.get() == &source;
 }
 
 bool ScaledRows::sameDraw(const BitmapData& source, const PixelRect& region,
@@ -55,7 +62,7 @@ bool ScaledRows::sameDraw(const BitmapData& source, const PixelRect& region,
 
 void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
                        const PixelRect& clip, bool smoothing, int32_t xa, int32_t n,
-                       int32_t rows) {
+                       int32_t rows, int32_t widest) {
   _valid = false;
   _source = source.weak_from_this();
   _sourceAt = &source;
@@ -68,10 +75,15 @@ void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const 
   _n = n;
   // Kept stores are reused: a picture drawn anew at its old size allocates nothing.
   _ys.clear();
-  _pixels.clear();
+  _used = 0;
   if (rows > 0 && n > 0) {
     _ys.reserve(static_cast<size_t>(rows));
-    _pixels.reserve(static_cast<size_t>(rows) * static_cast<size_t>(n));
+    const size_t need = static_cast<size_t>(rows) * static_cast<size_t>(std::max(n, widest));
+    if (need > _held) {
+      _pixels.reset();
+      _pixels = std::make_unique_for_overwrite<uint32_t[]>(need);
+      _held = need;
+    }
   }
 }
 
@@ -81,9 +93,17 @@ void ScaledRows::add(int32_t y, const uint32_t* pixels) {
 
 uint32_t* ScaledRows::addRow(int32_t y) {
   _ys.push_back(y);
-  const size_t at = _pixels.size();
-  _pixels.resize(at + static_cast<size_t>(_n));
-  return _pixels.data() + at;
+  const size_t at = _used, need = at + static_cast<size_t>(_n);
+  if (need > _held) {
+    // More rows than begun for: the store grows as a vector would, keeping what is in.
+    const size_t held = std::max(need, 2 * _held);
+    auto grown = std::make_unique_for_overwrite<uint32_t[]>(held);
+    if (at > 0) std::memcpy(grown.get(), _pixels.get(), at * sizeof(uint32_t));
+    _pixels = std::move(grown);
+    _held = held;
+  }
+  _used = need;
+  return _pixels.get() + at;
 }
 
 }  // namespace vellum::display

@@ -55,15 +55,21 @@ class ScaledRows {
   bool sameDraw(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
                 const PixelRect& clip, bool smoothing) const;
   // Starts keeping the rows of a draw of `n` pixels a row from column `xa`, with room made
-  // at once for `rows` of them: grown row by row, the store would be copied and fault in
-  // fresh pages at each doubling.
+  // at once for `rows` of them (of `widest` pixels, when more): grown row by row, the store
+  // would be copied and fault in fresh pages at each doubling.
   void begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
-             const PixelRect& clip, bool smoothing, int32_t xa, int32_t n, int32_t rows = 0);
+             const PixelRect& clip, bool smoothing, int32_t xa, int32_t n, int32_t rows = 0,
+             int32_t widest = 0);
   void add(int32_t y, const uint32_t* pixels);
   // Room for row `y`'s `_n` pixels, to be sampled straight into.
   uint32_t* addRow(int32_t y);
   // Once every row is in: later draws may replay them.
   void finish() { _valid = true; }
+  // Whether these rows were begun for a draw of this bitmap's region, wherever it stood.
+  bool samePicture(const BitmapData& source, const PixelRect& region) const;
+  const uint32_t* pixels() const { return _pixels.get(); }
+  // The pixels the store holds room for, kept or not.
+  size_t heldPixels() const { return _held; }
 
   std::weak_ptr<const core::Object> _source;
   const BitmapData* _sourceAt = nullptr;
@@ -74,7 +80,10 @@ class ScaledRows {
   bool _valid = false;
   int32_t _xa = 0, _n = 0;
   std::vector<int32_t> _ys;
-  std::vector<uint32_t> _pixels;
+  // The rows one after another, `_used` of `_held` pixels: sampled straight into, so the
+  // store is not cleared first.
+  std::unique_ptr<uint32_t[]> _pixels;
+  size_t _used = 0, _held = 0;
 };
 
 }  // namespace vellum::display

@@ -179,6 +179,8 @@ void Compositor::renderStage(const display::Stage& stage, BitmapData& target) {
     target.fillRect(target.rect(), 0xFF000000u | stage.get_color());
   display::DrawParams p;
   p.clip = target.bounds();
+  // A frame of the window is one pass: a picture drawn elsewhere than in the last one moved.
+  _graphics.beginPass();
   render(stage, target, p);
 }
 

@@ -33,6 +33,8 @@ class GraphicsRenderer {
   GraphicsRenderer(const GraphicsRenderer&) = delete;
   GraphicsRenderer& operator=(const GraphicsRenderer&) = delete;
 
+  // Starts the draws of one composition (see TileRasterizer::beginPass).
+  void beginPass() { _tiles.beginPass(); }
   // `matrix` maps the drawing's space to target pixels; only pixels inside `clip` change.
   // Bitmap fills and tiles sample smoothly when they ask for it or `smoothing` is set.
   void render(const display::Graphics& graphics, display::BitmapData& target,

@@ -569,8 +569,12 @@ void TileRasterizer::drawMapped(const Tile& t) {
   _columnsFor.valid = false;
   // Its samples are kept when it is met again unchanged, and blended again after that.
   Kept* keeping = nullptr;
+  const double across = std::min<double>(x1, _clip.x1) - std::max<double>(x0, _clip.x0);
+  const auto widest = static_cast<int32_t>(
+      std::min<double>(std::ceil(x1 - x0) + 2, static_cast<double>(_clip.width())));
   if (unturned && _source != _selfCopy.get() && !_source->weak_from_this().expired() &&
-      replayKept(t, blend, keeping, last - first))
+      replayKept(t, blend, keeping, last - first,
+                 static_cast<int64_t>(std::max(0.0, across)) * (last - first)))
     return;
   for (int32_t y = first; y < last; ++y) {
     prefetch(y + 4);
@@ -597,7 +601,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
     uint32_t* out = buf;
     if (keeping) {
       display::ScaledRows& rows = keeping->rows;
-      if (rows._ys.empty()) rows.begin(*_source, t.region, F, _clip, _smooth, xa, n, last - y);
+      // Room for the tile's whole width: a tile sliding in from an edge keeps its rows in
+      // the same store as it widens.
+      if (rows._ys.empty())
+        rows.begin(*_source, t.region, F, _clip, _smooth, xa, n, last - y, widest);
       if (rows._xa == xa && rows._n == n)
         out = rows.addRow(y);
       else
@@ -637,22 +644,35 @@ void TileRasterizer::drawMapped(const Tile& t) {
   }
 }
 
-TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore) {
+TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore, bool& moved) {
   Kept* slot = nullptr;
+  Kept* from = nullptr;
   for (Kept& k : _kept) {
     if (k.begun && k.rows.sameDraw(*_source, t.region, t.toTarget, _clip, _smooth)) {
       k.used = ++_uses;
+      k.pass = _pass;
       metBefore = true;
+      moved = false;
       return k;
     }
+    // The same picture drawn elsewhere in an earlier pass: it moved (drawn elsewhere in this
+    // pass, it is another copy of it, whose rows stay).
+    if (k.begun && k.pass != _pass && k.rows.samePicture(*_source, t.region)) from = &k;
     if (!slot || (slot->begun && (!k.begun || k.used < slot->used))) slot = &k;
   }
-  // The slot's rows go with their memory: a draw met once keeps none yet.
-  slot->rows = display::ScaledRows();
+  metBefore = false;
+  moved = from != nullptr;
+  if (moved) {
+    // A moved picture takes its old slot, with the store its rows were kept in.
+    slot = from;
+  } else {
+    // The slot's rows go with their memory: a draw met once keeps none yet.
+    slot->rows = display::ScaledRows();
+  }
   slot->rows.begin(*_source, t.region, t.toTarget, _clip, _smooth, 0, 0);
   slot->begun = true;
   slot->used = ++_uses;
-  metBefore = false;
+  slot->pass = _pass;
   return *slot;
 }
 
@@ -669,7 +689,7 @@ bool TileRasterizer::roomToKeep(int64_t pixels, const Kept& keeping) {
     Kept* oldest = nullptr;
     for (Kept& k : _kept) {
       if (&k == &keeping || k.rows.empty()) continue;
-      kept += static_cast<int64_t>(k.rows._pixels.size());
+      kept += static_cast<int64_t>(k.rows.heldPixels());
       if (!oldest || k.used < oldest->used) oldest = &k;
     }
     if (kept + pixels <= limit) return true;
@@ -678,10 +698,17 @@ bool TileRasterizer::roomToKeep(int64_t pixels, const Kept& keeping) {
   }
 }
 
+bool TileRasterizer::fitsAsIs(int64_t pixels, const Kept& keeping) const {
+  int64_t kept = pixels;
+  for (const Kept& k : _kept)
+    if (&k != &keeping && !k.rows.empty()) kept += static_cast<int64_t>(k.rows.heldPixels());
+  return kept <= KEPT_FRAMES * _target->width() * int64_t{_target->height()};
+}
+
 bool TileRasterizer::replayKept(const Tile& t, const Blend::TintedSpan& blend, Kept*& keeping,
-                                int32_t rows) {
-  bool metBefore = false;
-  Kept& k = keptFor(t, metBefore);
+                                int32_t rows, int64_t area) {
+  bool metBefore = false, moved = false;
+  Kept& k = keptFor(t, metBefore, moved);
   display::ScaledRows& kept = k.rows;
   if (kept.matches(*_source, t.region, t.toTarget, _clip, _smooth)) {
     const int32_t n = kept._n;
@@ -689,13 +716,28 @@ bool TileRasterizer::replayKept(const Tile& t, const Blend::TintedSpan& blend, K
     if (_runs.size() < count) _runs.resize(count);
     for (size_t i = 0; i < count; ++i)
       _runs[i] = {_target->row(kept._ys[i]) + kept._xa,
-                  kept._pixels.data() + i * static_cast<size_t>(n), n};
+                  kept.pixels() + i * static_cast<size_t>(n), n};
     blend.runs(_runs.data(), static_cast<int32_t>(count));
     return true;
   }
   // Met before: this draw keeps its rows, where they fit. The tile's rows are at most as
   // wide as the clip.
-  if (metBefore && rows > 0 && roomToKeep(int64_t{rows} * _clip.width(), k)) {
+  if (rows <= 0) return false;
+  const int64_t pixels = int64_t{rows} * _clip.width();
+  bool keep = metBefore && roomToKeep(pixels, k);
+  if (moved) {
+    // A large picture that moved keeps its rows where it stands now, in the store it had,
+    // where they fit beside those kept: a portrait sliding in is sampled once in the frame it
+    // stops, not again in the next. A small one lets its store go, as a new draw does.
+    if (area * LARGE_SHARE >= _target->width() * int64_t{_target->height()} &&
+        fitsAsIs(pixels, k)) {
+      keep = true;
+    } else {
+      kept = display::ScaledRows();
+      kept.begin(*_source, t.region, t.toTarget, _clip, _smooth, 0, 0);
+    }
+  }
+  if (keep) {
     kept._ys.clear();
     keeping = &k;
   }
@@ -911,12 +953,12 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
       col[i] = ix;
       fxs[i] = fx;
     }
-    // An enlarged (or about 1:1) row interpolates its source columns down once and then
-    // across, while its taps are opaque.
+    // A row that spans at most about twice its samples' count of source columns
+    // interpolates each column down once and then across.
     c.lo = n > 0 ? *std::min_element(col, col + n) : 0;
     c.hi = n > 0 ? *std::max_element(col, col + n) + 1 : -1;
-    c.byColumns = n > 0 && c.hi - c.lo + 1 <= n + 2;
-    if (c.byColumns) c.scratch.resize(static_cast<size_t>(c.hi - c.lo + 1) + 4);
+    c.byColumns = n > 0 && c.hi - c.lo + 1 <= 2 * n + 2;
+    if (c.byColumns) c.scratch.resize(2 * static_cast<size_t>(c.hi - c.lo + 1) + 4);
   }
   const int64_t V = Sampling::toFixed(inv.b * cx + vRow - 0.5);
   int32_t iy = static_cast<int32_t>(V >> 32);
@@ -926,7 +968,7 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
   if (c.byColumns && Sampling::bilinearScaledRow(top, sw, fy, c.col.data(), _fx.data(), c.lo,
                                                  c.hi, n, c.scratch.data(), out))
     return;
-  // A tap that is not opaque: the four-tap rows for the rest of the tile.
+  // No kernel for it: the four-tap rows for the rest of the tile.
   c.byColumns = false;
   const uint32_t** taps = _taps.data();
   uint32_t* fys = _fy.data();

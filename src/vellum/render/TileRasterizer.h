@@ -30,7 +30,8 @@ namespace vellum::render {
 // of its own (its placement less the whole pixels, held to 2^-24 px), so a tile of the same
 // region and shape placed whole pixels away in the same draw reuses the samples and shows the
 // same picture. An unturned smoothed tile drawn again unchanged (the same living bitmap at the
-// same version, region, placement and clip) keeps its samples from its second draw on and is
+// same version, region, placement and clip) keeps its samples from its second draw on (a
+// large one that moved since the last pass from its first draw where it stands now) and is
 // only tinted and blended again after it, a few such tiles at a time, within a few frames'
 // pixels of the target. Buffers are kept between draws: a steady frame allocates nothing.
 class TileRasterizer {
@@ -43,6 +44,10 @@ class TileRasterizer {
             const display::Tilesheet& sheet, std::span<const double> data, int32_t flags,
             bool smooth, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
             display::BlendMode mode = display::BlendMode::Normal);
+  // Starts a pass: the draws of one frame of the window. A large picture drawn at another
+  // place than in an earlier pass has moved, and keeps its rows where it stands now; without
+  // passes none is taken for moved.
+  void beginPass() { ++_pass; }
   // One region of a bitmap through `toTarget` (source pixels to target pixels), drawn as one
   // tile. The bitmap draw sends its turned, smoothed draws here, so that a camera's buffer
   // and its tile batches give one picture.
@@ -146,11 +151,13 @@ class TileRasterizer {
   ScaledColumns _columnsFor;
 
   // Unturned smoothed tiles met again unchanged. A tile met once stands as rows begun and
-  // none kept; met again, it keeps its rows; after that they are blended again. The least
-  // lately used gives way, and one whose bitmap is gone goes at the next draw.
+  // none kept (a large one that moved keeps them at once, where they fit); met again, it keeps
+  // its rows; after that they are blended again. The least lately used gives way, and one
+  // whose bitmap is gone goes at the next draw.
   struct Kept {
     display::ScaledRows rows;
     uint64_t used = 0;
+    uint64_t pass = 0;  // the pass it was last drawn in
     bool begun = false;
   };
   static constexpr int KEPT = 16;
@@ -158,16 +165,23 @@ class TileRasterizer {
   static constexpr int64_t KEPT_FRAMES = 3;
   Kept _kept[KEPT];
   uint64_t _uses = 0;
-  // The slot of the tile being drawn: its own when met before, else a free or the least
-  // lately used one, begun for it.
-  Kept& keptFor(const Tile& t, bool& metBefore);
+  uint64_t _pass = 0;
+  // The slot of the tile being drawn: its own when met before, its picture's from an earlier
+  // pass when it moved (`moved`), else a free or the least lately used one, begun for it.
+  Kept& keptFor(const Tile& t, bool& metBefore, bool& moved);
   void forgetGoneKept();
   // Room for `pixels` more kept pixels besides `keeping`'s, by letting the least lately used
   // rows go; false when even then they would not fit.
   bool roomToKeep(int64_t pixels, const Kept& keeping);
-  // Blends rows kept for the tile being drawn; false when there are none.
+  // Whether `pixels` more fit beside the rows kept now, letting none go.
+  bool fitsAsIs(int64_t pixels, const Kept& keeping) const;
+  // A tile covering at least this share of the target (1/LARGE_SHARE) that moved keeps its
+  // rows from its first draw at its new place.
+  static constexpr int64_t LARGE_SHARE = 16;
+  // Blends rows kept for the tile being drawn (`rows` rows covering about `area` pixels);
+  // false when there are none.
   bool replayKept(const Tile& t, const display::Blend::TintedSpan& blend, Kept*& keeping,
-                  int32_t rows);
+                  int32_t rows, int64_t area);
   // A copy of the source when it is also the target.
   core::Ref<display::BitmapData> _selfCopy;
 };

@@ -776,16 +776,24 @@ std::optional<std::string> Main::readSaveFileRaw(int32_t slot, bool fromLegacyFo
   }
 }
 
-vellum::xml::XmlElement Main::readSaveText(const std::string& text, const std::string& source) {
+vellum::xml::XmlElement Main::readSaveText(const std::string& text, const std::string& source,
+                                           std::string* why) {
+  const auto refuse = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return vellum::xml::XmlElement();
+  };
   try {
-    if (text.size() > MAX_SAVE_BYTES) return {};
+    if (text.size() > MAX_SAVE_BYTES)
+      return refuse(source + ": holds more than the " + std::to_string(MAX_SAVE_BYTES) +
+                    " bytes a save may have");
+    if (text.empty()) return refuse(source + ": is empty");
     auto doc = vellum::xml::XmlElement::parse(text, source);
-    if (!doc.hasElement("data")) return {};
+    if (!doc.hasElement("data")) return refuse(source + ": has no <data> element");
     auto data = doc.element("data");
     data.unparent();
     return data;
-  } catch (const vellum::core::Error&) {
-    return {};
+  } catch (const vellum::core::Error& e) {
+    return refuse(e.message());
   }
 }
 

@@ -182,8 +182,10 @@ class Main : public kite::KtGame {
   // in place of the slot number ("SAVE_SLOT_<id>.evg"); one that is no plain name reads as no
   // file.
   static vellum::xml::XmlElement readSaveFile(int32_t slot, const std::string& fileId = "");
-  // The same over a slot's text; `source` names it. Empty for a text that is no save.
-  static vellum::xml::XmlElement readSaveText(const std::string& text, const std::string& source);
+  // The same over a slot's text; `source` names it. Empty for a text that is no save, and
+  // then `why`, when given, says what is wrong with it.
+  static vellum::xml::XmlElement readSaveText(const std::string& text, const std::string& source,
+                                              std::string* why = nullptr);
   // Books the play time and saves the slot in play, the options and the achievements. The
   // documents are built at once and written behind the frame (vellum::core::BackgroundWriter);
   // false when the slot's document could not be built or its old file kept. `slotWrite` gets

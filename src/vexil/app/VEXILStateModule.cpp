@@ -10,6 +10,7 @@
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/ICursorPointable.h"
@@ -577,8 +578,16 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
   auto replace = [&](std::shared_ptr<KtUICursor::Bindings>& list, const ActionList& actions,
                      const char* verb, int32_t value) {
     if (isEmptyActionArray(actions)) return;
+    const std::shared_ptr<KtUICursor::Bindings> before = list;
     list = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
     if (auto key = keyboardKey(verb, value)) list->push_back(key);
+    // The cursor's own Tab and Shift+Tab stay too: a screen that takes the menu actions (the
+    // battle) is still walked by them from the keyboard.
+    if (before)
+      for (const auto& binding : *before)
+        if (auto* k = dynamic_cast<kite::addons::ui::KtMultiKey*>(binding.get());
+            k && k->input == kite::input::keyboard::KtKey::TAB)
+          list->push_back(binding);
   };
   replace(cursor->keysUp, up, "cursor_v", -1);
   replace(cursor->keysDown, down, "cursor_v", 1);

@@ -1054,13 +1054,16 @@ void BattleField::sortStuff() {
 namespace com::corvanta::vexil {
 
 void BattleField::keyScroll(double dx, double dy) {
-  if (!_selectedChar) return;
-  double nx = _mouseSquareX + dx;
+  if (_selectedChar) stepPointer(dx, dy);
+}
+
+void BattleField::stepPointer(double dx, double dy, bool enter) {
+  double nx = (enter ? -1 : _mouseSquareX) + dx;
   if (nx < 0)
     nx = 0;
   else if (nx >= widthInSquares)
     nx = widthInSquares - 1;
-  double ny = _mouseSquareY + dy;
+  double ny = (enter ? -1 : _mouseSquareY) + dy;
   if (ny < 0)
     ny = 0;
   else if (ny >= heightInSquares)

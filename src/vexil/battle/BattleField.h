@@ -291,6 +291,10 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   // With a hero chosen, moves the pointer to the centre of the square (dx, dy) squares from the
   // one under it, clamped to the map.
   virtual void keyScroll(double dx, double dy);
+  // The pointer a step of squares from the square it is on (onto the field when off it, or
+  // when `enter`: from wherever it stood), whatever is chosen: how keyScroll moves it, and how
+  // the pad aims a hero or a spell.
+  void stepPointer(double dx, double dy, bool enter = false);
 
   // --- selection (one of spell, hero, defender, enemy at a time) ---
   virtual void onSelectSpell(const vellum::core::Ref<Spell>& spell, double psi);

@@ -131,19 +131,24 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   for (const auto& c : element.element("colors").elements("color"))
     colors->push_back(
         kite::util::KtColor(static_cast<uint32_t>(U::xml_i(c, "value")) | 0xff000000u));
+  // The level as the file writes it: a number too long for the reading's 32 bits is past the
+  // cap all the same, and the line quotes the file, not what the reading made of it.
+  const auto written = info.optionalAttribute("level");
+  const std::string told = written ? "level " + *written : "no level";
+  if (written && U::toFloat(*written) > Character::MAX_LEVEL_CAP)
+    level = Character::MAX_LEVEL_CAP + 1;
   // A hero below level 1 has no health to play with: it is read at level 1.
   if (level < 1) {
-    vellum::core::Trace::trace(
-        vellum::core::Dynamic(element.source() + ": the " + charClass->id + " \"" + handle +
-                              "\" has level " + std::to_string(level) + "; it is read as level 1"));
+    vellum::core::Trace::trace(vellum::core::Dynamic(element.source() + ": the " + charClass->id +
+                                                     " \"" + handle + "\" has " + told +
+                                                     "; it is read as level 1"));
     level = 1;
   }
   // Nor is one past the level cap, which the level tables end at.
   if (level > Character::MAX_LEVEL_CAP) {
-    vellum::core::Trace::trace(
-        vellum::core::Dynamic(element.source() + ": the " + charClass->id + " \"" + handle +
-                              "\" has level " + std::to_string(level) + "; it is read as level " +
-                              std::to_string(Character::MAX_LEVEL_CAP)));
+    vellum::core::Trace::trace(vellum::core::Dynamic(
+        element.source() + ": the " + charClass->id + " \"" + handle + "\" has " + told +
+        "; it is read as level " + std::to_string(Character::MAX_LEVEL_CAP)));
     level = Character::MAX_LEVEL_CAP;
   }
   auto character = make<Character>(charClass->id, handle, name, static_cast<double>(xp), level,

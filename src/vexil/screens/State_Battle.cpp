@@ -329,6 +329,7 @@ void State_Battle::create() {
   if (hub && hub->party_data) hub->party_data->allCharactersOnField(false);
   if (hub) hub->cleanFactories();
   _xml_id = LAYOUT_ID;
+  actionSet = "MenuControls";
   _partsLater = true;
   _openingFrame = true;
   State_TutorialHaver::create();
@@ -535,6 +536,13 @@ void State_Battle::makeBattleField() {
   }
   _target_effect_group = make<kite::group::KtTypedGroup<kite::KtBasic>>();
   add(_target_effect_group);
+  // The finger was added with the layout: it goes back over the field and the HUD, or a pad
+  // player would not see what A presses.
+  if (cursor) {
+    Ref<kite::KtBasic> hand = cursor;
+    remove(hand, true);
+    add(hand);
+  }
 }
 
 void State_Battle::centerBattlefield() {
@@ -655,6 +663,7 @@ void State_Battle::tryUpdate(double elapsed) {
 void State_Battle::update(double t) {
   boostedThisFrame = false;
   _mouseOverSpellThisFrame = false;
+  fingerAsideWhileAiming();
   vexilUpdate(t);
   if (get_destroyed()) return;
   const double b = GameClock::elapsed;
@@ -1266,22 +1275,57 @@ void State_Battle::onHotKey(const std::string& name, int32_t value, int32_t kind
 }
 
 void State_Battle::onActionDigital(DigitalAction& action) {
-  if (_battlefield && _battlefield->_selectedChar) {
+  if (aimsByPad()) {
     int32_t dx = 0, dy = 0;
     if (action.name == "menu_left") dx = -1;
     else if (action.name == "menu_right") dx = 1;
     else if (action.name == "menu_up") dy = -1;
     else if (action.name == "menu_down") dy = 1;
     if (dx != 0 || dy != 0) {
-      _act_key_scroll(dx, dy);
+      // The aim's first step from the HUD button that chose the hero or the spell (one over
+      // the field's edge, at some sizes, too) enters the field at its first square; a pointer
+      // moved since walks on from its square.
+      const auto& mouse = KtG::mouse;
+      const bool fromButton = !_padAimed && _padAimFrom && mouse &&
+                              mouse->x == _padAimFrom->first && mouse->y == _padAimFrom->second;
+      _battlefield->stepPointer(dx, dy, fromButton);
+      _padAimed = true;
       return;
     }
   }
   State_TutorialHaver::onActionDigital(action);
 }
 
+bool State_Battle::aimsByPad() {
+  return _battlefield && (_battlefield->_selectedChar || _battlefield->hasSelectedSpell());
+}
+
+void State_Battle::fingerAsideWhileAiming() {
+  if (!aimsByPad()) {
+    _padAimed = false;
+    _padAimFrom.reset();
+  } else if (!_padAimFrom && KtG::mouse) {
+    _padAimFrom = std::pair{KtG::mouse->x, KtG::mouse->y};
+  }
+  if (!cursor || !usingGamepad) return;
+  const bool aiming = aimsByPad() && !subState;
+  if (aiming && (_fingerAside || cursor->visible)) {
+    _fingerAside = true;
+    // Each frame: placing the pointer takes the finger along and wakes it, and its own update
+    // would walk it with the same directions.
+    if (cursor->visible) cursor->set_visible(false);
+    cursor->active = false;
+  } else if (!aiming && _fingerAside) {
+    _fingerAside = false;
+    cursor->active = true;
+    cursor->set_visible(true);
+    // Back by the widget it stood on (the hero's button, the spell's).
+    cursor->set_location(cursor->location);
+  }
+}
+
 void State_Battle::onPadSelect() {
-  if (_battlefield && _battlefield->_selectedChar) {
+  if (aimsByPad()) {
     // The square the directions chose is where the pointer stands.
     padTap();
     return;
@@ -1906,8 +1950,10 @@ void State_Battle::onSignalBattle(std::string message, Dynamic) {
   if (!BattleOutcome::take(message, battleWon, battlePerfect)) return;
   // A blow before the screen listened (in the set-up) is still the model's.
   if (_model && !_model->isPerfect) battlePerfect = false;
-  // The model stops with the outcome known; the popup's answer ends the battle.
+  // The model stops with the outcome known; the popup's answer ends the battle. A spell held
+  // to cast has nothing left to be cast on: its cursor is not left over the result.
   battleOver = true;
+  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
   // Only the screen on show opens its result popup.
   if (KtG::game && KtG::get_state().get() == this) openResultPopup(message);
 }

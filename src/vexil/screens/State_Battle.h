@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +143,10 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   std::vector<vellum::core::Ref<kite::KtSubState>> pendingSubStates;
   bool showPromptBattleLayout = false;
   bool boostedThisFrame = false;
+  bool _fingerAside = false;
+  bool _padAimed = false;
+  // Where the pointer stood as the aim began.
+  std::optional<std::pair<double, double>> _padAimFrom;
   int32_t select_def_index = 0;
   // The battlefield's position and size in pixels, once it is built.
   vellum::geom::Rectangle battleFieldBounds;
@@ -391,10 +396,15 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   virtual void checkRules();
   virtual void placeInteractive(const vellum::core::Ref<SpecialPlaceInteractive>& ability);
   void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
-  // While a hero is being placed, the pad's directions move the pointer a square at a time
-  // (as the scroll keys do) and its select presses the square under the pointer.
+  // While a hero is being placed or a spell aimed (`aimsByPad`), the pad's directions move the
+  // pointer a square at a time (as the scroll keys do) and its select presses the square under
+  // the pointer.
   void onActionDigital(DigitalAction& action) override;
   void onPadSelect() override;
+  bool aimsByPad();
+  // The finger stands aside while the pad aims: the pointer shows where its select presses.
+  // Notes too where the pointer stood as the aim began.
+  void fingerAsideWhileAiming();
   // Over the field, where the pointer places a hero or casts a spell.
   bool pointerAims() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.

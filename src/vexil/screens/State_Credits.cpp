@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <regex>
 
 #include "kite/KtG.h"
@@ -15,6 +16,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "lexicon/Replace.h"
@@ -29,6 +31,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/util/CallbackSprite.h"
 #include "vexil/util/StructStringPoint.h"
 #include "vexil/util/SoundManager.h"
 
@@ -202,6 +205,12 @@ void State_Credits::_bakeCredits() {
   groups.clear();
   settledLayer = nullptr;
   settledCount = 0;
+  heldSizes.clear();
+  held = 0;
+  heldBudget = static_cast<size_t>(HELD_SCREENS * kite::KtG::width * kite::KtG::height * 4);
+  deferredLayer = liveLink = nullptr;
+  liveAt = LinkAt{};
+  deferredShown.clear();
   creditNumber = 0;
   if (root)
     for (const XmlElement& credit : root.elements("credit")) {
@@ -285,24 +294,26 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     const XmlElement img = credit.hasElement("img") ? credit.element("img") : XmlElement();
     const std::string folder = img ? U::xml_str(img, "folder") : std::string();
     const std::string id = img ? U::xml_str(img, "value") : std::string();
-    Ref<kite::KtSprite> member;
-    // A heading's picture is made when it starts to fade in: a mod may have thousands.
+    // A heading's or an image's sprite is made when it starts to fade in: a mod may have
+    // thousands. The image is read now, to be told when it is not there and for its size.
     Piece heading;
     if (!folder.empty() && !id.empty()) {
       std::string refused;
       try {
-        if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
-                                              kite::KtG::height / IMAGE_HEIGHT)) {
-          member = make<kite::KtSprite>(0, 0);
-          member->loadGraphic(*key);
-          member->set_x((kite::KtG::width - member->get_width()) * 0.5);
+        const std::string path = U::gfx(id, folder);
+        if (auto key = U::loadMonoScaledImage(path, kite::KtG::height / IMAGE_HEIGHT)) {
+          auto probe = make<kite::KtSprite>(0, 0);
+          probe->loadGraphic(*key);
           yOff = pt(U::xml_i(img, "y_off"));
-          member->set_y(yOff);
+          heading = {Piece::Kind::IMAGE, (kite::KtG::width - probe->get_width()) * 0.5, yOff,
+                     probe->get_width(), 0, *key, path, creditNumber, "img",
+                     probe->get_height()};
+          probe->destroy();
         }
       } catch (const vellum::core::Error& e) {
         refused = e.message();
       }
-      if (!member)
+      if (heading.kind != Piece::Kind::IMAGE)
         vellum::core::Trace::trace(Dynamic(
             place(creditNumber, "img") + ": " +
             (refused.empty() ? "no image " + folder + "/" + id : refused) +
@@ -311,15 +322,10 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
       heading = {Piece::Kind::HEADING, 0, yOff, static_cast<double>(kite::KtG::width),
                  headingSize, title, std::string(), creditNumber, "title"};
     }
-    // A credit without its member gets no fade entries: the entries pair with the members.
-    if (member || heading.kind == Piece::Kind::HEADING) {
-      if (member) {
-        member->set_visible(false);
-        group_fade->add(member);
-      }
+    // A credit without its image gets no fade entries: the entries pair with the members.
+    if (heading.kind == Piece::Kind::IMAGE || heading.kind == Piece::Kind::HEADING) {
       Fader fader;
       fader.heading = std::move(heading);
-      fader.member = member;
       faders.push_back(std::move(fader));
       paired = true;
       list_fade_params.push_back(make<StructStringPoint>(
@@ -346,8 +352,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   if (paired) {
     const Fader& f = faders.back();
     double top = yOff;
-    if (f.member)
-      top = f.member->y + f.member->get_height();
+    if (f.heading.kind == Piece::Kind::IMAGE)
+      top = f.heading.y + f.heading.height;
     else if (!f.heading.text.empty())
       top = yOff + pt(TITLE_GAP) *
                        (1 + static_cast<double>(std::count(f.heading.text.begin(),
@@ -428,11 +434,180 @@ double State_Credits::linesHeight(double width, int32_t size, const std::string&
 
 Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p) {
   if (p.kind == Piece::Kind::LINK) return makeLink(p);
+  if (p.kind == Piece::Kind::IMAGE) {
+    // Read again only where the bitmap cache has let it go.
+    const auto key = kite::KtG::bitmap->checkCache(p.text)
+                         ? std::optional<std::string>(p.text)
+                         : U::loadMonoScaledImage(p.url, kite::KtG::height / IMAGE_HEIGHT);
+    auto image = make<kite::KtSprite>(p.x, p.y);
+    if (key) image->loadGraphic(*key);
+    return image;
+  }
   const Ref<FontDef>& font = p.kind == Piece::Kind::HEADING ? style.heading : style.regular;
   font->set_size(p.size);
   auto t = textAt(p.x, p.y, p.width, font);
   fillBlock(t, p);
   return t;
+}
+
+Ref<kite::KtSprite> State_Credits::fadePiece(size_t i, Piece& p) {
+  if (faders[i].deferred) return nullptr;
+  Ref<kite::KtSprite> made = makePiece(p);
+  if (!made) return nullptr;
+  const size_t bytes = static_cast<size_t>(std::max(0.0, made->get_width()) *
+                                           std::max(0.0, made->get_height()) * 8);
+  // A credit alone holds all it needs, as one credit's pieces are a few screens at most.
+  if (held == faders[i].heldBytes || held + bytes <= heldBudget) {
+    heldSizes[made.get()] = {bytes, i};
+    held += bytes;
+    faders[i].heldBytes += bytes;
+    return made;
+  }
+  made->destroy();
+  defer(i);
+  return nullptr;
+}
+
+void State_Credits::release(const Ref<kite::KtSprite>& sprite) {
+  if (!sprite) return;
+  if (const auto it = heldSizes.find(sprite.get()); it != heldSizes.end()) {
+    held -= it->second.first;
+    if (it->second.second < faders.size()) faders[it->second.second].heldBytes -= it->second.first;
+    heldSizes.erase(it);
+  }
+  if (group_fade) group_fade->remove(sprite, true);
+  sprite->destroy();
+}
+
+double State_Credits::measured(Piece& p) {
+  if (p.height < 0) {
+    const Ref<kite::KtSprite> made = makePiece(p);
+    p.height = made->get_height();
+    made->destroy();
+  }
+  return p.height;
+}
+
+void State_Credits::releaseMembers(Fader& f) {
+  if (f.member) release(f.member);
+  f.member = nullptr;
+  for (const auto& sprite : f.lineMembers) release(sprite);
+  f.lineMembers.clear();
+  for (const auto& entry : f.rollMembers) release(entry.second);
+  f.rollMembers.clear();
+}
+
+void State_Credits::defer(size_t i) {
+  Fader& f = faders[i];
+  releaseMembers(f);
+  f.deferred = true;
+  if (deferredLayer || !group_fade) return;
+  // Last, and kept last: the pieces of the credits held are put in before it.
+  deferredLayer = make<CallbackSprite>(CallbackSprite::Draw([this] { drawDeferred(); }),
+                                       CallbackSprite::Update([this](double elapsed) {
+                                         updateDeferred(elapsed);
+                                       }));
+  deferredLayer->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
+                             kite::KtG::bitmap->getUniqueKey("credits_deferred"));
+  group_fade->add(deferredLayer);
+}
+
+bool State_Credits::rollsLeft(const Fader& f) const {
+  if (f.nextRoll < f.rolls.size()) return true;
+  if (!f.deferred) return !f.rollMembers.empty();
+  return std::any_of(f.rolls.begin(), f.rolls.end(), [&](const Piece& p) {
+    return (p.kind == Piece::Kind::LINK || !p.text.empty()) && f.rollOffset + p.y + p.height >= 0;
+  });
+}
+
+void State_Credits::drawDeferred() {
+  if (!deferredLayer) return;
+  // Painted again only when what it shows has changed: credits standing still cost nothing.
+  std::vector<double> state;
+  for (size_t i = 0; i < faders.size(); ++i) {
+    const Fader& f = faders[i];
+    if (f.deferred && !f.done && f.visible && f.alpha > 0)
+      state.insert(state.end(), {static_cast<double>(i), f.alpha, f.rollOffset,
+                                 static_cast<double>(f.nextRoll)});
+  }
+  if (const auto link = cast<KtUIButton>(liveLink)) state.push_back(link->get_status());
+  if (state == deferredShown) return;
+  deferredShown = std::move(state);
+  vellum::display::BitmapData& canvas = *deferredLayer->get_pixels();
+  canvas.fillRect(canvas.rect(), 0);
+  const double height = kite::KtG::height;
+  // A sprite's pixels at its alpha, as it would be drawn on the screen; a button's label too.
+  const auto stamp = [&](const Ref<kite::KtSprite>& sprite, double alpha) {
+    sprite->set_alpha(alpha);
+    sprite->drawFrame(true);
+    if (const auto& pixels = sprite->framePixels)
+      canvas.copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
+                        vellum::geom::Point(std::floor(sprite->x - sprite->offset->x),
+                                            std::floor(sprite->y - sprite->offset->y)),
+                        true);
+  };
+  for (size_t i = 0; i < faders.size(); ++i) {
+    Fader& f = faders[i];
+    if (!f.deferred || f.done || !f.visible || f.alpha <= 0) continue;
+    const auto paint = [&](Piece& p, double y, LinkAt at) {
+      if (p.kind != Piece::Kind::LINK && p.text.empty()) return;
+      const bool live = liveLink && at == liveAt;
+      const Ref<kite::KtSprite> made = live ? liveLink : makePiece(p);
+      made->set_y(y);
+      stamp(made, f.alpha);
+      if (const auto button = cast<KtUIButton>(made); button && button->label &&
+                                                       button->label->visible)
+        stamp(button->label, f.alpha);
+      if (!live) made->destroy();
+    };
+    if (f.heading.kind != Piece::Kind::LINES) paint(f.heading, f.heading.y, LinkAt{});
+    for (size_t k = 0; k < f.lines.size(); ++k) paint(f.lines[k], f.lines[k].y, {i, false, k});
+    for (size_t r = 0; r < f.nextRoll; ++r) {
+      Piece& p = f.rolls[r];
+      const double y = f.rollOffset + p.y;
+      if (y < height && y + p.height >= 0) paint(p, y, {i, true, r});
+    }
+  }
+  if (kite::KtG::renderBlit) deferredLayer->drawFrame(true);
+}
+
+void State_Credits::updateDeferred(double elapsed) {
+  // The last link drawn under the pointer is the one it is over.
+  LinkAt over;
+  double overY = 0;
+  const auto& mouse = kite::KtG::mouse;
+  const double width = pt(LINK_WIDTH), height = pt(LINK_HEIGHT);
+  const double left = static_cast<int32_t>((kite::KtG::width - width) * 0.5);
+  const auto under = [&](const Piece& p, double y) {
+    return p.kind == Piece::Kind::LINK && mouse && mouse->x >= left && mouse->x < left + width &&
+           mouse->y >= y && mouse->y < y + height;
+  };
+  for (size_t i = 0; i < faders.size(); ++i) {
+    const Fader& f = faders[i];
+    if (!f.deferred || f.done || !f.visible || f.alpha <= 0) continue;
+    for (size_t k = 0; k < f.lines.size(); ++k)
+      if (under(f.lines[k], f.lines[k].y)) {
+        over = {i, false, k};
+        overY = f.lines[k].y;
+      }
+    for (size_t r = 0; r < f.nextRoll; ++r)
+      if (under(f.rolls[r], f.rollOffset + f.rolls[r].y)) {
+        over = {i, true, r};
+        overY = f.rollOffset + f.rolls[r].y;
+      }
+  }
+  if (!(over == liveAt) && liveLink) {
+    liveLink->destroy();
+    liveLink = nullptr;
+  }
+  liveAt = over;
+  if (over.fader == SIZE_MAX) return;
+  const Fader& f = faders[over.fader];
+  if (!liveLink)
+    liveLink = makePiece(over.rolling ? f.rolls[over.piece] : f.lines[over.piece]);
+  liveLink->set_y(overY);
+  liveLink->set_alpha(f.alpha);
+  liveLink->update(elapsed);
 }
 
 void State_Credits::roll() {
@@ -530,7 +705,7 @@ void State_Credits::groupFaders() {
   const auto link = [](const Piece& p) { return p.kind == Piece::Kind::LINK; };
   const auto groupable = [&](size_t i) {
     const Fader& f = faders[i];
-    return !f.member && std::none_of(f.lines.begin(), f.lines.end(), link) &&
+    return std::none_of(f.lines.begin(), f.lines.end(), link) &&
            std::none_of(f.rolls.begin(), f.rolls.end(), link);
   };
   const auto sameTiming = [&](size_t a, size_t b) {
@@ -565,9 +740,8 @@ void State_Credits::groupFaders() {
 }
 
 void State_Credits::drawPieces(const Fader& f, vellum::display::BitmapData& target) {
-  if (f.member) {
-    drawInto(target, f.member);
-  } else if (f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
+  // Made afresh: a member may be one that holds no picture.
+  if (f.heading.kind != Piece::Kind::LINES && !f.heading.text.empty()) {
     const Ref<kite::KtSprite> heading = makePiece(f.heading);
     drawInto(target, heading);
     heading->destroy();
@@ -677,23 +851,27 @@ void State_Credits::makeFadeMember(size_t i) {
     addFaded(g.first, {g.picture});
     return;
   }
+  if (f.deferred) return;
   std::vector<Ref<kite::KtSprite>> made;
   // An empty heading draws nothing: none is made.
-  if (!f.member && f.heading.kind == Piece::Kind::HEADING && !f.heading.text.empty()) {
-    f.member = makePiece(f.heading);
+  if (!f.member && f.heading.kind != Piece::Kind::LINES && !f.heading.text.empty()) {
+    f.member = fadePiece(i, f.heading);
+    // Past the budget: the stand-in draws it, and made nothing of it.
+    if (!f.member) return;
     made.push_back(f.member);
   }
   if (f.lineMembers.empty())
-    for (const Piece& p : f.lines) {
+    for (Piece& p : f.lines) {
       // An empty block draws nothing, as in the roll.
       if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
-      if (auto sprite = makePiece(p)) {
+      if (f.deferred) return;
+      if (auto sprite = fadePiece(i, p)) {
         sprite->set_visible(false);
         f.lineMembers.push_back(sprite);
         made.push_back(sprite);
       }
     }
-  addFaded(i, made);
+  if (!f.deferred) addFaded(i, made);
 }
 
 void State_Credits::addFaded(size_t i, const std::vector<Ref<kite::KtSprite>>& made) {
@@ -717,11 +895,30 @@ void State_Credits::rollFader(size_t i, double since) {
   }
   if (!group_fade || f.done || f.rolls.empty()) return;
   const double offset = static_cast<int32_t>(-pt(SPEED) * since);
+  f.rollOffset = offset;
+  // Whether the r-th block has passed already, its text's next block starting above the top:
+  // a credit placed far above the screen would make every block at once.
+  const auto passed = [&](size_t r) {
+    if (f.rolls[r].kind != Piece::Kind::LINES) return false;
+    size_t next = r + 1;
+    while (next < f.rolls.size() &&
+           (f.rolls[next].kind != Piece::Kind::LINES || f.rolls[next].x != f.rolls[r].x))
+      ++next;
+    return next < f.rolls.size() && offset + f.rolls[next].y <= 0;
+  };
+  if (f.deferred) {
+    // Drawn by the stand-in: each block's height is taken once, to know when it has passed.
+    for (; f.nextRoll < f.rolls.size() && offset + f.rolls[f.nextRoll].y < kite::KtG::height;
+         ++f.nextRoll) {
+      Piece& p = f.rolls[f.nextRoll];
+      if ((p.kind == Piece::Kind::LINK || !p.text.empty()) && !passed(f.nextRoll)) measured(p);
+    }
+    return;
+  }
   for (size_t k = 0; k < f.rollMembers.size();) {
     const auto& [at, sprite] = f.rollMembers[k];
     if (offset + f.rolls[at].y + sprite->get_height() < 0) {
-      group_fade->remove(sprite, true);
-      sprite->destroy();
+      release(sprite);
       f.rollMembers.erase(f.rollMembers.begin() + static_cast<std::ptrdiff_t>(k));
     } else {
       sprite->set_y(offset + f.rolls[at].y);
@@ -731,25 +928,20 @@ void State_Credits::rollFader(size_t i, double since) {
   std::vector<Ref<kite::KtSprite>> made;
   for (; f.nextRoll < f.rolls.size() && offset + f.rolls[f.nextRoll].y < kite::KtG::height;
        ++f.nextRoll) {
-    const Piece& p = f.rolls[f.nextRoll];
+    Piece& p = f.rolls[f.nextRoll];
     // An empty block draws nothing, as in the roll.
     if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
-    // Nor is one made that has passed already, its text's next block starting above the top:
-    // a credit placed far above the screen would make every block at once.
-    if (p.kind == Piece::Kind::LINES) {
-      size_t next = f.nextRoll + 1;
-      while (next < f.rolls.size() &&
-             (f.rolls[next].kind != Piece::Kind::LINES || f.rolls[next].x != p.x))
-        ++next;
-      if (next < f.rolls.size() && offset + f.rolls[next].y <= 0) continue;
-    }
-    if (auto sprite = makePiece(p)) {
-      sprite->set_y(offset + p.y);
-      sprite->set_visible(f.visible);
-      sprite->set_alpha(f.alpha);
-      f.rollMembers.emplace_back(f.nextRoll, sprite);
-      made.push_back(sprite);
-    }
+    // Nor is one made that has passed already.
+    if (passed(f.nextRoll)) continue;
+    auto sprite = fadePiece(i, p);
+    // Past the budget: the stand-in draws all of it from now on.
+    if (!sprite) return rollFader(i, since);
+    p.height = sprite->get_height();
+    sprite->set_y(offset + p.y);
+    sprite->set_visible(f.visible);
+    sprite->set_alpha(f.alpha);
+    f.rollMembers.emplace_back(f.nextRoll, sprite);
+    made.push_back(sprite);
   }
   addFaded(i, made);
 }
@@ -776,31 +968,20 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
 
 void State_Credits::dropFaded(size_t i) {
   Fader& f = faders[i];
-  auto drop = [&](const Ref<kite::KtSprite>& sprite) {
-    group_fade->remove(sprite, true);
-    sprite->destroy();
-  };
   if (f.group < groups.size()) {
     // The whole group fades out at once: its picture goes with the last of it.
     FadeGroup& g = groups[f.group];
     f.done = true;
     if (i + 1 == g.last) {
-      if (g.picture) drop(g.picture);
+      if (g.picture) release(g.picture);
       g.picture = nullptr;
-      for (const auto& band : g.bands) drop(band.picture);
+      for (const auto& band : g.bands) release(band.picture);
       g.bands.clear();
     }
     return;
   }
-  // A heading and the lines are made again only if asked for again; an image stays.
-  if (f.member && f.heading.kind == Piece::Kind::HEADING) {
-    drop(f.member);
-    f.member = nullptr;
-  }
-  for (const auto& sprite : f.lineMembers) drop(sprite);
-  f.lineMembers.clear();
-  for (const auto& entry : f.rollMembers) drop(entry.second);
-  f.rollMembers.clear();
+  // A heading or an image and the lines are made again only if asked for again.
+  releaseMembers(f);
   f.done = true;
 }
 
@@ -810,7 +991,7 @@ bool State_Credits::standsForGood(size_t i, double t) const {
     return false;
   const auto& in = *list_fade_params[i]->pt;
   if (!(t >= in.x + std::max(in.y, 0.0))) return false;
-  if (f.nextRoll < f.rolls.size() || !f.rollMembers.empty()) return false;
+  if (rollsLeft(f)) return false;
   return std::none_of(f.lines.begin(), f.lines.end(),
                       [](const Piece& p) { return p.kind == Piece::Kind::LINK; });
 }
@@ -825,27 +1006,23 @@ void State_Credits::settle(size_t i) {
     std::rotate(members->begin(), members->end() - 1, members->end());
   }
   vellum::display::BitmapData& target = *settledLayer->get_pixels();
-  auto drop = [&](const Ref<kite::KtSprite>& sprite) {
-    group_fade->remove(sprite, true);
-    sprite->destroy();
-  };
   if (f.group < groups.size()) {
     // A group stands for good as a whole: its picture, or its pieces where it was never made.
     FadeGroup& g = groups[f.group];
     if (g.picture) {
       drawInto(target, g.picture);
-      drop(g.picture);
+      release(g.picture);
       g.picture = nullptr;
     } else {
       for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], target);
     }
     for (size_t j = g.first; j < g.last; ++j) faders[j].settled = faders[j].done = true;
   } else {
-    for (const auto& sprite : f.lineMembers) drop(sprite);
+    for (const auto& sprite : f.lineMembers) release(sprite);
     f.lineMembers.clear();
     drawPieces(f, target);
     if (f.member) {
-      drop(f.member);
+      release(f.member);
       f.member = nullptr;
     }
     f.settled = f.done = true;
@@ -892,10 +1069,19 @@ void State_Credits::updateFades(double t) {
       if (i < faders.size() && t > w + d + 1 && (!member || !member->visible)) dropFaded(i);
     }
   }
+  // The stand-in goes once every credit it drew has gone or stands in the settled picture.
+  if (deferredLayer && std::none_of(faders.begin(), faders.end(), [](const Fader& f) {
+        return f.deferred && !f.done;
+      })) {
+    release(deferredLayer);
+    deferredLayer = nullptr;
+    if (liveLink) liveLink->destroy();
+    liveLink = nullptr;
+    deferredShown.clear();
+  }
   // Lines still rolling keep the fades running.
-  const bool rolling = std::any_of(faders.begin(), faders.end(), [](const Fader& f) {
-    return !f.done && (f.nextRoll < f.rolls.size() || !f.rollMembers.empty());
-  });
+  const bool rolling = std::any_of(faders.begin(), faders.end(),
+                                   [&](const Fader& f) { return !f.done && rollsLeft(f); });
   if (!rolling && count >= list_fade_params.size() + list_fadeout_params.size())
     fade_finished = true;
 }
@@ -914,6 +1100,11 @@ void State_Credits::destroy() {
   if (settledLayer) settledLayer->destroy();
   settledLayer = nullptr;
   settledCount = 0;
+  heldSizes.clear();
+  held = 0;
+  if (liveLink) liveLink->destroy();
+  liveLink = nullptr;
+  deferredLayer = nullptr;
   group_fade = nullptr;
   list_fade_params.clear();
   list_fadeout_params.clear();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vexil/app/VEXILState.h"
@@ -38,7 +39,10 @@ class StructStringPoint;
 // credits, the roll holds about what two screens show. A fading credit that stands for good
 // (faded in, no fade-out) is drawn into one picture of the screen, under the credits still
 // fading, once every credit before it stands too or has gone: thousands shown at once hold
-// that one picture, not one each.
+// that one picture, not one each. The pictures of fading credits made each on its own are
+// held up to a few screens' worth; past that a credit is drawn by one stand-in, above the
+// others, that makes its pieces afresh for each frame it shows and lets them go, so credits
+// fading at once on timings of their own, with images or links, hold no more.
 class State_Credits : public VEXILState {
   VELLUM_CLASS(State_Credits)
  public:
@@ -65,6 +69,9 @@ class State_Credits : public VEXILState {
   // this many or more fade as one picture of the screen, made as they start to fade in and
   // dropped once they have faded out, so thousands fading at once hold one picture.
   static constexpr size_t GROUP_AT = 8;
+  // Screens' worth of pictures the fading credits made one by one may hold; past it a credit's
+  // pieces are made as they are drawn.
+  static constexpr double HELD_SCREENS = 3;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -124,6 +131,15 @@ class State_Credits : public VEXILState {
   bool fadeSettled(size_t i) const { return i < faders.size() && faders[i].settled; }
   // That picture, the fade group's first member; null until a credit stands in it.
   const vellum::core::Ref<kite::KtSprite>& settledPicture() const { return settledLayer; }
+  // The bytes of the pictures fading credits hold one by one now, and the most they may
+  // (baking sets it to HELD_SCREENS screens' worth) where more than one credit holds them: a
+  // credit alone holds all it needs.
+  size_t heldBytes() const { return held; }
+  size_t heldBudget = 0;
+  // Whether the i-th fading credit is drawn afresh each frame, holding no sprite.
+  bool fadeDeferred(size_t i) const { return i < faders.size() && faders[i].deferred; }
+  // The link button made while the pointer is over a link of a credit drawn afresh, else null.
+  const vellum::core::Ref<kite::KtSprite>& pointedLink() const { return liveLink; }
 
  protected:
   // The credits file's root (the data id's file, a mod's in its place).
@@ -133,12 +149,13 @@ class State_Credits : public VEXILState {
   struct Style {
     vellum::core::Ref<kite::addons::ui::FontDef> heading, regular, link;
   };
-  // A scrolling widget as baked: a heading, a block of lines (or a column's) or a link.
+  // A scrolling widget as baked: a heading, a block of lines (or a column's) or a link; a
+  // fading credit's image too.
   struct Piece {
-    enum class Kind { HEADING, LINES, LINK } kind = Kind::LINES;
+    enum class Kind { HEADING, LINES, LINK, IMAGE } kind = Kind::LINES;
     double x = 0, y = 0, width = 0;
     int32_t size = 0;
-    // The text, or a link's label.
+    // The text, or a link's label; an image's key in the bitmap cache and its path.
     std::string text, url;
     // Where it stands in the file, for a line on stderr: the credit (1-based) and its element.
     size_t credit = 0;
@@ -146,7 +163,7 @@ class State_Credits : public VEXILState {
     // As made once, where a group's roll needs it; below 0 until then.
     double height = -1;
   };
-  // A fading credit: its image, made at baking, or its heading, made when it fades in. Lines
+  // A fading credit: its image or its heading, made when it fades in. Lines
   // that fit on the screen stand under it and fade with it, made as it starts to fade in and
   // dropped once it has faded out; longer ones roll up from under it as it starts to fade in,
   // at the roll's speed, each made as it comes onto the screen and dropped once it has passed
@@ -168,6 +185,12 @@ class State_Credits : public VEXILState {
     bool settled = false;
     // Its group fading as one, or none (past the groups).
     size_t group = SIZE_MAX;
+    // Drawn afresh each frame by the stand-in, past the held pictures' budget; where the
+    // fade's last frame carried its rolling lines.
+    bool deferred = false;
+    double rollOffset = 0;
+    // The bytes of its pictures held.
+    size_t heldBytes = 0;
   };
   // Fading credits first to last - 1 fading as one picture, made while they show. Their
   // rolling lines move as one too: they roll as bands a screen high, the lines of all of them
@@ -228,6 +251,23 @@ class State_Credits : public VEXILState {
   // next block of the same text starts there, so the blocks show as one text would.
   double linesHeight(double width, int32_t size, const std::string& text);
   vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p);
+  // The i-th fading credit's piece, made and held while the held pictures stay within the
+  // budget; past it null, and the credit is drawn afresh from then on (defer).
+  vellum::core::Ref<kite::KtSprite> fadePiece(size_t i, Piece& p);
+  // Takes a fading credit's sprite out of the fade group and destroys it.
+  void release(const vellum::core::Ref<kite::KtSprite>& sprite);
+  // Lets go of the sprites a fading credit holds: its member and its standing and rolling lines.
+  void releaseMembers(Fader& f);
+  // Lets go of every sprite of the i-th fading credit: the stand-in draws it from now on.
+  void defer(size_t i);
+  // Whether a fading credit has lines still to come onto the screen or still on it.
+  bool rollsLeft(const Fader& f) const;
+  // The stand-in's draw and update: the credits drawn afresh, in the file's order, and the
+  // link under the pointer made to light up and take its click.
+  void drawDeferred();
+  void updateDeferred(double elapsed);
+  // A rolling piece's height, made once to be measured where not known.
+  double measured(Piece& p);
   vellum::core::Ref<kite::KtSprite> makeLink(const Piece& p);
   // Gives the text to the block and makes its picture now (as it comes into view): one too
   // large for a bitmap leaves the block empty, with a line on stderr naming the credit and its
@@ -249,6 +289,22 @@ class State_Credits : public VEXILState {
   // first fading credits are in it or gone.
   vellum::core::Ref<kite::KtSprite> settledLayer;
   size_t settledCount = 0;
+  // The pictures fadePiece holds, by sprite, with their bytes and credit, and their bytes in all.
+  std::unordered_map<const kite::KtSprite*, std::pair<size_t, size_t>> heldSizes;
+  size_t held = 0;
+  // The stand-in of the credits drawn afresh, the fade group's last member once one is; the
+  // link made under the pointer and which it is (credit, rolling or not, piece).
+  vellum::core::Ref<kite::KtSprite> deferredLayer;
+  vellum::core::Ref<kite::KtSprite> liveLink;
+  struct LinkAt {
+    size_t fader = SIZE_MAX;
+    bool rolling = false;
+    size_t piece = 0;
+    bool operator==(const LinkAt&) const = default;
+  } liveAt;
+  // What the stand-in's picture shows: each credit drawn, its alpha and roll, and the link's
+  // look under the pointer.
+  std::vector<double> deferredShown;
   // 1-based number of the credit being baked.
   size_t creditNumber = 0;
   // Where the pieces of the credit being baked go: the roll, or a fading credit's own lines.

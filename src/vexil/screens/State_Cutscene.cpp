@@ -1400,7 +1400,12 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
       speech_bubble->x += BUBBLE_OFF;
     } else {
       speech_bubble->x = SBX;
-      speech_arrow->x = W - SBX - bw + ARROW_OFF;
+      // The arrow stands in from the bubble's left by the room a 4:3 window of this height
+      // leaves beside the bubble: in a wider window the whole room would put it in the
+      // bubble's middle, over no one.
+      const double narrow = std::min(W, std::round(getFourByThreeWidth()));
+      const double narrowMargin = std::trunc(narrow / 800 * 10);
+      speech_arrow->x = SBX + (narrow - 2 * narrowMargin - bw) + ARROW_OFF;
       speech_bubble->x += ARROW_OFF;
       speech_bubble->x += BUBBLE_OFF;
     }

@@ -8,6 +8,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtClickArea.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -134,6 +135,8 @@ void State_Party::create() {
   _xml_id = "ui/state_party";
   _openingFrame = true;
   State_TutorialHaver::create();
+  // Cards, equipment and skills stand in blocks, not rows: each arrow goes where it points.
+  if (cursor) cursor->byDirection = true;
   if (auto screen = getScreen()) {
     if (auto camera = kite::KtG::camera) {
       camera->set_x(std::trunc((kite::KtG::width - screen->get_width()) * 0.5));

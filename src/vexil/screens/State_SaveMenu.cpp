@@ -15,6 +15,7 @@
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
@@ -138,6 +139,9 @@ void State_SaveMenu::create() {
   _xml_id = std::string(LAYOUT_ID);
   actionSet = "MenuControls";
   ColloquyState::create();
+  // The slots' buttons stand in a column over the bottom bar: each arrow goes where it points,
+  // so Down from the last slot reaches the bar and Left and Right walk it.
+  if (cursor) cursor->byDirection = true;
   _load();
   UU::playTitleMusic();
   initializeButtons();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "kite/KtG.h"
+#include "kite/graphics/KtGraphic.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 
@@ -71,14 +73,30 @@ void CompositeGroup::composite(double value) {
     return;
   }
   _refused.clear();
-  _composite->makeGraphic(std::max(1, static_cast<int32_t>(width)),
-                          std::max(1, static_cast<int32_t>(height)), 0u, true);
+  const int32_t w = std::max(1, static_cast<int32_t>(width)),
+                h = std::max(1, static_cast<int32_t>(height));
+  const auto& made = _composite->get_graphic();
+  const bool reused = made && made == _made && made->bitmap && made->bitmap->width() == w &&
+                      made->bitmap->height() == h;
+  if (reused) {
+    // Its own picture, cleared: a new line's bubble at the size of the last one takes no fresh
+    // bitmap (1.7 MB at 1920x1080 with the design magnified).
+    made->bitmap->fillRect(made->bitmap->rect(), 0u);
+  } else {
+    _composite->makeGraphic(w, h, 0u, true);
+    _made = _composite->get_graphic();
+  }
   for (size_t i = 0; i < count; ++i) {
     const Member& m = (*members)[i];
     // A member without a picture has nothing to stamp.
     if (!m || !m->visible || !m->get_graphic()) continue;
     _composite->stamp(m, static_cast<int32_t>(std::trunc(m->x - left)),
                       static_cast<int32_t>(std::trunc(m->y - top)));
+  }
+  // The blitted frame follows the cleared picture even where nothing was stamped.
+  if (reused && kite::KtG::renderBlit) {
+    _composite->dirty = true;
+    _composite->calcFrame();
   }
   _composite->set_alpha(value);
 }

@@ -10,7 +10,8 @@ namespace com::corvanta::vexil {
 // A group drawn as one picture: its visible members are stamped into one bitmap and only that
 // bitmap is drawn, with the group's alpha, so overlapping members fade as a whole instead of
 // showing through each other. The picture is redrawn at the update after `add` or `refresh`
-// and at once when the alpha changes; nothing else redraws it. Owns `_composite`.
+// and at once when the alpha changes; nothing else redraws it, into its own bitmap while its
+// size holds. Owns `_composite`.
 class CompositeGroup : public kite::addons::ui::KtUIGroup {
  public:
   void init(double x = 0, double y = 0);
@@ -34,6 +35,8 @@ class CompositeGroup : public kite::addons::ui::KtUIGroup {
 
  private:
   std::string _refused;  // the last refusal said, so a redraw does not repeat it
+  // The picture the group made last, cleared and drawn again by a redraw of its size.
+  vellum::core::Ref<kite::graphics::KtGraphic> _made;
 };
 
 }  // namespace com::corvanta::vexil

@@ -8,6 +8,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -85,6 +86,9 @@ void Popup_Localization::create() {
   locales = lex && lex->indexLocales ? lex->get_locales() : std::vector<std::string>();
   sortLocales(locales);
   Popup_Confirmation::create();
+  // A column of languages over Okay: each arrow goes where it points (Right took the next
+  // language down, Down from Okay the first).
+  if (cursor) cursor->byDirection = true;
 }
 
 void Popup_Localization::postCreate() {

@@ -1,6 +1,7 @@
 #include "vexil/ui/Popup_Radios.h"
 
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
@@ -32,6 +33,18 @@ void Popup_Radios::postCreate() {
   kite::addons::ui::KtUIRadioGroup::Texts names(labels.begin(), labels.end());
   radios->updateRadios(ids, names);
   if (!selected.empty()) radios->set_selectedId(selected);
+  if (cursor) {
+    // The choices came after the layout was listed (the hand reached the first alone): the
+    // lists take them anew, the hand staying on its widget; it goes where the arrows point,
+    // down the column and on to the buttons.
+    const auto on = cursor->getCurrentWidget();
+    const bool shown = cursor->visible;
+    cursor->clearWidgets();
+    cursor->addWidgetsFromUI(_ui);
+    if (!on || !cursor->jumpTo(on)) cursor->findVisibleLocation(0);
+    cursor->set_visible(shown);
+    cursor->byDirection = true;
+  }
 }
 
 void Popup_Radios::getEvent(const std::string& name, const Sender&, const Dynamic&,

@@ -100,6 +100,14 @@ void Popup_Redesign::create() {
   newCharIcon->set_y(newCharHolder->y);
 
   refreshClassData();
+  if (cursor) {
+    // The colour rows stand beside the layout's widgets, not in it: the hand reaches their
+    // boxes only when they are listed too (the rows the class colours, as they stand now).
+    for (const SwatchHolder& row : swatchHolders)
+      if (row.swatch->alive) cursor->addWidget(row.swatch);
+    // The dialog's widgets stand in blocks, not rows: each arrow goes where it points.
+    cursor->byDirection = true;
+  }
 }
 
 void Popup_Redesign::refreshClassData() {

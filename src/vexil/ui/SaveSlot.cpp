@@ -85,8 +85,9 @@ void SaveSlot::loadStuff(const XmlElement& element) {
 
 void SaveSlot::readSave() {
   SaveDocument::SaveObjects objects;
+  std::string why;
   try {
-    objects = SaveLoad::readSaveObjects(slot_id, true);
+    objects = SaveLoad::readSlot(slot_id, "", why);
   } catch (const std::exception& e) {
     // One unreadable slot shows damaged; the others and the screen go on.
     vellum::core::Trace::trace(Dynamic("SaveSlot " + std::to_string(slot_id) + ": " +
@@ -95,9 +96,22 @@ void SaveSlot::readSave() {
     return;
   }
   if (objects.size() < 8 || !objects[0]) {
+    const std::string file = Main::slotFile(std::to_string(slot_id));
     std::error_code ec;
-    damaged = std::filesystem::exists(
-        std::filesystem::symlink_status(Main::slotFile(std::to_string(slot_id)), ec));
+    damaged = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    // A slot shown damaged is told by its file and what is wrong with it, once the reader has
+    // not told it already (its lines begin with the file).
+    if (damaged && why.rfind(file, 0) != 0) {
+      if (why.empty() || why == "not a save") {
+        try {
+          Main::readSaveText(UU::readCapped(file, Main::MAX_SAVE_BYTES), file, &why);
+        } catch (const vellum::core::Error& e) {
+          why = e.message();
+        }
+      }
+      if (why.rfind(file, 0) != 0) why = file + ": " + (why.empty() ? "not a save" : why);
+      vellum::core::Trace::trace(Dynamic("SaveSlot " + std::to_string(slot_id) + ": " + why));
+    }
     return;
   }
   data = cast<PartySaveData>(objects[0]);

@@ -147,7 +147,7 @@ std::string UU::getDefaultModSettings(const std::string& id,
   return "<settings>\n\t<mod id=\"" + XmlElement::escape(Conventions::upper(id)) +
          "\"/>\n\t<game name=\"" + XmlElement::escape(game) + "\" version=\"" +
          XmlElement::escape(version) + "\"/>\n\t<creation_date year=\"" + n(when.tm_year + 1900) +
-         "\" month=\"" + n(when.tm_mon) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" +
+         "\" month=\"" + n(when.tm_mon + 1) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" +
          n(when.tm_hour) + "\" minute=\"" + n(when.tm_min) + "\"/>\n\t<title value=\"" +
          XmlElement::escape(title ? *title : "Untitled") +
          "\"/>\n\t<description value=\"Description goes here\"/>\n\t<visibility "

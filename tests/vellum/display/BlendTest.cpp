@@ -330,6 +330,29 @@ TEST(Blend, SolidColoursOverOpaqueRowsMatchThePixelForEveryAlpha) {
   }
 }
 
+// A multiplied light over an opaque picture: every source alpha and channel over every
+// destination channel, on the vector steps and the tail, is the one-pixel blend (its
+// quotient by 65025 set right where single precision rounds past a whole number).
+TEST(Blend, MultipliedOverOpaqueRowsMatchThePixelForEveryValue) {
+  constexpr int32_t N = 259;
+  std::vector<uint32_t> row(N), src(N), got(N), expect(N);
+  for (int32_t i = 0; i < N; ++i) {
+    const auto v = static_cast<uint32_t>(i & 0xFF);
+    row[static_cast<size_t>(i)] = 0xFF000000u | v | (255 - v) << 8 | ((v * 7) & 0xFF) << 16;
+  }
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) {
+      for (int32_t i = 0; i < N; ++i)
+        src[static_cast<size_t>(i)] = a << 24 | c | (c ^ 0x55) << 8 | (255 - c) << 16;
+      got = row;
+      Blend::span(BlendMode::Multiply, got.data(), src.data(), N, true);
+      for (int32_t i = 0; i < N; ++i)
+        expect[static_cast<size_t>(i)] =
+            Blend::pixel(BlendMode::Multiply, row[static_cast<size_t>(i)], src[static_cast<size_t>(i)], true);
+      ASSERT_EQ(got, expect) << "alpha " << a << ", channel " << c;
+    }
+}
+
 // A fill sets exactly its span, on lengths around its 8- and 32-pixel steps.
 TEST(Blend, FillsSetExactlyTheirSpan) {
   for (int32_t n : {0, 1, 7, 8, 31, 32, 33, 40, 63, 64, 70}) {

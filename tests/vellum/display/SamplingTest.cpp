@@ -11,33 +11,66 @@ using vellum::display::Sampling;
 
 namespace {
 
-// Two rows of random opaque pixels, sampled at random columns with random weights: the
-// column-first row gives exactly the pixels of the four-tap sample.
+// The alphas a test picture's pixels are drawn from at random; 1 stands for any alpha.
+struct AlphaMix {
+  const char* name;
+  uint32_t alphas[4];
+};
+constexpr AlphaMix ALPHA_MIXES[] = {
+    {"opaque", {255, 255, 255, 255}},
+    {"varied", {1, 1, 1, 1}},
+    {"opaque with varied", {255, 255, 255, 1}},
+    {"clear, opaque and one shared alpha", {0, 255, 128, 128}},
+    {"one shared alpha", {77, 77, 77, 77}},
+    {"clear with varied", {0, 0, 1, 1}},
+};
+
+// Two rows of random pixels of every mix of alphas, sampled at random columns with random
+// weights, over column ranges that end inside and outside the kernels' steps and hold up to
+// twice as many columns as samples, in random order or stepping through the range as a
+// scaled row does (enlarged or mirrored, so eight samples' taps lie within a few columns):
+// the column-first row gives exactly the pixels of the four-tap sample.
 TEST(Sampling, ScaledRowsMatchTheFourTapSample) {
   uint32_t seed = 99;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-  constexpr int32_t W = 37;
+  constexpr int32_t W = 61;
   std::vector<uint32_t> rows(2 * W);
-  for (int32_t n : {1, 2, 3, 7, 40, 81}) {
-    for (auto& p : rows) p = 0xFF000000u | (next() >> 8);
-    const int32_t lo = 3, hi = 3 + 20;  // columns 3..23, pairs 3..22
-    std::vector<int32_t> col(static_cast<size_t>(n));
-    std::vector<uint32_t> fx(static_cast<size_t>(n)), out(static_cast<size_t>(n));
-    std::vector<uint32_t> scratch(static_cast<size_t>(hi - lo + 1) + 4);
-    for (int32_t i = 0; i < n; ++i) {
-      col[i] = lo + static_cast<int32_t>(next() % static_cast<uint32_t>(hi - lo));
-      fx[i] = i == 0 ? 0 : i == 1 ? 255 : next() >> 24;
-    }
-    for (uint32_t fy : {0u, 1u, 128u, 254u, 255u}) {
-      ASSERT_TRUE(Sampling::bilinearScaledRow(rows.data(), W, fy, col.data(), fx.data(), lo, hi, n,
-                                              scratch.data(), out.data()));
-      for (int32_t i = 0; i < n; ++i) {
-        const uint32_t* t = rows.data() + col[i];
-        ASSERT_EQ(out[i], Sampling::bilinear(t[0], t[1], t[W], t[W + 1], fx[i], fy))
-            << "n " << n << " sample " << i << " fy " << fy;
-      }
-    }
-  }
+  const struct { int32_t lo, hi; } spans[] = {{3, 23}, {0, 60}, {5, 12}, {9, 26}};
+  for (const AlphaMix& mix : ALPHA_MIXES)
+    for (const auto& span : spans)
+      for (const char* order : {"random", "stepping", "mirrored"})
+        for (int32_t n : {1, 2, 3, 7, 40, 81}) {
+          for (auto& p : rows) {
+            uint32_t a = mix.alphas[next() >> 30];
+            if (a == 1) a = next() >> 24;
+            p = a << 24 | (next() >> 8);
+          }
+          const int32_t lo = span.lo, hi = span.hi;
+          std::vector<int32_t> col(static_cast<size_t>(n));
+          std::vector<uint32_t> fx(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+          std::vector<uint32_t> scratch(2 * static_cast<size_t>(hi - lo + 1) + 4);
+          for (int32_t i = 0; i < n; ++i) {
+            // Random: the first and last pairs among them (given two samples), so the range is
+            // met. Stepping: pair i of n spread over the range, held inside it.
+            const int32_t step = lo + static_cast<int32_t>(int64_t{i} * (hi - lo) / n);
+            col[i] = order[0] == 's'   ? step
+                     : order[0] == 'm' ? hi - 1 - (step - lo)
+                     : i == 0          ? lo
+                     : i == 1          ? hi - 1
+                              : lo + static_cast<int32_t>(next() % static_cast<uint32_t>(hi - lo));
+            fx[i] = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
+          }
+          for (uint32_t fy : {0u, 1u, 128u, 254u, 255u}) {
+            ASSERT_TRUE(Sampling::bilinearScaledRow(rows.data(), W, fy, col.data(), fx.data(), lo,
+                                                    hi, n, scratch.data(), out.data()));
+            for (int32_t i = 0; i < n; ++i) {
+              const uint32_t* t = rows.data() + col[i];
+              ASSERT_EQ(out[i], Sampling::bilinear(t[0], t[1], t[W], t[W + 1], fx[i], fy))
+                  << mix.name << ", columns " << lo << ".." << hi << " " << order << ", n " << n
+                  << ", sample " << i << ", fy " << fy;
+            }
+          }
+        }
 }
 
 // Rows of samples over pictures whose alphas mix clear, opaque, shared and varied taps, so
@@ -47,18 +80,8 @@ TEST(Sampling, RowsMatchTheFourTapSampleForEveryMixOfAlphas) {
   uint32_t seed = 7;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   constexpr int32_t W = 24, H = 6;
-  struct Picture {
-    const char* name;
-    uint32_t alphas[4];  // drawn from at random; 1 stands for any alpha
-  } pictures[] = {
-      {"varied", {1, 1, 1, 1}},
-      {"opaque with varied", {255, 255, 255, 1}},
-      {"clear, opaque and one shared alpha", {0, 255, 128, 128}},
-      {"one shared alpha", {77, 77, 77, 77}},
-      {"clear with varied", {0, 0, 1, 1}},
-  };
   std::vector<uint32_t> px(static_cast<size_t>(W * H));
-  for (const Picture& pic : pictures) {
+  for (const AlphaMix& pic : ALPHA_MIXES) {
     for (auto& p : px) {
       uint32_t a = pic.alphas[next() >> 30];
       if (a == 1) a = next() >> 24;
@@ -139,22 +162,6 @@ TEST(Sampling, NearestSpansFollowTheirLineInsideTheBox) {
           }
         }
       }
-}
-
-TEST(Sampling, ScaledRowsRefuseTapsThatAreNotOpaque) {
-  constexpr int32_t W = 16;
-  for (int32_t clear : {0, 5, 9, W + 9, W + 10}) {  // in the SIMD part, in the tail, below
-    std::vector<uint32_t> rows(2 * W, 0xFF336699u);
-    rows[clear] = 0x80336699u;
-    const int32_t col[] = {0, 4, 8};
-    const uint32_t fx[] = {10, 20, 30};
-    uint32_t out[3] = {1, 2, 3};
-    std::vector<uint32_t> scratch(16);
-    EXPECT_FALSE(
-        Sampling::bilinearScaledRow(rows.data(), W, 100, col, fx, 0, 10, 3, scratch.data(), out))
-        << clear;
-    EXPECT_EQ(out[0], 1u);  // nothing written
-  }
 }
 
 }  // namespace

@@ -485,6 +485,48 @@ TEST_F(TileRasterizerTest, AKeptTilesRowsTakeOneBlock) {
       ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
 }
 
+// Frame by frame (a pass each), a large picture that slides keeps its rows where it stands
+// in the one block it had, so the frame it stops in is the last that samples it; two copies
+// of one picture drawn in each frame keep a block each rather than taking one from the other.
+// Without passes, a tile drawn elsewhere is a new draw and keeps nothing.
+TEST_F(TileRasterizerTest, ASlidingLargeTileKeepsItsRowsWhereItStandsInItsOneBlock) {
+  source = sheetBitmap(64, 64);
+  sheet = make<Tilesheet>(source);
+  const size_t keptBytes = size_t{224} * 224 * sizeof(uint32_t);
+  auto record = [](double x) {
+    return std::vector<double>{x, 0, 0, 0, 64, 64, 3.5, 0, 0, 3.5, 1};
+  };
+  auto frame = [&](std::initializer_list<double> places) {
+    return [&, places] {
+      tiles.beginPass();
+      for (double x : places)
+        tiles.draw(*target, target->bounds(), *sheet, record(x), PLAIN, true, Matrix(), nullptr);
+    };
+  };
+  target = bitmap(512, 256, BACK, false);
+  countingAllocator::minSize = keptBytes / 4;
+  uint64_t sliding = 0;
+  for (double x : {0.0, 8.0, 16.0, 24.0, 24.0})
+    sliding += countingAllocator::countOver(1, frame({x}));
+  uint64_t copies = 0;
+  for (int k = 0; k < 4; ++k) copies += countingAllocator::countOver(1, frame({0, 256}));
+  const uint64_t steady = countingAllocator::countOver(1, frame({0, 256}));
+  countingAllocator::minSize = 0;
+  EXPECT_EQ(sliding, 1u) << "one block for the slide";
+  EXPECT_EQ(copies, 1u) << "the second copy's own block";
+  EXPECT_EQ(steady, 0u);
+  // What the copies replay is what a fresh draw gives.
+  target = bitmap(512, 256, BACK, false);
+  frame({0, 256})();
+  auto fresh = bitmap(512, 256, BACK, false);
+  TileRasterizer once;
+  for (double x : {0.0, 256.0})
+    once.draw(*fresh, fresh->bounds(), *sheet, record(x), PLAIN, true, Matrix(), nullptr);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 512; ++x)
+      ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
+}
+
 // Tiles read the sheet's bitmap as it is at each draw.
 TEST_F(TileRasterizerTest, TilesShowTheLiveBitmap) {
   const std::vector<double> data = {2, 2, 0, 0, 2, 2, 1,   0,   0,    1,   1,

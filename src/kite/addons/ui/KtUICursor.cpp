@@ -819,8 +819,29 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
     return std::pair<double, double>(o.x + w.get_width() * 0.5, o.y + w.get_height() * 0.5);
   };
   const auto [fx, fy] = centre(*at, *from);
-  double best = 0;
-  int32_t bestList = -1, bestIndex = -1;
+  // The band the widget covers across the direction: a widget overlapping it stands in line.
+  const double bandFrom = hx != 0 ? at->y : at->x;
+  const double bandTo = bandFrom + (hx != 0 ? from->get_height() : from->get_width());
+  // How far the widget's near and far edges lie that way from the current widget's edge.
+  const double edge = hx > 0 ? at->x + from->get_width() : hx < 0 ? -at->x
+                      : hy > 0 ? at->y + from->get_height() : -at->y;
+  struct Candidate {
+    int32_t list = -1, index = -1;
+    double d = 0, nearEdge = 0, farEdge = 0;
+    bool inLine = false;
+  };
+  // One in line goes before one aslant: across a row always, up or down unless the one aslant
+  // lies wholly nearer (a row between them). Else a step across counts twice: of two widgets
+  // that way, the one more in line is nearer.
+  auto beats = [hx](const Candidate& a, const Candidate& b) {
+    if (a.inLine != b.inLine) {
+      const Candidate& line = a.inLine ? a : b;
+      const Candidate& aslant = a.inLine ? b : a;
+      if (hx != 0 || line.nearEdge < aslant.farEdge) return a.inLine;
+    }
+    return a.d < b.d;
+  };
+  Candidate best;
   for (size_t l = 0; l < _lists.size(); ++l) {
     const auto& widgets = _lists[l].widgets;
     if (!widgets) continue;
@@ -832,17 +853,28 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
       // Along the direction and across it.
       const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
       const double across = hx != 0 ? y - fy : x - fx;
-      if (along <= 0 || std::abs(across) > along) continue;
-      // A step across counts twice: of two widgets that way, the one more in line is nearer.
-      const double d = along * along + 4 * across * across;
-      if (bestIndex < 0 || d < best) {
-        best = d;
-        bestList = static_cast<int32_t>(l);
-        bestIndex = static_cast<int32_t>(i);
-      }
+      const double bandNear = hx != 0 ? o->y : o->x;
+      const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
+      Candidate c;
+      c.inLine = bandNear < bandTo && bandFar > bandFrom;
+      if (along <= 0 || (!c.inLine && std::abs(across) > along)) continue;
+      const double lo = hx != 0 ? o->x : o->y;
+      const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
+      const double sign = hx != 0 ? hx : hy;
+      c.nearEdge = (sign > 0 ? lo : -hi) - edge;
+      c.farEdge = (sign > 0 ? hi : -lo) - edge;
+      c.d = along * along + 4 * across * across;
+      c.list = static_cast<int32_t>(l);
+      c.index = static_cast<int32_t>(i);
+      if (best.index < 0 || beats(c, best)) best = c;
     }
   }
-  if (bestIndex < 0) return from;
+  const int32_t bestList = best.list, bestIndex = best.index;
+  // Nothing that way: the finger stays, shown where it stands.
+  if (bestIndex < 0) {
+    set_location(location);
+    return getCurrentWidget();
+  }
   if (bestList != listIndex) set_listIndex(bestList);
   set_location(bestIndex);
   return getCurrentWidget();

@@ -57,10 +57,11 @@ class KtUICursor : public KtUISprite {
 
   Callback callback;
   bool wrap = true;
-  // A direction goes to the nearest shown widget of any list whose centre lies that way
-  // (within 45 degrees of it; a step across it counts twice), so the player can tell where it
-  // goes from the screen; with none there the cursor stays. Off: the lists' reading order and
-  // rows.
+  // A direction goes to the nearest shown widget of any list that way: one standing in line
+  // with the current widget (overlapping its band across the direction) before any other, else
+  // one whose centre lies within 45 degrees of it (a step across counts twice); so the player
+  // can tell where it goes from the screen. With none there the cursor stays, shown. Off: the
+  // lists' reading order and rows.
   bool byDirection = false;
   // Write through set_location and set_listIndex.
   int32_t location = -1;

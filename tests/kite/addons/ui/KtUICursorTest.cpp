@@ -84,6 +84,19 @@ class KtUICursorTest : public CursorFixture {
     up(code);
   }
   static void hide(const Widget& w) { dynamic_cast<KtBasic&>(*w).set_visible(false); }
+  // The cursor onto the widget of that name in any list; whether one is there.
+  bool jumpToNamed(const std::string& name) {
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (dynamic_cast<KtUISprite&>(*w).name == name) return cursor->jumpTo(w);
+    return false;
+  }
+  // One arrow from a widget and the widget it should reach.
+  struct Move {
+    const char* from;
+    int32_t hx, hy;
+    const char* to;
+  };
 
   Ref<KtUICursor> cursor;
 };
@@ -756,11 +769,6 @@ TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
   cursor->addWidgetList({box("x", 500, 100)});
   hide(hidden);
   cursor->byDirection = true;
-  struct Move {
-    const char* from;
-    int32_t hx, hy;
-    const char* to;
-  };
   const Move moves[] = {
       {"a", 1, 0, "b"},   {"a", -1, 0, "a"}, {"a", 0, 1, "m"},   {"a", 0, -1, "a"},
       {"b", 1, 0, "c"},   {"b", -1, 0, "a"}, {"b", 0, 1, "m"},   {"b", 0, -1, "b"},
@@ -771,16 +779,37 @@ TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
       {"x", 1, 0, "x"},   {"x", -1, 0, "c"}, {"x", 0, 1, "hi"},  {"x", 0, -1, "x"},
   };
   for (const Move& m : moves) {
-    bool found = false;
-    for (const auto& list : cursor->_lists)
-      for (const auto& w : *list.widgets)
-        if (!found && dynamic_cast<KtUISprite&>(*w).name == m.from) found = cursor->jumpTo(w);
-    ASSERT_TRUE(found) << m.from;
+    ASSERT_TRUE(jumpToNamed(m.from)) << m.from;
     events.clear();
     move(m.hx, m.hy);
     EXPECT_EQ(current(), m.to) << "from " << m.from << " by " << m.hx << "," << m.hy;
     EXPECT_EQ(events, Strings{std::string("cursor_jump ") + m.to});
   }
+}
+
+// By direction, a widget in line with the current one (overlapping its band) goes first:
+// across a bar always, past a nearer one aslant (Right from Options is Credits, not the File
+// up the screen); up or down only while no widget aslant lies wholly nearer, a row between.
+// A first press with nothing that way shows the hidden finger where it stands.
+TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
+  cursor->addWidgetList({box("options", 100, 400, 100), box("credits", 500, 400),
+                         box("file", 300, 300, 60, 36), box("row", 560, 340, 40, 20),
+                         box("top", 500, 200)});
+  cursor->byDirection = true;
+  const Move moves[] = {
+      {"options", 1, 0, "credits"}, {"credits", -1, 0, "options"}, {"credits", 0, -1, "row"},
+      {"row", 0, -1, "top"},        {"top", 0, 1, "row"},           {"file", 0, 1, "file"},
+  };
+  for (const Move& m : moves) {
+    ASSERT_TRUE(jumpToNamed(m.from)) << m.from;
+    move(m.hx, m.hy);
+    EXPECT_EQ(current(), m.to) << "from " << m.from << " by " << m.hx << "," << m.hy;
+  }
+  ASSERT_TRUE(jumpToNamed("credits"));
+  cursor->set_visible(false);
+  press(KtKey::TAB);
+  EXPECT_TRUE(cursor->visible) << "nothing right of Credits: the finger shows on it";
+  EXPECT_EQ(current(), "credits");
 }
 
 }  // namespace

@@ -710,9 +710,11 @@ const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
 // The road by a virtual pad alone, from a settings file that chose the pad: A takes the
 // language, the stick walks the title's hand down and back onto Play, A plays a new game, and
 // on the world map A opens the ford's preview, whose A begins the battle and closes its start
-// pages; the battle is played and won as above. After it the party screen's hand goes down to
-// Continue, the stick walks the hero up the map to the market, whose preview A opens and
-// begins; in the market A opens the armorer's shop, where the d-pad and A clear the box to
+// pages; the battle is played and won as above. After it the party screen's hand goes down
+// from the Skills tab through the first equipment slot to the skill tree's lower row, right
+// along it to its last skill and down to Continue, under it (the arrows go where they point:
+// Continue lies too far aslant of the row's first skill); the stick walks the hero up the map
+// to the market, whose preview A opens and begins; in the market A opens the armorer's shop, where the d-pad and A clear the box to
 // wear what is bought and buy the first row's leather cap for 30 of what the battle won; B
 // leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
@@ -730,7 +732,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --frames 60"
       " --pad a --frames 20 --pad a --frames 20 --battle" +
       PAD_PLAYS_THE_FIRST_BATTLE +
-      " --until State_Party --frames 60 --pad dpdown --pad a"
+      " --until State_Party --frames 60 --pad dpdown --pad dpdown --pad dpdown"
+      " --pad dpright --pad dpright --pad dpright --pad dpdown --frames 2 --finger --pad a"
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
       " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"

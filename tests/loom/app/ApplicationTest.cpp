@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 
 #include <cstdlib>
@@ -404,6 +407,8 @@ TEST_F(LoopTest, PicturesMadeAfterOthersWereDroppedReuseTheirPages) {
       all.push_back(make<vellum::display::BitmapData>(W, H, true, 0xFF102030u));
     return all;
   };
+  // From a heap whose free top is given back, as other tests may have left it otherwise.
+  malloc_trim(0);
   makeAll();
   const long before = faults();
   const auto again = makeAll();

@@ -1,7 +1,8 @@
 // One layout document loaded into a root layout under a UI state whose every request is answered
 // with a region: injects, includes, definitions, defaults, variables, modes, groups, conditions and
-// both passes. A load must end built or with a vellum::core::Error; any other exception or a crash
-// is a finding.
+// both passes; then the same document with its groups left out of the load and built after it.
+// A load or a later build must end built or with a vellum::core::Error; any other exception or a
+// crash is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,5 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root) ui->load(root);
   });
   ui->destroy();
+  auto later = vellum::core::make<KtUI>(vellum::xml::XmlElement(), state.get());
+  fuzz::guarded([&] {
+    const vellum::xml::XmlElement root =
+        vellum::xml::XmlElement::parse(fuzz::text(data, size), "fuzz.xml").firstElement();
+    if (!root) return;
+    for (const vellum::xml::XmlElement& group : root.elements("group"))
+      if (auto name = group.optionalAttribute("name")) later->laterGroups.push_back(*name);
+    later->load(root);
+    later->buildLater();
+  });
+  later->destroy();
   return 0;
 }

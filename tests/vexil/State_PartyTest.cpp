@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/U.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/gamepad/id/XInputID.h"
@@ -19,6 +22,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/WindowSizes.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillOrb.h"
@@ -85,10 +89,11 @@ TEST_F(State_PartyTest, TheLayoutsGroupsAreThePanelsAndEveryMemberHasAGem) {
   EXPECT_EQ(party->gems[1]->txt_name->text, "Sir K");
 }
 
-// After a battle the opening frame leaves the skills tree, hidden behind the rewards, to the frame
-// after it: then built for the protected hero, its orbs are on the cursor's list, the cursor on
+// After a battle the opening frame leaves the panels hidden behind the rewards (equipment,
+// skills, the hero's card) to the frame after it, still hidden, and the skills tree to the one
+// after that: then built for the protected hero, its orbs are on the cursor's list, the cursor on
 // the widget it was on, and skills mode shows the tree a build there makes.
-TEST_F(State_PartyTest, AfterABattleTheHiddenTreeIsBuiltInTheFrameAfterTheOpening) {
+TEST_F(State_PartyTest, AfterABattleTheHiddenPanelsAndTreeAreBuiltInTheFramesAfterTheOpening) {
   // How often the cursor lists each orb of a tree built in the opening (skills mode, the
   // protected hero's tree): the build after it lists them as often.
   const auto listings = [](const State_Party& screen) {
@@ -108,9 +113,19 @@ TEST_F(State_PartyTest, AfterABattleTheHiddenTreeIsBuiltInTheFrameAfterTheOpenin
   const auto& menu = party->_skillsMenu;
   ASSERT_TRUE(menu && party->cursor);
   EXPECT_TRUE(menu->orbs.empty()) << "built in the opening frame";
+  EXPECT_TRUE(party->_ui->hasLater()) << "the panels under the rewards built in the opening";
+  EXPECT_FALSE(party->_ui->getGroup("skills")->visible);
   const auto& list = *party->cursor->_widgets;
   const auto on = list.at(static_cast<size_t>(party->cursor->location));
   const bool shown = party->cursor->visible;
+  pointer.step();
+  EXPECT_FALSE(party->_ui->hasLater());
+  EXPECT_TRUE(menu->orbs.empty()) << "the tree built with the panels";
+  for (const char* id : {"respec", "equip_row1", "selected_character_name"}) {
+    auto w = party->_ui->getAsset(id);
+    ASSERT_TRUE(w) << id;
+    EXPECT_FALSE(w->visible) << id << " shows over the rewards";
+  }
   pointer.step();
   ASSERT_FALSE(menu->orbs.empty());
   EXPECT_FALSE(menu->visible);
@@ -134,16 +149,23 @@ TEST_F(State_PartyTest, AfterABattleTheHiddenTreeIsBuiltInTheFrameAfterTheOpenin
   EXPECT_EQ(at, again);
 }
 
-// Wanted in the opening frame (a hero's gem clicked), the tree is built then for that hero, and
-// the frame after does not build the protected hero's over it.
+// Wanted in the opening frame (a hero's gem clicked), the panels and the tree are built then
+// for that hero, and the frame after does not build the protected hero's over it.
 TEST_F(State_PartyTest, AHeroChosenInTheOpeningFrameHasItsTreeThenAndKeepsIt) {
   openParty();
   party = make<State_Party>(enums::GameState::Transition, won());
   kite::KtG::switchState(party);
   pointer.step();
   ASSERT_TRUE(party->_skillsMenu && party->_skillsMenu->orbs.empty());
+  ASSERT_TRUE(party->_ui->hasLater());
   party->gems[1]->onClick();
   ASSERT_EQ(party->_selected_char, k);
+  EXPECT_FALSE(party->_ui->hasLater()) << "the panels built for the click";
+  auto name = vellum::core::cast<kite::addons::ui::KtUIText>(
+      party->_ui->getAsset("selected_character_name"));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->text, kite::addons::ui::U::FU(k->get_name())) << "the card shows the chosen hero";
+  EXPECT_TRUE(name->visible);
   EXPECT_EQ(party->_ui->get_currMode(), "skills");
   EXPECT_TRUE(party->_skillsMenu->visible);
   EXPECT_EQ(party->_skillsMenu->char_, k);
@@ -153,6 +175,32 @@ TEST_F(State_PartyTest, AHeroChosenInTheOpeningFrameHasItsTreeThenAndKeepsIt) {
   EXPECT_EQ(party->_skillsMenu->char_, k);
   EXPECT_EQ(party->_skillsMenu->orbs, orbs);
 }
+
+using State_PartySizeTest = testing::AtWindowSize<State_PartyTest>;
+
+// At every window size the panels built after a battle's opening stand where its load would
+// have put them, on whole pixels, as the load's widgets are rounded as it finishes: built later,
+// they stood at the fractions of the layout's points (letters a pixel lower from 1280x720 on).
+TEST_P(State_PartySizeTest, ThePanelsBuiltAfterTheOpeningStandOnWholePixels) {
+  openParty();
+  party = make<State_Party>(enums::GameState::Transition, won());
+  kite::KtG::switchState(party);
+  pointer.step();
+  ASSERT_TRUE(party->_ui->hasLater());
+  pointer.step();
+  ASSERT_FALSE(party->_ui->hasLater());
+  for (const char* group : {"equip", "skills", "character"})
+    for (const auto& m : *party->_ui->getGroup(group)->get_members()) {
+      if (!m) continue;
+      auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get());
+      SCOPED_TRACE(std::string(group) + "/" + (w ? w->get_name().value_or("?") : "?"));
+      EXPECT_EQ(m->x, std::round(m->x));
+      EXPECT_EQ(m->y, std::round(m->y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, State_PartySizeTest,
+                         ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
 
 TEST_F(State_PartyTest, ClickingAGemSelectsItAndFramesIt) {
   party = openParty();

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "loom/app/Timer.h"
 #include "loom/media/Mixer.h"
@@ -53,6 +56,21 @@ std::string realDriverReasons() {
   return reasons.empty() ? std::string("no video driver") : reasons;
 }
 
+// A screen that opens builds its pictures in the frame the last one's were freed: glibc gave
+// those pages back (a large block is its own mapping, and the heap's top is trimmed past twice
+// that size), so the new pictures fault in fresh zeroed pages, at full screen the dearest part
+// of an opening. The freed heap is kept for them instead, up to a few full screens' worth.
+void keepFreedPicturesForTheNextScreen() {
+#if defined(__GLIBC__)
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    return true;
+  }();
+  (void)kept;
+#endif
+}
+
 }  // namespace
 
 NoDisplayError::NoDisplayError(const std::string& reason)
@@ -85,6 +103,7 @@ Application* Application::current() {
 void Application::create(const Config& config) {
   if (_created) throw vellum::core::Error("The application was already created.");
   _config = config;
+  keepFreedPicturesForTheNextScreen();
   if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw vellum::core::Error(std::string("Could not start SDL: ") + SDL_GetError());
   _eventsStarted = true;

@@ -145,12 +145,25 @@ void State_Party::create() {
   }
 }
 
+Ref<kite::addons::ui::KtUI> State_Party::createUI(
+    const vellum::xml::XmlElement& data, kite::addons::ui::IEventGetter* receiver,
+    const Ref<kite::addons::ui::KtUI>& superIndex,
+    const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, const std::string& liquidMode) {
+  auto ui = State_TutorialHaver::createUI(data, receiver, superIndex, tongue, liquidMode);
+  if (ui && _rewards && _equip_class == enums::ItemClass::Empty)
+    ui->laterGroups = {"equip", "skills", "character"};
+  return ui;
+}
+
 std::vector<std::string> State_Party::picturesAhead() const { return picturesFor(_rewards); }
 
 void State_Party::tryUpdate(double elapsed) {
-  // The opening's own frame runs this too, right after the creation.
+  // The opening's own frame runs this too, right after the creation; the panels come in the
+  // next frame, the tree in the one after.
   if (_openingFrame)
     _openingFrame = false;
+  else if (_panelsLeft)
+    buildPanels();
   else
     buildTree();
   if (!_leftBehind.empty()) {
@@ -168,7 +181,38 @@ void State_Party::tryUpdate(double elapsed) {
   State_TutorialHaver::tryUpdate(elapsed);
 }
 
+void State_Party::buildPanels() {
+  // The opening's set-up selects a hero behind the rewards: its card waits with the panels.
+  if (!_panelsLeft || !_ui || _openingFrame) return;
+  relistCursor(vellum::core::Callable<void()>([this] {
+    // The load's widgets were rounded to whole pixels as it finished: these are too, before
+    // their menus start on them.
+    const vellum::core::Callable<void()> settle([this] {
+      if (VEXILState::roundPositions)
+        for (const auto& name : _ui->laterGroups) UU::roundThing(_ui->getGroup(name));
+      startPanels();
+    });
+    // Built already when a lookup wanted a widget of theirs: they settle alone then.
+    if (!_ui->buildLater(settle)) settle();
+  }));
+}
+
+void State_Party::startPanels() {
+  _panelsLeft = false;
+  btn_equip1 = vellum::core::cast<KtUIButton>(_ui->getAsset("equip_1"));
+  btn_equip2 = vellum::core::cast<KtUIButton>(_ui->getAsset("equip_2"));
+  _item_selecter = vellum::core::cast<kite::addons::ui::KtUI9SliceSprite>(_ui->getAsset("item_selecter"));
+  if (_item_selecter) _item_selecter->set_visible(false);
+  if (_equipMenu) _equipMenu->start(this);
+  if (_skillsMenu) {
+    _skillsOwner = std::make_shared<SkillsOwner>(this);
+    _skillsMenu->start(_skillsOwner.get());
+  }
+  if (_selectedGem && _selectedGem->char_) showCharacter(_selectedGem->char_);
+}
+
 void State_Party::buildTree() {
+  buildPanels();
   if (!_treeFor) return;
   const Ref<Character> hero = std::move(_treeFor);
   _treeFor = nullptr;
@@ -328,12 +372,9 @@ void State_Party::redrawGem(const Ref<Character>& c) {
 void State_Party::setup() {
   auto pd = party();
   // Equipment and skills start before the gems: with the layout already in mode "skills" the
-  // gem panel's first selection refreshes the skills menu.
-  if (_equipMenu) _equipMenu->start(this);
-  if (_skillsMenu) {
-    _skillsOwner = std::make_shared<SkillsOwner>(this);
-    _skillsMenu->start(_skillsOwner.get());
-  }
+  // gem panel's first selection refreshes the skills menu. Panels left for later start then.
+  _panelsLeft = _ui->hasLater();
+  if (!_panelsLeft) startPanels();
   drawGems();
   // Empty-area clicks: an invisible area under everything else.
   if (auto area = _ui->getAsset("emptypanel")) {
@@ -401,7 +442,7 @@ void State_Party::selectGem(const GemRef& gem, const Ref<Character>& c) {
       if (_ui) _ui->showGroup("character", true);
     }
     moveSelecterTo(gem);
-    showCharacter(c);
+    if (!_panelsLeft) showCharacter(c);
     const std::string mode = _ui ? _ui->get_currMode() : std::string();
     if (mode == "equip" && _equipMenu) {
       _equipMenu->set_visible(true);
@@ -1048,11 +1089,9 @@ Ref<ItemSlot> classSlot(const Ref<Character>& c, size_t index) {
 }  // namespace
 
 void State_Party::findSlotWidgets() {
-  btn_equip1 = assetAs<KtUIButton>(_ui, "equip_1");
   spr_equip1 = assetAs<KtUISprite>(_ui, "equip_1_icon");
   txt_equip1_noWeapon = assetAs<KtUIText>(_ui, "equip_1_no_weapon_txt");
   txt_equip1_weapon = assetAs<KtUIText>(_ui, "equip_1_weapon_txt");
-  btn_equip2 = assetAs<KtUIButton>(_ui, "equip_2");
   spr_equip2 = assetAs<KtUISprite>(_ui, "equip_2_icon");
   txt_equip2_noArmor = assetAs<KtUIText>(_ui, "equip_2_no_armor_txt");
   txt_equip2_armor = assetAs<KtUIText>(_ui, "equip_2_armor_txt");
@@ -1367,8 +1406,6 @@ void State_Party::setupEV(int32_t type, const Ref<kite::KtSprite>&) {
   _txt_bonus_char = assetAs<KtUIText>(_ui, "character_bonus_text");
   _spr_char_item = _ui->getAsset("character_item");
   _selecter = assetAs<KtUI9SliceSprite>(_ui, "selecter");
-  _item_selecter = assetAs<KtUI9SliceSprite>(_ui, "item_selecter");
-  if (_item_selecter) _item_selecter->set_visible(false);
   if (type == 1) {
     _panel_text = assetAs<KtUIText>(_ui, "panel_text");
     _counter = 0;

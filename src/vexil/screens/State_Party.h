@@ -74,6 +74,14 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   void tryUpdate(double elapsed) override;
   void update(double elapsed) override;
   void create() override;
+  // After a battle the layout leaves the panels the rewards cover (equipment, skills, the
+  // hero's card) to the frame after the opening.
+  vellum::core::Ref<kite::addons::ui::KtUI> createUI(
+      const vellum::xml::XmlElement& data = vellum::xml::XmlElement(),
+      kite::addons::ui::IEventGetter* receiver = nullptr,
+      const vellum::core::Ref<kite::addons::ui::KtUI>& superIndex = nullptr,
+      const std::shared_ptr<kite::addons::ui::ILexicon>& tongue = nullptr,
+      const std::string& liquidMode = std::string()) override;
   // picturesFor the screen's rewards.
   std::vector<std::string> picturesAhead() const override;
   // The pictures the data has the screen's opening load: each gem's hero, the gems' bubble,
@@ -143,13 +151,20 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   // The hero whose tree the opening left to build (hidden behind the rewards); none once built.
   vellum::core::Ref<Character> _treeFor;
   bool _openingFrame = false;
+  // Whether the panels' menus wait for the panels the layout left to build.
+  bool _panelsLeft = false;
   // The won items a full inventory refused, named for the notice that opens once the screen
   // is up (a request made while it is built gives way to its opening transition).
   std::string _leftBehind;
   // The won unique items the party holds already, so not given again; told after the above.
   std::string _alreadyOwned;
-  // The tree left to build, now, with the cursor listing it as the layout's load would have.
+  // What the opening left to build, now, with the cursor listing it as the layout's load would
+  // have: the panels the rewards cover (and their menus' set-up), then the skills tree.
   void buildTree();
+  // The panels the layout left to build, and the menus on them set up.
+  void buildPanels();
+  // The menus on the panels and the item slots' buttons, once the panels are built.
+  void startPanels();
   void onButton(const std::string& code);
   // After an item went on or off the selected hero: the stat rows again.
   void onEquipmentChanged();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 
 #include <cstdlib>
@@ -382,6 +386,36 @@ TEST_F(LoopTest, TextInputArrivesAsUtf8) {
   push(e);
   app->update();
   EXPECT_EQ(app->calls, (std::vector<std::string>{"text \xC3\xA9t\xC3\xA9"}));
+}
+
+// A screen that opens builds its pictures right after the last one's were dropped: they take
+// the pages the dropped ones held rather than fresh ones the kernel must zero and fault in.
+TEST_F(LoopTest, PicturesMadeAfterOthersWereDroppedReuseTheirPages) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+  GTEST_SKIP() << "the heap here is not glibc's";
+#else
+  // More than glibc keeps of its own accord (twice its largest mapped block, 32 MiB).
+  static constexpr int32_t PICTURES = 8, W = 1920, H = 1080;
+  const auto faults = [] {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+  };
+  const auto makeAll = [] {
+    std::vector<Ref<vellum::display::BitmapData>> all;
+    for (int32_t i = 0; i < PICTURES; ++i)
+      all.push_back(make<vellum::display::BitmapData>(W, H, true, 0xFF102030u));
+    return all;
+  };
+  // From a heap whose free top is given back, as other tests may have left it otherwise.
+  malloc_trim(0);
+  makeAll();
+  const long before = faults();
+  const auto again = makeAll();
+  const long pages = long(PICTURES) * W * H * 4 / 4096;
+  EXPECT_LT(faults() - before, pages / 20) << "of " << pages << " pages";
+  EXPECT_EQ(again.back()->getPixel32(W - 1, H - 1), 0xFF102030u);
+#endif
 }
 
 TEST(LoopWithoutCreate, ExecBeforeCreateRaises) {

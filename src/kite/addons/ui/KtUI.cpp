@@ -298,6 +298,8 @@ void KtUI::addToCleanup(const std::string& key) { registerKey(_assetsToCleanUp, 
 void KtUI::addToScaledAssets(const std::string& key) { registerKey(_scaledAssets, key); }
 
 void KtUI::destroy() {
+  _later.clear();
+  _laterNames.clear();
   _group_index.clear();
   _asset_index.clear();
   for (auto& [tag, names] : _tag_index) names.clear();
@@ -326,6 +328,8 @@ void KtUI::destroy() {
 
 bool KtUI::hasAsset(const std::string& name, bool recursive) {
   if (_asset_index.count(name)) return true;
+  _wanted(name);
+  if (_asset_index.count(name)) return true;
   if (recursive) {
     if (auto above = _superIndexUI.lock()) return above->hasAsset(name, true);
   }
@@ -334,6 +338,10 @@ bool KtUI::hasAsset(const std::string& name, bool recursive) {
 
 Ref<KtSprite> KtUI::getAsset(const std::string& name, bool recursive) {
   auto it = _asset_index.find(name);
+  if (it == _asset_index.end() && !_later.empty()) {
+    _wanted(name);
+    it = _asset_index.find(name);
+  }
   if (it != _asset_index.end()) return it->second;
   if (recursive) {
     if (auto above = _superIndexUI.lock()) return above->getAsset(name, true);
@@ -445,6 +453,7 @@ void KtUI::showThing(const std::string& name, bool visible, std::optional<bool> 
   if (name.find(',') != std::string::npos) {
     for (const std::string& part : splitAt(name, ',')) one(part);
   } else if (name == "*") {
+    _wanted(std::string());
     std::vector<std::string> names;
     for (const auto& [key, widget] : _asset_index) {
       if (key != "*") names.push_back(key);
@@ -468,18 +477,21 @@ Ref<kite::text::KtText> KtUI::getKtText(const std::string& name, bool recursive)
 }
 
 std::vector<Ref<KtSprite>> KtUI::getAllAssets() {
+  _wanted(std::string());
   std::vector<Ref<KtSprite>> widgets;
   for (const auto& [name, widget] : _asset_index) widgets.push_back(getAsset(name));
   return widgets;
 }
 
 std::vector<std::string> KtUI::getAssetKeys() {
+  _wanted(std::string());
   std::vector<std::string> names;
   for (const auto& [name, widget] : _asset_index) names.push_back(name);
   return names;
 }
 
 std::optional<std::vector<Ref<KtSprite>>> KtUI::getAssetsWithTag(const std::string& tag) {
+  _wanted(std::string());
   auto it = _tag_index.find(tag);
   if (it == _tag_index.end() || it->second.empty()) return std::nullopt;
   std::vector<Ref<KtSprite>> widgets;

@@ -20,6 +20,7 @@
 #include "kite/addons/ui/MaxMinSize.h"
 #include "kite/addons/ui/Rounding.h"
 #include "vellum/core/Callable.h"
+#include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 
 namespace kite {
@@ -204,6 +205,19 @@ class KtUI : public KtUIGroup, public IEventGetter {
   using LoaderTable = std::map<std::string, Loader>;
   static const LoaderTable& loaders();
   virtual vellum::core::Ref<Anchor> _loadAnchor(const XmlElement& element);
+
+  // --- A part built after the load ---
+
+  // The groups whose members the next load leaves out, for buildLater: a part the screen hides
+  // as it opens costs the opening's frame nothing. Built, it is what the load would have made
+  // (the same widgets, places and order); looking up one of its widgets by name builds it at
+  // once, and so does a lookup over every widget.
+  std::vector<std::string> laterGroups;
+  // Builds what the last load left out, then runs `then` (the owner's set-up of it), all or
+  // nothing as a load is: an error of either names the document and the element, as a load's
+  // does. False when nothing was left.
+  virtual bool buildLater(const vellum::core::Callable<void()>& then = nullptr);
+  bool hasLater() const { return !_later.empty(); }
 
   // --- Definitions, variables and conditions ---
 
@@ -446,6 +460,19 @@ class KtUI : public KtUIGroup, public IEventGetter {
   };
   void _loadDocument(XmlElement root);
   void _undoLoad();
+  // The error of a load (or of a part built later) of the document, naming it and the element
+  // the error came from; forgets that element.
+  vellum::core::Error _namedError(const vellum::core::Error& error, const XmlElement& root);
+  // Takes down what _built lists, last first.
+  void _takeDownBuilt();
+  // Whether the element of a load is one laterGroups leaves out; keeps it, and its name, if so.
+  bool _leaveForLater(const XmlElement& element);
+  // Loads the elements left out (the load's first pass; the second too when `postLoad`).
+  void _loadLeft(bool postLoad);
+  // Whether an element of the second pass was left out.
+  bool _leftOut(const XmlElement& element) const;
+  // Builds what was left before a lookup named `name` (every name when empty) is answered.
+  void _wanted(const std::string& name);
   void _noteBuilt(const vellum::core::Ref<KtSprite>& widget,
                   const vellum::core::Ref<KtUIGroup>& container, bool own = true);
   template <class Step>
@@ -463,6 +490,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
   XmlElement _errorElement;
   // Set while this layout passes a "post_load" on, so that it coming back is ignored.
   bool _passingPostLoad = false;
+  // The elements the load left out, in document order, their names, and whether a load is
+  // leaving them (false once a lookup during the load wanted one).
+  std::vector<XmlElement> _later;
+  std::vector<std::string> _laterNames;
+  bool _leaving = false;
+  bool _firstPass = false;
+  bool _buildingLater = false;
 
  public:
   // --- Tooltip elements ---

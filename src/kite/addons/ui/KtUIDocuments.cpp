@@ -132,6 +132,9 @@ void KtUI::load(const XmlElement& data) {
   const double pointX = _pointX, pointY = _pointY;
   const std::string mode = currMode;
   _built.clear();
+  _later.clear();
+  _laterNames.clear();
+  _leaving = !laterGroups.empty();
   // A nested layout built while its enclosing layout loads shares that load's caps.
   auto above = _superIndexUI.lock();
   _budget = above && above->_loading && above->_budget ? above->_budget : std::make_shared<Budget>();
@@ -141,9 +144,12 @@ void KtUI::load(const XmlElement& data) {
     _loadDocument(data);
   } catch (const vellum::core::Error& error) {
     _loading = false;
+    _leaving = false;
+    _firstPass = false;
+    _later.clear();
+    _laterNames.clear();
     _budget.reset();
-    const XmlElement at = _errorElement;
-    _errorElement = XmlElement();
+    vellum::core::Error named = _namedError(error, data);
     _undoLoad();
     _group_index = std::move(groups);
     _asset_index = std::move(assets);
@@ -155,12 +161,104 @@ void KtUI::load(const XmlElement& data) {
     _pointX = pointX;
     _pointY = pointY;
     currMode = mode;
-    std::string where = data.source().empty() ? "layout" : data.source();
-    throw vellum::core::Error(where + ": " + describe(at) + ": " + error.message());
+    throw named;
+  }
+  _loading = false;
+  _leaving = false;
+  _built.clear();
+  // What was left still counts against this load's caps.
+  if (_later.empty()) _budget.reset();
+}
+
+bool KtUI::buildLater(const vellum::core::Callable<void()>& then) {
+  if (_later.empty() || _loading) return false;
+  auto assets = _asset_index;
+  auto tags = _tag_index;
+  if (!_budget) _budget = std::make_shared<Budget>();
+  _built.clear();
+  _errorElement = XmlElement();
+  _loading = true;
+  // The owner ran its cleanup after the load: keys made now are dropped as theirs were.
+  const bool cleaned = !_assetsToCleanUp;
+  if (cleaned) {
+    _assetsToCleanUp.emplace();
+    _scaledAssets.emplace();
+  }
+  try {
+    BoundsPause bounds;
+    bounds.hold(self<KtUI>());
+    for (const auto& [name, group] : _group_index) bounds.hold(group);
+    _loadLeft(true);
+    if (then) then();
+  } catch (const vellum::core::Error& error) {
+    _loading = false;
+    _budget.reset();
+    vellum::core::Error named = _namedError(error, _data);
+    _takeDownBuilt();
+    _asset_index = std::move(assets);
+    _tag_index = std::move(tags);
+    if (cleaned) cleanup();
+    throw named;
   }
   _loading = false;
   _built.clear();
   _budget.reset();
+  if (cleaned) cleanup();
+  return true;
+}
+
+vellum::core::Error KtUI::_namedError(const vellum::core::Error& error, const XmlElement& root) {
+  const XmlElement at = _errorElement;
+  _errorElement = XmlElement();
+  const std::string where = root.source().empty() ? "layout" : root.source();
+  return vellum::core::Error(where + ": " + describe(at) + ": " + error.message());
+}
+
+bool KtUI::_leaveForLater(const XmlElement& element) {
+  if (!_leaving || _buildingLater || !_leftOut(element)) return false;
+  _later.push_back(element);
+  _laterNames.push_back(U::xml_name(element));
+  return true;
+}
+
+bool KtUI::_leftOut(const XmlElement& element) const {
+  if (!_leaving || _buildingLater) return false;
+  const auto group = element.optionalAttribute("group");
+  return group && lower(element.name()) != "load_if" &&
+         std::find(laterGroups.begin(), laterGroups.end(), *group) != laterGroups.end();
+}
+
+void KtUI::_loadLeft(bool postLoad) {
+  const std::vector<XmlElement> left = std::move(_later);
+  _later.clear();
+  _laterNames.clear();
+  _buildingLater = true;
+  try {
+    for (const XmlElement& element : left) _loadSub(element);
+    if (postLoad)
+      for (const XmlElement& element : left)
+        _naming(element, [&] { _postLoadThing(lower(element.name()), element); });
+  } catch (...) {
+    _buildingLater = false;
+    throw;
+  }
+  _buildingLater = false;
+}
+
+void KtUI::_wanted(const std::string& name) {
+  if (_later.empty() || _buildingLater) return;
+  if (!name.empty() && std::find(_laterNames.begin(), _laterNames.end(), name) == _laterNames.end())
+    return;
+  if (!_loading) {
+    buildLater();
+  } else if (_firstPass) {
+    // Wanted by the first pass: the rest of the load leaves nothing, and the second pass
+    // takes every element in its place.
+    _leaving = false;
+    _loadLeft(false);
+  } else {
+    _loadLeft(true);
+  }
 }
 
 void KtUI::_noteBuilt(const Ref<KtSprite>& widget, const Ref<KtUIGroup>& container, bool own) {
@@ -168,6 +266,17 @@ void KtUI::_noteBuilt(const Ref<KtSprite>& widget, const Ref<KtUIGroup>& contain
 }
 
 void KtUI::_undoLoad() {
+  _takeDownBuilt();
+  _group_index.clear();
+  _asset_index.clear();
+  _tag_index.clear();
+  _definition_index.clear();
+  _mode_index.clear();
+  _failure_checks.reset();
+  _data = XmlElement();
+}
+
+void KtUI::_takeDownBuilt() {
   BoundsPause bounds;
   bounds.hold(self<KtUI>());
   for (const Built& built : _built) bounds.hold(built.container);
@@ -180,13 +289,6 @@ void KtUI::_undoLoad() {
     if (it->own) it->widget->destroy();
   }
   _built.clear();
-  _group_index.clear();
-  _asset_index.clear();
-  _tag_index.clear();
-  _definition_index.clear();
-  _mode_index.clear();
-  _failure_checks.reset();
-  _data = XmlElement();
 }
 
 void KtUI::_loadDocument(XmlElement root) {
@@ -301,7 +403,9 @@ void KtUI::_loadDocument(XmlElement root) {
   BoundsPause bounds;
   bounds.hold(self<KtUI>());
   for (const auto& [name, group] : _group_index) bounds.hold(group);
+  _firstPass = true;
   for (const XmlElement& element : root.elements()) _loadSub(element);
+  _firstPass = false;
   _postLoad(root);
 }
 
@@ -362,6 +466,7 @@ void KtUI::_loadPointSize(const XmlElement& root) {
 }
 
 void KtUI::_loadSub(const XmlElement& element) {
+  if (_leaveForLater(element)) return;
   _naming(element, [&] {
     const std::string tag = lower(element.name());
     if (tag == "load_if") {
@@ -392,6 +497,9 @@ void KtUI::_loadSub(const XmlElement& element) {
     }
     if (group) {
       group->add(widget);
+      // Built after the load, a member takes what the group's hiding gave its members since.
+      if (_buildingLater && !group->visible) widget->set_visible(false);
+      if (_buildingLater && !group->active) widget->set_active(false);
     } else {
       add(widget);
     }
@@ -444,6 +552,7 @@ void KtUI::_applyDefaultMode(const XmlElement& root) {
 }
 
 void KtUI::_postLoadThing(const std::string& tag, const XmlElement& element) {
+  if (_leftOut(element)) return;
   if (tag == "load_if") {
     if (!_loadTest(element)) return;
     for (const XmlElement& child : element.elements()) {

@@ -127,6 +127,9 @@ void KtUI::_loadTooltip(const Sender& thing, const XmlElement& data) {
   if (!data || !data.hasElement("tooltip")) return;
   Ref<TooltipData> tt = _loadTooltipData(data.element("tooltip"));
   IKtUIState* state = getLeafUIState();
+  // A part built after the load belongs to its owner, whatever dialog is open over it.
+  if (_buildingLater)
+    if (auto* owner = dynamic_cast<IKtUIState*>(_receiver)) state = owner;
   if (!state) return;
   Ref<KtUITooltipManager> tooltips = state->get_tooltips();
   if (!tooltips) return;

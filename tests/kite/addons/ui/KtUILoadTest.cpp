@@ -241,6 +241,90 @@ TEST_F(KtUILoadTest, GroupsCustomGroupsAndReplacedNames) {
   EXPECT_EQ(ui->getAsset("s"), ui->get_members()->back()) << "the later widget wins the name";
 }
 
+// Groups left for later: the load builds the rest; built later, or at once when a widget of
+// theirs is looked up, the layout is the one a whole load makes.
+TEST_F(KtUILoadTest, GroupsLeftForLaterBuildAsTheLoadWouldHave) {
+  const std::string doc =
+      "<l><group name='g'/><group name='h'/>"
+      "<square name='a' group='g' x='10' y='5'/><square name='b' group='h'/>"
+      "<load_if><square name='c' group='g' w='30'/></load_if>"
+      "<square name='d' group='g' send_to='back'/><square name='e'/>"
+      "<square name='f' group='g' visible='false'/></l>";
+  const auto snapshot = [&](const Ref<TestUI>& ui) {
+    std::vector<std::string> s;
+    for (const Ref<KtUIGroup>& holder : {Ref<KtUIGroup>(ui), ui->getGroup("g"), ui->getGroup("h")})
+      for (const auto& m : *holder->get_members())
+        if (auto* w = dynamic_cast<IKtUIWidget*>(m.get()))
+          s.push_back(w->get_name().value_or("?") + "@" + std::to_string(m->x) + "," +
+                      std::to_string(m->y) + " " + std::to_string(m->get_width()) +
+                      (m->visible ? " shown" : " hidden") + (m->active ? "" : " idle"));
+    return s;
+  };
+  const auto atOnce = snapshot(layout(doc));
+  const auto leaving = [&] {
+    auto ui = make<TestUI>(XmlElement(), &owner);
+    ui->laterGroups = {"g"};
+    ui->load(xml(doc));
+    return ui;
+  };
+  auto later = leaving();
+  EXPECT_TRUE(later->hasLater());
+  EXPECT_TRUE(memberNames(later->getGroup("g")).empty());
+  EXPECT_EQ(memberNames(later->getGroup("h")), (std::vector<std::string>{"b"}));
+  EXPECT_FALSE(later->getAsset("nothing")) << "a name of no widget builds nothing";
+  EXPECT_TRUE(later->hasLater());
+  EXPECT_TRUE(later->buildLater());
+  EXPECT_FALSE(later->hasLater());
+  EXPECT_FALSE(later->buildLater());
+  EXPECT_EQ(snapshot(later), atOnce);
+
+  auto looked = leaving();
+  EXPECT_TRUE(looked->getAsset("c")) << "looked up, the part is built at once";
+  EXPECT_FALSE(looked->hasLater());
+  EXPECT_EQ(snapshot(looked), atOnce);
+
+  // Hidden before it was built, the group's members come hidden, as hiding it would leave them.
+  auto hidden = leaving();
+  auto shown = layout(doc);
+  hidden->showGroup("g", false);
+  shown->showGroup("g", false);
+  hidden->buildLater();
+  EXPECT_EQ(snapshot(hidden), snapshot(shown));
+}
+
+// A part left for later that cannot be built leaves nothing of itself and names its element.
+TEST_F(KtUILoadTest, APartLeftForLaterThatFailsLeavesNothingAndNamesItsElement) {
+  owner.onRequest = [&](const std::string& name) {
+    if (name == "ui_get:bomb") throw vellum::core::Error("the owner cannot build it");
+  };
+  auto ui = make<TestUI>(XmlElement(), &owner);
+  ui->laterGroups = {"g"};
+  ui->load(xml("<l><group name='g'/><square name='a' group='g'/><bomb name='Boom' group='g'/>"
+               "<square name='b'/></l>"));
+  ASSERT_TRUE(ui->getAsset("b"));
+  try {
+    ui->buildLater();
+    ADD_FAILURE() << "the part went through";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), "test.xml: <bomb name=\"Boom\">: the owner cannot build it");
+  }
+  EXPECT_TRUE(memberNames(ui->getGroup("g")).empty());
+  EXPECT_FALSE(ui->getAsset("a"));
+  EXPECT_FALSE(ui->hasLater());
+  EXPECT_TRUE(ui->getAsset("b"));
+
+  // The owner's set-up of the part fails: named as the load names it, the part taken down.
+  ui->load(xml("<l><group name='g'/><square name='a' group='g'/></l>"));
+  try {
+    ui->buildLater(vellum::core::Callable<void()>([] { throw vellum::core::Error("no such panel"); }));
+    ADD_FAILURE() << "the set-up went through";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), "test.xml: the document: no such panel");
+  }
+  EXPECT_TRUE(memberNames(ui->getGroup("g")).empty());
+  EXPECT_FALSE(ui->getAsset("a"));
+}
+
 TEST_F(KtUILoadTest, InjectsIncludesAndRefusedPaths) {
   auto ui = layout(
       "<l><square name='first'/><inject name='layouts/row'/><inject name='layouts/none'/>"

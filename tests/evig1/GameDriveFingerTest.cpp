@@ -292,7 +292,8 @@ TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) 
       {"State_Battle", "wave_next", "Right Down Down", "options"},
       {"State_Options", "btn_options", "", "btn_options"},
       {"State_Options", "btn_audio", "", "btn_audio"},
-      {"Popup_Options_SubMenu_Audio", nullptr, "Down Down Down Down", "btn_close"},
+      // The page's two steppers, then Cancel below them; Close stands left of it.
+      {"Popup_Options_SubMenu_Audio", nullptr, "Down Down Left", "btn_close"},
       {"State_Options", "btn_audio", "Down Down Down Down", "btn_back"},
       {"State_Options", "btn_options", "Down Down Down", "btn_close"},
       {"State_Battle", "options", "", "options"},

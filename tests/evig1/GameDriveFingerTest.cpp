@@ -37,6 +37,19 @@ Box box(const std::string& place, const std::string& size) {
   return b;
 }
 
+// The rest of a --finger line after its layer: the widget and, unless none, its box and the
+// hand's.
+FingerAt fingerFrom(std::istringstream& words) {
+  FingerAt at;
+  std::string place, size, hand, handSize;
+  words >> at.widget >> place >> size >> hand >> handSize;
+  if (at.widget != "none") {
+    at.on = box(place, size);
+    at.hand = box(hand.substr(hand.find('=') + 1), handSize);
+  }
+  return at;
+}
+
 std::vector<FingerAt> fingers(const std::string& out, const std::string& layer) {
   std::vector<FingerAt> found;
   std::istringstream in(out);
@@ -46,14 +59,7 @@ std::vector<FingerAt> fingers(const std::string& out, const std::string& layer) 
     words >> kind >> name;
     if (name != layer) continue;
     if (kind == "finger") {
-      FingerAt at;
-      std::string place, size, hand, handSize;
-      words >> at.widget >> place >> size >> hand >> handSize;
-      if (at.widget != "none") {
-        at.on = box(place, size);
-        at.hand = box(hand.substr(hand.find('=') + 1), handSize);
-      }
-      found.push_back(at);
+      found.push_back(fingerFrom(words));
     } else if (kind == "tooltip" && !found.empty()) {
       std::string place, size;
       words >> place >> size;
@@ -249,9 +255,8 @@ TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
 namespace {
 
 // One --finger report: the finger of each layer, the screen's first, the dialog on top last.
-struct Layer {
-  std::string name, widget;
-  Box on, hand;
+struct Layer : FingerAt {
+  std::string name;
 };
 
 std::vector<std::vector<Layer>> fingerReports(const std::string& out, const std::string& screen) {
@@ -259,16 +264,12 @@ std::vector<std::vector<Layer>> fingerReports(const std::string& out, const std:
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
-    std::string kind;
-    Layer layer;
-    words >> kind >> layer.name >> layer.widget;
+    std::string kind, name;
+    words >> kind >> name;
     if (kind != "finger") continue;
-    if (layer.widget != "none") {
-      std::string place, size, hand, handSize;
-      words >> place >> size >> hand >> handSize;
-      layer.on = box(place, size);
-      layer.hand = box(hand.substr(hand.find('=') + 1), handSize);
-    }
+    Layer layer;
+    static_cast<FingerAt&>(layer) = fingerFrom(words);
+    layer.name = name;
     if (layer.name == screen || reports.empty()) reports.emplace_back();
     reports.back().push_back(layer);
   }

@@ -88,7 +88,12 @@ std::vector<std::string> State_Transition::picturesAhead() const {
     return State_Battle::picturesFor(level, _pearlDiff);
   }
   if (_bonusData) return State_Battle::picturesFor(_bonusData->id, _pearlDiff);
-  return {};
+  // A pending town is entered; otherwise the hub goes on to the world map (unless a story
+  // step takes over, whose pictures are then dropped unused).
+  if (auto pending = State_Overworld::getPending();
+      pending && pending->type == PearlType::Place)
+    return State_Town::picturesFor(pending->id);
+  return State_Overworld::picturesFor();
 }
 
 void State_Transition::destroy() {

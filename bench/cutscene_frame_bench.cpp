@@ -15,6 +15,7 @@
 //                              with her light, the other one appears and the first line is
 //                              shown, to two frames after it; "worst_ms" the dearest frame
 //                              (the one the line appears in), the time that of all its frames
+// Each scene's pictures are decoded ahead, as the fade before the screen decodes them.
 // Reports µs a frame, allocations a frame and "ratio_to_floor", the frame's time over the
 // floor row's at the same size (0 for the floor itself and when it has not run).
 #include <benchmark/benchmark.h>
@@ -40,6 +41,7 @@
 #include "kite/addons/transition/TransitionStatus.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/display/BitmapData.h"
@@ -88,6 +90,9 @@ struct Scene {
     OmniData::OMNI->options->set("video.graphics.cutscenes", vellum::core::Dynamic("hd"));
     Main::activeSaveSlot = 0;
     screen = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+    // As the game's fade before the screen decodes them: the opening finds them decoded.
+    vellum::Assets::decodeAhead(screen->picturesAhead());
+    vellum::Assets::settleDecodesAhead();
     kite::KtG::switchState(screen);
     for (int i = 0; i < 3; ++i) frame();
     if (!staged) return;

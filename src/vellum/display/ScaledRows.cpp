@@ -43,12 +43,6 @@ void ScaledRows::clear() {
   _used = 0;
 }
 
-bool ScaledRows::samePicture(const BitmapData& source, const PixelRect& region) const {
-  if (_sourceAt != &source || !sameRect(_region, region)) return false;
-  const auto alive = _source.lock();
-  return alive && alive.get() == &source;
-}
-
 bool ScaledRows::sameDraw(const BitmapData& source, const PixelRect& region,
                           const geom::Matrix& m, const PixelRect& clip, bool smoothing) const {
   if (_sourceAt != &source || _version != source.version() ||

@@ -8,10 +8,6 @@
 #include "vellum/display/PixelRect.h"
 #include "vellum/geom/Matrix.h"
 
-namespace vellum::render {
-class TileRasterizer;
-}
-
 namespace vellum::display {
 
 class BitmapData;
@@ -21,8 +17,8 @@ class BitmapData;
 // stand for the draw while the source is the same living bitmap at the same version, drawn
 // through an equal matrix, region, clip and smoothing; any other draw samples afresh and keeps
 // its rows instead. A holder keeps one of these per picture it draws every frame unchanged,
-// and makes that draw under a Keeping of it. The tile rasterizer keeps a few of its own for
-// the unturned smoothed tiles it meets again unchanged.
+// and makes that draw under a Keeping of it. (The tile rasterizer keeps rows of its own, with
+// the taps they were sampled with, for the unturned smoothed tiles it meets again.)
 class ScaledRows {
  public:
   // While one stands, the next draw of a bitmap on this thread keeps its rows in `rows` (or
@@ -43,7 +39,6 @@ class ScaledRows {
 
  private:
   friend class BitmapData;
-  friend class render::TileRasterizer;
   // The rows the next bitmap draw keeps, handed over once.
   static ScaledRows* take();
   static ScaledRows*& current();
@@ -65,11 +60,7 @@ class ScaledRows {
   uint32_t* addRow(int32_t y);
   // Once every row is in: later draws may replay them.
   void finish() { _valid = true; }
-  // Whether these rows were begun for a draw of this bitmap's region, wherever it stood.
-  bool samePicture(const BitmapData& source, const PixelRect& region) const;
   const uint32_t* pixels() const { return _pixels.get(); }
-  // The pixels the store holds room for, kept or not.
-  size_t heldPixels() const { return _held; }
 
   std::weak_ptr<const core::Object> _source;
   const BitmapData* _sourceAt = nullptr;

@@ -641,13 +641,47 @@ void TileRasterizer::drawMapped(const Tile& t) {
   _columnsFor.valid = false;
   // Its samples are kept when it is met again unchanged, and blended again after that.
   Kept* keeping = nullptr;
-  const double across = std::min<double>(x1, _clip.x1) - std::max<double>(x0, _clip.x0);
-  const auto widest = static_cast<int32_t>(
-      std::min<double>(std::ceil(x1 - x0) + 2, static_cast<double>(_clip.width())));
-  if (unturned && _source != _selfCopy.get() && !_source->weak_from_this().expired() &&
-      replayKept(t, blend, keeping, last - first,
-                 static_cast<int64_t>(std::max(0.0, across)) * (last - first)))
-    return;
+  Span span{0, 0, 0, 0};
+  int32_t off = 0, stride = 0;
+  if (unturned && _source != _selfCopy.get() && !_source->weak_from_this().expired()) {
+    // The rows it draws, as the loop below finds them: kept rows share their columns and
+    // follow one another.
+    bool even = true;
+    EdgeWalk<2> rows = walk;
+    for (int32_t y = first; y < last && even; ++y) {
+      int32_t xa = _clip.x0, xb = _clip.x1;
+      if (walked) {
+        rows.row(_clip.x0, _clip.x1, xa, xb);
+      } else {
+        bu.clip(y + 0.5, xa, xb);
+        bv.clip(y + 0.5, xa, xb);
+      }
+      if (xa >= xb) continue;
+      if (span.first == span.last)
+        span = {y, y + 1, xa, xb};
+      else if (span.last == y && span.xa == xa && span.xb == xb)
+        span.last = y + 1;
+      else
+        even = false;
+    }
+    // Room for the tile's whole width, where it is no wider than the clip: one sliding in
+    // from an edge adds the columns it shows to the rows it keeps.
+    int32_t fa = -(1 << 29), fb = 1 << 29;
+    bu.clip(first + 0.5, fa, fb);
+    if (fa <= span.xa && span.xb <= fb && fb - fa <= _clip.width()) {
+      off = span.xa - fa, stride = fb - fa;
+    } else {
+      off = 0, stride = span.xb - span.xa;
+    }
+    const double across = std::min<double>(x1, _clip.x1) - std::max<double>(x0, _clip.x0);
+    if (replayKept(t, inv, blend, keeping, even ? &span : nullptr,
+                   static_cast<int64_t>(std::max(0.0, across)) * (last - first)))
+      return;
+    if (keeping) {
+      keeping->rows.reserve(span.first, span.last - span.first, span.xa, span.xb - span.xa, off,
+                            stride);
+    }
+  }
   for (int32_t y = first; y < last; ++y) {
     prefetch(y + 4);
     const double yc = y + 0.5;
@@ -671,19 +705,20 @@ void TileRasterizer::drawMapped(const Tile& t) {
     const double uRow = inv.c * yc + inv.tx, vRow = inv.d * yc + inv.ty;
     // A row kept is sampled straight into the kept store and blended from there.
     uint32_t* out = buf;
+    int32_t* iy = nullptr;
+    uint32_t* fy = nullptr;
     if (keeping) {
-      display::ScaledRows& rows = keeping->rows;
-      // Room for the tile's whole width: a tile sliding in from an edge keeps its rows in
-      // the same store as it widens.
-      if (rows._ys.empty())
-        rows.begin(*_source, t.region, F, _clip, _smooth, xa, n, last - y, widest);
-      if (rows._xa == xa && rows._n == n)
-        out = rows.addRow(y);
-      else
-        keeping = nullptr, rows.clear();
+      KeptRows& rows = keeping->rows;
+      if (y >= span.first && y < span.last && xa == span.xa && xb == span.xb) {
+        const auto k = static_cast<size_t>(y - span.first);
+        out = rows.row(static_cast<int32_t>(k));
+        iy = &rows.iy[k], fy = &rows.fy[k];
+      } else {
+        keeping = nullptr, rows.begin(*_source, t.region, F, _clip, _smooth);
+      }
     }
     if (unturned)
-      sampleScaledRow(t, inv, uRow, vRow, xa, n, out);
+      sampleScaledRow(t, inv, uRow, vRow, xa, n, out, iy, fy);
     else
       sampleRow(t, inv, uRow, vRow, xa, n, out);
     if (!aa) {
@@ -708,11 +743,15 @@ void TileRasterizer::drawMapped(const Tile& t) {
     }
     Blend::span(_mode, _target->row(y) + xa, buf, n, _opaque);
   }
-  if (keeping) {
-    if (keeping->rows._ys.empty())
-      keeping->rows.clear();
-    else
-      keeping->rows.finish();
+  if (keeping && _columnsFor.valid && _columnsFor.x == span.xa &&
+      _columnsFor.n == span.xb - span.xa) {
+    // Every row is in, sampled with the columns' taps found once.
+    KeptRows& rows = keeping->rows;
+    const auto n = static_cast<size_t>(rows.n);
+    std::copy_n(_columnsFor.col.data(), n, rows.ix.data() + rows.off);
+    std::copy_n(_fx.data(), n, rows.fx.data() + rows.off);
+    rows.valid = true;
+    rows.shown = {span.xa, span.first, span.xb, span.last};
   }
 }
 
@@ -735,13 +774,14 @@ TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore, bo
   metBefore = false;
   moved = from != nullptr;
   if (moved) {
-    // A moved picture takes its old slot, with the store its rows were kept in.
+    // A moved picture takes its old slot, with the rows it kept there: the draw may take
+    // them, or else begins anew in their store.
     slot = from;
   } else {
     // The slot's rows go with their memory: a draw met once keeps none yet.
-    slot->rows = display::ScaledRows();
+    slot->rows = KeptRows();
+    slot->rows.begin(*_source, t.region, t.toTarget, _clip, _smooth);
   }
-  slot->rows.begin(*_source, t.region, t.toTarget, _clip, _smooth, 0, 0);
   slot->begun = true;
   slot->used = ++_uses;
   slot->pass = _pass;
@@ -750,7 +790,7 @@ TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore, bo
 
 void TileRasterizer::forgetGoneKept() {
   for (Kept& k : _kept)
-    if (k.begun && k.rows._source.expired()) k = Kept();
+    if (k.begun && k.rows.source.expired()) k = Kept();
 }
 
 bool TileRasterizer::roomToKeep(int64_t pixels, const Kept& keeping) {
@@ -765,7 +805,7 @@ bool TileRasterizer::roomToKeep(int64_t pixels, const Kept& keeping) {
       if (!oldest || k.used < oldest->used) oldest = &k;
     }
     if (kept + pixels <= limit) return true;
-    oldest->rows = display::ScaledRows();
+    oldest->rows = KeptRows();
     oldest->begun = false;
   }
 }
@@ -777,25 +817,23 @@ bool TileRasterizer::fitsAsIs(int64_t pixels, const Kept& keeping) const {
   return kept <= KEPT_FRAMES * _target->width() * int64_t{_target->height()};
 }
 
-bool TileRasterizer::replayKept(const Tile& t, const Blend::TintedSpan& blend, Kept*& keeping,
-                                int32_t rows, int64_t area) {
+bool TileRasterizer::replayKept(const Tile& t, const Matrix& inv, const Blend::TintedSpan& blend,
+                                Kept*& keeping, const Span* span, int64_t area) {
   bool metBefore = false, moved = false;
   Kept& k = keptFor(t, metBefore, moved);
-  display::ScaledRows& kept = k.rows;
-  if (kept.matches(*_source, t.region, t.toTarget, _clip, _smooth)) {
-    const int32_t n = kept._n;
-    const size_t count = kept._ys.size();
-    if (_runs.size() < count) _runs.resize(count);
-    for (size_t i = 0; i < count; ++i)
-      _runs[i] = {_target->row(kept._ys[i]) + kept._xa,
-                  kept.pixels() + i * static_cast<size_t>(n), n};
-    blend.runs(_runs.data(), static_cast<int32_t>(count));
+  KeptRows& kept = k.rows;
+  if (metBefore && kept.valid) {
+    blendKept(kept, kept.shown, blend);
     return true;
+  }
+  if (moved) {
+    if (kept.valid && span && replayMoved(kept, t, inv, *span, blend)) return true;
+    kept.begin(*_source, t.region, t.toTarget, _clip, _smooth);
   }
   // Met before: this draw keeps its rows, where they fit. The tile's rows are at most as
   // wide as the clip.
-  if (rows <= 0) return false;
-  const int64_t pixels = int64_t{rows} * _clip.width();
+  if (!span || span->first >= span->last) return false;
+  const int64_t pixels = int64_t{span->last - span->first} * _clip.width();
   bool keep = metBefore && roomToKeep(pixels, k);
   if (moved) {
     // A large picture that moved keeps its rows where it stands now, in the store it had,
@@ -805,15 +843,169 @@ bool TileRasterizer::replayKept(const Tile& t, const Blend::TintedSpan& blend, K
         fitsAsIs(pixels, k)) {
       keep = true;
     } else {
-      kept = display::ScaledRows();
-      kept.begin(*_source, t.region, t.toTarget, _clip, _smooth, 0, 0);
+      kept = KeptRows();
+      kept.begin(*_source, t.region, t.toTarget, _clip, _smooth);
     }
   }
-  if (keep) {
-    kept._ys.clear();
-    keeping = &k;
-  }
+  if (keep) keeping = &k;
   return false;
+}
+
+bool TileRasterizer::replayMoved(KeptRows& kept, const Tile& t, const Matrix& inv,
+                                 const Span& span, const Blend::TintedSpan& blend) {
+  const Matrix& F = t.toTarget;
+  const Matrix& P = kept.matrix;
+  if (kept.version != _source->version() || kept.smooth != _smooth || F.a != P.a ||
+      F.b != P.b || F.c != P.c || F.d != P.d)
+    return false;
+  const double dx = F.tx - P.tx, dy = F.ty - P.ty;
+  constexpr double SHIFT_LIMIT = 1 << 28;
+  if (!(std::fabs(dx) < SHIFT_LIMIT && std::fabs(dy) < SHIFT_LIMIT) || dx != std::floor(dx) ||
+      dy != std::floor(dy))
+    return false;
+  // The kept rows and columns where the tile stands now.
+  const int32_t y0 = kept.y0 + static_cast<int32_t>(dy);
+  const int32_t x0 = kept.x0 + static_cast<int32_t>(dx);
+  const int32_t x1 = x0 + kept.n;
+  if (span.first < y0 || span.last > y0 + kept.rows || span.xb < x0 || span.xa > x1) return false;
+  // Columns shown anew lie beside the kept ones, within their rows' room.
+  const int32_t left = std::max(0, x0 - span.xa), right = std::max(0, span.xb - x1);
+  if (kept.off < left || kept.off + kept.n + right > kept.stride) return false;
+  // The rows' taps must be those the kept samples were made with.
+  for (int32_t y = span.first; y < span.last; ++y) {
+    int32_t iy;
+    uint32_t fy;
+    scaledRowTap(t, inv, span.xa, y, iy, fy);
+    const auto k = static_cast<size_t>(y - y0);
+    if (iy != kept.iy[k] || fy != kept.fy[k]) return false;
+  }
+  // A column is sampled again where its taps are not those it was kept with (a draw finds
+  // its columns' taps stepping from its first, so a column's may change by a rounding), and
+  // the columns shown anew are sampled: into every kept row, which this draw then shows all.
+  const int32_t n = span.xb - span.xa;
+  scaledColumns(t, inv, inv.c * (span.first + 0.5) + inv.tx, span.xa, n);
+  const int32_t* col = _columnsFor.col.data();
+  const uint32_t* fx = _fx.data();
+  const int32_t base = kept.off - (x0 - span.xa);  // the store column of the span's first
+  const bool allRows = span.first == y0 && span.last == y0 + kept.rows;
+  bool changed = left > 0 || right > 0;
+  for (int32_t i = left; i < n - right && !changed; ++i) {
+    const auto at = static_cast<size_t>(base + i);
+    changed = col[i] != kept.ix[at] || fx[i] != kept.fx[at];
+  }
+  if (changed) {
+    if (!allRows) return false;
+    for (int32_t i = 0; i < n;) {
+      auto stale = [&](int32_t j) {
+        const auto at = static_cast<size_t>(base + j);
+        return j < left || j >= n - right || col[j] != kept.ix[at] || fx[j] != kept.fx[at];
+      };
+      if (!stale(i)) {
+        ++i;
+        continue;
+      }
+      int32_t end = i + 1;
+      while (end < n && stale(end)) ++end;
+      const int32_t count = end - i;
+      // The rows lie far apart in the store and in the source: fetched a few ahead.
+      const uint32_t* src = _source->data();
+      const auto sw = static_cast<size_t>(_source->width());
+      const int32_t c0 = col[i], c1 = col[end - 1] + 1;
+      auto fetch = [&](int32_t r) {
+        if (r >= kept.rows) return;
+        uint32_t* to = kept.row(r) - kept.off + base + i;
+        for (int32_t x = 0; x < count; x += 16) __builtin_prefetch(to + x, 1);
+        __builtin_prefetch(to + count - 1, 1);
+        const uint32_t* top = src + static_cast<size_t>(kept.iy[static_cast<size_t>(r)]) * sw;
+        for (const uint32_t* p : {top, top + sw}) {
+          for (int32_t x = c0; x <= c1; x += 16) __builtin_prefetch(p + x);
+          __builtin_prefetch(p + c1);
+        }
+      };
+      constexpr int32_t AHEAD = 8;
+      for (int32_t r = 0; r < AHEAD; ++r) fetch(r);
+      for (int32_t r = 0; r < kept.rows; ++r) {
+        fetch(r + AHEAD);
+        sampleTaps(col + i, fx + i, count, kept.iy[static_cast<size_t>(r)],
+                   kept.fy[static_cast<size_t>(r)], kept.row(r) - kept.off + base + i);
+      }
+      std::copy_n(col + i, count, kept.ix.data() + base + i);
+      std::copy_n(fx + i, count, kept.fx.data() + base + i);
+      i = end;
+    }
+  }
+  kept.off -= left;
+  kept.n += left + right;
+  kept.x0 = x0 - left;
+  kept.y0 = y0;
+  kept.matrix = F;
+  kept.clip = _clip;
+  kept.shown = {span.xa, span.first, span.xb, span.last};
+  blendKept(kept, kept.shown, blend);
+  return true;
+}
+
+void TileRasterizer::blendKept(const KeptRows& kept, const PixelRect& part,
+                               const Blend::TintedSpan& blend) {
+  const int32_t rows = part.height(), n = part.width();
+  if (rows <= 0 || n <= 0) return;
+  if (_runs.size() < static_cast<size_t>(rows)) _runs.resize(static_cast<size_t>(rows));
+  const size_t stride = static_cast<size_t>(kept.stride);
+  const uint32_t* from = kept.pixels.get() + static_cast<size_t>(part.y0 - kept.y0) * stride +
+                         static_cast<size_t>(kept.off + (part.x0 - kept.x0));
+  for (int32_t r = 0; r < rows; ++r)
+    _runs[static_cast<size_t>(r)] = {_target->row(part.y0 + r) + part.x0,
+                                     from + static_cast<size_t>(r) * stride, n};
+  blend.runs(_runs.data(), rows);
+}
+
+bool TileRasterizer::KeptRows::sameDraw(const display::BitmapData& bitmap,
+                                        const PixelRect& r, const Matrix& m,
+                                        const PixelRect& c, bool smoothing) const {
+  if (at != &bitmap || version != bitmap.version() || smooth != smoothing || region != r ||
+      clip != c || m.a != matrix.a || m.b != matrix.b || m.c != matrix.c || m.d != matrix.d ||
+      m.tx != matrix.tx || m.ty != matrix.ty)
+    return false;
+  // Another bitmap made where a freed one stood is not the one these rows came from.
+  const auto alive = source.lock();
+  return alive && alive.get() == &bitmap;
+}
+
+bool TileRasterizer::KeptRows::samePicture(const display::BitmapData& bitmap,
+                                           const PixelRect& r) const {
+  if (at != &bitmap || region != r) return false;
+  const auto alive = source.lock();
+  return alive && alive.get() == &bitmap;
+}
+
+void TileRasterizer::KeptRows::begin(const display::BitmapData& bitmap, const PixelRect& r,
+                                     const Matrix& m, const PixelRect& c, bool smoothing) {
+  source = bitmap.weak_from_this();
+  at = &bitmap;
+  version = bitmap.version();
+  region = r;
+  clip = c;
+  matrix = m;
+  smooth = smoothing;
+  valid = false;
+  rows = n = 0;
+}
+
+void TileRasterizer::KeptRows::reserve(int32_t firstRow, int32_t count, int32_t firstColumn,
+                                       int32_t columns, int32_t offset, int32_t rowPixels) {
+  y0 = firstRow, rows = count, x0 = firstColumn, n = columns, off = offset, stride = rowPixels;
+  // Kept stores are reused: a picture drawn anew at its old size allocates nothing. The
+  // store is sampled straight into, so it is not cleared first.
+  const size_t need = static_cast<size_t>(count) * static_cast<size_t>(rowPixels);
+  if (need > held) {
+    pixels.reset();
+    pixels = std::make_unique_for_overwrite<uint32_t[]>(need);
+    held = need;
+  }
+  iy.resize(static_cast<size_t>(count));
+  fy.resize(static_cast<size_t>(count));
+  ix.resize(static_cast<size_t>(rowPixels));
+  fx.resize(static_cast<size_t>(rowPixels));
 }
 
 bool TileRasterizer::drawNearestSmall(const Tile& t) {
@@ -1004,38 +1196,57 @@ const TileRasterizer::Hull* TileRasterizer::hullOf(const PixelRect& R) {
   return &h;
 }
 
+void TileRasterizer::scaledColumns(const Tile& t, const Matrix& inv, double uRow, int32_t x,
+                                   int32_t n) {
+  ScaledColumns& c = _columnsFor;
+  if (c.valid && c.x == x && c.n == n && c.uRow == uRow) return;
+  // The taps sampleRow finds along the row, in the same fixed point.
+  const PixelRect& R = t.region;
+  const double cx = x + 0.5;
+  c.valid = true, c.x = x, c.n = n, c.uRow = uRow;
+  c.col.resize(static_cast<size_t>(n));
+  int64_t U = Sampling::toFixed(inv.a * cx + uRow - 0.5);
+  const int64_t dU = Sampling::toFixed(inv.a);
+  int32_t* col = c.col.data();
+  uint32_t* fxs = _fx.data();
+  for (int32_t i = 0; i < n; ++i, U += dU) {
+    int32_t ix = static_cast<int32_t>(U >> 32);
+    uint32_t fx = Sampling::fixedWeight(U);
+    Sampling::foldTaps(ix, fx, R.x0, R.x1);
+    col[i] = ix;
+    fxs[i] = fx;
+  }
+  // A row that spans at most about twice its samples' count of source columns
+  // interpolates each column down once and then across.
+  c.lo = n > 0 ? *std::min_element(col, col + n) : 0;
+  c.hi = n > 0 ? *std::max_element(col, col + n) + 1 : -1;
+  c.byColumns = n > 0 && c.hi - c.lo + 1 <= 2 * n + 2;
+  if (c.byColumns) c.scratch.resize(2 * static_cast<size_t>(c.hi - c.lo + 1) + 4);
+}
+
+void TileRasterizer::scaledRowTap(const Tile& t, const Matrix& inv, int32_t x, int32_t y,
+                                  int32_t& iy, uint32_t& fy) {
+  // As sampleScaledRow finds it for the row's first column x.
+  const double vRow = inv.d * (y + 0.5) + inv.ty;
+  const int64_t V = Sampling::toFixed(inv.b * (x + 0.5) + vRow - 0.5);
+  iy = static_cast<int32_t>(V >> 32);
+  fy = Sampling::fixedWeight(V);
+  Sampling::foldTaps(iy, fy, t.region.y0, t.region.y1);
+}
+
 void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uRow, double vRow,
-                                     int32_t x, int32_t n, uint32_t* out) {
+                                     int32_t x, int32_t n, uint32_t* out, int32_t* iyOut,
+                                     uint32_t* fyOut) {
   const PixelRect& R = t.region;
   const int32_t sw = _source->width();
   const double cx = x + 0.5;
   ScaledColumns& c = _columnsFor;
-  if (!c.valid || c.x != x || c.n != n || c.uRow != uRow) {
-    // The taps sampleRow finds along the row, in the same fixed point.
-    c.valid = true, c.x = x, c.n = n, c.uRow = uRow;
-    c.col.resize(static_cast<size_t>(n));
-    int64_t U = Sampling::toFixed(inv.a * cx + uRow - 0.5);
-    const int64_t dU = Sampling::toFixed(inv.a);
-    int32_t* col = c.col.data();
-    uint32_t* fxs = _fx.data();
-    for (int32_t i = 0; i < n; ++i, U += dU) {
-      int32_t ix = static_cast<int32_t>(U >> 32);
-      uint32_t fx = Sampling::fixedWeight(U);
-      Sampling::foldTaps(ix, fx, R.x0, R.x1);
-      col[i] = ix;
-      fxs[i] = fx;
-    }
-    // A row that spans at most about twice its samples' count of source columns
-    // interpolates each column down once and then across.
-    c.lo = n > 0 ? *std::min_element(col, col + n) : 0;
-    c.hi = n > 0 ? *std::max_element(col, col + n) + 1 : -1;
-    c.byColumns = n > 0 && c.hi - c.lo + 1 <= 2 * n + 2;
-    if (c.byColumns) c.scratch.resize(2 * static_cast<size_t>(c.hi - c.lo + 1) + 4);
-  }
+  scaledColumns(t, inv, uRow, x, n);
   const int64_t V = Sampling::toFixed(inv.b * cx + vRow - 0.5);
   int32_t iy = static_cast<int32_t>(V >> 32);
   uint32_t fy = Sampling::fixedWeight(V);
   Sampling::foldTaps(iy, fy, R.y0, R.y1);
+  if (iyOut) *iyOut = iy, *fyOut = fy;
   const uint32_t* top = _source->data() + static_cast<size_t>(iy) * sw;
   if (c.byColumns && Sampling::bilinearScaledRow(top, sw, fy, c.col.data(), _fx.data(), c.lo,
                                                  c.hi, n, c.scratch.data(), out))
@@ -1047,6 +1258,24 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
   const int32_t* col = c.col.data();
   for (int32_t i = 0; i < n; ++i) taps[i] = top + col[i], fys[i] = fy;
   Sampling::bilinearRow(taps, _fx.data(), fys, sw, n, out);
+}
+
+void TileRasterizer::sampleTaps(const int32_t* col, const uint32_t* fx, int32_t count,
+                                int32_t iy, uint32_t fy, uint32_t* out) {
+  const int32_t sw = _source->width();
+  const uint32_t* top = _source->data() + static_cast<size_t>(iy) * sw;
+  const int32_t lo = *std::min_element(col, col + count);
+  const int32_t hi = *std::max_element(col, col + count) + 1;
+  if (hi - lo + 1 <= 2 * count + 2) {
+    const size_t need = 2 * static_cast<size_t>(hi - lo + 1) + 4;
+    if (_tapScratch.size() < need) _tapScratch.resize(need);
+    if (Sampling::bilinearScaledRow(top, sw, fy, col, fx, lo, hi, count, _tapScratch.data(), out))
+      return;
+  }
+  const uint32_t** taps = _taps.data();
+  uint32_t* fys = _fy.data();
+  for (int32_t i = 0; i < count; ++i) taps[i] = top + col[i], fys[i] = fy;
+  Sampling::bilinearRow(taps, fx, fys, sw, count, out);
 }
 
 void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,

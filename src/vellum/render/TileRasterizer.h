@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "vellum/display/BlendMode.h"
 #include "vellum/display/PixelRect.h"
 #include "vellum/display/Sampling.h"
-#include "vellum/display/ScaledRows.h"
 #include "vellum/display/Tilesheet.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Matrix.h"
@@ -33,7 +33,10 @@ namespace vellum::render {
 // same version, region, placement and clip) keeps its samples from its second draw on (a
 // large one that moved since the last pass from its first draw where it stands now) and is
 // only tinted and blended again after it, a few such tiles at a time, within a few frames'
-// pixels of the target. Buffers are kept between draws: a steady frame allocates nothing.
+// pixels of the target. One that moved by whole pixels since the last pass takes the kept
+// samples whose taps its own would have, and samples only the columns it shows anew (a
+// picture sliding in or out). Buffers are kept between draws: a steady frame allocates
+// nothing.
 class TileRasterizer {
  public:
   // Draws the whole records of `data`, laid out by `flags` (Tilesheet::recordLayout), with
@@ -109,9 +112,20 @@ class TileRasterizer {
   void sampleRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow, int32_t x,
                  int32_t n, uint32_t* out);
   // The same samples of an unturned tile (inv.b and inv.c are 0), whose rows share their
-  // columns: those are found once a tile, in _columnsFor and _fx.
+  // columns: those are found once a tile, in _columnsFor and _fx. The row's taps go to `iy`
+  // and `fy` when given.
   void sampleScaledRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow,
-                       int32_t x, int32_t n, uint32_t* out);
+                       int32_t x, int32_t n, uint32_t* out, int32_t* iy = nullptr,
+                       uint32_t* fy = nullptr);
+  // The taps of n columns from x of an unturned tile's rows at uRow, into _columnsFor.
+  void scaledColumns(const Tile& t, const geom::Matrix& inv, double uRow, int32_t x, int32_t n);
+  // The upper tap row and its weight of target row y of an unturned tile, whose first
+  // column is x.
+  static void scaledRowTap(const Tile& t, const geom::Matrix& inv, int32_t x, int32_t y,
+                           int32_t& iy, uint32_t& fy);
+  // Samples `count` columns of the given taps on the source rows iy and iy + 1.
+  void sampleTaps(const int32_t* col, const uint32_t* fx, int32_t count, int32_t iy, uint32_t fy,
+                  uint32_t* out);
 
   // The draw being made.
   display::BitmapData* _target = nullptr;
@@ -177,12 +191,47 @@ class TileRasterizer {
   };
   ScaledColumns _columnsFor;
 
+  // The samples of one unturned smoothed tile, as they were before its tint and blend: rows
+  // [y0, y0 + rows) of the target columns [x0, x0 + n) where the tile stood at its last draw,
+  // each row `stride` pixels long with its columns from `off` on (room for the tile's whole
+  // width, so that one sliding in adds the columns it shows anew), and the taps each row and
+  // column was sampled with: a draw moved by whole pixels takes the samples whose taps its own
+  // would have, which are then the samples it would make.
+  struct KeptRows {
+    core::WeakRef<const core::Object> source;
+    const display::BitmapData* at = nullptr;
+    uint64_t version = 0;
+    display::PixelRect region, clip;
+    geom::Matrix matrix;
+    bool smooth = false;
+    bool valid = false;  // every row is in
+    int32_t y0 = 0, rows = 0, x0 = 0, n = 0, off = 0, stride = 0;
+    display::PixelRect shown;  // what the last draw blended
+    std::vector<int32_t> iy, ix;  // a row's upper tap row; a store column's left tap column
+    std::vector<uint32_t> fy, fx;
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t held = 0;
+
+    bool empty() const { return !valid; }
+    size_t heldPixels() const { return held; }
+    // Whether these rows were begun for this very draw.
+    bool sameDraw(const display::BitmapData& source, const display::PixelRect& region,
+                  const geom::Matrix& m, const display::PixelRect& clip, bool smooth) const;
+    // Whether they were begun for a draw of this bitmap's region, wherever it stood.
+    bool samePicture(const display::BitmapData& source, const display::PixelRect& region) const;
+    // Starts a draw's rows: none kept.
+    void begin(const display::BitmapData& source, const display::PixelRect& region,
+               const geom::Matrix& m, const display::PixelRect& clip, bool smooth);
+    // Room for `rows` rows from y0 of n columns from x0, in rows of `stride` from `off`.
+    void reserve(int32_t y0, int32_t rows, int32_t x0, int32_t n, int32_t off, int32_t stride);
+    uint32_t* row(int32_t k) { return pixels.get() + static_cast<size_t>(k) * stride + off; }
+  };
   // Unturned smoothed tiles met again unchanged. A tile met once stands as rows begun and
   // none kept (a large one that moved keeps them at once, where they fit); met again, it keeps
   // its rows; after that they are blended again. The least lately used gives way, and one
   // whose bitmap is gone goes at the next draw.
   struct Kept {
-    display::ScaledRows rows;
+    KeptRows rows;
     uint64_t used = 0;
     uint64_t pass = 0;  // the pass it was last drawn in
     bool begun = false;
@@ -205,10 +254,23 @@ class TileRasterizer {
   // A tile covering at least this share of the target (1/LARGE_SHARE) that moved keeps its
   // rows from its first draw at its new place.
   static constexpr int64_t LARGE_SHARE = 16;
-  // Blends rows kept for the tile being drawn (`rows` rows covering about `area` pixels);
-  // false when there are none.
-  bool replayKept(const Tile& t, const display::Blend::TintedSpan& blend, Kept*& keeping,
-                  int32_t rows, int64_t area);
+  // The rows of an unturned tile's draw: [first, last), each over the columns [xa, xb).
+  struct Span {
+    int32_t first, last, xa, xb;
+  };
+  // Blends rows kept for the tile being drawn over `span` (null when its rows do not share
+  // their columns), or rows of its picture kept before it moved by whole pixels; false when
+  // there are none, leaving in `keeping` the slot to sample its rows into, if any.
+  bool replayKept(const Tile& t, const geom::Matrix& inv, const display::Blend::TintedSpan& blend,
+                  Kept*& keeping, const Span* span, int64_t area);
+  // The moved draw's samples from rows kept where it stood before, with the columns it shows
+  // anew sampled into them; false when they do not serve, unchanged.
+  bool replayMoved(KeptRows& kept, const Tile& t, const geom::Matrix& inv, const Span& span,
+                   const display::Blend::TintedSpan& blend);
+  // Blends the kept pixels of target rows and columns `part`.
+  void blendKept(const KeptRows& kept, const display::PixelRect& part,
+                 const display::Blend::TintedSpan& blend);
+  std::vector<uint32_t> _tapScratch;
   // A copy of the source when it is also the target.
   core::Ref<display::BitmapData> _selfCopy;
 };

@@ -527,6 +527,117 @@ TEST_F(TileRasterizerTest, ASlidingLargeTileKeepsItsRowsWhereItStandsInItsOneBlo
       ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
 }
 
+// A picture of clear, solid and half-clear pixels (solid alone with `opaque`), each different.
+Ref<BitmapData> mixedBitmap(int w, int h, uint32_t seed, bool opaque = false) {
+  auto b = bitmap(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const uint32_t alpha = opaque                ? 255
+                             : (x + y) % 7 == 0     ? 0
+                             : (x * 3 + y) % 5 == 0 ? seed >> 24
+                                                    : 255;
+      b->setPixel32(x, y, alpha << 24 | (seed >> 8 & 0xFFFFFFu));
+    }
+  return b;
+}
+
+// Frame by frame, a large smoothed picture moved by whole pixels takes what it kept where it
+// stood and samples the columns it shows anew (and any whose taps a rounding changed): each
+// frame shows what a fresh draw of it shows, sliding in past an edge and out past another,
+// up and down, mirrored, shrunk, at a fraction of a pixel, under a clip that changes, and
+// after its bitmap changed.
+TEST_F(TileRasterizerTest, APictureMovedByWholePixelsShowsWhatAFreshDrawShows) {
+  struct Place {
+    double x, y;
+    PixelRect clip;
+  };
+  const PixelRect whole(0, 0, 200, 120), inner(12, 6, 170, 110);
+  auto row = [&](std::initializer_list<double> xs, double y, PixelRect clip = {0, 0, 200, 120}) {
+    std::vector<Place> places;
+    for (double x : xs) places.push_back({x, y, clip});
+    return places;
+  };
+  struct Case {
+    const char* name;
+    double a, d;
+    std::vector<Place> places;
+    int changeAt = -1;  // the frame before which a pixel of the bitmap changes
+    bool opaque = false;
+  };
+  std::vector<Case> cases = {
+      {"slides in from the left", 1.8, 1.8, row({-72, -64, -56, -48, -40, -32, -6, 0, 0}, 30)},
+      // The draw at -32 steps to the column the one at -40 found first, and weighs it 127
+      // where that one weighed it 128.
+      {"slides in, solid", 2.25, 2.25, row({-60, -48, -40, -32, -20, 0}, 30), -1, true},
+      {"slides out to the right", 1.8, 1.8, row({120, 127, 134, 150, 190, 199}, 30)},
+      {"slides in by odd steps", 2.6, 2.3, row({-90, -83, -71, -60, -13, -1, 4}, 10)},
+      {"moves down and up", 1.8, 1.8,
+       {{20, -40, whole}, {20, -21, whole}, {20, 0, whole}, {20, 33, whole}, {20, 7, whole}}},
+      // Rows the draw at 0 kept are weighed otherwise in the ones at 1 and 3.
+      {"moves up and down, solid", 2.25, 2.25,
+       {{20, 10, whole}, {20, 0, whole}, {20, 3, whole}, {20, 1, whole}, {20, 4, whole}}, -1,
+       true},
+      {"mirrored", -1.8, 1.8, row({260, 250, 236, 222, 199}, 30)},
+      {"shrunk", 0.6, 0.55, row({-12, -8, -4, 0, 150, 190}, 20)},
+      {"at a fraction", 1.8, 1.8, row({-40.5, -32.5, -24.5, -24.25, -16.25}, 30.5)},
+      {"under a changing clip", 1.8, 1.8,
+       {{-50, 30, inner}, {-40, 30, inner}, {-30, 30, whole}, {-20, 30, inner}, {0, 30, inner}}},
+      {"its bitmap changed", 1.8, 1.8, row({-60, -50, -40, -30, -20}, 30), 3},
+  };
+  for (const Case& c : cases) {
+    source = mixedBitmap(40, 30, 17, c.opaque);
+    sheet = make<Tilesheet>(source);
+    TileRasterizer moving;
+    int frame = 0;
+    for (const Place& p : c.places) {
+      if (frame++ == c.changeAt) source->setPixel32(5, 5, 0xFF00FF00u);
+      const std::vector<double> data = {p.x, p.y, 0, 0, 40, 30, c.a, 0, 0, c.d, 1};
+      target = bitmap(200, 120, BACK, false);
+      moving.beginPass();
+      moving.draw(*target, p.clip, *sheet, data, PLAIN, true, Matrix(), nullptr);
+      auto fresh = bitmap(200, 120, BACK, false);
+      TileRasterizer once;
+      once.draw(*fresh, p.clip, *sheet, data, PLAIN, true, Matrix(), nullptr);
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+          ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y))
+              << c.name << " at " << p.x << "," << p.y << ": " << x << "," << y;
+    }
+  }
+}
+
+// A picture sliding in by whole pixels samples only the columns it shows anew: pixels changed
+// behind the bitmap's back (its version kept) show in those columns alone.
+TEST_F(TileRasterizerTest, ASlidingPictureSamplesOnlyTheColumnsItShowsAnew) {
+  source = mixedBitmap(40, 30, 5);
+  sheet = make<Tilesheet>(source);
+  target = bitmap(200, 120, BACK, false);
+  auto record = [](double x) { return std::vector<double>{x, 10, 0, 0, 40, 30, 4, 0, 0, 3, 1}; };
+  auto frame = [&](TileRasterizer& r, BitmapData& into, double x) {
+    r.beginPass();
+    r.draw(into, into.bounds(), *sheet, record(x), PLAIN, true, Matrix(), nullptr);
+  };
+  frame(tiles, *target, -120);
+  frame(tiles, *target, -100);  // kept from here on
+  auto before = mixedBitmap(40, 30, 5);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) source->data()[y * 40 + x] ^= 0x00FFFFFFu;
+  target = bitmap(200, 120, BACK, false);
+  frame(tiles, *target, -80);
+  // Kept columns come from the picture as it was, the 20 new ones from the picture as it is.
+  auto old = bitmap(200, 120, BACK, false), now = bitmap(200, 120, BACK, false);
+  TileRasterizer a, b;
+  auto swapped = make<Tilesheet>(before);
+  a.draw(*old, old->bounds(), *swapped, record(-80), PLAIN, true, Matrix(), nullptr);
+  b.draw(*now, now->bounds(), *sheet, record(-80), PLAIN, true, Matrix(), nullptr);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const bool anew = x < 20;
+      ASSERT_EQ(target->getPixel32(x, y), (anew ? now : old)->getPixel32(x, y)) << x << "," << y;
+    }
+}
+
 // Tiles read the sheet's bitmap as it is at each draw.
 TEST_F(TileRasterizerTest, TilesShowTheLiveBitmap) {
   const std::vector<double> data = {2, 2, 0, 0, 2, 2, 1,   0,   0,    1,   1,

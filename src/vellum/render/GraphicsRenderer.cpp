@@ -111,8 +111,9 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
         });
         target.touch();
         from = split;
-      } else {
-        // Still for a second frame: drawn whole this once, and kept, the backdrop too.
+      } else if (_hiddenAt[split - 1].area() * 4 < _clip.area()) {
+        // Still for a second frame: drawn whole this once, and kept, the backdrop too; not
+        // while the cover hides much of it, where drawing the rest costs less.
         keep = true;
         _lookEnd = split;
         for (size_t i = 0; i < split; ++i) _hiddenAt[i] = display::PixelRect();

@@ -504,18 +504,29 @@ const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, c
   c.at = &source;
   c.version = source.version();
   c.region = R;
-  // The longest runs of rows opaque across the region and of columns opaque down it.
+  // The longest runs of rows opaque across the region and of columns opaque down it; a
+  // picture opaque all over (the usual backdrop) is found by the first pass alone.
   constexpr uint32_t ALPHA = 0xFF000000u;
-  _columnAlpha.assign(static_cast<size_t>(R.width()), ALPHA);
+  const auto w = static_cast<size_t>(R.width());
+  uint32_t whole = ALPHA;
+  for (int32_t y = R.y0; y < R.y1 && whole == ALPHA; ++y) {
+    const uint32_t* p = source.row(y) + R.x0;
+    uint32_t all = ALPHA;
+    for (size_t x = 0; x < w; ++x) all &= p[x];
+    whole = all & ALPHA;
+  }
+  if (whole == ALPHA) {
+    c.core = R;
+    return c.core;
+  }
+  _columnAlpha.assign(w, ALPHA);
   uint32_t* columns = _columnAlpha.data();
   int32_t bestRow = R.y0, bestRows = 0, runRow = R.y0, runRows = 0;
   for (int32_t y = R.y0; y < R.y1; ++y) {
     const uint32_t* p = source.row(y) + R.x0;
     uint32_t all = ALPHA;
-    for (int32_t x = 0; x < R.width(); ++x) {
-      columns[x] &= p[x];
-      all &= p[x];
-    }
+    for (size_t x = 0; x < w; ++x) all &= p[x];
+    for (size_t x = 0; x < w; ++x) columns[x] &= p[x];
     if ((all & ALPHA) != ALPHA) {
       runRows = 0;
       continue;

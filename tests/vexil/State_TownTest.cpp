@@ -259,7 +259,8 @@ TEST_F(TownScreenTest, ReEntriesReopenTheShopTabOrTheRecruitClass) {
 }
 
 // The opening frame leaves the hidden panels to the frames after it, a part a frame (the
-// recruit panel's layout, then its preview, then the shop's rows, then the shop, which takes
+// recruit panel's layout, its first tab, its class for the town with the preview, then the
+// shop's rows, then the shop, which takes
 // those rows in order); built, they stand as the mode left the layout's widgets (hidden one by
 // one) and the cursor lists them.
 TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoadLeftThem) {
@@ -276,6 +277,10 @@ TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoa
   ASSERT_TRUE(screen->recruit->newCharIcon);
   EXPECT_FALSE(screen->recruit->newCharIcon->graphic);
   EXPECT_FALSE(screen->shop->built());
+  pointer.step();
+  EXPECT_FALSE(screen->recruit->built());
+  EXPECT_EQ(screen->recruit->selectedTab, screen->recruit->tabBtns[0].btn);
+  EXPECT_FALSE(screen->recruit->town) << "the class is shown for the town in the next frame";
   pointer.step();
   EXPECT_TRUE(screen->recruit->built());
   EXPECT_TRUE(screen->recruit->newCharIcon->graphic);
@@ -309,10 +314,10 @@ TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoa
 }
 
 // A panel wanted before its frames (a click in the opening frame, or between the recruit
-// panel's two parts) is built then, at once.
+// panel's parts) is built then, at once.
 TEST_F(TownScreenTest, APanelWantedInTheOpeningFrameIsBuiltThen) {
   town->list_classes->push_back("berserker");
-  for (int frames : {1, 2}) {
+  for (int frames : {1, 2, 3}) {
     SCOPED_TRACE(frames);
     screen = vellum::core::make<State_Town>("mill");
     kite::KtG::switchState(screen);

@@ -123,8 +123,10 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
 
   for (size_t index = from; index < commands.size(); ++index) {
     if (keep && index == _under.count) {
+      // Only the clip is ever copied back, and it is written whole here.
       if (!_under.picture) _under.picture = core::make<display::BitmapData>(0, 0);
-      _under.picture->init(target.width(), target.height(), true, 0);
+      if (_under.picture->width() != target.width() || _under.picture->height() != target.height())
+        _under.picture->init(target.width(), target.height(), true, 0);
       for (int32_t y = _clip.y0; y < _clip.y1; ++y)
         std::memcpy(_under.picture->row(y) + _clip.x0, target.row(y) + _clip.x0,
                     static_cast<size_t>(_clip.width()) * sizeof(uint32_t));

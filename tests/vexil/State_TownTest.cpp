@@ -7,6 +7,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/GemFixture.h"
 #include "kite/addons/ui/KtUIInputText.h"
+#include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/tutorials/TownEntry.h"
 
@@ -89,6 +90,7 @@ TEST_F(State_TownTest, KeepsTheRecordOfTheTownShownUntilAnotherTownIsShown) {
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/screens/UI_TownSecret.h"
 #include "vexil/ui/MapMarker.h"
+#include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/util/SecretCode.h"
 #include "vexil/util/SoundManager.h"
@@ -257,8 +259,10 @@ TEST_F(TownScreenTest, ReEntriesReopenTheShopTabOrTheRecruitClass) {
 }
 
 // The opening frame leaves the hidden panels to the frames after it, a part a frame (the
-// recruit panel's layout, then its preview, then the shop); built, they stand as the mode left
-// the layout's widgets (hidden one by one) and the cursor lists them.
+// recruit panel's layout, its first tab, its class for the town with the preview, then the
+// shop's rows, then the shop, which takes
+// those rows in order); built, they stand as the mode left the layout's widgets (hidden one by
+// one) and the cursor lists them.
 TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoadLeftThem) {
   town->list_classes->push_back("berserker");
   screen = vellum::core::make<State_Town>("mill");
@@ -274,11 +278,22 @@ TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoa
   EXPECT_FALSE(screen->recruit->newCharIcon->graphic);
   EXPECT_FALSE(screen->shop->built());
   pointer.step();
+  EXPECT_FALSE(screen->recruit->built());
+  EXPECT_EQ(screen->recruit->selectedTab, screen->recruit->tabBtns[0].btn);
+  EXPECT_FALSE(screen->recruit->town) << "the class is shown for the town in the next frame";
+  pointer.step();
   EXPECT_TRUE(screen->recruit->built());
   EXPECT_TRUE(screen->recruit->newCharIcon->graphic);
+  EXPECT_FALSE(screen->shop->rowsBuilt());
+  pointer.step();
   EXPECT_FALSE(screen->shop->built());
+  EXPECT_TRUE(screen->shop->merchs.empty());
+  const std::vector<Ref<UI_Merchandise>> ahead = screen->shop->rowsAhead();
+  EXPECT_EQ(ahead.size(), 5u) << "one a merchandise line of the layout";
   pointer.step();
   ASSERT_TRUE(screen->shop->built());
+  EXPECT_EQ(screen->shop->merchs, ahead);
+  EXPECT_TRUE(screen->shop->rowsAhead().empty());
   for (const Ref<kite::addons::ui::KtUI>& panel :
        {Ref<kite::addons::ui::KtUI>(screen->recruit), Ref<kite::addons::ui::KtUI>(screen->shop)}) {
     EXPECT_FALSE(panel->visible);
@@ -299,10 +314,10 @@ TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoa
 }
 
 // A panel wanted before its frames (a click in the opening frame, or between the recruit
-// panel's two parts) is built then, at once.
+// panel's parts) is built then, at once.
 TEST_F(TownScreenTest, APanelWantedInTheOpeningFrameIsBuiltThen) {
   town->list_classes->push_back("berserker");
-  for (int frames : {1, 2}) {
+  for (int frames : {1, 2, 3}) {
     SCOPED_TRACE(frames);
     screen = vellum::core::make<State_Town>("mill");
     kite::KtG::switchState(screen);

@@ -33,6 +33,22 @@ struct PixelRect {
     return {double(x0), double(y0), double(width()), double(height())};
   }
   bool operator==(const PixelRect&) const = default;
+  int64_t area() const { return empty() ? 0 : int64_t(width()) * height(); }
+  // Calls f(piece) for each of the at most four rectangles that make up this one less `cut`:
+  // the rows above and below it, then the parts left and right of it.
+  template <typename F>
+  void forEachOutside(const PixelRect& cut, F&& f) const {
+    if (empty()) return;
+    const PixelRect in = intersect(cut);
+    if (in.empty()) {
+      f(*this);
+      return;
+    }
+    if (y0 < in.y0) f(PixelRect(x0, y0, x1, in.y0));
+    if (in.y1 < y1) f(PixelRect(x0, in.y1, x1, y1));
+    if (x0 < in.x0) f(PixelRect(x0, in.y0, in.x0, in.y1));
+    if (in.x1 < x1) f(PixelRect(in.x1, in.y0, x1, in.y1));
+  }
 
   // A coordinate from the caller: truncated toward zero like every float→int of the system,
   // but saturated instead of wrapped, so a huge rectangle still clips to the bitmap; NaN is 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <variant>
 
@@ -90,8 +91,48 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
   _strokeOpen = false;
   _strokeCount = 0;
   _pen = {};
+  findHidden(graphics, target, matrix);
 
-  for (size_t index = 0; index < commands.size(); ++index) {
+  // A still screen under a moving cover: its picture is copied back, but where the cover
+  // paints opaque, and only the last batch drawn.
+  size_t from = 0;
+  bool keep = false;
+  _lookEnd = commands.size();
+  if (const size_t split = _colorTransform || mode != display::BlendMode::Normal
+                               ? 0
+                               : underSplit(graphics, target, matrix)) {
+    if (sameUnder(graphics, split, target, matrix)) {
+      if (_under.kept) {
+        const display::PixelRect& hidden = _hiddenAt[split - 1];
+        _clip.forEachOutside(hidden, [&](const display::PixelRect& p) {
+          for (int32_t y = p.y0; y < p.y1; ++y)
+            std::memcpy(target.row(y) + p.x0, _under.picture->row(y) + p.x0,
+                        static_cast<size_t>(p.width()) * sizeof(uint32_t));
+        });
+        target.touch();
+        from = split;
+      } else if (_hiddenAt[split - 1].area() * 4 < _clip.area()) {
+        // Still for a second frame: drawn whole this once, and kept, the backdrop too; not
+        // while the cover hides much of it, where drawing the rest costs less.
+        keep = true;
+        _lookEnd = split;
+        for (size_t i = 0; i < split; ++i) _hiddenAt[i] = display::PixelRect();
+      }
+    }
+  }
+
+  for (size_t index = from; index < commands.size(); ++index) {
+    if (keep && index == _under.count) {
+      // Only the clip is ever copied back, and it is written whole here.
+      if (!_under.picture) _under.picture = core::make<display::BitmapData>(0, 0);
+      if (_under.picture->width() != target.width() || _under.picture->height() != target.height())
+        _under.picture->init(target.width(), target.height(), true, 0);
+      for (int32_t y = _clip.y0; y < _clip.y1; ++y)
+        std::memcpy(_under.picture->row(y) + _clip.x0, target.row(y) + _clip.x0,
+                    static_cast<size_t>(_clip.width()) * sizeof(uint32_t));
+      _under.kept = true;
+    }
+    _hidden = _hiddenAt[index];
     std::visit(
         [&](const auto& c) {
           using C = std::decay_t<decltype(c)>;
@@ -171,11 +212,12 @@ void GraphicsRenderer::render(const Graphics& graphics, display::BitmapData& tar
             flush();
             if (c.sheet)
               _tiles.draw(target, _clip, *c.sheet, graphics.reals(c.data), c.flags,
-                          c.smooth || _smoothing, matrix, _colorTransform, _mode);
+                          c.smooth || _smoothing, matrix, _colorTransform, _mode, _hidden);
           }
         },
         commands[index]);
   }
+  _hidden = display::PixelRect();
   flush();
   _canvas.set_target(nullptr);
   _graphics = nullptr;
@@ -190,12 +232,12 @@ bool GraphicsRenderer::fillHiddenBy(const Graphics& graphics, size_t from,
   constexpr size_t ASKED = 8;
   const auto& commands = graphics.commands();
   PixelBox box;
-  if (!_filling || _fill.empty() || _strokeCount > 0 || from >= commands.size() ||
+  if (!_filling || _fill.empty() || _strokeCount > 0 || from >= _lookEnd ||
       !std::holds_alternative<Graphics::DrawTiles>(commands[from]) ||
       !_canvas.fillsPixelRect(_fill, _fillPaint, box))
     return false;
   const display::PixelRect rect{box.x0, box.y0, box.x1, box.y1};
-  for (size_t i = from; i < commands.size() && i < from + ASKED; ++i) {
+  for (size_t i = from; i < _lookEnd && i < from + ASKED; ++i) {
     const auto* tiles = std::get_if<Graphics::DrawTiles>(&commands[i]);
     if (!tiles || !tiles->sheet || !tiles->sheet->get_bitmapData() ||
         tiles->sheet->get_bitmapData().get() == &target)
@@ -204,6 +246,104 @@ bool GraphicsRenderer::fillHiddenBy(const Graphics& graphics, size_t from,
                             tiles->flags, matrix, _colorTransform, _mode, rect))
       return true;
   }
+  return false;
+}
+
+void GraphicsRenderer::findHidden(const Graphics& graphics, display::BitmapData& target,
+                                  const geom::Matrix& matrix) {
+  const auto& commands = graphics.commands();
+  _hiddenAt.assign(commands.size(), display::PixelRect());
+  display::PixelRect hidden;
+  for (size_t i = commands.size(); i-- > 0;) {
+    _hiddenAt[i] = hidden;
+    if (const auto* tiles = std::get_if<Graphics::DrawTiles>(&commands[i])) {
+      if (!tiles->sheet) continue;
+      // A batch that reads the target shows what was drawn before it.
+      if (tiles->sheet->get_bitmapData().get() == &target) {
+        hidden = {};
+        continue;
+      }
+      const display::PixelRect cover =
+          _tiles.opaqueCover(target, _clip, *tiles->sheet, graphics.reals(tiles->data),
+                             tiles->flags, tiles->smooth || _smoothing, matrix, _colorTransform,
+                             _mode);
+      if (cover.area() > hidden.area()) hidden = cover;
+    } else if (const auto* fill = std::get_if<Graphics::BeginBitmapFill>(&commands[i])) {
+      if (fill->bitmap.get() == &target) hidden = {};
+    }
+  }
+}
+
+size_t GraphicsRenderer::underSplit(const Graphics& graphics, const display::BitmapData& target,
+                                    const geom::Matrix& matrix) const {
+  // A backdrop filled opaque over every pixel of the clip, through a matrix that only scales
+  // and moves, so that what lay under it does not matter; then tile batches alone, none
+  // drawn from the target.
+  const auto& c = graphics.commands();
+  if (c.size() < 5 || matrix.b != 0 || matrix.c != 0 || !(matrix.a > 0) || !(matrix.d > 0))
+    return 0;
+  const auto* fill = std::get_if<Graphics::BeginFill>(&c[0]);
+  const auto* rect = std::get_if<Graphics::DrawRect>(&c[1]);
+  if (!fill || fill->alpha != 1 || !rect || !std::holds_alternative<Graphics::EndFill>(c[2]))
+    return 0;
+  const double x0 = matrix.a * rect->x + matrix.tx, y0 = matrix.d * rect->y + matrix.ty;
+  const double x1 = matrix.a * (rect->x + rect->width) + matrix.tx;
+  const double y1 = matrix.d * (rect->y + rect->height) + matrix.ty;
+  if (!(x0 <= _clip.x0 && y0 <= _clip.y0 && x1 >= _clip.x1 && y1 >= _clip.y1)) return 0;
+  for (size_t i = 3; i < c.size(); ++i) {
+    const auto* tiles = std::get_if<Graphics::DrawTiles>(&c[i]);
+    if (!tiles || !tiles->sheet || !tiles->sheet->get_bitmapData() ||
+        tiles->sheet->get_bitmapData().get() == &target)
+      return 0;
+  }
+  return c.size() - 1;
+}
+
+bool GraphicsRenderer::sameUnder(const Graphics& graphics, size_t split,
+                                 display::BitmapData& target, const geom::Matrix& matrix) {
+  Under& u = _under;
+  const auto& c = graphics.commands();
+  const auto& last = std::get<Graphics::DrawTiles>(c[split]);
+  // The values the commands before the last batch read lie before its own.
+  const auto reals = graphics.reals(Graphics::Span{0, last.data.offset});
+  bool same = u.known && u.graphics == &graphics && !u.owner.expired() &&
+              u.owner.lock().get() == &graphics && u.target == &target && !u.targetOwner.expired() &&
+              u.width == target.width() && u.height == target.height() &&
+              u.transparent == target.transparent() && u.clip == _clip &&
+              u.matrix == matrix && u.smoothing == _smoothing && u.count == split &&
+              reals.size() == last.data.offset && u.reals.size() == reals.size() &&
+              std::equal(reals.begin(), reals.end(), u.reals.begin()) &&
+              std::equal(c.begin(), c.begin() + static_cast<ptrdiff_t>(split), u.commands.begin(),
+                         u.commands.end());
+  if (same) {
+    size_t b = 0;
+    for (size_t i = 3; i < split && same; ++i, ++b) {
+      const auto& bitmap = std::get<Graphics::DrawTiles>(c[i]).sheet->get_bitmapData();
+      same = b < u.bitmaps.size() && u.bitmaps[b].first == bitmap &&
+             u.bitmaps[b].second == bitmap->version();
+    }
+  }
+  if (same) return true;
+  u.graphics = &graphics;
+  u.owner = graphics.weak_from_this();
+  u.target = &target;
+  u.targetOwner = target.weak_from_this();
+  u.width = target.width();
+  u.height = target.height();
+  u.transparent = target.transparent();
+  u.clip = _clip;
+  u.matrix = matrix;
+  u.smoothing = _smoothing;
+  u.count = split;
+  u.commands.assign(c.begin(), c.begin() + static_cast<ptrdiff_t>(split));
+  u.reals.assign(reals.begin(), reals.end());
+  u.bitmaps.clear();
+  for (size_t i = 3; i < split; ++i) {
+    const auto& bitmap = std::get<Graphics::DrawTiles>(c[i]).sheet->get_bitmapData();
+    u.bitmaps.emplace_back(bitmap, bitmap->version());
+  }
+  u.known = !u.targetOwner.expired();
+  u.kept = false;
   return false;
 }
 
@@ -216,7 +356,19 @@ void GraphicsRenderer::beginFill(const Paint& paint) {
 }
 
 void GraphicsRenderer::flush() {
-  if (_filling && !_fill.empty()) _canvas.fillPath(_fill, _fillPaint, FillRule::EVEN_ODD);
+  PixelBox box;
+  if (_filling && !_fill.empty() && _strokeCount == 0 && !_hidden.empty() &&
+      _canvas.fillsPixelRect(_fill, _fillPaint, box)) {
+    // A fill of whole pixels is painted only outside what a later batch covers.
+    display::PixelRect(box.x0, box.y0, box.x1, box.y1)
+        .forEachOutside(_hidden, [&](const display::PixelRect& piece) {
+          _canvas.set_clip(piece.intersect(_clip).toRectangle());
+          _canvas.fillPath(_fill, _fillPaint, FillRule::EVEN_ODD);
+        });
+    _canvas.set_clip(_clip.toRectangle());
+  } else if (_filling && !_fill.empty()) {
+    _canvas.fillPath(_fill, _fillPaint, FillRule::EVEN_ODD);
+  }
   _fill.clear();
   // The next fill's outline starts where the pen is.
   if (_filling) _fill.moveTo(_pen.x, _pen.y);

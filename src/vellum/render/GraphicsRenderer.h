@@ -62,6 +62,10 @@ class GraphicsRenderer {
   // `from` on, drawn next, paints over whole and opaque, so that it need not be filled.
   bool fillHiddenBy(const display::Graphics& graphics, size_t from, display::BitmapData& target,
                     const geom::Matrix& matrix);
+  // For each command, the pixels a later tile batch paints over opaque (none when a batch
+  // between reads the target): what that command draws there is never seen.
+  void findHidden(const display::Graphics& graphics, display::BitmapData& target,
+                  const geom::Matrix& matrix);
   void flushStrokes();
   // The stroke the next line goes into, started at the pen; null while no line is set.
   Path* strokePath();
@@ -89,6 +93,41 @@ class GraphicsRenderer {
   geom::Point _pen;
 
   std::unordered_map<const display::Graphics*, PaintCache> _paintCache;
+  std::vector<display::PixelRect> _hiddenAt;
+
+  // The picture a camera's drawing makes before its last batch (a backdrop filled over the
+  // whole clip, then tile batches), kept while those commands, their values and their
+  // bitmaps' versions stay as they were: a transition's cover moving over a still screen is
+  // then drawn over a copy of it, not over the screen drawn again.
+  struct Under {
+    const display::Graphics* graphics = nullptr;
+    std::weak_ptr<const core::Object> owner;
+    const display::BitmapData* target = nullptr;
+    std::weak_ptr<const core::Object> targetOwner;
+    int32_t width = 0, height = 0;
+    bool transparent = false;
+    display::PixelRect clip;
+    geom::Matrix matrix;
+    bool smoothing = false;
+    size_t count = 0;  // the commands before the last batch
+    std::vector<display::Graphics::Command> commands;
+    std::vector<double> reals;
+    std::vector<std::pair<core::Ref<display::BitmapData>, uint64_t>> bitmaps;
+    bool known = false;  // the last frame's were recorded
+    bool kept = false;   // `picture` holds what they drew
+    core::Ref<display::BitmapData> picture;
+  };
+  Under _under;
+  // The index of the last batch when the drawing has the camera's shape, else 0.
+  size_t underSplit(const display::Graphics& graphics, const display::BitmapData& target,
+                    const geom::Matrix& matrix) const;
+  // Whether the commands before `split` are those recorded; records them when not.
+  bool sameUnder(const display::Graphics& graphics, size_t split, display::BitmapData& target,
+                 const geom::Matrix& matrix);
+  // The batches fillHiddenBy may look at end before this command.
+  size_t _lookEnd = 0;
+  // The hidden pixels of the command being replayed.
+  display::PixelRect _hidden;
 };
 
 }  // namespace vellum::render

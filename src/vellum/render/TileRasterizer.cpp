@@ -433,14 +433,153 @@ bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const Pixel
   return o.opaque;
 }
 
+PixelRect TileRasterizer::opaqueCover(const display::BitmapData& target, const PixelRect& clipIn,
+                                      const Tilesheet& sheet, std::span<const double> data,
+                                      int32_t flags, bool smooth, const Matrix& matrix,
+                                      const ColorTransform* colorTransform, BlendMode mode) {
+  PixelRect best;
+  const auto& bitmap = sheet.get_bitmapData();
+  const PixelRect clip = clipIn.intersect(target.bounds());
+  if (clip.empty() || !bitmap || bitmap.get() == &target || bitmap->width() <= 0 ||
+      bitmap->height() <= 0 || !finite(matrix))
+    return best;
+  const BlendMode bits = Tilesheet::blendModeOf(flags);
+  if (((flags & Tilesheet::TILE_BLEND_MASK) ? bits : mode) != BlendMode::Normal) return best;
+  const Tilesheet::RecordLayout layout = Tilesheet::recordLayout(flags);
+  const auto len = static_cast<size_t>(layout.length);
+  const bool objectTint = colorTransform && !colorTransform->isIdentity();
+  // A cover is one large record among few; a record under a sixteenth of the clip would
+  // save little, and measuring its region could cost more.
+  constexpr size_t ASKED = 16;
+  constexpr int64_t SHARE = 16;
+  const int64_t least = clip.area() / SHARE;
+  constexpr double INSIDE = 1.0 / 1024;
+  constexpr double LIMIT = 1 << 28;
+  Tile t;
+  for (size_t at = 0, n = 0; at + len <= data.size() && n < ASKED; at += len, ++n) {
+    if (!placeRecord(sheet, data.data() + at, layout, bitmap->bounds(), matrix,
+                     objectTint ? colorTransform : nullptr, t))
+      continue;
+    // An opaque source pixel stays opaque through the tint (tintPixel's alpha of 255).
+    if (!(255.0f * t.tint.mul[3] + t.tint.off[3] >= 255.0f)) continue;
+    const Matrix& F = t.toTarget;
+    if (F.b != 0 || F.c != 0 || !(F.a > 0) || !(F.d > 0)) continue;
+    const PixelRect& R = t.region;
+    if (!(R.width() * F.a * R.height() * F.d >= double(least))) continue;
+    const PixelRect& C = opaqueCore(*bitmap, R);
+    if (C.empty()) continue;
+    // A pixel is the record's when its centre maps inside the region, and shows the source
+    // pixel it maps into (nearest) or a blend of the two nearest on each axis, folded inside
+    // the region (smooth): held a pixel inside where the block ends within the region, and
+    // well inside everywhere, beyond the rounding of the rows' walk.
+    auto inner = [&](int32_t c, int32_t r) { return INSIDE + (smooth && c != r ? 1.0 : 0.0); };
+    const double u0 = C.x0 + inner(C.x0, R.x0), u1 = C.x1 - inner(C.x1, R.x1);
+    const double v0 = C.y0 + inner(C.y0, R.y0), v1 = C.y1 - inner(C.y1, R.y1);
+    if (!(u0 < u1 && v0 < v1)) continue;
+    // Pixel x is covered when its centre's u = (x + ½ − tx) / a lies in [u0, u1].
+    auto lo = [&](double v) { return PixelRect::coord(std::ceil(std::clamp(v - 0.5, -LIMIT, LIMIT))); };
+    auto hi = [&](double v) {
+      return PixelRect::coord(std::floor(std::clamp(v - 0.5, -LIMIT, LIMIT))) + 1;
+    };
+    const PixelRect cover = PixelRect(lo(u0 * F.a + F.tx), lo(v0 * F.d + F.ty),
+                                      hi(u1 * F.a + F.tx), hi(v1 * F.d + F.ty))
+                                .intersect(clip);
+    if (cover.area() > best.area()) best = cover;
+  }
+  return best;
+}
+
+const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, const PixelRect& R) {
+  static const PixelRect none;
+  const core::WeakRef<const core::Object> of = source.weak_from_this();
+  // A bitmap no one owns could give its place and version to another unseen.
+  if (of.expired() || R.empty()) return none;
+  for (const Core& c : _cores)
+    if (c.at == &source && !c.of.owner_before(of) && !of.owner_before(c.of) &&
+        c.version == source.version() && c.region == R)
+      return c.core;
+  Core& c = _cores[_nextCore];
+  _nextCore = (_nextCore + 1) % CORES;
+  c.of = of;
+  c.at = &source;
+  c.version = source.version();
+  c.region = R;
+  // The longest runs of rows opaque across the region and of columns opaque down it; a
+  // picture opaque all over (the usual backdrop) is found by the first pass alone.
+  constexpr uint32_t ALPHA = 0xFF000000u;
+  const auto w = static_cast<size_t>(R.width());
+  uint32_t whole = ALPHA;
+  for (int32_t y = R.y0; y < R.y1 && whole == ALPHA; ++y) {
+    const uint32_t* p = source.row(y) + R.x0;
+    uint32_t all = ALPHA;
+    for (size_t x = 0; x < w; ++x) all &= p[x];
+    whole = all & ALPHA;
+  }
+  if (whole == ALPHA) {
+    c.core = R;
+    return c.core;
+  }
+  _columnAlpha.assign(w, ALPHA);
+  uint32_t* columns = _columnAlpha.data();
+  int32_t bestRow = R.y0, bestRows = 0, runRow = R.y0, runRows = 0;
+  for (int32_t y = R.y0; y < R.y1; ++y) {
+    const uint32_t* p = source.row(y) + R.x0;
+    uint32_t all = ALPHA;
+    for (size_t x = 0; x < w; ++x) all &= p[x];
+    for (size_t x = 0; x < w; ++x) columns[x] &= p[x];
+    if ((all & ALPHA) != ALPHA) {
+      runRows = 0;
+      continue;
+    }
+    if (runRows++ == 0) runRow = y;
+    if (runRows > bestRows) bestRows = runRows, bestRow = runRow;
+  }
+  int32_t bestCol = 0, bestCols = 0, runCol = 0, runCols = 0;
+  for (int32_t x = 0; x < R.width(); ++x) {
+    if ((columns[x] & ALPHA) != ALPHA) {
+      runCols = 0;
+      continue;
+    }
+    if (runCols++ == 0) runCol = x;
+    if (runCols > bestCols) bestCols = runCols, bestCol = runCol;
+  }
+  if (int64_t(bestCols) * R.height() >= int64_t(bestRows) * R.width())
+    c.core = bestCols > 0 ? PixelRect(R.x0 + bestCol, R.y0, R.x0 + bestCol + bestCols, R.y1)
+                          : PixelRect();
+  else
+    c.core = PixelRect(R.x0, bestRow, R.x1, bestRow + bestRows);
+  return c.core;
+}
+
+const Blend::Run* TileRasterizer::shownRuns(const Blend::Run* runs, int32_t& count) {
+  if (_hidden.empty() || count <= 0) return runs;
+  // A run cut through its middle gives two.
+  if (_shown.size() < 2 * static_cast<size_t>(count)) _shown.resize(2 * static_cast<size_t>(count));
+  const uint32_t* const base = _target->data();
+  const auto stride = static_cast<int64_t>(_target->width());
+  int32_t m = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const Blend::Run& r = runs[i];
+    const int64_t at = r.dst - base;
+    const auto y = static_cast<int32_t>(at / stride), x = static_cast<int32_t>(at % stride);
+    shownPieces(y, x, r.count, [&](int32_t px, int32_t n) {
+      _shown[static_cast<size_t>(m++)] = {r.dst + (px - x), r.src + (px - x), n};
+    });
+  }
+  count = m;
+  return _shown.data();
+}
+
 void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
                           const Tilesheet& sheet, std::span<const double> data, int32_t flags,
                           bool smooth, const Matrix& matrix, const ColorTransform* colorTransform,
-                          BlendMode mode) {
+                          BlendMode mode, const PixelRect& hidden) {
   const auto& bitmap = sheet.get_bitmapData();
   const PixelRect clip = clipIn.intersect(target.bounds());
   if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0 || clip.empty() || !finite(matrix))
     return;
+  // Everything hidden: nothing of the draw would show.
+  if (clip.intersect(hidden) == clip) return;
   const display::BitmapData* source = bitmap.get();
   if (source == &target) {
     // Drawing a sheet onto its own bitmap reads the pixels as they were before the draw.
@@ -458,6 +597,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   forgetGoneKept();
   checkHulls();
   _clip = clip;
+  _hidden = hidden.intersect(clip);
   _smooth = smooth;
   _opaque = !target.transparent();
   const BlendMode bits = Tilesheet::blendModeOf(flags);
@@ -495,6 +635,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
       drawMapped(t);
     }
   }
+  _hidden = PixelRect();
   _target->touch();
   _target = nullptr;
   _source = nullptr;
@@ -519,6 +660,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   forgetGoneKept();
   checkHulls();
   _clip = clip;
+  _hidden = PixelRect();
   _smooth = smooth;
   _opaque = !target.transparent();
   _mode = mode;
@@ -538,10 +680,11 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
 void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
   // Target pixel (x, y) shows source pixel (x + sx, y + sy).
   const PixelRect d = t.region.offset(-sx, -sy).intersect(_clip);
-  if (d.empty()) return;
-  Blend::tintedRows(_mode, t.tint, _target->row(d.y0) + d.x0, static_cast<size_t>(_target->width()),
-                    _source->row(d.y0 + sy) + (d.x0 + sx), static_cast<size_t>(_source->width()),
-                    d.width(), d.height(), _opaque);
+  d.forEachOutside(_hidden, [&](const PixelRect& p) {
+    Blend::tintedRows(_mode, t.tint, _target->row(p.y0) + p.x0,
+                      static_cast<size_t>(_target->width()), _source->row(p.y0 + sy) + (p.x0 + sx),
+                      static_cast<size_t>(_source->width()), p.width(), p.height(), _opaque);
+  });
 }
 
 void TileRasterizer::drawMapped(const Tile& t) {
@@ -609,7 +752,9 @@ void TileRasterizer::drawMapped(const Tile& t) {
     // Run i's samples are made by span i, before the runs are blended.
     auto flush = [&] {
       Sampling::nearestSpans(steps, spans, runCount);
-      blend.runs(runs, runCount);
+      int32_t shown = runCount;
+      const Blend::Run* list = shownRuns(runs, shown);
+      blend.runs(list, shown);
       runCount = 0;
       buf = bufStart;
     };
@@ -722,7 +867,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
     else
       sampleRow(t, inv, uRow, vRow, xa, n, out);
     if (!aa) {
-      blend(_target->row(y) + xa, out, n);
+      shownPieces(y, xa, n, [&](int32_t x, int32_t k) { blend(_target->row(y) + x, out + (x - xa), k); });
       continue;
     }
     Blend::tint(t.tint, buf, buf, n);
@@ -741,7 +886,9 @@ void TileRasterizer::drawMapped(const Tile& t) {
       soften(xa, std::clamp(ia, xa, xb));
       soften(std::clamp(ib, xa, xb), xb);
     }
-    Blend::span(_mode, _target->row(y) + xa, buf, n, _opaque);
+    shownPieces(y, xa, n, [&](int32_t x, int32_t k) {
+      Blend::span(_mode, _target->row(y) + x, buf + (x - xa), k, _opaque);
+    });
   }
   if (keeping && _columnsFor.valid && _columnsFor.x == span.xa &&
       _columnsFor.n == span.xb - span.xa) {
@@ -956,7 +1103,9 @@ void TileRasterizer::blendKept(const KeptRows& kept, const PixelRect& part,
   for (int32_t r = 0; r < rows; ++r)
     _runs[static_cast<size_t>(r)] = {_target->row(part.y0 + r) + part.x0,
                                      from + static_cast<size_t>(r) * stride, n};
-  blend.runs(_runs.data(), rows);
+  int32_t shown = rows;
+  const Blend::Run* list = shownRuns(_runs.data(), shown);
+  blend.runs(list, shown);
 }
 
 bool TileRasterizer::KeptRows::sameDraw(const display::BitmapData& bitmap,
@@ -1072,7 +1221,8 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
                    b - a};
     }
   }
-  if (m > 0) Blend::tintedSpanFor(_mode, t.tint, _opaque).runs(runs, m);
+  const Blend::Run* list = shownRuns(runs, m);
+  if (m > 0) Blend::tintedSpanFor(_mode, t.tint, _opaque).runs(list, m);
   return true;
 }
 

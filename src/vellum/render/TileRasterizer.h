@@ -43,10 +43,23 @@ class TileRasterizer {
   // `matrix` taking the drawing's space to target pixels and `colorTransform` (null: none)
   // applied after each record's own colour. The flags' blend bits choose the blend; without
   // any, `mode` does. Only pixels inside `clip` change.
+  // The pixels of `hidden` are left as they are: a later draw paints them over opaque
+  // (opaqueCover), so whatever this draw made of them would never be seen.
   void draw(display::BitmapData& target, const display::PixelRect& clip,
             const display::Tilesheet& sheet, std::span<const double> data, int32_t flags,
             bool smooth, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
-            display::BlendMode mode = display::BlendMode::Normal);
+            display::BlendMode mode = display::BlendMode::Normal,
+            const display::PixelRect& hidden = display::PixelRect());
+  // The largest rectangle of pixels inside `clip` that one record of `data` (of its first
+  // few, and only one that spans a good share of the clip) sets to a value that does not
+  // depend on the pixel before, drawn as `draw` would draw it: an unturned, unflipped record
+  // blended normally whose tint keeps alpha full, over the pixels that sample only opaque
+  // ones of its region (a screen cover's solid half). Empty when there is none or it is unsure.
+  display::PixelRect opaqueCover(const display::BitmapData& target, const display::PixelRect& clip,
+                                 const display::Tilesheet& sheet, std::span<const double> data,
+                                 int32_t flags, bool smooth, const geom::Matrix& matrix,
+                                 const geom::ColorTransform* colorTransform,
+                                 display::BlendMode mode);
   // Whether the first record of `data`, drawn as `draw` would draw it, sets every pixel of
   // `rect` inside `clip` to a value that does not depend on the pixel before: an opaque picture
   // blended normally and untinted over it, unturned and unflipped. Then whatever was put there
@@ -92,6 +105,38 @@ class TileRasterizer {
     bool opaque = false;
   };
   Opaque _opaqueSeen;
+  // The opaque block of a region: its longest run of columns opaque on every row, or of rows
+  // opaque across, whichever holds more pixels; kept per bitmap and region with its version.
+  struct Core {
+    core::WeakRef<const core::Object> of;
+    const display::BitmapData* at = nullptr;
+    uint64_t version = 0;
+    display::PixelRect region;
+    display::PixelRect core;
+  };
+  static constexpr int CORES = 8;
+  Core _cores[CORES];
+  int _nextCore = 0;
+  const display::PixelRect& opaqueCore(const display::BitmapData& source,
+                                       const display::PixelRect& R);
+  std::vector<uint32_t> _columnAlpha;
+
+  // The draw's hidden pixels (none when empty), and the runs left once they are cut out.
+  display::PixelRect _hidden;
+  std::vector<display::Blend::Run> _shown;
+  // The runs outside _hidden, in order: the list itself when nothing is hidden.
+  const display::Blend::Run* shownRuns(const display::Blend::Run* runs, int32_t& count);
+  // Calls f(x, n) for each piece of row y's pixels x0..x0+n-1 outside _hidden.
+  template <typename F>
+  void shownPieces(int32_t y, int32_t x0, int32_t n, F&& f) const {
+    if (_hidden.empty() || y < _hidden.y0 || y >= _hidden.y1 || x0 >= _hidden.x1 ||
+        x0 + n <= _hidden.x0) {
+      f(x0, n);
+      return;
+    }
+    if (x0 < _hidden.x0) f(x0, _hidden.x0 - x0);
+    if (x0 + n > _hidden.x1) f(_hidden.x1, x0 + n - _hidden.x1);
+  }
 
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);

@@ -325,6 +325,8 @@ void State_Town::tryUpdate(double elapsed) {
     _openingFrame = false;
   else if (recruit && !recruit->built())
     buildRecruitStep();
+  else if (shop && !shop->rowsBuilt())
+    shop->buildRows();
   else if (shop && !shop->built())
     buildShop();
   State_TutorialHaver::tryUpdate(elapsed);

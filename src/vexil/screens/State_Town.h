@@ -82,8 +82,8 @@ class State_Town : public State_TutorialHaver, public ITownHost {
   // A town id the hub does not know on a first visit (no record shown before) goes to the
   // error screen naming the id.
   void create() override;
-  // Builds one of the panels the opening left to build (the recruit panel, then the shop),
-  // in the frames after it: they are hidden until their mode.
+  // Builds a part of the panels the opening left to build (the recruit panel's two, then the
+  // shop's rows and the shop), one a frame after it: they are hidden until their mode.
   void tryUpdate(double elapsed) override;
   void update(double elapsed) override;
   // With no dialog open, the bound Menu leaves the shop or the recruit panel as its close

@@ -100,6 +100,8 @@ void UI_Recruit::build() {
 void UI_Recruit::buildStep() {
   if (!_layoutBuilt)
     buildLayout();
+  else if (!_tabSelected)
+    selectFirstTab();
   else
     buildPreview();
 }
@@ -170,11 +172,17 @@ void UI_Recruit::buildLayout() {
   newCharIcon->set_y(whole(newCharHolder->y));
 }
 
-void UI_Recruit::buildPreview() {
-  if (_built) return;
-  _built = true;
+void UI_Recruit::selectFirstTab() {
+  if (_tabSelected) return;
+  _tabSelected = true;
   // The first tab, whichever class it holds; a town without classes selects none.
   selectRecruitTab(std::dynamic_pointer_cast<KtUIButton>(getAsset("recruit_tab1")));
+}
+
+void UI_Recruit::buildPreview() {
+  if (_built) return;
+  selectFirstTab();
+  _built = true;
   town = _buildFor;
   refreshClassData();
 }

@@ -55,8 +55,9 @@ class UI_Recruit : public kite::addons::ui::KtUI {
             const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
   // The construction after the layout base, once: the town screen builds its hidden panel in
   // the frames after its opening, a part a frame (buildStep: the layout's widgets, then the
-  // selected class and its preview, whose scaled sheets are most of the cost), or at once when
-  // it is wanted first (build: whatever is left).
+  // first tab selected, then the class shown for the town, the two drawing its preview, whose
+  // scaled sheets are most of the cost), or at once when it is wanted first (build: whatever
+  // is left).
   void build();
   void buildStep();
   bool built() const { return _built; }
@@ -166,12 +167,14 @@ class UI_Recruit : public kite::addons::ui::KtUI {
  protected:
   std::string selectedClass();
   bool _layoutBuilt = false;
+  bool _tabSelected = false;
   bool _built = false;
   IEventGetter* _buildFor = nullptr;
   Text needText(const std::string& id);
   Button needButton(const std::string& id);
   void buildLayout();
   void buildPreview();
+  void selectFirstTab();
   ChosenNameField _nameKeys;
 };
 

@@ -1,6 +1,7 @@
 #include "vexil/ui/UI_Shop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -180,9 +181,34 @@ void UI_Shop::build() {
   chkEquipAfter->set_checked(true);
   chkShowEquipped->callback = [this]() { refreshMerchandises(0); };
   town = _buildFor;
+  _rowsBuilt = true;
+  // A layout that shows fewer lines than it holds leaves the rest unused.
+  for (const auto& row : _rowsAhead) row->destroy();
+  _rowsAhead.clear();
+}
+
+void UI_Shop::buildRows() {
+  if (_rowsBuilt || _built) return;
+  _rowsBuilt = true;
+  size_t lines = 0;
+  std::vector<XmlElement> open{KtUI::readLayout(LAYOUT_ID)};
+  while (!open.empty()) {
+    const XmlElement element = open.back();
+    open.pop_back();
+    for (const XmlElement& child : element.elements()) {
+      std::string tag = child.name();
+      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (tag == "merchandise") ++lines;
+      open.push_back(child);
+    }
+  }
+  for (size_t i = 0; i < lines; ++i)
+    _rowsAhead.push_back(make<UI_Merchandise>(XmlElement(), nullptr, self<KtUI>(), get_tongue()));
 }
 
 void UI_Shop::destroy() {
+  for (const auto& row : _rowsAhead) row->destroy();
+  _rowsAhead.clear();
   for (auto& m : merchs) m->shop = nullptr;
   merchs.clear();
   tabbtns.clear();
@@ -197,7 +223,13 @@ void UI_Shop::destroy() {
 Dynamic UI_Shop::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
                             const Params& params) {
   if (name == "ui_get:merchandise") {
-    auto row = make<UI_Merchandise>(XmlElement(), nullptr, self<KtUI>(), get_tongue());
+    Ref<UI_Merchandise> row;
+    if (!_rowsAhead.empty()) {
+      row = _rowsAhead.front();
+      _rowsAhead.erase(_rowsAhead.begin());
+    } else {
+      row = make<UI_Merchandise>(XmlElement(), nullptr, self<KtUI>(), get_tongue());
+    }
     merchs.push_back(row);
     return Dynamic(Ref<vellum::core::Object>(row));
   }

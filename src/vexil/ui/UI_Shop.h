@@ -45,6 +45,11 @@ class UI_Shop : public kite::addons::ui::KtUI {
   // a frame after its opening, or at once when it is wanted first.
   void build();
   bool built() const { return _built; }
+  // The rows of the layout's merchandise lines, made ahead of build() in a frame of their own
+  // so that no frame makes the whole panel; build() takes them in order and makes any more.
+  void buildRows();
+  bool rowsBuilt() const { return _rowsBuilt; }
+  const std::vector<vellum::core::Ref<UI_Merchandise>>& rowsAhead() const { return _rowsAhead; }
 
   enums::ItemClass itemClass = enums::ItemClass::Weapon;
   std::string itemType;
@@ -130,7 +135,10 @@ class UI_Shop : public kite::addons::ui::KtUI {
 
  private:
   bool _built = false;
+  bool _rowsBuilt = false;
   ITownHost* _buildFor = nullptr;
+  // Made by buildRows, not yet taken by the layout.
+  std::vector<vellum::core::Ref<UI_Merchandise>> _rowsAhead;
   // The town's stock entry of the selected tab; none without one.
   vellum::core::Ref<StructStringStringPair> stockEntry();
   // The shop's refresh after a change: the current mode again, the list at the same scroll.

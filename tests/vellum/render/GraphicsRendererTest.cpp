@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,79 @@ TEST_F(GraphicsRendererTest, AFillUnderAnOpaquePictureOverItAllShowsAsTheTwoDraw
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x)
         ASSERT_EQ(together->getPixel32(x, y), apart->getPixel32(x, y)) << x << "," << y;
+  }
+}
+
+// A wipe's cover sliding across a frame (its solid half first, its soft half after) leaves
+// out what the drawings before it would paint under the solid half, the backdrop's fill
+// included, and draws the rest over a copy of the picture under it while that stays still;
+// every frame shows what the same drawings show when the cover is drawn apart, where nothing
+// is left out or kept: frame after frame of one renderer into one window, while the picture
+// under it changes a pixel, a speck moves and the cover stops, and for covers that hide nothing.
+TEST_F(GraphicsRendererTest, AFrameUnderASlidingCoverShowsAsTheCoverDrawnApart) {
+  struct Case {
+    const char* what;
+    bool smooth;
+    double alpha;
+    bool flip;
+  };
+  const Case cases[] = {
+      {"nearest", false, 1, false},
+      {"smoothed", true, 1, false},
+      {"a shade translucent", false, 0.99, false},
+      {"flipped", false, 1, true},
+  };
+  auto cover = bitmap(16, 1);
+  for (int x = 0; x < 16; ++x)
+    cover->setPixel32(x, 0, (x < 8 ? 0xFF : 0xF0 - x * 12) << 24 | 0x101010u);
+  auto coverSheet = make<Tilesheet>(cover);
+  auto speckSheet = make<Tilesheet>(bitmap(4, 4, 0xC000FF00u));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto picture = bitmap(16, 16, 0xFF3366CCu);
+    picture->setPixel32(4, 4, 0x80FF0000u);
+    picture->setPixel32(15, 0, 0x00000000u);
+    auto pictureSheet = make<Tilesheet>(picture);
+    GraphicsRenderer together;
+    auto one = bitmap(32, 32, BACK, false), two = bitmap(32, 32, BACK, false);
+    auto scene = make<Graphics>(), under = make<Graphics>(), coverOnly = make<Graphics>();
+    const double stops[] = {-40, -34.5, -29, -23.5, -18, -12.5, -7, -1.5, -1.5, -1.5, 4,
+                            9.5, 15, 20.5, 26, 31.5, 37, 40, 40};
+    for (size_t frame = 0; frame < std::size(stops); ++frame) {
+      const double at = stops[frame];
+      if (frame == 5) picture->setPixel32(8, 9, 0xFFFFFFFFu);
+      const double speckX = frame >= 12 ? 11 : 20;
+      auto draw = [&](Graphics& g) {
+        g.clear();
+        g.beginFill(0xFF0000);
+        g.drawRect(-1, -1, 34, 34);
+        g.endFill();
+        pictureSheet->drawTiles(g, std::vector<double>{1.25, 0.5, 0, 0, 16, 16, 1.7, 0, 0, 1.9, 1},
+                                true, 0x38);
+        speckSheet->drawTiles(g, std::vector<double>{3, 3, 0, 0, 4, 4, 1, 0, 0, 1, 1, speckX, 9, 0,
+                                                     0, 4, 4, 1.5, 0, 0, 1.5, 1},
+                              false, 0x38);
+      };
+      auto drawCover = [&](Graphics& g) {
+        coverSheet->drawTiles(g, std::vector<double>{c.flip ? at + 64 : at, 0, 0, 0, 16, 1,
+                                                     c.flip ? -4.0 : 4.0, 0, 0, 32, c.alpha},
+                              c.smooth, 0x38);
+      };
+      draw(*scene);
+      drawCover(*scene);
+      together.render(*scene, *one, one->bounds(), Matrix(), nullptr, BlendMode::Normal);
+      // A fresh renderer keeps nothing from the frames before.
+      GraphicsRenderer apart;
+      draw(*under);
+      apart.render(*under, *two, two->bounds(), Matrix(), nullptr, BlendMode::Normal);
+      coverOnly->clear();
+      drawCover(*coverOnly);
+      apart.render(*coverOnly, *two, two->bounds(), Matrix(), nullptr, BlendMode::Normal);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          ASSERT_EQ(one->getPixel32(x, y), two->getPixel32(x, y))
+              << "frame " << frame << ": " << x << "," << y;
+    }
   }
 }
 

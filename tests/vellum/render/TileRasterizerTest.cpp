@@ -832,6 +832,133 @@ TEST_F(TileRasterizerTest, ClearCornersFollowThePicture) {
 }
 
 // A clip keeps the tiles inside it; a sheet drawn onto its own bitmap reads it as it was.
+// Pixels handed to a draw as hidden keep what they held, and every other pixel comes out as a
+// draw without them gives it, on each of the draw's paths (a whole-pixel copy, a small nearest
+// tile, a large nearest one, an unturned smoothed one drawn again from its kept samples, a
+// turned one with soft edges), with the hidden block in the middle (cutting rows in two) or
+// along an edge, over three draws of one rasterizer.
+TEST_F(TileRasterizerTest, HiddenPixelsKeepWhatTheyHeldAndTheRestShowAsDrawn) {
+  source = sheetBitmap(8, 8, 220);
+  sheet = make<Tilesheet>(source);
+  const double turn = 0.4, cs = std::cos(turn), sn = std::sin(turn);
+  struct Case {
+    const char* what;
+    std::vector<double> record;
+    bool smooth;
+  };
+  const Case cases[] = {
+      {"whole pixels", {3, 2, 0, 0, 8, 8, 1, 0, 0, 1, 1}, false},
+      {"small and nearest", {1, 0.5, 0, 0, 8, 8, 2.5, 0, 0, 2.25, 1}, false},
+      {"large and nearest", {-3, -2, 0, 0, 8, 8, 50, 0, 0, 40, 1}, false},
+      {"smoothed, unturned", {1.25, 0.75, 0, 0, 8, 8, 2.6, 0, 0, 2.3, 0.8}, true},
+      {"smoothed, turned", {9, 1, 0, 0, 8, 8, 2 * cs, 2 * sn, -2 * sn, 2 * cs, 1}, true},
+      {"nearest, turned", {9, 1, 0, 0, 8, 8, 2 * cs, 2 * sn, -2 * sn, 2 * cs, 1}, false},
+  };
+  const PixelRect hiddenRects[] = {PixelRect(5, 4, 9, 30), PixelRect(-4, -4, 6, 40)};
+  for (const Case& c : cases)
+    for (const PixelRect& hidden : hiddenRects) {
+      SCOPED_TRACE(c.what);
+      TileRasterizer withHidden, without;
+      for (int round = 0; round < 3; ++round) {
+        auto cut = bitmap(24, 24, BACK, false), whole = bitmap(24, 24, BACK, false);
+        withHidden.draw(*cut, cut->bounds(), *sheet, c.record, PLAIN, c.smooth, Matrix(), nullptr,
+                        BlendMode::Normal, hidden);
+        without.draw(*whole, whole->bounds(), *sheet, c.record, PLAIN, c.smooth, Matrix(), nullptr);
+        int shown = 0;
+        for (int y = 0; y < 24; ++y)
+          for (int x = 0; x < 24; ++x) {
+            if (hidden.contains(x, y)) {
+              ASSERT_EQ(cut->getPixel32(x, y), BACK) << round << " " << x << "," << y;
+            } else {
+              ASSERT_EQ(cut->getPixel32(x, y), whole->getPixel32(x, y))
+                  << round << " " << x << "," << y;
+              shown += whole->getPixel32(x, y) != BACK;
+            }
+          }
+        EXPECT_GT(shown, 20) << round;
+      }
+    }
+}
+
+// A cover is the block of pixels that one large record paints from opaque source pixels
+// alone: its solid half, not its soft one; a pixel short of the block's inner edge when
+// smoothed (the blend reaches the next pixel); nothing when the record, its tint or its blend
+// lets what lies under it show, when it is turned or flipped, or when it is too small to be
+// worth it.
+TEST_F(TileRasterizerTest, AnOpaqueCoverIsTheBlockOfPixelsDrawnFromOpaqueOnesAlone) {
+  // A wipe's cover: 16 x 1, its left half opaque, its right half fading out.
+  source = bitmap(16, 1);
+  for (int x = 0; x < 16; ++x)
+    source->setPixel32(x, 0, (x < 8 ? 0xFF : 0xF0 - x * 12) << 24 | 0x102030u);
+  sheet = make<Tilesheet>(source);
+  target = bitmap(64, 48, BACK, false);
+  auto record = [](double x, double sx, double alpha = 1) {
+    return std::vector<double>{x, 0, 0, 0, 16, 1, sx, 0, 0, 48, alpha};
+  };
+  ColorTransform black(0, 0, 0, 1, 0, 0, 0, 0), faded(1, 1, 1, 0.9, 0, 0, 0, 0);
+  ColorTransform lifted(1, 1, 1, 1, 0, 0, 0, 30);
+  struct Case {
+    const char* what;
+    std::vector<double> record;
+    bool smooth;
+    const ColorTransform* tint;
+    int32_t blend;
+    PixelRect cover;
+  };
+  const double turn = 0.01;
+  const Case cases[] = {
+      {"nearest, whole pixels", record(0, 2), false, nullptr, 0, PixelRect(0, 0, 16, 48)},
+      {"nearest, a fraction across", record(10.25, 3), false, nullptr, 0,
+       PixelRect(10, 0, 34, 48)},
+      {"smoothed: a pixel short inside", record(0, 2), true, nullptr, 0, PixelRect(0, 0, 14, 48)},
+      {"partly off the left edge", record(-8, 4), false, nullptr, 0, PixelRect(0, 0, 24, 48)},
+      {"tinted black, alpha kept", record(0, 2), false, &black, 0, PixelRect(0, 0, 16, 48)},
+      {"alpha lifted", record(0, 2), false, &lifted, 0, PixelRect(0, 0, 16, 48)},
+      {"the record a shade translucent", record(0, 2, 0.99), false, nullptr, 0, PixelRect()},
+      {"tinted translucent", record(0, 2), false, &faded, 0, PixelRect()},
+      {"multiplied", record(0, 2), false, nullptr, Tilesheet::TILE_BLEND_MULTIPLY, PixelRect()},
+      {"flipped", record(32, -2), false, nullptr, 0, PixelRect()},
+      {"turned a little",
+       {0, 0, 0, 0, 16, 1, 2 * std::cos(turn), 2 * std::sin(turn), -48 * std::sin(turn),
+        48 * std::cos(turn), 1},
+       false, nullptr, 0, PixelRect()},
+      {"too small to ask", {0, 0, 0, 0, 16, 1, 1, 0, 0, 8, 1}, false, nullptr, 0, PixelRect()},
+      {"off the target", record(80, 2), false, nullptr, 0, PixelRect()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tiles.opaqueCover(*target, target->bounds(), *sheet, c.record, PLAIN | c.blend,
+                                c.smooth, Matrix(), c.tint, BlendMode::Normal),
+              c.cover);
+    if (c.cover.empty()) continue;
+    // Every pixel said covered shows the cover's colour over whatever lay there.
+    for (uint32_t under : {0xFFFFFFFFu, 0xFF000000u}) {
+      auto out = bitmap(64, 48, under, false);
+      tiles.draw(*out, out->bounds(), *sheet, c.record, PLAIN | c.blend, c.smooth, Matrix(),
+                 c.tint);
+      auto other = bitmap(64, 48, under ^ 0x00FFFFFFu, false);
+      tiles.draw(*other, other->bounds(), *sheet, c.record, PLAIN | c.blend, c.smooth, Matrix(),
+                 c.tint);
+      for (int y = c.cover.y0; y < c.cover.y1; ++y)
+        for (int x = c.cover.x0; x < c.cover.x1; ++x)
+          ASSERT_EQ(out->getPixel32(x, y), other->getPixel32(x, y)) << x << "," << y;
+    }
+  }
+  // Along the other axis: a cover whose top rows are opaque.
+  auto tall = bitmap(1, 16);
+  for (int y = 0; y < 16; ++y) tall->setPixel32(0, y, (y < 6 ? 0xFF : 0x40) << 24);
+  auto tallSheet = make<Tilesheet>(tall);
+  EXPECT_EQ(tiles.opaqueCover(*target, target->bounds(), *tallSheet,
+                              std::vector<double>{0, 0, 0, 0, 1, 16, 64, 0, 0, 3, 1}, PLAIN, false,
+                              Matrix(), nullptr, BlendMode::Normal),
+            PixelRect(0, 0, 64, 18));
+  // A block that changes is measured again.
+  source->setPixel32(3, 0, 0x80102030u);
+  EXPECT_EQ(tiles.opaqueCover(*target, target->bounds(), *sheet, record(0, 2), PLAIN, false,
+                              Matrix(), nullptr, BlendMode::Normal),
+            PixelRect(8, 0, 16, 48));
+}
+
 TEST_F(TileRasterizerTest, ClipAndSelfDraw) {
   tiles.draw(*target, PixelRect(6, 6, 9, 8), *sheet,
              std::vector<double>{4, 4, 0, 0, 8, 8, 1, 0, 0, 1, 1}, PLAIN, false, {}, nullptr);

@@ -749,26 +749,41 @@ void TileRasterizer::drawMapped(const Tile& t) {
     const Sampling::NearestSteps steps = nearestStepsFor(*_source, _rows, t.region, inv);
     if (_spans.size() < _runs.size()) _spans.resize(_runs.size());
     Sampling::NearestSpan* const spans = _spans.data();
-    // Run i's samples are made by span i, before the runs are blended.
+    int32_t spanCount = 0;
+    // A row that samples the same source row from the same place as the row before, as the
+    // rows of a picture stretched down do, blends that row's samples again. Along a row the
+    // source row stays put only when the tile is unturned.
+    const bool rowsAlong = Sampling::toFixed(inv.b) == 0;
+    const uint32_t* lastSamples = nullptr;
+    int64_t lastU = 0, lastRow = 0;
+    int32_t lastN = 0;
+    // The spans' samples are made before the runs are blended.
     auto flush = [&] {
-      Sampling::nearestSpans(steps, spans, runCount);
+      Sampling::nearestSpans(steps, spans, spanCount);
       int32_t shown = runCount;
       const Blend::Run* list = shownRuns(runs, shown);
       blend.runs(list, shown);
-      runCount = 0;
+      runCount = spanCount = 0;
       buf = bufStart;
+      lastSamples = nullptr;
     };
     const Band bands[2] = {bu, bv};
     walkNearestRows<2>(inv, _clip.x0, _clip.x1, rowStart, rowEnd, bands, _columns,
                     [&](int32_t y, int32_t xa, int32_t n, int64_t U, int64_t V) {
-                      if (bufEnd - buf < n) flush();
                       // The row is blended once the tile is sampled: fetching it now hides
                       // the wait.
                       uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + xa;
                       __builtin_prefetch(out, 1);
                       __builtin_prefetch(out + n - 1, 1);
-                      spans[runCount] = {U, V, buf, n};
+                      if (rowsAlong && lastSamples && U == lastU && n == lastN &&
+                          (V >> 32) == lastRow) {
+                        runs[runCount++] = {out, lastSamples, n};
+                        return;
+                      }
+                      if (bufEnd - buf < n) flush();
+                      spans[spanCount++] = {U, V, buf, n};
                       runs[runCount++] = {out, buf, n};
+                      lastSamples = buf, lastU = U, lastN = n, lastRow = V >> 32;
                       buf += n;
                     });
     flush();

@@ -226,6 +226,55 @@ TEST_F(TileRasterizerTest, TurnedTilesSampleWhereTheirCentresMap) {
   }
 }
 
+// Unturned nearest tiles stretched or squeezed down their rows, or mirrored, each in a batch
+// of its own or two to a batch, over a target wide enough that the samples of many rows fill
+// the rasterizer's buffer (and too large to be sampled whole): every drawn pixel shows the texel its centre maps to, rows that
+// sample one source row as much as rows that each sample their own.
+TEST_F(TileRasterizerTest, UnturnedNearestTilesShowTheTexelEachCentreMapsTo) {
+  const struct {
+    const char* what;
+    int w, h;          // the source
+    double sx, sy;     // the scales
+    double x, y;       // the region's corner on the target
+    bool two;          // a second tile beside the first in the batch
+  } cases[] = {
+      {"one row down the whole target", 16, 1, 40, 120, -3.5, 0, false},
+      {"rows two and a half deep", 48, 48, 12.3, 2.5, 0.2, 0.3, false},
+      {"rows about twice as deep", 20, 64, 30, 1.8, -1, -2.6, true},
+      {"squeezed", 16, 240, 40, 0.45, 0, 1, false},
+      {"mirrored down", 16, 36, 37.5, -3.3, 0.5, 119.7, false},
+      {"one row, fractions everywhere", 13, 1, 47.1, 119.9, -0.37, 0.41, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    source = sheetBitmap(c.w, c.h);
+    sheet = make<Tilesheet>(source);
+    target = bitmap(620, 120, BACK, false);
+    std::vector<double> data{c.x, c.y, 0, 0, double(c.w), double(c.h), c.sx, 0, 0, c.sy, 1};
+    // The second tile starts right of the first, so the two never overlap.
+    const double x2 = c.x + c.w * c.sx + 3;
+    if (c.two) data.insert(data.end(), {x2, c.y, 0, 0, 4, double(c.h), 1.5, 0, 0, c.sy, 1});
+    draw(data);
+    for (int y = 0; y < target->height(); ++y)
+      for (int x = 0; x < target->width(); ++x) {
+        const double cx = x + 0.5, cy = y + 0.5;
+        const bool second = c.two && cx >= x2;
+        const double u = (cx - (second ? x2 : c.x)) / (second ? 1.5 : c.sx);
+        const double v = (cy - c.y) / c.sy;
+        const int uw = second ? 4 : c.w;
+        const double edge = std::min({std::fabs(u - std::round(u)), std::fabs(v - std::round(v))});
+        if (edge < 1e-6) continue;
+        const bool in = u >= 0 && u < uw && v >= 0 && v < c.h;
+        const uint32_t got = target->getPixel32(x, y);
+        if (!in) {
+          ASSERT_EQ(got, BACK) << x << "," << y;
+          continue;
+        }
+        ASSERT_EQ(got, source->getPixel32(int(std::floor(u)), int(std::floor(v)))) << x << "," << y;
+      }
+  }
+}
+
 // A batch of turned and scaled tiles, some in a row of one shape and region at whole-pixel
 // and fractional distances, each shows the pixels its centres map to, inside the clip only.
 TEST_F(TileRasterizerTest, TilesOfOneShapeInABatchEachSampleTheirOwnPlace) {

@@ -247,13 +247,14 @@ bool mapTile(const Matrix& F, const PixelRect& R, Matrix& inv, double& x0, doubl
 Sampling::NearestSteps nearestStepsFor(const display::BitmapData& source,
                                        std::vector<const uint32_t*>& rowTable, const PixelRect& R,
                                        const Matrix& inv) {
-  const int32_t stride = source.width();
+  const display::BitmapData::Rows rows = source.readRows();
+  const auto stride = static_cast<int32_t>(rows.step);
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
   if (static_cast<uint64_t>(stride) * static_cast<uint64_t>(source.height()) <= INT32_MAX)
-    return Sampling::nearestSteps(source.data(), stride, dU, dV, R.x0, R.y0, R.x1, R.y1);
+    return Sampling::nearestSteps(rows.base, stride, dU, dV, R.x0, R.y0, R.x1, R.y1);
   if (rowTable.size() < static_cast<size_t>(R.height()))
     rowTable.resize(static_cast<size_t>(R.height()));
-  for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = source.row(r);
+  for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = rows.row(r);
   // Indexed by source row.
   return Sampling::nearestSteps(rowTable.data() - R.y0, dU, dV, R.x0, R.y0, R.x1, R.y1);
 }
@@ -425,8 +426,11 @@ bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const Pixel
   o.version = source.version();
   o.region = R;
   uint32_t all = 0xFF000000u;
-  for (int32_t y = R.y0; y < R.y1 && all == 0xFF000000u; ++y) {
-    const uint32_t* p = source.row(y);
+  const display::BitmapData::Rows rows = source.readRows();
+  // The rows of a plain bitmap are one.
+  const int32_t last = source.plain() ? std::min(R.y0 + 1, R.y1) : R.y1;
+  for (int32_t y = R.y0; y < last && all == 0xFF000000u; ++y) {
+    const uint32_t* p = rows.row(y);
     for (int32_t x = R.x0; x < R.x1; ++x) all &= p[x];
   }
   o.opaque = (all & 0xFF000000u) == 0xFF000000u;
@@ -453,6 +457,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
 
   _target = &target;
   _source = source;
+  _from = source->readRows();
   // The source may have changed since the last draw.
   _sampled.valid = false;
   forgetGoneKept();
@@ -498,6 +503,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   _target->touch();
   _target = nullptr;
   _source = nullptr;
+  _from = {};
 }
 
 void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& clipIn,
@@ -515,6 +521,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   if (t.tint.clear && mode != BlendMode::Alpha) return;
   _target = &target;
   _source = &source;
+  _from = source.readRows();
   _sampled.valid = false;
   forgetGoneKept();
   checkHulls();
@@ -533,6 +540,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   _target->touch();
   _target = nullptr;
   _source = nullptr;
+  _from = {};
 }
 
 void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
@@ -540,7 +548,7 @@ void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
   const PixelRect d = t.region.offset(-sx, -sy).intersect(_clip);
   if (d.empty()) return;
   Blend::tintedRows(_mode, t.tint, _target->row(d.y0) + d.x0, static_cast<size_t>(_target->width()),
-                    _source->row(d.y0 + sy) + (d.x0 + sx), static_cast<size_t>(_source->width()),
+                    _from.row(d.y0 + sy) + (d.x0 + sx), _from.step,
                     d.width(), d.height(), _opaque);
 }
 
@@ -984,7 +992,7 @@ const TileRasterizer::Hull* TileRasterizer::hullOf(const PixelRect& R) {
   h.region = R;
   h.clear = true;
   for (int32_t y = R.y0; y < R.y1; ++y) {
-    const uint32_t* p = _source->row(y);
+    const uint32_t* p = _from.row(y);
     int32_t a = R.x0, b = R.x1 - 1;
     while (a < R.x1 && (p[a] >> 24) == 0) ++a;
     if (a == R.x1) continue;
@@ -1007,7 +1015,7 @@ const TileRasterizer::Hull* TileRasterizer::hullOf(const PixelRect& R) {
 void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uRow, double vRow,
                                      int32_t x, int32_t n, uint32_t* out) {
   const PixelRect& R = t.region;
-  const int32_t sw = _source->width();
+  const auto sw = static_cast<int32_t>(_from.step);
   const double cx = x + 0.5;
   ScaledColumns& c = _columnsFor;
   if (!c.valid || c.x != x || c.n != n || c.uRow != uRow) {
@@ -1036,7 +1044,7 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
   int32_t iy = static_cast<int32_t>(V >> 32);
   uint32_t fy = Sampling::fixedWeight(V);
   Sampling::foldTaps(iy, fy, R.y0, R.y1);
-  const uint32_t* top = _source->data() + static_cast<size_t>(iy) * sw;
+  const uint32_t* top = _from.row(iy);
   if (c.byColumns && Sampling::bilinearScaledRow(top, sw, fy, c.col.data(), _fx.data(), c.lo,
                                                  c.hi, n, c.scratch.data(), out))
     return;
@@ -1052,8 +1060,8 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
 void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,
                                int32_t x, int32_t n, uint32_t* out) {
   const PixelRect& R = t.region;
-  const uint32_t* spx = _source->data();
-  const int32_t sw = _source->width();
+  const uint32_t* spx = _from.base;
+  const auto sw = static_cast<int32_t>(_from.step);
   const double cx = x + 0.5;
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
 

@@ -524,6 +524,39 @@ bool GameProgress::checkForCompletion(const XmlElement& table) {
   }
 }
 
+std::optional<std::string> GameProgress::heroNamedNext(const XmlElement& table) {
+  using vellum::core::Ascii;
+  // findAdvance's walk, without passing over the lines it finds no element for.
+  bool flag = true;
+  for (size_t i = 0; i < plotLines.size() && i < plotProgressions.size(); ++i) {
+    if (plotProgressions[i] == "none" || plotProgressions[i].empty() || isPlotLineIgnored(i))
+      continue;
+    const XmlElement element = getPlotLineMatching(plotLines[i], plotProgressions[i], table);
+    if (!element) continue;
+    bool failMark = false;
+    if (element.hasElement("requirements"))
+      for (const auto& r : element.element("requirements").elements("requirement")) {
+        flag = requirementMet(r, flag);
+        if (!flag) failMark = true;
+      }
+    if (failMark) continue;
+    if (!element.hasElement("actions")) return std::nullopt;
+    for (const auto& a : element.element("actions").elements("action")) {
+      const std::string type = Ascii::lower(a.optionalAttribute("type").value_or(std::string()));
+      if (type == "name_hero") {
+        const auto entry =
+            storyHero(Ascii::lower(a.optionalAttribute("value").value_or(std::string())));
+        return entry ? entry->_class : std::nullopt;
+      }
+      if (type == "show_cutscene" || type == "learn_spell" || type == "get_scrap" ||
+          type == "get_money" || type == "get_gold")
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 bool GameProgress::advance(int32_t index, const XmlElement& table) {
   if (index < 0 || static_cast<size_t>(index) >= plotLines.size()) return false;
   const auto i = static_cast<size_t>(index);

@@ -105,6 +105,10 @@ class GameProgress : public vellum::core::Object {
   // recursion: it stops after as many advances as the table has elements (one trace line).
   // A progression naming no element of its line becomes "" (nothing left to test).
   virtual bool checkForCompletion(const vellum::xml::XmlElement& progression);
+  // The class of the story hero the check above would name first, when the step it would run
+  // names one before any other screen; none otherwise. Only a look: nothing is run or
+  // recorded, for a screen to have the naming's pictures decoded ahead.
+  std::optional<std::string> heroNamedNext(const vellum::xml::XmlElement& progression);
   // Runs line i's element (not an ignored line, nor one at "none"), then the check above.
   virtual bool advance(int32_t index, const vellum::xml::XmlElement& progression);
   // A started puppet show, else a started cutscene, replayed from the first of its list.

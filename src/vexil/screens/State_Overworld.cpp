@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include "kite/KtCamera.h"
@@ -308,6 +309,40 @@ void State_Overworld::create() {
                       kite::util::KtTimer::Callback::bind(this, &State_Overworld::setUpScroll), 1);
   enterPendingBattle();
 }
+
+std::vector<std::string> State_Overworld::picturesFor() {
+  const bool smooth = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+  std::vector<std::string> ids = WorldMap::picturesFor(smooth);
+  const auto add = [&ids](const std::string& id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  Ref<kite::editors::EntityGraphics> hero;
+  try {
+    hero = EntityGraphicsReader::read(
+        "defenders", "mcguffin", [](const std::string& id, const std::string&) { return id; },
+        true);
+  } catch (const std::exception&) {
+    hero = nullptr;  // The opening reports it.
+  }
+  if (hero) {
+    // The session's definition: its skin is put back.
+    const std::string shown = hero->skinName;
+    for (const char* skin : {"hero", "hero_half", "hero_hd", "hero_hd_half"}) {
+      if ((std::string_view(skin).find("_hd") != std::string_view::npos) != smooth ||
+          !hero->hasSkin(skin))
+        continue;
+      hero->skinName = skin;
+      for (const std::string& id : kite::editors::EntitySprite::picturesOf(hero)) add(id);
+    }
+    hero->skinName = shown;
+  }
+  for (const char* icon : {"music_on", "music_off", "sound_on", "sound_off"})
+    add(kite::addons::ui::U::gfx(icon, "_hd", "ui", "buttons"));
+  add(kite::addons::ui::U::gfx("_hd/ui/doodads/tutorial_arrow"));
+  return ids;
+}
+
+std::vector<std::string> State_Overworld::picturesAhead() const { return picturesFor(); }
 
 void State_Overworld::setupProgress() {
   new_state = false;

@@ -179,6 +179,10 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   void init();
 
   void create() override;
+  // The pictures an opening decodes, for the screen before it to have them decoded ahead: the
+  // map's, the hero's, the sound switches' and the tutorial arrow.
+  static std::vector<std::string> picturesFor();
+  std::vector<std::string> picturesAhead() const override;
   void update(double elapsed) override;
   void destroy() override;
   void resetSubState() override;

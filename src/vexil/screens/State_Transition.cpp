@@ -1,5 +1,9 @@
 #include "vexil/screens/State_Transition.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/transition/KtTransitionableState.h"
@@ -18,6 +22,7 @@
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_ProgressFaker.h"
 #include "vexil/screens/State_Town.h"
+#include "vexil/screens/State_YouGot.h"
 #include "vexil/util/UU.h"
 #include "vexil/enums/PearlTypes.h"
 
@@ -88,7 +93,18 @@ std::vector<std::string> State_Transition::picturesAhead() const {
     return State_Battle::picturesFor(level, _pearlDiff);
   }
   if (_bonusData) return State_Battle::picturesFor(_bonusData->id, _pearlDiff);
-  return {};
+  // A pending town is entered; otherwise the hub goes on to the world map, unless a story
+  // step takes over: the naming of a hero is foreseen, the rest drop the map's pictures unused.
+  if (auto pending = State_Overworld::getPending();
+      pending && pending->type == PearlType::Place)
+    return State_Town::picturesFor(pending->id);
+  std::vector<std::string> ids;
+  if (auto progress = OmniData::OMNI ? OmniData::OMNI->get_currGameProgress() : nullptr)
+    if (const auto named = progress->heroNamedNext(UU::bakeGameProgression()))
+      ids = State_YouGot::namingPictures(*named);
+  for (std::string& id : State_Overworld::picturesFor())
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+  return ids;
 }
 
 void State_Transition::destroy() {

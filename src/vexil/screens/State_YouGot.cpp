@@ -1,7 +1,10 @@
 #include "vexil/screens/State_YouGot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -14,6 +17,7 @@
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/util/KtTimer.h"
 #include "lexicon/Replace.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -80,6 +84,46 @@ void State_YouGot::init(const Ref<Character>& hero, std::optional<int32_t> recru
   _thing = thing;
   _isRecruit = hero && _recruitCost > -1;
   _xml_id = std::string(LAYOUT_ID);
+}
+
+std::vector<std::string> State_YouGot::picturesFor(const Ref<Character>& hero,
+                                                   const std::string& thing) {
+  std::vector<std::string> ids;
+  auto o = omni();
+  if (!o) return ids;
+  const bool hd = o->isSpriteModeHD();
+  const auto add = [&ids](const std::vector<std::string>& more) {
+    for (const std::string& id : more)
+      if (vellum::Assets::exists(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
+  };
+  const auto portrait = [&](const Ref<Character>& c) {
+    if (o->factory_defender && c) add(o->factory_defender->getIconPictures(c, nullptr, "icon", true, false));
+  };
+  const auto f = Conventions::split(thing, ',');
+  const std::string kind = f.empty() ? std::string() : f[0];
+  if (kind == "spell") {
+    portrait(o->party_data ? o->party_data->_mcguffin : nullptr);
+    add({U::gfx("speech_bubble", "_hd", "ui", "doodads")});
+    if (f.size() > 1 && !f[1].empty()) add({U::gfx(f[1], hd ? "_hd" : "_orig", "spells")});
+  } else if (kind == "scrap" || kind == "gold" || kind == "money") {
+    add({U::gfx("scrap_icon", hd ? "_hd" : "_orig", "ui", "doodads")});
+  } else if (thing.empty()) {
+    portrait(hero);
+  }
+  return ids;
+}
+
+std::vector<std::string> State_YouGot::picturesAhead() const { return picturesFor(_char, _thing); }
+
+std::vector<std::string> State_YouGot::namingPictures(const std::string& heroClass) {
+  auto o = omni();
+  if (!o || !o->factory_defender) return {};
+  if (auto hero = o->party_data ? o->party_data->getHero(heroClass) : nullptr)
+    return picturesFor(hero, std::string());
+  // Still to join: a story hero, drawn in the hero's skin.
+  return o->factory_defender->getGraphicPictures(heroClass, "defenders", "hero", "icon", true,
+                                                 false, false);
 }
 
 void State_YouGot::readThing() {

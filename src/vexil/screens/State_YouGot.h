@@ -38,6 +38,15 @@ class State_YouGot : public VEXILState {
             const std::string& thing = std::string());
 
   void create() override;
+  // The pictures an opening for the hero or the reward ("spell,<id>", "gold,<n>", ...) decodes
+  // (the hero's portrait; the keeper's, the bubble and the spell's icon; the gold's icon), for
+  // the screen before it to have them decoded ahead.
+  static std::vector<std::string> picturesFor(const vellum::core::Ref<Character>& hero,
+                                              const std::string& thing);
+  std::vector<std::string> picturesAhead() const override;
+  // The portrait's pictures of the naming of the class's story hero: the party's hero of the
+  // class, or one still to join.
+  static std::vector<std::string> namingPictures(const std::string& heroClass);
   void destroy() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params) override;

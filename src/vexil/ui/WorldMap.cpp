@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -672,6 +673,46 @@ std::array<std::string, 4> WorldMap::starImages(const MapPearl& pearl) {
                                        pearl.completedCasual);
   }
   return out;
+}
+
+std::vector<std::string> WorldMap::picturesFor(bool smooth) {
+  std::vector<std::string> ids;
+  const auto add = [&ids](const std::string& id) {
+    if (loom::Assets::exists(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
+      ids.push_back(id);
+  };
+  XmlElement root;
+  try {
+    root = readIndex();
+  } catch (const std::exception&) {
+    return ids;
+  }
+  // The tiled map draws pieces of its own; only the plain map is listed.
+  if (!(smooth && loom::Assets::exists(TILED_MAP)) && root.hasElement("tiles")) {
+    const XmlElement tiles = root.element("tiles");
+    std::vector<std::string> values{U::xml_str(tiles, "Default")};
+    for (const XmlElement& t : tiles.elements("tile")) values.push_back(U::xml_str(t, "value"));
+    for (const std::string& v : values) {
+      add("assets/maps/overworld_" + Conventions::lower(v) + ".png");
+      const std::string hd = U::gfx("_hd/tiles/tile_overworld_" + v);
+      add(smooth && loom::Assets::exists(hd) ? hd : U::gfx("_orig/tiles/tile_overworld_" + v));
+    }
+  }
+  const std::string folder = std::string("assets/gfx/") + (smooth ? "_hd" : "_orig") + "/worldmap/";
+  for (const char* sphere : {"bluesphere", "goldsphere", "redsphere", "purplesphere"})
+    add(folder + sphere + ".png");
+  add(folder + "dot.png");
+  for (const char* star : {"star_grey", "star_blue", "star_gold"}) add(folder + star + ".png");
+  // Every feature the index places (which show depends on the story), and the marker over a
+  // town with a scene to watch.
+  for (const XmlElement& f : featuresOf(root)) {
+    const std::string n = Conventions::lower(U::xml_str(f, "id"));
+    if (n.empty()) continue;
+    const std::string hd = "assets/gfx/_hd/worldmap/" + n + ".png";
+    add(smooth && loom::Assets::exists(hd) ? hd : "assets/gfx/_orig/worldmap/" + n + ".png");
+  }
+  add(MapMarker::imagePath(smooth));
+  return ids;
 }
 
 void WorldMap::killMapMarkers() {

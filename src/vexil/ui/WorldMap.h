@@ -173,6 +173,10 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   // none shows; casual and easy share the first place): all empty for a node that offers
   // neither medium nor hard.
   static std::array<std::string, 4> starImages(const MapPearl& pearl);
+  // The pictures a drawing of the tile map decodes in the art style (the layers' masks and
+  // tile sets, the nodes' spheres, the path's dot and the stars), for a screen's opening to
+  // have them decoded ahead; none from an index that does not read (the drawing reports it).
+  static std::vector<std::string> picturesFor(bool smooth);
   // Takes every marker off the node group and destroys it.
   virtual void killMapMarkers();
 

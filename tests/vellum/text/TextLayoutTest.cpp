@@ -395,11 +395,13 @@ TEST_F(TextLayoutTest, RecolouringKeepsTheLinesOnlyWhenNothingButColoursChanged)
 // A run laid out in the stand-in before its font was registered finds the font when laid out
 // again; recolouring must not keep the stand-in.
 TEST_F(TextLayoutTest, RecolouringAfterTheRunsFontArrivesLaysOutAgain) {
-  const size_t registered = vellum::text::Font::enumerateFonts().size();
   auto style = sans();
   style.fontName = "Recolour Late Face";
   layout.layout("Hello", {{0, style}}, opts());
   const auto standIn = layout.runs()[0].font;
+  // Counted after the first layout: the engine's stand-in it may register, once a process,
+  // stays for the tests after this one.
+  const size_t registered = vellum::text::Font::enumerateFonts().size();
   auto late = loom::text::Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
   late->name = "Recolour Late Face";
   vellum::text::Font::registerFont(vellum::text::Font::fromLoomFont(*late));

@@ -263,15 +263,16 @@ class OpeningPartsFixture : public test::BattleScreenFixture {
 
 using State_BattleDefenderPanelTest = OpeningPartsFixture;
 
-// The opening frame leaves the hidden panel to the second frame after it (the first sets up
-// the summoning menu and the wave blocks); built then, it stands as one built while the screen
-// opens: the same widgets at the same places, hidden alike (each compared as many frames after
-// its opening, a step after it was built, when the stat rows' tooltip areas have settled).
-TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheSecondFrameAfterTheOpeningAsAtOpen) {
+// The opening frame leaves the hidden panel to the third and fourth frames after it (the first
+// sets up the summoning menu, the second builds the wave blocks): its layout's load, hidden,
+// then its second pass; built then, it stands as one built while the screen opens: the same
+// widgets at the same places, hidden alike (each compared as many frames after its opening, a
+// step after it was built, when the stat rows' tooltip areas have settled).
+TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheThirdAndFourthFramesAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<PanelAtOpenBattle>();
   ASSERT_TRUE(atOpen->_battleDefMenu && atOpen->_battleDefMenu->built());
   // The stat rows refresh their tooltip areas one step after they are made.
-  step(3);
+  step(5);
   const std::vector<std::string> expected = describe(atOpen->_battleDefMenu);
   ASSERT_GT(expected.size(), 20u) << "the sample layout's panel";
 
@@ -281,8 +282,14 @@ TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheSecondFrameAfter
   ASSERT_TRUE(panel);
   EXPECT_FALSE(panel->built());
   EXPECT_FALSE(panel->prepared);
-  step();
+  step(2);
   EXPECT_FALSE(panel->built()) << "one part a frame: the summoning menu and the blocks first";
+  EXPECT_FALSE(panel->getAsset("char_name"));
+  step();
+  EXPECT_FALSE(panel->built()) << "its layout loaded, its second pass left for the next frame";
+  EXPECT_TRUE(panel->getAsset("char_name"));
+  EXPECT_FALSE(panel->prepared);
+  EXPECT_FALSE(panel->visible) << "not drawn before its widgets have their places";
   step();
   ASSERT_TRUE(panel->built());
   EXPECT_TRUE(panel->prepared);
@@ -396,16 +403,16 @@ std::vector<std::string> describeMenu(const Ref<UI_BattleCharacterMenu>& menu,
 
 using State_BattleHeroCardTest = OpeningPartsFixture;
 
-// The frame after the opening sets up the summoning menu, the next one builds the defender
-// panel, the third the menu's hidden hero card; built then, the menu stands as one whose card
+// The frame after the opening sets up the summoning menu, the next one builds the wave blocks,
+// the two after it the defender panel, the fifth the menu's hidden hero card; built then, the menu stands as one whose card
 // was built at open: the same widgets in the same order and places, hidden alike, and the
 // cursor lists the same widgets (each compared as many frames after its opening).
-TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheThirdFrameAfterTheOpeningAsAtOpen) {
+TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheFifthFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<CardAtOpenBattle>();
   const Ref<UI_BattleCharacterMenu> builtAtOpen = atOpen->_battleCharMenu;
   ASSERT_TRUE(builtAtOpen && builtAtOpen->_initialized);
   ASSERT_FALSE(builtAtOpen->previewPending());
-  step(4);
+  step(6);
   const std::vector<std::string> expected = describeMenu(builtAtOpen);
   const std::vector<std::string> expectedCursor = cursorList(*atOpen);
   ASSERT_TRUE(builtAtOpen->characterPreview());
@@ -420,7 +427,7 @@ TEST_F(State_BattleHeroCardTest, TheHiddenCardIsBuiltInTheThirdFrameAfterTheOpen
   step();
   ASSERT_TRUE(menu->_initialized);
   EXPECT_TRUE(menu->previewPending()) << "the set-up leaves the card";
-  step();
+  step(3);
   EXPECT_TRUE(later->_battleDefMenu->built());
   EXPECT_TRUE(menu->previewPending()) << "one part a frame: the panel first";
   step();
@@ -479,7 +486,7 @@ TEST_F(State_BattleSummonMenuTest, TheMenuIsSetUpInTheFrameAfterTheOpeningAsAtOp
   auto atOpen = openBattle<MenuAtOpenBattle>();
   ASSERT_TRUE(atOpen->_battleCharMenu && atOpen->_battleCharMenu->_initialized);
   EXPECT_FALSE(atOpen->charMenuPending());
-  step(4);
+  step(6);
   const std::vector<std::string> expected = describeMenu(atOpen->_battleCharMenu);
   const std::vector<std::string> expectedCursor = cursorList(*atOpen);
   ASSERT_GT(expected.size(), 40u) << "the sample layout's menu and card";
@@ -495,7 +502,7 @@ TEST_F(State_BattleSummonMenuTest, TheMenuIsSetUpInTheFrameAfterTheOpeningAsAtOp
   EXPECT_FALSE(later->charMenuPending());
   ASSERT_TRUE(menu->_initialized);
   EXPECT_EQ(menu->_charTabMenu->get_selected_tab(), 0) << "its first class open";
-  step(3);
+  step(5);
   expectSame(describeMenu(menu), expected);
   expectSame(cursorList(*later), expectedCursor);
 }
@@ -626,15 +633,15 @@ class State_BattleEnemyPanelTest : public OpeningPartsFixture {
   }
 };
 
-// The frames after the opening set up the summoning menu and build the defender panel, the
-// hero card, then the hidden enemy panel's health bar; built then, the panel stands as one
+// The frames after the opening set up the summoning menu and build the wave blocks, the
+// defender panel, the hero card, then the hidden enemy panel's health bar; built then, the panel stands as one
 // built at open: the same widgets in the same order and places, hidden alike, the same labels,
 // and the cursor lists the same widgets (each compared as many frames after its opening).
-TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheFourthFrameAfterTheOpeningAsAtOpen) {
+TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheSixthFrameAfterTheOpeningAsAtOpen) {
   auto atOpen = openBattle<EnemyPanelAtOpenBattle>();
   const Ref<UI_BattleEnemyMenu> builtAtOpen = atOpen->_battleEnemyMenu;
   ASSERT_TRUE(builtAtOpen && builtAtOpen->built() && builtAtOpen->healthBar);
-  step(5);
+  step(7);
   const std::vector<std::string> expected = describeEnemyPanel(builtAtOpen);
   const std::vector<std::string> expectedCursor = cursorList(*atOpen);
   ASSERT_GT(expected.size(), 20u) << "the sample layout's panel";
@@ -649,9 +656,10 @@ TEST_F(State_BattleEnemyPanelTest, TheHiddenPanelIsBuiltInTheFourthFrameAfterThe
   EXPECT_FALSE(panel->healthBar);
   EXPECT_FALSE(panel->getAsset("enemy_health_bar"));
   EXPECT_FALSE(panel->visible) << "hidden from the opening on";
-  step(3);
+  step(5);
   EXPECT_FALSE(later->_battleCharMenu->previewPending());
-  EXPECT_FALSE(panel->built()) << "one part a frame: the menu, the panel and the card first";
+  EXPECT_FALSE(panel->built())
+      << "one part a frame: the menu, the blocks, the panel (two) and the card first";
   step();
   ASSERT_TRUE(panel->built());
   EXPECT_TRUE(panel->layoutLoaded());

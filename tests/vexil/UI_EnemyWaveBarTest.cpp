@@ -94,8 +94,10 @@ TEST_F(UI_EnemyWaveBarTest, TheLayoutIsMeasuredOnceAlongTheTop) {
   EXPECT_EQ(bar->wavesTotal, static_cast<int32_t>(s->_model->_inactive_waves->size()))
       << "the count shows at once";
   step();
+  EXPECT_TRUE(bar->list_blocks->empty()) << "the frame after the opening sets up the menu";
+  step();
   EXPECT_EQ(bar->list_blocks->size(), s->_model->_inactive_waves->size() + 0u)
-      << "one block per wave of the battle, from the frame after the opening";
+      << "one block per wave of the battle, from the second frame after the opening";
 }
 
 TEST_F(UI_EnemyWaveBarTest, TheTrackPositionIsTheNearestPixel) {

@@ -76,8 +76,11 @@ uint32_t thresholdRows(const BitmapData& source, const PixelRect& src, BitmapDat
                        Cmp cmp) {
   uint32_t count = 0;
   const uint32_t force = dst.transparent() ? 0 : ALPHA;
+  // The source may be dst: its rows are made before they are read.
+  dst.data();
+  const BitmapData::Rows from = source.readRows();
   for (int32_t y = 0; y < src.height(); ++y) {
-    const uint32_t* sp = source.row(src.y0 + y) + src.x0;
+    const uint32_t* sp = from.row(src.y0 + y) + src.x0;
     uint32_t* dp = dst.row(dy + y) + dx;
     for (int32_t x = 0; x < src.width(); ++x) {
       uint32_t p = sp[x];
@@ -140,14 +143,26 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   _transparent = transparent;
   _disposed = false;
   if (!transparent) fillColor |= ALPHA;
-  _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fillColor);
+  // One row stands for all until the pixels are written or asked for.
+  _pixels.assign(height > 0 ? static_cast<size_t>(width) : 0, fillColor);
+  _shared = height > 1 && width > 0;
+  _rowStep = _shared ? 0 : static_cast<size_t>(width);
   // Not shown by anything yet: whoever shows it marks the display changed.
   ++_version;
+}
+
+void BitmapData::ownRows() const {
+  const uint32_t fill = _pixels.front();
+  _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), fill);
+  _shared = false;
+  _rowStep = static_cast<size_t>(_width);
 }
 
 void BitmapData::dispose() {
   _pixels.clear();
   _pixels.shrink_to_fit();
+  _shared = false;
+  _rowStep = 0;
   _redrawShown.clear();
   _redrawShown.shrink_to_fit();
   _width = 0;
@@ -165,6 +180,7 @@ void BitmapData::endRedraw() {
   if (!_redrawing) return;
   _redrawing = false;
   if (_version == _redrawFrom) return;
+  own();
   if (_redrawKnown && _redrawShown.size() == _pixels.size() &&
       std::equal(_pixels.begin(), _pixels.end(), _redrawShown.begin()))
     return;
@@ -181,6 +197,8 @@ Ref<BitmapData> BitmapData::disposeInto() {
   heir->_transparent = _transparent;
   heir->_disposed = _disposed;
   heir->_pixels = std::move(_pixels);
+  heir->_shared = _shared;
+  heir->_rowStep = _rowStep;
   dispose();
   return heir;
 }
@@ -192,6 +210,8 @@ Ref<BitmapData> BitmapData::clone() const {
   copy->_transparent = _transparent;
   copy->_disposed = _disposed;
   copy->_pixels = _pixels;
+  copy->_shared = _shared;
+  copy->_rowStep = _rowStep;
   return copy;
 }
 
@@ -202,6 +222,8 @@ void BitmapData::adoptPixels(int32_t width, int32_t height, std::vector<uint32_t
     throw Error("Image of " + std::to_string(width) + "x" + std::to_string(height) + " has " +
                 std::to_string(pixels.size()) + " pixels");
   _pixels = std::move(pixels);
+  _shared = false;
+  _rowStep = static_cast<size_t>(width);
   _width = width;
   _height = height;
   _transparent = transparent;
@@ -238,8 +260,9 @@ std::vector<uint8_t> BitmapData::encode(const Rectangle& rect,
   PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
   if (r.empty()) throw Error("Cannot encode an empty area of a bitmap");
   std::vector<uint32_t> buf(static_cast<size_t>(r.width()) * r.height());
+  const Rows from = readRows();
   for (int32_t y = 0; y < r.height(); ++y)
-    std::memcpy(buf.data() + static_cast<size_t>(y) * r.width(), row(r.y0 + y) + r.x0,
+    std::memcpy(buf.data() + static_cast<size_t>(y) * r.width(), from.row(r.y0 + y) + r.x0,
                 static_cast<size_t>(r.width()) * sizeof(uint32_t));
   return ImageCodec::get().encodePNG(buf.data(), r.width(), r.height(), _transparent,
                                      options.fastCompression);
@@ -249,7 +272,12 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
   PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
   if (r.empty()) return;
   if (!_transparent) argb |= ALPHA;
-  if (r.x0 == 0 && r.x1 == _width) {
+  if (r == bounds() && r.height() > 1) {
+    // The whole bitmap in one colour: one row stands for all again.
+    _pixels.assign(static_cast<size_t>(_width), argb);
+    _shared = true;
+    _rowStep = 0;
+  } else if (r.x0 == 0 && r.x1 == _width) {
     Blend::fill(row(r.y0), argb, r.width() * r.height());
   } else {
     for (int32_t y = r.y0; y < r.y1; ++y) Blend::fill(row(y) + r.x0, argb, r.width());
@@ -295,10 +323,13 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   // Moving down within one bitmap: copy the rows bottom-up so none is read after it was
   // written.
   const bool upward = self && dy > src.y0;
+  // Into itself the rows are this bitmap's own: reading them after row() has made them.
+  if (self) own();
+  const Rows from = source.readRows();
   for (int32_t k = 0; k < h; ++k) {
     const int32_t j = upward ? h - 1 - k : k;
     const int32_t sy = src.y0 + j;
-    const uint32_t* sp = source.row(sy) + src.x0;
+    const uint32_t* sp = from.row(sy) + src.x0;
     uint32_t* dp = row(dy + j) + dx;
     if (alphaBitmapData) {
       uint32_t* buf = scratch().pixels(static_cast<size_t>(w));
@@ -374,6 +405,8 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     return;
   }
 
+  // Read as held: a plain source's rows are one.
+  const Rows from = source.readRows();
   const bool tinted = ct && !ct->isIdentity();
   const Blend::Tint tint = tinted ? Blend::prepare(*ct) : Blend::Tint();
   const bool opaque = !_transparent;
@@ -388,7 +421,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     const PixelRect d = region.offset(ox, oy).intersect(clip);
     if (d.empty()) return;
     for (int32_t y = d.y0; y < d.y1; ++y) {
-      const uint32_t* sp = source.row(y - oy) + (d.x0 - ox);
+      const uint32_t* sp = from.row(y - oy) + (d.x0 - ox);
       if (tinted) {
         Blend::tint(tint, buf, sp, d.width());
         sp = buf;
@@ -403,8 +436,8 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
   inv.invert();
   const double ia = inv.a, ib = inv.b, ic = inv.c, id = inv.d;
   const double rx0 = region.x0, rx1 = region.x1, ry0 = region.y0, ry1 = region.y1;
-  const int32_t sw = source._width;
-  const uint32_t* spx = source.data();
+  const auto sw = static_cast<int32_t>(from.step);
+  const uint32_t* spx = from.base;
 
   // Rows the region can reach.
   Rectangle reach = m.transformRect(region.toRectangle());
@@ -469,8 +502,8 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly);
     const int32_t x0 = std::clamp(ix, region.x0, region.x1 - 1);
     const int32_t x1 = std::clamp(ix + 1, region.x0, region.x1 - 1);
-    const uint32_t* r0 = source.row(std::clamp(iy, region.y0, region.y1 - 1));
-    const uint32_t* r1 = source.row(std::clamp(iy + 1, region.y0, region.y1 - 1));
+    const uint32_t* r0 = from.row(std::clamp(iy, region.y0, region.y1 - 1));
+    const uint32_t* r1 = from.row(std::clamp(iy + 1, region.y0, region.y1 - 1));
     return Sampling::bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Sampling::weight(us - flx),
                               Sampling::weight(vs - fly));
   };
@@ -544,7 +577,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
         int32_t iy = static_cast<int32_t>(fl);
         uint32_t fy = Sampling::weight(vs - fl);
         Sampling::foldTaps(iy, fy, region.y0, region.y1);
-        const uint32_t* r0 = source.row(iy);
+        const uint32_t* r0 = from.row(iy);
         if (byColumns) {
           if (Sampling::bilinearScaledRow(r0, sw, fy, c0, cf, lo, hi, n, sc.columns.data(), buf)) {
             emitRow(y);
@@ -559,7 +592,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
           buf[i] = clampedBilinear(ia * (xa + i + 0.5) + inv.tx - 0.5, v - 0.5);
       } else {
         const uint32_t* r0 =
-            source.row(std::clamp(static_cast<int32_t>(std::floor(v)), region.y0, region.y1 - 1));
+            from.row(std::clamp(static_cast<int32_t>(std::floor(v)), region.y0, region.y1 - 1));
         for (int32_t i = 0; i < n; ++i) buf[i] = r0[c0[i]];
       }
       emitRow(y);
@@ -741,8 +774,9 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     return;
   }
   const uint32_t keep = ~(0xFFu << ds);
+  const Rows from = source.readRows();
   for (int32_t y = 0; y < src.height(); ++y) {
-    const uint32_t* sp = source.row(src.y0 + y) + src.x0;
+    const uint32_t* sp = from.row(src.y0 + y) + src.x0;
     uint32_t* dp = row(dy + y) + dx;
     for (int32_t x = 0; x < src.width(); ++x)
       dp[x] = (dp[x] & keep) | (((sp[x] >> ss) & 0xFFu) << ds);
@@ -752,8 +786,9 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 
 Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
   int32_t minX = _width, maxX = -1, minY = _height, maxY = -1;
+  const Rows from = readRows();
   for (int32_t y = 0; y < _height; ++y) {
-    const uint32_t* r = row(y);
+    const uint32_t* r = from.row(y);
     int32_t first = -1, last = -1;
     for (int32_t x = 0; x < _width; ++x)
       if (((r[x] & mask) == color) == findColor) {
@@ -781,8 +816,9 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
   if (r.empty()) return out;
   out.resize(static_cast<size_t>(r.width()) * r.height() * 4);
   uint8_t* o = out.data();
+  const Rows from = readRows();
   for (int32_t y = r.y0; y < r.y1; ++y) {
-    const uint32_t* p = row(y) + r.x0;
+    const uint32_t* p = from.row(y) + r.x0;
     for (int32_t x = 0; x < r.width(); ++x, o += 4) {
       o[0] = static_cast<uint8_t>(p[x] >> 24);
       o[1] = static_cast<uint8_t>(p[x] >> 16);
@@ -817,7 +853,9 @@ std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
   std::vector<uint32_t> out;
   if (r.empty()) return out;
   out.reserve(static_cast<size_t>(r.width()) * r.height());
-  for (int32_t y = r.y0; y < r.y1; ++y) out.insert(out.end(), row(y) + r.x0, row(y) + r.x1);
+  const Rows from = readRows();
+  for (int32_t y = r.y0; y < r.y1; ++y)
+    out.insert(out.end(), from.row(y) + r.x0, from.row(y) + r.x1);
   return out;
 }
 

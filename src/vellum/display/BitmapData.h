@@ -28,6 +28,10 @@ namespace vellum::display {
 //
 // Rectangles and points from callers are truncated toward zero to whole pixels and clipped
 // once at the entry of each operation; the work then runs over row spans (see Blend).
+//
+// A bitmap made by init holds one row of its fill colour for all its rows until something
+// writes to it or asks for its rows (data, row): a plain-colour panel then costs one row, and
+// the draws that read through readRows sample that row instead of a full picture.
 class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   VELLUM_CLASS(BitmapData)
  public:
@@ -53,13 +57,14 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
     if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(_width) ||
         static_cast<uint32_t>(y) >= static_cast<uint32_t>(_height))
       return 0;
-    return _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
+    return _pixels[static_cast<size_t>(y) * _rowStep + static_cast<size_t>(x)];
   }
   void setPixel32(int32_t x, int32_t y, uint32_t argb) {
     if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(_width) ||
         static_cast<uint32_t>(y) >= static_cast<uint32_t>(_height))
       return;
     if (!_transparent) argb |= 0xFF000000u;
+    own();
     _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = argb;
     touch();
   }
@@ -175,11 +180,28 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   void drawInto(BitmapData& target, const DrawParams& params) const override;
 
   // Direct access to the pixel rows, for the rasterisers; empty once disposed. Whoever
-  // writes through these calls touch() afterwards.
-  uint32_t* data() { return _pixels.data(); }
-  const uint32_t* data() const { return _pixels.data(); }
-  uint32_t* row(int32_t y) { return _pixels.data() + static_cast<size_t>(y) * _width; }
-  const uint32_t* row(int32_t y) const { return _pixels.data() + static_cast<size_t>(y) * _width; }
+  // writes through these calls touch() afterwards. They give every row its own store first.
+  uint32_t* data() {
+    own();
+    return _pixels.data();
+  }
+  const uint32_t* data() const {
+    own();
+    return _pixels.data();
+  }
+  uint32_t* row(int32_t y) { return data() + static_cast<size_t>(y) * _width; }
+  const uint32_t* row(int32_t y) const { return data() + static_cast<size_t>(y) * _width; }
+
+  // The rows as they are held, for readers that step from row to row by `step` pixels (0 while
+  // all rows share one) and never write: no store is made for them.
+  struct Rows {
+    const uint32_t* base = nullptr;
+    size_t step = 0;
+    const uint32_t* row(int32_t y) const { return base + static_cast<size_t>(y) * step; }
+  };
+  Rows readRows() const { return {_pixels.data(), _rowStep}; }
+  // Whether every pixel is still the one colour init gave them all (shared by the rows).
+  bool plain() const { return _shared; }
   // Bumped on every change, so caches of derived data know when to refresh.
   uint64_t version() const { return _version; }
   // Bumps the version and marks the display changed (DisplayChange), but inside a redraw.
@@ -204,7 +226,6 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   bool _transparent = true;
   bool _disposed = false;
   uint64_t _version = 0;
-  std::vector<uint32_t> _pixels;
   // What the last redraw left, while no write outside a redraw came after it.
   std::vector<uint32_t> _redrawShown;
   uint64_t _redrawFrom = 0;
@@ -212,6 +233,17 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   bool _redrawKnown = false;
 
  private:
+  // One row for all while _shared (_rowStep 0), else width × height of them (_rowStep the
+  // width). Kept mutable: a reader's data() may give the rows their store.
+  mutable std::vector<uint32_t> _pixels;
+  mutable size_t _rowStep = 0;
+  mutable bool _shared = false;
+  // Gives every row its own pixels when they share one.
+  void own() const {
+    if (_shared) ownRows();
+  }
+  void ownRows() const;
+
   // The source and destination rectangles of a copy from source, clipped to both bitmaps.
   bool clipCopy(const BitmapData& source, const geom::Rectangle& sourceRect,
                 const geom::Point& destPoint, PixelRect& src, int32_t& dx, int32_t& dy) const;

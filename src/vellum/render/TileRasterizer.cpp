@@ -247,13 +247,14 @@ bool mapTile(const Matrix& F, const PixelRect& R, Matrix& inv, double& x0, doubl
 Sampling::NearestSteps nearestStepsFor(const display::BitmapData& source,
                                        std::vector<const uint32_t*>& rowTable, const PixelRect& R,
                                        const Matrix& inv) {
-  const int32_t stride = source.width();
+  const display::BitmapData::Rows rows = source.readRows();
+  const auto stride = static_cast<int32_t>(rows.step);
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
   if (static_cast<uint64_t>(stride) * static_cast<uint64_t>(source.height()) <= INT32_MAX)
-    return Sampling::nearestSteps(source.data(), stride, dU, dV, R.x0, R.y0, R.x1, R.y1);
+    return Sampling::nearestSteps(rows.base, stride, dU, dV, R.x0, R.y0, R.x1, R.y1);
   if (rowTable.size() < static_cast<size_t>(R.height()))
     rowTable.resize(static_cast<size_t>(R.height()));
-  for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = source.row(r);
+  for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = rows.row(r);
   // Indexed by source row.
   return Sampling::nearestSteps(rowTable.data() - R.y0, dU, dV, R.x0, R.y0, R.x1, R.y1);
 }
@@ -425,8 +426,11 @@ bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const Pixel
   o.version = source.version();
   o.region = R;
   uint32_t all = 0xFF000000u;
-  for (int32_t y = R.y0; y < R.y1 && all == 0xFF000000u; ++y) {
-    const uint32_t* p = source.row(y);
+  const display::BitmapData::Rows rows = source.readRows();
+  // The rows of a plain bitmap are one.
+  const int32_t last = source.plain() ? std::min(R.y0 + 1, R.y1) : R.y1;
+  for (int32_t y = R.y0; y < last && all == 0xFF000000u; ++y) {
+    const uint32_t* p = rows.row(y);
     for (int32_t x = R.x0; x < R.x1; ++x) all &= p[x];
   }
   o.opaque = (all & 0xFF000000u) == 0xFF000000u;
@@ -509,8 +513,10 @@ const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, c
   constexpr uint32_t ALPHA = 0xFF000000u;
   const auto w = static_cast<size_t>(R.width());
   uint32_t whole = ALPHA;
+  // Read as held: a plain picture is not given a store for every row.
+  const display::BitmapData::Rows held = source.readRows();
   for (int32_t y = R.y0; y < R.y1 && whole == ALPHA; ++y) {
-    const uint32_t* p = source.row(y) + R.x0;
+    const uint32_t* p = held.row(y) + R.x0;
     uint32_t all = ALPHA;
     for (size_t x = 0; x < w; ++x) all &= p[x];
     whole = all & ALPHA;
@@ -523,7 +529,7 @@ const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, c
   uint32_t* columns = _columnAlpha.data();
   int32_t bestRow = R.y0, bestRows = 0, runRow = R.y0, runRows = 0;
   for (int32_t y = R.y0; y < R.y1; ++y) {
-    const uint32_t* p = source.row(y) + R.x0;
+    const uint32_t* p = held.row(y) + R.x0;
     uint32_t all = ALPHA;
     for (size_t x = 0; x < w; ++x) all &= p[x];
     for (size_t x = 0; x < w; ++x) columns[x] &= p[x];
@@ -592,6 +598,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
 
   _target = &target;
   _source = source;
+  _from = source->readRows();
   // The source may have changed since the last draw.
   _sampled.valid = false;
   forgetGoneKept();
@@ -639,6 +646,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   _target->touch();
   _target = nullptr;
   _source = nullptr;
+  _from = {};
 }
 
 void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& clipIn,
@@ -656,6 +664,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   if (t.tint.clear && mode != BlendMode::Alpha) return;
   _target = &target;
   _source = &source;
+  _from = source.readRows();
   _sampled.valid = false;
   forgetGoneKept();
   checkHulls();
@@ -675,15 +684,17 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   _target->touch();
   _target = nullptr;
   _source = nullptr;
+  _from = {};
 }
 
 void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
   // Target pixel (x, y) shows source pixel (x + sx, y + sy).
   const PixelRect d = t.region.offset(-sx, -sy).intersect(_clip);
+  if (d.empty()) return;
   d.forEachOutside(_hidden, [&](const PixelRect& p) {
     Blend::tintedRows(_mode, t.tint, _target->row(p.y0) + p.x0,
-                      static_cast<size_t>(_target->width()), _source->row(p.y0 + sy) + (p.x0 + sx),
-                      static_cast<size_t>(_source->width()), p.width(), p.height(), _opaque);
+                      static_cast<size_t>(_target->width()), _from.row(p.y0 + sy) + (p.x0 + sx),
+                      _from.step, p.width(), p.height(), _opaque);
   });
 }
 
@@ -1070,8 +1081,8 @@ bool TileRasterizer::replayMoved(KeptRows& kept, const Tile& t, const Matrix& in
       while (end < n && stale(end)) ++end;
       const int32_t count = end - i;
       // The rows lie far apart in the store and in the source: fetched a few ahead.
-      const uint32_t* src = _source->data();
-      const auto sw = static_cast<size_t>(_source->width());
+      const uint32_t* src = _from.base;
+      const size_t sw = _from.step;
       const int32_t c0 = col[i], c1 = col[end - 1] + 1;
       auto fetch = [&](int32_t r) {
         if (r >= kept.rows) return;
@@ -1341,7 +1352,7 @@ const TileRasterizer::Hull* TileRasterizer::hullOf(const PixelRect& R) {
   h.region = R;
   h.clear = true;
   for (int32_t y = R.y0; y < R.y1; ++y) {
-    const uint32_t* p = _source->row(y);
+    const uint32_t* p = _from.row(y);
     int32_t a = R.x0, b = R.x1 - 1;
     while (a < R.x1 && (p[a] >> 24) == 0) ++a;
     if (a == R.x1) continue;
@@ -1403,7 +1414,7 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
                                      int32_t x, int32_t n, uint32_t* out, int32_t* iyOut,
                                      uint32_t* fyOut) {
   const PixelRect& R = t.region;
-  const int32_t sw = _source->width();
+  const auto sw = static_cast<int32_t>(_from.step);
   const double cx = x + 0.5;
   ScaledColumns& c = _columnsFor;
   scaledColumns(t, inv, uRow, x, n);
@@ -1412,7 +1423,7 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
   uint32_t fy = Sampling::fixedWeight(V);
   Sampling::foldTaps(iy, fy, R.y0, R.y1);
   if (iyOut) *iyOut = iy, *fyOut = fy;
-  const uint32_t* top = _source->data() + static_cast<size_t>(iy) * sw;
+  const uint32_t* top = _from.row(iy);
   if (c.byColumns && Sampling::bilinearScaledRow(top, sw, fy, c.col.data(), _fx.data(), c.lo,
                                                  c.hi, n, c.scratch.data(), out))
     return;
@@ -1427,8 +1438,8 @@ void TileRasterizer::sampleScaledRow(const Tile& t, const Matrix& inv, double uR
 
 void TileRasterizer::sampleTaps(const int32_t* col, const uint32_t* fx, int32_t count,
                                 int32_t iy, uint32_t fy, uint32_t* out) {
-  const int32_t sw = _source->width();
-  const uint32_t* top = _source->data() + static_cast<size_t>(iy) * sw;
+  const auto sw = static_cast<int32_t>(_from.step);
+  const uint32_t* top = _from.row(iy);
   const int32_t lo = *std::min_element(col, col + count);
   const int32_t hi = *std::max_element(col, col + count) + 1;
   if (hi - lo + 1 <= 2 * count + 2) {
@@ -1446,8 +1457,8 @@ void TileRasterizer::sampleTaps(const int32_t* col, const uint32_t* fx, int32_t 
 void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,
                                int32_t x, int32_t n, uint32_t* out) {
   const PixelRect& R = t.region;
-  const uint32_t* spx = _source->data();
-  const int32_t sw = _source->width();
+  const uint32_t* spx = _from.base;
+  const auto sw = static_cast<int32_t>(_from.step);
   const double cx = x + 0.5;
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
 

@@ -175,6 +175,8 @@ class TileRasterizer {
   // The draw being made.
   display::BitmapData* _target = nullptr;
   const display::BitmapData* _source = nullptr;
+  // Its rows as held: a plain bitmap's are one, read for all.
+  display::BitmapData::Rows _from;
   display::PixelRect _clip;
   display::BlendMode _mode = display::BlendMode::Normal;
   bool _smooth = false;

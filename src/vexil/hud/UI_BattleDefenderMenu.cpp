@@ -118,6 +118,7 @@ void UI_BattleDefenderMenu::init(IEventGetter* receiver, const Ref<KtUI>& parent
   hadAnyStatusLastFrame = boostMenuVisible = boostButNoBars = false;
   char_icon = nullptr;
   _built = false;
+  _loaded = now;
   KtUI::init(XmlElement(), receiver, parent, tongue);
   // Points as the outermost layout measures them.
   for (Ref<KtUI> at = parent; at; at = at->get_superIndexUI()) {
@@ -131,11 +132,9 @@ void UI_BattleDefenderMenu::init(IEventGetter* receiver, const Ref<KtUI>& parent
   }
 }
 
-void UI_BattleDefenderMenu::build() {
-  if (_built) return;
-  _built = true;
-  // The enclosing layout loads a panel at the origin and places it after; its second pass
-  // has been and gone, so this one's runs at once.
+void UI_BattleDefenderMenu::loadLayout() {
+  _loaded = true;
+  // The enclosing layout loads a panel at the origin and places it after.
   const double x = this->x, y = this->y;
   set_x(0);
   set_y(0);
@@ -143,8 +142,31 @@ void UI_BattleDefenderMenu::build() {
   load(xml);
   set_x(x);
   set_y(y);
-  // Not rounded: the screen's rounding at the end of its load leaves this panel as it is.
+}
+
+void UI_BattleDefenderMenu::build() {
+  if (_built) return;
+  if (!_loaded) loadLayout();
+  if (_heldHidden) {
+    // Shown again as it stood, so that its second pass and set-up see what a whole build sees.
+    _heldHidden = false;
+    visible = _shownBeforeLoad;
+  }
+  _built = true;
+  // The enclosing layout's second pass has been and gone, so this one's runs at once. Not
+  // rounded: the screen's rounding at the end of its load leaves this panel as it is.
   deferredPostLoad();
+}
+
+void UI_BattleDefenderMenu::buildStep() {
+  if (_built) return;
+  if (_loaded) return build();
+  loadLayout();
+  // Its widgets wait for their places in the second pass: not drawn before it. The flag alone:
+  // showing or hiding the panel would show or hide its members too.
+  _heldHidden = true;
+  _shownBeforeLoad = visible;
+  visible = false;
 }
 
 Ref<KtSprite> UI_BattleDefenderMenu::need(const std::string& name) {

@@ -67,9 +67,12 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
   void init(IEventGetter* receiver, const vellum::core::Ref<KtUI>& parent,
             const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
   // The layout and its second pass, once: the battle screen builds its hidden panel in the
-  // frame after its opening, or at once when it is wanted first. Built then, the panel stands
+  // frames after its opening, or at once when it is wanted first. Built then, the panel stands
   // as the enclosing layout's load would have left it.
   void build();
+  // One part of build() a call, so that no frame takes both: the layout's load (the panel
+  // hidden meanwhile), then its second pass and set-up.
+  void buildStep();
   bool built() const { return _built; }
 
   // Written only by showBoost.
@@ -134,7 +137,13 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
   vellum::core::Ref<kite::addons::ui::KtUITabMenu> statsMenu();
 
  private:
+  // The layout's load made (a build's first part).
+  void loadLayout();
   bool _built = false;
+  bool _loaded = false;
+  // Hidden between the two parts of a build, and whether it was shown before.
+  bool _heldHidden = false;
+  bool _shownBeforeLoad = true;
 };
 
 }  // namespace com::corvanta::vexil

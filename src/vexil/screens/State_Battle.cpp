@@ -653,14 +653,17 @@ void State_Battle::tryUpdate(double elapsed) {
   // built one a frame after it.
   if (_openingFrame) {
     _openingFrame = false;
-  } else if (_charMenuPending || (_enemyWaveBar && _enemyWaveBar->blocksPending())) {
-    // Under the opening's cover: the wave blocks and the summoning menu first, then the
+  } else if (_charMenuPending) {
+    // Under the opening's cover: the summoning menu and the wave blocks first, then the
     // hidden parts.
     charMenu();
-    if (_enemyWaveBar) _enemyWaveBar->buildBlocks();
-  } else if (_battleDefMenu && !_battleDefMenu->built())
-    defMenu();
-  else if (_battleCharMenu && _battleCharMenu->previewPending())
+  } else if (_enemyWaveBar && _enemyWaveBar->blocksPending()) {
+    _enemyWaveBar->buildBlocks();
+  } else if (_battleDefMenu && !_battleDefMenu->built()) {
+    // The panel in two frames, its load and then its second pass.
+    _battleDefMenu->buildStep();
+    if (_battleDefMenu->built()) relistCursor();
+  } else if (_battleCharMenu && _battleCharMenu->previewPending())
     _battleCharMenu->characterPreview();
   else if (_battleEnemyMenu && !_battleEnemyMenu->built())
     _battleEnemyMenu->build();

@@ -680,3 +680,159 @@ TEST(BitmapData, AdoptPixels) {
   EXPECT_THROW(b->adoptPixels(2, 2, {1, 2, 3}), Error);
   EXPECT_THROW(BitmapData::fromImageData(BitmapData::MAX_DIMENSION + 1, 0, {}), Error);
 }
+
+namespace {
+
+// A bitmap of one colour whose rows have their own store, as a twin of a fresh one.
+Ref<BitmapData> ownedPlain(int32_t w, int32_t h, uint32_t fill, bool transparent = true) {
+  auto b = make<BitmapData>(w, h, transparent, fill);
+  b->data();
+  return b;
+}
+
+}  // namespace
+
+// A fresh bitmap keeps one row for all until it is written: every write gives the rows their
+// store first, so it changes what it writes and nothing else, exactly as on a twin whose rows
+// were made at once; a fill of the whole bitmap makes it one row again.
+TEST(BitmapData, AFreshBitmapSharesOneRowUntilWritten) {
+  constexpr uint32_t FILL = 0x80112233u;
+  auto fresh = make<BitmapData>(6, 5, true, FILL);
+  EXPECT_TRUE(fresh->plain());
+  EXPECT_EQ(fresh->readRows().step, 0u);
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = 0; x < 6; ++x) ASSERT_EQ(fresh->getPixel32(x, y), FILL);
+  EXPECT_EQ(fresh->getPixel32(6, 0), 0u);
+  EXPECT_EQ(fresh->getPixel32(0, 5), 0u);
+  // An opaque one reads opaque, and one row high or empty has nothing to share.
+  EXPECT_EQ(make<BitmapData>(3, 3, false, 0x00445566u)->getPixel32(2, 2), 0xFF445566u);
+  EXPECT_FALSE(make<BitmapData>(4, 1, true, FILL)->plain());
+  EXPECT_FALSE(make<BitmapData>(0, 4, true, FILL)->plain());
+
+  auto other = pattern(4, 4, true);
+  const struct {
+    const char* what;
+    void (*write)(BitmapData&, const BitmapData&);
+  } writes[] = {
+      {"setPixel32", [](BitmapData& b, const BitmapData&) { b.setPixel32(2, 3, 0xFF00FF00u); }},
+      {"setPixel", [](BitmapData& b, const BitmapData&) { b.setPixel(1, 4, 0x0000FFu); }},
+      {"fillRect of a part",
+       [](BitmapData& b, const BitmapData&) { b.fillRect(Rectangle(1, 1, 3, 2), 0x40FFFFFFu); }},
+      {"fillRect of whole rows",
+       [](BitmapData& b, const BitmapData&) { b.fillRect(Rectangle(0, 2, 6, 2), 0xFF000000u); }},
+      {"data", [](BitmapData& b, const BitmapData&) { b.data()[7] = 0x12345678u; }},
+      {"row", [](BitmapData& b, const BitmapData&) { b.row(4)[5] = 0x87654321u; }},
+      {"copyPixels",
+       [](BitmapData& b, const BitmapData& o) { b.copyPixels(o, o.rect(), Point(2, 1), true); }},
+      {"copyPixels onto itself",
+       [](BitmapData& b, const BitmapData&) {
+         b.setPixel32(0, 0, 0xFFFF0000u);
+         b.copyPixels(b, Rectangle(0, 0, 3, 3), Point(1, 1));
+       }},
+      {"draw",
+       [](BitmapData& b, const BitmapData& o) {
+         const Matrix m(1.5, 0, 0, 1.25, 0.5, 0.25);
+         b.draw(o, &m, nullptr, BlendMode::Normal, nullptr, true);
+       }},
+      {"colorTransform",
+       [](BitmapData& b, const BitmapData&) {
+         b.colorTransform(Rectangle(0, 3, 6, 1), ColorTransform(0.5, 1, 2, 1, 10, 0, 0, 0));
+       }},
+      {"setPixels",
+       [](BitmapData& b, const BitmapData&) {
+         b.setPixels(Rectangle(4, 0, 2, 2), std::vector<uint8_t>(16, 0x7F));
+       }},
+      {"floodFill", [](BitmapData& b, const BitmapData&) { b.floodFill(0, 0, 0xFF0000FFu); }},
+      {"scroll",
+       [](BitmapData& b, const BitmapData&) {
+         b.setPixel32(5, 4, 0xFFABCDEFu);
+         b.scroll(-2, -1);
+       }},
+      {"copyChannel",
+       [](BitmapData& b, const BitmapData& o) {
+         b.copyChannel(o, o.rect(), Point(1, 0), BitmapDataChannel::GREEN, BitmapDataChannel::ALPHA);
+       }},
+  };
+  for (const auto& w : writes) {
+    auto b = make<BitmapData>(6, 5, true, FILL);
+    auto twin = ownedPlain(6, 5, FILL);
+    w.write(*b, *other);
+    w.write(*twin, *other);
+    EXPECT_FALSE(b->plain()) << w.what;
+    EXPECT_EQ(pixels(*b), pixels(*twin)) << w.what;
+  }
+
+  // Filled whole, it is one row again, and still written pixel by pixel.
+  auto b = pattern(6, 5, true);
+  b->fillRect(b->rect(), 0xFF998877u);
+  EXPECT_TRUE(b->plain());
+  EXPECT_EQ(pixels(*b), pixels(*ownedPlain(6, 5, 0xFF998877u)));
+  b->setPixel32(5, 4, 0);
+  EXPECT_EQ(b->getPixel32(5, 4), 0u);
+  EXPECT_EQ(b->getPixel32(5, 3), 0xFF998877u);
+}
+
+// Read whole, cloned or handed on, a fresh bitmap gives its colour everywhere and stays one
+// row; its clone is as independent as any other.
+TEST(BitmapData, AFreshBitmapReadsWholeWithoutItsRows) {
+  constexpr uint32_t FILL = 0xC0405060u;
+  auto b = make<BitmapData>(5, 4, true, FILL);
+  const auto want = pixels(*ownedPlain(5, 4, FILL));
+  auto copy = b->clone();
+  EXPECT_TRUE(copy->plain());
+  EXPECT_EQ(b->getVector(b->rect()), want);
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 4; ++i) bytes.insert(bytes.end(), {0xC0, 0x40, 0x50, 0x60});
+  EXPECT_EQ(b->getPixels(Rectangle(1, 1, 2, 2)), bytes);
+  EXPECT_EQ(b->getColorBoundsRect(0xFFFFFFFF, FILL, true), b->rect());
+  EXPECT_EQ(b->getColorBoundsRect(0xFF000000, 0xC0000000u, false), Rectangle());
+  EXPECT_FALSE(b->encode(b->rect()).empty());
+  EXPECT_TRUE(b->plain());
+  copy->setPixel32(0, 0, 0);
+  EXPECT_EQ(copy->getPixel32(0, 0), 0u);
+  EXPECT_EQ(copy->getPixel32(0, 1), FILL);
+  EXPECT_EQ(pixels(*b), want);
+  auto heir = make<BitmapData>(5, 4, true, FILL)->disposeInto();
+  EXPECT_TRUE(heir->plain());
+  EXPECT_EQ(pixels(*heir), want);
+}
+
+// Drawn or copied from, a fresh bitmap gives the pixels its twin with rows of its own gives,
+// through every kind of draw, and makes no rows for it.
+TEST(BitmapData, AFreshBitmapDrawsAsItsTwinWithoutMakingItsRows) {
+  const double a = std::cos(0.4), s = std::sin(0.4);
+  const ColorTransform tint(0.5, 1, 0.75, 0.6, 20, -10, 0, 0);
+  const struct {
+    const char* what;
+    Matrix m;
+    bool smooth;
+    const ColorTransform* ct;
+    BlendMode mode;
+  } draws[] = {
+      {"whole pixels", Matrix(1, 0, 0, 1, 3, 2), false, nullptr, BlendMode::Normal},
+      {"whole pixels tinted", Matrix(1, 0, 0, 1, -2, 4), true, &tint, BlendMode::Multiply},
+      {"scaled", Matrix(1.7, 0, 0, 0.6, 1.3, 2.2), false, nullptr, BlendMode::Normal},
+      {"scaled smoothly", Matrix(1.7, 0, 0, 2.6, 1.3, 2.2), true, &tint, BlendMode::Normal},
+      {"turned", Matrix(a, s, -s, a, 9, 1), false, nullptr, BlendMode::Add},
+      {"turned smoothly", Matrix(2 * a, s, -s, 1.5 * a, 9, 1), true, nullptr, BlendMode::Normal},
+  };
+  for (uint32_t fill : {0xFF3366CCu, 0x803366CCu, 0x00FFFFFFu})
+    for (const auto& d : draws) {
+      auto plain = make<BitmapData>(9, 7, true, fill);
+      auto twin = ownedPlain(9, 7, fill);
+      auto onto = pattern(24, 20, true), ontoTwin = pattern(24, 20, true);
+      onto->draw(*plain, &d.m, d.ct, d.mode, nullptr, d.smooth);
+      ontoTwin->draw(*twin, &d.m, d.ct, d.mode, nullptr, d.smooth);
+      EXPECT_EQ(pixels(*onto), pixels(*ontoTwin)) << d.what << " " << std::hex << fill;
+      EXPECT_TRUE(plain->plain()) << d.what;
+    }
+  for (bool merge : {false, true}) {
+    auto plain = make<BitmapData>(9, 7, true, 0x80FF8040u);
+    auto twin = ownedPlain(9, 7, 0x80FF8040u);
+    auto onto = pattern(12, 12, true), ontoTwin = pattern(12, 12, true);
+    onto->copyPixels(*plain, Rectangle(1, 1, 7, 5), Point(3, 4), merge);
+    ontoTwin->copyPixels(*twin, Rectangle(1, 1, 7, 5), Point(3, 4), merge);
+    EXPECT_EQ(pixels(*onto), pixels(*ontoTwin)) << merge;
+    EXPECT_TRUE(plain->plain());
+  }
+}

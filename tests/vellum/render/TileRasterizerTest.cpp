@@ -520,8 +520,10 @@ TEST_F(TileRasterizerTest, AKeptTilesRowsTakeOneBlock) {
   const size_t keptBytes = size_t{224} * 224 * sizeof(uint32_t);
   countingAllocator::minSize = keptBytes / 4;
   const uint64_t keeping = countingAllocator::countOver(1, drawOnce);
-  // The third draw blends what the second kept.
+  // The third draw blends what the second kept. A fresh target's rows are made at its first
+  // write: here, not in the draw counted.
   target = bitmap(256, 256, BACK, false);
+  target->data();
   const uint64_t replaying = countingAllocator::countOver(1, drawOnce);
   countingAllocator::minSize = 0;
   EXPECT_EQ(keeping, 1u) << "the kept rows' blocks of a quarter of their bytes or more";
@@ -553,6 +555,7 @@ TEST_F(TileRasterizerTest, ASlidingLargeTileKeepsItsRowsWhereItStandsInItsOneBlo
     };
   };
   target = bitmap(512, 256, BACK, false);
+  target->data();  // its rows made before the frames counted
   countingAllocator::minSize = keptBytes / 4;
   uint64_t sliding = 0;
   for (double x : {0.0, 8.0, 16.0, 24.0, 24.0})
@@ -1018,6 +1021,77 @@ TEST_F(TileRasterizerTest, ClipAndSelfDraw) {
   tiles.draw(*source, source->bounds(), *sheet,
              std::vector<double>{1, 0, 0, 0, 4, 1, 1, 0, 0, 1, 1}, PLAIN, false, {}, nullptr);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(source->getPixel32(1 + x, 0), before->getPixel32(x, 0));
+}
+
+// A sheet of one colour fresh from init keeps one row for all its rows: every kind of tile
+// draws from it the pixels its twin with rows of its own gives (aligned, shifted, scaled small
+// and large, turned, smoothed, tinted, blended, clipped, drawn again), and no rows are made
+// for it. Opaque, it covers what lies under it as its twin does.
+TEST_F(TileRasterizerTest, APlainSheetDrawsAsItsTwinWithoutMakingItsRows) {
+  const double a = std::cos(0.5), b = std::sin(0.5);
+  const struct {
+    const char* what;
+    std::vector<double> record;
+    int32_t flags;
+    bool smooth;
+    BlendMode mode;
+  } cases[] = {
+      {"aligned", {3, 4, 2, 3, 30, 20, 1, 0, 0, 1, 1}, PLAIN, false, BlendMode::Normal},
+      {"aligned faded", {-5, 7, 0, 0, 40, 30, 1, 0, 0, 1, 0.4}, PLAIN, true, BlendMode::Normal},
+      {"shifted", {3.3, 4.6, 2, 3, 30, 20, 1, 0, 0, 1, 1}, PLAIN, false, BlendMode::Normal},
+      {"shifted smoothly", {3.3, 4.6, 2, 3, 30, 20, 1, 0, 0, 1, 1}, PLAIN, true,
+       BlendMode::Normal},
+      {"scaled small", {1.5, 2.25, 2, 3, 30, 20, 1.8, 0, 0, 1.3, 1}, PLAIN, false,
+       BlendMode::Normal},
+      {"scaled large", {-20.5, -9.5, 0, 0, 40, 30, 7, 0, 0, 6.5, 1}, PLAIN, false,
+       BlendMode::Normal},
+      {"scaled smoothly", {1.5, 2.25, 2, 3, 30, 20, 1.8, 0, 0, 1.3, 1}, PLAIN, true,
+       BlendMode::Normal},
+      {"turned", {30, 2, 0, 0, 40, 30, a, b, -b, a, 1}, PLAIN, false, BlendMode::Normal},
+      {"turned smoothly", {30, 2, 0, 0, 40, 30, 1.2 * a, b, -b, a, 1}, PLAIN, true,
+       BlendMode::Normal},
+      {"tinted", {6, 5, 1, 1, 20, 20, 1.5, 0, 0, 1.5, 0.5, 1, 0.25, 0.8}, PLAIN | Tilesheet::TILE_RGB,
+       true, BlendMode::Normal},
+      {"multiplied", {6, 5, 1, 1, 20, 20, 1, 0, 0, 1, 1}, PLAIN, false, BlendMode::Multiply},
+      {"added turned", {30, 2, 0, 0, 40, 30, a, b, -b, a, 0.7}, PLAIN, false, BlendMode::Add},
+  };
+  const ColorTransform objectTint(1, 0.5, 1, 0.9, 0, 30, 0, 0);
+  for (uint32_t fill : {0xFF3366CCu, 0x993366CCu, 0x00FFFFFFu})
+    for (const auto& c : cases)
+      for (const ColorTransform* ct : {static_cast<const ColorTransform*>(nullptr), &objectTint}) {
+        auto plain = bitmap(40, 30, fill);
+        auto twin = bitmap(40, 30, fill);
+        twin->data();
+        auto onto = sheetBitmap(15, 12, 200), ontoTwin = sheetBitmap(15, 12, 200);
+        // Clipped at the right and bottom: the target is smaller than the large tiles.
+        auto wide = [](Ref<BitmapData> pattern) {
+          auto t = bitmap(90, 70, BACK, false);
+          t->draw(*pattern, nullptr, nullptr, BlendMode::Normal);
+          return t;
+        };
+        onto = wide(onto), ontoTwin = wide(ontoTwin);
+        auto plainSheet = make<Tilesheet>(plain), twinSheet = make<Tilesheet>(twin);
+        TileRasterizer other;
+        for (int again = 0; again < 2; ++again) {
+          tiles.draw(*onto, PixelRect(0, 0, 80, 60), *plainSheet, c.record, c.flags, c.smooth, {},
+                     ct, c.mode);
+          other.draw(*ontoTwin, PixelRect(0, 0, 80, 60), *twinSheet, c.record, c.flags, c.smooth,
+                     {}, ct, c.mode);
+          ASSERT_EQ(std::memcmp(onto->data(), ontoTwin->data(), 90 * 70 * sizeof(uint32_t)), 0)
+              << c.what << " " << std::hex << fill << (ct ? " tinted" : "") << " draw " << again;
+        }
+        EXPECT_TRUE(plain->plain()) << c.what;
+      }
+
+  // Opaque and untinted it hides the target under it; translucent it does not.
+  auto opaque = bitmap(40, 30, 0xFF3366CCu), clearer = bitmap(40, 30, 0xFE3366CCu);
+  const std::vector<double> backdrop = {0, 0, 0, 0, 40, 30, 1, 0, 0, 1, 1};
+  EXPECT_TRUE(tiles.coversOpaque(*target, target->bounds(), *make<Tilesheet>(opaque), backdrop, PLAIN, {},
+                                 nullptr, BlendMode::Normal, PixelRect(0, 0, 24, 24)));
+  EXPECT_FALSE(tiles.coversOpaque(*target, target->bounds(), *make<Tilesheet>(clearer), backdrop, PLAIN,
+                                  {}, nullptr, BlendMode::Normal, PixelRect(0, 0, 24, 24)));
+  EXPECT_TRUE(opaque->plain());
+  EXPECT_TRUE(clearer->plain());
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/party/LevelUpTable.h"
 
 namespace com::corvanta::vexil::test {
 namespace {
@@ -164,6 +166,103 @@ TEST_F(State_BattlePadTest, TheShouldersSelectAPlacedHeroAndBLetsItGo) {
     EXPECT_FALSE(field->_selectedDefender) << "B let the hero go";
     EXPECT_FALSE(s->subState) << "one step back, not the options";
   }
+}
+
+// A hero placed by the pad, then chosen by the shoulders: its panel stands in the summoning
+// menu's place, and the finger lands on the panel (its first widget), where the d-pad walks
+// down to Boost; B lets the hero go and the finger is back on the hero's button, the shoulder
+// chooses it again and the finger is back on Boost, where it last stood on the panel. A on
+// Boost spends what a boost costs, and on Recall the hero goes back to the summoning menu. Each
+// step the finger shows on the widget A presses. The finger went to the wave bar instead, and
+// the panel's widgets were listed only once an arrow was pressed.
+TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDpadAndA) {
+  auto padKeys = std::make_shared<HotKeys::List>();
+  padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
+  hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  ASSERT_TRUE(field && s->_model && s->cursor && s->_battleDefMenu);
+  const auto heroButton = s->cursor->getCurrentWidget();
+  press(XInputID::A);
+  step();
+  Ref<Character> hero = field->_selectedChar;
+  ASSERT_TRUE(hero);
+  for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
+  for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
+    press(XInputID::DPAD_RIGHT);
+  s->setMaxPSI(200, true);
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(hero->get_onField());
+  ASSERT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back from the aim";
+
+  auto panel = s->_battleDefMenu;
+  auto named = [&](const char* name) {
+    return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(panel->getAsset(name, true));
+  };
+  auto fingerOn = [&] {
+    const auto w = s->cursor->visible ? s->cursor->getCurrentWidget() : nullptr;
+    return w ? w->get_name().value_or("?") : std::string("none");
+  };
+  // The finger drawn by its widget, and A's tap lands on it.
+  auto showsWhatAPresses = [&](const std::string& step) {
+    ASSERT_TRUE(s->cursor->visible) << step;
+    auto* on = dynamic_cast<kite::KtObject*>(s->cursor->getCurrentWidget().get());
+    ASSERT_TRUE(on && on->visible) << step;
+    const double w = s->cursor->getCurrentWidget()->get_width();
+    const double h = s->cursor->getCurrentWidget()->get_height();
+    EXPECT_TRUE(s->cursor->x + s->cursor->get_width() >= on->x - 4 && s->cursor->x <= on->x + w + 4 &&
+                s->cursor->y + s->cursor->get_height() >= on->y && s->cursor->y <= on->y + h)
+        << step << ": the finger at " << s->cursor->x << "," << s->cursor->y << ", not by "
+        << fingerOn();
+  };
+  auto chooseHero = [&] {
+    for (int i = 0; i < 4 && !(field->_selectedDefender && field->_selectedDefender->character == hero);
+         ++i)
+      press(XInputID::RB);
+    ASSERT_TRUE(field->_selectedDefender && field->_selectedDefender->character == hero);
+  };
+  auto downTo = [&](const char* name) {
+    const auto wanted = named(name);
+    ASSERT_TRUE(wanted) << name;
+    for (int i = 0; i < 4 && s->cursor->getCurrentWidget() != wanted; ++i) {
+      press(XInputID::DPAD_DOWN);
+      showsWhatAPresses(std::string("down to ") + name);
+    }
+    ASSERT_EQ(fingerOn(), name) << "the d-pad reaches " << name;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(chooseHero());
+  EXPECT_EQ(fingerOn(), "target_first") << "the finger on the panel's first widget";
+  showsWhatAPresses("the hero chosen");
+  ASSERT_NO_FATAL_FAILURE(downTo("boost"));
+  press(XInputID::B);
+  ASSERT_FALSE(field->_selectedDefender) << "B let the hero go";
+  EXPECT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back on the hero's button";
+  showsWhatAPresses("the hero let go");
+  ASSERT_NO_FATAL_FAILURE(chooseHero());
+  EXPECT_EQ(fingerOn(), "boost") << "back where the finger last stood on the panel";
+
+  auto placed = field->_selectedDefender;
+  const int32_t level = placed->boost;
+  const double cost = hub->level_up_table->getBoostCost(placed->charClass->id, level + 1);
+  ASSERT_GT(cost, 0);
+  const double before = s->psi;
+  press(XInputID::A);
+  step();
+  EXPECT_EQ(placed->boost, level + 1) << "A boosted the hero";
+  EXPECT_DOUBLE_EQ(s->psi, before - cost) << "for what a boost costs";
+  EXPECT_EQ(field->_selectedDefender, placed) << "still chosen";
+  showsWhatAPresses("boosted");
+
+  ASSERT_NO_FATAL_FAILURE(downTo("recall"));
+  press(XInputID::A);
+  step();
+  EXPECT_TRUE(placed->recalled) << "A recalled the hero";
+  EXPECT_FALSE(hero->get_onField()) << "back in the summoning menu";
+  EXPECT_FALSE(field->_selectedDefender);
+  EXPECT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back on the hero's button";
+  showsWhatAPresses("recalled");
 }
 
 // The hero's button may stand over the field's edge (the last column runs under the hero

@@ -80,6 +80,32 @@ class State_BattlePadTest : public BattleScreenFixture {
     }
     return s;
   }
+  // The summoning menu's first hero placed by the pad (A, the d-pad onto free ground, A), the
+  // right shoulder bound to walk the placed heroes; null when it could not be placed.
+  Ref<Character> placeByPad(const Ref<CountingBattle>& s) {
+    auto padKeys = std::make_shared<HotKeys::List>();
+    padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
+    hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+    auto field = s->_battlefield;
+    press(XInputID::A);
+    step();
+    Ref<Character> hero = field->_selectedChar;
+    if (!hero) return nullptr;
+    for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
+    for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
+      press(XInputID::DPAD_RIGHT);
+    s->setMaxPSI(200, true);
+    press(XInputID::A);
+    step();
+    return hero->get_onField() ? hero : nullptr;
+  }
+  // The right shoulder until the hero is chosen.
+  void chooseByShoulder(const Ref<CountingBattle>& s, const Ref<Character>& hero) {
+    auto field = s->_battlefield;
+    auto chosen = [&] { return field->_selectedDefender && field->_selectedDefender->character == hero; };
+    for (int i = 0; i < 4 && !chosen(); ++i) press(XInputID::RB);
+    ASSERT_TRUE(chosen());
+  }
   Ref<vellum::ui::GameInputDevice> device;
 };
 
@@ -176,24 +202,12 @@ TEST_F(State_BattlePadTest, TheShouldersSelectAPlacedHeroAndBLetsItGo) {
 // step the finger shows on the widget A presses. The finger went to the wave bar instead, and
 // the panel's widgets were listed only once an arrow was pressed.
 TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDpadAndA) {
-  auto padKeys = std::make_shared<HotKeys::List>();
-  padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
-  hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
   auto s = openOnFirstHero();
   auto field = s->_battlefield;
   ASSERT_TRUE(field && s->_model && s->cursor && s->_battleDefMenu);
   const auto heroButton = s->cursor->getCurrentWidget();
-  press(XInputID::A);
-  step();
-  Ref<Character> hero = field->_selectedChar;
+  const Ref<Character> hero = placeByPad(s);
   ASSERT_TRUE(hero);
-  for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
-  for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
-    press(XInputID::DPAD_RIGHT);
-  s->setMaxPSI(200, true);
-  press(XInputID::A);
-  step();
-  ASSERT_TRUE(hero->get_onField());
   ASSERT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back from the aim";
 
   auto panel = s->_battleDefMenu;
@@ -216,12 +230,6 @@ TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDp
         << step << ": the finger at " << s->cursor->x << "," << s->cursor->y << ", not by "
         << fingerOn();
   };
-  auto chooseHero = [&] {
-    for (int i = 0; i < 4 && !(field->_selectedDefender && field->_selectedDefender->character == hero);
-         ++i)
-      press(XInputID::RB);
-    ASSERT_TRUE(field->_selectedDefender && field->_selectedDefender->character == hero);
-  };
   auto downTo = [&](const char* name) {
     const auto wanted = named(name);
     ASSERT_TRUE(wanted) << name;
@@ -232,7 +240,7 @@ TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDp
     ASSERT_EQ(fingerOn(), name) << "the d-pad reaches " << name;
   };
 
-  ASSERT_NO_FATAL_FAILURE(chooseHero());
+  ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
   EXPECT_EQ(fingerOn(), "target_first") << "the finger on the panel's first widget";
   showsWhatAPresses("the hero chosen");
   ASSERT_NO_FATAL_FAILURE(downTo("boost"));
@@ -240,7 +248,7 @@ TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDp
   ASSERT_FALSE(field->_selectedDefender) << "B let the hero go";
   EXPECT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back on the hero's button";
   showsWhatAPresses("the hero let go");
-  ASSERT_NO_FATAL_FAILURE(chooseHero());
+  ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
   EXPECT_EQ(fingerOn(), "boost") << "back where the finger last stood on the panel";
 
   auto placed = field->_selectedDefender;
@@ -263,6 +271,44 @@ TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDp
   EXPECT_FALSE(field->_selectedDefender);
   EXPECT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back on the hero's button";
   showsWhatAPresses("recalled");
+}
+
+// A on a target toggle that its twin replaces in the same place (the save toggle's two
+// states): the finger stays in that place, on the twin, so the next A presses the toggle again.
+// It went to the wave bar, whose A sends a wave.
+TEST_F(State_BattlePadTest, AToggleSwappedForItsTwinInItsPlaceKeepsTheFinger) {
+  auto s = openOnFirstHero();
+  const Ref<Character> hero = placeByPad(s);
+  ASSERT_TRUE(hero && s->_battleDefMenu);
+  ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
+  auto toggle = [&](const char* name) {
+    auto w = s->_battleDefMenu->getAsset(name, true);
+    return w && w->visible ? std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(w) : nullptr;
+  };
+  auto first = toggle("target_unsaved");
+  if (!first) first = toggle("target_save");
+  ASSERT_TRUE(first) << "one of the save toggle's two shows";
+  ASSERT_TRUE(s->cursor->jumpTo(first));
+  step();
+  auto* was = dynamic_cast<kite::KtObject*>(first.get());
+  const double x = was->x, y = was->y;
+  press(XInputID::A);
+  step();
+  EXPECT_FALSE(was->visible) << "A swapped the toggle for its twin";
+  const auto now = s->cursor->getCurrentWidget();
+  auto* on = dynamic_cast<kite::KtObject*>(now.get());
+  ASSERT_TRUE(on && s->cursor->visible);
+  EXPECT_NE(now, first);
+  EXPECT_TRUE(on->visible);
+  EXPECT_EQ(on->x, x) << now->get_name().value_or("?") << " in the toggle's place";
+  EXPECT_EQ(on->y, y);
+  press(XInputID::A);
+  step();
+  EXPECT_FALSE(s->_model->forceNextWave) << "the next A pressed the twin, and sent no wave";
+  auto* after = dynamic_cast<kite::KtObject*>(s->cursor->getCurrentWidget().get());
+  ASSERT_TRUE(after && after->visible && s->cursor->visible);
+  EXPECT_EQ(after->x, x) << "the finger in the toggle's place still";
+  EXPECT_EQ(after->y, y);
 }
 
 // The hero's button may stand over the field's edge (the last column runs under the hero

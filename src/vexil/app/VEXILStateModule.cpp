@@ -495,7 +495,9 @@ bool VEXILStateModule::landFingerIn(kite::addons::ui::KtUIGroup& panel) {
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
   const Ref<kite::addons::ui::KtUI> ui = s ? s->get__ui() : nullptr;
-  if (!cursor || !cursor->visible || !ui) return false;
+  if (!cursor || !ui) return false;
+  // A hidden finger (the pointer in use) stays hidden: the first arrow shows it where it lands.
+  const bool shown = cursor->visible;
   // Runs on a choice of the player's, not each frame: the set may allocate.
   WidgetSet inside;
   auto collect = [&](kite::KtSprite& member, bool) {
@@ -536,6 +538,9 @@ bool VEXILStateModule::landFingerIn(kite::addons::ui::KtUIGroup& panel) {
   if (!landed) return false;
   _fingerFirstUntilKey = false;
   cursor->set_location(cursor->location);
+  cursor->set_visible(shown);
+  // Put there by the screen, as if shown there: the first arrow shows it there, not on the first.
+  _fingerShown = true;
   noteFingerOn(*cursor);
   return true;
 }

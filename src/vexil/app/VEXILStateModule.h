@@ -199,9 +199,9 @@ class VEXILStateModule : public vellum::core::Object {
   IVEXILState* owner() const { return _owner.expired() ? nullptr : state; }
 
   // A panel the screen has just shown (in the place of another, as the battle's unit panel over
-  // its summoning menu): a shown finger lands on it, back on the widget it last stood on there,
-  // else on its first drawn and uncovered one, and stays where it is when that already lies in
-  // the panel; whether it stands in the panel now. Nothing moves while the finger is hidden.
+  // its summoning menu): the finger lands on it, back on the widget it last stood on there, else
+  // on its first drawn and uncovered one, and stays where it is when that already lies in the
+  // panel; whether it stands in the panel now. A hidden finger stays hidden, to show there.
   bool landFingerIn(kite::addons::ui::KtUIGroup& panel);
 
   // Set by the owner each frame while a text field it holds takes the keys: no hot key, no

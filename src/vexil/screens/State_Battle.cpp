@@ -1909,8 +1909,8 @@ void State_Battle::onSelectDefender(const Ref<DefenderSprite>& defender) {
   showBattleCharMenu(!defender);
   showBattleDefMenu(defender != nullptr);
   if (defender) defender->isSelected = true;
-  // The unit's panel stands in the summoning menu's place: a shown finger (the keys' or the
-  // pad's, which chose by the cycle keys) goes onto it, so its boost and recall are reached.
+  // The unit's panel stands in the summoning menu's place: the finger (the keys' or the pad's,
+  // which choose by the cycle keys) goes onto it, so its boost and recall are reached.
   if (defender && module && _battleDefMenu) module->landFingerIn(*_battleDefMenu);
 }
 

@@ -426,10 +426,10 @@ void VEXILStateModule::keepFingerReachable() {
   const double leftW = on ? on->get_width() : 0, leftH = on ? on->get_height() : 0;
   listShownOnly(*cursor);
   _fingerFirstUntilKey = true;
-  if (hadBox && landInItsPlace(*cursor, *ui, leftX, leftY, leftW, leftH)) {
-    // The same control in another mode: as if the finger had never left it.
+  if (landWhereItStood(*cursor, *ui)) {
     _fingerFirstUntilKey = false;
-  } else if (landWhereItStood(*cursor, *ui)) {
+  } else if (hadBox && landInItsPlace(*cursor, *ui, leftX, leftY, leftW, leftH)) {
+    // The same control in another mode: as if the finger had never left it.
     _fingerFirstUntilKey = false;
   } else {
     on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());

@@ -244,7 +244,8 @@ class VEXILStateModule : public vellum::core::Object {
   // Puts the finger on the latest widget left that is drawn and uncovered now; whether it did.
   bool landWhereItStood(kite::addons::ui::KtUICursor& cursor, kite::addons::ui::KtUI& ui);
   // Puts the finger on a widget drawn and uncovered in the very box of one a mode just hid (a
-  // button swapped for its disabled twin); whether it did.
+  // toggle swapped for its twin), when it has no widget left before to land back on; whether it
+  // did.
   bool landInItsPlace(kite::addons::ui::KtUICursor& cursor, kite::addons::ui::KtUI& ui,
                       double x, double y, double w, double h);
   // The finger of the screen or dialog below, which this dialog hid.

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -379,6 +382,117 @@ TEST(GameDriveFinger, TheCutscenesArrowsWalkItsBarAndReturnPressesWhatTheHandSho
     ASSERT_NE(scene, std::string::npos);
     EXPECT_NE(run.out.find("state State_Overworld", scene), std::string::npos)
         << "Return on Skip ended the scene: " << run.out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of each --texts report, in order: a report is a run of "text" lines.
+std::vector<std::vector<std::string>> textReports(const std::string& out) {
+  std::vector<std::vector<std::string>> reports;
+  bool inReport = false;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const bool text = line.rfind("text ", 0) == 0;
+    if (text && !inReport) reports.emplace_back();
+    if (text) reports.back().push_back(line);
+    inReport = text;
+  }
+  return reports;
+}
+
+// The number in the quoted text of the report's uncovered widget `id` read by `format`, -1 for
+// none.
+int numberIn(const std::vector<std::string>& report, const std::string& id, const char* format) {
+  for (const std::string& line : report) {
+    std::istringstream words(line);
+    std::string kind, name;
+    words >> kind >> name;
+    if (name != id || line.find("covered=no") == std::string::npos) continue;
+    int n = -1;
+    const size_t quote = line.find('"');
+    if (quote != std::string::npos && std::sscanf(line.c_str() + quote + 1, format, &n) == 1)
+      return n;
+  }
+  return -1;
+}
+
+// A pad player in the ford's battle, the pad chosen in the settings: A places a hero, the right
+// shoulder chooses the keeper and then the hero, whose panel stands in the summoning menu's
+// place; the finger lands on the panel's first widget, the d-pad takes it down to Boost, whose
+// A spends what its label says, and down to Recall, whose A gives the hero back and its worth,
+// as the label says; the finger is then back on the hero's button. At every step the hand
+// stands by the widget A presses and over none of the others. The hand went to the wave bar
+// and the d-pad down from there to the spells, never onto the panel.
+TEST(GameDriveFinger, APadPlayerBoostsAndRecallsAHeroChosenByTheShoulders) {
+  auto times = [](int n, const std::string& step) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " " + step;
+    return out;
+  };
+  const std::string road =
+      std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
+      " --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad a --until"
+      " State_YouGot --frames 60 --pad a --until State_Overworld --frames 60 --pad a --frames 60"
+      " --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle --frames 60"
+      " --pad a --frames 20 --pad a --frames 20"
+      // The hero placed, as the pad road places it.
+      " --pad dpright --frames 2 --pad dpdown --frames 2" + times(5, "--pad dpleft") +
+      " --frames 2 --pad a --frames 5" + times(5, "--pad dpdown") + times(3, "--pad dpright") +
+      " --frames 2 --pad a --frames 10 --texts"
+      " --pad rightshoulder --frames 5 --finger --pad rightshoulder --frames 5 --finger"
+      " --pad dpdown --frames 3 --finger --pad dpdown --frames 3 --finger --texts"
+      " --pad a --frames 5 --finger --texts --pad dpdown --frames 3 --finger --texts"
+      " --pad a --frames 300 --finger --texts --battle";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const testfiles::TempFolder home("evig-pad-boost");
+    const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
+    std::filesystem::create_directories(saves);
+    std::ofstream(saves / "options.xml")
+        << "<options><controls><device value=\"gamepad\"/></controls></options>";
+    const DriveRun run = drive(road + " -- -nosplash -window " + size, home.path());
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::vector<FingerAt> at = fingers(run.out, "State_Battle");
+    std::vector<std::string> names;
+    for (const FingerAt& f : at) names.push_back(f.widget);
+    ASSERT_EQ(names.size(), 7u) << run.out;
+    EXPECT_NE(names[0], "none") << "the keeper's panel offers nothing: the finger shows still";
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()),
+              (std::vector<std::string>{"target_first", "target_cheap", "boost", "boost", "recall",
+                                        "char_0"}))
+        << run.out;
+    for (size_t i = 0; i < at.size(); ++i) {
+      const std::string step = "step " + std::to_string(i) + ", " + at[i].widget;
+      // Beside its widget within two pixels, or over it, and level with it.
+      const double gapX = std::max({0.0, at[i].hand.x - (at[i].on.x + at[i].on.w),
+                                    at[i].on.x - (at[i].hand.x + at[i].hand.w)});
+      EXPECT_LE(gapX, 2) << step << ": the hand stands away from its widget";
+      EXPECT_TRUE(at[i].hand.y < at[i].on.y + at[i].on.h && at[i].on.y < at[i].hand.y + at[i].hand.h)
+          << step << ": the hand stands above or below its widget";
+      // The panel's widgets (the summoning menu's button is hidden under it meanwhile).
+      if (i == 0 || i + 1 == at.size()) continue;
+      for (size_t j = 1; j + 1 < at.size(); ++j) {
+        if (at[j].widget == at[i].widget) continue;
+        EXPECT_FALSE(overlaps(at[i].hand, at[j].on)) << step << ": the hand lies over " << at[j].widget;
+      }
+    }
+    const auto reports = textReports(run.out);
+    ASSERT_EQ(reports.size(), 5u) << run.out;
+    std::vector<int> psi;
+    for (const auto& report : reports) psi.push_back(numberIn(report, "mcg_psi_bar_amount", "%d"));
+    const int cost = numberIn(reports[1], "boost/label", "Boost: %d psi");
+    ASSERT_GT(cost, 0) << "Boost offered: " << run.out;
+    EXPECT_EQ(psi[1], psi[0]) << "choosing the hero spent nothing";
+    EXPECT_EQ(psi[1] - psi[2], cost) << "A on Boost spent what it said";
+    const int worth = numberIn(reports[3], "recall/label", "Recall: +%d psi");
+    ASSERT_GT(worth, 0) << run.out;
+    EXPECT_EQ(psi[4] - psi[3], worth) << "A on Recall gave back what it said";
+    EXPECT_NE(numberIn(reports[4], "psi_cost", "Psi: %d"), -1)
+        << "the summoning menu back in the panel's place: " << run.out;
   }
 }
 

@@ -32,7 +32,12 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "vexil/hud/UI_DefenderPreview.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/LevelUpTable.h"
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_Cutscene.h"
@@ -351,9 +356,12 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     moduleOf(top)->jumpToCursor();
     EXPECT_TRUE(underPointer(*on)) << name << ": Return presses elsewhere";
   }
-  // For every shown widget of the finger's lists, the finger drawn by it lies over no other
-  // shown widget of the lists.
-  void theFingerLiesOverNoNeighbour(const Ref<kite::KtState>& state, const std::string& screen) {
+  // For every shown widget of the finger's lists (of the panel `within` only, when given, and
+  // not of its part `besides`), the finger drawn by it lies over no other shown widget of the
+  // lists.
+  void theFingerLiesOverNoNeighbour(const Ref<kite::KtState>& state, const std::string& screen,
+                                    kite::addons::ui::KtUIGroup* within = nullptr,
+                                    kite::addons::ui::KtUIGroup* besides = nullptr) {
     auto cursor = ui(state)->get_cursor();
     ASSERT_TRUE(cursor) << screen;
     std::vector<kite::addons::ui::KtUICursor::Widget> shown;
@@ -363,7 +371,25 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
             o && o->visible && o->exists && drawnOnTop(*ui(state)->get__ui(), *o))
           shown.push_back(w);
     ASSERT_FALSE(shown.empty()) << screen;
+    std::vector<const kite::KtSprite*> inside;
+    auto collect = [&](auto& self, kite::addons::ui::KtUIGroup& group) -> void {
+      if (!group.group) return;
+      for (const auto& m : *group.group->members) {
+        if (!m) continue;
+        inside.push_back(m.get());
+        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get())) self(self, *inner);
+      }
+    };
+    if (within) collect(collect, *within);
+    const size_t kept = inside.size();
+    if (besides) collect(collect, *besides);
     for (const auto& w : shown) {
+      auto* sprite = dynamic_cast<const kite::KtSprite*>(w.get());
+      const auto found = std::find(inside.begin(), inside.end(), sprite);
+      if (within && (found == inside.end() ||
+                     std::find(inside.begin() + static_cast<std::ptrdiff_t>(kept), inside.end(),
+                               sprite) != inside.end()))
+        continue;
       ASSERT_TRUE(cursor->jumpTo(w));
       const double l = cursor->x, t = cursor->y;
       const double r = l + cursor->get_width(), b = t + cursor->get_height();
@@ -639,6 +665,66 @@ TEST_P(KeysOnEveryWindowTest, AHeroAndASpellGoWhereTheKeysAimThem) {
   enter();
   loopSteps(3);
   EXPECT_LT(battle->psi, psi) << "Return cast the zap, paid for";
+}
+
+// A hero placed by the keys and chosen by the cycle key (the finger hidden: Return pressed
+// where the pointer stood): its panel stands in the summoning menu's place, the first arrow
+// shows the finger on the panel's first widget, over no other widget there, and the arrows
+// reach Boost, whose Return spends what a boost costs, and Recall, whose Return gives the hero
+// back, the finger then back in the summoning menu. The first arrow showed the finger on the
+// wave bar, whose Return sends a wave.
+TEST_P(KeysOnEveryWindowTest, AHeroChosenByTheCycleKeyIsBoostedAndRecalledByTheArrowsAndReturn) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto battle = intoTheFord();
+  ASSERT_TRUE(battle && battle->_battleDefMenu);
+  ASSERT_FALSE(battle->subState) << "the start pages closed";
+  auto field = battle->_battlefield;
+  pointerAside();
+  tapQueued(SDLK_z, SDL_SCANCODE_Z);
+  const Ref<Character> hero = field->_selectedChar;
+  ASSERT_TRUE(hero) << "Z chose a hero";
+  auto at = field->getMapLocInPixels(4.5, 4.5);
+  VEXILState::virtualMouse->setWorldPosition(at->x, at->y);
+  loopStep();
+  enter();
+  ASSERT_TRUE(hero->get_onField()) << "Return placed the hero";
+  auto chosen = [&] { return field->_selectedDefender && field->_selectedDefender->character == hero; };
+  for (int i = 0; i < 4 && !chosen(); ++i) tapQueued(SDLK_PERIOD, SDL_SCANCODE_PERIOD);
+  ASSERT_TRUE(chosen()) << "the cycle key chose the hero";
+  const auto placed = field->_selectedDefender;
+  down();
+  auto panel = battle->_battleDefMenu;
+  auto named = [&](const char* name) {
+    return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(panel->getAsset(name, true));
+  };
+  ASSERT_TRUE(battle->cursor->visible);
+  EXPECT_EQ(battle->cursor->getCurrentWidget(), named("target_first"))
+      << "the first arrow showed the finger on the panel's first widget, not on "
+      << battle->cursor->getCurrentWidget()->get_name().value_or("?");
+  theFingerShowsWhatReturnPresses("the hero's panel");
+  // The stats' tooltip areas below reach over the Menu button at some sizes: the hero's
+  // controls are held here.
+  theFingerLiesOverNoNeighbour(battle, "the hero's panel", panel.get(), panel->defPrev.get());
+  ASSERT_TRUE(battle->cursor->jumpTo(named("target_first")));
+  battle->cursor->set_visible(true);
+
+  ASSERT_NO_FATAL_FAILURE(reach(battle, named("boost"), SDLK_DOWN, SDL_SCANCODE_DOWN));
+  theFingerShowsWhatReturnPresses("Boost");
+  const int32_t level = placed->boost;
+  const double cost =
+      OmniData::OMNI->level_up_table->getBoostCost(placed->charClass->id, level + 1);
+  battle->setMaxPSI(200, true);
+  const double purse = battle->psi;
+  enter();
+  EXPECT_EQ(placed->boost, level + 1) << "Return boosted the hero";
+  EXPECT_DOUBLE_EQ(battle->psi, purse - cost);
+  ASSERT_NO_FATAL_FAILURE(reach(battle, named("recall"), SDLK_DOWN, SDL_SCANCODE_DOWN));
+  theFingerShowsWhatReturnPresses("Recall");
+  enter();
+  EXPECT_TRUE(placed->recalled) << "Return recalled the hero";
+  EXPECT_FALSE(hero->get_onField());
+  EXPECT_FALSE(battle->_model->forceNextWave) << "no Return sent a wave";
+  theFingerShowsWhatReturnPresses("the hero recalled");
 }
 
 // On the bars packed against the window's edges (the map's, the town's) and in the preview

@@ -24,7 +24,9 @@
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/party/LevelUpTable.h"
 
 namespace com::corvanta::vexil::test {
 namespace {
@@ -77,6 +79,32 @@ class State_BattlePadTest : public BattleScreenFixture {
       EXPECT_TRUE(s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(button)));
     }
     return s;
+  }
+  // The summoning menu's first hero placed by the pad (A, the d-pad onto free ground, A), the
+  // right shoulder bound to walk the placed heroes; null when it could not be placed.
+  Ref<Character> placeByPad(const Ref<CountingBattle>& s) {
+    auto padKeys = std::make_shared<HotKeys::List>();
+    padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
+    hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+    auto field = s->_battlefield;
+    press(XInputID::A);
+    step();
+    Ref<Character> hero = field->_selectedChar;
+    if (!hero) return nullptr;
+    for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
+    for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
+      press(XInputID::DPAD_RIGHT);
+    s->setMaxPSI(200, true);
+    press(XInputID::A);
+    step();
+    return hero->get_onField() ? hero : nullptr;
+  }
+  // The right shoulder until the hero is chosen.
+  void chooseByShoulder(const Ref<CountingBattle>& s, const Ref<Character>& hero) {
+    auto field = s->_battlefield;
+    auto chosen = [&] { return field->_selectedDefender && field->_selectedDefender->character == hero; };
+    for (int i = 0; i < 4 && !chosen(); ++i) press(XInputID::RB);
+    ASSERT_TRUE(chosen());
   }
   Ref<vellum::ui::GameInputDevice> device;
 };
@@ -164,6 +192,123 @@ TEST_F(State_BattlePadTest, TheShouldersSelectAPlacedHeroAndBLetsItGo) {
     EXPECT_FALSE(field->_selectedDefender) << "B let the hero go";
     EXPECT_FALSE(s->subState) << "one step back, not the options";
   }
+}
+
+// A hero placed by the pad, then chosen by the shoulders: its panel stands in the summoning
+// menu's place, and the finger lands on the panel (its first widget), where the d-pad walks
+// down to Boost; B lets the hero go and the finger is back on the hero's button, the shoulder
+// chooses it again and the finger is back on Boost, where it last stood on the panel. A on
+// Boost spends what a boost costs, and on Recall the hero goes back to the summoning menu. Each
+// step the finger shows on the widget A presses. The finger went to the wave bar instead, and
+// the panel's widgets were listed only once an arrow was pressed.
+TEST_F(State_BattlePadTest, AHeroChosenByTheShouldersIsBoostedAndRecalledByTheDpadAndA) {
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  ASSERT_TRUE(field && s->_model && s->cursor && s->_battleDefMenu);
+  const auto heroButton = s->cursor->getCurrentWidget();
+  const Ref<Character> hero = placeByPad(s);
+  ASSERT_TRUE(hero);
+  ASSERT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back from the aim";
+
+  auto panel = s->_battleDefMenu;
+  auto named = [&](const char* name) {
+    return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(panel->getAsset(name, true));
+  };
+  auto fingerOn = [&] {
+    const auto w = s->cursor->visible ? s->cursor->getCurrentWidget() : nullptr;
+    return w ? w->get_name().value_or("?") : std::string("none");
+  };
+  // The finger drawn by its widget, and A's tap lands on it.
+  auto showsWhatAPresses = [&](const std::string& step) {
+    ASSERT_TRUE(s->cursor->visible) << step;
+    auto* on = dynamic_cast<kite::KtObject*>(s->cursor->getCurrentWidget().get());
+    ASSERT_TRUE(on && on->visible) << step;
+    const double w = s->cursor->getCurrentWidget()->get_width();
+    const double h = s->cursor->getCurrentWidget()->get_height();
+    EXPECT_TRUE(s->cursor->x + s->cursor->get_width() >= on->x - 4 && s->cursor->x <= on->x + w + 4 &&
+                s->cursor->y + s->cursor->get_height() >= on->y && s->cursor->y <= on->y + h)
+        << step << ": the finger at " << s->cursor->x << "," << s->cursor->y << ", not by "
+        << fingerOn();
+  };
+  auto downTo = [&](const char* name) {
+    const auto wanted = named(name);
+    ASSERT_TRUE(wanted) << name;
+    for (int i = 0; i < 4 && s->cursor->getCurrentWidget() != wanted; ++i) {
+      press(XInputID::DPAD_DOWN);
+      showsWhatAPresses(std::string("down to ") + name);
+    }
+    ASSERT_EQ(fingerOn(), name) << "the d-pad reaches " << name;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
+  EXPECT_EQ(fingerOn(), "target_first") << "the finger on the panel's first widget";
+  showsWhatAPresses("the hero chosen");
+  ASSERT_NO_FATAL_FAILURE(downTo("boost"));
+  press(XInputID::B);
+  ASSERT_FALSE(field->_selectedDefender) << "B let the hero go";
+  EXPECT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back on the hero's button";
+  showsWhatAPresses("the hero let go");
+  ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
+  EXPECT_EQ(fingerOn(), "boost") << "back where the finger last stood on the panel";
+
+  auto placed = field->_selectedDefender;
+  const int32_t level = placed->boost;
+  const double cost = hub->level_up_table->getBoostCost(placed->charClass->id, level + 1);
+  ASSERT_GT(cost, 0);
+  const double before = s->psi;
+  press(XInputID::A);
+  step();
+  EXPECT_EQ(placed->boost, level + 1) << "A boosted the hero";
+  EXPECT_DOUBLE_EQ(s->psi, before - cost) << "for what a boost costs";
+  EXPECT_EQ(field->_selectedDefender, placed) << "still chosen";
+  showsWhatAPresses("boosted");
+
+  ASSERT_NO_FATAL_FAILURE(downTo("recall"));
+  press(XInputID::A);
+  step();
+  EXPECT_TRUE(placed->recalled) << "A recalled the hero";
+  EXPECT_FALSE(hero->get_onField()) << "back in the summoning menu";
+  EXPECT_FALSE(field->_selectedDefender);
+  EXPECT_EQ(s->cursor->getCurrentWidget(), heroButton) << "the finger back on the hero's button";
+  showsWhatAPresses("recalled");
+}
+
+// A on a target toggle that its twin replaces in the same place (the save toggle's two
+// states): the finger stays in that place, on the twin, so the next A presses the toggle again.
+// It went to the wave bar, whose A sends a wave.
+TEST_F(State_BattlePadTest, AToggleSwappedForItsTwinInItsPlaceKeepsTheFinger) {
+  auto s = openOnFirstHero();
+  const Ref<Character> hero = placeByPad(s);
+  ASSERT_TRUE(hero && s->_battleDefMenu);
+  ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
+  auto toggle = [&](const char* name) {
+    auto w = s->_battleDefMenu->getAsset(name, true);
+    return w && w->visible ? std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(w) : nullptr;
+  };
+  auto first = toggle("target_unsaved");
+  if (!first) first = toggle("target_save");
+  ASSERT_TRUE(first) << "one of the save toggle's two shows";
+  ASSERT_TRUE(s->cursor->jumpTo(first));
+  step();
+  auto* was = dynamic_cast<kite::KtObject*>(first.get());
+  const double x = was->x, y = was->y;
+  press(XInputID::A);
+  step();
+  EXPECT_FALSE(was->visible) << "A swapped the toggle for its twin";
+  const auto now = s->cursor->getCurrentWidget();
+  auto* on = dynamic_cast<kite::KtObject*>(now.get());
+  ASSERT_TRUE(on && s->cursor->visible);
+  EXPECT_NE(now, first);
+  EXPECT_TRUE(on->visible);
+  EXPECT_EQ(on->x, x) << now->get_name().value_or("?") << " in the toggle's place";
+  EXPECT_EQ(on->y, y);
+  press(XInputID::A);
+  step();
+  EXPECT_FALSE(s->_model->forceNextWave) << "the next A pressed the twin, and sent no wave";
+  auto* after = dynamic_cast<kite::KtObject*>(s->cursor->getCurrentWidget().get());
+  ASSERT_TRUE(after && after->visible && s->cursor->visible);
+  EXPECT_EQ(after->x, x) << "the finger in the toggle's place still";
+  EXPECT_EQ(after->y, y);
 }
 
 // The hero's button may stand over the field's edge (the last column runs under the hero

@@ -421,9 +421,15 @@ void VEXILStateModule::keepFingerReachable() {
   // widget it last stood on there, else the first.
   // Only a widget the player or the screen put it on: not one a landing chose for it.
   if (on && !_fingerFirstUntilKey) rememberLeft(cursor->getCurrentWidget());
+  const bool hadBox = on != nullptr;
+  const double leftX = on ? on->x : 0, leftY = on ? on->y : 0;
+  const double leftW = on ? on->get_width() : 0, leftH = on ? on->get_height() : 0;
   listShownOnly(*cursor);
   _fingerFirstUntilKey = true;
   if (landWhereItStood(*cursor, *ui)) {
+    _fingerFirstUntilKey = false;
+  } else if (hadBox && landInItsPlace(*cursor, *ui, leftX, leftY, leftW, leftH)) {
+    // The same control in another mode: as if the finger had never left it.
     _fingerFirstUntilKey = false;
   } else {
     on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
@@ -464,6 +470,79 @@ bool VEXILStateModule::landWhereItStood(KtUICursor& cursor, kite::addons::ui::Kt
     return true;
   }
   return false;
+}
+
+bool VEXILStateModule::landInItsPlace(KtUICursor& cursor, kite::addons::ui::KtUI& ui, double x,
+                                      double y, double w, double h) {
+  auto same = [](double a, double b) { return std::abs(a - b) < 0.5; };
+  for (size_t l = 0; l < cursor._lists.size(); ++l) {
+    const KtUICursor::WidgetArray& widgets = *cursor._lists[l].widgets;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      auto* sprite = dynamic_cast<kite::KtSprite*>(widgets[i].get());
+      if (!sprite || !same(sprite->x, x) || !same(sprite->y, y) ||
+          !same(sprite->get_width(), w) || !same(sprite->get_height(), h) ||
+          !drawnUncovered(ui, ui.visible, *sprite))
+        continue;
+      cursor.set_listIndex(static_cast<int32_t>(l));
+      cursor.set_location(static_cast<int32_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool VEXILStateModule::landFingerIn(kite::addons::ui::KtUIGroup& panel) {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  const Ref<kite::addons::ui::KtUI> ui = s ? s->get__ui() : nullptr;
+  if (!cursor || !ui) return false;
+  // A hidden finger (the pointer in use) stays hidden: the first arrow shows it where it lands.
+  const bool shown = cursor->visible;
+  // Runs on a choice of the player's, not each frame: the set may allocate.
+  WidgetSet inside;
+  auto collect = [&](kite::KtSprite& member, bool) {
+    if (auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(&member)) inside.insert(widget);
+  };
+  walkDrawn(panel, true, collect);
+  auto reachable = [&](const KtUICursor::Widget& widget) {
+    auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
+    return sprite && inside.count(widget.get()) && drawnUncovered(*ui, ui->visible, *sprite);
+  };
+  // The panel's widgets were set aside while it was hidden: they are listed again first.
+  listShownOnly(*cursor);
+  const KtUICursor::Widget on = cursor->getCurrentWidget();
+  if (on && reachable(on)) return true;
+  if (auto* was = dynamic_cast<kite::KtSprite*>(on.get());
+      was && !inside.count(on.get()) && !drawnUncovered(*ui, ui->visible, *was))
+    rememberLeft(on);
+  bool landed = false;
+  for (auto it = _leftWidgets.rbegin(); !landed && it != _leftWidgets.rend(); ++it) {
+    const KtUICursor::Widget widget = it->lock();
+    if (!widget || !reachable(widget) || !cursor->jumpTo(widget)) continue;
+    _leftWidgets.erase(std::next(it).base());
+    landed = true;
+  }
+  if (!landed) {
+    for (const auto& list : cursor->_lists)
+      cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+    for (size_t l = 0; !landed && l < cursor->_lists.size(); ++l) {
+      const KtUICursor::WidgetArray& widgets = *cursor->_lists[l].widgets;
+      for (size_t i = 0; !landed && i < widgets.size(); ++i) {
+        if (!reachable(widgets[i])) continue;
+        cursor->set_listIndex(static_cast<int32_t>(l));
+        cursor->set_location(static_cast<int32_t>(i));
+        landed = true;
+      }
+    }
+  }
+  if (!landed) return false;
+  _fingerFirstUntilKey = false;
+  cursor->set_location(cursor->location);
+  cursor->set_visible(shown);
+  // Put there by the screen, as if shown there: the first arrow shows it there, not on the first.
+  _fingerShown = true;
+  noteFingerOn(*cursor);
+  return true;
 }
 
 bool VEXILStateModule::pointerOnWidget(KtUICursor& cursor) {

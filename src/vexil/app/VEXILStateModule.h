@@ -14,6 +14,7 @@ class IKtUIWidget;
 class KtBaseMultiInput;
 class KtUI;
 class KtUICursor;
+class KtUIGroup;
 }  // namespace kite::addons::ui
 namespace kite::input::actions {
 class KtActionDigital;
@@ -197,6 +198,12 @@ class VEXILStateModule : public vellum::core::Object {
   // Whether the owner is still there to be reached.
   IVEXILState* owner() const { return _owner.expired() ? nullptr : state; }
 
+  // A panel the screen has just shown (in the place of another, as the battle's unit panel over
+  // its summoning menu): the finger lands on it, back on the widget it last stood on there, else
+  // on its first drawn and uncovered one, and stays where it is when that already lies in the
+  // panel; whether it stands in the panel now. A hidden finger stays hidden, to show there.
+  bool landFingerIn(kite::addons::ui::KtUIGroup& panel);
+
   // Set by the owner each frame while a text field it holds takes the keys: no hot key, no
   // move of the pointer or the hand, no press is read from the keyboard then, so a letter,
   // Return, Escape or BackSpace only types.
@@ -236,6 +243,11 @@ class VEXILStateModule : public vellum::core::Object {
   void rememberLeft(const vellum::core::Ref<kite::addons::ui::IKtUIWidget>& widget);
   // Puts the finger on the latest widget left that is drawn and uncovered now; whether it did.
   bool landWhereItStood(kite::addons::ui::KtUICursor& cursor, kite::addons::ui::KtUI& ui);
+  // Puts the finger on a widget drawn and uncovered in the very box of one a mode just hid (a
+  // toggle swapped for its twin), when it has no widget left before to land back on; whether it
+  // did.
+  bool landInItsPlace(kite::addons::ui::KtUICursor& cursor, kite::addons::ui::KtUI& ui,
+                      double x, double y, double w, double h);
   // The finger of the screen or dialog below, which this dialog hid.
   std::weak_ptr<kite::addons::ui::KtUICursor> _fingerBelow;
   std::weak_ptr<VEXILStateModule> _moduleBelow;

@@ -673,6 +673,10 @@ void State_Battle::tryUpdate(double elapsed) {
 void State_Battle::update(double t) {
   boostedThisFrame = false;
   _mouseOverSpellThisFrame = false;
+  if (_fingerToDefMenu) {
+    _fingerToDefMenu = false;
+    if (_selectedDefender && module && _battleDefMenu) module->landFingerIn(*_battleDefMenu);
+  }
   fingerAsideWhileAiming();
   padCycleDefender();
   if (get_destroyed()) return;
@@ -1912,6 +1916,10 @@ void State_Battle::onSelectDefender(const Ref<DefenderSprite>& defender) {
   showBattleCharMenu(!defender);
   showBattleDefMenu(defender != nullptr);
   if (defender) defender->isSelected = true;
+  // The unit's panel stands in the summoning menu's place: the finger (the keys' or the pad's,
+  // which choose by the cycle keys) goes onto it in the next frame, once a panel built just now
+  // has settled, so its boost and recall are reached.
+  _fingerToDefMenu = defender != nullptr;
 }
 
 void State_Battle::showBattleEnemyMenu(bool show) {

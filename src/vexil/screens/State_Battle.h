@@ -408,6 +408,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // The pad's shoulders walk the placed heroes ("cycle" of the pad's hot keys), which no menu
   // action stands for and the hot-key set's own polling (the keyboard's) never reads.
   void padCycleDefender();
+  // A defender was chosen: the finger lands on its panel in the next frame.
+  bool _fingerToDefMenu = false;
   // Over the field, where the pointer places a hero or casts a spell.
   bool pointerAims() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.

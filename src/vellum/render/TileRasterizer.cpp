@@ -425,6 +425,12 @@ bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const Pixel
   o.at = &source;
   o.version = source.version();
   o.region = R;
+  // The cover's search may have measured the region this frame: its block is the whole
+  // region just when every pixel is opaque.
+  for (const Core& c : _cores)
+    if (c.at == &source && !c.of.owner_before(of) && !of.owner_before(c.of) &&
+        c.version == o.version && c.region == R)
+      return o.opaque = c.core == R;
   uint32_t all = 0xFF000000u;
   const display::BitmapData::Rows rows = source.readRows();
   // The rows of a plain bitmap are one.
@@ -508,6 +514,13 @@ const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, c
   c.at = &source;
   c.version = source.version();
   c.region = R;
+  // A region already found opaque all over is its own block.
+  if (const Opaque& o = _opaqueSeen; o.opaque && o.at == &source && !o.of.owner_before(of) &&
+                                     !of.owner_before(o.of) && o.version == c.version &&
+                                     o.region == R) {
+    c.core = R;
+    return c.core;
+  }
   // The longest runs of rows opaque across the region and of columns opaque down it; a
   // picture opaque all over (the usual backdrop) is found by the first pass alone.
   constexpr uint32_t ALPHA = 0xFF000000u;

@@ -1094,4 +1094,44 @@ TEST_F(TileRasterizerTest, APlainSheetDrawsAsItsTwinWithoutMakingItsRows) {
   EXPECT_TRUE(clearer->plain());
 }
 
+// The cover's search and the backdrop's question measure the same picture, in either order:
+// each answers from the other's measure only for the same picture, region and version.
+TEST_F(TileRasterizerTest, TheCoverAndTheBackdropAgreeOnOnePictureAskedInEitherOrder) {
+  target = bitmap(40, 30, BACK, false);
+  const std::vector<double> whole = {0, 0, 0, 0, 40, 30, 1, 0, 0, 1, 1};
+  const std::vector<double> left = {0, 0, 0, 0, 20, 30, 2, 0, 0, 1, 1};
+  for (bool coverFirst : {true, false}) {
+    SCOPED_TRACE(coverFirst ? "cover first" : "backdrop first");
+    TileRasterizer asked;
+    auto picture = bitmap(40, 30, 0xFF3366CCu);
+    auto pictureSheet = make<Tilesheet>(picture);
+    auto cover = [&](const std::vector<double>& r) {
+      return asked.opaqueCover(*target, target->bounds(), *pictureSheet, r, PLAIN, false, {},
+                               nullptr, BlendMode::Normal);
+    };
+    auto hides = [&](const std::vector<double>& r) {
+      return asked.coversOpaque(*target, target->bounds(), *pictureSheet, r, PLAIN, {}, nullptr,
+                                BlendMode::Normal, target->bounds());
+    };
+    auto both = [&](const std::vector<double>& r, PixelRect wantCover, bool wantHides) {
+      if (coverFirst) {
+        EXPECT_EQ(cover(r), wantCover);
+        EXPECT_EQ(hides(r), wantHides);
+      } else {
+        EXPECT_EQ(hides(r), wantHides);
+        EXPECT_EQ(cover(r), wantCover);
+      }
+    };
+    both(whole, PixelRect(0, 0, 40, 30), true);
+    // One pixel of its right half turns translucent: the left half alone is opaque.
+    picture->setPixel32(30, 10, 0x803366CCu);
+    both(whole, PixelRect(0, 0, 30, 30), false);
+    both(left, PixelRect(0, 0, 40, 30), true);
+    both(whole, PixelRect(0, 0, 30, 30), false);
+    // Mended, it is opaque all over again.
+    picture->setPixel32(30, 10, 0xFF3366CCu);
+    both(whole, PixelRect(0, 0, 40, 30), true);
+  }
+}
+
 }  // namespace

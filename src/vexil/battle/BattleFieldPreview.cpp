@@ -58,13 +58,6 @@ void BattleFieldPreview::addBlack(double x_, double y_, int32_t width, int32_t h
   addFixed(square);
 }
 
-std::vector<std::string> BattleFieldPreview::pictures() {
-  std::vector<std::string> ids{BattleFieldUtility::SIGIL_SHEET};
-  for (const char* marker : {"_hd/tiles/star", "_hd/ui/doodads/stat_boss", "_hd/tiles/swirl"})
-    ids.push_back(U::gfx(marker));
-  return ids;
-}
-
 void BattleFieldPreview::addMarker(const std::string& image, double x_, double y_, int32_t size,
                                    uint32_t tint) {
   auto marker = make<KtSprite>(x_, y_);

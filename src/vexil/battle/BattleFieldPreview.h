@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "kite/group/KtTypedGroup.h"
 
@@ -27,9 +26,6 @@ class BattleFieldPreview : public kite::group::KtGroup {
   // The colour an ally's star is tinted with by its place among the allies (from 0); none
   // (white) from the fourth on.
   static uint32_t allyTint(int32_t index);
-  // The pictures the markers and sigils are drawn from, for an opening to have them decoded
-  // ahead.
-  static std::vector<std::string> pictures();
 
  private:
   void addFixed(const vellum::core::Ref<kite::KtObject>& object);

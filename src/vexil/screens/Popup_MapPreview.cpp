@@ -17,7 +17,6 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "lexicon/Replace.h"
-#include "vellum/Assets.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -228,11 +227,6 @@ std::vector<std::string> Popup_MapPreview::picturesFor(const Ref<PearlData>& pea
          State_Battle::sitePictures(*pearl->level_id, std::string(difficulty)))
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
-  // The map picture's markers and the difficulty stars, whichever the site shows.
-  for (const auto& more : {BattleFieldPreview::pictures(), UI_MapPreviewStar::pictures()})
-    for (const std::string& id : more)
-      if (vellum::Assets::exists(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
-        ids.push_back(id);
   return ids;
 }
 

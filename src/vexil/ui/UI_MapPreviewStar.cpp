@@ -124,15 +124,6 @@ Ref<kite::math::KtPoint> UI_MapPreviewStar::set_labelOffset(kite::math::KtPoint&
   return labelOffset;
 }
 
-std::vector<std::string> UI_MapPreviewStar::pictures() {
-  std::vector<std::string> ids;
-  for (const char* colour : {"grey", "blue", "gold"})
-    for (const char* size : {"", "small_"})
-      ids.push_back(starPath("button_star_" + std::string(size) + colour));
-  for (const char* outline : {"star_outline", "star_small_outline"}) ids.push_back(starPath(outline));
-  return ids;
-}
-
 std::string UI_MapPreviewStar::getStatusColor(enums::PearlStatus value) const {
   switch (value) {
     case enums::PearlStatus::Passed: return "blue";

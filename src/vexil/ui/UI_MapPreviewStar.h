@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
@@ -54,9 +53,6 @@ class UI_MapPreviewStar : public kite::group::KtTypedSpriteGroup<kite::KtSprite>
   // label and the status text under it.
   virtual vellum::core::Ref<kite::math::KtPoint> set_labelOffset(kite::math::KtPoint& point);
   virtual std::string getStatusColor(enums::PearlStatus value) const;
-  // Every picture a star may be drawn from: the buttons of each colour in both sizes and the
-  // outlines, for a preview's opening to have them decoded ahead.
-  static std::vector<std::string> pictures();
   virtual void refresh();
   virtual void onClick();
   void destroy() override;

@@ -7,18 +7,6 @@
 
 namespace vellum::display {
 
-namespace {
-
-bool sameRect(const PixelRect& a, const PixelRect& b) {
-  return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
-bool sameMatrix(const geom::Matrix& a, const geom::Matrix& b) {
-  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
-
-}  // namespace
-
 ScaledRows::Keeping::Keeping(ScaledRows& rows) : _outer(current()) { current() = &rows; }
 
 ScaledRows::Keeping::~Keeping() { current() = _outer; }
@@ -37,34 +25,16 @@ ScaledRows* ScaledRows::take() {
 
 void ScaledRows::clear() {
   _valid = false;
-  _source.reset();
-  _sourceAt = nullptr;
+  _drawn.forget();
   _ys.clear();
   _used = 0;
-}
-
-bool ScaledRows::sameDraw(const BitmapData& source, const PixelRect& region,
-                          const geom::Matrix& m, const PixelRect& clip, bool smoothing) const {
-  if (_sourceAt != &source || _version != source.version() ||
-      _smoothing != smoothing || !sameRect(_region, region) || !sameRect(_clip, clip) ||
-      !sameMatrix(_matrix, m))
-    return false;
-  // Another bitmap made where a freed one stood is not the one these rows came from.
-  const auto alive = _source.lock();
-  return alive && alive.get() == &source;
 }
 
 void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
                        const PixelRect& clip, bool smoothing, int32_t xa, int32_t n,
                        int32_t rows, int32_t widest) {
   _valid = false;
-  _source = source.weak_from_this();
-  _sourceAt = &source;
-  _version = source.version();
-  _region = region;
-  _clip = clip;
-  _matrix = m;
-  _smoothing = smoothing;
+  _drawn.set(source, region, m, clip, smoothing);
   _xa = xa;
   _n = n;
   // Kept stores are reused: a picture drawn anew at its old size allocates nothing.

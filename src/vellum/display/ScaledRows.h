@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "vellum/core/Object.h"
+#include "vellum/display/DrawKey.h"
 #include "vellum/display/PixelRect.h"
 #include "vellum/geom/Matrix.h"
 
@@ -44,11 +44,8 @@ class ScaledRows {
   static ScaledRows*& current();
   bool matches(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
                const PixelRect& clip, bool smoothing) const {
-    return _valid && sameDraw(source, region, m, clip, smoothing);
+    return _valid && _drawn.sameDraw(source, region, m, clip, smoothing);
   }
-  // The draw these rows were begun for, kept in full or not.
-  bool sameDraw(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
-                const PixelRect& clip, bool smoothing) const;
   // Starts keeping the rows of a draw of `n` pixels a row from column `xa`, with room made
   // at once for `rows` of them (of `widest` pixels, when more): grown row by row, the store
   // would be copied and fault in fresh pages at each doubling.
@@ -62,12 +59,8 @@ class ScaledRows {
   void finish() { _valid = true; }
   const uint32_t* pixels() const { return _pixels.get(); }
 
-  std::weak_ptr<const core::Object> _source;
-  const BitmapData* _sourceAt = nullptr;
-  uint64_t _version = 0;
-  PixelRect _region, _clip;
-  geom::Matrix _matrix;
-  bool _smoothing = false;
+  // The draw these rows were begun for, kept in full or not.
+  DrawKey _drawn;
   bool _valid = false;
   int32_t _xa = 0, _n = 0;
   std::vector<int32_t> _ys;

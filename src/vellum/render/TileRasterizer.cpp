@@ -945,7 +945,7 @@ TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore, bo
   Kept* slot = nullptr;
   Kept* from = nullptr;
   for (Kept& k : _kept) {
-    if (k.begun && k.rows.sameDraw(*_source, t.region, t.toTarget, _clip, _smooth)) {
+    if (k.begun && k.rows.drawn.sameDraw(*_source, t.region, t.toTarget, _clip, _smooth)) {
       k.used = ++_uses;
       k.pass = _pass;
       metBefore = true;
@@ -954,7 +954,7 @@ TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore, bo
     }
     // The same picture drawn elsewhere in an earlier pass: it moved (drawn elsewhere in this
     // pass, it is another copy of it, whose rows stay).
-    if (k.begun && k.pass != _pass && k.rows.samePicture(*_source, t.region)) from = &k;
+    if (k.begun && k.pass != _pass && k.rows.drawn.samePicture(*_source, t.region)) from = &k;
     if (!slot || (slot->begun && (!k.begun || k.used < slot->used))) slot = &k;
   }
   metBefore = false;
@@ -976,7 +976,7 @@ TileRasterizer::Kept& TileRasterizer::keptFor(const Tile& t, bool& metBefore, bo
 
 void TileRasterizer::forgetGoneKept() {
   for (Kept& k : _kept)
-    if (k.begun && k.rows.source.expired()) k = Kept();
+    if (k.begun && k.rows.drawn.gone()) k = Kept();
 }
 
 bool TileRasterizer::roomToKeep(int64_t pixels, const Kept& keeping) {
@@ -1040,8 +1040,8 @@ bool TileRasterizer::replayKept(const Tile& t, const Matrix& inv, const Blend::T
 bool TileRasterizer::replayMoved(KeptRows& kept, const Tile& t, const Matrix& inv,
                                  const Span& span, const Blend::TintedSpan& blend) {
   const Matrix& F = t.toTarget;
-  const Matrix& P = kept.matrix;
-  if (kept.version != _source->version() || kept.smooth != _smooth || F.a != P.a ||
+  const Matrix& P = kept.drawn.matrix;
+  if (kept.drawn.version != _source->version() || kept.drawn.smooth != _smooth || F.a != P.a ||
       F.b != P.b || F.c != P.c || F.d != P.d)
     return false;
   const double dx = F.tx - P.tx, dy = F.ty - P.ty;
@@ -1124,8 +1124,8 @@ bool TileRasterizer::replayMoved(KeptRows& kept, const Tile& t, const Matrix& in
   kept.n += left + right;
   kept.x0 = x0 - left;
   kept.y0 = y0;
-  kept.matrix = F;
-  kept.clip = _clip;
+  kept.drawn.matrix = F;
+  kept.drawn.clip = _clip;
   kept.shown = {span.xa, span.first, span.xb, span.last};
   blendKept(kept, kept.shown, blend);
   return true;
@@ -1147,34 +1147,9 @@ void TileRasterizer::blendKept(const KeptRows& kept, const PixelRect& part,
   blend.runs(list, shown);
 }
 
-bool TileRasterizer::KeptRows::sameDraw(const display::BitmapData& bitmap,
-                                        const PixelRect& r, const Matrix& m,
-                                        const PixelRect& c, bool smoothing) const {
-  if (at != &bitmap || version != bitmap.version() || smooth != smoothing || region != r ||
-      clip != c || m.a != matrix.a || m.b != matrix.b || m.c != matrix.c || m.d != matrix.d ||
-      m.tx != matrix.tx || m.ty != matrix.ty)
-    return false;
-  // Another bitmap made where a freed one stood is not the one these rows came from.
-  const auto alive = source.lock();
-  return alive && alive.get() == &bitmap;
-}
-
-bool TileRasterizer::KeptRows::samePicture(const display::BitmapData& bitmap,
-                                           const PixelRect& r) const {
-  if (at != &bitmap || region != r) return false;
-  const auto alive = source.lock();
-  return alive && alive.get() == &bitmap;
-}
-
 void TileRasterizer::KeptRows::begin(const display::BitmapData& bitmap, const PixelRect& r,
                                      const Matrix& m, const PixelRect& c, bool smoothing) {
-  source = bitmap.weak_from_this();
-  at = &bitmap;
-  version = bitmap.version();
-  region = r;
-  clip = c;
-  matrix = m;
-  smooth = smoothing;
+  drawn.set(bitmap, r, m, c, smoothing);
   valid = false;
   rows = n = 0;
 }

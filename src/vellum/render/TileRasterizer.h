@@ -7,6 +7,7 @@
 
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Blend.h"
+#include "vellum/display/DrawKey.h"
 #include "vellum/display/BlendMode.h"
 #include "vellum/display/PixelRect.h"
 #include "vellum/display/Sampling.h"
@@ -245,12 +246,7 @@ class TileRasterizer {
   // column was sampled with: a draw moved by whole pixels takes the samples whose taps its own
   // would have, which are then the samples it would make.
   struct KeptRows {
-    core::WeakRef<const core::Object> source;
-    const display::BitmapData* at = nullptr;
-    uint64_t version = 0;
-    display::PixelRect region, clip;
-    geom::Matrix matrix;
-    bool smooth = false;
+    display::DrawKey drawn;  // where the tile stood at its last draw
     bool valid = false;  // every row is in
     int32_t y0 = 0, rows = 0, x0 = 0, n = 0, off = 0, stride = 0;
     display::PixelRect shown;  // what the last draw blended
@@ -261,11 +257,6 @@ class TileRasterizer {
 
     bool empty() const { return !valid; }
     size_t heldPixels() const { return held; }
-    // Whether these rows were begun for this very draw.
-    bool sameDraw(const display::BitmapData& source, const display::PixelRect& region,
-                  const geom::Matrix& m, const display::PixelRect& clip, bool smooth) const;
-    // Whether they were begun for a draw of this bitmap's region, wherever it stood.
-    bool samePicture(const display::BitmapData& source, const display::PixelRect& region) const;
     // Starts a draw's rows: none kept.
     void begin(const display::BitmapData& source, const display::PixelRect& region,
                const geom::Matrix& m, const display::PixelRect& clip, bool smooth);

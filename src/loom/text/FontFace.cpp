@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <string_view>
 
 namespace loom::text {
 
@@ -27,6 +29,19 @@ namespace {
 std::shared_ptr<detail::FreeTypeLibrary> sharedLibrary() {
   static std::shared_ptr<detail::FreeTypeLibrary> lib = std::make_shared<detail::FreeTypeLibrary>();
   return lib;
+}
+
+// The faces alive, by a hash of their bytes. Glyphs are cached by face, so data given again
+// (a font file copied under other names, an embedded font loaded once more) takes the living
+// face of those bytes, and its glyphs with it; a face gone is never handed out again.
+struct LivingFaces {
+  std::mutex lock;
+  std::unordered_multimap<size_t, std::weak_ptr<FontFace>> faces;
+};
+
+LivingFaces& livingFaces() {
+  static LivingFaces living;
+  return living;
 }
 
 uint64_t nextFaceId() {
@@ -73,8 +88,19 @@ std::optional<FontFace::Style> FontFace::readStyle(const std::vector<uint8_t>& b
 vellum::core::Ref<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes) {
   auto lib = sharedLibrary();
   if (!lib->library || bytes.empty()) return nullptr;
+  const size_t hash = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  LivingFaces& living = livingFaces();
+  // Held while the face is made too: the shared FreeType library makes one face at a time.
+  const std::lock_guard<std::mutex> hold(living.lock);
+  const auto [first, last] = living.faces.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (auto face = it->second.lock(); face && face->_bytes == bytes) return face;
   auto face = std::make_shared<FontFace>(Token{}, lib, std::move(bytes));
   if (!face->_face) return nullptr;
+  // No entry of a face gone stays, so the table is as small as the faces in use.
+  std::erase_if(living.faces, [](const auto& entry) { return entry.second.expired(); });
+  living.faces.emplace(hash, face);
   return face;
 }
 

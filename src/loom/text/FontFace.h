@@ -27,12 +27,14 @@ struct FaceMetrics {
 };
 
 // Loaded font data: the file's bytes and the FreeType face made from them. A font's glyph
-// source; shared by every font and layout that uses it and freed with the last of them.
+// source; shared by every font and layout that uses it and freed with the last of them, and
+// one a font's data while any holds it, so the glyphs cached by face are rendered once.
 class FontFace {
   struct Token {};
 
  public:
-  // Null when FreeType cannot read the data as a font.
+  // Null when FreeType cannot read the data as a font; the living face of the same bytes
+  // when there is one.
   static vellum::core::Ref<FontFace> fromBytes(std::vector<uint8_t> bytes);
 
   // The family name and style a face made from the bytes has; none when fromBytes would give

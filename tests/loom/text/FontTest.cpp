@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
+#include "loom/text/GlyphCache.h"
 #include "vellum/core/Reflect.h"
 
 using loom::text::Font;
@@ -23,6 +24,15 @@ const std::string DEJAVU = "/usr/share/fonts/truetype/dejavu/";
 std::vector<uint8_t> readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of a font with bytes of its own past its tables (FreeType reads the tables by offset),
+// so no face of the same bytes that another test holds is taken for it.
+void copyFont(const std::string& from, const std::string& to, const std::string& tail) {
+  std::vector<uint8_t> bytes = readAll(from);
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  std::ofstream(to, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A font class that knows its file and stored name, as the game's font assets do.
@@ -194,7 +204,7 @@ TEST(LoomFont, FontsOfOneFileShareOneFaceWhileAnyHoldsIt) {
   namespace fs = std::filesystem;
   const testfiles::TempFolder dir("loom-font-shared");
   const std::string file = (dir / "face.ttf").string();
-  fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", file, fs::copy_options::overwrite_existing);
+  copyFont(DEJAVU + "DejaVuSansMono.ttf", file, "one file");
   auto first = Font::fromFile(file);
   auto named = make<RelativeFileFont>(file);
   ASSERT_TRUE(first->src());
@@ -208,11 +218,55 @@ TEST(LoomFont, FontsOfOneFileShareOneFaceWhileAnyHoldsIt) {
   ASSERT_TRUE(again->src());
   EXPECT_NE(again->src()->id(), shared) << "a face nobody holds is not kept";
 
-  fs::copy_file(DEJAVU + "DejaVuSerif.ttf", file, fs::copy_options::overwrite_existing);
+  copyFont(DEJAVU + "DejaVuSerif.ttf", file, "one file");
   auto changed = Font::fromFile(file);
   ASSERT_TRUE(changed->src());
   EXPECT_EQ(changed->familyName(), "DejaVu Serif");
   EXPECT_EQ(again->familyName(), "DejaVu Sans Mono");
+}
+
+// Font data given again (a file copied under another name, the bytes of a living face) takes
+// the living face, so a text in either finds the glyphs the other rendered; other bytes, and the
+// same bytes once their face is gone, make a face of their own, whose glyphs are rendered anew.
+TEST(LoomFont, FontsOfTheSameBytesShareOneFaceAndItsGlyphsWhileAnyHoldsIt) {
+  const testfiles::TempFolder dir("loom-font-same-bytes");
+  const std::string a = (dir / "a.ttf").string(), b = (dir / "b.ttf").string(),
+                    other = (dir / "other.ttf").string();
+  copyFont(DEJAVU + "DejaVuSans.ttf", a, "same bytes");
+  copyFont(DEJAVU + "DejaVuSans.ttf", b, "same bytes");
+  copyFont(DEJAVU + "DejaVuSans.ttf", other, "other bytes");
+  auto first = Font::fromFile(a);
+  auto copy = Font::fromFile(b);
+  ASSERT_TRUE(first->src());
+  EXPECT_EQ(copy->src(), first->src());
+  EXPECT_EQ(loom::text::FontFace::fromBytes(readAll(a)), first->src());
+  auto different = Font::fromFile(other);
+  ASSERT_TRUE(different->src());
+  EXPECT_NE(different->src(), first->src());
+
+  loom::text::GlyphCache glyphs;
+  const uint32_t w = first->src()->glyphIndex(U'W');
+  const auto cover = [&](const Ref<Font>& font) {
+    return glyphs.get(*font->src(), 20, w, false, false).coverage;
+  };
+  const std::vector<uint8_t> drawn = cover(first);
+  EXPECT_EQ(cover(copy), drawn);
+  EXPECT_EQ(glyphs.size(), 1u) << "one glyph for both files";
+  EXPECT_EQ(cover(different), drawn);
+  EXPECT_EQ(glyphs.size(), 2u);
+
+  const uint64_t gone = first->src()->id();
+  first = nullptr;
+  copy = nullptr;
+  copyFont(DEJAVU + "DejaVuSerif.ttf", b, "same bytes");
+  auto again = Font::fromFile(a);
+  auto changed = Font::fromFile(b);
+  ASSERT_TRUE(again->src() && changed->src());
+  EXPECT_NE(again->src()->id(), gone) << "a face nobody holds is not handed out again";
+  EXPECT_NE(changed->src(), again->src());
+  EXPECT_EQ(changed->familyName(), "DejaVu Serif");
+  EXPECT_EQ(cover(again), drawn);
+  EXPECT_EQ(glyphs.size(), 3u) << "the new face's glyph is its own";
 }
 
 TEST(LoomFont, AStyleReadOnAnyThreadIsTheStyleOfTheFace) {

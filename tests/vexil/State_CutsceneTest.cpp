@@ -24,6 +24,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "kite/text/KtText.h"
+#include "loom/text/GlyphCache.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
@@ -798,6 +799,28 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_first.png"));
+}
+
+// While Wren slides in, the first line's name and words are laid out ahead: the frame the line
+// shows in renders no glyph of its own, and the texts are those of the line.
+TEST_F(State_CutsceneTest, TheTownScenesFirstLineFindsItsGlyphsRenderedAhead) {
+  auto& glyphs = loom::text::GlyphCache::shared();
+  glyphs.clear();
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  step();
+  ASSERT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER);
+  const size_t opened = glyphs.size();  // the buttons' labels
+  size_t before = 0;
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) {
+    before = glyphs.size();
+    step();
+  }
+  ASSERT_EQ(s->commandNum, 3);
+  EXPECT_GT(before, opened) << "the line's glyphs, rendered during the slide";
+  EXPECT_EQ(glyphs.size(), before) << "glyphs rendered in the frame the line shows in";
+  EXPECT_EQ(s->textBox->text, "Wren");
+  EXPECT_EQ(s->textBox2->text, "\nThe ford is quiet tonight. Too quiet for a market day.");
 }
 
 TEST_F(State_CutsceneTest, AMouseClickOnNextMovesOn) {

@@ -354,15 +354,19 @@ std::string KtText::get_font() {
 std::string KtText::set_font(std::optional<std::string> value) {
   textField->set_embedFonts(true);
   if (value) {
-    Ref<vellum::text::Font> asset;
-    if (vellum::Assets::exists(*value, "FONT")) asset = vellum::Assets::getFont(*value, true);
-    _defaultFormat->font = asset && asset->fontName() ? *asset->fontName() : *value;
+    _defaultFormat->font = formatFontName(*value);
   } else {
     _defaultFormat->font = std::string(KtAssets::FONT_DEFAULT);
   }
   updateDefaultFormat();
   _font = _defaultFormat->font.value_or(std::string());
   return _font;
+}
+
+std::string KtText::formatFontName(const std::string& font) {
+  Ref<vellum::text::Font> asset;
+  if (vellum::Assets::exists(font, "FONT")) asset = vellum::Assets::getFont(font, true);
+  return asset && asset->fontName() ? *asset->fontName() : font;
 }
 
 bool KtText::get_embedded() {

@@ -116,6 +116,9 @@ class KtText : public kite::KtSprite {
   // A font asset id resolves to the asset's font name; other names are used as they are;
   // none gives the engine's default font.
   virtual std::string set_font(std::optional<std::string> value);
+  // The name set_font gives the format for `font`: what a text laid out as this one's is to
+  // name.
+  static std::string formatFontName(const std::string& font);
   virtual bool get_embedded();
   virtual std::string get_systemFont();
   virtual std::string set_systemFont(std::string value);

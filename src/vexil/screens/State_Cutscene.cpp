@@ -788,6 +788,10 @@ void State_Cutscene::waitForClick() {
 void State_Cutscene::update(double elapsed) {
   VEXILState::update(elapsed);
   if (_ended || get_destroyed() || waitTarget == WaitTarget::NONE) return;
+  if (waitTarget == WaitTarget::USER_CLICK)
+    _waitFrames = 0;
+  else if (++_waitFrames > 1)
+    layOutNextLine();
   // Fades follow the engine's time, not the game speed the base screen scales by.
   const double dt = KtG::elapsed;
   const auto fadeStep = [dt](const Ref<KtSprite>& s, double velocity) {
@@ -1323,6 +1327,59 @@ std::string State_Cutscene::heroNames(const std::string& raw) const {
   return party ? party->replaceHeroNameFlags(rest) : rest;
 }
 
+std::string State_Cutscene::speakerName(const std::string& raw) const {
+  std::string name = prepareText(raw, false);
+  if (!name.empty() && name[0] == '$') {
+    const auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
+    if (party && name == "$MCG")
+      name = party->_mcguffin ? party->_mcguffin->get_name() : name;
+    else if (party)
+      // A loaded party keeps its hero names in lower case: the speaker is a name, capitalised
+      // as the heroes' flags are in the texts.
+      name = UU::FU(party->getHeroNameFromAbrev(name));
+  }
+  return name;
+}
+
+State_Cutscene::Words State_Cutscene::lineWords(const std::string& raw, bool symbols) const {
+  Words w;
+  w.text = heroNames(prepareText(raw));
+  w.italic = !w.text.empty() && w.text[0] == '_';
+  if (w.italic) w.text.erase(0, 1);
+  // The symbol font belongs to the first pass of the campaign.
+  const bool playPlus = OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
+  w.face = KtUI::font(symbols && !playPlus ? "glagolitsa" : "verdana");
+  w.size = KtUI::fontSize(w.face, static_cast<int32_t>(SCALE_VALUE * 16));
+  return w;
+}
+
+void State_Cutscene::layOutNextLine() {
+  if (!commands || !textBox || !textBox2 || _laidOutAfter == commandNum) return;
+  _laidOutAfter = commandNum;
+  for (size_t i = static_cast<size_t>(std::max(0, commandNum + 1)); i < commands->size(); ++i) {
+    const Ref<Command>& c = (*commands)[i];
+    if (!c || c->name == "narration" || c->name == "wait_for_click") return;
+    if (c->name != "line") continue;
+    const Words body = lineWords(textOr(c->get("text"), ""), flag(c->get("symbols", "bool")));
+    if (!_aheadField) _aheadField = make<vellum::text::TextField>();
+    vellum::text::TextField& field = *_aheadField;
+    // The faces, sizes and styles the boxes will show them in: the glyphs are kept by those.
+    const auto nameFormat = textBox->textField->get_defaultTextFormat();
+    field.set_embedFonts(true);
+    field.set_defaultTextFormat(nameFormat);
+    field.set_text(speakerName(textOr(c->get("character"), "")));
+    field.get_textWidth();
+    auto wordsFormat = textBox2->textField->get_defaultTextFormat();
+    wordsFormat->font = kite::text::KtText::formatFontName(body.face);
+    wordsFormat->size = body.size;
+    wordsFormat->italic = body.italic;
+    field.set_defaultTextFormat(wordsFormat);
+    field.set_text(body.text);
+    field.get_textWidth();
+    return;
+  }
+}
+
 // A speech line: the bubble in its colour over the speaker's side, the name above the text,
 // then a wait for the player. Script text is shown as plain text.
 void State_Cutscene::lineCommand(const std::optional<std::string>& character,
@@ -1332,8 +1389,9 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
                                  const std::string& bubbleColor, bool hideArrow,
                                  const std::string& arrowSide) {
   if (firstLine == -1) firstLine = commandNum;
-  std::string words = prepareText(said.value_or(std::string()));
-  std::string name = prepareText(character.value_or(std::string()), false);
+  const Words body = lineWords(said.value_or(std::string()), symbols);
+  std::string words = body.text;
+  std::string name = speakerName(character.value_or(std::string()));
   const bool black = bubbleColor == "black";
   const char* colour = black ? "black" : "white";
   if (!speech_color || *speech_color != bubbleColor) {
@@ -1362,16 +1420,9 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   textBox2->set_visible(true);
   for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
     if (box) box->set_visible(false);
-  // The symbol font belongs to the first pass of the campaign.
-  const bool playPlus = OmniData::OMNI && OmniData::OMNI->PLAY_PLUS;
-  const std::string face = symbols && !playPlus ? "glagolitsa" : "verdana";
-  textBox2->setFormat(KtUI::font(face), KtUI::fontSize(KtUI::font(face), static_cast<int32_t>(SCALE_VALUE * 16)),
-                      kite::util::KtColor(textBox2->color), true, kite::text::KtTextAlign::CENTER,
-                      kite::text::KtTextBorderStyle::NONE);
-  words = heroNames(words);
-  const bool italic = !words.empty() && words[0] == '_';
-  if (italic) words.erase(0, 1);
-  textBox2->set_italic(italic);
+  textBox2->setFormat(body.face, body.size, kite::util::KtColor(textBox2->color), true,
+                      kite::text::KtTextAlign::CENTER, kite::text::KtTextBorderStyle::NONE);
+  textBox2->set_italic(body.italic);
 
   const double W = SCREEN_WIDTH, bw = speech_bubble->get_width(), aw = speech_arrow->get_width();
   const double SBX = SPEECH_BUBBLE_X;
@@ -1427,15 +1478,6 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   } else {
     speech_align = where == "none" ? "center" : "";
     speech_bubble->x = (W - bw) / 2;
-  }
-  if (!name.empty() && name[0] == '$') {
-    const auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
-    if (party && name == "$MCG")
-      name = party->_mcguffin ? party->_mcguffin->get_name() : name;
-    else if (party)
-      // A loaded party keeps its hero names in lower case: the speaker is a name, capitalised
-      // as the heroes' flags are in the texts.
-      name = UU::FU(party->getHeroNameFromAbrev(name));
   }
   if (!arrowSide.empty()) {
     speech_arrow->animation->play(std::string(colour));

@@ -14,6 +14,7 @@
 #include "kite/text/KtText.h"
 #include "vellum/display/BlendMode.h"
 #include "vellum/geom/Point.h"
+#include "vellum/text/TextField.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/enums/WaitTarget.h"
@@ -313,6 +314,22 @@ class State_Cutscene : public VEXILState {
   UndoEntry _undoRest;
   // The modes the renderer lacks that this scene has traced.
   std::vector<vellum::display::BlendMode> _tracedBlends;
+  // A line's speaker as the bubble names it, and its words as the body shows them (italic
+  // when they begin "_", which is left out), in the face and size the body takes for them.
+  std::string speakerName(const std::string& raw) const;
+  struct Words {
+    std::string text, face;
+    int32_t size = 0;
+    bool italic = false;
+  };
+  Words lineWords(const std::string& raw, bool symbols) const;
+  // While the scene waits on a portrait or a fade, past the frame the wait began in (a
+  // screen's opening frame may be it): the texts of the line that comes next, before any
+  // other wait, laid out once, so that the frame the line shows in finds its glyphs rendered.
+  void layOutNextLine();
+  int32_t _laidOutAfter = -1;
+  int32_t _waitFrames = 0;
+  vellum::core::Ref<vellum::text::TextField> _aheadField;
 };
 
 }  // namespace com::corvanta::vexil

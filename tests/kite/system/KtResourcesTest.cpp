@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "kite/system/KtResources.h"
@@ -30,9 +31,9 @@ TEST(KtResourcesTest, PictureRoundTripsIntoABitmapOfAnySize) {
 // Read as pixels, a built-in picture is drawn once and given as drawn, without its bytes: the
 // very pixels its bytes decode to, a clear pixel's colour and a half-clear one's included.
 TEST(KtResourcesTest, APicturesPixelsAreTheOnesItsBytesDecodeTo) {
-  int draws = 0;
-  KtResources::addPicture("__ASSET__:bitmap_test_resources_drawn", [&draws] {
-    ++draws;
+  auto draws = std::make_shared<int>(0);
+  KtResources::addPicture("__ASSET__:bitmap_test_resources_drawn", [draws] {
+    ++*draws;
     auto picture = make<BitmapData>(4, 3, true, 0u);
     picture->setPixel32(0, 0, 0x00FF8040u);
     picture->setPixel32(1, 1, 0x7F336699u);
@@ -47,7 +48,7 @@ TEST(KtResourcesTest, APicturesPixelsAreTheOnesItsBytesDecodeTo) {
   const auto* bytes = KtResources::get(name);
   ASSERT_TRUE(bytes);
   const auto decoded = BitmapData::fromBytes(*bytes);
-  EXPECT_EQ(draws, 1) << "the bytes are the same drawing, encoded";
+  EXPECT_EQ(*draws, 1) << "the bytes are the same drawing, encoded";
   ASSERT_EQ(decoded->width(), 4);
   ASSERT_EQ(decoded->height(), 3);
   for (int y = 0; y < 3; ++y)

@@ -44,6 +44,9 @@ TEST_F(EmbeddedAssetTest, TheButtonIsThreeFramesOf80By20) {
   auto png = kite::system::KtResources::get(__ASSET__kite_images_ui_button_png::resourceName);
   ASSERT_TRUE(png);
   EXPECT_EQ(std::string(png->begin(), png->begin() + 4), "\x89PNG");
+  // Made from the drawing without its bytes, the pixels its bytes decode to.
+  const auto decoded = vellum::display::BitmapData::fromBytes(*png);
+  EXPECT_EQ(a->getPixels(a->rect()), decoded->getPixels(decoded->rect()));
 }
 
 TEST_F(EmbeddedAssetTest, TheEngineFontsAreNamedForTheEngineAndFoundByNameOnly) {

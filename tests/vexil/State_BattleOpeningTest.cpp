@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "kite/addons/ui/KtUITabMenu.h"
 #include "kite/graphics/KtGraphic.h"
 #include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/battle/EnemyWave.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/ui/UI_CharacterPreview.h"
@@ -577,6 +579,133 @@ TEST_F(State_BattleWaveBlocksTest, TheBlocksAreBuiltInTheFrameAfterTheOpeningAsA
   EXPECT_EQ(bar->list_blocks->size(), waves);
   expectSame(describeBar(bar), expected);
 }
+
+// The battle whose wave bar makes its blocks' template as it measures the layout, as it once
+// did, and builds its blocks at open.
+class TemplateAtOpenBattle : public BlocksAtOpenBattle {
+ public:
+  using BlocksAtOpenBattle::BlocksAtOpenBattle;
+  void initMenus() override {
+    BlocksAtOpenBattle::initMenus();
+    if (_enemyWaveBar) _enemyWaveBar->buildTemplate();
+  }
+};
+
+// The template's measures and art, then the bar and its blocks.
+std::vector<std::string> describeTemplate(const Ref<UI_EnemyWaveBar>& bar) {
+  std::vector<std::string> out;
+  const auto& t = bar->protoWaveBlock;
+  out.push_back("track " + std::to_string(bar->START_X) + "," + std::to_string(bar->START_Y) +
+                " margin " + std::to_string(bar->MARGIN_X) + "," + std::to_string(bar->MARGIN_Y));
+  if (t)
+    out.push_back("template " + std::to_string(t->x) + "," + std::to_string(t->y) + " " +
+                  std::to_string(t->get_width()) + "x" + std::to_string(t->get_height()) + " " +
+                  (t->back && t->back->graphic ? t->back->graphic->key.value_or("") : ""));
+  if (bar->block_gold_assets)
+    for (const std::string& art : *bar->block_gold_assets) out.push_back("gold " + art);
+  for (const std::string& line : describeBar(bar)) out.push_back(line);
+  return out;
+}
+
+// The opening measures the wave bar but leaves the template its blocks are copied from (never
+// shown) to the frame that builds the blocks; made then, it and the blocks copied from it stand
+// as those of a template made while the layout was measured.
+TEST_F(State_BattleWaveBlocksTest, TheTemplateIsMadeWithTheBlocksAsWhenTheLayoutIsMeasured) {
+  auto atOpen = openBattle<TemplateAtOpenBattle>();
+  ASSERT_TRUE(atOpen->_enemyWaveBar && atOpen->_enemyWaveBar->protoWaveBlock);
+  const std::vector<std::string> expected = describeTemplate(atOpen->_enemyWaveBar);
+
+  auto later = openBattle();
+  const Ref<UI_EnemyWaveBar> bar = later->_enemyWaveBar;
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->templatePending());
+  EXPECT_FALSE(bar->protoWaveBlock);
+  EXPECT_FALSE(bar->block_gold_assets);
+  bar->buildBlocks();
+  EXPECT_FALSE(bar->templatePending());
+  expectSame(describeTemplate(bar), expected);
+}
+
+// A wave added in the opening frame, before the template, is copied from one made then.
+TEST_F(State_BattleWaveBlocksTest, AWaveAddedInTheOpeningFrameGetsTheTemplateMade) {
+  std::vector<std::vector<std::string>> shown;
+  for (const bool late : {false, true}) {
+    const Ref<State_Battle> battle =
+        late ? Ref<State_Battle>(openBattle()) : Ref<State_Battle>(openBattle<TemplateAtOpenBattle>());
+    const Ref<UI_EnemyWaveBar> bar = battle->_enemyWaveBar;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->templatePending(), late);
+    auto wave = make<EnemyWave>("mire_rat", 4, 2, 1.0, std::vector<std::string>{"a"}, 30.0, 1.0,
+                                1.0, "", "", "easy");
+    bar->addWave(wave);
+    EXPECT_FALSE(bar->templatePending());
+    shown.push_back(describeTemplate(bar));
+  }
+  expectSame(shown[1], shown[0]);
+}
+
+// The battle whose side panel, behind the summoning menu, is skinned while the screen opens,
+// as it once was.
+class SidePanelAtOpenBattle : public test::CountingBattle {
+ public:
+  using CountingBattle::CountingBattle;
+  void loadBattleField(const std::string& pearlId, const std::string& difficulty) override {
+    const bool opening = _openingFrame;
+    _openingFrame = false;
+    CountingBattle::loadBattleField(pearlId, difficulty);
+    _openingFrame = opening;
+  }
+};
+
+// The side panel: its place among the layout's widgets, box, visibility and picture.
+std::string describeSidePanel(const State_Battle& battle) {
+  const auto panel = battle._layout ? battle._layout->getAsset("selected_panel") : nullptr;
+  if (!panel) return "none";
+  size_t index = 0;
+  if (auto members = battle._layout->get_members())
+    index = static_cast<size_t>(std::find(members->begin(), members->end(), panel) - members->begin());
+  return std::to_string(index) + " " + std::to_string(panel->x) + "," + std::to_string(panel->y) +
+         " " + std::to_string(panel->get_width()) + "x" + std::to_string(panel->get_height()) +
+         (panel->visible ? " shown " : " hidden ") +
+         (panel->graphic ? panel->graphic->key.value_or("") : std::string());
+}
+
+// At 800x600, and in a window whose scaled layout puts the panel on fractional places.
+class State_BattleSidePanelTest : public OpeningPartsFixture,
+                                  public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {
+ protected:
+  void SetUp() override {
+    stageWidth = GetParam().first;
+    stageHeight = GetParam().second;
+    OpeningPartsFixture::SetUp();
+  }
+};
+
+// The cover lies longest over the side panel: the opening leaves its picture's scaling to the
+// second frame after it (with the wave blocks), the panel standing hidden in its place till
+// then; skinned then, it stands as one skinned at open.
+TEST_P(State_BattleSidePanelTest, ThePanelIsSkinnedInTheSecondFrameAfterTheOpeningAsAtOpen) {
+  auto atOpen = openBattle<SidePanelAtOpenBattle>();
+  EXPECT_FALSE(atOpen->sidePanelPending());
+  const std::string expected = describeSidePanel(*atOpen);
+  ASSERT_NE(expected.find(" shown "), std::string::npos) << expected;
+  ASSERT_NE(expected.find("selected_panel"), std::string::npos) << expected;
+
+  auto later = openBattle();
+  EXPECT_TRUE(later->sidePanelPending());
+  const std::string waiting = describeSidePanel(*later);
+  EXPECT_NE(waiting.find(" hidden"), std::string::npos) << waiting;
+  EXPECT_EQ(waiting.substr(0, waiting.find(' ')), expected.substr(0, expected.find(' ')))
+      << "in the region's place among the widgets";
+  step();
+  EXPECT_TRUE(later->sidePanelPending()) << "the summoning menu's frame";
+  step();
+  EXPECT_FALSE(later->sidePanelPending());
+  EXPECT_EQ(describeSidePanel(*later), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, State_BattleSidePanelTest,
+                         ::testing::Values(std::make_pair(800, 600), std::make_pair(1366, 768)));
 
 // A tutorial pointing at a wave block in the opening frame gets the blocks built first.
 TEST_F(State_BattleWaveBlocksTest, ATutorialPointingAtABlockInTheOpeningFrameGetsItBuilt) {

@@ -79,15 +79,8 @@ TEST_F(UI_EnemyWaveBarTest, TheLayoutIsMeasuredOnceAlongTheTop) {
   EXPECT_DOUBLE_EQ(bar->btn_next->get_height(), 22) << "half the panel and 2";
   EXPECT_DOUBLE_EQ(bar->btn_next->y, 0);
   EXPECT_DOUBLE_EQ(bar->block_next->y, 18) << "the counter's frame at the panel's bottom";
-  EXPECT_DOUBLE_EQ(bar->START_X, 72) << "the track starts right of the next button";
-  EXPECT_DOUBLE_EQ(bar->START_Y, 0);
-  EXPECT_DOUBLE_EQ(bar->MARGIN_X, 760) << "the more counter's place";
-  ASSERT_TRUE(bar->protoWaveBlock);
-  EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_width(), 72) << "as wide as the next button";
-  EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_height(), 40);
-  EXPECT_FALSE(bar->protoWaveBlock->icon) << "the template is never shown: it scales no art";
-  ASSERT_TRUE(bar->block_gold_assets);
-  EXPECT_NE((*bar->block_gold_assets)[0].find("enemy_block_gold"), std::string::npos);
+  EXPECT_TRUE(bar->templatePending()) << "the blocks' template waits for the blocks";
+  EXPECT_FALSE(bar->protoWaveBlock);
   EXPECT_FALSE(bar->btn_more->active) << "the more counter never reacts";
   EXPECT_FALSE(bar->btn_cash_out->visible) << "no bonus battle";
   EXPECT_TRUE(bar->list_blocks->empty()) << "the opening's cover hides the track";
@@ -98,6 +91,16 @@ TEST_F(UI_EnemyWaveBarTest, TheLayoutIsMeasuredOnceAlongTheTop) {
   step();
   EXPECT_EQ(bar->list_blocks->size(), s->_model->_inactive_waves->size() + 0u)
       << "one block per wave of the battle, from the second frame after the opening";
+  EXPECT_FALSE(bar->templatePending());
+  EXPECT_DOUBLE_EQ(bar->START_X, 72) << "the track starts right of the next button";
+  EXPECT_DOUBLE_EQ(bar->START_Y, 0);
+  EXPECT_DOUBLE_EQ(bar->MARGIN_X, 760) << "the more counter's place";
+  ASSERT_TRUE(bar->protoWaveBlock);
+  EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_width(), 72) << "as wide as the next button";
+  EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_height(), 40);
+  EXPECT_FALSE(bar->protoWaveBlock->icon) << "the template is never shown: it scales no art";
+  ASSERT_TRUE(bar->block_gold_assets);
+  EXPECT_NE((*bar->block_gold_assets)[0].find("enemy_block_gold"), std::string::npos);
 }
 
 TEST_F(UI_EnemyWaveBarTest, TheTrackPositionIsTheNearestPixel) {
@@ -360,10 +363,10 @@ std::vector<std::vector<uint32_t>> framesOf(const Ref<kite::KtSprite>& sprite) {
 // A block's back is the prototype's, state for state and pixel for pixel, and stays so when
 // both turn gold: nothing of a button's stock graphic is left in a copy.
 TEST_F(UI_EnemyWaveBarTest, ACopiedBlocksBackIsThePrototypesInEveryState) {
+  auto b = bar->copyBlock(wave(), nullptr);
+  ASSERT_TRUE(b) << "the first copy makes the template";
   ASSERT_TRUE(bar->protoWaveBlock && bar->block_gold_assets);
   const auto proto = bar->protoWaveBlock->back;
-  auto b = bar->copyBlock(wave(), nullptr);
-  ASSERT_TRUE(b);
   for (bool gold : {false, true}) {
     SCOPED_TRACE(gold ? "gold" : "plain");
     if (gold) {

@@ -15,7 +15,15 @@ namespace {
 struct Entry {
   KtResources::Producer producer;
   std::optional<std::vector<uint8_t>> bytes;
+  // A built-in picture's drawing, and the picture once drawn.
+  std::function<vellum::core::Ref<vellum::display::BitmapData>()> draw;
+  vellum::core::Ref<vellum::display::BitmapData> picture;
 };
+
+const vellum::display::BitmapData* drawn(Entry& e) {
+  if (!e.picture && e.draw) e.picture = e.draw();
+  return e.picture.get();
+}
 
 // A function-local table, so registrations from any static initialiser find it built.
 std::map<std::string, Entry>& table() {
@@ -26,7 +34,7 @@ std::map<std::string, Entry>& table() {
 }  // namespace
 
 bool KtResources::add(const std::string& name, Producer producer) {
-  table()[name] = Entry{std::move(producer), std::nullopt};
+  table()[name] = Entry{std::move(producer), std::nullopt, nullptr, nullptr};
   return true;
 }
 
@@ -44,10 +52,19 @@ const std::vector<uint8_t>* KtResources::get(const std::string& name) {
 
 bool KtResources::addPicture(const std::string& name,
                              std::function<vellum::core::Ref<vellum::display::BitmapData>()> draw) {
-  return add(name, [draw = std::move(draw)] {
-    auto picture = draw();
-    return picture->encode(picture->rect());
-  });
+  Entry& e = table()[name];
+  e = Entry{nullptr, std::nullopt, std::move(draw), nullptr};
+  e.producer = [&e] {
+    const auto* picture = drawn(e);
+    return picture ? picture->encode(picture->rect()) : std::vector<uint8_t>{};
+  };
+  return true;
+}
+
+vellum::core::Ref<const vellum::display::BitmapData> KtResources::picture(const std::string& name) {
+  auto it = table().find(name);
+  if (it == table().end() || !drawn(it->second)) return nullptr;
+  return it->second.picture;
 }
 
 bool KtResources::addSound(const std::string& name, std::function<std::vector<float>()> make) {
@@ -58,10 +75,11 @@ bool KtResources::addSound(const std::string& name, std::function<std::vector<fl
 
 bool KtResources::decodeInto(const std::string& name, vellum::display::BitmapData& target) {
   using vellum::display::BitmapData;
-  const auto* bytes = get(name);
-  vellum::core::Ref<BitmapData> decoded;
+  // A built-in picture as drawn: its bytes would decode to the same pixels.
+  vellum::core::Ref<const BitmapData> decoded = picture(name);
   try {
-    if (bytes) decoded = BitmapData::fromBytes(*bytes);
+    if (!decoded)
+      if (const auto* bytes = get(name)) decoded = BitmapData::fromBytes(*bytes);
   } catch (const vellum::core::Error&) {
     // A picture that does not decode leaves the target as it was.
   }

@@ -34,6 +34,9 @@ class KtResources {
   // Registers a built-in picture: its bytes are the drawn picture, encoded.
   static bool addPicture(const std::string& name,
                          std::function<vellum::core::Ref<vellum::display::BitmapData>()> draw);
+  // A built-in picture as drawn (once), the pixels its bytes decode to, so its readers need
+  // not encode and decode it; null for a name not registered by addPicture. Not to be written.
+  static vellum::core::Ref<const vellum::display::BitmapData> picture(const std::string& name);
   // Registers a built-in sound: its bytes are the made samples (interleaved stereo at
   // 44100 Hz), encoded as Ogg Vorbis.
   static bool addSound(const std::string& name, std::function<std::vector<float>()> make);

@@ -104,34 +104,34 @@ struct Busy {
 };
 
 // What the first drawing of an object does to a frame: nothing at all, an opaque colour over
-// every pixel of it (what lay under it no longer shows), or anything else.
-enum class FirstDraw { Nothing, Covers, Other };
+// the pixels of `covered` (what lay under them no longer shows), or anything else.
+struct FirstDraw {
+  enum Kind { Nothing, Covers, Other } kind = Other;
+  PixelRect covered;
+};
 
-// A camera or a backdrop starts with one opaque rectangle over the whole frame: found here,
-// the stage's own colour under it need not be filled. Anything the check does not know of
-// counts as Other, so that the frame is filled as usual.
-FirstDraw firstDraw(const DisplayObject& o, const Matrix& parent, const PixelRect& frame,
-                    bool root) {
+// A camera or a backdrop starts with one opaque rectangle over the frame, or over the part a
+// letterboxed camera's view shows: found here, the stage's own colour under it need not be
+// filled. Anything the check does not know of counts as Other, so that the frame is filled as
+// usual. `clip` is what the object's drawing may reach.
+FirstDraw firstDraw(const DisplayObject& o, const Matrix& parent, PixelRect clip, bool root) {
   if (!root) {
-    if (!o.get_visible()) return FirstDraw::Nothing;
-    if (o.get_blendMode() != BlendMode::Normal || !o.colorTransform().isIdentity())
-      return FirstDraw::Other;
+    if (!o.get_visible()) return {FirstDraw::Nothing, {}};
+    if (o.get_blendMode() != BlendMode::Normal || !o.colorTransform().isIdentity()) return {};
   }
   if (const auto& filters = o.get_filters())
     for (const auto& f : *filters)
-      if (f) return FirstDraw::Other;
+      if (f) return {};
   Matrix m;
   if (!root) {
     m = o.contentMatrix();
     m.concat(parent);
   }
   if (const auto sr = o.get_scrollRect()) {
-    // An unturned scroll rectangle (a camera's view) that spans the frame cuts nothing of it.
-    if (root || !finite(m) || m.b != 0 || m.c != 0) return FirstDraw::Other;
-    const Rectangle view = m.transformRect(*sr);
-    if (!(view.x <= frame.x0 && view.y <= frame.y0 && view.right() >= frame.x1 &&
-          view.bottom() >= frame.y1))
-      return FirstDraw::Other;
+    // An unturned scroll rectangle (a camera's view) cuts its content as a draw does.
+    if (root || !finite(m) || m.b != 0 || m.c != 0) return {};
+    clip = clip.intersect(centreRule(m.transformRect(*sr)));
+    if (clip.empty()) return {FirstDraw::Nothing, {}};
   }
   const display::Graphics* g = nullptr;
   if (const auto* sprite = dynamic_cast<const display::Sprite*>(&o))
@@ -139,31 +139,34 @@ FirstDraw firstDraw(const DisplayObject& o, const Matrix& parent, const PixelRec
   else if (const auto* shape = dynamic_cast<const display::Shape*>(&o))
     g = shape->get_graphics().get();
   else if (!dynamic_cast<const display::DisplayObjectContainer*>(&o))
-    return FirstDraw::Other;
+    return {};
   if (g && !g->commands().empty()) {
-    // One opaque rectangle, alone in its fill, reaching a pixel past every side of the frame
-    // (so each pixel is wholly covered) through a matrix that only scales and moves.
+    // One opaque rectangle, alone in its fill, through a matrix that only scales and moves:
+    // it covers the pixels a pixel inside its edges wholly (its edge pixels are blended).
     const auto& c = g->commands();
     const auto* fill = std::get_if<display::Graphics::BeginFill>(&c[0]);
     const auto* rect = c.size() > 1 ? std::get_if<display::Graphics::DrawRect>(&c[1]) : nullptr;
     const bool alone = c.size() == 2 || std::holds_alternative<display::Graphics::EndFill>(c[2]);
     if (!fill || !rect || !alone || fill->alpha != 1 || !finite(m) || m.b != 0 || m.c != 0 ||
         !(m.a > 0) || !(m.d > 0) || !(rect->width > 0) || !(rect->height > 0))
-      return FirstDraw::Other;
-    const double x0 = m.a * rect->x + m.tx, y0 = m.d * rect->y + m.ty;
-    const double x1 = m.a * (rect->x + rect->width) + m.tx;
-    const double y1 = m.d * (rect->y + rect->height) + m.ty;
-    return x0 <= frame.x0 - 1 && y0 <= frame.y0 - 1 && x1 >= frame.x1 + 1 && y1 >= frame.y1 + 1
-               ? FirstDraw::Covers
-               : FirstDraw::Other;
+      return {};
+    auto in = [](double v) { return PixelRect::coord(std::ceil(std::clamp(v, -FAR, FAR))) + 1; };
+    auto out = [](double v) { return PixelRect::coord(std::floor(std::clamp(v, -FAR, FAR))) - 1; };
+    const PixelRect covered =
+        PixelRect(in(m.a * rect->x + m.tx), in(m.d * rect->y + m.ty),
+                  out(m.a * (rect->x + rect->width) + m.tx),
+                  out(m.d * (rect->y + rect->height) + m.ty))
+            .intersect(clip);
+    if (covered.empty()) return {};
+    return {FirstDraw::Covers, covered};
   }
   if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o))
     for (const auto& child : container->children()) {
       if (!child) continue;
-      const FirstDraw d = firstDraw(*child, m, frame, false);
-      if (d != FirstDraw::Nothing) return d;
+      const FirstDraw d = firstDraw(*child, m, clip, false);
+      if (d.kind != FirstDraw::Nothing) return d;
     }
-  return FirstDraw::Nothing;
+  return {FirstDraw::Nothing, {}};
 }
 
 }  // namespace
@@ -175,8 +178,17 @@ Compositor& Compositor::shared() {
 
 void Compositor::renderStage(const display::Stage& stage, BitmapData& target) {
   if (target.disposed() || target.width() <= 0 || target.height() <= 0) return;
-  if (firstDraw(stage, Matrix(), target.bounds(), true) != FirstDraw::Covers)
-    target.fillRect(target.rect(), 0xFF000000u | stage.get_color());
+  const FirstDraw first = firstDraw(stage, Matrix(), target.bounds(), true);
+  const uint32_t colour = 0xFF000000u | stage.get_color();
+  if (first.kind != FirstDraw::Covers) {
+    target.fillRect(target.rect(), colour);
+  } else {
+    // Only the bars beside a letterboxed view: a whole fill would also give every row of the
+    // frame's store back to one shared row, which the draws then copy out again.
+    target.bounds().forEachOutside(first.covered, [&](const PixelRect& bar) {
+      target.fillRect(bar.toRectangle(), colour);
+    });
+  }
   display::DrawParams p;
   p.clip = target.bounds();
   // A frame of the window is one pass: a picture drawn elsewhere than in the last one moved.

@@ -332,7 +332,17 @@ void UI_EnemyWaveBar::initSizes() {
   for (const Ref<kite::KtSprite>& s : {Ref<kite::KtSprite>(count), Ref<kite::KtSprite>(level),
                                       Ref<kite::KtSprite>(block)})
     if (s) removeAsset(s, true);
+  _template = std::make_unique<Template>(
+      Template{block, count, level, x0, y0, H, trunc(btn_more->x), trunc(btn_more->y)});
+  if (!templateLater) buildTemplate();
+}
 
+void UI_EnemyWaveBar::buildTemplate() {
+  if (!_template) return;
+  const Template t = std::move(*_template);
+  _template = nullptr;
+  const Button& block = t.block;
+  const double H = t.H;
   auto hub = OmniData::OMNI;
   const int32_t styleH = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("wave_block") : 0;
   const std::string style = styleH >= H ? "_orig/" : "_hd/";
@@ -345,7 +355,7 @@ void UI_EnemyWaveBar::initSizes() {
   const std::string goldOver = scaled("enemy_block_gold_over.png");
   block_gold_assets = std::array<std::string, 3>{scaled("enemy_block_gold.png"), goldOver, goldOver};
 
-  if (!count || !level) return;
+  if (!t.count || !t.level) return;
   // The placeholder is of the type "normal" when the data knows one, else of the fallback
   // enemy "error": a wave raises for an unknown type.
   Ref<EnemyWave> placeholder;
@@ -358,11 +368,11 @@ void UI_EnemyWaveBar::initSizes() {
       placeholder = nullptr;
     }
   }
-  protoWaveBlock = make<UI_EnemyWaveBlock>(x0, y0, block, count, level, placeholder, true);
+  protoWaveBlock = make<UI_EnemyWaveBlock>(t.x0, t.y0, block, t.count, t.level, placeholder, true);
   START_X = trunc(protoWaveBlock->x);
   START_Y = trunc(protoWaveBlock->y);
-  MARGIN_X = trunc(btn_more->x);
-  MARGIN_Y = trunc(btn_more->y);
+  MARGIN_X = t.marginX;
+  MARGIN_Y = t.marginY;
 }
 
 // ---- blocks
@@ -382,6 +392,7 @@ Ref<KtPoint> UI_EnemyWaveBar::getWavePosition(bool vertical, const EnemyWave& wa
 
 UI_EnemyWaveBar::Block UI_EnemyWaveBar::copyBlock(const Ref<EnemyWave>& wave,
                                                   const Ref<KtPoint>& pt) {
+  buildTemplate();
   if (!protoWaveBlock) return nullptr;
   auto block = protoWaveBlock->copy(wave);
   if (block && pt) block->setPosition(pt->x, pt->y);
@@ -415,6 +426,7 @@ void UI_EnemyWaveBar::buildBlocks() {
 void UI_EnemyWaveBar::makeBlocks() {
   const std::shared_ptr<Waves> list = std::move(_wavesToBuild);
   _wavesToBuild = nullptr;
+  buildTemplate();
   double wait = std::numeric_limits<double>::infinity();
   double x = 0, y = 0;
   Block previous;
@@ -447,6 +459,7 @@ void UI_EnemyWaveBar::makeBlocks() {
 void UI_EnemyWaveBar::addWave(const Ref<EnemyWave>& wave) {
   if (!wave) return;
   buildBlocks();
+  buildTemplate();
   _pt = getWavePosition(isVertical, *wave, _pt);
   auto block = copyBlock(wave, _pt);
   if (!block) return;
@@ -632,6 +645,7 @@ UI_EnemyWaveBar::Rect UI_EnemyWaveBar::getWaveBlockRectFocusSigil(int32_t index,
 
 void UI_EnemyWaveBar::destroy() {
   _wavesToBuild = nullptr;
+  _template = nullptr;
   if (list_blocks) {
     for (auto& b : *list_blocks)
       if (b) b->destroy();

@@ -118,6 +118,11 @@ class UI_EnemyWaveBar : public CustomUIGroup {
   bool blocksLater = false;
   bool blocksPending() const { return _wavesToBuild != nullptr; }
   void buildBlocks();
+  // With `templateLater` init measures all but the template block every block is copied
+  // from (never shown), which waits for the first blocks built or buildTemplate().
+  bool templateLater = false;
+  bool templatePending() const { return _template != nullptr; }
+  void buildTemplate();
   virtual void buttonsOnTop();
   virtual void showSendNext(bool enabled);
   virtual void onOver(const Block&) {}
@@ -125,6 +130,15 @@ class UI_EnemyWaveBar : public CustomUIGroup {
 
  private:
   std::shared_ptr<Waves> _wavesToBuild;
+  // What init measured for the template: its widgets, place and height, the "more" counter's
+  // place.
+  struct Template {
+    Button block;
+    vellum::core::Ref<kite::addons::ui::KtUIText> count, level;
+    double x0, y0, H;
+    int32_t marginX, marginY;
+  };
+  std::unique_ptr<Template> _template;
   void makeBlocks();
   // An update's pass over the blocks: places, counts, fades and removals.
   void walkBlocks();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "kite/KtCamera.h"
@@ -432,7 +433,10 @@ void State_Battle::initMenus() {
   if (_mcguffinMenu) _mcguffinMenu->init();
   if (_enemyWaveBar) {
     _enemyWaveBar->difficulty = _difficulty;
+    // Its blocks' template is needed no sooner than its blocks.
+    _enemyWaveBar->templateLater = _partsLater;
     _enemyWaveBar->init();
+    _enemyWaveBar->templateLater = false;
   }
   if (_mcguffinMenu && _mcguffinMenu->psiBar) {
     const auto r = _mcguffinMenu->psiBar->getRect();
@@ -501,6 +505,13 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
     const double left = std::floor(a->x), top = std::floor(a->y);
     const double w = std::ceil(a->x + a->get_width()) - left;
     const double h = std::ceil(a->y + a->get_height()) - top;
+    if (_openingFrame && std::string_view(name) == "selected_panel") {
+      _sidePanel = ChromePanel{panel, path, left, top, w, h,
+                               {a->x, a->y, a->get_width(), a->get_height()}};
+      panel->set_visible(false);
+      _layout->replaceAsset(name, panel, false, false);
+      continue;
+    }
     if (auto key = kite::addons::ui::U::loadScaledImage(path, w, h))
       panel->loadGraphic(kite::system::KtGraphicAsset(*key));
     const bool whole = w == a->get_width() && h == a->get_height();
@@ -514,6 +525,19 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
   battleFieldBounds = {_battlefield->get_x(), _battlefield->get_y(),
                        static_cast<double>(_battlefield->get_widthInPixels()),
                        static_cast<double>(_battlefield->get_heightInPixels())};
+}
+
+void State_Battle::skinSidePanel() {
+  if (!_sidePanel) return;
+  const ChromePanel c = std::move(*_sidePanel);
+  _sidePanel.reset();
+  if (auto key = kite::addons::ui::U::loadScaledImage(c.path, c.width, c.height))
+    c.panel->loadGraphic(kite::system::KtGraphicAsset(*key));
+  // Where the layout's replacement would have put it, centred on its region when whole.
+  const bool whole = c.width == c.region.width && c.height == c.region.height;
+  c.panel->set_x(whole ? c.region.x + (c.region.width - c.panel->get_width()) * 0.5 : c.left);
+  c.panel->set_y(whole ? c.region.y + (c.region.height - c.panel->get_height()) * 0.5 : c.top);
+  c.panel->set_visible(true);
 }
 
 void State_Battle::makeBattleField() {
@@ -657,8 +681,15 @@ void State_Battle::tryUpdate(double elapsed) {
     // Under the opening's cover: the summoning menu and the wave blocks first, then the
     // hidden parts.
     charMenu();
-  } else if (_enemyWaveBar && _enemyWaveBar->blocksPending()) {
-    _enemyWaveBar->buildBlocks();
+  } else if (_sidePanel ||
+             (_enemyWaveBar && (_enemyWaveBar->blocksPending() || _enemyWaveBar->templatePending()))) {
+    // The wave track, its blocks' template and the side panel: the cover still lies over
+    // the panel's side for some frames.
+    if (_enemyWaveBar) {
+      _enemyWaveBar->buildBlocks();
+      _enemyWaveBar->buildTemplate();
+    }
+    skinSidePanel();
   } else if (_battleDefMenu && !_battleDefMenu->built()) {
     // The panel in two frames, its load and then its second pass.
     _battleDefMenu->buildStep();

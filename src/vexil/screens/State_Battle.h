@@ -485,10 +485,23 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // that to the frame after it; null without one.
   const vellum::core::Ref<UI_BattleCharacterMenu>& charMenu();
   bool charMenuPending() const { return _charMenuPending; }
+  // Whether the side panel's picture, behind the summoning menu, waits for a frame after the
+  // opening (the cover lies longest over that side); the panel stands hidden meanwhile.
+  bool sidePanelPending() const { return _sidePanel.has_value(); }
 
  private:
   bool _charMenuPending = false;
   void setUpCharMenu();
+  // A chrome panel's picture, scaled to the whole pixels its region touches, and where the
+  // region stood.
+  struct ChromePanel {
+    vellum::core::Ref<kite::KtSprite> panel;
+    std::string path;
+    double left, top, width, height;
+    vellum::geom::Rectangle region;
+  };
+  std::optional<ChromePanel> _sidePanel;
+  void skinSidePanel();
 
  public:
  public:

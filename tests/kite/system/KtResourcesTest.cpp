@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "kite/system/KtResources.h"
 #include "vellum/core/Object.h"
 #include "vellum/display/BitmapData.h"
@@ -23,6 +26,37 @@ TEST(KtResourcesTest, PictureRoundTripsIntoABitmapOfAnySize) {
   EXPECT_TRUE(target->transparent());
   EXPECT_EQ(target->getPixel32(0, 0), 0x80102030u);
   EXPECT_EQ(target->getPixel32(2, 1), 0xFFFF0000u);
+}
+
+// Read as pixels, a built-in picture is drawn once and given as drawn, without its bytes: the
+// very pixels its bytes decode to, a clear pixel's colour and a half-clear one's included.
+TEST(KtResourcesTest, APicturesPixelsAreTheOnesItsBytesDecodeTo) {
+  auto draws = std::make_shared<int>(0);
+  KtResources::addPicture("__ASSET__:bitmap_test_resources_drawn", [draws] {
+    ++*draws;
+    auto picture = make<BitmapData>(4, 3, true, 0u);
+    picture->setPixel32(0, 0, 0x00FF8040u);
+    picture->setPixel32(1, 1, 0x7F336699u);
+    picture->setPixel32(3, 2, 0xFFFFFFFFu);
+    return picture;
+  });
+  const std::string name = "__ASSET__:bitmap_test_resources_drawn";
+  const auto drawn = KtResources::picture(name);
+  ASSERT_TRUE(drawn);
+  auto target = make<BitmapData>(2, 2, false, 0xFF00FF00u);
+  ASSERT_TRUE(KtResources::decodeInto(name, *target));
+  const auto* bytes = KtResources::get(name);
+  ASSERT_TRUE(bytes);
+  const auto decoded = BitmapData::fromBytes(*bytes);
+  EXPECT_EQ(*draws, 1) << "the bytes are the same drawing, encoded";
+  ASSERT_EQ(decoded->width(), 4);
+  ASSERT_EQ(decoded->height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(target->getPixel32(x, y), decoded->getPixel32(x, y)) << x << "," << y;
+      EXPECT_EQ(drawn->getPixel32(x, y), decoded->getPixel32(x, y)) << x << "," << y;
+    }
+  EXPECT_FALSE(KtResources::picture("__ASSET__:bitmap_test_resources_none"));
 }
 
 TEST(KtResourcesTest, MissingOrUndecodablePictureLeavesTheTargetAsItWas) {

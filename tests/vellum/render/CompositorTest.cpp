@@ -365,8 +365,9 @@ TEST_F(CompositorTest, TextFieldsDrawThroughTheTextRenderer) {
 
 }  // namespace
 
-// A frame starting with an opaque rectangle over all of it skips filling the stage's colour;
-// every other start fills it. Either way the frame's earlier contents never show.
+// A frame starting with an opaque rectangle over all of it skips filling the stage's colour,
+// one over a part of it (a letterboxed camera's view) fills only the bars beside it; every
+// other start fills it. Either way the frame's earlier contents never show.
 TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
   struct Case {
     const char* name;
@@ -374,6 +375,9 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
     bool hole, hiddenFirst, multiply, wholeBackdrop;
     // A scroll rectangle on the camera, as an engine camera has (none when vw is 0).
     double vx = 0, vy = 0, vw = 0, vh = 0;
+    // The camera's place, and whether the frame's first and last columns show the stage.
+    double cx = 0;
+    bool bars = false;
   };
   const Case cases[] = {
       {"a pixel past every edge", -1, -1, 42, 32, 1, 1, false, false, false, true},
@@ -391,6 +395,16 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
        30},
       {"through a view scaled to cover", -1, -1, 22, 17, 1, 2, false, false, false, true, 0, 0,
        20, 15},
+      {"through a letterboxed view", -1, -1, 42, 32, 1, 1, false, false, false, false, 0, 0, 24,
+       30, 8, true},
+      {"through a letterboxed view scaled", -1, -1, 22, 17, 1, 2, false, false, false, false, 2,
+       0, 12, 15, 8.5, true},
+      {"a backdrop short of both sides", 10.5, -1, 19, 32, 1, 1, false, false, false, false, 0, 0,
+       0, 0, 0, true},
+      {"a view outside the frame", -1, -1, 42, 32, 1, 1, false, false, false, false, 0, 0, 10, 30,
+       45, true},
+      {"translucent through a letterboxed view", -1, -1, 42, 32, 0.5, 1, false, false, false,
+       false, 0, 0, 24, 30, 8, true},
   };
   constexpr uint32_t FILL = 0x4080C0;
   for (const Case& c : cases) {
@@ -400,6 +414,7 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
     auto camera = make<Sprite>();
     camera->set_scaleX(c.scale);
     camera->set_scaleY(c.scale);
+    camera->set_x(c.cx);
     if (c.vw > 0) camera->set_scrollRect(Rectangle(c.vx, c.vy, c.vw, c.vh));
     if (c.hiddenFirst) {
       auto hidden = box(0, 0, 40, 30, 0xFFFFFF);
@@ -433,6 +448,13 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
     }
     if (c.hole) {
       EXPECT_EQ(at(6, 6), BACK);
+    }
+    if (c.bars) {
+      EXPECT_EQ(at(0, 0), BACK);
+      EXPECT_EQ(at(39, 29), BACK);
+    }
+    if (c.bars && c.alpha == 1 && c.cx < 20) {
+      EXPECT_EQ(at(20, 0), 0xFF000000u | FILL) << "the view's backdrop";
     }
   }
 }

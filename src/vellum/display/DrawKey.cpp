@@ -6,13 +6,17 @@ namespace vellum::display {
 
 void DrawKey::set(const BitmapData& bitmap, const PixelRect& drawn, const geom::Matrix& m,
                   const PixelRect& clipped, bool smoothing) {
-  source = bitmap.weak_from_this();
-  at = &bitmap;
-  version = bitmap.version();
-  region = drawn;
+  setPicture(bitmap, drawn);
   clip = clipped;
   matrix = m;
   smooth = smoothing;
+}
+
+void DrawKey::setPicture(const BitmapData& bitmap, const PixelRect& measured) {
+  source = bitmap.weak_from_this();
+  at = &bitmap;
+  version = bitmap.version();
+  region = measured;
 }
 
 void DrawKey::forget() {
@@ -26,6 +30,10 @@ bool DrawKey::sameDraw(const BitmapData& bitmap, const PixelRect& drawn, const g
       clip != clipped || !(matrix == m))
     return false;
   return alive(bitmap);
+}
+
+bool DrawKey::sameVersion(const BitmapData& bitmap, const PixelRect& measured) const {
+  return version == bitmap.version() && samePicture(bitmap, measured);
 }
 
 bool DrawKey::samePicture(const BitmapData& bitmap, const PixelRect& drawn) const {

@@ -414,23 +414,15 @@ bool TileRasterizer::coversOpaque(const display::BitmapData& target, const Pixel
 }
 
 bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const PixelRect& R) {
-  const core::WeakRef<const core::Object> of = source.weak_from_this();
   // A bitmap no one owns could give its place and version to another unseen.
-  if (of.expired()) return false;
+  if (source.weak_from_this().expired()) return false;
   Opaque& o = _opaqueSeen;
-  if (o.at == &source && !o.of.owner_before(of) && !of.owner_before(o.of) &&
-      o.version == source.version() && o.region == R)
-    return o.opaque;
-  o.of = of;
-  o.at = &source;
-  o.version = source.version();
-  o.region = R;
+  if (o.measured.sameVersion(source, R)) return o.opaque;
+  o.measured.setPicture(source, R);
   // The cover's search may have measured the region this frame: its block is the whole
   // region just when every pixel is opaque.
   for (const Core& c : _cores)
-    if (c.at == &source && !c.of.owner_before(of) && !of.owner_before(c.of) &&
-        c.version == o.version && c.region == R)
-      return o.opaque = c.core == R;
+    if (c.measured.sameVersion(source, R)) return o.opaque = c.core == R;
   uint32_t all = 0xFF000000u;
   const display::BitmapData::Rows rows = source.readRows();
   // The rows of a plain bitmap are one.
@@ -501,23 +493,15 @@ PixelRect TileRasterizer::opaqueCover(const display::BitmapData& target, const P
 
 const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, const PixelRect& R) {
   static const PixelRect none;
-  const core::WeakRef<const core::Object> of = source.weak_from_this();
   // A bitmap no one owns could give its place and version to another unseen.
-  if (of.expired() || R.empty()) return none;
+  if (source.weak_from_this().expired() || R.empty()) return none;
   for (const Core& c : _cores)
-    if (c.at == &source && !c.of.owner_before(of) && !of.owner_before(c.of) &&
-        c.version == source.version() && c.region == R)
-      return c.core;
+    if (c.measured.sameVersion(source, R)) return c.core;
   Core& c = _cores[_nextCore];
   _nextCore = (_nextCore + 1) % CORES;
-  c.of = of;
-  c.at = &source;
-  c.version = source.version();
-  c.region = R;
+  c.measured.setPicture(source, R);
   // A region already found opaque all over is its own block.
-  if (const Opaque& o = _opaqueSeen; o.opaque && o.at == &source && !o.of.owner_before(of) &&
-                                     !of.owner_before(o.of) && o.version == c.version &&
-                                     o.region == R) {
+  if (const Opaque& o = _opaqueSeen; o.opaque && o.measured.sameVersion(source, R)) {
     c.core = R;
     return c.core;
   }

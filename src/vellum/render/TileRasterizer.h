@@ -99,20 +99,14 @@ class TileRasterizer {
   // with the bitmap's version (a background is asked once a frame).
   bool opaqueRegion(const display::BitmapData& source, const display::PixelRect& R);
   struct Opaque {
-    core::WeakRef<const core::Object> of;
-    const display::BitmapData* at = nullptr;
-    uint64_t version = 0;
-    display::PixelRect region;
+    display::DrawKey measured;
     bool opaque = false;
   };
   Opaque _opaqueSeen;
   // The opaque block of a region: its longest run of columns opaque on every row, or of rows
   // opaque across, whichever holds more pixels; kept per bitmap and region with its version.
   struct Core {
-    core::WeakRef<const core::Object> of;
-    const display::BitmapData* at = nullptr;
-    uint64_t version = 0;
-    display::PixelRect region;
+    display::DrawKey measured;
     display::PixelRect core;
   };
   static constexpr int CORES = 8;

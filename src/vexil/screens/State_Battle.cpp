@@ -503,22 +503,15 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
     // is fractional while its size is whole, and the bottom panel must still reach the
     // window's last row.
     const double left = std::floor(a->x), top = std::floor(a->y);
-    const double w = std::ceil(a->x + a->get_width()) - left;
-    const double h = std::ceil(a->y + a->get_height()) - top;
+    ChromePanel c{panel, path, left, top, std::ceil(a->x + a->get_width()) - left,
+                  std::ceil(a->y + a->get_height()) - top,
+                  {a->x, a->y, a->get_width(), a->get_height()}};
+    _layout->replaceAsset(name, panel, false, false);
     if (_openingFrame && std::string_view(name) == "selected_panel") {
-      _sidePanel = ChromePanel{panel, path, left, top, w, h,
-                               {a->x, a->y, a->get_width(), a->get_height()}};
       panel->set_visible(false);
-      _layout->replaceAsset(name, panel, false, false);
-      continue;
-    }
-    if (auto key = kite::addons::ui::U::loadScaledImage(path, w, h))
-      panel->loadGraphic(kite::system::KtGraphicAsset(*key));
-    const bool whole = w == a->get_width() && h == a->get_height();
-    _layout->replaceAsset(name, panel, whole, whole);
-    if (!whole) {
-      panel->set_x(left);
-      panel->set_y(top);
+      _sidePanel = std::move(c);
+    } else {
+      skinChromePanel(c);
     }
   }
   centerBattlefield();
@@ -531,9 +524,13 @@ void State_Battle::skinSidePanel() {
   if (!_sidePanel) return;
   const ChromePanel c = std::move(*_sidePanel);
   _sidePanel.reset();
+  skinChromePanel(c);
+}
+
+void State_Battle::skinChromePanel(const ChromePanel& c) {
   if (auto key = kite::addons::ui::U::loadScaledImage(c.path, c.width, c.height))
     c.panel->loadGraphic(kite::system::KtGraphicAsset(*key));
-  // Where the layout's replacement would have put it, centred on its region when whole.
+  // Centred on its region when whole, else over every pixel the region touches.
   const bool whole = c.width == c.region.width && c.height == c.region.height;
   c.panel->set_x(whole ? c.region.x + (c.region.width - c.panel->get_width()) * 0.5 : c.left);
   c.panel->set_y(whole ? c.region.y + (c.region.height - c.panel->get_height()) * 0.5 : c.top);

@@ -502,6 +502,7 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   };
   std::optional<ChromePanel> _sidePanel;
   void skinSidePanel();
+  void skinChromePanel(const ChromePanel& c);
 
  public:
  public:

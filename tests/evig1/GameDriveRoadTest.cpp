@@ -385,6 +385,46 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   }
 }
 
+// A mod's layout cut short (after 500 bytes, as a broken download leaves it) is told on the
+// error screen naming the mod's own file and the place in it, and the run goes on, wherever it
+// opens: the language chooser of the mod's first start (a mod keeps its own settings), the
+// credits, the save screen and the new game's dialog. The credits and the chooser ended the
+// run with a crash report.
+TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
+  const std::string toSaves =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves";
+  struct Case {
+    const char* file;  // under the mod's xml/ui/
+    std::string steps;
+  };
+  const Case cases[] = {
+      {"popup_locale.xml", ""},
+      {"state_credits.xml", toSaves + " --until State_SaveMenu --click btn_credits"},
+      {"state_save.xml", toSaves},
+      {"popup_newgame.xml", toSaves + " --until State_SaveMenu --click slot_1/btn_new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/CUT";
+    fs::create_directories(mod / "xml/ui");
+    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    const fs::path file = mod / "xml/ui" / c.file;
+    std::ofstream(file, std::ios::binary)
+        << slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui" / c.file).substr(0, 500);
+    const DriveRun run = drive(c.steps + " --until StateError --frames 5 --texts -- -mod CUT", home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+    const std::string told = file.string() + ": ";
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    const size_t shown = run.out.find(asTheTextsShow(told));
+    ASSERT_NE(shown, std::string::npos) << "on the error screen: " << run.out;
+    EXPECT_NE(run.out.find(" at line ", shown), std::string::npos) << "and the place in it";
+  }
+}
+
 // A mod's scene that cannot be set up (its music missing, its background out of its folder, too
 // many commands) or played (a portrait, or the light laid over it, climbing out of its folder)
 // is refused on the error screen naming the mod's own scene file and the scene, and the run

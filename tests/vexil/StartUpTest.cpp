@@ -21,6 +21,7 @@
 #include "vellum/system/Capabilities.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/app/StateError.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -672,6 +673,28 @@ TEST_F(StartUpTest, AModsPointSizeThatIsNoSizeIsToldOnceByItsFileAndTheSharedUni
     EXPECT_EQ(err.find(told, at + 1), std::string::npos) << "told once: " << err;
     EXPECT_NE(err.find("the game's height / 600 is used\n", at), std::string::npos) << err;
   }
+}
+
+// A mod's language chooser that cannot be built, where no error screen can show (one has
+// shown in this run), is said on the terminal, and the start goes on to the title in the
+// default language.
+TEST_F(StartUpTest, AChooserThatCannotBeBuiltWithNoErrorScreenStartsInTheDefaultLanguage) {
+  const std::string mod = appData() + "/mods/CUT/";
+  write(mod + "settings.xml", UU::getDefaultModSettings("CUT", std::string("Cut")));
+  write(mod + "xml/ui/popup_locale.xml", "<layout><text name='title' text='");
+  StateError::loaded_once = true;
+  ::testing::internal::CaptureStderr();
+  run({"-mod", "CUT"});
+  const int steps = stepUntil<State_Title>();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_GE(steps, 0) << err;
+  EXPECT_NE(err.find("/mods/CUT/xml/ui/popup_locale.xml: "), std::string::npos) << err;
+  EXPECT_NE(err.find("; the language chooser cannot open, and the game starts in the default "
+                     "language\n"),
+            std::string::npos)
+      << err;
+  ASSERT_TRUE(OmniData::OMNI && OmniData::OMNI->LOCALE_DATA);
+  EXPECT_EQ(OmniData::OMNI->LOCALE_DATA->locale, OmniData::OMNI->locale->getString("default"));
 }
 
 TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {

@@ -661,15 +661,19 @@ TEST_F(State_CreditsTest, TheEndingHandsOverWithItsMusic) {
   EXPECT_EQ(credits->musicName(), "finale");
 }
 
-TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsCannotBeBuilt) {
+// A layout without the sample texts (a mod's cut short) rolls nothing: the error screen tells
+// it, naming the layout's file, and the run goes on.
+TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsGoesToTheErrorScreen) {
   addText("assets/xml/ui/state_credits.xml", "<layout><text name='text_heading' text=''/></layout>");
   screen = make<State_Credits>();
-  EXPECT_THROW(
-      {
-        kite::KtG::switchState(screen);
-        frame(17);
-      },
-      vellum::core::Error);
+  kite::KtG::switchState(screen);
+  frame(17);
+  const auto error = cast<StateError>(requested());
+  ASSERT_TRUE(error && error->error) << "the error screen tells it";
+  EXPECT_EQ(error->error->message(),
+            "assets/xml/ui/state_credits.xml: the credits need the texts \"text_heading\" and "
+            "\"text_regular\"");
+  EXPECT_FALSE(screen->group) << "nothing rolls";
 }
 
 // A credits file is taken up to its caps (credits, lines a credit, the bytes of a text) and

@@ -167,9 +167,16 @@ void State_Credits::onButt(const std::string& url) {
 void State_Credits::_bakeCredits() {
   auto headingSample = cast<kite::text::KtText>(_ui->getAsset("text_heading"));
   auto regularSample = cast<kite::text::KtText>(_ui->getAsset("text_regular"));
-  if (!headingSample || !regularSample)
-    throw vellum::core::Error(std::string(LAYOUT_ID) +
-                              ": the credits need the texts \"text_heading\" and \"text_regular\"");
+  // A layout without them (cut short, its reading already told) rolls nothing: the error
+  // screen tells it, naming the file, and the run goes on.
+  if (!headingSample || !regularSample) {
+    Main::handleError(vellum::core::Error(U::sourceFile("assets/xml/" + std::string(LAYOUT_ID) +
+                                                        ".xml") +
+                                          ": the credits need the texts \"text_heading\" and "
+                                          "\"text_regular\""),
+                      "layout \"" + std::string(LAYOUT_ID) + "\"");
+    return;
+  }
   style = Style();
   style.heading = FontDef::copyFromKtText(headingSample);
   style.regular = FontDef::copyFromKtText(regularSample);

@@ -1774,9 +1774,10 @@ TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
   }
 }
 
-// A mod's credits of thousands of backers rolled from the save screen to their end, as one
-// rolling credit, as one fading credit (whose lines roll from its own place) and as thousands
-// of fading credits each with its heading and its line, shown one after another: the screen
+// A mod's credits of thousands of backers rolled from the save screen to their end, at 800x600
+// and 1920x1080, as one rolling credit, as one fading credit (whose lines roll from its own
+// place) and as thousands of fading credits each with its heading and its line, shown one
+// after another (at 1920x1080 a rolling credit held 70 MiB over the title in its roll): the screen
 // holds about what it shows at every point of the way, not a picture of every line made at
 // once (one fading credit: 591 MB live; a fading credit a backer: 1,288 MB) nor of every line
 // rolled past (77 KB a line: 320 MB live at the end of 4,000); the last backer shows, and the
@@ -1794,10 +1795,11 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     bool creditEach;
     const char* attributes;
   };
+  for (const char* size : {"800x600", "1920x1080"})
   for (const Kind& kind : {Kind{"rolling", false, ""},
                            Kind{"fading", false, " end_fade=\"true\" wait=\"1\" time=\"2\""},
                            Kind{"fading, a credit a backer", true, ""}}) {
-    const std::string what = kind.what;
+    const std::string what = std::string(kind.what) + " at " + size;
     const testfiles::TempFolder homeTemp("evig-drive-backers");
     const fs::path home = homeTemp.path();
     std::ostringstream credits;
@@ -1820,18 +1822,30 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     // the empty roll has passed (20 seconds) and its wait with it. A credit a backer: the fades
     // start then too, the last backer's 4 seconds each after the other's, and it stands faded
     // in a second after its fade-in's end.
-    const int last = kind.creditEach ? 20 + 4 * (LINES - 1)
-                     : ((*kind.attributes ? 21 * 30 : 600) + 35 + (LINES - 1) * 22 - 300) / 30 - 1;
+    // Lengths of the 600-high game, scaled to the window's height and truncated.
+    const int height = std::stoi(std::string(size).substr(std::string(size).find('x') + 1));
+    const auto pt = [&](int v) { return v * height / 600; };
+    const int last =
+        kind.creditEach
+            ? 20 + 4 * (LINES - 1)
+            : ((*kind.attributes ? 21 * pt(30) : height) + pt(35) + (LINES - 1) * pt(22) -
+               height / 2) / pt(30) - 1;
     const int third = last / 3;
     const auto frames = [](int n) { return " --frames " + std::to_string(n); };
+    // The texts every 15 seconds of the last two minutes to `last`: a text's own lines stand a
+    // little closer than the line step (38 pixels to 39 at 1080 rows), so a long credit's last
+    // line passes a little before it.
+    std::string near;
+    for (int k = 0; k < 8; ++k) near += frames(15) + " --texts";
     const DriveRun run = drive(
         "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
         "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
         "State_Credits --frames 60 --texts --heap --time-scale 60" +
-            frames(third) + " --heap" + frames(third) + " --heap" + frames(last - 2 * third) +
-            " --texts --heap" + frames(60) +
+            frames(third) + " --heap" + frames(third) + " --heap" + frames(last - 2 * third - 120) +
+            near + " --heap" + frames(60) +
             " --heap --time-scale 1 --click btn_skip --until State_SaveMenu --click btn_back "
-            "--until State_Title --click btn_saves --until State_SaveMenu --heap -- -mod backers",
+            "--until State_Title --click btn_saves --until State_SaveMenu --heap -- -mod backers "
+            "-window " + size,
         home);
     ASSERT_TRUE(WIFEXITED(run.status)) << what;
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
@@ -1881,8 +1895,9 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
   }
 }
 
-// Every shape of a mod's credits, rolled from the save screen to past their end at 800x600 and
-// 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
+// Every shape of a mod's credits, rolled from the save screen to past their end at 800x600,
+// 1280x720 and 1920x1080, holds a few tens of MB in the roll, as its fades begin and once all
+// of it has shown: a long rolling credit, a long fading one, a fading credit
 // a backer one after another, a hundred fading credits of a title and 30 lines each shown one
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
 // and thousands of fading credits of a title and a line with no wait, all shown at once and
@@ -1890,7 +1905,9 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // pictures, as wide as the game: 2 GB for 4,000), and a hundred of 30 lines at once, their lines
 // rolling together (475 MiB); and those that do not fade as one: a hundred of 30 lines on two
 // timings taken in turn (475 MiB at 800x600), thousands each on its own timing (2 GB), or each
-// with an image or a link (a picture each, all at once).
+// with an image or a link (a picture each, all at once). At 1920x1080 a long rolling credit held
+// 34 MiB over the title in its roll (blocks of 64 lines, made two screens ahead), and the
+// credits of their own timings or a link each 31 MiB once shown (pictures of three screens).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   struct Shape {
     const char* what;
@@ -1934,7 +1951,7 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
        "<text value=\"\" website=\"example.org\" url=\"https://example.org/\"/>"},
   };
   constexpr double MiB = 1024.0 * 1024.0;
-  for (const char* size : {"800x600", "1280x720"})
+  for (const char* size : {"800x600", "1280x720", "1920x1080"})
     for (const Shape& shape : shapes) {
       const std::string what = std::string(shape.what) + " at " + size;
       const testfiles::TempFolder homeTemp("evig-drive-shapes");
@@ -1954,23 +1971,38 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
         credits << "</credit>";
       }
       writeCreditsMod(home, "shapes", credits.str());
+      // Seconds of the roll at which the heap is measured: half way through it, a second into
+      // the fades (the roll of fading credits alone passes in 20 seconds) and at its end.
+      std::vector<int> marks = {shape.seconds / 2, 21, shape.seconds};
+      std::sort(marks.begin(), marks.end());
+      marks.erase(std::remove_if(marks.begin(), marks.end(),
+                                 [&](int m) { return m > shape.seconds; }),
+                  marks.end());
+      marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+      std::string steps;
+      for (size_t k = 0; k < marks.size(); ++k)
+        steps += " --frames " + std::to_string(marks[k] - (k ? marks[k - 1] : 0)) + " --heap";
       const DriveRun run = drive(
           "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
           "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
-          "State_Credits --frames 2 --time-scale 60 --frames " +
-              std::to_string(shape.seconds) + " --heap -- -mod shapes -window " + size,
+          "State_Credits --frames 2 --time-scale 60" +
+              steps + " -- -mod shapes -window " + size,
           home);
       ASSERT_TRUE(WIFEXITED(run.status)) << what;
       ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
       const std::vector<HeapMark> heaps = heapMarks(run.out);
       std::vector<std::string> screens;
       for (const HeapMark& h : heaps) screens.push_back(h.screen);
-      ASSERT_EQ(screens, (std::vector<std::string>{"State_Title", "State_Credits"}))
-          << what << run.out;
-      EXPECT_LT(heaps[1].live - heaps[0].live, 32 * MiB)
-          << what << ": " << (heaps[1].live - heaps[0].live) / MiB << " MiB over the title";
+      std::vector<std::string> expected = {"State_Title"};
+      expected.insert(expected.end(), marks.size(), "State_Credits");
+      ASSERT_EQ(screens, expected) << what << run.out;
+      for (size_t k = 1; k < heaps.size(); ++k) {
+        EXPECT_LT(heaps[k].live - heaps[0].live, 32 * MiB)
+            << what << ", " << marks[k - 1] << " s in: " << (heaps[k].live - heaps[0].live) / MiB
+            << " MiB over the title";
+      }
 #ifndef __SANITIZE_ADDRESS__
-      EXPECT_LT(heaps[1].peak, 150 * MiB) << what << ": resident at the most";
+      EXPECT_LT(heaps.back().peak, 150 * MiB) << what << ": resident at the most";
 #endif
     }
 }

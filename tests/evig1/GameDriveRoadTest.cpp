@@ -512,8 +512,9 @@ const char* const PAD_CHOSEN =
     "<options><controls><device value=\"gamepad\"/></controls></options>";
 
 // The device in the settings file is in force from the first screen: with the pad the pad's
-// keys are used and its A on the title plays at once, and a start that rewrites the file (the
-// window given) keeps the choice. Another text keeps the keyboard and is told naming the file.
+// keys are used and its A on the title plays at once, and the file stays as the player wrote it
+// (a window given on the command line changes none of it). Another text keeps the keyboard and
+// is told naming the file.
 TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
   struct Case {
     const char* device;
@@ -526,11 +527,9 @@ TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
                         Case{"", false, "\"\" is none of keyboard, gamepad"}}) {
     SCOPED_TRACE(c.device);
     const testfiles::TempFolder homeTemp("evig-device");
-    const fs::path saves =
-        userSaves(homeTemp.path(),
-                  std::string("<options><controls><device value=\"") + c.device +
-                      "\"/></controls></options>",
-                  true);
+    const std::string written =
+        std::string("<options><controls><device value=\"") + c.device + "\"/></controls></options>";
+    const fs::path saves = userSaves(homeTemp.path(), written, true);
     const DriveRun run = drive(
         "--until State_Title --frames 60 --report --pad a --frames 90 -- -nosplash -window 1280x720",
         homeTemp.path());
@@ -542,9 +541,7 @@ TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
         << run.out;
     EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, c.pad)
         << "the pad's A plays only with the pad chosen: " << run.out;
-    EXPECT_NE(after.find(c.pad ? "<device value=\"gamepad\"/>" : "<device value=\"keyboard\"/>"),
-              std::string::npos)
-        << after;
+    EXPECT_EQ(after, written);
     if (*c.told) {
       EXPECT_NE(run.err.find(saves.string() + "/options.xml: element options.controls.device: " +
                              c.told + "; its default is used"),
@@ -978,9 +975,10 @@ size_t dialogsOpened(const std::string& out) {
 // range, a choice it does not offer, a window it will not open) is read all the same: stderr
 // names each refused element by the file, once, and the title shows one notice naming the file
 // and those elements (four, then how many more). The file keeps what the player wrote, told
-// again at the next start; only a refused window size is replaced in it, the file then holding
-// every value in use, so no start opens a window under 800x600. A "-window" too small is refused
-// and the stored size opens. A clean file gets no word.
+// again at the next start; only a window size the game can never open is replaced in it, in its
+// place, so no start opens a window under 800x600, and one merely larger than the screen stays
+// for a screen it fits. A "-window" too small is refused and the stored size opens. A clean
+// file gets no word.
 TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement) {
   const std::string music = "options.audio.volume.music", sfx = "options.audio.volume.sfx",
                     mouse = "options.video.mouse", device = "options.controls.device",
@@ -1007,11 +1005,24 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
       {volume("-0.5", "nan"), {music, sfx}, "1280x720"},
       {"<controls><device value=\"joystick\"/></controls>", {device}, "1280x720"},
       {"<gameplay><show_tutorials value=\"sometimes\"/></gameplay>", {tutorials}, "1280x720"},
+      // A yes or no that is neither, a pad binding that names no button, a key that is none.
+      {"<audio><mute><music value=\"maybe\"/></mute></audio>", {"options.audio.mute.music"},
+       "1280x720"},
+      {"<video><fullscreen value=\"perhaps\"/></video>", {"options.video.fullscreen"}, "1280x720"},
+      {"<controls><device value=\"gamepad\"/><gamepad><boost value=\"Q_BUTTON\"/>"
+       "<click value=\"Q_BUTTON\"/><accept value=\"ZZ\"/><cycle><plus value=\"NOPE\"/></cycle>"
+       "</gamepad></controls>",
+       {"options.controls.gamepad.boost", "options.controls.gamepad.click",
+        "options.controls.gamepad.accept", "options.controls.gamepad.cycle.plus"},
+       "1280x720"},
+      {"<controls><keyboard><boost value=\"NOSUCHKEY\"/></keyboard></controls>",
+       {"options.controls.keyboard.boost"}, "1280x720"},
       {screen("1,1"), {size}, "800x600"},
       {screen("1,720"), {size}, "800x600"},
       {screen("-5,600"), {size}, "800x600"},
       {screen("0,0"), {size}, "800x600"},
-      {screen("2560,1440"), {size}, "800x600"},
+      // Larger than this screen: 800x600 serves this start, and the file keeps it for a larger.
+      {screen("2560,1440"), {}, "800x600"},
       {screen("abc"), {size}, "800x600"},
       {screen("nan,720"), {size}, "800x600"},
       {screen("1,1"), {size}, "800x600", " -window 1x1"},
@@ -1021,8 +1032,10 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
        {mouse, music, sfx, expMult, device, size}, "800x600"},
       {volume("0.5") + "<controls><device value=\"keyboard\"/></controls>" + screen("1024,768"),
        {}, "1024x768"},
-      // A refused "-window" leaves the stored size to open.
+      // A refused "-window" leaves the stored size to open; one larger than the screen is told
+      // as the command line's, not the file's.
       {screen("1024,768"), {}, "1024x768", " -window 1x1"},
+      {screen("1280,720"), {}, "1280x720", " -window 2560x1440"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body + c.args);
@@ -1053,34 +1066,33 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
     if (!told) {
       EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
     }
-    if (*c.args) {
+    if (std::string(c.args) == " -window 1x1") {
       EXPECT_NE(run.err.find("-window: \"1x1\" is not a usable window size"), std::string::npos)
+          << run.err;
+    } else if (*c.args) {
+      EXPECT_NE(run.err.find("-window: 2560x1440 is larger than the screen's 1920x1080"),
+                std::string::npos)
           << run.err;
     }
 
+    // The file keeps what the player wrote, but for a refused window size, replaced in its place.
     const std::string kept = slurp(saves / "options.xml");
     const bool sizeRefused = told && c.refused.back() == size;
+    std::string expected = written;
     if (sizeRefused) {
       EXPECT_NE(run.err.find(": element " + size + ": "), std::string::npos) << run.err;
       EXPECT_NE(run.err.find("; 800x600 is used\n"), std::string::npos) << run.err;
-      EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
-      EXPECT_EQ(kept.find("loud"), std::string::npos) << kept;
-    } else if (!*c.args) {
-      EXPECT_EQ(kept, written) << "the file keeps what the player wrote";
+      const size_t at = expected.find("<size value=\"") + 13;
+      expected.replace(at, expected.find('"', at) - at, "800,600");
     }
-    if (written.find("<size ") != std::string::npos) {
-      std::string used = c.window;
-      used[used.find('x')] = ',';
-      EXPECT_NE(kept.find("<size value=\"" + used + "\"/>"), std::string::npos)
-          << "the file keeps the size in use: " << kept;
-    }
+    EXPECT_EQ(kept, expected);
     // Told again at the next start while the file holds the values.
     const DriveRun next =
         drive("--screen 1920x1080 --until State_Title --frames 60 --report -- -nosplash",
               homeTemp.path());
     ASSERT_TRUE(WIFEXITED(next.status));
     EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
-    const bool again = told && !sizeRefused;
+    const bool again = told && (c.refused.size() > 1 || !sizeRefused);
     EXPECT_EQ(next.err.find("options.xml: element ") != std::string::npos, again) << next.err;
     EXPECT_EQ(dialogsOpened(next.out), again ? 1u : 0u) << next.out;
   }

@@ -453,7 +453,7 @@ TEST(OptionsDataTest, AValueWrittenIntoThePlayersTextLeavesEveryOtherByteAsItWas
 }
 
 // A value held for the run is in force while the file goes on being written with the one the
-// key had, until the key is set.
+// key had, until the key is set to another.
 TEST(OptionsDataTest, AValueHeldForTheRunIsInForceAndTheFileKeepsTheOneBefore) {
   auto o = shipped();
   ASSERT_TRUE(o->loadUserText(
@@ -472,6 +472,10 @@ TEST(OptionsDataTest, AValueHeldForTheRunIsInForceAndTheFileKeepsTheOneBefore) {
   EXPECT_FALSE(o->isHeld("video.screen.size"));
   EXPECT_EQ(size->readAs, std::nullopt);
   EXPECT_NE(o->userValuesToXMLString().find("<size value=\"1280,720\"/>"), std::string::npos);
+  // Set back to the value held, as a page's cancel does: held again.
+  o->set("video.screen.size", std::string("1024,576"));
+  EXPECT_TRUE(o->isHeld("video.screen.size"));
+  EXPECT_EQ(o->userValuesToXMLString(), before);
 }
 
 TEST(OptionsDataTest, ADocumentOfAnotherRootWithNoSettingIsNoOptionsFile) {

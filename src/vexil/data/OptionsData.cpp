@@ -254,8 +254,19 @@ Dynamic OptionsData::lookup(std::string_view key) {
 }
 
 Dynamic OptionsData::set(const std::string& key, const Dynamic& value) {
-  // A key set is the player's (or the game's) own again: it is written as it now stands.
-  if (!held.empty()) held.erase(key);
+  // A key held for the run and set to another value is the player's (or the game's) own again:
+  // it is written as it then stands; set back to the value held (a page's cancel), it is held
+  // again.
+  if (!held.empty())
+    if (const auto h = held.find(key); h != held.end()) {
+      const Dynamic result = setValue(key, value);
+      h->second.active = getString(key) == h->second.inForce;
+      return result;
+    }
+  return setValue(key, value);
+}
+
+Dynamic OptionsData::setValue(const std::string& key, const Dynamic& value) {
   size_t dot = key.find('.');
   if (dot != std::string::npos) {
     auto c = child(key.substr(0, dot));
@@ -334,10 +345,11 @@ void OptionsData::holdForRun(const std::string& key, const Dynamic& value) {
   if (!node) return;
   const auto before = held.find(key);
   // Held again, the key still writes what it had before the first hold.
-  const Dynamic written = before != held.end() ? before->second : node->values->get("value");
+  const Dynamic written =
+      before != held.end() ? before->second.written : node->values->get("value");
   const std::optional<std::string> readAs = node->readAs;
-  set(key, value);
-  held[key] = written;
+  setValue(key, value);
+  held[key] = Held{written, getString(key), true};
   node->readAs = readAs;
 }
 
@@ -658,10 +670,10 @@ void OptionsData::writeXml(std::string& out, int depth) {
 std::string OptionsData::userValuesToXMLString() {
   // A value held for the run stands aside for the one it had while the file is written.
   std::vector<std::pair<OptionsData*, Dynamic>> inForce;
-  for (const auto& [key, written] : held)
-    if (OptionsData* node = valueNode(key)) {
+  for (const auto& [key, hold] : held)
+    if (OptionsData* node = hold.active ? valueNode(key) : nullptr) {
       inForce.emplace_back(node, node->values->get("value"));
-      node->values->set("value", written);
+      node->values->set("value", hold.written);
     }
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
   writeXml(out, 0);

@@ -78,10 +78,13 @@ class OptionsData : public vellum::core::Object {
   // value held for the run is written as it was before.
   virtual std::string userValuesToXMLString();
   // Puts the value in force for this run only (a command line's or a smaller screen's): the
-  // user file goes on being written with the value the key had before, until `set` changes
-  // the key.
+  // user file goes on being written with the value the key had before while the key holds it
+  // (`set` to another value lets it go; set back to it, a page's cancel, it is held again).
   void holdForRun(const std::string& key, const vellum::core::Dynamic& value);
-  bool isHeld(const std::string& key) const { return held.count(key) != 0; }
+  bool isHeld(const std::string& key) const {
+    const auto h = held.find(key);
+    return h != held.end() && h->second.active;
+  }
   // The user file's text with the value of `key` (a dotted key from the tree's root) replaced
   // by `value`, every other byte as it was: the last element on that path with a "value"
   // attribute, which the reading laid over the tree; where the text has none, the attribute,
@@ -125,8 +128,16 @@ class OptionsData : public vellum::core::Object {
   vellum::core::Dynamic lookup(std::string_view key);
   // The node of a dotted key that holds a value, or null.
   OptionsData* valueNode(std::string_view key);
-  // The values held for the run, by key, with the value each had before.
-  std::map<std::string, vellum::core::Dynamic, std::less<>> held;
+  // The values held for the run, by key: the value each had before, the text of the one held,
+  // and whether the key still holds it.
+  struct Held {
+    vellum::core::Dynamic written;
+    std::string inForce;
+    bool active = true;
+  };
+  std::map<std::string, Held, std::less<>> held;
+  // set without the holds' bookkeeping.
+  vellum::core::Dynamic setValue(const std::string& key, const vellum::core::Dynamic& value);
   vellum::core::Dynamic convertText(const std::string& text) const;
   // Why the option refuses the value read from `text` (a number out of its range, a text none
   // of its choices); "" when it takes it, a choice in another case turned into the choice.

@@ -22,6 +22,7 @@
 
 #include "TempFolder.h"
 #include "FordAtTheCap.h"
+#include "CreditShapes.h"
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
@@ -71,6 +72,15 @@ std::string asTheTextsShow(const std::string& text) {
   std::string shown;
   for (const char ch : text) shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
   return shown;
+}
+
+// A mod of that name in the user folder under `home`, its settings file written and its folder
+// `inner` made.
+fs::path modFolder(const fs::path& home, const std::string& name, const std::string& inner) {
+  const fs::path mod = home / "data/Corvanta/EmberVigil/mods" / name;
+  fs::create_directories(mod / inner);
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  return mod;
 }
 
 // From the start to the new game's naming screen, and on to the world map.
@@ -407,9 +417,7 @@ TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
     SCOPED_TRACE(c.file);
     const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
     const fs::path home = homeTemp.path();
-    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/CUT";
-    fs::create_directories(mod / "xml/ui");
-    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    const fs::path mod = modFolder(home, "CUT", "xml/ui");
     const fs::path file = mod / "xml/ui" / c.file;
     std::ofstream(file, std::ios::binary)
         << slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui" / c.file).substr(0, 500);
@@ -454,9 +462,7 @@ TEST(GameDriveRoad, AModsSceneThatCannotBePlayedIsToldByItsFileAndTheScene) {
     SCOPED_TRACE(c.what);
     const testfiles::TempFolder homeTemp("evig-drive-scene-mod");
     const fs::path home = homeTemp.path();
-    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/SCENES";
-    fs::create_directories(mod / "xml/scenes");
-    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    const fs::path mod = modFolder(home, "SCENES", "xml/scenes");
     std::string scenes = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/scenes/scripts.xml");
     const size_t at = scenes.find(c.from);
     ASSERT_NE(at, std::string::npos);
@@ -1723,9 +1729,7 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
 
 // A mod folder `name` in the home whose credits file is `credits`.
 void writeCreditsMod(const fs::path& home, const std::string& name, const std::string& credits) {
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods" / name;
-  fs::create_directories(mod / "xml");
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  const fs::path mod = modFolder(home, name, "xml");
   std::ofstream(mod / "xml/credits.xml") << "<credits>" << credits << "</credits>";
 }
 
@@ -1921,68 +1925,20 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // 34 MiB over the title in its roll (blocks of 64 lines, made two screens ahead), and the
 // credits of their own timings or a link each 31 MiB once shown (pictures of three screens).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
-  struct Shape {
-    const char* what;
-    int credits, lines;
-    // The credit's attributes; "W" stands for 4 seconds a credit before it, "A" for 0 and 1 in
-    // turn, "E" for a millisecond a credit before it.
-    std::string attributes;
-    // Seconds of the roll, from the opening, until all of it has shown.
-    int seconds;
-    // What the credit holds before its title.
-    std::string inner = std::string();
-  };
+  using creditShapes::Shape;
 // The sanitizer's frames are slower: fewer backers one after another.
 #ifdef __SANITIZE_ADDRESS__
-  constexpr int BACKERS = 100, AT_ONCE = 1000;
+  const std::vector<Shape> shapes = creditShapes::all(100, 1000);
 #else
-  constexpr int BACKERS = 300, AT_ONCE = 4000;
+  const std::vector<Shape> shapes = creditShapes::all(300, 4000);
 #endif
-  const std::vector<Shape> shapes = {
-      {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
-      {"fading", 1, 1000, " end_fade=\"true\" wait=\"1\" time=\"2\"", 21 + 1000 * 22 / 30 + 5},
-      {"a fading credit a backer", BACKERS, 1,
-       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
-       20 + 4 * BACKERS + 5},
-      {"fading, 30 lines each", 100, 30,
-       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
-       20 + 4 * 100 + 30},
-      {"fading with no wait", AT_ONCE, 1, " end_fade=\"true\"", 25},
-      {"fading in at once over a second, shown", AT_ONCE, 1,
-       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
-      {"fading, 30 lines each, at once", 100, 30, " end_fade=\"true\"", 30},
-      {"fading, 30 lines each, on two timings in turn", 100, 30,
-       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
-      {"fading, each on its own timing", AT_ONCE, 1,
-       " end_fade=\"true\" wait=\"E\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
-      {"fading, an image each, on two timings in turn", AT_ONCE, 10,
-       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
-       "<img value=\"emblem\" folder=\"_hd/ui/credits\" y_off=\"150\"/>"},
-      {"fading, a link each, at once", AT_ONCE, 1,
-       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
-       "<text value=\"\" website=\"example.org\" url=\"https://example.org/\"/>"},
-  };
   constexpr double MiB = 1024.0 * 1024.0;
   for (const char* size : {"800x600", "1280x720", "1920x1080"})
     for (const Shape& shape : shapes) {
       const std::string what = std::string(shape.what) + " at " + size;
       const testfiles::TempFolder homeTemp("evig-drive-shapes");
       const fs::path home = homeTemp.path();
-      std::ostringstream credits;
-      for (int c = 0; c < shape.credits; ++c) {
-        std::string attributes = shape.attributes;
-        for (const auto& [token, wait] :
-             {std::pair<std::string, std::string>{"\"W\"", std::to_string(4 * c)},
-              {"\"A\"", std::to_string(c % 2)}, {"\"E\"", std::to_string(c / 1000.0)}})
-          if (const size_t w = attributes.find(token); w != std::string::npos)
-            attributes.replace(w, 3, "\"" + wait + "\"");
-        credits << "<credit" << attributes << ">" << shape.inner << "<title value=\"Credit "
-                << c + 1 << "\"/>";
-        for (int l = 1; l <= shape.lines; ++l)
-          credits << "<text value=\"Line " << l << " of credit " << c + 1 << "\"/>";
-        credits << "</credit>";
-      }
-      writeCreditsMod(home, "shapes", credits.str());
+      writeCreditsMod(home, "shapes", creditShapes::credits(shape));
       // Seconds of the roll at which the heap is measured: half way through it, a second into
       // the fades (the roll of fading credits alone passes in 20 seconds) and at its end.
       std::vector<int> marks = {shape.seconds / 2, 21, shape.seconds};

@@ -885,11 +885,8 @@ void State_Credits::update(double elapsed) {
   if (baked && !fade_finished && time > max_time) updateFades(time - max_time);
   if (baked && !fade_finished && !groups.empty()) buildGroups(time - max_time);
   updating = false;
-  if (deferredLayer || !liveAt.operator==(LinkAt{}) || std::any_of(groups.begin(), groups.end(),
-                                                                    [](const FadeGroup& g) {
-                                                                      return g.links;
-                                                                    }))
-    pointLinks(elapsed);
+  // A link under the pointer lights up, one of a picture or of the stand-in too.
+  if (deferredLayer || liveLink || groupLinks) pointLinks(elapsed);
 }
 
 Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
@@ -901,6 +898,7 @@ Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
 void State_Credits::groupFaders() {
   groups.clear();
   groupOrder.clear();
+  groupLinks = false;
   const size_t count = std::min({faders.size(), list_fade_params.size(),
                                  list_fadeout_params.size()});
   // The credits of each timing, in file order; timings a sixteenth of the fade-in apart (a
@@ -945,6 +943,7 @@ void State_Credits::groupFaders() {
             [](const FadeGroup& a, const FadeGroup& b) { return a.first < b.first; });
   for (size_t k = 0; k < groups.size(); ++k)
     for (const size_t j : groups[k].members) faders[j].group = k;
+  groupLinks = std::any_of(groups.begin(), groups.end(), [](const FadeGroup& g) { return g.links; });
   groupOrder.resize(groups.size());
   std::iota(groupOrder.begin(), groupOrder.end(), size_t{0});
   std::stable_sort(groupOrder.begin(), groupOrder.end(), [&](size_t a, size_t b) {

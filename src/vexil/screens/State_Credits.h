@@ -370,8 +370,9 @@ class State_Credits : public VEXILState {
   // One a pair of fade entries, in the file's order.
   std::vector<Fader> faders;
   std::vector<FadeGroup> groups;
-  // The groups by the start of their fade.
+  // The groups by the start of their fade; whether any has a link.
   std::vector<size_t> groupOrder;
+  bool groupLinks = false;
   // The rows of a band of rolling lines.
   int32_t bandRows() const;
   // A text widget that lays blocks out to measure them, and the pictures of fading credits

@@ -15,7 +15,6 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
-#include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/party/Character.h"
@@ -163,15 +162,8 @@ void UI_CharacterPreview::init(const vellum::geom::Rectangle& rect) {
   // window size is the 800 x 600 one, larger.
   const double lh = whole(std::max(
       UU::pt600(16), (rect.height - UU::pt600(counts.attacks + counts.passives - 2)) / lines));
-  // The letters the 600-row card's line takes, at the window's size: a search for the size that
-  // fills this window's line steps with the font's whole sizes (13 pixels at 600 rows, 28 at
-  // 1,080 where the card grows 1.8 times).
-  const double unit = UU::pt600(1) > 0 ? UU::pt600(1) : 1;
-  for (const Text& text : {txt_level, txt_name}) {
-    text->resize(text->get_width(), lh / unit);
-    text->set_size(GraphicStyleData::scaledFontSize(text->get_size(), kite::KtG::height));
-    text->set_height(lh);
-  }
+  for (const Text& text : {txt_level, txt_name})
+    UI_StatTextIcon::fitHeight(*text, text->get_width(), lh);
   _headSize = txt_name->get_size();
 
   auto bodyFont = FontDef::copyFromKtText(txt_level);

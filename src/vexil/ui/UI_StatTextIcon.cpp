@@ -59,8 +59,15 @@ std::string UI_StatTextIcon::get_text() { return _text->text; }
 std::string UI_StatTextIcon::set_text(const std::string& value) { return _text->set_text(value); }
 
 void UI_StatTextIcon::setTextHeight(double height) {
-  _text->resize(_text->width, height);
+  fitHeight(*_text, _text->width, height);
   set_y(y);
+}
+
+void UI_StatTextIcon::fitHeight(kite::addons::ui::KtUIText& text, double width, double height) {
+  const double unit = UU::pt600(1) > 0 ? UU::pt600(1) : 1;
+  text.resize(width, height / unit);
+  text.set_size(GraphicStyleData::scaledFontSize(text.get_size(), kite::KtG::height));
+  text.set_height(height);
 }
 
 int32_t UI_StatTextIcon::set_decimals(int32_t value) {

@@ -2,7 +2,7 @@
 // placed hero, a rat, the keeper, a damage number and the placement ghost at the 800 x 600
 // sizes times the creatures' whole step (1 below the 56-pixel squares of 1,050 rows, 2 there),
 // the panels' rows and letters at the 800 x 600 sizes times the height's scale (within a
-// tenth), each on one line and none covered.
+// tenth), each on one line and none covered; and the battle itself, the same at every size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +22,9 @@
 #include "vellum/core/Random.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/GoldenLines.h"
 #include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleSim.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/effects/Factory_Effect.h"
@@ -31,6 +33,7 @@
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_BattleEnemyMenu.h"
+#include "vexil/spells/Spell.h"
 #include "vexil/ui/UI_CharacterPreview.h"
 #include "vexil/ui/UI_StatTextIcon.h"
 
@@ -334,6 +337,34 @@ TEST_P(State_BattleDrawnSizeTest, ThePanelsRowsAndLettersFollowTheHeight) {
   expectScaled("\"BRANNOC\"", name.w(), 40);
   EXPECT_LT(name.h(), 1.5 * 8 * k) << "\"BRANNOC\" on one line";
   expectScaled("\"TECHNIQUES\"", inkBox(*picture, onScreen(*card->txt_attacks)).w(), 64);
+}
+
+// The same actions on the same squares (Brannoc on 4,4, a wave sent, a zap at the rats) give
+// the same battle at every window size: its digest every tenth frame is the 800 x 600 one
+// (EV_UPDATE_GOLDEN=1 rewrites it from the 800 x 600 run).
+TEST_P(State_BattleDrawnSizeTest, TheSameActionsGiveTheSameBattleAtEverySize) {
+  std::vector<std::string> heard, lines;
+  BattleSim::transcribe(*battle->_model, [&heard](std::string line) { heard.push_back(line); });
+  // Brannoc at level 2, so that he fights.
+  ox->set_level(2);
+  placeAndSendAWave();
+  const auto zap = battle->getSpellByName("zap", true, nullptr, 1);
+  ASSERT_TRUE(zap);
+  for (int32_t frame = 1; frame <= 1200; ++frame) {
+    step();
+    if (frame == 300) {
+      battle->setPSI(100);
+      EXPECT_TRUE(battle->castSpellZap(zap, field->getDefender(battle->getMcguffin()), nullptr))
+          << "the zap finds a rat";
+    }
+    if (frame % 10 == 0)
+      lines.push_back(BattleSim::digestOf(int32_t(battle->_model->stepCount), *battle->_model,
+                                          battle->psi, nullptr, 0, heard));
+    if (frame % 10 == 0) heard.clear();
+  }
+  EXPECT_TRUE(test::matchesGoldenLines(
+      lines, std::string(EV_SOURCE_DIR) + "/tests/vexil/golden/harrow_ford_every_size.txt",
+      GetParam().h == 600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, State_BattleDrawnSizeTest,

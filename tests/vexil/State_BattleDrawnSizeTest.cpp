@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
@@ -21,6 +22,8 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Random.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/GoldenLines.h"
 #include "vexil/battle/BattleField.h"
@@ -366,6 +369,44 @@ TEST_P(State_BattleDrawnSizeTest, TheSameActionsGiveTheSameBattleAtEverySize) {
       lines, std::string(EV_SOURCE_DIR) + "/tests/vexil/golden/harrow_ford_every_size.txt",
       GetParam().h == 600));
 }
+
+// The battle in the default window and in full screen against their reference pictures: the
+// squares round Brannoc fighting the first rats, a number over them and the archer's ghost on
+// the square the pointer shows.
+class State_BattleWindowPictureTest : public State_BattleDrawnSizeTest {};
+
+TEST_P(State_BattleWindowPictureTest, TheFightTheNumbersAndTheGhostAreTheReferencePictures) {
+  ox->set_level(2);
+  placeAndSendAWave();
+  bool number = false;
+  for (int32_t frame = 0; frame < 900 && !number; ++frame) {
+    step();
+    for (const auto& e : field->_effects)
+      if (auto n = cast<NumberEffect>(e); n && n->visible && n->alive) number = true;
+  }
+  ASSERT_TRUE(number);
+  battle->setPSI(100);
+  battle->onSelectCharacter(bow1);
+  const auto [x, y] = squareMiddle(6, 3);
+  stage->setPointerPosition(x, y);
+  step(3);
+  ASSERT_TRUE(field->_ghostToPlace->visible);
+  // Squares 1 to 7 across and 2 to 6 down.
+  auto from = field->getMapLocInPixels(1, 2);
+  const int32_t q = field->squareWidth;
+  const int32_t left = int32_t((kite::KtG::camera ? kite::KtG::camera->x : 0) + from->x);
+  auto part = make<BitmapData>(6 * q, 4 * q, false, 0xFF000000u);
+  part->copyPixels(*shot(), vellum::geom::Rectangle(left, from->y, 6 * q, 4 * q),
+                   vellum::geom::Point(0, 0));
+  EXPECT_TRUE(matchesGolden(*part, "tests/data/battle_fight_" + std::to_string(GetParam().w) + "x" +
+                                       std::to_string(GetParam().h) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, State_BattleWindowPictureTest,
+                         ::testing::Values(SizeCase{1280, 720, 1}, SizeCase{1920, 1080, 2}),
+                         [](const ::testing::TestParamInfo<SizeCase>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, State_BattleDrawnSizeTest,
                          ::testing::Values(SizeCase{800, 600, 1}, SizeCase{1024, 768, 1},

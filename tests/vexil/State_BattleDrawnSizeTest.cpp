@@ -19,8 +19,6 @@
 #include "kite/addons/ui/KtUIBar.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "kite/math/KtRandom.h"
-#include "vellum/core/Random.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
 #include "vellum/geom/Rectangle.h"
@@ -162,22 +160,12 @@ class State_BattleDrawnSizeTest : public test::BattleScreenFixture,
     stageHeight = GetParam().h;
     BattleScreenFixture::SetUp();
     if (!hub->factory_effect) hub->factory_effect = make<Factory_Effect>(hub.get());
-    seed = kite::KtG::random->get_currentSeed();
-    kite::KtG::random->set_currentSeed(12345);
-    vellum::core::Random::setSource([n = uint32_t{1}]() mutable {
-      n = n * 1103515245u + 12345u;
-      return (n >> 8) / 16777216.0;
-    });
+    pinRandomSources();
     battle = openBattle();
     ASSERT_EQ(kite::KtG::get_state(), battle);
     field = battle->_battlefield;
     ASSERT_TRUE(field);
     step(30);
-  }
-  void TearDown() override {
-    BattleScreenFixture::TearDown();
-    vellum::core::Random::setSource(nullptr);
-    kite::KtG::random->set_currentSeed(seed);
   }
 
   Ref<BitmapData> shot() {
@@ -222,7 +210,6 @@ class State_BattleDrawnSizeTest : public test::BattleScreenFixture,
 
   Ref<test::CountingBattle> battle;
   Ref<BattleField> field;
-  int32_t seed = 0;
 };
 
 // Every creature the field draws, its number and the ghost are the 800 x 600 pictures at the

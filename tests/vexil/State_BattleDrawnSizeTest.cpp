@@ -309,7 +309,7 @@ TEST_P(State_BattleDrawnSizeTest, ThePanelsRowsAndLettersFollowTheHeight) {
   picture = shot();
   const Box value = inkBox(*picture, onScreen(*finalHit->_text));
   const Box icon = inkBox(*picture, onScreen(*finalHit->_icon));
-  expectScaled("the final hit's value", value.h(), 9);
+  expectScaled("the final hit's value", value.w(), 7);
   EXPECT_LE(icon.x1, value.x0) << "the icon ends before its value";
 
   // The preview card of the hero to summon: its heading in capitals and at the height's scale.

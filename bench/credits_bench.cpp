@@ -5,9 +5,10 @@
 // seconds before they start until they have all run (the seconds between are passed at 60
 // times the pace, untimed). Reports the worst frame's CPU ms ("worst_ms", also the manual time)
 // and when it fell ("worst_at_s", seconds from the start of the fades), the frames timed and
-// those over 1/60 s ("over"). The last benchmark is the credits at their
-// caps (65,536 credits fading at once, a heading and a line each), where Skip is pressed a
-// second and a half into the fades: "answer_ms" is the CPU time from the press to the end of
+// those over 1/60 s ("over"), and "answer_ms" of a Skip pressed once they have run. The last
+// benchmark is the credits at their caps (65,536 credits fading at once, a heading and a line
+// each), where Skip is pressed a second and a half into the fades: "answer_ms" is, in every
+// row, the CPU time from the press to the end of
 // the frame after it, which starts the way back to the save screen; a press waits at most for
 // the frame under way, so Skip answers within "worst_ms" + "answer_ms".
 #include <benchmark/benchmark.h>
@@ -53,11 +54,26 @@ struct Timed {
   }
 };
 
+// Presses Skip and runs the frame after it: the CPU ms from the press to that frame's end.
+double pressSkip(benchmark::State& state, bench::TitleGame& game,
+                 const vellum::core::Ref<State_Credits>& credits) {
+  const double pressed = bench::threadCpuMs();
+  credits->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                    vellum::core::Dynamic::array({vellum::core::Dynamic("skip")}));
+  game.bare.frame();
+  const double ms = bench::threadCpuMs() - pressed;
+  if (!vellum::core::cast<com::corvanta::vexil::State_SaveMenu>(game.main->_requestedState) &&
+      kite::KtG::get_state() == credits && !credits->subState)
+    state.SkipWithError("skip did not start the way back");
+  return ms;
+}
+
 void BM_CreditsFrames(benchmark::State& state) {
   static const std::vector<creditShapes::Shape> shapes = creditShapes::all(300, 4000);
   const creditShapes::Shape& shape = shapes[static_cast<size_t>(state.range(0))];
   bench::TitleGame game(state, "evig-credits-bench", "1920x1080");
   Timed timed;
+  double skip = 0;
   for (auto _ : state) {
     auto credits = make<ShapeCredits>();
     credits->text = "<credits>" + creditShapes::credits(shape) + "</credits>";
@@ -88,6 +104,7 @@ void BM_CreditsFrames(benchmark::State& state) {
     }
     kite::KtG::timeScale = 1;
     state.SetIterationTime(timed.worst / 1000);
+    skip = pressSkip(state, game, credits);
     kite::KtG::switchState(make<kite::KtState>());
     frames(3, false);
   }
@@ -95,6 +112,7 @@ void BM_CreditsFrames(benchmark::State& state) {
   state.counters["worst_at_s"] = timed.worstAt;
   state.counters["frames"] = timed.frames;
   state.counters["over"] = timed.over;
+  state.counters["answer_ms"] = skip;
   state.SetLabel(shape.what);
 }
 BENCHMARK(BM_CreditsFrames)
@@ -125,21 +143,18 @@ void BM_CreditsSkipAtTheCaps(benchmark::State& state) {
       game.bare.frame();
       timed.add(bench::threadCpuMs() - start, credits->time - credits->max_time);
     }
-    const double pressed = bench::threadCpuMs();
-    credits->getEvent("click_button", nullptr, vellum::core::Dynamic(),
-                      vellum::core::Dynamic::array({vellum::core::Dynamic("skip")}));
-    game.bare.frame();
-    skip = bench::threadCpuMs() - pressed;
-    if (!vellum::core::cast<com::corvanta::vexil::State_SaveMenu>(game.main->_requestedState) &&
-        kite::KtG::get_state() == credits && !credits->subState)
-      state.SkipWithError("skip did not start the way back");
+    skip = pressSkip(state, game, credits);
     state.SetIterationTime(skip / 1000);
     kite::KtG::switchState(make<kite::KtState>());
     for (int i = 0; i < 60; ++i) game.bare.frame();
   }
+  // Every row holds the same counters (the CSV form refuses a row with a counter of its own).
   state.counters["worst_ms"] = timed.worst;
+  state.counters["worst_at_s"] = timed.worstAt;
+  state.counters["frames"] = timed.frames;
   state.counters["over"] = timed.over;
   state.counters["answer_ms"] = skip;
+  state.SetLabel(caps.what);
 }
 BENCHMARK(BM_CreditsSkipAtTheCaps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,15 @@ struct Timed {
     ++frames;
     over += ms > 1000.0 / 60;
   }
+  // Every row holds the same counters (the CSV form refuses a row with a counter of its own).
+  void report(benchmark::State& state, double answerMs, const std::string& label) const {
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_at_s"] = worstAt;
+    state.counters["frames"] = frames;
+    state.counters["over"] = over;
+    state.counters["answer_ms"] = answerMs;
+    state.SetLabel(label);
+  }
 };
 
 // Presses Skip and runs the frame after it: the CPU ms from the press to that frame's end.
@@ -108,12 +117,7 @@ void BM_CreditsFrames(benchmark::State& state) {
     kite::KtG::switchState(make<kite::KtState>());
     frames(3, false);
   }
-  state.counters["worst_ms"] = timed.worst;
-  state.counters["worst_at_s"] = timed.worstAt;
-  state.counters["frames"] = timed.frames;
-  state.counters["over"] = timed.over;
-  state.counters["answer_ms"] = skip;
-  state.SetLabel(shape.what);
+  timed.report(state, skip, shape.what);
 }
 BENCHMARK(BM_CreditsFrames)
     ->DenseRange(0, 10)
@@ -148,13 +152,7 @@ void BM_CreditsSkipAtTheCaps(benchmark::State& state) {
     kite::KtG::switchState(make<kite::KtState>());
     for (int i = 0; i < 60; ++i) game.bare.frame();
   }
-  // Every row holds the same counters (the CSV form refuses a row with a counter of its own).
-  state.counters["worst_ms"] = timed.worst;
-  state.counters["worst_at_s"] = timed.worstAt;
-  state.counters["frames"] = timed.frames;
-  state.counters["over"] = timed.over;
-  state.counters["answer_ms"] = skip;
-  state.SetLabel(caps.what);
+  timed.report(state, skip, caps.what);
 }
 BENCHMARK(BM_CreditsSkipAtTheCaps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

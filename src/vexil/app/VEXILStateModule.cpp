@@ -11,6 +11,7 @@
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/ICursorPointable.h"
@@ -22,6 +23,7 @@
 #include "kite/input/actions/KtActionInput.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
+#include "kite/input/KtInputState.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -82,6 +84,25 @@ bool deviceIsGamepad() {
 const Ref<HotKeys>& hotKeys() {
   static const Ref<HotKeys> none;
   return OmniData::OMNI ? OmniData::OMNI->the_hotkeys : none;
+}
+
+// A key a focused text field edits with: what it types, BackSpace, Delete and the caret's keys.
+bool typedByField(int32_t code) {
+  using kite::input::keyboard::KtKey;
+  switch (code) {
+    case KtKey::BACKSPACE:
+    case KtKey::DELETE:
+    case KtKey::SPACE:
+    case KtKey::LEFT:
+    case KtKey::RIGHT:
+    case KtKey::HOME:
+    case KtKey::END:
+      return true;
+    default:
+      // Letters and digits, the keypad's digits and signs, the punctuation keys.
+      return (code >= 48 && code <= 57) || (code >= 65 && code <= 90) ||
+             (code >= 96 && code <= 111) || (code >= 186 && code <= 222);
+  }
 }
 
 using WidgetSet = std::unordered_set<const kite::addons::ui::IKtUIWidget*>;
@@ -832,11 +853,17 @@ void VEXILStateModule::update(double e) {
     _typing = false;
     if (_handStopped && hand) hand->active = true;
     _handStopped = false;
+    // The caret's Left and Right are the field's: the hand sits them out.
+    const bool caretKey =
+        fieldTypes && hand && KtG::keys &&
+        (KtG::keys->checkStatus(kite::input::keyboard::KtKey::LEFT, kite::input::KtInputState::JUST_PRESSED) ||
+         KtG::keys->checkStatus(kite::input::keyboard::KtKey::RIGHT, kite::input::KtInputState::JUST_PRESSED));
+    if (caretKey) hand->ignoreNextInput = true;
     // Before the cursor's own update reads the same press.
-    showCursorByKeys();
+    if (!caretKey) showCursorByKeys();
     if (s && !_fingerShown)
       if (hand) _fingerShown = hand->visible;
-    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
+    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys(fieldTypes ? &typedByField : nullptr);
     if (destroyed) return;
   }
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);

@@ -208,6 +208,11 @@ class VEXILStateModule : public vellum::core::Object {
   // move of the pointer or the hand, no press is read from the keyboard then, so a letter,
   // Return, Escape or BackSpace only types.
   bool fieldHasKeys = false;
+  // Set by the owner each frame while a text field that keeps the focus from its opening types
+  // (the rename dialog's): the keys it edits with (letters, digits, space, BackSpace, Delete and
+  // the caret's Left, Right, Home and End) fire no hot key and move neither the pointer nor the
+  // hand; Return, Escape, Tab, Up and Down act as anywhere.
+  bool fieldTypes = false;
 
  private:
   // The hand this module stopped while a field had the keys; whether one had them last frame.

@@ -1337,6 +1337,12 @@ void State_Battle::onActionDigital(DigitalAction& action) {
       return;
     }
   }
+  // The menu button (the pad's Start, the keyboard's "menu" key) opens the pause menu at once,
+  // whatever is chosen; the cancel steps back out of a choice first.
+  if (action.name == "menu_menu" && !subState) {
+    openOptions();
+    return;
+  }
   State_TutorialHaver::onActionDigital(action);
 }
 

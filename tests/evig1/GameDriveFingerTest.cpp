@@ -219,7 +219,8 @@ TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) 
       {"State_Battle", "wave_next", "Right Down Down", "options"},
       {"State_Options", "btn_options", "", "btn_options"},
       {"State_Options", "btn_audio", "", "btn_audio"},
-      // The page's two steppers, then Cancel below them; Close stands left of it.
+      // The page's two steppers (the finger lands on the first's plus), then Cancel below
+      // them; Close stands left of it.
       {"Popup_Options_SubMenu_Audio", nullptr, "Down Down Left", "btn_close"},
       {"State_Options", "btn_audio", "Down Down Down Down", "btn_back"},
       {"State_Options", "btn_options", "Down Down Down", "btn_close"},
@@ -259,7 +260,15 @@ TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) 
       ASSERT_NE(top.widget, "none") << step << ": the finger shows on the layer on top";
       for (size_t l = 0; l + 1 < layers.size(); ++l)
         EXPECT_EQ(layers[l].widget, "none") << step << ": a finger shows on " << layers[l].name;
-      drawnBy(top, step);
+      // A stepper's button is pointed at by the whole stepper: the finger stands level with it,
+      // left of the stepper's value.
+      if (i == 6 && top.widget == "?") {
+        EXPECT_LT(top.hand.x + top.hand.w, top.on.x) << step;
+        EXPECT_TRUE(top.hand.y < top.on.y + top.on.h && top.on.y < top.hand.y + top.hand.h)
+            << step;
+      } else {
+        drawnBy(top, step);
+      }
     }
     // Return pressed what the finger showed: Audio of the page's buttons, Close of the menu's
     // (the battle played on, never restarted).

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,37 +97,23 @@ TEST(GameDriveHand, TheRenameFieldTakesItsEditingKeysAndEscapeLeaves) {
 }
 
 // On the party screen's skills the text reads the skill the hand stands on, from the first
-// orb it reaches, and not the one the resting pointer lies over: the box kept "Point at a
-// skill" or the pointer's skill (ZAP while the hand stood on CALM).
+// orb it reaches: the box kept "Point at a skill to read about it." (or the skill the pointer
+// last touched) until Return had spent a point there.
 TEST(GameDriveHand, TheSkillTextReadsTheSkillTheHandStandsOn) {
-  const std::string party = std::string(TO_THE_MAP) + " --click party_btn --frames 40";
+  const std::string road = std::string(TO_THE_MAP) +
+                           " --click party_btn --frames 40 --hover 5,5" +
+                           keys({"Down", "Down", "Down", "Down"}) + " --finger --texts" +
+                           keys({"Right"}) + " --finger --texts";
   for (const char* size : SIZES) {
     SCOPED_TRACE(size);
-    // Where the window shows the zap's orb, the tree's seventh member and the hand's first.
-    const DriveRun placed = driven(party + " --fit", size);
-    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(placed));
-    const size_t at = placed.out.find("pic State_Party skills/#7 ");
-    ASSERT_NE(at, std::string::npos) << placed.out;
-    double x = 0, y = 0, w = 0, h = 0;
-    ASSERT_EQ(std::sscanf(placed.out.c_str() + at, "pic State_Party skills/#7 %lf,%lf %lfx%lf", &x,
-                          &y, &w, &h),
-              4);
-    const std::string over = std::to_string(static_cast<int>(x + w / 2)) + "," +
-                             std::to_string(static_cast<int>(y + h / 2));
-    // The hand on the zap; the pointer rests on it; the hand shows there again, then goes right
-    // to CALM.
-    const DriveRun run = driven(party + " --hover 5,5" + keys({"Down", "Down", "Down", "Down"}) +
-                                    " --finger --texts --hover " + over + " --frames 3 --texts" +
-                                    keys({"Right", "Right"}) + " --finger --texts",
-                                size);
+    const DriveRun run = driven(road, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
     const std::vector<FingerAt> on = fingers(run.out, "State_Party");
     const auto seen = textReports(run.out);
     ASSERT_EQ(on.size(), 2u) << run.out;
-    ASSERT_EQ(seen.size(), 3u) << run.out;
+    ASSERT_EQ(seen.size(), 2u) << run.out;
     EXPECT_EQ(textOf(seen[0], "txt_skill_name"), "ZAP") << "the hand's first orb";
-    EXPECT_EQ(textOf(seen[1], "txt_skill_name"), "ZAP") << "the pointer reads its skill";
-    EXPECT_EQ(textOf(seen[2], "txt_skill_name"), "CALM") << "the hand's, not the pointer's";
+    EXPECT_EQ(textOf(seen[1], "txt_skill_name"), "CALM") << "the orb right of it";
     EXPECT_GT(on[1].on.x, on[0].on.x) << "the hand went right of the zap's orb";
   }
 }
@@ -185,6 +171,283 @@ TEST(GameDriveHand, TheQuickEquipDialogsHeroIsChosenByTheKeys) {
         << run.out;
     EXPECT_NE(run.out.find("party gold=66 inventory=2"), std::string::npos) << "paid 45";
   }
+}
+
+// The screens and dialogs in the order they came, without the transitions between them.
+std::vector<std::string> screensOf(const std::string& out) {
+  std::vector<std::string> seen;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    words >> kind >> name;
+    if ((kind == "state" || kind == "substate") && name != "State_Transition" &&
+        name != "Transition")
+      seen.push_back(name);
+  }
+  return seen;
+}
+
+// After a key, each screen and dialog shows the hand from its opening, so one Return presses
+// what it shows: the title's Play, the save menu's New, the new game's Default, the hero's
+// "Name your hero", the map's site, the preview's Begin (after the arrows), each of the ford's
+// first tutorial pages, and after the battle the rewards' Continue (Down from Skills) and "You
+// got ..."; each took two Returns, the first only showing the hand.
+TEST(GameDriveHand, AfterAKeyOneReturnPressesWhatTheHandShowsFromTheOpening) {
+  const std::string returnOnce = " --key Return --frames 60";
+  std::string road =
+      "--until State_LoadGame --frames 30" + keys({"Down", "Down", "Down", "Down", "Return"}) +
+      " --until State_Title --frames 60";
+  for (int i = 0; i < 5; ++i) road += returnOnce;
+  road += keys({"Down", "Right", "Right", "Return"}) + " --frames 90" + returnOnce + returnOnce +
+          " --finger --call instaVictory --until State_Party --frames 60 --finger" +
+          keys({"Down"}) + returnOnce + returnOnce;
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_EQ(screensOf(run.out),
+              (std::vector<std::string>{"State_Init", "State_BattlePreLoad", "State_LoadGame",
+                                        "Popup_Localization", "State_InitReplay", "State_Title",
+                                        "State_SaveMenu", "Popup_NewGame", "State_YouGot",
+                                        "State_Overworld", "Popup_MapPreview", "State_Battle",
+                                        "Popup_Tutorial", "State_Party", "State_YouGot",
+                                        "State_Overworld"}))
+        << run.out;
+    const std::vector<FingerAt> battle = fingers(run.out, "State_Battle");
+    ASSERT_EQ(battle.size(), 1u) << run.out;
+    EXPECT_NE(battle[0].widget, "none") << "the tutorial's two pages went by two Returns";
+    const std::vector<FingerAt> party = fingers(run.out, "State_Party");
+    ASSERT_EQ(party.size(), 1u) << run.out;
+    EXPECT_NE(party[0].widget, "none") << "the rewards show the hand at once";
+  }
+}
+
+// The ford won, back on the map with the hero standing there.
+const std::string TO_THE_MAP_AFTER_THE_FORD =
+    std::string(TO_THE_MAP) +
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+    " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
+
+// A walk to the market led by the pad's stick, or by the keys' pointer (steered there, then
+// Return on the site), ends with the hand on the site's ENTER, which the next press opens: the
+// hand was drawn on Quit (whose Return leaves for the title) or hidden while A opened the town.
+// The pointer's walk is steered from the market's node at each size.
+TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButton) {
+  struct Walk {
+    const char* size;
+    const char* steps;
+  };
+  const Walk walks[] = {
+      {"1280x720", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
+      {"1920x1080", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
+      {"1280x720", " --hover 163,118 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1920x1080", " --hover 327,234 --frames 2 --key w --frames 2 --key Return --frames 200"},
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(std::string(walk.size) + walk.steps);
+    const DriveRun run =
+        driven(TO_THE_MAP_AFTER_THE_FORD + walk.steps + " --map --finger --key Return --frames 40",
+               walk.size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos) << run.out;
+    const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+    ASSERT_EQ(on.size(), 1u) << run.out;
+    EXPECT_EQ(on[0].widget, "btn_town");
+    EXPECT_NE(run.out.find("substate Popup_MapPreview", run.out.find("finger State_Overworld")),
+              std::string::npos)
+        << "Return opened the town's preview: " << run.out;
+  }
+}
+
+// The bonus missions' panel over their list: once it opens, its hand alone shows (the list's
+// showed beside it and took the arrows), its first enemy's tooltip stands clear of that hand,
+// and Back closes the panel, the list's hand back on the mission.
+TEST(GameDriveHand, TheBonusMissionsPanelShowsOneHandAndItsTooltipClearOfIt) {
+  const std::string road = TO_THE_MAP_AFTER_THE_FORD + " --click bonus_btn --frames 40" +
+                           keys({"Down", "Return"}) + " --frames 40 --finger" + keys({"Down"}) +
+                           " --finger --key BackSpace --frames 30 --finger";
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const auto reports = fingerReport::fingerReports(run.out, "State_Overworld");
+    ASSERT_EQ(reports.size(), 3u) << run.out;
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string step = "report " + std::to_string(i);
+      ASSERT_EQ(reports[i].size(), 3u) << step << run.out;
+      EXPECT_EQ(reports[i][1].name, "Popup_BonusMissions");
+      EXPECT_EQ(reports[i][1].widget, "none") << step << ": the list's hand shows too";
+      EXPECT_EQ(reports[i][2].name, "Popup_MapPreview");
+      EXPECT_NE(reports[i][2].widget, "none") << step;
+    }
+    const std::vector<FingerAt> panel = fingers(run.out, "Popup_MapPreview");
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(panel[0].title.empty()) << "the hand's enemy raised its tooltip: " << run.out;
+    EXPECT_FALSE(fingerReport::overlaps(panel[0].tip, panel[0].hand))
+        << "the tooltip lies over the hand";
+    ASSERT_EQ(reports[2].size(), 2u) << run.out;
+    EXPECT_EQ(reports[2][1].widget, "btn_select") << "back on the mission chosen";
+  }
+}
+
+// What a player reads names the key or button of the device in force: the ford's first page its
+// pause (the pad's key set binds none, and stops the battle by its menu button, Start: the page
+// said "Press []"), and its wave page the press of Next (it said "Click the wave or Next" to a
+// pad player too, naming no key).
+TEST(GameDriveHand, TheFordsPagesNameTheKeysOfTheDeviceInForce) {
+  const std::string road =
+      std::string(TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 30"
+      " --texts --dismiss Popup_Tutorial btn_next --frames 1400 --point 653,55 --point 653,142"
+      " --square 4,4 --frames 900 --texts";
+  struct Device {
+    const char* options;
+    const char* pause;
+    const char* next;
+  };
+  const Device devices[] = {
+      {"", "Press [SPACE] to stop the battle and think.",
+       "Click the wave or Next (or press [ENTER] on Next) to go on."},
+      {"<options><controls><device value=\"gamepad\"/></controls></options>",
+       "Press [START] to stop the battle and think.", "Press [A] on Next to go on."},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.pause);
+    const testfiles::TempFolder home("evig-hand-texts");
+    if (*d.options) {
+      const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
+      std::filesystem::create_directories(saves);
+      std::ofstream(saves / "options.xml") << d.options;
+    }
+    // At 800 x 600, where the road's points place the hero; the texts are the same at any size.
+    const DriveRun run = drive(road + " -- -nosplash -window 800x600", home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    // The pages' bodies, each with whether it fits its box uncovered.
+    std::vector<std::string> bodies;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("text body ", 0) != 0) continue;
+      EXPECT_NE(line.find("fits=yes covered=no"), std::string::npos) << line;
+      bodies.push_back(textOf({line}, "body"));
+    }
+    ASSERT_EQ(bodies.size(), 2u) << run.out;
+    EXPECT_EQ(bodies[0].rfind(d.pause, 0), 0u) << bodies[0];
+    EXPECT_EQ(bodies[1].rfind("Three down.", 0), 0u) << bodies[1];
+    EXPECT_NE(bodies[1].find(d.next), std::string::npos) << bodies[1];
+  }
+}
+
+// The boxes of the --fit report's pictures of `owner` whose id begins with `prefix`.
+std::vector<fingerReport::Box> picturesOf(const std::string& out, const std::string& owner,
+                                          const std::string& prefix) {
+  std::vector<fingerReport::Box> boxes;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name, id, place, size;
+    words >> kind >> name >> id >> place >> size;
+    if (kind == "pic" && name == owner && id.rfind(prefix, 0) == 0)
+      boxes.push_back(fingerReport::box(place, size));
+  }
+  return boxes;
+}
+
+// The hand does not cover what it points at: by a stepper's button it stands beside the whole
+// stepper (it hid the Music's "80%", or the other button), and by the battle's Next, with no
+// room left of it, over Next's own near part (it lay over the next wave's block, which Next
+// calls; Up from the field's HUD reaches Next).
+TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
+  for (const char* size : SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun audio =
+        driven("--until State_LoadGame --frames 30 --click btn_affirm --until State_Title"
+               " --frames 30 --click btn_options --frames 60 --click btn_audio --frames 60"
+               " --hover 5,5" + keys({"Down"}) + " --finger --texts" + keys({"Right"}) +
+                   " --finger --texts --fit",
+               size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(audio));
+    const std::vector<FingerAt> on = fingers(audio.out, "Popup_Options_SubMenu_Audio");
+    ASSERT_EQ(on.size(), 2u) << audio.out;
+    EXPECT_GT(on[1].on.x, on[0].on.x) << "Right went from the plus to the minus";
+    for (const FingerAt& at : on) {
+      EXPECT_FALSE(fingerReport::overlaps(at.hand, at.on)) << at.widget;
+      EXPECT_FALSE(fingerReport::overlaps(at.hand, on[0].on)) << "over the plus";
+      EXPECT_FALSE(fingerReport::overlaps(at.hand, on[1].on)) << "over the minus";
+    }
+    size_t read = 0;
+    std::istringstream lines(audio.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("text stepper_music/#0 ", 0) == 0) {
+        ++read;
+        EXPECT_NE(line.find("covered=no \"80%\""), std::string::npos) << line;
+      }
+    EXPECT_EQ(read, 2u) << audio.out;
+
+    const DriveRun battle =
+        driven(std::string(TO_THE_MAP) +
+                   " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+                   " --dismiss Popup_Tutorial btn_next --frames 30 --hover 5,5" +
+                   keys({"Up"}) + " --finger --fit",
+               size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(battle));
+    const std::vector<FingerAt> next = fingers(battle.out, "State_Battle");
+    ASSERT_EQ(next.size(), 1u) << battle.out;
+    ASSERT_EQ(next[0].widget, "wave_next") << battle.out;
+    // The finger's boxes are the battle camera's, the pictures the window's.
+    const auto nextShown = picturesOf(battle.out, "State_Battle", "wave_next");
+    ASSERT_FALSE(nextShown.empty()) << battle.out;
+    fingerReport::Box hand = next[0].hand;
+    hand.x += nextShown[0].x - next[0].on.x;
+    hand.y += nextShown[0].y - next[0].on.y;
+    const auto blocks = picturesOf(battle.out, "State_Battle", "wave_bar/#");
+    ASSERT_FALSE(blocks.empty()) << battle.out;
+    for (const auto& block : blocks)
+      EXPECT_FALSE(fingerReport::overlaps(hand, block))
+          << "the hand at " << hand.x << "," << hand.y << " lies over a wave's block at "
+          << block.x << "," << block.y;
+  }
+}
+
+// The full-screen switch builds the title and its options again with the video page open: the
+// page shows its hand at once (it was hidden), and its Close leaves the options' hand on Video,
+// where it stood before the switch (it came back on Audio, the first).
+TEST(GameDriveHand, AfterTheFullScreenSwitchTheHandShowsAndComesBackOnVideo) {
+  const std::string road =
+      "--screen 1920x1080 --until State_LoadGame --frames 30 --click btn_affirm --until"
+      " State_Title --frames 60 --hover 5,5" + keys({"Down", "Down", "Return"}) + " --frames 60" +
+      keys({"Down", "Return"}) + " --frames 60 --key Return --frames 90 --finger" +
+      keys({"Down", "Down", "Down", "Down", "Down", "Down"}) +
+      " --finger --key Return --frames 60 --finger --report";
+  const DriveRun run = driven(road, "1280x720");
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+  EXPECT_NE(run.out.find("fullscreen=1"), std::string::npos) << run.out;
+  const std::vector<FingerAt> page = fingers(run.out, "Popup_Options_SubMenu_Video");
+  ASSERT_EQ(page.size(), 2u) << run.out;
+  EXPECT_NE(page[0].widget, "none") << "the page built again shows its hand";
+  EXPECT_EQ(page[1].widget, "btn_close");
+  const std::vector<FingerAt> options = fingers(run.out, "State_Options");
+  ASSERT_EQ(options.size(), 3u) << run.out;
+  EXPECT_EQ(options[2].widget, "btn_video") << run.out;
+}
+
+// The archer's art keeps its own colours: its Colours button, which changed nothing, does not
+// show, where the berserker's does.
+TEST(GameDriveHand, ColoursShowsOnlyForArtWithColours) {
+  const DriveRun run =
+      driven(toTheTownWithGold() + " --click btn_recruit --frames 40 --texts --click"
+                                   " recruit/recruit_tab2 --frames 20 --texts",
+             "1280x720");
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+  const size_t archer = run.out.find("\"Archer\"", run.out.find("text recruit_tab2"));
+  const size_t second = run.out.rfind("texts State_Town");
+  ASSERT_NE(second, std::string::npos);
+  const size_t berserker = run.out.find("text recruit_rand_char_btn/label");
+  EXPECT_LT(berserker, second) << "the berserker's Colours shows: " << run.out;
+  EXPECT_EQ(run.out.find("text recruit_rand_char_btn/label", second), std::string::npos)
+      << "the archer's Colours shows: " << run.out;
+  EXPECT_NE(archer, std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleMapData.h"
 #include "vexil/creatures/FieldInteractive.h"
@@ -295,6 +296,13 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   // when `enter`: from wherever it stood), whatever is chosen: how keyScroll moves it, and how
   // the pad aims a hero or a spell.
   void stepPointer(double dx, double dy, bool enter = false);
+  // The part of the field the screen shows (its layout's region, which a wider map overflows
+  // on both sides); none: the whole field.
+  std::optional<vellum::geom::Rectangle> shownBounds;
+  // Where the pad's aim enters the field (`stepPointer` with `enter`): the square of the track
+  // (a tile of the "path" kind) lying whole in the part shown that is nearest its middle;
+  // without one, the shown square nearest the middle.
+  std::pair<int32_t, int32_t> entrySquare();
 
   // --- selection (one of spell, hero, defender, enemy at a time) ---
   virtual void onSelectSpell(const vellum::core::Ref<Spell>& spell, double psi);

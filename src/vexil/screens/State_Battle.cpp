@@ -82,6 +82,7 @@
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_BattleMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/hud/UI_EnemyWaveBlock.h"
 #include "vexil/hud/VEXILPieDial.h"
 #include "vexil/items/Item.h"
 #include "vexil/party/Character.h"
@@ -392,6 +393,18 @@ void State_Battle::postCreate() {
   // The HUD's widgets stand in no rows (the bar along the top, the panel down the side): each
   // arrow goes where it points.
   if (cursor) cursor->byDirection = true;
+  // The finger by Next is not drawn over the next wave's block, which Next calls: with no room
+  // left of it, it stands over Next's own near part.
+  if (cursor)
+    cursor->coversDrawn = [this](double x, double y, double w, double h) {
+      const auto& blocks = _enemyWaveBar ? _enemyWaveBar->list_blocks : nullptr;
+      if (!blocks) return false;
+      for (const auto& block : *blocks)
+        if (block && block->visible && block->x < x + w && x < block->x + block->get_width() &&
+            block->y < y + h && y < block->y + block->get_height())
+          return true;
+      return false;
+    };
   loadStuff();
   if (get_destroyed() || !_battlefield) return;
   const double w = _battlefield->get_widthInPixels(), h = _battlefield->get_heightInPixels();
@@ -578,6 +591,7 @@ void State_Battle::centerBattlefield() {
   if (!b || !_battlefield) return;
   _battlefield->set_x(b->x + (b->get_width() - _battlefield->get_widthInPixels()) * 0.5);
   _battlefield->set_y(b->y + (b->get_height() - _battlefield->get_heightInPixels()) * 0.5);
+  _battlefield->shownBounds = vellum::geom::Rectangle(b->x, b->y, b->get_width(), b->get_height());
 }
 
 void State_Battle::loadTutorials() {

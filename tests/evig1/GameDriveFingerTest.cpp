@@ -32,12 +32,8 @@ using fingerReport::overlaps;
 using fingerReport::standsBy;
 using fingerReport::textReports;
 
-const char* const START =
-    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-    "--click btn_continue --until State_Overworld --frames 30";
-
-const char* const SIZES[] = {"1280x720", "1920x1080"};
+const char* const START = gameDriveRun::TO_THE_MAP;
+constexpr auto& SIZES = gameDriveRun::HAND_SIZES;
 
 TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheFinger) {
   const std::string road =

@@ -18,16 +18,10 @@ namespace {
 
 using fingerReport::FingerAt;
 using fingerReport::fingers;
-using fingerReport::textReports;
 using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
 
-const char* const TO_THE_MAP =
-    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-    "--click btn_continue --until State_Overworld --frames 30";
-
-const char* const SIZES[] = {"1280x720", "1920x1080"};
+using gameDriveRun::TO_THE_MAP;
 
 // Each key pressed, with a few frames after it.
 std::string keys(std::initializer_list<const char*> names) {
@@ -73,14 +67,14 @@ TEST(GameDriveHand, TheRenameFieldTakesItsEditingKeysAndEscapeLeaves) {
                             keys({"w", "a", "s", "d", "BackSpace", "BackSpace", "Left", "x"}) +
                             " --finger --texts --key Return --frames 30 --party";
   const std::string left = TO_THE_RENAME + keys({"w", "Escape"}) + " --frames 30 --finger --party";
-  for (const char* size : SIZES) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(typed, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
     const std::vector<FingerAt> hand = fingers(run.out, "Popup_InputText");
     ASSERT_EQ(hand.size(), 1u) << run.out;
     EXPECT_EQ(hand[0].widget, "btn_affirm") << "the letters took the hand away";
-    const auto reports = textReports(run.out);
+    const auto reports = fingerReport::textReports(run.out);
     ASSERT_FALSE(reports.empty()) << run.out;
     EXPECT_EQ(textOf(reports.back(), "input_name"), "WRENWXA") << run.out;
     EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrenwxa\""), std::string::npos)
@@ -104,12 +98,12 @@ TEST(GameDriveHand, TheSkillTextReadsTheSkillTheHandStandsOn) {
                            " --click party_btn --frames 40 --hover 5,5" +
                            keys({"Down", "Down", "Down", "Down"}) + " --finger --texts" +
                            keys({"Right"}) + " --finger --texts";
-  for (const char* size : SIZES) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(road, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
     const std::vector<FingerAt> on = fingers(run.out, "State_Party");
-    const auto seen = textReports(run.out);
+    const auto seen = fingerReport::textReports(run.out);
     ASSERT_EQ(on.size(), 2u) << run.out;
     ASSERT_EQ(seen.size(), 2u) << run.out;
     EXPECT_EQ(textOf(seen[0], "txt_skill_name"), "ZAP") << "the hand's first orb";
@@ -159,7 +153,7 @@ TEST(GameDriveHand, TheQuickEquipDialogsHeroIsChosenByTheKeys) {
                            " --frames 30" + keys({"Right", "Return", "Down", "Down", "Return"}) +
                            " --frames 30" + keys({"Right", "Return"}) + " --frames 30 --finger" +
                            keys({"Return", "Down"}) + " --finger --key Return --frames 30 --party";
-  for (const char* size : SIZES) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(road, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
@@ -202,7 +196,7 @@ TEST(GameDriveHand, AfterAKeyOneReturnPressesWhatTheHandShowsFromTheOpening) {
   road += keys({"Down", "Right", "Right", "Return"}) + " --frames 90" + returnOnce + returnOnce +
           " --finger --call instaVictory --until State_Party --frames 60 --finger" +
           keys({"Down"}) + returnOnce + returnOnce;
-  for (const char* size : SIZES) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(road, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
@@ -268,7 +262,7 @@ TEST(GameDriveHand, TheBonusMissionsPanelShowsOneHandAndItsTooltipClearOfIt) {
   const std::string road = TO_THE_MAP_AFTER_THE_FORD + " --click bonus_btn --frames 40" +
                            keys({"Down", "Return"}) + " --frames 40 --finger" + keys({"Down"}) +
                            " --finger --key BackSpace --frames 30 --finger";
-  for (const char* size : SIZES) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(road, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
@@ -359,7 +353,7 @@ std::vector<fingerReport::Box> picturesOf(const std::string& out, const std::str
 // room left of it, over Next's own near part (it lay over the next wave's block, which Next
 // calls; Up from the field's HUD reaches Next).
 TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
-  for (const char* size : SIZES) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun audio =
         driven("--until State_LoadGame --frames 30 --click btn_affirm --until State_Title"

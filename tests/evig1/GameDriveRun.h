@@ -14,6 +14,16 @@
 
 namespace gameDriveRun {
 
+// From the start through a new game of the default settings to the world map.
+inline constexpr const char* TO_THE_MAP =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+    "--click btn_continue --until State_Overworld --frames 30";
+
+// The window sizes the keys' and the pad's hand is driven at: the design's own height and full
+// screen's.
+inline constexpr const char* HAND_SIZES[] = {"1280x720", "1920x1080"};
+
 struct DriveRun {
   int status = -1;
   std::string out, err;

@@ -184,6 +184,19 @@ Box firstShown(const Shown& shown, const std::string& owner, const std::string& 
   return found;
 }
 
+// The clicks of a new game from the title to the world map, each waiting for the screen of
+// game-drive's picture of the same name, followed by `more`.
+std::vector<xdesktop::RoadStep> newGameToTheMap(const Shown& shown,
+                                                std::vector<xdesktop::RoadStep> more = {}) {
+  std::vector<xdesktop::RoadStep> road = {
+      {"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
+      {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
+      {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
+      {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"}};
+  road.insert(road.end(), more.begin(), more.end());
+  return road;
+}
+
 // A player who has no mouse at hand in the battle: on the ford the pointer stands on square
 // 4,4, Z chooses Brannoc (the berserkers' tab stands open), and Return places him there, where no list of the finger's
 // holds the square. Game-drive's road shows where to click on the way and what the psi reads
@@ -215,14 +228,12 @@ TEST_P(KeysOnDesktop, ReturnPlacesTheChosenHeroOnTheSquareUnderThePointer) {
   // shows undimmed.
   const Box field{150, 60, 60, 30};
   ASSERT_TRUE(game.clickRoad(
-      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
-              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
-              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
-              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"},
-              {"map", firstShown(shown, "State_Overworld", "btn_battle/label"), "Battle"},
-              {"preview", firstShown(shown, "Popup_MapPreview", "btn_begin/label"), "Begin"},
-              {"tutorial", firstShown(shown, "Popup_Tutorial", "btn_next/label"), "Next", "battle",
-               field}}))
+      shown, newGameToTheMap(
+                 shown, {{"map", firstShown(shown, "State_Overworld", "btn_battle/label"), "Battle"},
+                         {"preview", firstShown(shown, "Popup_MapPreview", "btn_begin/label"),
+                          "Begin"},
+                         {"tutorial", firstShown(shown, "Popup_Tutorial", "btn_next/label"), "Next",
+                          "battle", field}})))
       << game.err();
 
   // The ford's square 4,4: 32-pixel squares under the 40-pixel wave bar.
@@ -270,12 +281,9 @@ TEST_P(KeysOnDesktop, TheRenameFieldTakesBackSpaceAndReturnKeepsTheName) {
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   game.movePointer(2, 2);
   ASSERT_TRUE(game.clickRoad(
-      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
-              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
-              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
-              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"},
-              {"map", firstShown(shown, "State_Overworld", "party_btn/label"), "Party", "party",
-               firstShown(shown, "State_Party", "txt_party_title")}}))
+      shown, newGameToTheMap(shown, {{"map", firstShown(shown, "State_Overworld", "party_btn/label"),
+                                      "Party", "party",
+                                      firstShown(shown, "State_Party", "txt_party_title")}})))
       << game.err();
   game.movePointer(2, 2);
   for (const char* key : {"Down", "Right", "Down", "Return"}) ASSERT_TRUE(game.key(key));
@@ -321,10 +329,7 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   game.movePointer(2, 2);
   ASSERT_TRUE(game.clickRoad(
-      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
-              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
-              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
-              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"}}))
+      shown, newGameToTheMap(shown)))
       << game.err();
   const Box battle = firstShown(shown, "State_Overworld", "btn_battle/label");
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("map"), battle, 30)) << game.err();

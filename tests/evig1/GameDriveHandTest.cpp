@@ -404,6 +404,50 @@ TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
   }
 }
 
+// After a battle won with two classes in the party, the archers' cards stand in the second
+// column, whose right edge is next to the rewards: by those cards and empty slots the hand
+// lies over none of the rewards' lines (flipped to the right of a slot it lay over "From the
+// battle" and "Total").
+TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
+  const std::string road =
+      toTheTownWithGold() +
+      " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
+      " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
+      " --frames 30 --click btn_continue --until State_Town --frames 60 --click recruit/recruit_close"
+      " --frames 30 --click btn_leave --until State_Overworld --frames 300 --pearl 3 --frames 100"
+      " --dismiss Popup_Tutorial btn_next --frames 30 --click btn_battle --frames 30 --click"
+      " btn_begin --until State_Battle --frames 60 --dismiss Popup_Tutorial btn_next --frames 30"
+      " --call instaVictory --until State_Party --frames 60 --party" +
+      keys({"Up"}) + " --finger" + keys({"Left", "Right", "Right", "Right", "Down", "Down"}) +
+      " --finger" + keys({"Down"}) + " --finger --fit";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    ASSERT_NE(run.out.find("party archer"), std::string::npos) << run.out;
+    const std::vector<FingerAt> walk = fingers(run.out, "State_Party");
+    const auto skills = picturesOf(run.out, "State_Party", "btn_skills");
+    const auto panel = picturesOf(run.out, "State_Party", "rewards_panel");
+    ASSERT_EQ(panel.size(), 1u) << run.out;
+    ASSERT_EQ(skills.size(), 1u) << run.out;
+    ASSERT_FALSE(walk.empty());
+    ASSERT_EQ(walk[0].widget, "btn_skills") << run.out;
+    // The finger's boxes are the screen camera's, the pictures the window's.
+    const double dx = skills[0].x - walk[0].on.x, dy = skills[0].y - walk[0].on.y;
+    int byThePanel = 0;
+    for (const FingerAt& at : walk) {
+      fingerReport::Box hand = at.hand;
+      hand.x += dx;
+      hand.y += dy;
+      EXPECT_FALSE(fingerReport::overlaps(hand, panel[0]))
+          << "the hand at " << hand.x << "," << hand.y << " by " << at.widget << " at "
+          << at.on.x << "," << at.on.y;
+      if (at.widget == "?" && at.on.x + at.on.w + dx + hand.w > panel[0].x) ++byThePanel;
+    }
+    EXPECT_GE(byThePanel, 2) << "the walk reached the second column's right slots: " << run.out;
+  }
+}
+
 // The full-screen switch builds the title and its options again with the video page open: the
 // page shows its hand at once (it was hidden), and its Close leaves the options' hand on Video,
 // where it stood before the switch (it came back on Audio, the first).

@@ -350,8 +350,11 @@ std::vector<fingerReport::Box> picturesOf(const std::string& out, const std::str
 
 // The hand does not cover what it points at: by a stepper's button it stands beside the whole
 // stepper (it hid the Music's "80%", or the other button), and by the battle's Next, with no
-// room left of it, over Next's own near part (it lay over the next wave's block, which Next
-// calls; Up from the field's HUD reaches Next).
+// room left of it, over Next's own near part: shown on Next by the tutorial's closing Return,
+// before the wave blocks were built, it stood right of Next, where the next wave's block
+// glided under it. By the widgets at the view's right edge (the "more" counter, the last
+// hero's slot, Menu) it stays inside the battle's view (flipped right, it was drawn past the
+// view's edge, where nothing shows).
 TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
   for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
@@ -379,28 +382,48 @@ TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
       }
     EXPECT_EQ(read, 2u) << audio.out;
 
+    // From the map by the keys alone: the site, the preview's Begin and the tutorial's two
+    // pages; then the first wave's block glides up to Next.
     const DriveRun battle =
-        driven(std::string(TO_THE_MAP) +
-                   " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-                   " --dismiss Popup_Tutorial btn_next --frames 30 --hover 5,5" +
-                   keys({"Up"}) + " --finger --fit",
+        driven(std::string(TO_THE_MAP) + keys({"Down", "Return"}) + " --frames 40" +
+                   keys({"Down", "Right", "Right", "Return"}) +
+                   " --until State_Battle --frames 60 --key Return --frames 60 --key Return"
+                   " --frames 5 --finger --frames 400 --finger --fit" +
+                   keys({"Right"}) + " --finger" + keys({"Down"}) + " --finger" + keys({"Down"}) +
+                   " --finger",
                size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(battle));
-    const std::vector<FingerAt> next = fingers(battle.out, "State_Battle");
-    ASSERT_EQ(next.size(), 1u) << battle.out;
-    ASSERT_EQ(next[0].widget, "wave_next") << battle.out;
+    const std::vector<FingerAt> hud = fingers(battle.out, "State_Battle");
+    std::vector<std::string> walk;
+    for (const FingerAt& at : hud) walk.push_back(at.widget);
+    ASSERT_EQ(walk, (std::vector<std::string>{"wave_next", "wave_next", "wave_more", "char_5",
+                                              "options"}))
+        << battle.out;
     // The finger's boxes are the battle camera's, the pictures the window's.
     const auto nextShown = picturesOf(battle.out, "State_Battle", "wave_next");
     ASSERT_FALSE(nextShown.empty()) << battle.out;
-    fingerReport::Box hand = next[0].hand;
-    hand.x += nextShown[0].x - next[0].on.x;
-    hand.y += nextShown[0].y - next[0].on.y;
+    const double dx = nextShown[0].x - hud[0].on.x, dy = nextShown[0].y - hud[0].on.y;
+    auto shown = [&](const FingerAt& at) {
+      fingerReport::Box hand = at.hand;
+      hand.x += dx;
+      hand.y += dy;
+      return hand;
+    };
     const auto blocks = picturesOf(battle.out, "State_Battle", "wave_bar/#");
     ASSERT_FALSE(blocks.empty()) << battle.out;
+    const fingerReport::Box hand = shown(hud[1]);
     for (const auto& block : blocks)
       EXPECT_FALSE(fingerReport::overlaps(hand, block))
           << "the hand at " << hand.x << "," << hand.y << " lies over a wave's block at "
           << block.x << "," << block.y;
+    // The battle's view stands in the window's middle; by the widgets at its right edge (the
+    // "more" counter, the last hero's slot, Menu) the hand stays inside it.
+    const double viewRight = std::stod(size) - dx;
+    for (size_t i = 2; i < hud.size(); ++i) {
+      const fingerReport::Box at = shown(hud[i]);
+      EXPECT_LE(at.x + at.w, viewRight) << "drawn past the view's edge by " << hud[i].widget;
+      EXPECT_GE(at.x, dx) << hud[i].widget;
+    }
   }
 }
 

@@ -394,15 +394,38 @@ void State_Battle::postCreate() {
   // arrow goes where it points.
   if (cursor) cursor->byDirection = true;
   // The finger by Next is not drawn over the next wave's block, which Next calls: with no room
-  // left of it, it stands over Next's own near part.
+  // left of it, it stands over Next's own near part. The blocks are built a frame after the
+  // opening and glide towards Next, so the lane they glide along counts as drawn too: a finger
+  // placed beside Next over an empty lane came to lie over the block that reached it.
   if (cursor)
     cursor->coversDrawn = [this](double x, double y, double w, double h) {
-      const auto& blocks = _enemyWaveBar ? _enemyWaveBar->list_blocks : nullptr;
-      if (!blocks) return false;
-      for (const auto& block : *blocks)
-        if (block && block->visible && block->x < x + w && x < block->x + block->get_width() &&
-            block->y < y + h && y < block->y + block->get_height())
-          return true;
+      // Past the edges of the view the screen's camera draws, the finger is not drawn at all
+      // (the screen is narrower than a wide window): its place there is no place.
+      if (const auto& camera = KtG::camera; camera && (x < 0 || x + w > camera->width))
+        return true;
+      const Ref<UI_EnemyWaveBar>& bar = _enemyWaveBar;
+      if (!bar || !bar->visible) return false;
+      auto meets = [&](double bx, double by, double bw, double bh) {
+        return bw > 0 && bh > 0 && bx < x + w && x < bx + bw && by < y + h && y < by + bh;
+      };
+      if (const auto& back = bar->bar; back && back->visible && bar->btn_next) {
+        auto& next = *bar->btn_next;
+        const auto& more = bar->btn_more;
+        if (bar->isVertical) {
+          const double top = next.y + next.get_height();
+          const double bottom = more ? more->y : back->y + back->get_height();
+          if (meets(back->x, top, back->get_width(), bottom - top)) return true;
+        } else {
+          const double left = next.x + next.get_width();
+          const double right = more ? more->x : back->x + back->get_width();
+          if (meets(left, back->y, right - left, back->get_height())) return true;
+        }
+      }
+      if (const auto& blocks = bar->list_blocks)
+        for (const auto& block : *blocks)
+          if (block && block->visible &&
+              meets(block->x, block->y, block->get_width(), block->get_height()))
+            return true;
       return false;
     };
   loadStuff();

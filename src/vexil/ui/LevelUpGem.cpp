@@ -54,25 +54,6 @@ double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
 }
 
-// One line no wider than the width (and, given a height, no taller): the letters shrink a size
-// at a time, to two thirds of their own at least; a text still wider stays so (the screen-text
-// check tells it).
-void fitOneLine(KtUIText& t, double width, int32_t size, double height = 0) {
-  if (size <= 0) return;
-  t.set_size(size);
-  t.calcFrame(true);
-  const int32_t floor = std::max(6, size * 2 / 3);
-  auto over = [&] {
-    return t.textField &&
-           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
-            (height > 0 && t.textField->get_textHeight() > height));
-  };
-  while (t.get_size() > floor && over()) {
-    t.set_size(t.get_size() - 1);
-    t.calcFrame(true);
-  }
-}
-
 OmniData& omni() {
   return *Ref<OmniData>(OmniData::OMNI);
 }
@@ -378,7 +359,7 @@ void LevelUpGem::updateCharName(const std::string& name) {
 void LevelUpGem::fitName() {
   if (!txt_name || !btn) return;
   const double room = whole(btn->x + btn->get_width() - txt_name->x - UU::pt600(3));
-  if (room > 0) fitOneLine(*txt_name, room, _nameSize);
+  if (room > 0) UU::fitOneLine(*txt_name, room, _nameSize);
 }
 
 void LevelUpGem::fitLevelUp() {
@@ -389,7 +370,7 @@ void LevelUpGem::fitLevelUp() {
   txt_levelup->set_x(bar->x);
   txt_levelup->set_fieldWidth(bar->get_width());
   txt_levelup->set_wordWrap(false);
-  fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height());
+  UU::fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height());
   // Wider than the bar still at the smallest letters: the line reaches left over the icon,
   // its end kept at the bar's, and no further than the card's edge.
   const double need = (txt_levelup->textField ? txt_levelup->textField->get_textWidth() : 0) + gutters;

@@ -165,6 +165,11 @@ class UU {
                             bool safe = false);
   static std::string upperText(const std::string& text);
   static std::string lowerText(const std::string& text);
+  // One line no wider than the width (and, given a height, no taller): the letters start at
+  // `size` and shrink a size at a time, to two thirds of it at least; a text still wider stays
+  // so (the screen-text check tells it).
+  static void fitOneLine(kite::addons::ui::KtUIText& text, double width, int32_t size,
+                         double height = 0);
 
   // ---- texts of stats, items, flavours and characters
 

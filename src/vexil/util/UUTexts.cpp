@@ -6,11 +6,13 @@
 #include <utf8proc.h>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/HubFacts.h"
 #include "vexil/util/LexiconEx.h"
@@ -64,6 +66,22 @@ std::string UU::upperText(const std::string& text) {
 
 std::string UU::lowerText(const std::string& text) {
   return mapCase(text, utf8proc_tolower);
+}
+
+void UU::fitOneLine(kite::addons::ui::KtUIText& t, double width, int32_t size, double height) {
+  if (size <= 0) return;
+  t.set_size(size);
+  t.calcFrame(true);
+  const int32_t floor = std::max(6, size * 2 / 3);
+  auto over = [&] {
+    return t.textField &&
+           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
+            (height > 0 && t.textField->get_textHeight() > height));
+  };
+  while (t.get_size() > floor && over()) {
+    t.set_size(t.get_size() - 1);
+    t.calcFrame(true);
+  }
 }
 
 Ref<vellum::display::BitmapData> UU::getFlagIcon(const std::string& locale, double height,

@@ -395,8 +395,8 @@ void State_Battle::postCreate() {
   if (cursor) cursor->byDirection = true;
   // The finger by Next is not drawn over the next wave's block, which Next calls: with no room
   // left of it, it stands over Next's own near part. The blocks are built a frame after the
-  // opening and glide towards Next, so the lane they glide along counts as drawn too: a finger
-  // placed beside Next over an empty lane came to lie over the block that reached it.
+  // opening and glide up to Next, so the lane's end beside Next counts as drawn too: a finger
+  // placed there over an empty lane came to lie over the first block that reached it.
   if (cursor)
     cursor->coversDrawn = [this](double x, double y, double w, double h) {
       // Past the edges of the view the screen's camera draws, the finger is not drawn at all
@@ -410,16 +410,9 @@ void State_Battle::postCreate() {
       };
       if (const auto& back = bar->bar; back && back->visible && bar->btn_next) {
         auto& next = *bar->btn_next;
-        const auto& more = bar->btn_more;
-        if (bar->isVertical) {
-          const double top = next.y + next.get_height();
-          const double bottom = more ? more->y : back->y + back->get_height();
-          if (meets(back->x, top, back->get_width(), bottom - top)) return true;
-        } else {
-          const double left = next.x + next.get_width();
-          const double right = more ? more->x : back->x + back->get_width();
-          if (meets(left, back->y, right - left, back->get_height())) return true;
-        }
+        if (bar->isVertical ? meets(back->x, next.y + next.get_height(), back->get_width(), h)
+                            : meets(next.x + next.get_width(), back->y, w, back->get_height()))
+          return true;
       }
       if (const auto& blocks = bar->list_blocks)
         for (const auto& block : *blocks)

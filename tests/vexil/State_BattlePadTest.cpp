@@ -352,6 +352,35 @@ TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersOnTheTrackIn
   EXPECT_EQ(field->_mouseSquareY, ey);
 }
 
+// The keyboard's scroll keys aim a chosen hero as the d-pad does: from a pointer outside the
+// field shown (on Next, where the finger took it, over a row the wave bar hides) the first
+// step enters on the pad's entry square; it stepped from the hidden square, onto the top row
+// where no hero may stand, and the next Return placed nobody. On the field it steps on.
+TEST_F(State_BattlePadTest, TheScrollKeysFirstStepFromOutsideTheFieldShownEntersOnTheTrack) {
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(field->_selectedChar);
+  ASSERT_TRUE(field->shownBounds);
+  // Above the part shown, over square 3,0 of the field's rows it hides.
+  const auto hidden = field->getScreenPosFromSquareLoc(3.5, 0.5);
+  VEXILState::virtualMouse->setWorldPosition(hidden->x, field->shownBounds->y - 2);
+  step();
+  ASSERT_FALSE(s->pointerAims());
+  field->setMouseSquareLoc(3, 0, 0.5, 0.5);
+  s->onHotKey("scroll_h", 1, 2);
+  step();
+  const auto [ex, ey] = field->entrySquare();
+  EXPECT_EQ(field->_mouseSquareX, ex);
+  EXPECT_EQ(field->_mouseSquareY, ey);
+  EXPECT_TRUE(s->pointerAims()) << "the pointer stands on the entry square";
+  s->onHotKey("scroll_v", 1, 2);
+  step();
+  EXPECT_EQ(field->_mouseSquareX, ex);
+  EXPECT_EQ(field->_mouseSquareY, ey + 1) << "on the field the next step walks on";
+}
+
 TEST_F(State_BattlePadTest, CancelTakesTheChosenHeroBack) {
   auto s = openOnFirstHero();
   press(XInputID::A);

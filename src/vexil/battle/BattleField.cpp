@@ -1107,8 +1107,8 @@ void BattleField::sortStuff() {
 
 namespace com::corvanta::vexil {
 
-void BattleField::keyScroll(double dx, double dy) {
-  if (_selectedChar) stepPointer(dx, dy);
+void BattleField::keyScroll(double dx, double dy, bool enter) {
+  if (_selectedChar) stepPointer(dx, dy, enter);
 }
 
 std::pair<int32_t, int32_t> BattleField::entrySquare() {

@@ -299,8 +299,9 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   static int32_t sortZ_fs(const kite::KtSprite& a, const kite::KtSprite& b);
   static int32_t sortZ(const VEXILEntitySprite& a, const VEXILEntitySprite& b);
   // With a hero chosen, moves the pointer to the centre of the square (dx, dy) squares from the
-  // one under it, clamped to the map.
-  virtual void keyScroll(double dx, double dy);
+  // one under it, clamped to the map; with `enter` (the pointer off the field), onto the field
+  // where the pad's aim enters.
+  virtual void keyScroll(double dx, double dy, bool enter = false);
   // The pointer a step of squares from the square it is on (onto the field when off it, or
   // when `enter`: from wherever it stood), whatever is chosen: how keyScroll moves it, and how
   // the pad aims a hero or a spell.

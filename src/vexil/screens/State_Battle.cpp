@@ -1849,7 +1849,10 @@ void State_Battle::_act_cycle_defender(int32_t step, int32_t depth) {
 }
 
 void State_Battle::_act_key_scroll(double horizontal, double vertical) {
-  if (_battlefield) _battlefield->keyScroll(horizontal, vertical);
+  // A pointer outside the field shown (on Next, where the finger took it, over the field's rows
+  // the wave bar hides, or on a hero's button) is on no square a player sees: the first step
+  // enters where the pad's aim does, not a step from the square hidden under it.
+  if (_battlefield) _battlefield->keyScroll(horizontal, vertical, !pointerAims());
 }
 
 bool State_Battle::_act_recall(const Ref<DefenderSprite>& defender) {

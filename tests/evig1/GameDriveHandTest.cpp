@@ -255,6 +255,29 @@ TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButt
   }
 }
 
+// A pad player (the pad chosen in the controls) entering the market's town finds the hand on
+// its first button at once, and one A presses it: the town opened with no hand, and A showed
+// none either, the pad's last input being read as the pointer's.
+TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
+  const std::string road = TO_THE_MAP_AFTER_THE_FORD +
+                           " --pearl 2 --frames 30 --pad a --frames 40 --pad a --until State_Town"
+                           " --frames 30 --finger --pad a --frames 30 --finger";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const testfiles::TempFolder home("evig-hand-pad-town");
+    const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
+    std::filesystem::create_directories(saves);
+    std::ofstream(saves / "options.xml")
+        << "<options><controls><device value=\"gamepad\"/></controls></options>";
+    const DriveRun run = drive(road + " -- -nosplash -window " + size, home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> town = fingers(run.out, "State_Town");
+    ASSERT_EQ(town.size(), 2u) << run.out;
+    EXPECT_EQ(town[0].widget, "btn_item_0") << "the town's hand at its opening";
+    EXPECT_EQ(town[1].widget, "btn_close_shop") << "one A opened the weapons' shop";
+  }
+}
+
 // The bonus missions' panel over their list: once it opens, its hand alone shows (the list's
 // showed beside it and took the arrows), its first enemy's tooltip stands clear of that hand,
 // and Back closes the panel, the list's hand back on the mission.

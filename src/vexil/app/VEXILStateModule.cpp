@@ -841,7 +841,12 @@ void VEXILStateModule::initCursor() {
   Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
   s->set_gamepad(pad);
   GameInput::updateGamepadModel(pad);
-  GameInput::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
+  // A pad player's input is the pad's (the pointer is not watched for them): their finger is
+  // bound and stays, where a last input read as the pointer's hid it on a screen such as the
+  // town, whose first press then only showed it.
+  const int32_t last =
+      s->get_usingGamepad() ? GameInput::LAST_INPUT_GAMEPAD : VEXILState::lastInputMoved;
+  GameInput::initCursor(s->get_cursor(), pad, last);
 }
 
 void VEXILStateModule::cursorCheck(double e) {

@@ -343,10 +343,7 @@ TEST(GameDriveFinger, APadPlayerBoostsAndRecallsAHeroChosenByTheShoulders) {
   for (const char* size : SIZES) {
     SCOPED_TRACE(size);
     const testfiles::TempFolder home("evig-pad-boost");
-    const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
-    std::filesystem::create_directories(saves);
-    std::ofstream(saves / "options.xml")
-        << "<options><controls><device value=\"gamepad\"/></controls></options>";
+    gameDriveRun::writeOptions(home.path(), gameDriveRun::PAD_CHOSEN);
     const DriveRun run = drive(road + " -- -nosplash -window " + size, home.path());
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;

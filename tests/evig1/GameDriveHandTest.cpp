@@ -265,10 +265,7 @@ TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
   for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const testfiles::TempFolder home("evig-hand-pad-town");
-    const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
-    std::filesystem::create_directories(saves);
-    std::ofstream(saves / "options.xml")
-        << "<options><controls><device value=\"gamepad\"/></controls></options>";
+    gameDriveRun::writeOptions(home.path(), gameDriveRun::PAD_CHOSEN);
     const DriveRun run = drive(road + " -- -nosplash -window " + size, home.path());
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
     const std::vector<FingerAt> town = fingers(run.out, "State_Town");
@@ -327,17 +324,12 @@ TEST(GameDriveHand, TheFordsPagesNameTheKeysOfTheDeviceInForce) {
   const Device devices[] = {
       {"", "Press [SPACE] to stop the battle and think.",
        "Click the wave or Next (or press [ENTER] on Next) to go on."},
-      {"<options><controls><device value=\"gamepad\"/></controls></options>",
-       "Press [START] to stop the battle and think.", "Press [A] on Next to go on."},
+      {gameDriveRun::PAD_CHOSEN, "Press [START] to stop the battle and think.", "Press [A] on Next to go on."},
   };
   for (const Device& d : devices) {
     SCOPED_TRACE(d.pause);
     const testfiles::TempFolder home("evig-hand-texts");
-    if (*d.options) {
-      const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
-      std::filesystem::create_directories(saves);
-      std::ofstream(saves / "options.xml") << d.options;
-    }
+    if (*d.options) gameDriveRun::writeOptions(home.path(), d.options);
     // At 800 x 600, where the road's points place the hero; the texts are the same at any size.
     const DriveRun run = drive(road + " -- -nosplash -window 800x600", home.path());
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));

@@ -34,6 +34,17 @@ inline std::string slurp(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The settings file a home's first start reads, written before the drive (its folders made).
+inline void writeOptions(const std::filesystem::path& home, const std::string& xml) {
+  const auto saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "options.xml", std::ios::binary) << xml;
+}
+
+// The settings of a player who chose the pad in the controls.
+inline constexpr const char* PAD_CHOSEN =
+    "<options><controls><device value=\"gamepad\"/></controls></options>";
+
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
 // shell. Home and the data folders are new for each run, so every run is a first start, unless
 // `kept` names a home that a run before left (and the caller removes).

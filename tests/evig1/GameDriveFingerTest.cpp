@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FingerReport.h"
 #include "GameDriveRun.h"
 
 namespace {
@@ -21,79 +22,18 @@ namespace {
 using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
 
-struct Box {
-  double x = 0, y = 0, w = 0, h = 0;
-};
+using fingerReport::FingerAt;
+using fingerReport::drawnBy;
+using fingerReport::Layer;
+using fingerReport::fingerReports;
+using fingerReport::fingers;
+using fingerReport::numberIn;
+using fingerReport::overlaps;
+using fingerReport::standsBy;
+using fingerReport::textReports;
 
-// Where the finger of the dialog or screen named stood at one --finger step, and the tooltip it
-// showed then (an empty title for none).
-struct FingerAt {
-  std::string widget;
-  Box on, hand, tip;
-  std::string title;
-};
-
-Box box(const std::string& place, const std::string& size) {
-  Box b;
-  std::sscanf(place.c_str(), "%lf,%lf", &b.x, &b.y);
-  std::sscanf(size.c_str(), "%lfx%lf", &b.w, &b.h);
-  return b;
-}
-
-// The rest of a --finger line after its layer: the widget and, unless none, its box and the
-// hand's.
-FingerAt fingerFrom(std::istringstream& words) {
-  FingerAt at;
-  std::string place, size, hand, handSize;
-  words >> at.widget >> place >> size >> hand >> handSize;
-  if (at.widget != "none") {
-    at.on = box(place, size);
-    at.hand = box(hand.substr(hand.find('=') + 1), handSize);
-  }
-  return at;
-}
-
-std::vector<FingerAt> fingers(const std::string& out, const std::string& layer) {
-  std::vector<FingerAt> found;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string kind, name;
-    words >> kind >> name;
-    if (name != layer) continue;
-    if (kind == "finger") {
-      found.push_back(fingerFrom(words));
-    } else if (kind == "tooltip" && !found.empty()) {
-      std::string place, size;
-      words >> place >> size;
-      found.back().tip = box(place, size);
-      const size_t quote = line.find('"');
-      found.back().title = line.substr(quote + 1, line.rfind('"') - quote - 1);
-    }
-  }
-  return found;
-}
-
-bool overlaps(const Box& a, const Box& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-// The tooltip beside the widget (within the finger's width of it) and off the finger.
-void standsBy(const FingerAt& at, const std::string& step) {
-  const double gapX = std::max({0.0, at.tip.x - (at.on.x + at.on.w), at.on.x - (at.tip.x + at.tip.w)});
-  const double gapY = std::max({0.0, at.tip.y - (at.on.y + at.on.h), at.on.y - (at.tip.y + at.tip.h)});
-  EXPECT_TRUE(gapX <= at.hand.w && gapY <= at.hand.w)
-      << step << ": the tooltip at " << at.tip.x << "," << at.tip.y << " stands away from "
-      << at.widget << " at " << at.on.x << "," << at.on.y;
-  EXPECT_FALSE(overlaps(at.tip, at.hand)) << step << ": the tooltip covers the finger";
-}
-
-const char* const START =
-    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-    "--click btn_continue --until State_Overworld --frames 30";
-
-const char* const SIZES[] = {"1280x720", "1920x1080"};
+const char* const START = gameDriveRun::TO_THE_MAP;
+constexpr auto& SIZES = gameDriveRun::HAND_SIZES;
 
 TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheFinger) {
   const std::string road =
@@ -257,27 +197,6 @@ TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
 
 namespace {
 
-// One --finger report: the finger of each layer, the screen's first, the dialog on top last.
-struct Layer : FingerAt {
-  std::string name;
-};
-
-std::vector<std::vector<Layer>> fingerReports(const std::string& out, const std::string& screen) {
-  std::vector<std::vector<Layer>> reports;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string kind, name;
-    words >> kind >> name;
-    if (kind != "finger") continue;
-    Layer layer;
-    static_cast<FingerAt&>(layer) = fingerFrom(words);
-    layer.name = name;
-    if (layer.name == screen || reports.empty()) reports.emplace_back();
-    reports.back().push_back(layer);
-  }
-  return reports;
-}
 
 // The battle's pause menu, its options page, a page of that, and back, by the keys alone: after
 // each change the finger stands by a widget of the layer on top (the first, or the one it last
@@ -296,7 +215,8 @@ TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) 
       {"State_Battle", "wave_next", "Right Down Down", "options"},
       {"State_Options", "btn_options", "", "btn_options"},
       {"State_Options", "btn_audio", "", "btn_audio"},
-      // The page's two steppers, then Cancel below them; Close stands left of it.
+      // The page's two steppers (the finger lands on the first's plus), then Cancel below
+      // them; Close stands left of it.
       {"Popup_Options_SubMenu_Audio", nullptr, "Down Down Left", "btn_close"},
       {"State_Options", "btn_audio", "Down Down Down Down", "btn_back"},
       {"State_Options", "btn_options", "Down Down Down", "btn_close"},
@@ -336,12 +256,15 @@ TEST(GameDriveFinger, ThePauseMenusLayersShowTheFingerOnTheWidgetReturnPresses) 
       ASSERT_NE(top.widget, "none") << step << ": the finger shows on the layer on top";
       for (size_t l = 0; l + 1 < layers.size(); ++l)
         EXPECT_EQ(layers[l].widget, "none") << step << ": a finger shows on " << layers[l].name;
-      // Drawn by its widget: beside it within two pixels, or over it, and level with it.
-      const double gapX =
-          std::max({0.0, top.hand.x - (top.on.x + top.on.w), top.on.x - (top.hand.x + top.hand.w)});
-      EXPECT_LE(gapX, 2) << step << ": the hand stands away from " << top.widget;
-      EXPECT_TRUE(top.hand.y < top.on.y + top.on.h && top.on.y < top.hand.y + top.hand.h)
-          << step << ": the hand stands above or below " << top.widget;
+      // A stepper's button is pointed at by the whole stepper: the finger stands level with it,
+      // left of the stepper's value.
+      if (i == 6 && top.widget == "?") {
+        EXPECT_LT(top.hand.x + top.hand.w, top.on.x) << step;
+        EXPECT_TRUE(top.hand.y < top.on.y + top.on.h && top.on.y < top.hand.y + top.hand.h)
+            << step;
+      } else {
+        drawnBy(top, step);
+      }
     }
     // Return pressed what the finger showed: Audio of the page's buttons, Close of the menu's
     // (the battle played on, never restarted).
@@ -389,35 +312,6 @@ TEST(GameDriveFinger, TheCutscenesArrowsWalkItsBarAndReturnPressesWhatTheHandSho
 
 namespace {
 
-// The texts of each --texts report, in order: a report is a run of "text" lines.
-std::vector<std::vector<std::string>> textReports(const std::string& out) {
-  std::vector<std::vector<std::string>> reports;
-  bool inReport = false;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    const bool text = line.rfind("text ", 0) == 0;
-    if (text && !inReport) reports.emplace_back();
-    if (text) reports.back().push_back(line);
-    inReport = text;
-  }
-  return reports;
-}
-
-// The number in the quoted text of the report's uncovered widget `id` read by `format`, -1 for
-// none.
-int numberIn(const std::vector<std::string>& report, const std::string& id, const char* format) {
-  for (const std::string& line : report) {
-    std::istringstream words(line);
-    std::string kind, name;
-    words >> kind >> name;
-    if (name != id || line.find("covered=no") == std::string::npos) continue;
-    int n = -1;
-    const size_t quote = line.find('"');
-    if (quote != std::string::npos && std::sscanf(line.c_str() + quote + 1, format, &n) == 1)
-      return n;
-  }
-  return -1;
-}
 
 // A pad player in the ford's battle, the pad chosen in the settings: A places a hero, the right
 // shoulder chooses the keeper and then the hero, whose panel stands in the summoning menu's
@@ -449,10 +343,7 @@ TEST(GameDriveFinger, APadPlayerBoostsAndRecallsAHeroChosenByTheShoulders) {
   for (const char* size : SIZES) {
     SCOPED_TRACE(size);
     const testfiles::TempFolder home("evig-pad-boost");
-    const auto saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
-    std::filesystem::create_directories(saves);
-    std::ofstream(saves / "options.xml")
-        << "<options><controls><device value=\"gamepad\"/></controls></options>";
+    gameDriveRun::writeOptions(home.path(), gameDriveRun::PAD_CHOSEN);
     const DriveRun run = drive(road + " -- -nosplash -window " + size, home.path());
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
@@ -467,12 +358,7 @@ TEST(GameDriveFinger, APadPlayerBoostsAndRecallsAHeroChosenByTheShoulders) {
         << run.out;
     for (size_t i = 0; i < at.size(); ++i) {
       const std::string step = "step " + std::to_string(i) + ", " + at[i].widget;
-      // Beside its widget within two pixels, or over it, and level with it.
-      const double gapX = std::max({0.0, at[i].hand.x - (at[i].on.x + at[i].on.w),
-                                    at[i].on.x - (at[i].hand.x + at[i].hand.w)});
-      EXPECT_LE(gapX, 2) << step << ": the hand stands away from its widget";
-      EXPECT_TRUE(at[i].hand.y < at[i].on.y + at[i].on.h && at[i].on.y < at[i].hand.y + at[i].hand.h)
-          << step << ": the hand stands above or below its widget";
+      drawnBy(at[i], step);
       // The panel's widgets (the summoning menu's button is hidden under it meanwhile).
       if (i == 0 || i + 1 == at.size()) continue;
       for (size_t j = 1; j + 1 < at.size(); ++j) {

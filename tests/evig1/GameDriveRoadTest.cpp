@@ -507,15 +507,14 @@ TEST(GameDriveRoad, KeysGoByTheEnginesNamesAndBySDLs) {
 fs::path userSaves(const fs::path& home, const std::string& options, bool language) {
   const fs::path saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
   fs::create_directories(saves);
-  if (!options.empty()) std::ofstream(saves / "options.xml", std::ios::binary) << options;
+  if (!options.empty()) gameDriveRun::writeOptions(home, options);
   if (language)
     std::ofstream(saves / "locale.xml")
         << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
   return saves;
 }
 
-const char* const PAD_CHOSEN =
-    "<options><controls><device value=\"gamepad\"/></controls></options>";
+using gameDriveRun::PAD_CHOSEN;
 
 // The device in the settings file is in force from the first screen: with the pad the pad's
 // keys are used and its A on the title plays at once, and the file stays as the player wrote it
@@ -758,10 +757,10 @@ const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
 // from the Skills tab through the first equipment slot to the skill tree's lower row, right
 // along it to its last skill and down to Continue, under it (the arrows go where they point:
 // Continue lies too far aslant of the row's first skill); the stick walks the hero up the map
-// to the market, whose preview A opens and begins; in the market the d-pad shows the hand on
-// the bar's first button and takes it right to Armor, whose A opens the armorer's shop; there
-// the d-pad goes down the tabs' column to the box to wear what is bought, A clears it, up and
-// right along the Buy tab's row to the first row, A chooses its leather cap, right to its Buy,
+// to the market, whose preview A opens and begins; the market shows the hand on the bar's
+// first button from its opening, and the d-pad takes it right to Armor, whose A opens the
+// armorer's shop with the hand on its Leave; there the d-pad goes up to the box to wear what
+// is bought, A clears it, up and right along the Buy tab's row to the first row, A chooses its leather cap, right to its Buy,
 // A buys it for 30 of what the battle won; B leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
@@ -783,8 +782,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 90"
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
       " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
-      " --pad dpdown --frames 2 --finger --pad dpright --pad a --frames 60"
-      " --pad dpdown --frames 2 --finger --pad dpdown --pad a --pad dpup --pad dpright"
+      " --frames 2 --finger --pad dpright --frames 2 --pad a --frames 60"
+      " --pad dpup --frames 2 --finger --pad a --pad dpup --pad dpright"
       " --pad dpright --pad a --pad dpright --frames 2 --finger --pad a --frames 10 --party"
       // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
       " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"
@@ -829,6 +828,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
     EXPECT_NE(run.out.find("substate State_Options"), std::string::npos) << "B paused";
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
         << "the stick walked the hero to the market";
+    EXPECT_NE(run.out.find("finger State_Town btn_item_0 "), std::string::npos)
+        << "the market's hand on its first button from the opening: " << run.out;
     EXPECT_NE(run.out.find("\"Leave shop\""), std::string::npos) << "A opened the shop";
     EXPECT_NE(run.out.find("finger State_Town btn_buy "), std::string::npos)
         << "the d-pad reached the chosen row's Buy: " << run.out;

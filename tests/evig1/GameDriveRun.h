@@ -14,6 +14,16 @@
 
 namespace gameDriveRun {
 
+// From the start through a new game of the default settings to the world map.
+inline constexpr const char* TO_THE_MAP =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+    "--click btn_continue --until State_Overworld --frames 30";
+
+// The window sizes the keys' and the pad's hand is driven at: the design's own height and full
+// screen's.
+inline constexpr const char* HAND_SIZES[] = {"1280x720", "1920x1080"};
+
 struct DriveRun {
   int status = -1;
   std::string out, err;
@@ -23,6 +33,17 @@ inline std::string slurp(const std::filesystem::path& file) {
   std::ifstream in(file);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The settings file a home's first start reads, written before the drive (its folders made).
+inline void writeOptions(const std::filesystem::path& home, const std::string& xml) {
+  const auto saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "options.xml", std::ios::binary) << xml;
+}
+
+// The settings of a player who chose the pad in the controls.
+inline constexpr const char* PAD_CHOSEN =
+    "<options><controls><device value=\"gamepad\"/></controls></options>";
 
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
 // shell. Home and the data folders are new for each run, so every run is a first start, unless

@@ -59,7 +59,8 @@ struct FitShots {
 };
 
 // The road to the ford's battle, its two start tutorials dismissed, the pause menu, and the
-// party screen after the victory, in a window of the size.
+// party screen after the victory under it, in a window of the size (by the pointer alone, so no
+// finger shows).
 FitShots driveThroughTheBattle(const FitSize& s) {
   namespace fs = std::filesystem;
   const testfiles::TempFolder dir("evig-fit");
@@ -72,7 +73,7 @@ FitShots driveThroughTheBattle(const FitSize& s) {
       " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 40"
       " --dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next"
       " --frames 120 --shot '" + at + "battle.png' --click tall/options --frames 40 --shot '" +
-      at + "pause.png' --key ESCAPE --frames 30 --call instaVictory --until State_Party" +
+      at + "pause.png' --frames 30 --call instaVictory --until State_Party" +
       settle + " --frames 200 --shot '" + at + "party.png' -- -nosplash -window " +
       std::to_string(s.w) + "x" + std::to_string(s.h);
   FitShots out{gameDriveRun::drive(steps), nullptr, nullptr, nullptr};

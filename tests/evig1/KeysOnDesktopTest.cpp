@@ -162,10 +162,12 @@ TEST_P(KeysOnDesktop, TheOptionsTakeReturnAndBackAfterTheVideoPagePutTheWindowBa
 }
 
 // The first box game-drive showed of the widget `id` on the screen or dialog `owner` (a list's
-// rows share their ids); an empty box if none.
-Box firstShown(const Shown& shown, const std::string& owner, const std::string& id) {
+// rows share their ids), or with `last` the last; an empty box if none.
+Box firstShown(const Shown& shown, const std::string& owner, const std::string& id,
+               bool last = false) {
   std::istringstream in(shown.out);
   std::string line, on;
+  Box found;
   while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string kind, name, at, size;
@@ -174,10 +176,25 @@ Box firstShown(const Shown& shown, const std::string& owner, const std::string& 
     Box b;
     if (kind == "text" && on == owner && name == id && (words >> at >> size) &&
         std::sscanf(at.c_str(), "%d,%d", &b.x, &b.y) == 2 &&
-        std::sscanf(size.c_str(), "%dx%d", &b.width, &b.height) == 2)
-      return b;
+        std::sscanf(size.c_str(), "%dx%d", &b.width, &b.height) == 2) {
+      if (!last) return b;
+      found = b;
+    }
   }
-  return {};
+  return found;
+}
+
+// The clicks of a new game from the title to the world map, each waiting for the screen of
+// game-drive's picture of the same name, followed by `more`.
+std::vector<xdesktop::RoadStep> newGameToTheMap(const Shown& shown,
+                                                std::vector<xdesktop::RoadStep> more = {}) {
+  std::vector<xdesktop::RoadStep> road = {
+      {"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
+      {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
+      {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
+      {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"}};
+  road.insert(road.end(), more.begin(), more.end());
+  return road;
 }
 
 // A player who has no mouse at hand in the battle: on the ford the pointer stands on square
@@ -211,14 +228,12 @@ TEST_P(KeysOnDesktop, ReturnPlacesTheChosenHeroOnTheSquareUnderThePointer) {
   // shows undimmed.
   const Box field{150, 60, 60, 30};
   ASSERT_TRUE(game.clickRoad(
-      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
-              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
-              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
-              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"},
-              {"map", firstShown(shown, "State_Overworld", "btn_battle/label"), "Battle"},
-              {"preview", firstShown(shown, "Popup_MapPreview", "btn_begin/label"), "Begin"},
-              {"tutorial", firstShown(shown, "Popup_Tutorial", "btn_next/label"), "Next", "battle",
-               field}}))
+      shown, newGameToTheMap(
+                 shown, {{"map", firstShown(shown, "State_Overworld", "btn_battle/label"), "Battle"},
+                         {"preview", firstShown(shown, "Popup_MapPreview", "btn_begin/label"),
+                          "Begin"},
+                         {"tutorial", firstShown(shown, "Popup_Tutorial", "btn_next/label"), "Next",
+                          "battle", field}})))
       << game.err();
 
   // The ford's square 4,4: 32-pixel squares under the 40-pixel wave bar.
@@ -227,6 +242,61 @@ TEST_P(KeysOnDesktop, ReturnPlacesTheChosenHeroOnTheSquareUnderThePointer) {
   ASSERT_TRUE(game.key("Return"));
   EXPECT_TRUE(game.waitForPicture(*shown.shots.at("placed"), psi, 10))
       << "Return on the square placed nobody: the psi did not drop to 20; " << game.err();
+  EXPECT_TRUE(game.running()) << game.err();
+}
+
+// The party screen's rename by real keys: Down, Right and Down reach Rename, whose Return opens
+// the dialog; A and B type, BackSpace takes back the B (it closed the dialog, the name left as
+// it was), and Return on Accept keeps the name. Game-drive's road of the same keys shows the
+// field and the renamed hero.
+TEST_P(KeysOnDesktop, TheRenameFieldTakesBackSpaceAndReturnKeepsTheName) {
+  const std::vector<std::string> keys = {"--key", "a", "--frames", "5", "--key", "b", "--frames",
+                                         "5", "--key", "BackSpace", "--frames", "5"};
+  std::vector<std::string> steps = {
+      "--screen", "1024x768", "--frames", "30", "--texts", "--shot", "title",
+      "--click", "btn_saves", "--until", "State_SaveMenu", "--frames", "60", "--texts", "--shot",
+      "saves", "--click", "slot_1/btn_new", "--frames", "30", "--texts", "--shot", "new",
+      "--click", "btn_default", "--until", "State_YouGot", "--frames", "60", "--texts", "--shot",
+      "named", "--click", "btn_continue", "--until", "State_Overworld", "--frames", "60",
+      "--texts", "--shot", "map", "--click", "party_btn", "--frames", "60", "--texts", "--shot",
+      "party", "--hover", "2,2", "--key", "Down", "--frames", "5", "--key", "Right", "--frames",
+      "5", "--key", "Down", "--frames", "5", "--key", "Return", "--frames", "30", "--texts",
+      "--shot", "rename"};
+  steps.insert(steps.end(), keys.begin(), keys.end());
+  for (const char* s : {"--texts", "--shot", "typed", "--key", "Return", "--frames", "30",
+                        "--texts", "--shot", "renamed", "--party"})
+    steps.push_back(s);
+  const Shown shown = xdesktop::drive(steps, windowOf(800, 600));
+  for (const char* shot : {"title", "saves", "new", "named", "map", "party", "rename", "typed",
+                           "renamed"})
+    ASSERT_TRUE(shown.shots.count(shot) && shown.shots.at(shot)) << shot << "\n" << shown.out;
+  ASSERT_NE(shown.out.find("party mcguffin keeper name=\"Wrena\""), std::string::npos)
+      << shown.out;
+  const Box title = firstShown(shown, "Popup_InputText", "text_title");
+  const Box field = firstShown(shown, "Popup_InputText", "input_name", true);
+  const Box name = firstShown(shown, "State_Party", "selected_character_name", true);
+  ASSERT_TRUE(title.width > 0 && field.width > 0 && name.width > 0) << shown.out;
+
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  game.movePointer(2, 2);
+  ASSERT_TRUE(game.clickRoad(
+      shown, newGameToTheMap(shown, {{"map", firstShown(shown, "State_Overworld", "party_btn/label"),
+                                      "Party", "party",
+                                      firstShown(shown, "State_Party", "txt_party_title")}})))
+      << game.err();
+  game.movePointer(2, 2);
+  for (const char* key : {"Down", "Right", "Down", "Return"}) ASSERT_TRUE(game.key(key));
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("rename"), title, 10))
+      << "Return on Rename opened no dialog; " << game.err();
+  for (const char* key : {"a", "b", "BackSpace"}) ASSERT_TRUE(game.key(key));
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("typed"), field, 10))
+      << "the field does not read WRENA; " << game.err();
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("typed"), title, 2))
+      << "BackSpace closed the dialog; " << game.err();
+  ASSERT_TRUE(game.key("Return"));
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("renamed"), name, 10))
+      << "Return on Accept did not keep the name; " << game.err();
   EXPECT_TRUE(game.running()) << game.err();
 }
 
@@ -259,10 +329,7 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   ASSERT_TRUE(game.waitForWindow()) << game.err();
   game.movePointer(2, 2);
   ASSERT_TRUE(game.clickRoad(
-      shown, {{"title", firstShown(shown, "State_Title", "btn_saves/label"), "Saves"},
-              {"saves", firstShown(shown, "State_SaveMenu", "btn_new/label"), "New"},
-              {"new", firstShown(shown, "Popup_NewGame", "btn_default/label"), "Default"},
-              {"named", firstShown(shown, "State_YouGot", "btn_continue/label"), "Continue"}}))
+      shown, newGameToTheMap(shown)))
       << game.err();
   const Box battle = firstShown(shown, "State_Overworld", "btn_battle/label");
   ASSERT_TRUE(game.waitForPicture(*shown.shots.at("map"), battle, 30)) << game.err();
@@ -277,8 +344,9 @@ TEST(KeysOnWideDesktop, TheMapsBattleButtonAndThePreviewsBeginTakeReturn) {
   ASSERT_TRUE(game.key("Down"));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.key("Right"));
   ASSERT_TRUE(game.key("Return"));
-  const Box next = firstShown(shown, "Popup_Tutorial", "btn_next/label");
-  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), next, 30))
+  // Its title: the keys were in use, so the tutorial's finger shows by Next from its opening.
+  const Box title = firstShown(shown, "Popup_Tutorial", "title");
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("tutorial"), title, 30))
       << "Return on the finger's Begin began no battle; " << game.err();
   EXPECT_TRUE(game.running()) << game.err();
 }

@@ -45,11 +45,13 @@ Shown roadShown() {
        "--point", "720,574", "--frames", "30", "--battle", "--frames", "60", "--battle",
        "--texts", "--shot", "pause", "--click", "btn_restart", "--frames", "30", "--texts",
        "--shot", "restart", "--click", "btn_affirm", "--frames", "30", "--until", "State_Battle", "--battle", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "30",
-       // Back closes the summoning menu's class, then opens the menu; Down three times is Quit.
+       // Back closes the summoning menu's class, then opens the menu with the finger on its
+       // first button (the keys were in use); Down twice is Quit, and the question's finger
+       // shows on its OK at once too.
        "--key", "Backspace", "--frames", "10", "--key", "Backspace", "--frames", "30", "--key",
-       "Down", "--frames", "5", "--key", "Down", "--frames", "5", "--key", "Down", "--frames",
-       "5", "--key", "Return", "--frames", "30", "--texts", "--shot", "quit", "--key", "Return",
-       "--frames", "10", "--key", "Return", "--until", "State_Overworld", "--frames", "90",
+       "Down", "--frames", "5", "--key", "Down", "--frames", "5", "--key", "Return", "--frames",
+       "30", "--texts", "--shot", "quit", "--key", "Return", "--until", "State_Overworld",
+       "--frames", "90",
        "--shot", "map2", "--click", "btn_battle", "--frames", "60", "--click", "btn_begin",
        "--until", "State_Battle", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "120",
        "--battle", "--frames", "120", "--battle"},
@@ -170,11 +172,12 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
     paused = game.waitForPicture(picture("pause"), quit, i == 0 ? 2 : 10);
   }
   ASSERT_TRUE(paused) << "the bound Back, up to three times, opened no pause menu";
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
+  // The menu opened by a key shows its finger on its first button: Down twice is Quit.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(game.keyUntilChanged("Down")) << "the finger stood still";
   ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(game.waitForPicture(picture("quit"), ok, 10))
       << "Return on Quit asked nothing; " << game.err();
-  ASSERT_TRUE(game.keyUntilChanged("Return")) << "Return showed no finger on the question";
+  // The question's finger shows on its OK from its opening: one Return answers it.
   ASSERT_TRUE(game.key("Return"));
   const Box battleButton = box("State_Overworld:btn_battle/label");
   ASSERT_TRUE(game.waitForPicture(picture("map2"), battleButton, 30))

@@ -41,7 +41,8 @@ TEST(RecruitSceneTest, TheRecruitPanelBeforeTheHire) {
   EXPECT_TRUE(matchesGolden(*run.picture, "tests/data/recruit_scene.png"));
 }
 
-TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredCapitalised) {
+// A typed name is hired as typed, capitals and all, as the Redesign keeps a name.
+TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredAsTyped) {
   namespace fs = std::filesystem;
   const testfiles::TempFolder temp("evig-recruit-typed");
   const fs::path script = temp / "script.txt";
@@ -58,7 +59,7 @@ TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredCapitalised) {
       demoScene::run("recruit", 130, "blit", 800, 600, {"--script", script.string()});
   ASSERT_TRUE(run.ok) << run.errors;
   EXPECT_EQ(demoScene::linesStartingWith(run.output, {"hired "}),
-            std::vector<std::string>{"hired Bramble berserker"})
+            std::vector<std::string>{"hired bRAMBLE berserker"})
       << run.output;
 }
 

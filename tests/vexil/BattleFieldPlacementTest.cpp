@@ -282,9 +282,11 @@ TEST_F(PlacementTest, KeyScrollWarpsThePointerToTheNextSquaresCentre) {
     double dx, dy;
     int32_t toX, toY;
   };
+  // Off the field the pointer lands on the entry square, the direction spent on the entry.
+  const auto [ex, ey] = f->entrySquare();
   for (auto c : {Case{0, 3, -1, 0, 0, 3}, Case{19, 3, 1, 0, 19, 3}, Case{4, 0, 0, -1, 4, 0},
-                 Case{4, 11, 0, 1, 4, 11}, Case{4, 5, 2, 0, 6, 5}, Case{-1, -1, 1, 0, 0, 0},
-                 Case{-1, -1, -1, 0, 0, 0}}) {
+                 Case{4, 11, 0, 1, 4, 11}, Case{4, 5, 2, 0, 6, 5}, Case{-1, -1, 1, 0, ex, ey},
+                 Case{-1, -1, -1, 0, ex, ey}}) {
     SCOPED_TRACE(std::to_string(c.fromX) + "," + std::to_string(c.fromY));
     warps.clear();
     f->setMouseSquareLoc(c.fromX, c.fromY, 0, 0);

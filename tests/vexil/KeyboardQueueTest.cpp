@@ -12,6 +12,7 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
@@ -148,6 +149,47 @@ TEST_F(KeyboardQueueTest, TheVerticalKeysMoveTheFingerAsThePadsCursorDoes) {
   EXPECT_EQ(shown(title), widgetOf(title, "btn_options"));
 }
 
+// While the finger shows, the pointer goes with it: the one button lit is the one the next
+// press presses. The pointer a Return left on Options stayed there and kept it lit while the
+// finger went on (two buttons lit); back from the options, the finger on Options takes it along
+// again.
+TEST_F(KeyboardQueueTest, ThePointerGoesWithTheFingerSoOnlyItsButtonIsLit) {
+  ASSERT_NO_FATAL_FAILURE(startAtTitle());
+  pointerAside();
+  auto status = [&](const char* id) {
+    auto* button = dynamic_cast<kite::addons::ui::KtUITypedButton*>(widgetOf(title, id));
+    return button ? button->get_status() : -1;
+  };
+  auto pointerOn = [&](const char* id) {
+    auto* widget = widgetOf(title, id);
+    auto* sprite = dynamic_cast<kite::KtObject*>(widget);
+    if (!sprite) return false;
+    const auto& mouse = KtG::mouse;
+    return mouse->x >= sprite->x && mouse->x < sprite->x + widget->get_width() &&
+           mouse->y >= sprite->y && mouse->y < sprite->y + widget->get_height();
+  };
+  using kite::ui::KtTypedButtonBase;
+  down();
+  down();
+  ASSERT_EQ(shown(title), widgetOf(title, "btn_options"));
+  EXPECT_TRUE(pointerOn("btn_options"));
+  EXPECT_EQ(status("btn_options"), KtTypedButtonBase::HIGHLIGHT);
+  EXPECT_EQ(status("btn_saves"), KtTypedButtonBase::NORMAL) << "the pointer left Play";
+  enter();
+  ASSERT_TRUE(dialogOf<State_Options>(title));
+  back();
+  for (int i = 0; i < 10 && title->subState; ++i) loopStep();
+  ASSERT_EQ(title->subState, nullptr);
+  loopStep();
+  ASSERT_EQ(shown(title), widgetOf(title, "btn_options"));
+  EXPECT_TRUE(pointerOn("btn_options")) << "back with the finger from the options' own";
+  down();
+  ASSERT_EQ(shown(title), widgetOf(title, "btn_quit"));
+  EXPECT_TRUE(pointerOn("btn_quit"));
+  EXPECT_EQ(status("btn_quit"), KtTypedButtonBase::HIGHLIGHT);
+  EXPECT_EQ(status("btn_options"), KtTypedButtonBase::NORMAL) << "two buttons lit";
+}
+
 // Return where neither the finger nor the pointer is on anything presses where the pointer
 // is (a battle square stands in no list of the finger's) and shows the finger; the next Return
 // presses the finger's widget at once, wherever the pointer stood.
@@ -216,8 +258,24 @@ TEST_F(KeyboardQueueTest, BackClosesTheTipsAsTheirCloseDoes) {
 // button, not to its game pixel, for the keyboard's Return and the pad's select alike.
 TEST_F(KeyboardQueueTest, OnAMagnifiedWindowOneReturnPressesWhereTheFingerShows) {
   ASSERT_NO_FATAL_FAILURE(magnifiedWithFingerOnOptions());
+  // Where the press is made: the options' own finger takes the pointer along once they show.
+  using vellum::events::MouseEvent;
+  std::vector<std::pair<double, double>> pressed;
+  auto listener = vellum::events::Listener([&](vellum::events::Event& e) {
+    auto& m = static_cast<MouseEvent&>(e);
+    pressed.emplace_back(m.localX, m.localY);
+  });
+  auto stage = window().get_stage();
+  stage->addEventListener(MouseEvent::MOUSE_DOWN, listener);
   enter();
-  EXPECT_NO_FATAL_FAILURE(pointerWhereTheWindowShows(widgetOf(title, "btn_options")));
+  stage->removeEventListener(MouseEvent::MOUSE_DOWN, listener);
+  auto* widget = widgetOf(title, "btn_options");
+  auto* options = dynamic_cast<kite::KtObject*>(widget);
+  ASSERT_TRUE(options);
+  ASSERT_EQ(pressed.size(), 1u);
+  const double scale = window().get_height() / double(KtG::height);
+  EXPECT_NEAR(pressed[0].first, (options->x + widget->get_width() / 2) * scale, 2);
+  EXPECT_NEAR(pressed[0].second, (options->y + widget->get_height() / 2) * scale, 2);
   EXPECT_TRUE(dialogOf<State_Options>(title)) << "one Return opened the options";
 }
 

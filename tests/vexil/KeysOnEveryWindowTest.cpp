@@ -346,13 +346,17 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     ASSERT_TRUE(on) << step;
     const std::string name = step + ", " + cursor->getCurrentWidget()->get_name().value_or("?");
     EXPECT_TRUE(drawnOnTop(*ui(top)->get__ui(), *on)) << name << ": not drawn on top";
-    // The finger stands by the widget: within its own width of the widget's box.
+    // The finger stands by the widget (a stepper's button: by the whole stepper): within its
+    // own width of the box.
     const double fw = cursor->get_width(), fh = cursor->get_height();
-    const double w = cursor->getCurrentWidget()->get_width(), h = cursor->getCurrentWidget()->get_height();
-    EXPECT_TRUE(cursor->x + fw >= on->x - 4 && cursor->x <= on->x + w + 4 &&
-                cursor->y + fh >= on->y && cursor->y <= on->y + h)
+    const Ref<kite::KtObject> stepper = cursor->stepperHolding(cursor->getCurrentWidget());
+    const kite::KtObject& by = stepper ? *stepper : *on;
+    const double w = stepper ? stepper->get_width() : cursor->getCurrentWidget()->get_width();
+    const double h = stepper ? stepper->get_height() : cursor->getCurrentWidget()->get_height();
+    EXPECT_TRUE(cursor->x + fw >= by.x - 4 && cursor->x <= by.x + w + 4 &&
+                cursor->y + fh >= by.y && cursor->y <= by.y + h)
         << name << ": the finger at " << cursor->x << "," << cursor->y << " is not by it, at "
-        << on->x << "," << on->y;
+        << by.x << "," << by.y;
     moduleOf(top)->jumpToCursor();
     EXPECT_TRUE(underPointer(*on)) << name << ": Return presses elsewhere";
   }
@@ -1571,7 +1575,11 @@ class ArrowTableTest : public KeysOnEveryWindowTest {
     pointerAside();
     for (size_t i = 0; i < widgets.size(); ++i) {
       const std::string step = screen + ": the hand of " + names[i];
+      // Shown once first: the pointer goes along onto the widget and stays there, so the
+      // frames before and after differ from the shown one by the hand alone.
       ASSERT_TRUE(cursor->jumpTo(widgets[i]));
+      cursor->set_visible(true);
+      loopSteps(2);
       cursor->set_visible(false);
       loopSteps(2);
       const auto before = frame();

@@ -322,9 +322,11 @@ TEST_F(Popup_MapPreviewEnemiesTest, TheFingerOnAMonsterShowsItsTooltipInPlaceOfT
   ASSERT_GE(p->tooltips->current, 0);
   EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, icons(p)[1]));
   EXPECT_EQ(p->tooltips->fixedPosition, nullptr) << "pinned nowhere";
-  // The finger hidden: the pointer's tooltip again.
-  p->cursor->set_visible(false);
+  // The pointer, which went along with the finger, moved back onto the first monster: the
+  // finger hides and the pointer's tooltip shows again.
+  stage->setPointerPosition(x, y);
   for (int i = 0; i < 20; ++i) step();
+  EXPECT_FALSE(p->cursor->visible);
   ASSERT_GE(p->tooltips->current, 0);
   EXPECT_EQ(p->tooltips->list[size_t(p->tooltips->current)].data, tip(p, icon));
 }

@@ -155,7 +155,9 @@ TEST_P(SkillsMenuPadTest, APadsCursorDrivenMouseOnAnOrbDescribesItAndItsPressSpe
   device->setControlValue(XInputID::A, 0);
   pump(3);
   EXPECT_EQ(hero->skill_points, 1) << "one press, one point";
-  EXPECT_FALSE(menu->orbUnderMouse) << "the pointer went back to the hardware mouse";
+  // The pointer went back to the hardware mouse, off the tree; the hand still shows on the
+  // rebuilt orb, which is the one read.
+  EXPECT_EQ(menu->orbUnderMouse, orb("cleave"));
   // The rebuilt tree's orbs stand in the cursor's list in place of the old ones.
   EXPECT_FALSE(cursor->jumpTo(cleave->btn));
   ASSERT_TRUE(cursor->jumpTo(orb("cleave")->btn));

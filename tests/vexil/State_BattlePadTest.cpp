@@ -312,9 +312,11 @@ TEST_F(State_BattlePadTest, AToggleSwappedForItsTwinInItsPlaceKeepsTheFinger) {
 }
 
 // The hero's button may stand over the field's edge (the last column runs under the hero
-// panel at some sizes): the aim's first direction from it still enters the field at its
-// first square, so every size walks the same squares; the next ones walk on from there.
-TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersAtTheFirstSquare) {
+// panel at some sizes): the aim's first direction from it still enters the field, on the
+// track's square nearest the middle of the field shown (it entered at square 0,0, half under
+// the field's left edge, some twenty presses from the track's middle), so every size walks
+// the same squares; the next ones walk on from there.
+TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersOnTheTrackInView) {
   auto s = openOnFirstHero();
   auto field = s->_battlefield;
   auto button = s->charMenu() ? s->charMenu()->charButton(0) : nullptr;
@@ -331,11 +333,52 @@ TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersAtTheFirstSq
   ASSERT_EQ(field->_mouseSquareX, 5) << "the pointer on the button stands over the field";
   ASSERT_EQ(field->_mouseSquareY, 4);
   press(XInputID::DPAD_RIGHT);
-  EXPECT_EQ(field->_mouseSquareX, 0);
-  EXPECT_EQ(field->_mouseSquareY, 0);
+  const auto [ex, ey] = field->entrySquare();
+  EXPECT_EQ(field->_mouseSquareX, ex);
+  EXPECT_EQ(field->_mouseSquareY, ey);
+  const auto tile = field->getMapTileLayerAtSquare(ex, ey);
+  ASSERT_TRUE(tile);
+  EXPECT_NE(tile->asset_id.find("gravel"), std::string::npos) << "on the ford's gravel track";
+  ASSERT_TRUE(field->shownBounds);
+  const auto& shown = *field->shownBounds;
+  const auto corner = field->getScreenPosFromSquareLoc(ex, ey);
+  EXPECT_GE(corner->x, shown.x);
+  EXPECT_LE(corner->x + field->squareWidth, shown.x + shown.width);
+  // The ford's track runs across its middle: the entry is on its middle rows and columns.
+  EXPECT_NEAR(ex, field->widthInSquares / 2, 3);
+  EXPECT_NEAR(ey, field->heightInSquares / 2, 3);
   press(XInputID::DPAD_RIGHT);
-  EXPECT_EQ(field->_mouseSquareX, 1);
-  EXPECT_EQ(field->_mouseSquareY, 0);
+  EXPECT_EQ(field->_mouseSquareX, ex + 1);
+  EXPECT_EQ(field->_mouseSquareY, ey);
+}
+
+// The keyboard's scroll keys aim a chosen hero as the d-pad does: from a pointer outside the
+// field shown (on Next, where the finger took it, over a row the wave bar hides) the first
+// step enters on the pad's entry square; it stepped from the hidden square, onto the top row
+// where no hero may stand, and the next Return placed nobody. On the field it steps on.
+TEST_F(State_BattlePadTest, TheScrollKeysFirstStepFromOutsideTheFieldShownEntersOnTheTrack) {
+  auto s = openOnFirstHero();
+  auto field = s->_battlefield;
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(field->_selectedChar);
+  ASSERT_TRUE(field->shownBounds);
+  // Above the part shown, over square 3,0 of the field's rows it hides.
+  const auto hidden = field->getScreenPosFromSquareLoc(3.5, 0.5);
+  VEXILState::virtualMouse->setWorldPosition(hidden->x, field->shownBounds->y - 2);
+  step();
+  ASSERT_FALSE(s->pointerAims());
+  field->setMouseSquareLoc(3, 0, 0.5, 0.5);
+  s->onHotKey("scroll_h", 1, 2);
+  step();
+  const auto [ex, ey] = field->entrySquare();
+  EXPECT_EQ(field->_mouseSquareX, ex);
+  EXPECT_EQ(field->_mouseSquareY, ey);
+  EXPECT_TRUE(s->pointerAims()) << "the pointer stands on the entry square";
+  s->onHotKey("scroll_v", 1, 2);
+  step();
+  EXPECT_EQ(field->_mouseSquareX, ex);
+  EXPECT_EQ(field->_mouseSquareY, ey + 1) << "on the field the next step walks on";
 }
 
 TEST_F(State_BattlePadTest, CancelTakesTheChosenHeroBack) {

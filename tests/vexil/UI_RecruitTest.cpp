@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -177,20 +178,23 @@ TEST_F(UI_RecruitTest, HiringAddsTheRecruitWithNameHandleLevelAndColours) {
     const char* cls;
     int32_t members;
     int32_t heroLevel;  // 0: no story hero of the class
-    const char* typed;
-    const char* name;
+    const char* typed;  // null: the drawn name, untouched
+    const char* name;   // null: the drawn name with a capital first letter only
     const char* handle;
     int32_t level;
   };
+  // A typed name is kept as typed, as the redesign keeps it; a drawn one (shown in capitals)
+  // is a name with a capital first letter.
   const Case cases[] = {
-      {"ranger", 1, 10, "bRAMBLE", "Bramble", "ran2", 7},  // the third ranger, hero counted
-      {"ranger", 0, 1, "sedge", "Sedge", "ran1", 1},
-      {"berserker", 1, 0, "ODRAN", "Odran", "ber1", 1},
+      {"ranger", 1, 10, "bRAMBLE", "bRAMBLE", "ran2", 7},  // the third ranger, hero counted
+      {"ranger", 0, 1, "sedge", "sedge", "ran1", 1},
+      {"berserker", 1, 0, "ODRAN", "ODRAN", "ber1", 1},
+      {"berserker", 0, 0, nullptr, nullptr, "ber0", 1},
       {"knight", 0, 0, "", "", "kni0", 1},
-      {"knight", 0, 0, "\xC3\x89LAN", "\xC3\x89lan", "kni0", 1},  // non-ASCII letters stay
+      {"knight", 0, 0, "\xC3\x89LAN", "\xC3\x89LAN", "kni0", 1},  // non-ASCII letters stay
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.typed ? c.typed : "(drawn)");
     // A fresh screen each time: the hire switched the last one out.
     pointer.screen = vellum::core::make<test::FieldScreen>();
     kite::KtG::switchState(pointer.screen);
@@ -204,14 +208,20 @@ TEST_F(UI_RecruitTest, HiringAddsTheRecruitWithNameHandleLevelAndColours) {
     pin({});
     auto p = panel();
     p->selectClass(c.cls);
-    type(p, c.typed);
+    if (c.typed) type(p, c.typed);
+    std::string name = c.name ? c.name : p->inputName->text;
+    if (!c.name) {
+      ASSERT_FALSE(name.empty());
+      for (size_t i = 1; i < name.size(); ++i)
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
     const auto before = hub->party_data->countCharacters(c.cls);
     p->onConfirmHire();
     pointer.step();
     ASSERT_EQ(hub->party_data->countCharacters(c.cls), before + 1);
     auto list = hub->party_data->getCharactersFromClass(c.cls);
     auto recruit = list->back();
-    EXPECT_EQ(recruit->get_name(), c.name);
+    EXPECT_EQ(recruit->get_name(), name);
     EXPECT_EQ(recruit->get_handle(), c.handle);
     EXPECT_EQ(recruit->get_level(), c.level);
     EXPECT_FALSE(recruit->get_isHero());
@@ -407,11 +417,36 @@ TEST_F(UI_RecruitTest, EventsReachTheirActions) {
   EXPECT_EQ(dialog->_affirm_code, "evtConfirmHire");
   EXPECT_EQ(dialog->_cancel_code, "");
   EXPECT_EQ(dialog->_event_code, "confirm_popup");
-  EXPECT_EQ(dialog->_body, "Hire " + UI_Recruit::capitalised(p->inputName->text) +
-                               " the Berserker for " + p->txtCost->text + " scrap?");
+  // The drawn name, shown in capitals, is named with a capital first letter.
+  std::string drawn = p->inputName->text;
+  for (size_t i = 1; i < drawn.size(); ++i)
+    drawn[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(drawn[i])));
+  EXPECT_EQ(dialog->_body,
+            "Hire " + drawn + " the Berserker for " + p->txtCost->text + " scrap?");
   const auto members = hub->party_data->countCharacters("berserker");
   p->getEvent("confirm_popup", nullptr, vellum::core::Dynamic(std::string("evtConfirmHire")));
   EXPECT_EQ(hub->party_data->countCharacters("berserker"), members + 1);
+}
+
+// A name the player typed stays through a change of class (a new one was drawn over it:
+// "rowan" became ISLA), where a drawn one is drawn again; a roll of the name draws one all the
+// same.
+TEST_F(UI_RecruitTest, ANameTypedStaysThroughAChangeOfClass) {
+  pin({});
+  auto p = panel();
+  p->selectClass("ranger");
+  pin({0.0, 0.99});
+  p->selectClass("berserker");
+  const std::string drawn = p->inputName->text;
+  pin({0.99, 0.0});
+  p->selectClass("ranger");
+  EXPECT_NE(p->inputName->text, drawn) << "a drawn name is drawn again for the class";
+  type(p, "rowan");
+  p->selectClass("berserker");
+  EXPECT_EQ(p->inputName->text, "rowan");
+  p->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+              vellum::core::Dynamic::array({std::string("recruit_rand_name")}));
+  EXPECT_NE(p->inputName->text, "rowan") << "the roll draws a name";
 }
 
 TEST_F(UI_RecruitTest, ATownWithoutClassesSelectsNoneAndHiresNobody) {
@@ -491,7 +526,7 @@ TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
   ASSERT_TRUE(townScreen->recruit);
   auto p = townScreen->recruit;
   p->selectClass("ranger");
-  type(p, "bRAMBLE");
+  type(p, "Bramble");
 
   ScriptedPad pad([this] { pointer.step(); });
   pointer.step();

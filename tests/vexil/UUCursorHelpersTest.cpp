@@ -135,8 +135,8 @@ TEST_F(UUCursorHelpersTest, LastInputKind) {
   cursor->set_visible(true);
   auto [device, pad] = plug();
   step();
-  int32_t mx = kite::KtG::mouse->x, my = kite::KtG::mouse->y;
-  EXPECT_EQ(GameInput::checkLastInputMoved(pad, cursor, mx, my), GameInput::LAST_INPUT_MOUSE)
+  auto [mx, my] = GameInput::pointerInWindow();
+  EXPECT_EQ(GameInput::checkLastInputMoved(pad, cursor, mx, my), GameInput::LAST_INPUT_NONE)
       << "nothing";
   key("keyDown", KtKey::Q, 'q');
   step();

@@ -14,6 +14,7 @@
 #include "loom/media/Mixer.h"
 #include "loom/text/Font.h"
 #include "loom/ui/GameControllers.h"
+#include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/BackgroundWriter.h"
@@ -406,7 +407,8 @@ void Application::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;
       ui::Window* window = windowFor(event.motion.windowID);
-      if (window) onMouseMove(*window, event.motion.x, event.motion.y);
+      if (window && !ui::Mouse::takeWarpEcho(window, event.motion.x, event.motion.y))
+        onMouseMove(*window, event.motion.x, event.motion.y);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -23,6 +23,14 @@ class Mouse {
     int32_t y;
   };
   static std::vector<Warp> takeRecordedWarps();
+  // Whether a pointer move the system reports at (x, y) in `window` is its late report of a
+  // warp made here in the last second (dropped then, with every older one): a move the game
+  // made itself is no player's, and a stale one would take the pointer back.
+  static bool takeWarpEcho(const Window* window, int32_t x, int32_t y);
+  // A warp to (x, y) in `window` whose report is to come (warp notes its own into a window the
+  // system reports to); at most MAX_ECHOES wait, the oldest going first.
+  static void expectWarpEcho(const Window* window, int32_t x, int32_t y);
+  static constexpr size_t MAX_ECHOES = 16;
   static void show();
   static void hide();
   static bool get_visible();
@@ -30,6 +38,14 @@ class Mouse {
  private:
   static bool _hidden;
   static std::vector<Warp> _recorded;
+  // Warps into a window whose report has not come yet, oldest first.
+  struct Echo {
+    const Window* window;
+    int32_t x;
+    int32_t y;
+    uint32_t at;
+  };
+  static std::vector<Echo> _echoes;
 };
 
 }  // namespace loom::ui

@@ -22,6 +22,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Ascii.h"
+#include "vellum/core/Num.h"
+#include "vellum/display/Stage.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
@@ -94,13 +96,22 @@ void GameInput::checkClickSound(const std::string& event,
 
 // ---- UI cursor and gamepad helpers
 
+std::pair<int32_t, int32_t> GameInput::pointerInWindow() {
+  if (const vellum::display::Stage* stage = kite::KtG::get_stage())
+    return {vellum::core::Num::toInt(stage->get_mouseX()),
+            vellum::core::Num::toInt(stage->get_mouseY())};
+  const auto& mouse = kite::KtG::mouse;
+  return mouse ? std::pair{mouse->screenX, mouse->screenY} : std::pair{0, 0};
+}
+
 int32_t GameInput::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad>& gamepad,
                                        const Ref<kite::addons::ui::KtUICursor>& cursor,
                                        int32_t lastMouseX, int32_t lastMouseY) {
   const auto& keys = kite::KtG::keys;
-  int32_t k = keys && keys->justPressed->get_ANY() ? LAST_INPUT_KEYBOARD : LAST_INPUT_MOUSE;
+  int32_t k = keys && keys->justPressed->get_ANY() ? LAST_INPUT_KEYBOARD : LAST_INPUT_NONE;
   const auto& mouse = kite::KtG::mouse;
-  if (!mouse || (mouse->x == lastMouseX && mouse->y == lastMouseY)) {
+  const auto [px, py] = pointerInWindow();
+  if (!mouse || (px == lastMouseX && py == lastMouseY)) {
     if (gamepad && gamepad->buttons &&
         (gamepad->justPressed->get_ANY() || gamepad->analog->justMoved->get_LEFT_STICK() ||
          gamepad->analog->justMoved->get_RIGHT_STICK()))
@@ -165,7 +176,8 @@ void GameInput::initCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
     cursor->set_gamepad(pad);
     setCursorKeys(cursor, pad, true);
   } else {
-    cursor->set_visible(false);
+    // After the keys the finger stays: it shows from the screen's opening.
+    if (lastInput != LAST_INPUT_KEYBOARD) cursor->set_visible(false);
     // Bound to the pad all the same: a screen is mostly set up in a step with no input, and
     // keys bound to no pad would leave a pad player without the hand on it.
     setCursorKeys(cursor, pad ? pad : cursor->get_gamepad(), true);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
@@ -41,11 +42,17 @@ class GameInput {
 
   // ---- UI cursor and gamepad helpers
 
-  // The last input kind: 0 the mouse moved (the cursor is hidden) or nothing happened, 1 a pad
-  // button or stick, 2 a key.
+  // The kind of this frame's input: 0 the mouse moved (the cursor is hidden), 1 a pad button
+  // or stick, 2 a key, -1 none.
+  static constexpr int32_t LAST_INPUT_NONE = -1;
   static constexpr int32_t LAST_INPUT_MOUSE = 0;
   static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
   static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
+  // Where the system's pointer stands in the window, in whole pixels (the engine mouse's place
+  // in the default camera's view without a stage): only the player's move or a warp of the
+  // game's changes it, whatever the cameras do.
+  static std::pair<int32_t, int32_t> pointerInWindow();
+  // `lastMouseX` and `lastMouseY` are pointerInWindow at the last look.
   static int32_t checkLastInputMoved(
       const vellum::core::Ref<kite::input::gamepad::KtGamepad>& gamepad,
       const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor, int32_t lastMouseX,

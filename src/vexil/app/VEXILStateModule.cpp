@@ -7,10 +7,12 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
+#include "kite/KtState.h"
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/ICursorPointable.h"
@@ -22,6 +24,7 @@
 #include "kite/input/actions/KtActionInput.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
+#include "kite/input/KtInputState.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -82,6 +85,25 @@ bool deviceIsGamepad() {
 const Ref<HotKeys>& hotKeys() {
   static const Ref<HotKeys> none;
   return OmniData::OMNI ? OmniData::OMNI->the_hotkeys : none;
+}
+
+// A key a focused text field edits with: what it types, BackSpace, Delete and the caret's keys.
+bool typedByField(int32_t code) {
+  using kite::input::keyboard::KtKey;
+  switch (code) {
+    case KtKey::BACKSPACE:
+    case KtKey::DELETE:
+    case KtKey::SPACE:
+    case KtKey::LEFT:
+    case KtKey::RIGHT:
+    case KtKey::HOME:
+    case KtKey::END:
+      return true;
+    default:
+      // Letters and digits, the keypad's digits and signs, the punctuation keys.
+      return (code >= 48 && code <= 57) || (code >= 65 && code <= 90) ||
+             (code >= 96 && code <= 111) || (code >= 186 && code <= 222);
+  }
 }
 
 using WidgetSet = std::unordered_set<const kite::addons::ui::IKtUIWidget*>;
@@ -150,8 +172,11 @@ bool drawnUncovered(kite::addons::ui::KtUIGroup& group, bool above, kite::KtSpri
 // The ticket of the last save still being written behind the frame, 0 for none: whichever
 // game screen or dialog updates first when it is done tells how it went.
 uint64_t pendingSaveWrite = 0;
-void forgetPendingSave() { pendingSaveWrite = 0; }
-const bool pendingSaveReset = KtG::addStartReset(&forgetPendingSave);
+void resetModuleStatics() {
+  pendingSaveWrite = 0;
+  VEXILStateModule::pointerHiddenForFinger = false;
+}
+const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
 }  // namespace
 
 void VEXILStateModule::init(vellum::core::Object* ownerObject) {
@@ -189,7 +214,11 @@ void VEXILStateModule::createAfter() {
     menuCursorActions();
     if (magicButtonManager) magicButtonManager->refresh(s->get__ui());
   }
-  if (KtG::mouse) KtG::mouse->set_visible(true);
+  if (KtG::mouse) {
+    KtG::mouse->set_visible(true);
+    // Where the pointer stands as the screen opens is no move of the player's.
+    noteWhereThePointerIs();
+  }
   // The counter starts a second in, within a frame of the screen: what it needs is made now.
   listenForFPS();
   _rollingSpare = std::make_shared<std::vector<int32_t>>();
@@ -205,19 +234,24 @@ void VEXILStateModule::createAfter() {
   if (auto* dialog = dynamic_cast<kite::KtSubState*>(_owner.lock().get())) {
     auto* below = dynamic_cast<IVEXILState*>(dialog->get_parentState().get());
     Ref<KtUICursor> finger = below ? below->get_cursor() : nullptr;
+    const Ref<kite::KtState> parent = dialog->get_parentState();
+    if (auto screen = vellum::core::cast<VEXILState>(parent))
+      _moduleBelow = screen->module;
+    else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
+      _moduleBelow = popup->module;
     if (finger && finger->visible) {
       finger->set_visible(false);
       _fingerBelow = finger;
-      const Ref<kite::KtState> parent = dialog->get_parentState();
-      if (auto screen = vellum::core::cast<VEXILState>(parent))
-        _moduleBelow = screen->module;
-      else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
-        _moduleBelow = popup->module;
       // The keys were in use: this dialog's finger shows from its first update, on its first
       // widget as the widgets stand then.
       _showFingerFirst = true;
     }
   }
+  // So too on a screen or dialog opened after a key or the pad was the last input: its first
+  // press presses what the finger shows, rather than only showing it.
+  if (cursor && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+                 VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
+    _showFingerFirst = true;
 }
 
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
@@ -250,6 +284,8 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
       if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
       // Placed anew: the widget may have moved since the finger last stood by it.
       cursor->set_location(cursor->location);
+      // The pointer stays where this press is made, to be let go there.
+      notePointerOn(*cursor);
     }
     mouse->press(-1);
   } else if (kind == -1 && name == "click") {
@@ -364,8 +400,7 @@ void VEXILStateModule::showFingerFirst() {
   // Where the pointer stands now is no move of the player's: it neither hides this finger
   // nor takes it to the widget under it.
   if (const auto& mouse = KtG::mouse) {
-    lastMouseX = vellum::core::Num::toInt(mouse->x);
-    lastMouseY = vellum::core::Num::toInt(mouse->y);
+    noteWhereThePointerIs();
     mine->lastMouseX = mouse->x;
     mine->lastMouseY = mouse->y;
   }
@@ -545,6 +580,20 @@ bool VEXILStateModule::landFingerIn(kite::addons::ui::KtUIGroup& panel) {
   return true;
 }
 
+bool VEXILStateModule::landFingerOn(const Ref<kite::addons::ui::IKtUIWidget>& widget) {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!cursor || !widget) return false;
+  listShownOnly(*cursor);
+  if (!cursor->jumpTo(widget)) return false;
+  _fingerFirstUntilKey = false;
+  cursor->set_visible(true);
+  cursor->set_location(cursor->location);
+  _fingerShown = true;
+  noteFingerOn(*cursor);
+  return true;
+}
+
 bool VEXILStateModule::pointerOnWidget(KtUICursor& cursor) {
   const auto& mouse = KtG::mouse;
   if (!mouse) return false;
@@ -574,9 +623,33 @@ void VEXILStateModule::jumpToCursor() {
   if (const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse)
     mouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
   // The pointer went where the finger is: no move of the player's, so the finger stays.
-  if (KtG::mouse) {
-    lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
-    lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);
+  noteWhereThePointerIs();
+}
+
+void VEXILStateModule::notePointerOn(KtUICursor& cursor) {
+  const KtUICursor::Widget on = cursor.getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtObject*>(on.get());
+  _pointerOn = on;
+  _pointerOnX = sprite ? sprite->x : 0;
+  _pointerOnY = sprite ? sprite->y : 0;
+}
+
+void VEXILStateModule::pointerFollowsFinger() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s && s->pointerGoesWithFinger() ? s->get_cursor() : nullptr;
+  if (!cursor || !cursor->visible || !cursor->active) return;
+  // A press held goes on where it was made: its release there is its click, or none.
+  if (KtG::mouse && (KtG::mouse->get_pressed() || KtG::mouse->get_justReleased())) return;
+  const KtUICursor::Widget on = cursor->getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtObject*>(on.get());
+  if (!sprite) return;
+  if (on == _pointerOn.lock() && sprite->x == _pointerOnX && sprite->y == _pointerOnY) return;
+  notePointerOn(*cursor);
+  jumpToCursor();
+  // The cursor's own watch of the pointer sees no move of the player's either.
+  if (const auto& mouse = KtG::mouse) {
+    cursor->lastMouseX = mouse->x;
+    cursor->lastMouseY = mouse->y;
   }
 }
 
@@ -768,7 +841,12 @@ void VEXILStateModule::initCursor() {
   Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
   s->set_gamepad(pad);
   GameInput::updateGamepadModel(pad);
-  GameInput::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
+  // A pad player's input is the pad's (the pointer is not watched for them): their finger is
+  // bound and stays, where a last input read as the pointer's hid it on a screen such as the
+  // town, whose first press then only showed it.
+  const int32_t last =
+      s->get_usingGamepad() ? GameInput::LAST_INPUT_GAMEPAD : VEXILState::lastInputMoved;
+  GameInput::initCursor(s->get_cursor(), pad, last);
 }
 
 void VEXILStateModule::cursorCheck(double e) {
@@ -777,12 +855,17 @@ void VEXILStateModule::cursorCheck(double e) {
   Ref<KtUICursor> cursor = s->get_cursor();
   s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
                                          e, VEXILState::lastInputMoved));
-  VEXILState::lastInputMoved =
+  // A frame without input leaves the kind of the last one.
+  const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
-  if (KtG::mouse) {
-    lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
-    lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);
-  }
+  if (moved != GameInput::LAST_INPUT_NONE) VEXILState::lastInputMoved = moved;
+  noteWhereThePointerIs();
+}
+
+void VEXILStateModule::noteWhereThePointerIs() {
+  const auto [x, y] = GameInput::pointerInWindow();
+  lastMouseX = x;
+  lastMouseY = y;
 }
 
 void VEXILStateModule::initRound() {
@@ -811,8 +894,31 @@ void VEXILStateModule::update(double e) {
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();
+  if (_showFingerWhereItStands) {
+    _showFingerWhereItStands = false;
+    if (Ref<KtUICursor> finger = s ? s->get_cursor() : nullptr; finger && !finger->visible) {
+      listShownOnly(*finger);
+      if (finger->location < 0 || !finger->getCurrentWidget()) finger->findVisibleLocation(0);
+      finger->set_location(finger->location);
+      noteFingerOn(*finger);
+    }
+  }
   keepFingerReachable();
   Ref<KtUICursor> hand = s ? s->get_cursor() : nullptr;
+  // Under a dialog that lets its screen run on (the bonus missions' panel over their list), the
+  // keys and the one finger shown are the dialog's.
+  const auto* state = dynamic_cast<const kite::KtState*>(s);
+  if (state && state->subState) {
+    if (hand && hand->active) {
+      hand->active = false;
+      _handStopped = true;
+    }
+    if (hand && hand->visible) hand->set_visible(false);
+    GameClock::elapsed = e * GameClock::timeMult;
+    if (_hasTimers && _localTimer) _localTimer->update(GameClock::elapsed);
+    _opening = false;
+    return;
+  }
   if (fieldHasKeys) {
     const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
     // The Return that chose the field pressed the pointer on it: its release is the field's
@@ -832,14 +938,32 @@ void VEXILStateModule::update(double e) {
     _typing = false;
     if (_handStopped && hand) hand->active = true;
     _handStopped = false;
+    // The caret's Left and Right are the field's: the hand sits them out.
+    const bool caretKey =
+        fieldTypes && hand && KtG::keys &&
+        (KtG::keys->checkStatus(kite::input::keyboard::KtKey::LEFT, kite::input::KtInputState::JUST_PRESSED) ||
+         KtG::keys->checkStatus(kite::input::keyboard::KtKey::RIGHT, kite::input::KtInputState::JUST_PRESSED));
+    if (caretKey) hand->ignoreNextInput = true;
     // Before the cursor's own update reads the same press.
-    showCursorByKeys();
+    if (!caretKey) showCursorByKeys();
     if (s && !_fingerShown)
       if (hand) _fingerShown = hand->visible;
-    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
+    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys(fieldTypes ? &typedByField : nullptr);
     if (destroyed) return;
   }
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
+  pointerFollowsFinger();
+  // One hand at a time: the pointer's picture hides while the finger shows, and comes back
+  // with the pointer's first move, which hides the finger (a picture hidden by others stays).
+  if (const auto& mouse = KtG::mouse; mouse && hand) {
+    if (hand->visible && mouse->visible) {
+      mouse->set_visible(false);
+      pointerHiddenForFinger = true;
+    } else if (!hand->visible && pointerHiddenForFinger) {
+      pointerHiddenForFinger = false;
+      if (!mouse->visible) mouse->set_visible(true);
+    }
+  }
   GameClock::elapsed = e * GameClock::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(GameClock::elapsed);
   _opening = false;
@@ -895,16 +1019,23 @@ void VEXILStateModule::destroy() {
     }
   }
   aCursorUp = aCursorDown = aCursorLeft = aCursorRight = aCursorSelect = nullptr;
+  // The pointer this dialog's finger and keys moved is no move of the player's to the screen
+  // or dialog below, whose own finger takes it back along.
+  if (Ref<VEXILStateModule> below = _moduleBelow.lock()) {
+    below->noteWhereThePointerIs();
+    below->_pointerOn.reset();
+    // A finger the dialog found hidden (a screen built again under it) shows when the dialog
+    // has gone after a key or the pad, where it stands.
+    if (_fingerBelow.expired() && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+                                   VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
+      below->_showFingerWhereItStands = true;
+  }
   if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {
-    // Back where it stood; the pointer this dialog's keys moved is no move of the player's.
+    // Back where it stood.
     finger->set_location(finger->location);
     if (const auto& mouse = KtG::mouse) {
       finger->lastMouseX = mouse->x;
       finger->lastMouseY = mouse->y;
-      if (Ref<VEXILStateModule> below = _moduleBelow.lock()) {
-        below->lastMouseX = vellum::core::Num::toInt(mouse->x);
-        below->lastMouseY = vellum::core::Num::toInt(mouse->y);
-      }
     }
   }
   _fingerBelow.reset();

@@ -92,8 +92,11 @@ class VEXILStateModule : public vellum::core::Object {
   bool _hasTimers = false;
   vellum::core::Ref<LocalTimerModule> _localTimer;
 
+  // Where the system's pointer stood in the window at the last look (GameInput::pointerInWindow:
+  // a camera's scroll or a screen's other camera is no move of the player's).
   int32_t lastMouseX = 0;
   int32_t lastMouseY = 0;
+  void noteWhereThePointerIs();
 
   virtual void createBefore();
   virtual void createAfter();
@@ -203,11 +206,21 @@ class VEXILStateModule : public vellum::core::Object {
   // on its first drawn and uncovered one, and stays where it is when that already lies in the
   // panel; whether it stands in the panel now. A hidden finger stays hidden, to show there.
   bool landFingerIn(kite::addons::ui::KtUIGroup& panel);
+  // The finger put on a widget the screen has just shown (the world map's site button once the
+  // hero stands there), and shown; whether a list holds the widget.
+  bool landFingerOn(const vellum::core::Ref<kite::addons::ui::IKtUIWidget>& widget);
 
   // Set by the owner each frame while a text field it holds takes the keys: no hot key, no
   // move of the pointer or the hand, no press is read from the keyboard then, so a letter,
   // Return, Escape or BackSpace only types.
   bool fieldHasKeys = false;
+  // Set by the owner each frame while a text field that keeps the focus from its opening types
+  // (the rename dialog's): the keys it edits with (letters, digits, space, BackSpace, Delete and
+  // the caret's Left, Right, Home and End) fire no hot key and move neither the pointer nor the
+  // hand; Return, Escape, Tab, Up and Down act as anywhere.
+  bool fieldTypes = false;
+  // The pointer's picture was hidden because a finger showed (the hub's reset clears it).
+  static inline bool pointerHiddenForFinger = false;
 
  private:
   // The hand this module stopped while a field had the keys; whether one had them last frame.
@@ -253,6 +266,8 @@ class VEXILStateModule : public vellum::core::Object {
   std::weak_ptr<VEXILStateModule> _moduleBelow;
   // This dialog's finger shows at its first update (the keys were in use below it).
   bool _showFingerFirst = false;
+  // The finger, hidden, shows where it stands at the next update (a dialog over it went).
+  bool _showFingerWhereItStands = false;
   // The finger was put on the first widget by a layer change and no key has moved it since.
   bool _fingerFirstUntilKey = false;
   // Where the pad's set-up put the finger, the first as the widgets stood (not yet placed).
@@ -266,6 +281,15 @@ class VEXILStateModule : public vellum::core::Object {
   std::weak_ptr<kite::addons::ui::IKtUIWidget> _fingerOnWidget;
   // Notes the cursor's widget as the one the finger is seen on.
   void noteFingerOn(kite::addons::ui::KtUICursor& cursor);
+  // While the finger shows, the pointer stands on its widget: the button lit is the one the
+  // next press presses, never one a Return before left the pointer on. The widget it was put
+  // on and where that stood then.
+  std::weak_ptr<kite::addons::ui::IKtUIWidget> _pointerOn;
+  double _pointerOnX = 0;
+  double _pointerOnY = 0;
+  void pointerFollowsFinger();
+  // The finger's widget taken as the one the pointer was put on.
+  void notePointerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.
   std::vector<std::vector<std::shared_ptr<kite::addons::ui::IKtUIWidget>>> _unshown;
   // From a screen's create to the end of its first update.

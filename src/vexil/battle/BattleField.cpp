@@ -1107,17 +1107,61 @@ void BattleField::sortStuff() {
 
 namespace com::corvanta::vexil {
 
-void BattleField::keyScroll(double dx, double dy) {
-  if (_selectedChar) stepPointer(dx, dy);
+void BattleField::keyScroll(double dx, double dy, bool enter) {
+  if (_selectedChar) stepPointer(dx, dy, enter);
+}
+
+std::pair<int32_t, int32_t> BattleField::entrySquare() {
+  const double left = shownBounds ? shownBounds->x : get_x();
+  const double top = shownBounds ? shownBounds->y : get_y();
+  const double right = shownBounds ? left + shownBounds->width : get_x() + get_widthInPixels();
+  const double bottom = shownBounds ? top + shownBounds->height : get_y() + get_heightInPixels();
+  const double cx = (left + right) * 0.5, cy = (top + bottom) * 0.5;
+  // The track: a square whose tile is of the "path" kind (a tile may be of others too, as the
+  // ford's gravel, where heroes stand as well).
+  const auto& hub = OmniData::OMNI;
+  auto onTrack = [&](int32_t sx, int32_t sy) {
+    if (getTerrainTypeAtSquare(sx, sy).value_or("") == "path") return true;
+    const Ref<MapTileLayer> layer = getMapTileLayerAtSquare(sx, sy);
+    return layer && hub && hub->index && hub->index->isTileOfType(layer->asset_id, "path");
+  };
+  std::pair<int32_t, int32_t> best{-1, -1}, bestShown{-1, -1};
+  double bestD = 0, bestShownD = 0;
+  for (int32_t sy = 0; sy < heightInSquares; ++sy)
+    for (int32_t sx = 0; sx < widthInSquares; ++sx) {
+      const double x = get_x() + sx * squareWidth, y = get_y() + sy * squareHeight;
+      if (x < left || y < top || x + squareWidth > right || y + squareHeight > bottom) continue;
+      const double mx = x + squareWidth * 0.5 - cx, my = y + squareHeight * 0.5 - cy;
+      const double d = mx * mx + my * my;
+      if (bestShown.first < 0 || d < bestShownD) {
+        bestShown = {sx, sy};
+        bestShownD = d;
+      }
+      if (!onTrack(sx, sy)) continue;
+      if (best.first < 0 || d < bestD) {
+        best = {sx, sy};
+        bestD = d;
+      }
+    }
+  if (best.first >= 0) return best;
+  if (bestShown.first >= 0) return bestShown;
+  return {widthInSquares / 2, heightInSquares / 2};
 }
 
 void BattleField::stepPointer(double dx, double dy, bool enter) {
-  double nx = (enter ? -1 : _mouseSquareX) + dx;
+  std::pair<int32_t, int32_t> from{_mouseSquareX, _mouseSquareY};
+  // Entering (or off the field), the aim lands where the field is in view, on its track, and
+  // steps from there.
+  if (enter || _mouseSquareX < 0 || _mouseSquareY < 0) {
+    from = entrySquare();
+    dx = dy = 0;
+  }
+  double nx = from.first + dx;
   if (nx < 0)
     nx = 0;
   else if (nx >= widthInSquares)
     nx = widthInSquares - 1;
-  double ny = (enter ? -1 : _mouseSquareY) + dy;
+  double ny = from.second + dy;
   if (ny < 0)
     ny = 0;
   else if (ny >= heightInSquares)

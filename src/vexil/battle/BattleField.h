@@ -13,6 +13,7 @@
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleMapData.h"
 #include "vexil/creatures/FieldInteractive.h"
@@ -298,12 +299,20 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   static int32_t sortZ_fs(const kite::KtSprite& a, const kite::KtSprite& b);
   static int32_t sortZ(const VEXILEntitySprite& a, const VEXILEntitySprite& b);
   // With a hero chosen, moves the pointer to the centre of the square (dx, dy) squares from the
-  // one under it, clamped to the map.
-  virtual void keyScroll(double dx, double dy);
+  // one under it, clamped to the map; with `enter` (the pointer off the field), onto the field
+  // where the pad's aim enters.
+  virtual void keyScroll(double dx, double dy, bool enter = false);
   // The pointer a step of squares from the square it is on (onto the field when off it, or
   // when `enter`: from wherever it stood), whatever is chosen: how keyScroll moves it, and how
   // the pad aims a hero or a spell.
   void stepPointer(double dx, double dy, bool enter = false);
+  // The part of the field the screen shows (its layout's region, which a wider map overflows
+  // on both sides); none: the whole field.
+  std::optional<vellum::geom::Rectangle> shownBounds;
+  // Where the pad's aim enters the field (`stepPointer` with `enter`): the square of the track
+  // (a tile of the "path" kind) lying whole in the part shown that is nearest its middle;
+  // without one, the shown square nearest the middle.
+  std::pair<int32_t, int32_t> entrySquare();
 
   // --- selection (one of spell, hero, defender, enemy at a time) ---
   virtual void onSelectSpell(const vellum::core::Ref<Spell>& spell, double psi);

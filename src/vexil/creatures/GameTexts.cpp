@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -1130,6 +1131,26 @@ Ref<StructStringStringPair> GameTexts::getSkillTooltipStrings(
 
 // ---- tutorial text flags
 
+std::string GameTexts::keyName(const std::string& verb, int32_t value) {
+  const auto& hub = OmniData::OMNI;
+  const Ref<HotKeys> hotkeys = hub ? hub->the_hotkeys : nullptr;
+  if (!hotkeys || !hotkeys->list) return std::string();
+  for (const auto& key : hotkeys->getHotKeys(verb))
+    if (key && (value < 0 || key->value == value)) return "[" + key->key + "]";
+  if (verb == "time" && value == 0 && hotkeys->type == HotKeyType::Gamepad)
+    return keyName("menu", 1);
+  return std::string();
+}
+
+std::string GameTexts::textKeyForDevice(const std::string& key) {
+  const auto& hub = OmniData::OMNI;
+  if (!hub || !hub->the_hotkeys || hub->the_hotkeys->type != HotKeyType::Gamepad ||
+      !hub->LOCALE_DATA)
+    return key;
+  const std::string pad = key + "_GAMEPAD";
+  return hub->LOCALE_DATA->get(pad, std::string("ui"), false) ? pad : key;
+}
+
 std::string GameTexts::stdStringFlagReplace(const std::string& text) {
   auto party = OmniData::OMNI->party_data;
   if (!party) return text;
@@ -1142,20 +1163,13 @@ std::string GameTexts::stdStringFlagReplace(const std::string& text) {
     values.push_back(who->get_name());
   };
   add("$MCG", party->_mcguffin);
-  auto hotkeys = OmniData::OMNI->the_hotkeys;
-  if (hotkeys) {
-    for (const auto& key : hotkeys->getHotKeys("time")) {
-      if (key && key->value == 0) {
-        flags.push_back("<PAUSE>");
-        values.push_back("[" + key->key + "]");
-        break;
-      }
-    }
-    auto recall = hotkeys->getHotKeys("recall");
-    if (!recall.empty() && recall.front()) {
-      flags.push_back("<RECALL>");
-      values.push_back("[" + recall.front()->key + "]");
-    }
+  for (const auto& [flag, verb, value] :
+       {std::tuple{"<PAUSE>", "time", 0}, std::tuple{"<RECALL>", "recall", -1},
+        std::tuple{"<ACCEPT>", "accept", 1}}) {
+    std::string name = keyName(verb, value);
+    if (name.empty()) continue;
+    flags.push_back(flag);
+    values.push_back(std::move(name));
   }
   if (party->_list_classes) {
     for (const auto& cls : *party->_list_classes) {

@@ -37,10 +37,17 @@ class GameTexts {
  public:
   GameTexts() = delete;
 
-  // The standard flags of tutorial texts filled in: "<N>", "$MCG", "<PAUSE>", "<RECALL>" and
-  // "$" + the first three letters of each party class (its hero's name). Without a party the
-  // text comes back unchanged.
+  // The standard flags of tutorial texts filled in: "<N>", "$MCG", "<PAUSE>", "<RECALL>",
+  // "<ACCEPT>" (the press of the finger's widget) and "$" + the first three letters of each
+  // party class (its hero's name). Without a party the text comes back unchanged.
   static std::string stdStringFlagReplace(const std::string& text);
+  // The key or pad button bound to the verb and value in the hot keys in force, as "[SPACE]"
+  // (a value below 0: any value); empty when none is. The pad binds no pause ("time" 0): it
+  // stops the battle by its menu button, which is named then.
+  static std::string keyName(const std::string& verb, int32_t value);
+  // The key of a text shown by the device in force: with the pad's hot keys its "_GAMEPAD"
+  // variant where the "ui" table has one, else the key itself.
+  static std::string textKeyForDevice(const std::string& key);
   // The label of a stat under any of its spellings; other names come back as given.
   static std::string statTxt(const std::string& stat, bool isShort = true,
                              const std::string& caseOption = std::string());

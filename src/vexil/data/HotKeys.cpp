@@ -182,7 +182,7 @@ void HotKeys::setCallback(const Callback& callback) { _callback = callback; }
 
 void HotKeys::setMode(int32_t mode) { _mode = mode; }
 
-void HotKeys::checkKeys() {
+void HotKeys::checkKeys(bool (*skip)(int32_t key)) {
   using kite::input::KtInputState;
   if (_mode != MODE_BATTLE && _mode != MODE_GENERIC) return;
   // Nobody to tell: the set is skipped whole.
@@ -193,7 +193,7 @@ void HotKeys::checkKeys() {
   // and each call reads the callback afresh.
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<HotKey> k = (*list)[i];
-    if (!k || k->ktKey == -1) continue;
+    if (!k || k->ktKey == -1 || (skip && skip(k->ktKey))) continue;
     if (keys->checkStatus(k->ktKey, KtInputState::JUST_PRESSED) && _callback)
       _callback(k->verb, k->value, 2);
     if (keys->checkStatus(k->ktKey, KtInputState::JUST_RELEASED)) {

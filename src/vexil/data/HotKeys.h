@@ -69,8 +69,9 @@ class HotKeys : public vellum::core::Object, public IDestroyable {
   void destroy() override;
   virtual void setMode(int32_t mode);
   // In the battle and generic modes, reports every keyboard-bound binding's state to the
-  // callback, in list order (see Callback); a set without a callback reports nothing.
-  virtual void checkKeys();
+  // callback, in list order (see Callback); a set without a callback reports nothing. A key
+  // `skip` answers true for reports nothing (a text field's typing keys).
+  virtual void checkKeys(bool (*skip)(int32_t key) = nullptr);
   virtual void setup(const vellum::core::Ref<kite::input::keyboard::KtKeyboard>& keyboard,
                      const Callback& callback);
   // Replaces the one receiver of key events.

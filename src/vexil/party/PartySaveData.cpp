@@ -114,7 +114,9 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   using kite::addons::ui::U;
   if (!element) return nullptr;
   const std::string handle = U::xml_str(element, "handle", true);
-  const std::string name = U::FU_(U::xml_str(element, "name", true));
+  // A name keeps the capitals it was saved with (the player's typed "ROWAN" or "ASHLEY" came
+  // back as "Rowan" and "Ashley" at the next start); each word still starts with one.
+  const std::string name = U::FU_(U::xml_str(element, "name"));
   const std::string sex = U::xml_str(element, "sex", true);
   const bool hero = U::xml_bool(element, "hero");
   const auto info = element.element("info");

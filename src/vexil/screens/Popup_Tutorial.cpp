@@ -213,9 +213,12 @@ void Popup_Tutorial::updateText() {
   std::string title = UU::sysTxt(page->title);
   if (title.empty() && !startsWith(page->title, "$")) title = page->title;
   std::string body = page->text;
-  if ((page->text.empty() && startsWith(page->orig_text, "$")) ||
-      (page->text == page->orig_text && startsWith(page->text, "$")))
-    body = GameTexts::stdStringFlagReplace(UU::sysTxt(page->orig_text));
+  // Looked up as the page shows: the keys it names are those of the device in force now, in
+  // the text written for it.
+  if (startsWith(page->orig_text, "$")) {
+    const std::string looked = UU::sysTxt(GameTexts::textKeyForDevice(page->orig_text));
+    if (!looked.empty()) body = GameTexts::stdStringFlagReplace(looked);
+  }
   if (titleW) titleW->set_text(title);
   if (bodyW) bodyW->set_text(body);
 

@@ -82,6 +82,7 @@
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_BattleMenu.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/hud/UI_EnemyWaveBlock.h"
 #include "vexil/hud/VEXILPieDial.h"
 #include "vexil/items/Item.h"
 #include "vexil/party/Character.h"
@@ -392,6 +393,34 @@ void State_Battle::postCreate() {
   // The HUD's widgets stand in no rows (the bar along the top, the panel down the side): each
   // arrow goes where it points.
   if (cursor) cursor->byDirection = true;
+  // The finger by Next is not drawn over the next wave's block, which Next calls: with no room
+  // left of it, it stands over Next's own near part. The blocks are built a frame after the
+  // opening and glide up to Next, so the lane's end beside Next counts as drawn too: a finger
+  // placed there over an empty lane came to lie over the first block that reached it.
+  if (cursor)
+    cursor->coversDrawn = [this](double x, double y, double w, double h) {
+      // Past the edges of the view the screen's camera draws, the finger is not drawn at all
+      // (the screen is narrower than a wide window): its place there is no place.
+      if (const auto& camera = KtG::camera; camera && (x < 0 || x + w > camera->width))
+        return true;
+      const Ref<UI_EnemyWaveBar>& bar = _enemyWaveBar;
+      if (!bar || !bar->visible) return false;
+      auto meets = [&](double bx, double by, double bw, double bh) {
+        return bw > 0 && bh > 0 && bx < x + w && x < bx + bw && by < y + h && y < by + bh;
+      };
+      if (const auto& back = bar->bar; back && back->visible && bar->btn_next) {
+        auto& next = *bar->btn_next;
+        if (bar->isVertical ? meets(back->x, next.y + next.get_height(), back->get_width(), h)
+                            : meets(next.x + next.get_width(), back->y, w, back->get_height()))
+          return true;
+      }
+      if (const auto& blocks = bar->list_blocks)
+        for (const auto& block : *blocks)
+          if (block && block->visible &&
+              meets(block->x, block->y, block->get_width(), block->get_height()))
+            return true;
+      return false;
+    };
   loadStuff();
   if (get_destroyed() || !_battlefield) return;
   const double w = _battlefield->get_widthInPixels(), h = _battlefield->get_heightInPixels();
@@ -591,6 +620,7 @@ void State_Battle::centerBattlefield() {
   if (!b || !_battlefield) return;
   _battlefield->set_x(b->x + (b->get_width() - _battlefield->get_widthInPixels()) * 0.5);
   _battlefield->set_y(b->y + (b->get_height() - _battlefield->get_heightInPixels()) * 0.5);
+  _battlefield->shownBounds = vellum::geom::Rectangle(b->x, b->y, b->get_width(), b->get_height());
 }
 
 void State_Battle::loadTutorials() {
@@ -1350,6 +1380,12 @@ void State_Battle::onActionDigital(DigitalAction& action) {
       return;
     }
   }
+  // The menu button (the pad's Start, the keyboard's "menu" key) opens the pause menu at once,
+  // whatever is chosen; the cancel steps back out of a choice first.
+  if (action.name == "menu_menu" && !subState) {
+    openOptions();
+    return;
+  }
   State_TutorialHaver::onActionDigital(action);
 }
 
@@ -1813,7 +1849,10 @@ void State_Battle::_act_cycle_defender(int32_t step, int32_t depth) {
 }
 
 void State_Battle::_act_key_scroll(double horizontal, double vertical) {
-  if (_battlefield) _battlefield->keyScroll(horizontal, vertical);
+  // A pointer outside the field shown (on Next, where the finger took it, over the field's rows
+  // the wave bar hides, or on a hero's button) is on no square a player sees: the first step
+  // enters where the pad's aim does, not a step from the square hidden under it.
+  if (_battlefield) _battlefield->keyScroll(horizontal, vertical, !pointerAims());
 }
 
 bool State_Battle::_act_recall(const Ref<DefenderSprite>& defender) {

@@ -412,6 +412,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   bool _fingerToDefMenu = false;
   // Over the field, where the pointer places a hero or casts a spell.
   bool pointerAims() override;
+  // The pointer is the aim of a placement or a spell (and over a hero's button it opens the
+  // hero's card, whose own widgets the finger would walk): it stays where it was steered.
+  bool pointerGoesWithFinger() override { return false; }
   // Undoes the innermost selection; with nothing to undo, opens the options.
   virtual void onBack();
   virtual void openOptions();

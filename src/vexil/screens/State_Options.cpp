@@ -2,6 +2,7 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
+#include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/actions/KtActionDigital.h"
@@ -68,6 +69,16 @@ void State_Options::create() {
   if (reloadOptionParams) {
     const Params replay = reloadOptionParams;
     reloadOptionParams = nullptr;
+    // The page's button, on which the finger stood before the rebuild: it stands there again
+    // when the page closes.
+    if (cursor && !replay->empty())
+      for (const auto& list : cursor->_lists)
+        for (const auto& widget : *list.widgets) {
+          auto* button = dynamic_cast<kite::addons::ui::IHasParams*>(widget.get());
+          const Params p = button ? button->get_params() : nullptr;
+          if (p && !p->empty() && (*p)[0].toString() == (*replay)[0].toString())
+            _pageButton = widget;
+        }
     getEvent("click_button", nullptr, Dynamic(), replay);
   }
   if (!_ui) return;
@@ -86,6 +97,14 @@ void State_Options::update(double elapsed) {
   if (module && _ui)
     gamepad = GameInput::gamepadCheck(gamepad, cursor, module->magicButtonManager, _ui, elapsed);
   VEXILPopUp::update(elapsed);
+  // Back from the page a rebuild opened again, a finger shown (the keys in use) stands on its
+  // button, as it stood before the rebuild.
+  if (_rootShown && !destroyed) {
+    _rootShown = false;
+    const auto button = _pageButton.lock();
+    _pageButton.reset();
+    if (button && cursor && cursor->visible && module) module->landFingerOn(button);
+  }
 }
 
 void State_Options::destroy() {
@@ -110,6 +129,7 @@ void State_Options::showRoot() {
   // The empty mode first, so the root's mode applies again even when it was the last one.
   _ui->setMode("");
   _ui->setMode(returnState == GameState::Battle ? "battle_options" : "normal");
+  _rootShown = true;
 }
 
 void State_Options::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,

@@ -64,6 +64,9 @@ class State_Options : public VEXILPopUp {
   void windowSizeStep(const Params& params);
   void prompt(const std::string& which);
   void showRoot();
+  // The button of the page a rebuild opened again: the finger stands there when it closes.
+  std::weak_ptr<kite::addons::ui::IKtUIWidget> _pageButton;
+  bool _rootShown = false;
 };
 
 }  // namespace com::corvanta::vexil

@@ -43,6 +43,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/GraphicStyleData.h"
@@ -1122,10 +1123,20 @@ void State_Overworld::updateMarker() {
     showButtons();
     moveCounter = -1;
     finishMoveSprite();
+    handOnSiteButton();
   } else {
     finishMoveSprite();
     moveMapMarker(movePath.front());
   }
+}
+
+void State_Overworld::handOnSiteButton() {
+  // A walk the keys or the pad led ends with the hand on the site's button, which their next
+  // press (Return, A) opens as it would the site itself.
+  if (!module || (!usingGamepad && lastInputMoved == LAST_INPUT_MOUSE)) return;
+  for (const auto& button : {btn_battle, btn_town})
+    if (button && button->visible)
+      module->landFingerOn(std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(button));
 }
 
 void State_Overworld::finishMoveSprite() {

@@ -204,6 +204,8 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
 
   // --- scrolling ---
   virtual void refreshScrollButtons();
+  // After a walk by the keys or the pad, the hand on the site's shown button.
+  void handOnSiteButton();
   virtual void checkKeys();
   // By speed: (dx, dy) in −1..1 at SCROLL_SPEED pixels a second of engine time.
   virtual void scrollMap(double dx, double dy);

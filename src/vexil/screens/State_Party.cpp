@@ -137,6 +137,16 @@ void State_Party::create() {
   State_TutorialHaver::create();
   // Cards, equipment and skills stand in blocks, not rows: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
+  // The battle's rewards are read, not pointed at: a finger by a card or slot beside them
+  // stands on its other side rather than over their lines.
+  if (cursor)
+    cursor->coversDrawn = [this](double x, double y, double w, double h) {
+      const Ref<kite::KtSprite> panel =
+          _rewardsMenu && _rewardsMenu->visible && _ui ? _ui->getAsset("rewards_panel", true)
+                                                      : nullptr;
+      return panel && panel->visible && panel->x < x + w && x < panel->x + panel->get_width() &&
+             panel->y < y + h && y < panel->y + panel->get_height();
+    };
   if (auto screen = getScreen()) {
     if (auto camera = kite::KtG::camera) {
       camera->set_x(std::trunc((kite::KtG::width - screen->get_width()) * 0.5));

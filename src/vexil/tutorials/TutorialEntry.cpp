@@ -3,6 +3,7 @@
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/creatures/GameTexts.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -18,11 +19,8 @@ namespace {
 
 // "[" + the key bound to the verb with that value + "]"; empty brackets without a binding.
 std::string keyLabel(const std::string& verb, int32_t value) {
-  auto keys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
-  if (keys)
-    for (const auto& k : keys->getHotKeys(verb))
-      if (k && k->value == value) return "[" + k->key + "]";
-  return "[]";
+  const std::string name = GameTexts::keyName(verb, value);
+  return name.empty() ? "[]" : name;
 }
 
 // Page texts live in the "ui" table; a key without a text is shown as it is.

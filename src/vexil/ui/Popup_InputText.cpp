@@ -1,10 +1,15 @@
 #include "vexil/ui/Popup_InputText.h"
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/input/KtInputState.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/keyboard/KtKeyboard.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/app/VEXILStateModule.h"
 
 namespace com::corvanta::vexil {
 
@@ -41,6 +46,14 @@ void Popup_InputText::postCreate() {
 }
 
 void Popup_InputText::update(double elapsed) {
+  // The field holds the focus throughout: its keys type, and Escape leaves as Cancel does.
+  if (module) module->fieldTypes = input != nullptr;
+  if (input && kite::KtG::keys &&
+      kite::KtG::keys->checkStatus(kite::input::keyboard::KtKey::ESCAPE,
+                                   kite::input::KtInputState::JUST_PRESSED)) {
+    answer(Dynamic());
+    return;
+  }
   Popup_Confirmation::update(elapsed);
   if (destroyed || !input || input->hasFocus) return;
   int32_t caret = input->caretIndex;

@@ -9,7 +9,8 @@
 namespace com::corvanta::vexil {
 
 // Asks for one line of text (a name): an upper-case field that keeps the keyboard focus while
-// the dialog is open. Affirm answers the field's text, cancel answers no data.
+// the dialog is open, so its editing keys (BackSpace, the caret's arrows, the letters) only
+// type. Affirm answers the field's text, cancel (or Escape) answers no data.
 class Popup_InputText : public Popup_Confirmation {
   VELLUM_CLASS(Popup_InputText)
  public:

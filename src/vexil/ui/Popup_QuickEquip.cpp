@@ -27,6 +27,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Prices.h"
+#include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/LayoutWidgets.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Shop.h"
@@ -218,6 +219,21 @@ void Popup_QuickEquip::create() {
   for (auto& row : equipButtons) {
     row->set_x(std::trunc(row->x));
     row->set_y(std::trunc(row->y));
+  }
+  // A hero's row is chosen by a press on it: a region laid over each shown row is the hand's
+  // stop there, which its Return presses as a click does.
+  for (size_t i = 0; i < equipButtons.size(); ++i) {
+    const Ref<QuickEquipButton>& row = equipButtons[i];
+    if (!row->visible) continue;
+    auto pick = make<CursorRegion>();
+    const std::string id = "hero_" + std::to_string(i + 1);
+    pick->name = id;
+    pick->scrollFactor->set(row->scrollFactor->x, row->scrollFactor->y);
+    pick->resize(row->get_width(), row->get_height());
+    ui->addAsset(pick, id);
+    pick->set_x(row->x);
+    pick->set_y(row->y);
+    if (cursor) cursor->addWidget(std::static_pointer_cast<kite::addons::ui::IKtUIWidget>(pick));
   }
   chkSellOld->set_visible(false);
   UU::roundThing(_ui);

@@ -125,8 +125,11 @@ void Popup_Redesign::refreshClassData() {
 void Popup_Redesign::setAppearence(bool random) {
   charGraphics = freshGraphics();
   const Character::Colors stored = char_->get_colors();
-  UI_Recruit::fillColorRows(swatchHolders, charGraphics, newCharHolder,
-                            random ? nullptr : &stored);
+  const size_t rows = UI_Recruit::fillColorRows(swatchHolders, charGraphics, newCharHolder,
+                                                random ? nullptr : &stored);
+  // Art in its own colours (the archer's) has nothing for Colours to roll: it shows none.
+  if (const Ref<kite::KtSprite> colours = _ui ? _ui->getAsset("recruit_rand_char_btn", true) : nullptr)
+    colours->set_visible(rows > 0);
   refreshCharIcon();
 }
 

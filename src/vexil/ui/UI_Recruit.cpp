@@ -243,7 +243,8 @@ void UI_Recruit::refreshClassData() {
   if (!c) return;
   txtClassName->set_text(Conventions::upper(c->range_type));
   txtClassDesc->set_text(UU::sysTxt(c->blurb, std::string(), true));
-  setRandomName();
+  // A name the player typed stays through a change of class; one drawn is drawn again.
+  if (inputName->text.empty() || inputName->text == _drawnName) setRandomName();
   setRandomAppearence();
   refreshCost();
   refreshChars();
@@ -267,7 +268,7 @@ void UI_Recruit::onHire() {
   if (cls.empty()) return;  // a town without classes has nobody to hire
   const int32_t price = party()->getRecruitCost();
   std::string body = UU::sysTxt("$MISC_HIRE_Q");
-  body = UU::uReplace(body, "<NAME>", capitalised(inputName->text), false);
+  body = UU::uReplace(body, "<NAME>", hiredName(), false);
   body = UU::uReplace(body, "<CLASS>", UU::FU(cls), false);
   body = UU::uReplace(body, "<SCRAP>", std::to_string(price), false);
   auto dialog = make<Popup_Confirmation>(
@@ -283,7 +284,7 @@ void UI_Recruit::onConfirmHire() {
   Ref<PartyData> p = party();
   const int32_t money = p->gold;
   const int32_t price = p->getRecruitCost();
-  const std::string name = capitalised(inputName->text);
+  const std::string name = hiredName();
   const std::string cls = selectedClass();
   Ref<CharacterClass> c = PartyData::getCharacterClass(cls);
   const int32_t count = p->countCharacters(cls);
@@ -342,7 +343,8 @@ void UI_Recruit::showHireBtn() {
 void UI_Recruit::setRandomName() {
   const std::string cls = selectedClass();
   if (cls.empty()) return;
-  setName(drawName(cls));
+  _drawnName = drawName(cls);
+  setName(_drawnName);
 }
 
 void UI_Recruit::setName(const std::string& name) {
@@ -354,7 +356,10 @@ void UI_Recruit::setRandomAppearence() {
   Ref<Character> c = getCurrentChar();
   if (!c || !omni().factory_defender) return;
   charGraphics = omni().factory_defender->getIconGraphic(c, nullptr, "icon", true);
-  fillColorRows(swatchHolders, charGraphics, newCharHolder, nullptr);
+  const size_t rows = fillColorRows(swatchHolders, charGraphics, newCharHolder, nullptr);
+  // Art in its own colours (the archer's) has nothing for Colours to roll: it shows none.
+  if (const Ref<KtSprite> colours = getAsset("recruit_rand_char_btn", true))
+    colours->set_visible(rows > 0);
   refreshCharIcon();
 }
 
@@ -657,15 +662,18 @@ Character::Colors UI_Recruit::skinColors(const Ref<EntityGraphics>& graphics) {
   return colors;
 }
 
+std::string UI_Recruit::hiredName() const {
+  const std::string& text = inputName->text;
+  // A drawn name shows in capitals and is a name with a capital first letter; one the player
+  // typed is kept as typed, capitals and all, as the redesign keeps it.
+  return text == _drawnName ? UU::FU(Conventions::lower(text)) : text;
+}
+
 int32_t UI_Recruit::codePoints(const std::string& text) {
   int32_t n = 0;
   for (unsigned char ch : text)
     if ((ch & 0xC0) != 0x80) ++n;
   return n;
-}
-
-std::string UI_Recruit::capitalised(const std::string& text) {
-  return UU::FU(Conventions::lower(text));
 }
 
 }  // namespace com::corvanta::vexil

@@ -156,8 +156,6 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   static void drawPreview(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
                           const vellum::core::Ref<kite::editors::EntitySprite>& icon,
                           const Region& region, bool whole);
-  // The text in lower case with its first letter in upper case (ASCII only).
-  static std::string capitalised(const std::string& text);
   // A copy of the graphics' skin colours as a member's colour list (empty without a skin).
   static Character::Colors skinColors(
       const vellum::core::Ref<kite::editors::EntityGraphics>& graphics);
@@ -176,6 +174,10 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   void buildPreview();
   void selectFirstTab();
   ChosenNameField _nameKeys;
+  // The name last drawn into the field: another in it is the player's.
+  std::string _drawnName;
+  // The name a hire gives the recruit.
+  std::string hiredName() const;
 };
 
 }  // namespace com::corvanta::vexil

@@ -263,7 +263,19 @@ void UI_SkillsMenu::update(double elapsed) {
   const Ref<kite::math::KtPoint> at = mouse->getWorldPosition(nullptr, kite::math::KtPoint::get());
   const double atX = at->x, atY = at->y;
   at->put();
-  if (orbBounds) {
+  // While the hand shows, the skill it stands on is the one read; the pointer's is not.
+  const Ref<kite::addons::ui::KtUICursor> hand =
+      _stateParty && visible ? _stateParty->getCursor() : nullptr;
+  if (hand && hand->visible) {
+    const auto on = hand->getCurrentWidget();
+    Ref<OrbNode> pointed;
+    for (const auto& o : orbs)
+      if (on && o->btn && dynamic_cast<kite::addons::ui::IKtUIWidget*>(o->btn.get()) == on.get()) {
+        pointed = o;
+        break;
+      }
+    if (pointed != orbUnderMouse) setOrbUnderMouse(pointed);
+  } else if (orbBounds) {
     if (orbBounds->contains(atX, atY)) {
       Ref<OrbNode> hit;
       for (const auto& o : orbs)

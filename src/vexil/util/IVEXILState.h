@@ -66,6 +66,10 @@ class IVEXILState {
   // list holds (a battle square): Return there presses it and leaves the finger hidden, so
   // the next Return presses at the pointer again rather than at the finger's first widget.
   virtual bool pointerAims() { return false; }
+  // While the finger shows, the pointer goes with it onto its widget (the button lit is the
+  // one the next press presses). A screen whose pointer is an aim of its own keeps it where it
+  // was steered.
+  virtual bool pointerGoesWithFinger() { return true; }
 };
 
 }  // namespace com::corvanta::vexil

@@ -498,6 +498,30 @@ TEST_F(DisplayAppTest, ExecReturnsZeroWhenTheWindowCloses) {
   EXPECT_EQ(frames, 3);
 }
 
+// A desktop tells of each warp later, in order: the report of a warp is taken once, with those
+// of every older warp (a stale one would take the pointer back from a newer); a report of
+// another window or point is a move.
+TEST_F(DisplayAppTest, TheSystemsLateReportsOfWarpsAreTakenInOrder) {
+  using loom::ui::Mouse;
+  auto window = app->get_window();
+  const loom::ui::Window* other = nullptr;
+  Mouse::expectWarpEcho(window.get(), 120, 80);
+  Mouse::expectWarpEcho(window.get(), 200, 150);
+  EXPECT_FALSE(Mouse::takeWarpEcho(other, 120, 80));
+  EXPECT_FALSE(Mouse::takeWarpEcho(window.get(), 121, 80));
+  EXPECT_TRUE(Mouse::takeWarpEcho(window.get(), 120, 80));
+  EXPECT_TRUE(Mouse::takeWarpEcho(window.get(), 200, 150));
+  EXPECT_FALSE(Mouse::takeWarpEcho(window.get(), 200, 150)) << "each report once";
+  Mouse::expectWarpEcho(window.get(), 120, 80);
+  Mouse::expectWarpEcho(window.get(), 200, 150);
+  EXPECT_TRUE(Mouse::takeWarpEcho(window.get(), 200, 150));
+  EXPECT_FALSE(Mouse::takeWarpEcho(window.get(), 120, 80)) << "older than the one taken";
+  for (size_t i = 0; i <= Mouse::MAX_ECHOES; ++i)
+    Mouse::expectWarpEcho(window.get(), static_cast<int32_t>(i), 0);
+  EXPECT_FALSE(Mouse::takeWarpEcho(window.get(), 0, 0)) << "the oldest went";
+  EXPECT_TRUE(Mouse::takeWarpEcho(window.get(), static_cast<int32_t>(Mouse::MAX_ECHOES), 0));
+}
+
 TEST_F(DisplayAppTest, WarpingThePointerMovesItOnTheStage) {
   record(*stage, {events::MouseEvent::MOUSE_MOVE});
   auto window = app->get_window();

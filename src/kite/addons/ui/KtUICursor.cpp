@@ -132,6 +132,7 @@ bool KtUICursor::set_visible(bool value) {
 }
 
 void KtUICursor::destroy() {
+  coversDrawn = nullptr;
   KtUISprite::destroy();
   callback = nullptr;
   if (KtG::mouse == _newMouse) _newMouse = nullptr;
@@ -498,6 +499,16 @@ void KtUICursor::noteControl(const Ref<KtObject>& control, size_t first) {
   if (noted.parts.size() > 1) _controls.push_back(std::move(noted));
 }
 
+Ref<KtObject> KtUICursor::stepperHolding(const Widget& widget) {
+  for (const HeldControl& c : _controls) {
+    Ref<KtObject> control = c.control.lock();
+    if (!dynamic_cast<KtUINumericStepper*>(control.get()) || !control->visible) continue;
+    for (const auto& part : c.parts)
+      if (part.lock() == widget) return control;
+  }
+  return nullptr;
+}
+
 std::vector<KtUICursor::Widget> KtUICursor::partsInRow(const Widget& widget) {
   std::vector<Widget> row;
   auto* at = dynamic_cast<KtObject*>(widget.get());
@@ -726,6 +737,10 @@ void KtUICursor::_updateCursor() {
   // A check box is pointed at by its box, not by the box with its label.
   if (auto* check = dynamic_cast<KtUICheckBox*>(widget.get()); check && check->box)
     thing = check->box;
+  // A stepper's buttons are pointed at by the whole control, its value and buttons together: by
+  // one button the finger hid the value or the other button (the pointer on the button lights
+  // which one the press presses).
+  if (Ref<KtObject> stepper = stepperHolding(widget)) thing = std::move(stepper);
   const Ref<KtObject> me = self<KtObject>();
   // Full size again after a widget it had to be drawn smaller for.
   if (scale->x != 1 || scale->y != 1) {
@@ -752,6 +767,15 @@ void KtUICursor::_updateCursor() {
       set_x(std::clamp(thing->x + 2, 0.0, right));
       set_y(std::clamp(y, 0.0, bottom));
       flipH = flipV = false;
+      // Over a widget lower than itself it would reach onto what lies below: it is drawn as
+      // high as the widget.
+      if (get_height() > thing->get_height() && frameHeight > 0) {
+        const double s = thing->get_height() / frameHeight;
+        scale->set(s, s);
+        updateHitbox();
+        set_x(std::clamp(thing->x + 2, 0.0, right));
+        set_y(thing->y);
+      }
       // Widgets packed tighter than the finger is big (a grid of colour boxes): it is drawn
       // smaller, inside the widget's own box.
       if (coversNeighbour(widget)) fitInto(*thing);
@@ -790,7 +814,7 @@ bool KtUICursor::coversNeighbour(const Widget& pointed) {
         return true;
     }
   }
-  return false;
+  return coversDrawn && coversDrawn(left, top, right - left, bottom - top);
 }
 
 bool KtUICursor::flipAtEdge(double position, double far, const std::string& nearSide,

@@ -66,6 +66,10 @@ class KtUICursor : public KtUISprite {
   // stand in line across from the current one, Left and Right keep to them and stop at the
   // control's end, so only Up and Down move off a stepper or a row of choices.
   bool byDirection = false;
+  // Drawn things of the screen's own that no list holds and the finger is not drawn over
+  // either (the battle's wave blocks beside its Next): whether a box of the finger's lies over
+  // one. Null: none.
+  vellum::core::Callable<bool(double x, double y, double width, double height)> coversDrawn;
   // Write through set_location and set_listIndex.
   int32_t location = -1;
   int32_t listIndex = 0;
@@ -103,6 +107,8 @@ class KtUICursor : public KtUISprite {
     std::vector<vellum::core::WeakRef<IKtUIWidget>> parts;
   };
   std::vector<HeldControl> _controls;
+  // The shown stepper one of whose buttons the widget is; null for none.
+  vellum::core::Ref<KtObject> stepperHolding(const Widget& widget);
 
   bool set_visible(bool value) override;
   // Leaves the widgets, the gamepad and an installed UI mouse alone.

@@ -238,12 +238,9 @@ void KtUITooltipManager::followCursor(const Ref<kite::KtObject>& widget,
     // Still there: the box follows its thing (and comes back if the pointer's took its place
     // or the thing was registered anew).
     list[static_cast<size_t>(now)].sticky = true;
-    if (current == now) {
-      show(now);
-    } else if (current == -1) {
-      show(now);
-      if (finger && current == now) clearOfFinger(now, *finger);
-    }
+    if (current == now || current == -1) show(now);
+    // The finger may have come, or moved, since the box was placed.
+    if (finger && current == now) clearOfFinger(now, *finger);
     return;
   }
   if (was >= 0) {

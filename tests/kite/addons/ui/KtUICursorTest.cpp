@@ -878,6 +878,44 @@ TEST_F(KtUICursorTest, ByDirectionAStepperKeepsLeftAndRightToItsButtons) {
   }
 }
 
+// A stepper's buttons are pointed at by the whole stepper: by either button the finger stands
+// left of its value, over neither the value nor a button (by the plus it hid the value).
+TEST_F(KtUICursorTest, AStepperIsPointedAtByTheWholeControl) {
+  auto field = make<kite::text::KtText>();
+  field->init(0, 0, 30, std::string("80%"));
+  auto stepper = make<KtUINumericStepper>(200, 100, 1, 80, 0, 100, 0,
+                                          KtUINumericStepper::STACK_HORIZONTAL, field);
+  cursor->addWidgetList({std::dynamic_pointer_cast<IKtUIWidget>(stepper)});
+  for (const auto& button : {stepper->button_plus, stepper->button_minus}) {
+    ASSERT_TRUE(cursor->jumpTo(std::dynamic_pointer_cast<IKtUIWidget>(button)));
+    const double r = cursor->x + cursor->get_width();
+    EXPECT_LE(r, field->x) << "over the value";
+    EXPECT_LE(r, stepper->button_plus->x);
+    EXPECT_GE(r, stepper->x - 2) << "beside the stepper";
+    EXPECT_TRUE(cursor->y < button->y + button->height && button->y < cursor->y + cursor->height)
+        << "level with the button";
+  }
+}
+
+// `coversDrawn` names what the finger is not drawn over though no list holds it: with no room
+// left of a widget at the edge and the drawn thing at its right, the finger stands over the
+// widget's own near part, no higher than the widget.
+TEST_F(KtUICursorTest, TheFingerLiesOverNothingTheScreenNamesEither) {
+  auto next = box("next", 0, 0, 72, 10);
+  cursor->addWidgetList({next});
+  const double drawnX = 74, drawnW = 60;
+  cursor->coversDrawn = [&](double x, double y, double w, double h) {
+    return x < drawnX + drawnW && drawnX < x + w && y < 30 && 0 < y + h;
+  };
+  cursor->set_location(0);
+  EXPECT_LE(cursor->x + cursor->get_width(), drawnX) << "over the drawn thing";
+  EXPECT_GE(cursor->x, 0);
+  EXPECT_LE(cursor->get_height(), next->get_height()) << "reaching below the widget";
+  cursor->coversDrawn = nullptr;
+  cursor->set_location(0);
+  EXPECT_GE(cursor->x, next->x + next->get_width()) << "without it the finger flips to the right";
+}
+
 // By direction a row's last widget is a dead end for Right; Tab and Shift+Tab still walk the
 // reading order, row after row and round, so they reach every widget.
 TEST_F(KtUICursorTest, ByDirectionTabAndShiftTabStillWalkTheReadingOrder) {

@@ -449,5 +449,29 @@ TEST_F(KtUITooltipManagerTest, TheCursorsTooltipLeavesTheFingerUncovered) {
   EXPECT_LE(box->x + box->get_width(), b->x + 2) << "left of B, as its record puts it";
 }
 
+// A box placed while the finger stood elsewhere steps clear when the finger comes over it
+// with the same thing still followed: a shop row's box right of the row stayed there, over the
+// finger moved on to the row's Buy at its right end.
+TEST_F(KtUITooltipManagerTest, TheCursorsTooltipStepsClearOfTheFingerMovedOntoIt) {
+  auto row = make<KtObject>(200.0, 300.0, 200.0, 40.0);
+  auto buy = make<KtObject>(360.0, 310.0, 30.0, 20.0);
+  auto right = record("Row");
+  right->anchor = make<Anchor>(0.0, 0.0, "right", "center", "left", "center");
+  manager->add(row, right);
+  auto finger = make<KtObject>(row->x - 18, row->y + 14, 16.0, 12.0);
+  manager->followCursor(row, finger.get());
+  ASSERT_EQ(showing(), "Row");
+  const auto& box = manager->tooltip;
+  ASSERT_GE(box->x, row->x + row->get_width() - 2) << "right of the row, as its record puts it";
+  finger->set_x(buy->x + buy->get_width() + 2);
+  finger->set_y(buy->y);
+  manager->followCursor(buy, finger.get());
+  ASSERT_EQ(showing(), "Row") << "the button on the row shows the row's";
+  const bool over = finger->x < box->x + box->get_width() && box->x < finger->x + finger->get_width() &&
+                    finger->y < box->y + box->get_height() && box->y < finger->y + finger->get_height();
+  EXPECT_FALSE(over) << "the box at " << box->x << "," << box->y << " lies over the finger";
+  EXPECT_LE(box->x + box->get_width(), row->x + 2) << "the row's other side";
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing

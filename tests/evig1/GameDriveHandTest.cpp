@@ -1,0 +1,529 @@
+// A keys or pad player does what a mouse player does, driven from the game's start-up by keys
+// and pad buttons and read by the driver's --finger, --texts and --party steps: a name typed in
+// a field is edited by its own keys, the skills' text reads what the hand stands on, the menu
+// key opens the battle's menu, and the one hand shows what the next press presses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FingerReport.h"
+#include "GameDriveRun.h"
+
+namespace {
+
+using fingerReport::FingerAt;
+using fingerReport::fingers;
+using gameDriveRun::DriveRun;
+using gameDriveRun::drive;
+
+using gameDriveRun::TO_THE_MAP;
+
+// Each key pressed, with a few frames after it.
+std::string keys(std::initializer_list<const char*> names) {
+  std::string out;
+  for (const char* name : names) out += std::string(" --key ") + name + " --frames 3";
+  return out;
+}
+
+// The quoted text of the widget `id` in a --texts report, or "(none)".
+std::string textOf(const std::vector<std::string>& report, const std::string& id) {
+  const std::string head = "text " + id + " ";
+  for (const std::string& line : report)
+    if (line.rfind(head, 0) == 0) {
+      const size_t quote = line.find('"');
+      return line.substr(quote + 1, line.rfind('"') - quote - 1);
+    }
+  return "(none)";
+}
+
+DriveRun driven(const std::string& road, const char* size) {
+  return drive(road + " -- -nosplash -window " + size);
+}
+
+// The drive ended well.
+void ranToItsEnd(const DriveRun& run) {
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+}
+
+// The party screen's Rename, reached by the keys: the keeper's card is chosen, Right goes to
+// Equip and Down to Rename, whose Return opens the dialog over the name.
+const std::string TO_THE_RENAME =
+    std::string(TO_THE_MAP) + " --click party_btn --frames 40 --hover 5,5" +
+    keys({"Down", "Right", "Down", "Return"}) + " --frames 30";
+
+// In the rename dialog the field keeps the keys it edits with: the letters W, A, S and D type
+// (they steer the pointer elsewhere, and took the hand away), BackSpace takes back the letter
+// before the caret (it closed the dialog), Left moves the caret, and the hand stays on Accept,
+// whose Return keeps the name as typed. Escape leaves with the name as it was, the hand back
+// on Rename.
+TEST(GameDriveHand, TheRenameFieldTakesItsEditingKeysAndEscapeLeaves) {
+  const std::string typed = TO_THE_RENAME +
+                            keys({"w", "a", "s", "d", "BackSpace", "BackSpace", "Left", "x"}) +
+                            " --finger --texts --key Return --frames 30 --party";
+  const std::string left = TO_THE_RENAME + keys({"w", "Escape"}) + " --frames 30 --finger --party";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(typed, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> hand = fingers(run.out, "Popup_InputText");
+    ASSERT_EQ(hand.size(), 1u) << run.out;
+    EXPECT_EQ(hand[0].widget, "btn_affirm") << "the letters took the hand away";
+    const auto reports = fingerReport::textReports(run.out);
+    ASSERT_FALSE(reports.empty()) << run.out;
+    EXPECT_EQ(textOf(reports.back(), "input_name"), "WRENWXA") << run.out;
+    EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrenwxa\""), std::string::npos)
+        << "Return on Accept kept the name typed: " << run.out;
+
+    const DriveRun escaped = driven(left, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(escaped));
+    EXPECT_NE(escaped.out.find("party mcguffin keeper name=\"Wren\""), std::string::npos)
+        << escaped.out;
+    const std::vector<FingerAt> back = fingers(escaped.out, "State_Party");
+    ASSERT_EQ(back.size(), 1u) << escaped.out;
+    EXPECT_EQ(back[0].widget, "redesign") << "Escape left the dialog: " << escaped.out;
+  }
+}
+
+// On the party screen's skills the text reads the skill the hand stands on, from the first
+// orb it reaches: the box kept "Point at a skill to read about it." (or the skill the pointer
+// last touched) until Return had spent a point there.
+TEST(GameDriveHand, TheSkillTextReadsTheSkillTheHandStandsOn) {
+  const std::string road = std::string(TO_THE_MAP) +
+                           " --click party_btn --frames 40 --hover 5,5" +
+                           keys({"Down", "Down", "Down", "Down"}) + " --finger --texts" +
+                           keys({"Right"}) + " --finger --texts";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> on = fingers(run.out, "State_Party");
+    const auto seen = fingerReport::textReports(run.out);
+    ASSERT_EQ(on.size(), 2u) << run.out;
+    ASSERT_EQ(seen.size(), 2u) << run.out;
+    EXPECT_EQ(textOf(seen[0], "txt_skill_name"), "ZAP") << "the hand's first orb";
+    EXPECT_EQ(textOf(seen[1], "txt_skill_name"), "CALM") << "the orb right of it";
+    EXPECT_GT(on[1].on.x, on[0].on.x) << "the hand went right of the zap's orb";
+  }
+}
+
+// Escape, bound to "menu" and shown as "Menu: Esc", opens the battle's pause menu at once, as
+// the pad's Start does with the pad chosen.
+TEST(GameDriveHand, TheMenuKeyOpensTheBattlesPauseMenu) {
+  const std::string battle = std::string(TO_THE_MAP) +
+                             " --click btn_battle --frames 30 --click btn_begin --until"
+                             " State_Battle --dismiss Popup_Tutorial btn_next --frames 30";
+  for (const char* press : {"--key Escape", "--pad start"}) {
+    SCOPED_TRACE(press);
+    const DriveRun run = driven(battle + " " + press + " --frames 30 --battle", "1920x1080");
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const size_t in = run.out.find("state State_Battle");
+    ASSERT_NE(in, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("substate State_Options", in), std::string::npos) << run.out;
+  }
+}
+
+// A new game with gold to spend, the ford won, in the ford market's town.
+std::string toTheTownWithGold() {
+  std::string road =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click"
+      " btn_saves --until State_SaveMenu --click slot_1/btn_new --frames 30 --click btn_custom"
+      " --frames 30";
+  for (int i = 0; i < 8; ++i) road += " --click gold:plus --frames 2";
+  return road +
+         " --click btn_affirm --until State_YouGot --click btn_continue --until State_Overworld"
+         " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+         " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+         " continue --until State_YouGot --click btn_continue --until State_Overworld --pearl 2"
+         " --click btn_town --frames 30 --click btn_begin --until State_Town --dismiss"
+         " Popup_Tutorial btn_next --frames 10";
+}
+
+// Buying by the keys with "Equip right after buying" ticked: the shop, its axes, the hand
+// axe's row and its Buy open the quick-equip dialog with the hand on the berserker's row (it
+// stood on Close, and the row took no arrow and no Tab); Return chooses him, Down goes to
+// Okay, whose Return buys the axe onto him.
+TEST(GameDriveHand, TheQuickEquipDialogsHeroIsChosenByTheKeys) {
+  const std::string road = toTheTownWithGold() + " --hover 5,5" + keys({"Down", "Return"}) +
+                           " --frames 30" + keys({"Right", "Return", "Down", "Down", "Return"}) +
+                           " --frames 30" + keys({"Right", "Return"}) + " --frames 30 --finger" +
+                           keys({"Return", "Down"}) + " --finger --key Return --frames 30 --party";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    std::vector<std::string> hand;
+    for (const FingerAt& at : fingers(run.out, "Popup_QuickEquip")) hand.push_back(at.widget);
+    EXPECT_EQ(hand, (std::vector<std::string>{"hero_1", "btn_okay"})) << run.out;
+    EXPECT_NE(run.out.find("party berserker ox name=\"Stranger\" level=3 xp=57 items=weapon-axe-1"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("party gold=66 inventory=2"), std::string::npos) << "paid 45";
+  }
+}
+
+// The screens and dialogs in the order they came, without the transitions between them.
+std::vector<std::string> screensOf(const std::string& out) {
+  std::vector<std::string> seen;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    words >> kind >> name;
+    if ((kind == "state" || kind == "substate") && name != "State_Transition" &&
+        name != "Transition")
+      seen.push_back(name);
+  }
+  return seen;
+}
+
+// After a key, each screen and dialog shows the hand from its opening, so one Return presses
+// what it shows: the title's Play, the save menu's New, the new game's Default, the hero's
+// "Name your hero", the map's site, the preview's Begin (after the arrows), each of the ford's
+// first tutorial pages, and after the battle the rewards' Continue (Down from Skills) and "You
+// got ..."; each took two Returns, the first only showing the hand.
+TEST(GameDriveHand, AfterAKeyOneReturnPressesWhatTheHandShowsFromTheOpening) {
+  const std::string returnOnce = " --key Return --frames 60";
+  std::string road =
+      "--until State_LoadGame --frames 30" + keys({"Down", "Down", "Down", "Down", "Return"}) +
+      " --until State_Title --frames 60";
+  for (int i = 0; i < 5; ++i) road += returnOnce;
+  road += keys({"Down", "Right", "Right", "Return"}) + " --frames 90" + returnOnce + returnOnce +
+          " --finger --call instaVictory --until State_Party --frames 60 --finger" +
+          keys({"Down"}) + returnOnce + returnOnce;
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_EQ(screensOf(run.out),
+              (std::vector<std::string>{"State_Init", "State_BattlePreLoad", "State_LoadGame",
+                                        "Popup_Localization", "State_InitReplay", "State_Title",
+                                        "State_SaveMenu", "Popup_NewGame", "State_YouGot",
+                                        "State_Overworld", "Popup_MapPreview", "State_Battle",
+                                        "Popup_Tutorial", "State_Party", "State_YouGot",
+                                        "State_Overworld"}))
+        << run.out;
+    const std::vector<FingerAt> battle = fingers(run.out, "State_Battle");
+    ASSERT_EQ(battle.size(), 1u) << run.out;
+    EXPECT_NE(battle[0].widget, "none") << "the tutorial's two pages went by two Returns";
+    const std::vector<FingerAt> party = fingers(run.out, "State_Party");
+    ASSERT_EQ(party.size(), 1u) << run.out;
+    EXPECT_NE(party[0].widget, "none") << "the rewards show the hand at once";
+  }
+}
+
+// The ford won, back on the map with the hero standing there.
+const std::string TO_THE_MAP_AFTER_THE_FORD =
+    std::string(TO_THE_MAP) +
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+    " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
+
+// A walk to the market led by the pad's stick, or by the keys' pointer (steered there, then
+// Return on the site), ends with the hand on the site's ENTER, which the next press opens: the
+// hand was drawn on Quit (whose Return leaves for the title) or hidden while A opened the town.
+// The pointer's walk is steered from the market's node at each size.
+TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButton) {
+  struct Walk {
+    const char* size;
+    const char* steps;
+  };
+  const Walk walks[] = {
+      {"1280x720", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
+      {"1920x1080", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
+      {"1280x720", " --hover 163,118 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1920x1080", " --hover 327,234 --frames 2 --key w --frames 2 --key Return --frames 200"},
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(std::string(walk.size) + walk.steps);
+    const DriveRun run =
+        driven(TO_THE_MAP_AFTER_THE_FORD + walk.steps + " --map --finger --key Return --frames 40",
+               walk.size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos) << run.out;
+    const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+    ASSERT_EQ(on.size(), 1u) << run.out;
+    EXPECT_EQ(on[0].widget, "btn_town");
+    EXPECT_NE(run.out.find("substate Popup_MapPreview", run.out.find("finger State_Overworld")),
+              std::string::npos)
+        << "Return opened the town's preview: " << run.out;
+  }
+}
+
+// A pad player (the pad chosen in the controls) entering the market's town finds the hand on
+// its first button at once, and one A presses it: the town opened with no hand, and A showed
+// none either, the pad's last input being read as the pointer's.
+TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
+  const std::string road = TO_THE_MAP_AFTER_THE_FORD +
+                           " --pearl 2 --frames 30 --pad a --frames 40 --pad a --until State_Town"
+                           " --frames 30 --finger --pad a --frames 30 --finger";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const testfiles::TempFolder home("evig-hand-pad-town");
+    gameDriveRun::writeOptions(home.path(), gameDriveRun::PAD_CHOSEN);
+    const DriveRun run = drive(road + " -- -nosplash -window " + size, home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> town = fingers(run.out, "State_Town");
+    ASSERT_EQ(town.size(), 2u) << run.out;
+    EXPECT_EQ(town[0].widget, "btn_item_0") << "the town's hand at its opening";
+    EXPECT_EQ(town[1].widget, "btn_close_shop") << "one A opened the weapons' shop";
+  }
+}
+
+// The bonus missions' panel over their list: once it opens, its hand alone shows (the list's
+// showed beside it and took the arrows), its first enemy's tooltip stands clear of that hand,
+// and Back closes the panel, the list's hand back on the mission.
+TEST(GameDriveHand, TheBonusMissionsPanelShowsOneHandAndItsTooltipClearOfIt) {
+  const std::string road = TO_THE_MAP_AFTER_THE_FORD + " --click bonus_btn --frames 40" +
+                           keys({"Down", "Return"}) + " --frames 40 --finger" + keys({"Down"}) +
+                           " --finger --key BackSpace --frames 30 --finger";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const auto reports = fingerReport::fingerReports(run.out, "State_Overworld");
+    ASSERT_EQ(reports.size(), 3u) << run.out;
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string step = "report " + std::to_string(i);
+      ASSERT_EQ(reports[i].size(), 3u) << step << run.out;
+      EXPECT_EQ(reports[i][1].name, "Popup_BonusMissions");
+      EXPECT_EQ(reports[i][1].widget, "none") << step << ": the list's hand shows too";
+      EXPECT_EQ(reports[i][2].name, "Popup_MapPreview");
+      EXPECT_NE(reports[i][2].widget, "none") << step;
+    }
+    const std::vector<FingerAt> panel = fingers(run.out, "Popup_MapPreview");
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(panel[0].title.empty()) << "the hand's enemy raised its tooltip: " << run.out;
+    EXPECT_FALSE(fingerReport::overlaps(panel[0].tip, panel[0].hand))
+        << "the tooltip lies over the hand";
+    ASSERT_EQ(reports[2].size(), 2u) << run.out;
+    EXPECT_EQ(reports[2][1].widget, "btn_select") << "back on the mission chosen";
+  }
+}
+
+// What a player reads names the key or button of the device in force: the ford's first page its
+// pause (the pad's key set binds none, and stops the battle by its menu button, Start: the page
+// said "Press []"), and its wave page the press of Next (it said "Click the wave or Next" to a
+// pad player too, naming no key).
+TEST(GameDriveHand, TheFordsPagesNameTheKeysOfTheDeviceInForce) {
+  const std::string road =
+      std::string(TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 30"
+      " --texts --dismiss Popup_Tutorial btn_next --frames 1400 --point 653,55 --point 653,142"
+      " --square 4,4 --frames 900 --texts";
+  struct Device {
+    const char* options;
+    const char* pause;
+    const char* next;
+  };
+  const Device devices[] = {
+      {"", "Press [SPACE] to stop the battle and think.",
+       "Click the wave or Next (or press [ENTER] on Next) to go on."},
+      {gameDriveRun::PAD_CHOSEN, "Press [START] to stop the battle and think.", "Press [A] on Next to go on."},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.pause);
+    const testfiles::TempFolder home("evig-hand-texts");
+    if (*d.options) gameDriveRun::writeOptions(home.path(), d.options);
+    // At 800 x 600, where the road's points place the hero; the texts are the same at any size.
+    const DriveRun run = drive(road + " -- -nosplash -window 800x600", home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    // The pages' bodies, each with whether it fits its box uncovered.
+    std::vector<std::string> bodies;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("text body ", 0) != 0) continue;
+      EXPECT_NE(line.find("fits=yes covered=no"), std::string::npos) << line;
+      bodies.push_back(textOf({line}, "body"));
+    }
+    ASSERT_EQ(bodies.size(), 2u) << run.out;
+    EXPECT_EQ(bodies[0].rfind(d.pause, 0), 0u) << bodies[0];
+    EXPECT_EQ(bodies[1].rfind("Three down.", 0), 0u) << bodies[1];
+    EXPECT_NE(bodies[1].find(d.next), std::string::npos) << bodies[1];
+  }
+}
+
+// The boxes of the --fit report's pictures of `owner` whose id begins with `prefix`.
+std::vector<fingerReport::Box> picturesOf(const std::string& out, const std::string& owner,
+                                          const std::string& prefix) {
+  std::vector<fingerReport::Box> boxes;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name, id, place, size;
+    words >> kind >> name >> id >> place >> size;
+    if (kind == "pic" && name == owner && id.rfind(prefix, 0) == 0)
+      boxes.push_back(fingerReport::box(place, size));
+  }
+  return boxes;
+}
+
+// The hand does not cover what it points at: by a stepper's button it stands beside the whole
+// stepper (it hid the Music's "80%", or the other button), and by the battle's Next, with no
+// room left of it, over Next's own near part: shown on Next by the tutorial's closing Return,
+// before the wave blocks were built, it stood right of Next, where the next wave's block
+// glided under it. By the widgets at the view's right edge (the "more" counter, the last
+// hero's slot, Menu) it stays inside the battle's view (flipped right, it was drawn past the
+// view's edge, where nothing shows).
+TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun audio =
+        driven("--until State_LoadGame --frames 30 --click btn_affirm --until State_Title"
+               " --frames 30 --click btn_options --frames 60 --click btn_audio --frames 60"
+               " --hover 5,5" + keys({"Down"}) + " --finger --texts" + keys({"Right"}) +
+                   " --finger --texts --fit",
+               size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(audio));
+    const std::vector<FingerAt> on = fingers(audio.out, "Popup_Options_SubMenu_Audio");
+    ASSERT_EQ(on.size(), 2u) << audio.out;
+    EXPECT_GT(on[1].on.x, on[0].on.x) << "Right went from the plus to the minus";
+    for (const FingerAt& at : on) {
+      EXPECT_FALSE(fingerReport::overlaps(at.hand, at.on)) << at.widget;
+      EXPECT_FALSE(fingerReport::overlaps(at.hand, on[0].on)) << "over the plus";
+      EXPECT_FALSE(fingerReport::overlaps(at.hand, on[1].on)) << "over the minus";
+    }
+    size_t read = 0;
+    std::istringstream lines(audio.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("text stepper_music/#0 ", 0) == 0) {
+        ++read;
+        EXPECT_NE(line.find("covered=no \"80%\""), std::string::npos) << line;
+      }
+    EXPECT_EQ(read, 2u) << audio.out;
+
+    // From the map by the keys alone: the site, the preview's Begin and the tutorial's two
+    // pages; then the first wave's block glides up to Next.
+    const DriveRun battle =
+        driven(std::string(TO_THE_MAP) + keys({"Down", "Return"}) + " --frames 40" +
+                   keys({"Down", "Right", "Right", "Return"}) +
+                   " --until State_Battle --frames 60 --key Return --frames 60 --key Return"
+                   " --frames 5 --finger --frames 400 --finger --fit" +
+                   keys({"Right"}) + " --finger" + keys({"Down"}) + " --finger" + keys({"Down"}) +
+                   " --finger",
+               size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(battle));
+    const std::vector<FingerAt> hud = fingers(battle.out, "State_Battle");
+    std::vector<std::string> walk;
+    for (const FingerAt& at : hud) walk.push_back(at.widget);
+    ASSERT_EQ(walk, (std::vector<std::string>{"wave_next", "wave_next", "wave_more", "char_5",
+                                              "options"}))
+        << battle.out;
+    // The finger's boxes are the battle camera's, the pictures the window's.
+    const auto nextShown = picturesOf(battle.out, "State_Battle", "wave_next");
+    ASSERT_FALSE(nextShown.empty()) << battle.out;
+    const double dx = nextShown[0].x - hud[0].on.x, dy = nextShown[0].y - hud[0].on.y;
+    auto shown = [&](const FingerAt& at) {
+      fingerReport::Box hand = at.hand;
+      hand.x += dx;
+      hand.y += dy;
+      return hand;
+    };
+    const auto blocks = picturesOf(battle.out, "State_Battle", "wave_bar/#");
+    ASSERT_FALSE(blocks.empty()) << battle.out;
+    const fingerReport::Box hand = shown(hud[1]);
+    for (const auto& block : blocks)
+      EXPECT_FALSE(fingerReport::overlaps(hand, block))
+          << "the hand at " << hand.x << "," << hand.y << " lies over a wave's block at "
+          << block.x << "," << block.y;
+    // The battle's view stands in the window's middle; by the widgets at its right edge (the
+    // "more" counter, the last hero's slot, Menu) the hand stays inside it.
+    const double viewRight = std::stod(size) - dx;
+    for (size_t i = 2; i < hud.size(); ++i) {
+      const fingerReport::Box at = shown(hud[i]);
+      EXPECT_LE(at.x + at.w, viewRight) << "drawn past the view's edge by " << hud[i].widget;
+      EXPECT_GE(at.x, dx) << hud[i].widget;
+    }
+  }
+}
+
+// After a battle won with two classes in the party, the archers' cards stand in the second
+// column, whose right edge is next to the rewards: by those cards and empty slots the hand
+// lies over none of the rewards' lines (flipped to the right of a slot it lay over "From the
+// battle" and "Total").
+TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
+  const std::string road =
+      toTheTownWithGold() +
+      " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
+      " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
+      " --frames 30 --click btn_continue --until State_Town --frames 60 --click recruit/recruit_close"
+      " --frames 30 --click btn_leave --until State_Overworld --frames 300 --pearl 3 --frames 100"
+      " --dismiss Popup_Tutorial btn_next --frames 30 --click btn_battle --frames 30 --click"
+      " btn_begin --until State_Battle --frames 60 --dismiss Popup_Tutorial btn_next --frames 30"
+      " --call instaVictory --until State_Party --frames 60 --party" +
+      keys({"Up"}) + " --finger" + keys({"Left", "Right", "Right", "Right", "Down", "Down"}) +
+      " --finger" + keys({"Down"}) + " --finger --fit";
+  for (const char* size : gameDriveRun::HAND_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = driven(road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    ASSERT_NE(run.out.find("party archer"), std::string::npos) << run.out;
+    const std::vector<FingerAt> walk = fingers(run.out, "State_Party");
+    const auto skills = picturesOf(run.out, "State_Party", "btn_skills");
+    const auto panel = picturesOf(run.out, "State_Party", "rewards_panel");
+    ASSERT_EQ(panel.size(), 1u) << run.out;
+    ASSERT_EQ(skills.size(), 1u) << run.out;
+    ASSERT_FALSE(walk.empty());
+    ASSERT_EQ(walk[0].widget, "btn_skills") << run.out;
+    // The finger's boxes are the screen camera's, the pictures the window's.
+    const double dx = skills[0].x - walk[0].on.x, dy = skills[0].y - walk[0].on.y;
+    int byThePanel = 0;
+    for (const FingerAt& at : walk) {
+      fingerReport::Box hand = at.hand;
+      hand.x += dx;
+      hand.y += dy;
+      EXPECT_FALSE(fingerReport::overlaps(hand, panel[0]))
+          << "the hand at " << hand.x << "," << hand.y << " by " << at.widget << " at "
+          << at.on.x << "," << at.on.y;
+      if (at.widget == "?" && at.on.x + at.on.w + dx + hand.w > panel[0].x) ++byThePanel;
+    }
+    EXPECT_GE(byThePanel, 2) << "the walk reached the second column's right slots: " << run.out;
+  }
+}
+
+// The full-screen switch builds the title and its options again with the video page open: the
+// page shows its hand at once (it was hidden), and its Close leaves the options' hand on Video,
+// where it stood before the switch (it came back on Audio, the first).
+TEST(GameDriveHand, AfterTheFullScreenSwitchTheHandShowsAndComesBackOnVideo) {
+  const std::string road =
+      "--screen 1920x1080 --until State_LoadGame --frames 30 --click btn_affirm --until"
+      " State_Title --frames 60 --hover 5,5" + keys({"Down", "Down", "Return"}) + " --frames 60" +
+      keys({"Down", "Return"}) + " --frames 60 --key Return --frames 90 --finger" +
+      keys({"Down", "Down", "Down", "Down", "Down", "Down"}) +
+      " --finger --key Return --frames 60 --finger --report";
+  const DriveRun run = driven(road, "1280x720");
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+  EXPECT_NE(run.out.find("fullscreen=1"), std::string::npos) << run.out;
+  const std::vector<FingerAt> page = fingers(run.out, "Popup_Options_SubMenu_Video");
+  ASSERT_EQ(page.size(), 2u) << run.out;
+  EXPECT_NE(page[0].widget, "none") << "the page built again shows its hand";
+  EXPECT_EQ(page[1].widget, "btn_close");
+  const std::vector<FingerAt> options = fingers(run.out, "State_Options");
+  ASSERT_EQ(options.size(), 3u) << run.out;
+  EXPECT_EQ(options[2].widget, "btn_video") << run.out;
+}
+
+// The archer's art keeps its own colours: its Colours button, which changed nothing, does not
+// show, where the berserker's does.
+TEST(GameDriveHand, ColoursShowsOnlyForArtWithColours) {
+  const DriveRun run =
+      driven(toTheTownWithGold() + " --click btn_recruit --frames 40 --texts --click"
+                                   " recruit/recruit_tab2 --frames 20 --texts",
+             "1280x720");
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+  const size_t archer = run.out.find("\"Archer\"", run.out.find("text recruit_tab2"));
+  const size_t second = run.out.rfind("texts State_Town");
+  ASSERT_NE(second, std::string::npos);
+  const size_t berserker = run.out.find("text recruit_rand_char_btn/label");
+  EXPECT_LT(berserker, second) << "the berserker's Colours shows: " << run.out;
+  EXPECT_EQ(run.out.find("text recruit_rand_char_btn/label", second), std::string::npos)
+      << "the archer's Colours shows: " << run.out;
+  EXPECT_NE(archer, std::string::npos);
+}
+
+}  // namespace

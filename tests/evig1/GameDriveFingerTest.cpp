@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheF
     EXPECT_EQ(run.out.find("finger State_Overworld btn"), std::string::npos)
         << "no finger shows on the map under the preview";
     EXPECT_NE(run.out.find("text text_levels_value"), std::string::npos);
-    EXPECT_NE(run.out.find("fits=yes covered=no \"1-2\""), std::string::npos)
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(fits=yes covered=no lines=\d+ ink=\S+ "1-2")")))
         << "passing over the advanced star left the normal one's levels";
     EXPECT_NE(run.out.find("battle harrow_ford medium"), std::string::npos)
         << "Return on the advanced star chose it" << run.out;

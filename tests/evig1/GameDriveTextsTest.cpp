@@ -33,7 +33,7 @@ struct ShownText {
 // The "text" lines of a run, each with the screen or dialog its "texts" line named.
 std::vector<ShownText> shownTextsOf(const std::string& out) {
   static const std::regex line(
-      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=(yes|no) "(.*)"$)re");
+      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=(yes|no) lines=\d+ ink=\S+ "(.*)"$)re");
   std::vector<ShownText> texts;
   std::string screen;
   std::istringstream in(out);

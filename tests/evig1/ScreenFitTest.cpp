@@ -140,6 +140,15 @@ struct Box {
   double x = 0, y = 0, w = 0, h = 0;
 };
 
+// A text as the report gave it: its box's height, its words, the lines they take and the size
+// their ink takes.
+struct TextSeen {
+  double height = 0;
+  std::string words;
+  int lines = 0;
+  std::optional<std::pair<double, double>> ink;
+};
+
 // A screen or dialog as a stop's report gave it.
 struct Layer {
   std::string name;
@@ -148,8 +157,8 @@ struct Layer {
   std::optional<std::pair<double, double>> on;
   // Its pictures and other widgets but texts, by widget id, as they are drawn.
   std::map<std::string, Box> pictures;
-  // Its texts' heights and words, by widget id (the first of an id).
-  std::map<std::string, std::pair<double, std::string>> texts;
+  // Its texts by widget id (the first of an id).
+  std::map<std::string, TextSeen> texts;
 };
 
 struct Report {
@@ -195,10 +204,15 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (m[3] == "no")
       reports.back().faults.push_back("text " + where + " " + std::string(m[1]) + " " +
                                       std::string(m[2]) + " does not fit");
-    static const std::regex words(R"re(^text (\S+) \S+ \d+x(\d+) fits=\S+ covered=\S+ "(.*)"$)re");
+    static const std::regex words(
+        R"re(^text (\S+) \S+ \d+x(\d+) fits=\S+ covered=\S+ lines=(\d+) ink=(?:none|(\d+)x(\d+)) "(.*)"$)re");
     if (std::regex_match(l, m, words))
-      for (Layer& layer : reports.back().layers)
-        if (layer.name == where) layer.texts.emplace(m[1], std::pair{std::stod(m[2]), m[3]});
+      for (Layer& layer : reports.back().layers) {
+        if (layer.name != where) continue;
+        TextSeen seen{std::stod(m[2]), m[6], std::stoi(m[3]), std::nullopt};
+        if (m[4].matched) seen.ink = std::pair{std::stod(m[4]), std::stod(m[5])};
+        layer.texts.emplace(m[1], seen);
+      }
   }
   return reports;
 }
@@ -359,28 +373,73 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
   return out;
 }
 
+// Whether the letters' ink, measured as drawn, is the design's scaled by the window's height:
+// across within a tenth and the pixel both whole measures round by, for words on one line
+// (words wrapped in a box laid by shares of the width break elsewhere; a lone letter's width
+// is its stems' rounding). Down, the design's small letters are hinted to whole rows, a
+// capital of an 8-pixel line 7 rows (the font's own is 5.8) where at twice the size it is 10
+// or 11: their height may fall a quarter and a pixel short of the design's scaled, and not
+// pass it by more than a tenth and a pixel.
+bool inkScales(const std::pair<double, double>& ink, const std::pair<double, double>& design,
+               double k, bool across) {
+  const double w = design.first * k, h = design.second * k;
+  return (!across || std::abs(ink.first - w) <= w / 10 + 1) && ink.second >= h * 0.75 - 1 &&
+         ink.second <= h * 1.1 + 1;
+}
+
+// Texts drawn with the pixel art they stand on, which grows by whole steps: the world map's
+// site buttons' labels, 1:1 up to 1,079 rows and twice the size from 1,080, as its sites are.
+const KnownUnscaled WHOLE_STEP_TEXTS[] = {{"State_Overworld", "btn_battle/"},
+                                          {"State_Overworld", "btn_town/"}};
+
+// Whether the ink is the design's at a whole factor of the art (within a pixel), for a text
+// drawn at the art's whole steps.
+bool atWholeStepOfArt(const std::string& layer, const std::string& id,
+                      const std::pair<double, double>& ink,
+                      const std::pair<double, double>& design) {
+  const bool listed = std::any_of(std::begin(WHOLE_STEP_TEXTS), std::end(WHOLE_STEP_TEXTS),
+                                  [&](const KnownUnscaled& k) {
+                                    return layer == k.layer && id.rfind(k.idStart, 0) == 0;
+                                  });
+  for (int factor = 1; listed && factor <= 4; ++factor)
+    if (std::abs(ink.first - design.first * factor) <= factor &&
+        std::abs(ink.second - design.second * factor) <= factor)
+      return true;
+  return false;
+}
+
 // The texts of a layer that take more lines than the same words at 800x600: a box grown past
 // the height's scale by more than two fifths and 2 pixels (a font's rounding is less than a
 // line), as a label wraps in a width left in pixels beside letters in the layout's unit. With
-// `heights`, also those whose letters do not follow the window's height as the design's do:
-// more than 3 pixels or a sixth off (a font's line height steps with its whole sizes, so a
-// little more than a picture's rounding); a text blank at 800x600 is left out.
+// `letters`, also those whose letters do not follow the window's height as the design's do,
+// on as many lines as the design's: a line box more than 3 pixels or a sixth off (a font's
+// line height steps with its whole sizes, so a little more than a picture's rounding), or the
+// same words' ink not the design's scaled (inkScales); a text blank at 800x600 is left out.
 std::vector<std::string> textFaults(const Layer& here, const Layer& design, const WindowSize& size,
-                                    bool heights) {
+                                    bool letters) {
   std::vector<std::string> out;
   const double k = size.height / 600.0;
   for (const auto& [id, text] : here.texts) {
     const auto at = design.texts.find(id);
-    if (at == design.texts.end() || at->second.first <= 0) continue;
-    const double expected = at->second.first * k;
-    if (at->second.second == text.second && text.first > expected * 1.4 + 2)
-      out.push_back(here.name + " text " + id + " \"" + text.second + "\" " + number(text.first) +
-                    " high, more lines than its design's " + number(at->second.first));
-    if (heights && at->second.first >= 4 &&
-        std::abs(text.first - expected) > std::max(3.0, expected / 6))
-      out.push_back(here.name + " text " + id + " " + number(text.first) +
-                    " high, not its design's " + number(at->second.first) + " scaled (" +
+    if (at == design.texts.end() || at->second.height <= 0) continue;
+    const TextSeen& was = at->second;
+    const double expected = was.height * k;
+    const bool same = was.words == text.words;
+    if (same && text.height > expected * 1.4 + 2)
+      out.push_back(here.name + " text " + id + " \"" + text.words + "\" " + number(text.height) +
+                    " high, more lines than its design's " + number(was.height));
+    if (!letters || text.lines != was.lines) continue;
+    if (was.height >= 4 && std::abs(text.height - expected) > std::max(3.0, expected / 6))
+      out.push_back(here.name + " text " + id + " " + number(text.height) +
+                    " high, not its design's " + number(was.height) + " scaled (" +
                     number(expected) + ")");
+    if (same && text.ink && was.ink &&
+        !inkScales(*text.ink, *was.ink, k, was.lines == 1 && text.words.size() > 1) &&
+        !atWholeStepOfArt(here.name, id, *text.ink, *was.ink))
+      out.push_back(here.name + " text " + id + " \"" + text.words + "\" ink " +
+                    number(text.ink->first) + "x" + number(text.ink->second) + ", not its design's " +
+                    number(was.ink->first) + "x" + number(was.ink->second) + " scaled (" +
+                    number(was.ink->first * k) + "x" + number(was.ink->second * k) + ")");
   }
   return out;
 }
@@ -392,7 +451,7 @@ std::vector<std::string> smallLetterTitles(const Layer& layer) {
   for (const auto& [id, text] : layer.texts) {
     const std::string own = id.substr(id.rfind('/') + 1);
     const bool title = own == "title" || own.ends_with("_title");
-    const std::string& words = text.second;
+    const std::string& words = text.words;
     if (title && !words.empty() && std::islower(static_cast<unsigned char>(words[0])))
       out.push_back(layer.name + " title " + id + " \"" + words + "\" starts with a small letter");
   }
@@ -475,7 +534,7 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
 }
 
 TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(ROAD, KNOWN_MISFITS), "");
+  EXPECT_EQ(misfitsOf(ROAD, KNOWN_MISFITS, RoadStart{nullptr, "", false, true}), "");
 }
 
 TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
@@ -508,7 +567,7 @@ struct TextAt {
 
 std::vector<TextAt> textsOf(const std::string& out, const std::string& layer) {
   static const std::regex line(
-      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=\S+ "(.*)"$)re");
+      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=\S+ lines=\d+ ink=\S+ "(.*)"$)re");
   std::vector<TextAt> texts;
   std::string where;
   std::istringstream in(out);

@@ -33,6 +33,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
+#include "vellum/text/TextRenderer.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Battle.h"
@@ -329,6 +330,39 @@ Box inked(const Drawn& d, kite::text::KtText& t) {
   return b;
 }
 
+// The size the text's letters take in the window: the box of the pixels they paint at least
+// half as opaque as the most opaque one (not the faint edge a glyph's smoothing leaves), drawn
+// as the text's field lays them out, without the border or shadow a text may draw around
+// them, at the sprite's scale and its camera's zoom. None when they paint nothing.
+std::optional<std::pair<double, double>> inkSize(const Drawn& d, kite::text::KtText& t) {
+  t.get_pixels();  // lays the field out as drawn
+  const auto& field = *t.textField;
+  const int32_t w = static_cast<int32_t>(std::ceil(field.get_width()));
+  const int32_t h = static_cast<int32_t>(std::ceil(field.get_height()));
+  using vellum::display::BitmapData;
+  if (w <= 0 || h <= 0 || w > BitmapData::MAX_DIMENSION || h > BitmapData::MAX_DIMENSION ||
+      int64_t{w} * h > BitmapData::MAX_PIXELS)
+    return std::nullopt;
+  auto letters = vellum::core::make<BitmapData>(w, h, true, 0u);
+  vellum::text::TextRenderer::draw(field.textLayout(), *letters, 0, 0);
+  uint32_t most = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) most = std::max(most, letters->getPixel32(x, y) >> 24);
+  if (most == 0) return std::nullopt;
+  int32_t x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if ((letters->getPixel32(x, y) >> 24) * 2 >= most) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  const double sx = (t.scale ? std::abs(t.scale->x) : 1) * d.zoom;
+  const double sy = (t.scale ? std::abs(t.scale->y) : 1) * d.zoom;
+  return std::pair{(x1 - x0 + 1) * sx, (y1 - y0 + 1) * sy};
+}
+
 // The box a drawn thing takes: a text's letters, else the sprite's box.
 Box extent(const Drawn& d) {
   auto text = vellum::core::cast<kite::text::KtText>(d.sprite);
@@ -401,12 +435,14 @@ bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
 // A band of the same screen or dialog drawn before the text (a picture not a text, as wide as
 // the letters or wider, not their panel) whose top or bottom edge the letters cross, laid over
 // the part of it they share: a text rolled or placed half over a bar it does not stand on. A
-// button's label is judged by its button alone.
+// button's label is judged by its button alone; a band drawn before the panel the letters
+// stand on whole lies under that panel there (a skill orb's ring under its number's plate).
 bool overABand(const std::vector<Drawn>& all, size_t i, const Box& ink,
                const std::optional<size_t>& at) {
   constexpr double slack = 1;
   if (all[i].labelOf) return false;
-  for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
+  const size_t first = at && all[*at].box.holds(ink, slack) ? *at + 1 : 0;
+  for (size_t j = i; j-- > first && all[j].layer == all[i].layer;) {
     const Drawn& o = all[j];
     if (vellum::core::cast<kite::text::KtText>(o.sprite)) continue;
     const Box& b = o.box;
@@ -519,10 +555,15 @@ std::vector<std::string> shownTexts() {
     const auto at = panelIndex(all, i, ink);
     const bool fit = fits(all, i, *text, ink, at) && !overABand(all, i, ink, at) &&
                      !outsideFrame(all, i, ink, at);
+    const auto drawn = inkSize(all[i], *text);
+    int32_t inked = 0;
+    for (const auto& line : text->textField->textLayout().lines()) inked += line.width > 0;
     lines.push_back("text " + all[i].id + " " + number(ink.x) + "," + number(ink.y) + " " +
                     number(ink.w) + "x" + number(ink.h) + " fits=" +
                     (fit ? "yes" : "no") + " covered=" +
-                    (hidden ? "yes" : "no") + " \"" + quoted(text->text) + "\"");
+                    (hidden ? "yes" : "no") + " lines=" + std::to_string(inked) + " ink=" +
+                    (drawn ? number(drawn->first) + "x" + number(drawn->second) : "none") +
+                    " \"" + quoted(text->text) + "\"");
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);
   return lines;

@@ -7,9 +7,13 @@ namespace gameDrive {
 
 // For the screen and then each open dialog, "texts <class>" and every shown text of it, in
 // drawing order, one line each:
-// `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
+// `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> lines=<n> ink=<w>x<h> "<text>"`, the box the
 // letters take where the field's layout puts its lines (moved by the text's offset, as drawn), in the window: through the camera that
 // draws the text (its scroll, zoom and place), in game pixels (the window's up to 1,080 rows).
+// lines=: the lines that hold letters. ink=: the size the letters paint, their pixels at least half as opaque as the most opaque
+// one, as the field lays them out and the text is drawn (its scale, its camera's zoom), a
+// border or shadow drawn around them left out (`ink=none` for letters that paint nothing):
+// the letters' own size, which the box (the font's advances and lines) does not tell.
 // A button's label is named
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes
 // it under, else by the nearest named group's with "/#<n>" its place there; a text of a label

@@ -59,8 +59,8 @@
 //   --achievements  prints "achievement <id> achieved=<true|false> value=<v>" for every record
 //                   of the run's achievement checker, by sort (no checker yet: exit 1)
 //   --texts         prints one line a shown text of the screen and its open dialogs:
-//                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \"<text>\""
-//                   (see TextsReport.h)
+//                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no>
+//                   lines=<n> ink=<w>x<h> \"<text>\"" (see TextsReport.h)
 //   --fit           prints for the screen and each open dialog where its widgets stand in the
 //                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
 //                   (content=none when nothing but backgrounds shows; a tooltip counts by its
@@ -237,7 +237,7 @@ const char* USAGE =
     "  --party        prints \"party <class> <handle> name=\\\"<name>\\\" level=<n> xp=<x> items=<worn>\"\n"
     "                 a member, then \"party gold=<gold> inventory=<items owned>\"\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
-    "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
+    "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> lines=<n> ink=<w>x<h> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
     "  --fit          prints \"fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>\"\n"
     "                 (a tutorial and the battle's end add \" on=<x>,<y>\", the point\n"

@@ -54,21 +54,22 @@ double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
 }
 
-// One line no wider than the width (and, given a height, no taller): the letters shrink a size
-// at a time, to two thirds of their own at least; a text still wider stays so (the screen-text
-// check tells it).
-void fitOneLine(KtUIText& t, double width, int32_t size, double height = 0) {
+// One line no wider than the width (and, given a height, no taller): the letters shrink a point
+// of the layout's unit at a time, as at 600 rows, to two thirds of their own at least (and 6
+// points); a text still wider stays so (the screen-text check tells it).
+void fitOneLine(KtUIText& t, double width, double size, double height = 0) {
   if (size <= 0) return;
   t.set_size(size);
   t.calcFrame(true);
-  const int32_t floor = std::max(6, size * 2 / 3);
+  const double point = UU::pt600(1);
+  const double floor = std::max(6 * point, std::trunc(size / point * 2 / 3) * point);
   auto over = [&] {
     return t.textField &&
            (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
             (height > 0 && t.textField->get_textHeight() > height));
   };
   while (t.get_size() > floor && over()) {
-    t.set_size(t.get_size() - 1);
+    t.set_size(std::max(floor, t.get_size() - point));
     t.calcFrame(true);
   }
 }

@@ -64,7 +64,7 @@ void KtUITooltipManager::init() {
     const Ref<TooltipStyle> builtIn = KtUITooltip::styleFix(nullptr, nullptr);
     for (const Ref<FontDef>& font : {builtIn->titleFormat, builtIn->bodyFormat})
       if (font->format && font->format->size)
-        font->set_size(vellum::core::Num::toInt(std::floor(*font->format->size * ui->_pointY), 0));
+        font->set_size(*font->format->size * ui->_pointY);
     defaultStyle->titleFormat = builtIn->titleFormat;
     defaultStyle->bodyFormat = builtIn->bodyFormat;
     return;

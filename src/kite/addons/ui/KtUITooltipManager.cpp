@@ -58,8 +58,10 @@ void KtUITooltipManager::init() {
   if (!ui || _destroyed) return;
   if (ui->_pointY > 0 && std::isfinite(ui->_pointY)) tooltip->arrowScale = ui->_pointY;
   if (!ui->getDefinition("default:tooltip")) {
-    // The built-in letters in the layout's unit, as a layout's written sizes are.
-    // Taken from a new built-in look each time, so a second start does not scale it twice.
+    // The built-in letters and widths in the layout's unit, as a layout's written sizes are,
+    // so a record that names neither keeps the 600-row box's proportions (its letters grown in
+    // a plate of the 1:1 width took twice the lines). Taken from a new built-in look each
+    // time, so a second start does not scale it twice.
     if (ui->_pointY == 1) return;
     const Ref<TooltipStyle> builtIn = KtUITooltip::styleFix(nullptr, nullptr);
     for (const Ref<FontDef>& font : {builtIn->titleFormat, builtIn->bodyFormat})
@@ -67,6 +69,8 @@ void KtUITooltipManager::init() {
         font->set_size(*font->format->size * ui->_pointY);
     defaultStyle->titleFormat = builtIn->titleFormat;
     defaultStyle->bodyFormat = builtIn->bodyFormat;
+    defaultStyle->titleWidth = std::floor(builtIn->titleWidth.value_or(0) * ui->_pointY);
+    defaultStyle->bodyWidth = std::floor(builtIn->bodyWidth.value_or(0) * ui->_pointY);
     return;
   }
   Ref<TooltipData> record = ui->_loadTooltipData(std::nullopt);

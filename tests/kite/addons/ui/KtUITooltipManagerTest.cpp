@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -294,7 +296,9 @@ TEST_F(KtUITooltipManagerTest, TheFirstShowingHasTheArrowAndTheSetterAppliesToAV
 }
 
 // The arrow grows with the layout's unit as the plate and its letters do, each of its four
-// turns a frame of its own: at 1:1 it stood a speck at the side of a 1,080-row plate.
+// turns a frame of its own: at 1:1 it stood a speck at the side of a 1,080-row plate. So does
+// the plate's width of a record that names none (the party's worn items): 100 pixels at every
+// size, its grown letters took twice the lines.
 TEST_F(KtUITooltipManagerTest, TheArrowIsDrawnInTheLayoutsUnit) {
   for (const int32_t rows : {600, 768, 720, 1080}) {
     SCOPED_TRACE(rows);
@@ -310,6 +314,8 @@ TEST_F(KtUITooltipManagerTest, TheArrowIsDrawnInTheLayoutsUnit) {
     EXPECT_NEAR(arrow->frameWidth, 12 * unit, 1) << "whole pixels";
     EXPECT_NEAR(arrow->frameHeight, 12 * unit, 1);
     EXPECT_EQ(arrow->frames->get_numFrames(), 4) << "right, down, left, up";
+    EXPECT_EQ(scaled->tooltip->style->titleWidth, std::floor(100 * unit)) << "the plate's width";
+    EXPECT_EQ(scaled->tooltip->style->bodyWidth, std::floor(100 * unit));
     const double border = scaled->tooltip->style->borderSize.value_or(0);
     if (border > 0) {
       EXPECT_NEAR(scaled->tooltip->_arrowBkg->get_width(), arrow->frameWidth + 2 * border, 0.5)

@@ -749,35 +749,82 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
   }
 }
 
-// The preview's star tooltip reached by the keys' hand (Left twice from the preselected
-// star: onto the casual one) stands by that star, as the pointer shows it, and its letters
-// scale with the window: pinned at one place of the page it stood over another star, its
-// letters 1:1. Judged from where the star's label is: the tooltip's title starts within its
-// width left of the star or a little right, and stands above the label.
-TEST(ScreenFit, TheStarsTooltipByTheKeysStandsByItsStarAndScales) {
-  auto runs = driveAtEverySize(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
-      "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
-      "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames 30 "
-      "--key LEFT --frames 30 --key LEFT --frames 30 --texts");
+// The boxes of the tooltips a --finger step reports for the layer, one a step, in order.
+std::vector<Box> tooltipsOf(const std::string& out, const std::string& layer) {
+  const std::regex line("^tooltip " + layer + R"re( (-?\d+),(-?\d+) (\d+)x(\d+) ".*"$)re");
+  std::vector<Box> boxes;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);)
+    if (std::smatch m; std::regex_match(l, m, line))
+      boxes.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  return boxes;
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The preview's star tooltip, raised by the pointer resting on the Normal star and by the keys'
+// hand (Left twice from the preselected star: onto the casual one), stands right of the stars'
+// region, above the stars, at one place for both, covering no star and no button, and its
+// letters scale with the window: beside its star the box lay over the next star.
+TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
+  std::vector<std::future<gameDriveRun::DriveRun>> runs;
+  for (const WindowSize& size : SIZES) {
+    // The middle of the Normal star's region (150pt into the centred 560pt panel, 110pt wide;
+    // 196pt down, 72pt high).
+    const double k = size.height / 600.0;
+    const std::string normal = number((size.width - 800 * k) / 2 + 325 * k) + "," + number(232 * k);
+    runs.push_back(std::async(std::launch::async, [size, normal] {
+      return gameDriveRun::drive(
+          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+          "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
+          "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames "
+          "30 --hover " + normal + " --frames 40 --finger --fit --texts --key LEFT --frames 30 "
+          "--key LEFT --frames 30 --finger --fit --texts -- -nosplash -window " + size.name());
+    }));
+  }
   std::optional<double> designTitle, designBody;
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());
     const gameDriveRun::DriveRun run = runs[s].get();
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-    std::optional<TextAt> label, title, body;
+    const std::vector<Box> tips = tooltipsOf(run.out, "Popup_MapPreview");
+    const std::vector<Report> reports = reportsOf(run.out);
+    ASSERT_EQ(tips.size(), 2u) << "the pointer's and the keys' tooltip\n" << run.out;
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    EXPECT_NEAR(tips[0].x, tips[1].x, 1) << "the pointer's and the keys' stand alike";
+    EXPECT_NEAR(tips[0].y + tips[0].h / 2, tips[1].y + tips[1].h / 2, 1);
+    for (size_t n = 0; n < 2; ++n) {
+      const Layer* page = nullptr;
+      for (const Layer& l : reports[n].layers)
+        if (l.name == "Popup_MapPreview") page = &l;
+      ASSERT_TRUE(page) << run.out;
+      // The buttons, and the stars: the pictures their difficulty's label is set under.
+      std::vector<std::pair<std::string, Box>> covered;
+      for (const auto& [id, box] : page->pictures)
+        if (id.rfind("btn_", 0) == 0) covered.emplace_back(id, box);
+      int stars = 0;
+      for (const auto& [id, text] : page->texts) {
+        if (!id.ends_with("/label")) continue;
+        const auto star = page->pictures.find(id.substr(0, id.size() - 6));
+        if (star == page->pictures.end() || id.rfind("btn_", 0) == 0) continue;
+        ++stars;
+        covered.emplace_back(text.words, star->second);
+      }
+      EXPECT_EQ(stars, 3) << "the ford's three stars";
+      for (const auto& [what, box] : covered)
+        EXPECT_FALSE(overlap(tips[n], box))
+            << (n ? "the keys' " : "the pointer's ") << "tooltip covers " << what;
+    }
+    std::optional<TextAt> title, body;
     for (const TextAt& t : textsOf(run.out, "Popup_MapPreview")) {
-      if (t.text == "Casual") (t.id.ends_with("/label") ? label : title) = t;
+      if (t.text == "Casual" && !t.id.ends_with("/label")) title = t;
       if (t.text.rfind("Gentler", 0) == 0) body = t;
     }
-    ASSERT_TRUE(label && title && body) << run.out;
+    ASSERT_TRUE(title && body) << run.out;
     const double k = SIZES[s].height / 600.0;
-    const double middle = label->x + label->w / 2.0;
-    EXPECT_GE(title->x, middle - 260 * k) << "title at " << title->x << "," << title->y;
-    EXPECT_LE(title->x, middle + 60 * k) << "title at " << title->x << "," << title->y;
-    EXPECT_LE(title->y + title->h / 2.0, label->y) << "title at " << title->x << "," << title->y;
-    EXPECT_GE(title->y + title->h / 2.0, label->y - 100 * k);
     if (s == 0) {
       designTitle = title->h;
       designBody = body->h;

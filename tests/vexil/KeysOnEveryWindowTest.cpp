@@ -986,17 +986,21 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
     ASSERT_TRUE(on) << name;
     EXPECT_EQ(on->get_name().value_or("?"), m.to) << name;
     EXPECT_EQ(preview->_difficulty, chosen) << name << ": passing over a star chose it";
-    // A star's and an enemy's tooltip beside the widget, the finger uncovered; none elsewhere.
+    // An enemy's tooltip beside the widget, a star's at the stars' region (beside a star it lay
+    // over the next), the finger uncovered; none elsewhere.
     const bool tipped = std::string(m.to).rfind("btn_", 0) != 0;
     const auto& tips = preview->tooltips;
     ASSERT_EQ(tips->isVisible(), tipped) << name;
     if (!tipped) continue;
-    auto* o = dynamic_cast<kite::KtObject*>(on.get());
+    const bool star = std::string(m.to).rfind("star_region_", 0) == 0;
+    const auto pin = preview->_ui->getAsset("region_tooltip_star", true);
+    ASSERT_TRUE(pin) << "the stars' region";
+    auto* o = star ? pin.get() : dynamic_cast<kite::KtObject*>(on.get());
     const auto& box = tips->tooltip;
     const double room = cursor->get_width();
-    const double gapX = std::max({0.0, box->x - (o->x + on->get_width()),
+    const double gapX = std::max({0.0, box->x - (o->x + o->get_width()),
                                   o->x - (box->x + box->get_width())});
-    const double gapY = std::max({0.0, box->y - (o->y + on->get_height()),
+    const double gapY = std::max({0.0, box->y - (o->y + o->get_height()),
                                   o->y - (box->y + box->get_height())});
     EXPECT_TRUE(gapX <= room && gapY <= room)
         << name << ": the tooltip at " << box->x << "," << box->y << " stands away from "
@@ -1006,6 +1010,15 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
                             cursor->y < box->y + box->get_height() &&
                             cursor->y + cursor->get_height() > box->y;
     EXPECT_FALSE(overFinger) << name << ": the tooltip covers the finger";
+    for (const char* other : {"star_region_0", "star_region_1", "star_region_2", "btn_cancel",
+                              "btn_scroll_minus", "btn_scroll_plus", "btn_begin"}) {
+      auto w = find(other);
+      auto* wo = w ? dynamic_cast<kite::KtObject*>(w.get()) : nullptr;
+      if (!star || !wo) continue;
+      EXPECT_FALSE(wo->x < box->x + box->get_width() && wo->x + w->get_width() > box->x &&
+                   wo->y < box->y + box->get_height() && wo->y + w->get_height() > box->y)
+          << name << ": the tooltip covers " << other;
+    }
   }
   // Return on the advanced star chooses it, and the finger stays on it.
   ASSERT_TRUE(cursor->jumpTo(find("star_region_2")));

@@ -333,9 +333,10 @@ void KtUITooltipManager::show(int32_t index) {
   }
   addToOwner(tooltip);
   const std::string title = data->title.value_or(""), body = data->body.value_or("");
-  tooltip->show(button, title, body, vertical, horizontal);
-  const Ref<TooltipFixedPosition> fixed = fixedPosition;
+  const Ref<TooltipFixedPosition> fixed = fixedPosition ? fixedPosition : data->pinned;
   const bool placedFixed = fixed && fixed->anchor && fixed->object;
+  // A box pinned off its thing has no arrow to point with.
+  tooltip->show(button, title, body, vertical, horizontal, !placedFixed);
   if (placedFixed) fixed->anchor->anchorThing(tooltip, fixed->object);
   if (autoFlipAnchor) {
     Ref<Anchor> anchor = placedFixed ? fixed->anchor : nullptr;

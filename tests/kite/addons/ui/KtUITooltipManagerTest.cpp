@@ -286,6 +286,29 @@ TEST_F(KtUITooltipManagerTest, TheRightEdgeFlipsTheAnchorAndTheFixedPositionKeep
   EXPECT_EQ(fixedAnchor->x->side, "right") << "the fixed position's own anchor stays";
 }
 
+// A record pinned to a place shows there whatever raised it, the pointer's rest or a show,
+// with no arrow (it points at nothing); the manager's fixed position, while set, goes first.
+TEST_F(KtUITooltipManagerTest, APinnedRecordShowsAtItsPinWithNoArrowUnderTheFixedPosition) {
+  auto pin = make<KtObject>(400, 300, 4, 4);
+  auto data = record("P", 0.0);
+  data->pinned = make<TooltipFixedPosition>(pin, make<Anchor>(0, 0, "right", "center", "left",
+                                                              "center"));
+  manager->add(a, data);
+  over(a);
+  pass(0.01);
+  pass(0.01);
+  ASSERT_TRUE(manager->isVisible()) << "the pointer's rest raised it";
+  const Ref<KtUITooltip>& box = manager->tooltip;
+  EXPECT_EQ(box->x, pin->x + pin->width) << "its left edge on the pin's right";
+  EXPECT_NEAR(box->y + box->get_height() / 2, pin->y + pin->height / 2, 1);
+  EXPECT_FALSE(box->_arrow->visible);
+  auto other = make<KtObject>(100, 400, 4, 4);
+  manager->set_fixedPosition(make<TooltipFixedPosition>(other, make<Anchor>(0, 0, "right", "top",
+                                                                            "left", "top")));
+  EXPECT_EQ(box->x, other->x + other->width) << "the manager's place goes first";
+  EXPECT_EQ(box->y, other->y);
+}
+
 TEST_F(KtUITooltipManagerTest, TheFirstShowingHasTheArrowAndTheSetterAppliesToAVisibleBox) {
   manager->add(b, record("B"));
   manager->showTooltipFor(b);

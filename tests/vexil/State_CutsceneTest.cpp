@@ -1431,6 +1431,51 @@ TEST_F(WideCutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
   expectLightsOnlyOverTheirPortraits(*s, [this] { step(); });
 }
 
+// A window wider than 16:9 (2560 x 1080, 21:9): the scene's art is drawn for 16:9 at the
+// widest, so its stage is the 16:9 middle of the window, as the backdrops are; the portraits,
+// the bubble and the ferryman stand on it, not on the black bands beside it (the left figure
+// stood at 5-535 and the bubble at 38-1393 by the window's edges), and so does the band under
+// the buttons.
+class UltraWideCutsceneTest : public CutsceneLookupTest {
+ protected:
+  void SetUp() override {
+    CutsceneLookupTest::SetUp();
+    kite::KtG::switchState(make<kite::KtState>());
+    frame(17);
+    game->get_parent()->removeChild(game);
+    stage->setStageSize(2560, 1080);
+    start();
+    frame(0);
+  }
+};
+
+TEST_F(UltraWideCutsceneTest, TheSceneStandsOnTheSixteenByNineStage) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  playTownSceneToLine(*s, 7, [this] { step(); });
+  ASSERT_EQ(kite::KtG::width, 2560);
+  EXPECT_EQ(s->SCREEN_WIDTH, 1920);
+  ASSERT_TRUE(kite::KtG::camera);
+  EXPECT_EQ(kite::KtG::camera->x, 320) << "the stage centred";
+  EXPECT_EQ(kite::KtG::camera->width, 1920);
+  for (const auto& [what, sprite] : {std::pair("Wren", s->leftSprite),
+                                     std::pair("the ferryman", s->midSprite),
+                                     std::pair("Brannoc", s->rightSprite),
+                                     std::pair("the bubble", s->speech_bubble)}) {
+    ASSERT_TRUE(sprite->visible) << what;
+    EXPECT_GE(sprite->x, 0) << what << " on the left band";
+    EXPECT_LE(sprite->x + sprite->get_width(), 1920) << what << " on the right band";
+  }
+  EXPECT_NEAR(s->backgroundSprite->x, 0, 1) << "the backdrop fills the stage";
+  ASSERT_TRUE(s->ui_chrome);
+  EXPECT_EQ(s->ui_chrome->x, 0);
+  EXPECT_EQ(s->ui_chrome->get_width(), 1920) << "the band spans the stage";
+  // The buttons stand where the window puts them: Skip in its middle.
+  ASSERT_TRUE(s->btn_skip);
+  EXPECT_NEAR(kite::KtG::camera->x + s->btn_skip->x + s->btn_skip->get_width() / 2, 1280 - 4 * 1.8,
+              1);
+}
+
 TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {
   script("<narration text='Dawn at the ford.' sub_text='The ferry crossed with two fares.' "
          "sub_sub_text='*And no turnips.' image='harrow_square'/>");

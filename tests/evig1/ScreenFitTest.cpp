@@ -61,7 +61,8 @@ const Stop ROAD[] = {
     {"battle", "--dismiss Popup_Tutorial btn_next --frames 100"},
     // Back closes the summoning menu's class, then opens the menu.
     {"pause menu", "--key Backspace --frames 10 --key Backspace --frames 30"},
-    {"rewards", "--call instaVictory --until State_Party --frames 60"},
+    // Once the bars have filled: the cards that levelled up say so on their bars.
+    {"rewards", "--call instaVictory --until State_Party --frames 600"},
     {"found", "--click continue --until State_YouGot --frames 30"},
     {"town",
      "--click btn_continue --until State_Overworld --frames 600 --pearl 2 --click btn_town "

@@ -1435,7 +1435,7 @@ TEST_F(WideCutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
 // widest, so its stage is the 16:9 middle of the window, as the backdrops are; the portraits,
 // the bubble and the ferryman stand on it, not on the black bands beside it (the left figure
 // stood at 5-535 and the bubble at 38-1393 by the window's edges), and so does the band under
-// the buttons.
+// the buttons. The name stands the 600-row bubble's inset inside it, scaled.
 class UltraWideCutsceneTest : public CutsceneLookupTest {
  protected:
   void SetUp() override {
@@ -1470,6 +1470,7 @@ TEST_F(UltraWideCutsceneTest, TheSceneStandsOnTheSixteenByNineStage) {
   ASSERT_TRUE(s->ui_chrome);
   EXPECT_EQ(s->ui_chrome->x, 0);
   EXPECT_EQ(s->ui_chrome->get_width(), 1920) << "the band spans the stage";
+  EXPECT_EQ(s->textBox->x - s->speech_bubble->x, std::trunc(7 * 1.8)) << "the name's inset";
   // The buttons stand where the window puts them: Skip in its middle.
   ASSERT_TRUE(s->btn_skip);
   EXPECT_NEAR(kite::KtG::camera->x + s->btn_skip->x + s->btn_skip->get_width() / 2, 1280 - 4 * 1.8,

@@ -1513,8 +1513,10 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   // set_visible on the group shows every member: the arrows keep their own choice.
   speech_arrow->set_visible(!hideArrow);
   speech_arrow2->set_visible(false);
-  textBox->x = speech_bubble->x + TEXT_TITLE_OFF;
-  textBox2->x = speech_bubble->x + TEXT_BODY_OFF;
+  // The insets are the 600-row bubble's, scaled with it: in pixels the name stood 3 pixels
+  // inside the bubble's edge at 1,080 rows where it stands 6 at 600.
+  textBox->x = speech_bubble->x + std::trunc(TEXT_TITLE_OFF * SCALE_VALUE);
+  textBox2->x = speech_bubble->x + std::trunc(TEXT_BODY_OFF * SCALE_VALUE);
   showText(*textBox, name, place);
   showText(*textBox2, "\n" + words, place);
   waitForClick();

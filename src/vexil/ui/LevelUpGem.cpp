@@ -402,11 +402,12 @@ void LevelUpGem::fitLevelUp() {
     txt_levelup->set_wordWrap(false);
     txt_levelup->calcFrame(true);
   }
-  // The letters, not the text's box, centred on the bar: they start inside the field's gutter.
+  // The letters, not the text's box, centred on the bar as drawn (its flash reaches past it):
+  // they start inside the field's gutter.
   const double letters = txt_levelup->textField ? txt_levelup->textField->get_textHeight()
                                                 : txt_levelup->get_height();
-  txt_levelup->set_y(whole(bar->y + (bar->get_height() - letters) / 2 -
-                           vellum::text::TextLayout::GUTTER));
+  const double drawn = bar->_newBar ? bar->_newBar->get_height() : bar->get_height();
+  txt_levelup->set_y(std::round(bar->y + (drawn - letters) / 2 - vellum::text::TextLayout::GUTTER));
 }
 
 void LevelUpGem::updateCharIcon() {

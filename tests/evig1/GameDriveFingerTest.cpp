@@ -96,6 +96,38 @@ const char* const START =
 
 const char* const SIZES[] = {"1280x720", "1920x1080"};
 
+// The finger's report places things where the window shows them, as --texts does: the party
+// screen's worn-item tooltip encloses its title at every width (it was reported in the 4:3
+// screen's own places, 163 pixels left of where it is drawn at 1280x720, 565 at 2560x1080).
+TEST(GameDriveFinger, TheReportPlacesATooltipWhereTheWindowShowsIt) {
+  for (const char* size : {"1024x768", "1280x720", "2560x1080"}) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(std::string(START) +
+                               " --click party_btn --frames 40 --dismiss Popup_Tutorial btn_next "
+                               "--frames 20 --click btn_skills --frames 60 --click btn_equip "
+                               "--frames 30 --hover equip_1 --frames 60 --finger --texts -- "
+                               "-nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::vector<FingerAt> at = fingers(run.out, "State_Party");
+    ASSERT_EQ(at.size(), 1u) << run.out;
+    ASSERT_EQ(at[0].title, "Hearth Charm") << run.out;
+    const std::regex title(R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) .* "Hearth Charm"$)re");
+    std::smatch m;
+    std::istringstream in(run.out);
+    bool found = false;
+    for (std::string line; std::getline(in, line) && !found;)
+      found = std::regex_match(line, m, title);
+    ASSERT_TRUE(found) << run.out;
+    const Box t = box(std::string(m[2]) + "," + std::string(m[3]),
+                      std::string(m[4]) + "x" + std::string(m[5]));
+    const Box& tip = at[0].tip;
+    EXPECT_TRUE(t.x >= tip.x && t.y >= tip.y && t.x + t.w <= tip.x + tip.w &&
+                t.y + t.h <= tip.y + tip.h)
+        << "the title at " << t.x << "," << t.y << ", the tooltip at " << tip.x << "," << tip.y;
+  }
+}
+
 TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheFinger) {
   const std::string road =
       std::string(START) +

@@ -363,6 +363,24 @@ std::optional<std::pair<double, double>> inkSize(const Drawn& d, kite::text::KtT
   return std::pair{(x1 - x0 + 1) * sx, (y1 - y0 + 1) * sy};
 }
 
+// Whether the thing paints no pixel: a text without letters, or a picture clear all over (a
+// placeholder, a row's box left empty). A sprite without pixels of its own counts as painting.
+bool drawsNothing(const Drawn& d, std::map<const vellum::display::BitmapData*, bool>& clear) {
+  if (auto text = vellum::core::cast<kite::text::KtText>(d.sprite))
+    return !text->textField || text->text.empty() || !inkSize(d, *text);
+  const auto pixels = d.sprite->framePixels ? d.sprite->framePixels : d.sprite->get_pixels();
+  if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) return false;
+  const auto [at, added] = clear.emplace(pixels.get(), true);
+  if (added)
+    for (int32_t y = 0; y < pixels->height() && at->second; ++y)
+      for (int32_t x = 0; x < pixels->width(); ++x)
+        if (pixels->getPixel32(x, y) >> 24) {
+          at->second = false;
+          break;
+        }
+  return at->second;
+}
+
 // The box a drawn thing takes: a text's letters, else the sprite's box.
 Box extent(const Drawn& d) {
   auto text = vellum::core::cast<kite::text::KtText>(d.sprite);
@@ -581,7 +599,8 @@ std::vector<std::string> fitReport() {
   const Box window{0, 0, W, H};
   // A pixel of rounding either way is no cut.
   constexpr double slack = 1;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, worlds;
+  std::map<const vellum::display::BitmapData*, bool> clear;
   for (size_t layer = 0; layer < layers.size(); ++layer) {
     const std::string name(layers[layer]->getClass().simpleName());
     std::vector<std::string> out;
@@ -595,12 +614,30 @@ std::vector<std::string> fitReport() {
     bool any = false;
     double left = 0, top = 0, right = 0, bottom = 0;
     std::vector<std::string> pictures;
+    // The part of the window the scrolled world's drawn things take, on a screen with one.
+    bool anyWorld = false;
+    Box world;
     for (const Drawn& d : walk.drawn) {
-      if (d.layer != layer || !d.widget || d.sprite->alpha <= 0) continue;
+      if (d.layer != layer || d.sprite->alpha <= 0) continue;
       // A region only marks a place; nothing of it is drawn.
       if (vellum::core::cast<kite::addons::ui::KtUIRegion>(d.sprite)) continue;
       const Box b = extent(d);
-      if (b.w <= 0 || b.h <= 0) continue;
+      if (b.w <= 0 || b.h <= 0 || drawsNothing(d, clear)) continue;
+      if (still && !d.tooltip && d.sprite->scrollFactor &&
+          (d.sprite->scrollFactor->x != 0 || d.sprite->scrollFactor->y != 0)) {
+        const double x0 = std::max(b.x, 0.0), y0 = std::max(b.y, 0.0);
+        const double x1 = std::min(b.x + b.w, W), y1 = std::min(b.y + b.h, H);
+        // Backgrounds that span the window place nothing here either.
+        if (x1 > x0 && y1 > y0 && b.w < W - slack && b.h < H - slack) {
+          const Box in{x0, y0, x1 - x0, y1 - y0};
+          world = anyWorld ? Box{std::min(world.x, in.x), std::min(world.y, in.y),
+                                 std::max(world.x + world.w, in.x + in.w) - std::min(world.x, in.x),
+                                 std::max(world.y + world.h, in.y + in.h) - std::min(world.y, in.y)}
+                           : in;
+          anyWorld = true;
+        }
+      }
+      if (!d.widget) continue;
       // The view of the camera that draws it cuts it as the window's edge would.
       if (!window.holds(b, slack) || !d.view.holds(b, slack))
         out.push_back("out " + name + " " + d.id + " " + number(b.x) + "," + number(b.y) + " " +
@@ -649,17 +686,25 @@ std::vector<std::string> fitReport() {
       head += " on=" + number(W / 2) + "," + number(v.gameY(b.y + b.height / 2, nullptr));
     }
     lines.push_back(head);
+    if (still)
+      worlds.push_back("world " + name + " content=" +
+                       (anyWorld ? number(world.x) + "," + number(world.y) + " " +
+                                       number(world.w) + "x" + number(world.h)
+                                 : std::string("none")));
     lines.insert(lines.end(), out.begin(), out.end());
     lines.insert(lines.end(), pictures.begin(), pictures.end());
   }
+  lines.insert(lines.end(), worlds.begin(), worlds.end());
   return lines;
 }
 
 std::vector<std::string> fingerReport() {
   std::vector<std::string> lines;
+  // Where the window shows it, through the camera that draws it (a screen's 4:3 stage or the
+  // battle's stands in the window's middle), as the other reports place things.
   auto box = [](kite::KtObject& o) {
-    return number(o.x) + "," + number(o.y) + " " + number(o.get_width()) + "x" +
-           number(o.get_height());
+    const Box b = onScreen(o, o.get_width(), o.get_height());
+    return number(b.x) + "," + number(b.y) + " " + number(b.w) + "x" + number(b.h);
   };
   for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
     Ref<kite::addons::ui::KtUICursor> cursor;

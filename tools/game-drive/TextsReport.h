@@ -53,10 +53,15 @@ std::vector<std::string> shownTexts();
 // leaves the window or the view of the camera that draws it; then
 // `pic <class> <widget id> <x>,<y> <w>x<h>` for each other shown widget but a text that counts
 // in the content box (a picture, a panel, a button): what it takes in the window, to be
-// measured against the design. A region, which only marks a place, is no widget here.
+// measured against the design. A region, which only marks a place, is no widget here, nor is
+// anything that paints no pixel (a text without letters, a picture clear all over). Last, for
+// each screen whose world scrolls under still widgets, `world <class> content=<x>,<y> <w>x<h>`
+// (or `content=none`): the part of the window its world's drawn things take (the map's sites,
+// path and hero), those spanning the window aside.
 std::vector<std::string> fitReport();
 
-// For the screen and then each open dialog, where the keys' finger stands, in game pixels:
+// For the screen and then each open dialog, where the keys' finger stands, in the window as
+// the camera that draws each thing shows it (game pixels, placed as the reports above):
 // `finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>` (the widget it points at,
 // then the finger's own box), or `finger <class> none` while it is hidden or points at nothing;
 // then `tooltip <class> <x>,<y> <w>x<h> "<title>"` while a tooltip of it shows (its box).

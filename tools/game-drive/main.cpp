@@ -68,9 +68,13 @@
 //                   getting ready, which draws its dimming alone, by that; a tutorial and
 //                   the battle's end add " on=<x>,<y>", the point of its screen it stands on),
 //                   then
-//                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
+//                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget that paints
+//                   something leaving the
 //                   window and "pic <class> <widget id> <x>,<y> <w>x<h>" for each other shown
-//                   widget but a text, as it is drawn (see TextsReport.h)
+//                   widget but a text, as it is drawn, and last "world <class>
+//                   content=<x>,<y> <w>x<h>" for a screen whose world scrolls under still
+//                   widgets, the part of the window the world's drawn things take (see
+//                   TextsReport.h)
 //   --party         prints one line a member of the party in play, the protected hero first:
 //                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
 //                   (the worn items as <class>-<type>-<level> joined by ",", "-" for none), then
@@ -80,7 +84,8 @@
 //                   of all, the stars won and perfected, and whether the bonus pass is played
 //   --finger        prints for the screen and each open dialog where the keys' finger stands:
 //                   "finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>" (game
-//                   pixels; "finger <class> none" while hidden), then "tooltip <class> <x>,<y>
+//                   pixels where the window shows them, through the camera that draws each;
+//                   "finger <class> none" while hidden), then "tooltip <class> <x>,<y>
 //                   <w>x<h> \"<title>\"" while a tooltip of it shows (see TextsReport.h)
 //   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
 //                   given: a drive repeats draw for draw

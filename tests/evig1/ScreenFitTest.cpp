@@ -377,15 +377,14 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
 // Whether the letters' ink, measured as drawn, is the design's scaled by the window's height:
 // across within a tenth and the pixel both whole measures round by, for words on one line
 // (words wrapped in a box laid by shares of the width break elsewhere; a lone letter's width
-// is its stems' rounding). Down, the design's small letters are hinted to whole rows, a
-// capital of an 8-pixel line 7 rows (the font's own is 5.8) where at twice the size it is 10
-// or 11: their height may fall a quarter and a pixel short of the design's scaled, and not
-// pass it by more than a tenth and a pixel.
+// is its stems' rounding). Down within a quarter and two pixels: the hinting snaps the small
+// letters' tops and feet to whole rows, the more the smaller, and either way (a capital of an
+// 8-pixel line 7 rows, its size's 5.8; of a 7-pixel line 5, its size's 5.1).
 bool inkScales(const std::pair<double, double>& ink, const std::pair<double, double>& design,
                double k, bool across) {
   const double w = design.first * k, h = design.second * k;
-  return (!across || std::abs(ink.first - w) <= w / 10 + 1) && ink.second >= h * 0.75 - 1 &&
-         ink.second <= h * 1.1 + 1;
+  return (!across || std::abs(ink.first - w) <= w / 10 + 1) &&
+         std::abs(ink.second - h) <= h / 4 + 2;
 }
 
 // Texts drawn with the pixel art they stand on, which grows by whole steps: the world map's

@@ -919,9 +919,12 @@ const Stop BROKEN_MOD[] = {
      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 30"},
 };
 
-// A mod whose title screen's layout is cut short: the title falls to the error screen.
+// A mod whose title screen's layout is cut short: the title falls to the error screen, whose
+// message names the layout by its whole path. Named after `brokenModName`, so a test can make
+// that path as long as it likes.
+std::string brokenModName = "BROKEN";
 void writeBrokenMod(const std::filesystem::path& home) {
-  const std::filesystem::path mod = home / "data/Corvanta/EmberVigil/mods/BROKEN";
+  const std::filesystem::path mod = home / "data/Corvanta/EmberVigil/mods" / brokenModName;
   std::filesystem::create_directories(mod / "xml/ui");
   std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   std::ofstream(mod / "xml/ui/state_title.xml") << "<layout><sprite name=\"screen\"";
@@ -968,6 +971,36 @@ TEST(ScreenFit, TheErrorScreenABrokenModBringsFitsTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(BROKEN_MOD, {},
                       RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),
             "");
+}
+
+// The error screen's message takes the same lines at every size whatever the length of the
+// path it names (the temporary folder's, the mod's name): its last word went onto a fourth line
+// at 1920x1080 alone when the folder's path was 15 to 17 characters long.
+TEST(ScreenFit, TheErrorScreensMessageWrapsAsTheDesignsForAPathOfAnyLength) {
+  const std::string saved = brokenModName;
+  for (size_t extra = 0; extra < 12; ++extra) {
+    brokenModName = "BROKEN" + std::string(extra, 'X');
+    SCOPED_TRACE(brokenModName);
+    const RoadStart start{writeBrokenMod, "-mod " + brokenModName, false, true};
+    std::vector<std::future<RoadRun>> runs;
+    for (const WindowSize& size : SIZES)
+      runs.push_back(std::async(std::launch::async,
+                                [&start, size] { return driveRoad(BROKEN_MOD, size, start); }));
+    std::optional<int> designLines;
+    for (size_t n = 0; n < std::size(SIZES); ++n) {
+      const RoadRun r = runs[n].get();
+      SCOPED_TRACE(SIZES[n].name());
+      ASSERT_EQ(r.reports.size(), 1u) << r.run.out << r.run.err;
+      std::optional<int> lines;
+      for (const Layer& layer : r.reports[0].layers)
+        if (const auto at = layer.texts.find("text_body"); at != layer.texts.end())
+          lines = at->second.lines;
+      ASSERT_TRUE(lines) << r.run.out;
+      if (!designLines) designLines = lines;
+      EXPECT_EQ(*lines, *designLines) << "the message's lines";
+    }
+  }
+  brokenModName = saved;
 }
 
 }  // namespace

@@ -657,7 +657,7 @@ TEST(GameDriveTexts, TheMapThePreviewTheWavePageAndTheTalkAfterTheFordLookRight)
   ASSERT_TRUE(ferryman) << run.out;
 
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[0], 0, 0, 400, 120), "tests/data/battle_wave_page_arrow.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 90, 20, 200, 180), "tests/data/map_town_roof.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 340, 211, 200, 180), "tests/data/map_town_roof.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 150, 190, 480, 100), "tests/data/preview_stars.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[3], 0, 0, 460, 90), "tests/data/cutscene_ferryman.png"));
 }

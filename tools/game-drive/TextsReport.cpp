@@ -729,7 +729,14 @@ std::vector<std::string> fingerReport() {
     }
     if (tips && tips->isVisible() && tips->tooltip) {
       const auto& entry = tips->list[static_cast<size_t>(tips->current)];
-      lines.push_back("tooltip " + name + " " + box(*tips->tooltip) + " \"" +
+      // By its border, which is drawn where its widget is (a tooltip over a scrolled map keeps
+      // to the window as its widget does); the tooltip's group keeps the scroll it was made
+      // with.
+      auto& tip = *tips->tooltip;
+      kite::KtObject& drawn = tip._bkgBorder && tip._bkgBorder->visible
+                                  ? static_cast<kite::KtObject&>(*tip._bkgBorder)
+                                  : static_cast<kite::KtObject&>(tip);
+      lines.push_back("tooltip " + name + " " + box(drawn) + " \"" +
                       entry.data->title.value_or("") + "\"");
     }
   }

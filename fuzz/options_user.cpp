@@ -1,6 +1,7 @@
 // The user's options file over arbitrary bytes, laid over a small defaults tree of every type:
-// the tree's values or a vellum::core::Error, and a tree that still writes and reads back; any
-// other exception or a crash is a finding.
+// the tree's values or a vellum::core::Error, and a tree that still writes and reads back; the
+// file with one value written into its text (a refused window size replaced) is none or still
+// reads, holding that value; any other exception or a crash is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again->loadUserText(written, "options.xml");
   } catch (const vellum::core::Error&) {
     __builtin_trap();  // what the tree writes must read back
+  }
+  if (const auto mended = OptionsData::withValue(text, "options.xml", "video.screen.size",
+                                                 "800,600")) {
+    auto third = vellum::core::make<OptionsData>(
+        vellum::xml::XmlElement::parse(DEFAULTS, "defaults.xml"), true);
+    try {
+      third->loadUserText(*mended, "options.xml");
+    } catch (const vellum::core::Error&) {
+      // A file too large or with a value past its cap stays so.
+      return 0;
+    }
+    if (third->getString("video.screen.size") != "800,600") __builtin_trap();
   }
   return 0;
 }

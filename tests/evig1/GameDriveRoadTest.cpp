@@ -22,6 +22,7 @@
 
 #include "TempFolder.h"
 #include "FordAtTheCap.h"
+#include "CreditShapes.h"
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
@@ -71,6 +72,15 @@ std::string asTheTextsShow(const std::string& text) {
   std::string shown;
   for (const char ch : text) shown += ch == '"' ? std::string("\\\"") : std::string(1, ch);
   return shown;
+}
+
+// A mod of that name in the user folder under `home`, its settings file written and its folder
+// `inner` made.
+fs::path modFolder(const fs::path& home, const std::string& name, const std::string& inner) {
+  const fs::path mod = home / "data/Corvanta/EmberVigil/mods" / name;
+  fs::create_directories(mod / inner);
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  return mod;
 }
 
 // From the start to the new game's naming screen, and on to the world map.
@@ -385,6 +395,44 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   }
 }
 
+// A mod's layout cut short (after 500 bytes, as a broken download leaves it) is told on the
+// error screen naming the mod's own file and the place in it, and the run goes on, wherever it
+// opens: the language chooser of the mod's first start (a mod keeps its own settings), the
+// credits, the save screen and the new game's dialog. The credits and the chooser ended the
+// run with a crash report.
+TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
+  const std::string toSaves =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves";
+  struct Case {
+    const char* file;  // under the mod's xml/ui/
+    std::string steps;
+  };
+  const Case cases[] = {
+      {"popup_locale.xml", ""},
+      {"state_credits.xml", toSaves + " --until State_SaveMenu --click btn_credits"},
+      {"state_save.xml", toSaves},
+      {"popup_newgame.xml", toSaves + " --until State_SaveMenu --click slot_1/btn_new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = modFolder(home, "CUT", "xml/ui");
+    const fs::path file = mod / "xml/ui" / c.file;
+    std::ofstream(file, std::ios::binary)
+        << slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui" / c.file).substr(0, 500);
+    const DriveRun run = drive(c.steps + " --until StateError --frames 5 --texts -- -mod CUT", home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+    const std::string told = file.string() + ": ";
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    const size_t shown = run.out.find(asTheTextsShow(told));
+    ASSERT_NE(shown, std::string::npos) << "on the error screen: " << run.out;
+    EXPECT_NE(run.out.find(" at line ", shown), std::string::npos) << "and the place in it";
+  }
+}
+
 // A mod's scene that cannot be set up (its music missing, its background out of its folder, too
 // many commands) or played (a portrait, or the light laid over it, climbing out of its folder)
 // is refused on the error screen naming the mod's own scene file and the scene, and the run
@@ -414,9 +462,7 @@ TEST(GameDriveRoad, AModsSceneThatCannotBePlayedIsToldByItsFileAndTheScene) {
     SCOPED_TRACE(c.what);
     const testfiles::TempFolder homeTemp("evig-drive-scene-mod");
     const fs::path home = homeTemp.path();
-    const fs::path mod = home / "data/Corvanta/EmberVigil/mods/SCENES";
-    fs::create_directories(mod / "xml/scenes");
-    std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    const fs::path mod = modFolder(home, "SCENES", "xml/scenes");
     std::string scenes = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/scenes/scripts.xml");
     const size_t at = scenes.find(c.from);
     ASSERT_NE(at, std::string::npos);
@@ -472,8 +518,9 @@ const char* const PAD_CHOSEN =
     "<options><controls><device value=\"gamepad\"/></controls></options>";
 
 // The device in the settings file is in force from the first screen: with the pad the pad's
-// keys are used and its A on the title plays at once, and a start that rewrites the file (the
-// window given) keeps the choice. Another text keeps the keyboard and is told naming the file.
+// keys are used and its A on the title plays at once, and the file stays as the player wrote it
+// (a window given on the command line changes none of it). Another text keeps the keyboard and
+// is told naming the file.
 TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
   struct Case {
     const char* device;
@@ -486,11 +533,9 @@ TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
                         Case{"", false, "\"\" is none of keyboard, gamepad"}}) {
     SCOPED_TRACE(c.device);
     const testfiles::TempFolder homeTemp("evig-device");
-    const fs::path saves =
-        userSaves(homeTemp.path(),
-                  std::string("<options><controls><device value=\"") + c.device +
-                      "\"/></controls></options>",
-                  true);
+    const std::string written =
+        std::string("<options><controls><device value=\"") + c.device + "\"/></controls></options>";
+    const fs::path saves = userSaves(homeTemp.path(), written, true);
     const DriveRun run = drive(
         "--until State_Title --frames 60 --report --pad a --frames 90 -- -nosplash -window 1280x720",
         homeTemp.path());
@@ -502,9 +547,7 @@ TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
         << run.out;
     EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, c.pad)
         << "the pad's A plays only with the pad chosen: " << run.out;
-    EXPECT_NE(after.find(c.pad ? "<device value=\"gamepad\"/>" : "<device value=\"keyboard\"/>"),
-              std::string::npos)
-        << after;
+    EXPECT_EQ(after, written);
     if (*c.told) {
       EXPECT_NE(run.err.find(saves.string() + "/options.xml: element options.controls.device: " +
                              c.told + "; its default is used"),
@@ -938,9 +981,10 @@ size_t dialogsOpened(const std::string& out) {
 // range, a choice it does not offer, a window it will not open) is read all the same: stderr
 // names each refused element by the file, once, and the title shows one notice naming the file
 // and those elements (four, then how many more). The file keeps what the player wrote, told
-// again at the next start; only a refused window size is replaced in it, the file then holding
-// every value in use, so no start opens a window under 800x600. A "-window" too small is refused
-// and the stored size opens. A clean file gets no word.
+// again at the next start; only a window size the game can never open is replaced in it, in its
+// place, so no start opens a window under 800x600, and one merely larger than the screen stays
+// for a screen it fits. A "-window" too small is refused and the stored size opens. A clean
+// file gets no word.
 TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement) {
   const std::string music = "options.audio.volume.music", sfx = "options.audio.volume.sfx",
                     mouse = "options.video.mouse", device = "options.controls.device",
@@ -967,11 +1011,24 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
       {volume("-0.5", "nan"), {music, sfx}, "1280x720"},
       {"<controls><device value=\"joystick\"/></controls>", {device}, "1280x720"},
       {"<gameplay><show_tutorials value=\"sometimes\"/></gameplay>", {tutorials}, "1280x720"},
+      // A yes or no that is neither, a pad binding that names no button, a key that is none.
+      {"<audio><mute><music value=\"maybe\"/></mute></audio>", {"options.audio.mute.music"},
+       "1280x720"},
+      {"<video><fullscreen value=\"perhaps\"/></video>", {"options.video.fullscreen"}, "1280x720"},
+      {"<controls><device value=\"gamepad\"/><gamepad><boost value=\"Q_BUTTON\"/>"
+       "<click value=\"Q_BUTTON\"/><accept value=\"ZZ\"/><cycle><plus value=\"NOPE\"/></cycle>"
+       "</gamepad></controls>",
+       {"options.controls.gamepad.boost", "options.controls.gamepad.click",
+        "options.controls.gamepad.accept", "options.controls.gamepad.cycle.plus"},
+       "1280x720"},
+      {"<controls><keyboard><boost value=\"NOSUCHKEY\"/></keyboard></controls>",
+       {"options.controls.keyboard.boost"}, "1280x720"},
       {screen("1,1"), {size}, "800x600"},
       {screen("1,720"), {size}, "800x600"},
       {screen("-5,600"), {size}, "800x600"},
       {screen("0,0"), {size}, "800x600"},
-      {screen("2560,1440"), {size}, "800x600"},
+      // Larger than this screen: 800x600 serves this start, and the file keeps it for a larger.
+      {screen("2560,1440"), {}, "800x600"},
       {screen("abc"), {size}, "800x600"},
       {screen("nan,720"), {size}, "800x600"},
       {screen("1,1"), {size}, "800x600", " -window 1x1"},
@@ -981,8 +1038,10 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
        {mouse, music, sfx, expMult, device, size}, "800x600"},
       {volume("0.5") + "<controls><device value=\"keyboard\"/></controls>" + screen("1024,768"),
        {}, "1024x768"},
-      // A refused "-window" leaves the stored size to open.
+      // A refused "-window" leaves the stored size to open; one larger than the screen is told
+      // as the command line's, not the file's.
       {screen("1024,768"), {}, "1024x768", " -window 1x1"},
+      {screen("1280,720"), {}, "1280x720", " -window 2560x1440"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body + c.args);
@@ -1013,34 +1072,33 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
     if (!told) {
       EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
     }
-    if (*c.args) {
+    if (std::string(c.args) == " -window 1x1") {
       EXPECT_NE(run.err.find("-window: \"1x1\" is not a usable window size"), std::string::npos)
+          << run.err;
+    } else if (*c.args) {
+      EXPECT_NE(run.err.find("-window: 2560x1440 is larger than the screen's 1920x1080"),
+                std::string::npos)
           << run.err;
     }
 
+    // The file keeps what the player wrote, but for a refused window size, replaced in its place.
     const std::string kept = slurp(saves / "options.xml");
     const bool sizeRefused = told && c.refused.back() == size;
+    std::string expected = written;
     if (sizeRefused) {
       EXPECT_NE(run.err.find(": element " + size + ": "), std::string::npos) << run.err;
       EXPECT_NE(run.err.find("; 800x600 is used\n"), std::string::npos) << run.err;
-      EXPECT_NE(kept.find("<music value=\"0.8\"/>"), std::string::npos) << kept;
-      EXPECT_EQ(kept.find("loud"), std::string::npos) << kept;
-    } else if (!*c.args) {
-      EXPECT_EQ(kept, written) << "the file keeps what the player wrote";
+      const size_t at = expected.find("<size value=\"") + 13;
+      expected.replace(at, expected.find('"', at) - at, "800,600");
     }
-    if (written.find("<size ") != std::string::npos) {
-      std::string used = c.window;
-      used[used.find('x')] = ',';
-      EXPECT_NE(kept.find("<size value=\"" + used + "\"/>"), std::string::npos)
-          << "the file keeps the size in use: " << kept;
-    }
+    EXPECT_EQ(kept, expected);
     // Told again at the next start while the file holds the values.
     const DriveRun next =
         drive("--screen 1920x1080 --until State_Title --frames 60 --report -- -nosplash",
               homeTemp.path());
     ASSERT_TRUE(WIFEXITED(next.status));
     EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
-    const bool again = told && !sizeRefused;
+    const bool again = told && (c.refused.size() > 1 || !sizeRefused);
     EXPECT_EQ(next.err.find("options.xml: element ") != std::string::npos, again) << next.err;
     EXPECT_EQ(dialogsOpened(next.out), again ? 1u : 0u) << next.out;
   }
@@ -1671,9 +1729,7 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
 
 // A mod folder `name` in the home whose credits file is `credits`.
 void writeCreditsMod(const fs::path& home, const std::string& name, const std::string& credits) {
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods" / name;
-  fs::create_directories(mod / "xml");
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  const fs::path mod = modFolder(home, name, "xml");
   std::ofstream(mod / "xml/credits.xml") << "<credits>" << credits << "</credits>";
 }
 
@@ -1734,9 +1790,10 @@ TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
   }
 }
 
-// A mod's credits of thousands of backers rolled from the save screen to their end, as one
-// rolling credit, as one fading credit (whose lines roll from its own place) and as thousands
-// of fading credits each with its heading and its line, shown one after another: the screen
+// A mod's credits of thousands of backers rolled from the save screen to their end, at 800x600
+// and 1920x1080, as one rolling credit, as one fading credit (whose lines roll from its own
+// place) and as thousands of fading credits each with its heading and its line, shown one
+// after another (at 1920x1080 a rolling credit held 70 MiB over the title in its roll): the screen
 // holds about what it shows at every point of the way, not a picture of every line made at
 // once (one fading credit: 591 MB live; a fading credit a backer: 1,288 MB) nor of every line
 // rolled past (77 KB a line: 320 MB live at the end of 4,000); the last backer shows, and the
@@ -1754,10 +1811,11 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     bool creditEach;
     const char* attributes;
   };
+  for (const char* size : {"800x600", "1920x1080"})
   for (const Kind& kind : {Kind{"rolling", false, ""},
                            Kind{"fading", false, " end_fade=\"true\" wait=\"1\" time=\"2\""},
                            Kind{"fading, a credit a backer", true, ""}}) {
-    const std::string what = kind.what;
+    const std::string what = std::string(kind.what) + " at " + size;
     const testfiles::TempFolder homeTemp("evig-drive-backers");
     const fs::path home = homeTemp.path();
     std::ostringstream credits;
@@ -1780,18 +1838,30 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
     // the empty roll has passed (20 seconds) and its wait with it. A credit a backer: the fades
     // start then too, the last backer's 4 seconds each after the other's, and it stands faded
     // in a second after its fade-in's end.
-    const int last = kind.creditEach ? 20 + 4 * (LINES - 1)
-                     : ((*kind.attributes ? 21 * 30 : 600) + 35 + (LINES - 1) * 22 - 300) / 30 - 1;
+    // Lengths of the 600-high game, scaled to the window's height and truncated.
+    const int height = std::stoi(std::string(size).substr(std::string(size).find('x') + 1));
+    const auto pt = [&](int v) { return v * height / 600; };
+    const int last =
+        kind.creditEach
+            ? 20 + 4 * (LINES - 1)
+            : ((*kind.attributes ? 21 * pt(30) : height) + pt(35) + (LINES - 1) * pt(22) -
+               height / 2) / pt(30) - 1;
     const int third = last / 3;
     const auto frames = [](int n) { return " --frames " + std::to_string(n); };
+    // The texts every 15 seconds of the last two minutes to `last`: a text's own lines stand a
+    // little closer than the line step (38 pixels to 39 at 1080 rows), so a long credit's last
+    // line passes a little before it.
+    std::string near;
+    for (int k = 0; k < 8; ++k) near += frames(15) + " --texts";
     const DriveRun run = drive(
         "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
         "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
         "State_Credits --frames 60 --texts --heap --time-scale 60" +
-            frames(third) + " --heap" + frames(third) + " --heap" + frames(last - 2 * third) +
-            " --texts --heap" + frames(60) +
+            frames(third) + " --heap" + frames(third) + " --heap" + frames(last - 2 * third - 120) +
+            near + " --heap" + frames(60) +
             " --heap --time-scale 1 --click btn_skip --until State_SaveMenu --click btn_back "
-            "--until State_Title --click btn_saves --until State_SaveMenu --heap -- -mod backers",
+            "--until State_Title --click btn_saves --until State_SaveMenu --heap -- -mod backers "
+            "-window " + size,
         home);
     ASSERT_TRUE(WIFEXITED(run.status)) << what;
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
@@ -1841,8 +1911,9 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
   }
 }
 
-// Every shape of a mod's credits, rolled from the save screen to past their end at 800x600 and
-// 1280x720, holds a few tens of MB: a long rolling credit, a long fading one, a fading credit
+// Every shape of a mod's credits, rolled from the save screen to past their end at 800x600,
+// 1280x720 and 1920x1080, holds a few tens of MB in the roll, as its fades begin and once all
+// of it has shown: a long rolling credit, a long fading one, a fading credit
 // a backer one after another, a hundred fading credits of a title and 30 lines each shown one
 // after another (all made on the first frame: 431 MiB live at 800x600, 775 MiB at 1280x720),
 // and thousands of fading credits of a title and a line with no wait, all shown at once and
@@ -1850,87 +1921,56 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // pictures, as wide as the game: 2 GB for 4,000), and a hundred of 30 lines at once, their lines
 // rolling together (475 MiB); and those that do not fade as one: a hundred of 30 lines on two
 // timings taken in turn (475 MiB at 800x600), thousands each on its own timing (2 GB), or each
-// with an image or a link (a picture each, all at once).
+// with an image or a link (a picture each, all at once). At 1920x1080 a long rolling credit held
+// 34 MiB over the title in its roll (blocks of 64 lines, made two screens ahead), and the
+// credits of their own timings or a link each 31 MiB once shown (pictures of three screens).
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
-  struct Shape {
-    const char* what;
-    int credits, lines;
-    // The credit's attributes; "W" stands for 4 seconds a credit before it, "A" for 0 and 1 in
-    // turn, "E" for a millisecond a credit before it.
-    std::string attributes;
-    // Seconds of the roll, from the opening, until all of it has shown.
-    int seconds;
-    // What the credit holds before its title.
-    std::string inner = std::string();
-  };
+  using creditShapes::Shape;
 // The sanitizer's frames are slower: fewer backers one after another.
 #ifdef __SANITIZE_ADDRESS__
-  constexpr int BACKERS = 100, AT_ONCE = 1000;
+  const std::vector<Shape> shapes = creditShapes::all(100, 1000);
 #else
-  constexpr int BACKERS = 300, AT_ONCE = 4000;
+  const std::vector<Shape> shapes = creditShapes::all(300, 4000);
 #endif
-  const std::vector<Shape> shapes = {
-      {"rolling", 1, 1000, "", (600 + 35 + 1000 * 22) / 30 + 5},
-      {"fading", 1, 1000, " end_fade=\"true\" wait=\"1\" time=\"2\"", 21 + 1000 * 22 / 30 + 5},
-      {"a fading credit a backer", BACKERS, 1,
-       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
-       20 + 4 * BACKERS + 5},
-      {"fading, 30 lines each", 100, 30,
-       " end_fade=\"true\" wait=\"W\" time=\"1\" wait_out=\"1\" time_out=\"1\"",
-       20 + 4 * 100 + 30},
-      {"fading with no wait", AT_ONCE, 1, " end_fade=\"true\"", 25},
-      {"fading in at once over a second, shown", AT_ONCE, 1,
-       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
-      {"fading, 30 lines each, at once", 100, 30, " end_fade=\"true\"", 30},
-      {"fading, 30 lines each, on two timings in turn", 100, 30,
-       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
-      {"fading, each on its own timing", AT_ONCE, 1,
-       " end_fade=\"true\" wait=\"E\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23},
-      {"fading, an image each, on two timings in turn", AT_ONCE, 10,
-       " end_fade=\"true\" wait=\"A\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
-       "<img value=\"emblem\" folder=\"_hd/ui/credits\" y_off=\"150\"/>"},
-      {"fading, a link each, at once", AT_ONCE, 1,
-       " end_fade=\"true\" time=\"1\" wait_out=\"10\" time_out=\"1\"", 23,
-       "<text value=\"\" website=\"example.org\" url=\"https://example.org/\"/>"},
-  };
   constexpr double MiB = 1024.0 * 1024.0;
-  for (const char* size : {"800x600", "1280x720"})
+  for (const char* size : {"800x600", "1280x720", "1920x1080"})
     for (const Shape& shape : shapes) {
       const std::string what = std::string(shape.what) + " at " + size;
       const testfiles::TempFolder homeTemp("evig-drive-shapes");
       const fs::path home = homeTemp.path();
-      std::ostringstream credits;
-      for (int c = 0; c < shape.credits; ++c) {
-        std::string attributes = shape.attributes;
-        for (const auto& [token, wait] :
-             {std::pair<std::string, std::string>{"\"W\"", std::to_string(4 * c)},
-              {"\"A\"", std::to_string(c % 2)}, {"\"E\"", std::to_string(c / 1000.0)}})
-          if (const size_t w = attributes.find(token); w != std::string::npos)
-            attributes.replace(w, 3, "\"" + wait + "\"");
-        credits << "<credit" << attributes << ">" << shape.inner << "<title value=\"Credit "
-                << c + 1 << "\"/>";
-        for (int l = 1; l <= shape.lines; ++l)
-          credits << "<text value=\"Line " << l << " of credit " << c + 1 << "\"/>";
-        credits << "</credit>";
-      }
-      writeCreditsMod(home, "shapes", credits.str());
+      writeCreditsMod(home, "shapes", creditShapes::credits(shape));
+      // Seconds of the roll at which the heap is measured: half way through it, a second into
+      // the fades (the roll of fading credits alone passes in 20 seconds) and at its end.
+      std::vector<int> marks = {shape.seconds / 2, 21, shape.seconds};
+      std::sort(marks.begin(), marks.end());
+      marks.erase(std::remove_if(marks.begin(), marks.end(),
+                                 [&](int m) { return m > shape.seconds; }),
+                  marks.end());
+      marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+      std::string steps;
+      for (size_t k = 0; k < marks.size(); ++k)
+        steps += " --frames " + std::to_string(marks[k] - (k ? marks[k - 1] : 0)) + " --heap";
       const DriveRun run = drive(
           "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
           "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
-          "State_Credits --frames 2 --time-scale 60 --frames " +
-              std::to_string(shape.seconds) + " --heap -- -mod shapes -window " + size,
+          "State_Credits --frames 2 --time-scale 60" +
+              steps + " -- -mod shapes -window " + size,
           home);
       ASSERT_TRUE(WIFEXITED(run.status)) << what;
       ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
       const std::vector<HeapMark> heaps = heapMarks(run.out);
       std::vector<std::string> screens;
       for (const HeapMark& h : heaps) screens.push_back(h.screen);
-      ASSERT_EQ(screens, (std::vector<std::string>{"State_Title", "State_Credits"}))
-          << what << run.out;
-      EXPECT_LT(heaps[1].live - heaps[0].live, 32 * MiB)
-          << what << ": " << (heaps[1].live - heaps[0].live) / MiB << " MiB over the title";
+      std::vector<std::string> expected = {"State_Title"};
+      expected.insert(expected.end(), marks.size(), "State_Credits");
+      ASSERT_EQ(screens, expected) << what << run.out;
+      for (size_t k = 1; k < heaps.size(); ++k) {
+        EXPECT_LT(heaps[k].live - heaps[0].live, 32 * MiB)
+            << what << ", " << marks[k - 1] << " s in: " << (heaps[k].live - heaps[0].live) / MiB
+            << " MiB over the title";
+      }
 #ifndef __SANITIZE_ADDRESS__
-      EXPECT_LT(heaps[1].peak, 150 * MiB) << what << ": resident at the most";
+      EXPECT_LT(heaps.back().peak, 150 * MiB) << what << ": resident at the most";
 #endif
     }
 }

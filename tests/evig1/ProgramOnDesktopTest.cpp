@@ -213,14 +213,15 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
                           "content=%d,%d %dx%d", &cx, &cy, &cw, &ch), 4)
         << refused.out;
     EXPECT_NEAR(cx + cw / 2, r.largerW / 2, 2) << refused.out;
-    // Backspace leaves the notice, then cancels the page: the window and the file are back
-    // at the size before, the window where it stood.
+    // Backspace leaves the notice, then cancels the page: the window is back at the size
+    // before, where it stood, and the file keeps its own size (the defaults' 1280 x 720, which
+    // this screen does not fit: 800 x 600 served this start alone).
     ASSERT_TRUE(game.keyUntilChanged("BackSpace")) << "the notice took no key";
     ASSERT_TRUE(game.key("BackSpace"));
     EXPECT_TRUE(game.waitForGeometry(whereItStood))
         << "waited for " << r.windowW << "x" << r.windowH << "+" << moved.x << "+" << moved.y
         << "; the window is " << game.geometry();
-    EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"800,600\"/>"))
+    EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"1280,720\"/>"))
         << game.userFile("options.xml");
     return;
   }
@@ -241,10 +242,10 @@ TEST_P(ProgramOnDesktop, TheVideoPageKeepsAMovedWindowOnTheScreen) {
       << "waited for " << r.windowW << "x" << r.windowH << "+" << moved.x << "+" << moved.y
       << " after the cancel; the window is " << game.geometry();
   EXPECT_TRUE(game.geometry().onScreen(r.screenW, r.screenH)) << game.geometry();
-  // The file says the window the cancel put back.
-  const std::string stored =
-      "<size value=\"" + std::to_string(r.windowW) + "," + std::to_string(r.windowH) + "\"/>";
-  EXPECT_TRUE(game.waitForUserFile("options.xml", stored)) << game.userFile("options.xml");
+  // The file keeps the size it had before the page: the defaults' 1280 x 720, the window's where
+  // the screen fits it, and kept for a screen that does where it gave way to 800 x 600.
+  EXPECT_TRUE(game.waitForUserFile("options.xml", "<size value=\"1280,720\"/>"))
+      << game.userFile("options.xml");
   EXPECT_NE(game.userFile("options.xml").find("<fullscreen value=\"false\"/>"),
             std::string::npos);
 }

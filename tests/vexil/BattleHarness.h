@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vexil/BattleModelFixture.h"
+#include "vexil/GoldenLines.h"
 #include "vexil/battle/BattleSim.h"
 #include "vexil/battle/BattleSimHost.h"
 
@@ -59,30 +60,7 @@ class BattleHarness : public BattleModelFixture {
   // Equal to the golden file line by line; the first difference is named.
   static ::testing::AssertionResult matchesGoldenLines(const std::vector<std::string>& lines,
                                                        const std::string& path) {
-    const char* update = std::getenv("EV_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-      std::error_code ec;
-      std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-      std::ofstream out(path, std::ios::trunc);
-      for (const auto& line : lines) out << line << "\n";
-      if (!out) return ::testing::AssertionFailure() << "could not write the golden " << path;
-      return ::testing::AssertionSuccess() << "wrote the golden " << path;
-    }
-    std::ifstream in(path);
-    if (!in)
-      return ::testing::AssertionFailure()
-             << "the golden " << path << " is missing (EV_UPDATE_GOLDEN=1 writes it)";
-    std::vector<std::string> golden;
-    for (std::string line; std::getline(in, line);) golden.push_back(line);
-    for (size_t k = 0; k < lines.size() && k < golden.size(); ++k)
-      if (lines[k] != golden[k])
-        return ::testing::AssertionFailure() << path << ": step line " << k + 1
-                                             << " differs\n  run:    " << lines[k]
-                                             << "\n  golden: " << golden[k];
-    if (lines.size() != golden.size())
-      return ::testing::AssertionFailure() << path << " has " << golden.size() << " lines, the run "
-                                           << lines.size();
-    return ::testing::AssertionSuccess();
+    return test::matchesGoldenLines(lines, path);
   }
 
   vellum::core::Ref<BattleSim> sim;

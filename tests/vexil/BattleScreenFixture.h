@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
+#include "kite/math/KtRandom.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/core/Random.h"
 #include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
@@ -104,6 +107,11 @@ class BattleScreenFixture : public kite::testing::GameFixture {
       frame(17);
     }
     GameFixture::TearDown();
+    if (pinnedSeed) {
+      vellum::core::Random::setSource(nullptr);
+      kite::KtG::random->set_currentSeed(*pinnedSeed);
+      pinnedSeed.reset();
+    }
     vellum::core::Trace::set(trace);
     OmniData::OMNI = savedOmni;
     SoundManager::GAME = savedSound;
@@ -111,6 +119,17 @@ class BattleScreenFixture : public kite::testing::GameFixture {
       loom::Assets::registerLibrary("default", savedLibrary);
     else
       loom::Assets::unregisterLibrary("default");
+  }
+
+  // The map's twinkles and the battle draw from these: the same pictures in any test order.
+  // TearDown puts the engine's seed back and the fraction source away.
+  void pinRandomSources() {
+    if (!pinnedSeed) pinnedSeed = kite::KtG::random->get_currentSeed();
+    kite::KtG::random->set_currentSeed(12345);
+    vellum::core::Random::setSource([n = uint32_t{1}]() mutable {
+      n = n * 1103515245u + 12345u;
+      return (n >> 8) / 16777216.0;
+    });
   }
 
   void showTutorials(const std::string& how) {
@@ -155,6 +174,7 @@ class BattleScreenFixture : public kite::testing::GameFixture {
   Ref<Character> keeper, ox, bow1, bow2;
   std::vector<std::string> traces;
   vellum::core::Trace::Function trace;
+  std::optional<int32_t> pinnedSeed;
 };
 
 }  // namespace com::corvanta::vexil::test

@@ -312,6 +312,23 @@ TEST_F(DataCheckTest, AWaveListNoDifficultyPlaysIsAWarning) {
   EXPECT_EQ(err.str().find("mire_ratx"), std::string::npos) << err.str();
 }
 
+// A list for a difficulty the site never offers (the ford offers easy and medium) is dead too,
+// and its enemies unread; the weir, which offers hard, plays its hard list.
+TEST_F(DataCheckTest, AWaveListForADifficultyTheSiteNeverOffersIsAWarning) {
+  const std::string hard = "<waves diff=\"hard\"><wave type=\"mire_ratx\" count=\"3\" "
+                           "level=\"1\" rate=\"0.5\" loc=\"a\"/></waves>";
+  ASSERT_TRUE(replaceIn(scratch / "maps" / "harrow_ford.xml", "<waves diff=\"easy\"",
+                        hard + "<waves diff=\"easy\""));
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  EXPECT_NE(err.str().find("warning: assets/maps/harrow_ford.xml: the \"hard\" waves (list 1) "
+                           "are played on no difficulty the site offers (casual, easy and "
+                           "medium, as assets/maps/index.xml rewards it)\n"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find("mire_ratx"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("thorn_weir.xml: the \"hard\""), std::string::npos) << err.str();
+}
+
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {
   if (!fs::exists(shipped / "xml" / "heroes.xml")) GTEST_SKIP() << "no heroes table yet";
   fs::remove(scratch / "xml" / "heroes.xml");

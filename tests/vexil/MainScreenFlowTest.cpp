@@ -135,12 +135,12 @@ class MainScreenFlowTest : public test::BattleScreenFixture {
     return next;
   }
   // How many saves ran since the last call: a save writes the slot, and with both of its
-  // flags the options and the achievements, once each.
+  // flags the achievements, once each, and the options where a value of them changed.
   int32_t saves() {
     vellum::core::BackgroundWriter::flush();
     auto counted = writes->take();
     const int32_t slot = counted["SAVE_SLOT_1.evg"];
-    EXPECT_EQ(counted["options.xml"], slot) << "every save writes the options";
+    EXPECT_LE(counted["options.xml"], slot) << "a save writes the options at most once";
     EXPECT_EQ(counted["achievements.xml"], slot) << "every save writes the achievements";
     return slot;
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -272,8 +273,10 @@ TEST(OptionsDataTest, ValuesThatAreNoNumberOrOutOfRangeKeepTheirDefault) {
 }
 
 // A text option with choices takes one of them, in any case, as the choice is spelled; any other
-// text keeps the default with one line naming the file, the element and the choices.
-TEST(OptionsDataTest, ATextOutsideItsChoicesKeepsTheDefaultAndIsTold) {
+// text keeps the default with one line naming the file, the element and the choices. A yes or
+// no takes "true", "false", "1" or "0" in any case; any other word (which the game would read
+// as no) keeps the default likewise.
+TEST(OptionsDataTest, ATextOutsideItsChoicesOrAYesOrNoThatIsNeitherKeepsTheDefaultAndIsTold) {
   struct Case {
     const char* xml;
     const char* key;
@@ -292,6 +295,18 @@ TEST(OptionsDataTest, ATextOutsideItsChoicesKeepsTheDefaultAndIsTold) {
       {"<video><mouse value=\"fancy \"/></video>", "video.mouse", "fancy",
        "opts.xml: element options.video.mouse: \"fancy \" is none of fancy, system; its default "
        "is used\n"},
+      {"<audio><mute><music value=\"maybe\"/></mute></audio>", "audio.mute.music", "false",
+       "opts.xml: element options.audio.mute.music: \"maybe\" is neither true nor false; its "
+       "default is used\n"},
+      {"<video><fullscreen value=\"perhaps\"/></video>", "video.fullscreen", "true",
+       "opts.xml: element options.video.fullscreen: \"perhaps\" is neither true nor false; its "
+       "default is used\n"},
+      {"<audio><mute><music value=\"\"/></mute></audio>", "audio.mute.music", "false",
+       "opts.xml: element options.audio.mute.music: \"\" is neither true nor false; its "
+       "default is used\n"},
+      {"<audio><mute><music value=\"TRUE\"/><sfx value=\"1\"/></mute></audio>",
+       "audio.mute.music", "true", ""},
+      {"<audio><mute><music value=\"0\"/></mute></audio>", "audio.mute.music", "false", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -330,30 +345,137 @@ TEST(OptionsDataTest, BadKeyBindingsAreWarnedNamingTheFileAndTheOption) {
     std::string controls;
     std::vector<std::string> said;
   };
+  const std::string pad = "opts.xml: element options.controls.gamepad.";
   const Case cases[] = {
       {"<keyboard><spell><i0 value=\"NOKEY\"/></spell></keyboard>",
-       {"opts.xml: element options.controls.keyboard.spell.i0: \"NOKEY\" is no key name"}},
+       {"opts.xml: element options.controls.keyboard.spell.i0: \"NOKEY\" is no key name; its "
+        "default is used"}},
+      {"<device value=\"gamepad\"/><gamepad><boost value=\"Q_BUTTON\"/>"
+       "<click value=\"Q_BUTTON\"/><accept value=\"ZZ\"/><cycle><plus value=\"NOPE\"/>"
+       "</cycle></gamepad>",
+       {pad + "boost: \"Q_BUTTON\" is no button or stick of a pad; its default is used",
+        pad + "click: \"Q_BUTTON\" is no button or stick of a pad; its default is used",
+        pad + "accept: \"ZZ\" is no button or stick of a pad; its default is used",
+        pad + "cycle.plus: \"NOPE\" is no button or stick of a pad; its default is used"}},
       {"<keyboard><menu value=\"\"/></keyboard><gamepad><click value=\"\"/></gamepad>",
        {"opts.xml: element options.controls.keyboard.menu: the key name is empty",
         "opts.xml: element options.controls.gamepad.click: the key name is empty"}},
       {"<keyboard>" + allOnQ + "</keyboard>",
        {"opts.xml: element options.controls.keyboard: every action is bound to the one key \"Q\""}},
-      // Good names in any case, a gamepad's button names, and two actions on one key of many.
+      // Good names in any case, a gamepad's button and stick names, and two actions on one key
+      // of many.
       {"<keyboard><spell><i0 value=\"q\"/><i1 value=\"Q\"/></spell><preset value=\"custom\"/>"
-       "</keyboard><gamepad><click value=\"DPAD_UP\"/></gamepad>",
+       "</keyboard><gamepad><click value=\"DPAD_UP\"/><boost value=\"right_shoulder\"/>"
+       "<virtual_mouse><up value=\"RIGHT_ANALOG_STICK_Y_MINUS\"/></virtual_mouse></gamepad>",
        {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.controls);
     auto o = shipped();
+    const auto defaults = shipped();
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(o->loadUserText("<options><controls>" + c.controls + "</controls></options>",
                                 "opts.xml"));
     const std::string err = ::testing::internal::GetCapturedStderr();
     std::string want;
-    for (const auto& line : c.said) want += line + "\n";
+    std::vector<std::string> refused;
+    for (const auto& line : c.said) {
+      want += line + "\n";
+      // A name the device lacks is refused, its default kept and the title told of it.
+      if (line.find("; its default is used") == std::string::npos) continue;
+      const size_t from = line.find("element ") + 8;
+      const std::string element = line.substr(from, line.find(':', from) - from);
+      refused.push_back(element);
+      const std::string key = element.substr(std::string("options.").size());
+      EXPECT_EQ(o->getString(key), defaults->getString(key)) << key;
+    }
     EXPECT_EQ(err, want);
+    EXPECT_EQ(o->refusedOnLoad, refused);
   }
+  auto o = shipped();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(o->loadUserText("<options><controls><gamepad><boost value=\"right_shoulder\"/>"
+                              "</gamepad></controls></options>",
+                              "opts.xml"));
+  (void)::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(o->getString("controls.gamepad.boost"), "right_shoulder") << "held as written";
+}
+
+// One value written into the player's own text: every other byte stays, comments, quotes and
+// words the game refused included; the element the reading takes is the one changed, and one
+// the text lacks is added inside the deepest element it has.
+TEST(OptionsDataTest, AValueWrittenIntoThePlayersTextLeavesEveryOtherByteAsItWas) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* key;
+    const char* value;
+    std::optional<std::string> written;
+  };
+  const std::string mine =
+      "<?xml version=\"1.0\"?>\n<!-- mine -->\n<data>\n  <audio><mute><music value=\"maybe\"/>"
+      "</mute></audio>\n  <video><screen><size  value = '1,1' /></screen></video>\n</data>\n";
+  std::string mended = mine;
+  mended.replace(mended.find("1,1"), 3, "800,600");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<o><video><fullscreen value=\"false\"/></video></o>"))
+    utf16 += std::string{c, '\0'};
+  const Case cases[] = {
+      {"replaced", mine, "video.screen.size", "800,600", mended},
+      {"the last of two, which the reading lays",
+       "<o><video><screen><size value=\"1,1\"/></screen><screen><size value=\"2,2\"/></screen>"
+       "</video></o>",
+       "video.screen.size", "800,600",
+       "<o><video><screen><size value=\"1,1\"/></screen><screen><size value=\"800,600\"/>"
+       "</screen></video></o>"},
+      {"an attribute added", "<o><video><fullscreen x=\"1\"/></video></o>", "video.fullscreen",
+       "true", "<o><video><fullscreen x=\"1\" value=\"true\"/></video></o>"},
+      {"elements added", "<o><video>\n</video></o>", "video.screen.size", "800,600",
+       "<o><video><screen><size value=\"800,600\"/></screen>\n</video></o>"},
+      {"elements added in an empty one", "<o><video/></o>", "video.screen.size", "800,600",
+       "<o><video><screen><size value=\"800,600\"/></screen></video></o>"},
+      {"under the root alone", "<o a='>'/>", "video.fullscreen", "true",
+       "<o a='>'><video><fullscreen value=\"true\"/></video></o>"},
+      {"escaped", "<o><word value=\"a\"/></o>", "word", "a\"<b", "<o><word value=\"a&quot;&lt;b\"/></o>"},
+      {"no XML", "<o><video", "video.fullscreen", "true", std::nullopt},
+      {"no root", "<!-- none -->", "video.fullscreen", "true", std::nullopt},
+      {"UTF-16", utf16, "video.fullscreen", "true", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(OptionsData::withValue(c.text, "opts.xml", c.key, c.value), c.written);
+  }
+  // Read back, the value is the one written.
+  auto o = shipped();
+  ASSERT_TRUE(o->loadUserText(*OptionsData::withValue(mine, "opts.xml", "video.screen.size", "1024,576"),
+                              "opts.xml"));
+  EXPECT_EQ(o->getString("video.screen.size"), "1024,576");
+}
+
+// A value held for the run is in force while the file goes on being written with the one the
+// key had, until the key is set to another.
+TEST(OptionsDataTest, AValueHeldForTheRunIsInForceAndTheFileKeepsTheOneBefore) {
+  auto o = shipped();
+  ASSERT_TRUE(o->loadUserText(
+      "<options><video><screen><size value=\" 1920, 1080\"/></screen></video></options>",
+      "opts.xml"));
+  const std::string before = o->userValuesToXMLString();
+  o->holdForRun("video.screen.size", std::string("800,600"));
+  o->holdForRun("video.screen.size", std::string("1024,576"));
+  EXPECT_EQ(o->getString("video.screen.size"), "1024,576");
+  EXPECT_TRUE(o->isHeld("video.screen.size"));
+  EXPECT_EQ(o->userValuesToXMLString(), before) << "held twice, the first value is written";
+  EXPECT_EQ(o->getString("video.screen.size"), "1024,576") << "and the held one in force after";
+  const auto size = o->child("video")->child("screen")->child("size");
+  EXPECT_EQ(size->readAs, std::optional<std::string>(" 1920, 1080")) << "as written";
+  o->set("video.screen.size", std::string("1280,720"));
+  EXPECT_FALSE(o->isHeld("video.screen.size"));
+  EXPECT_EQ(size->readAs, std::nullopt);
+  EXPECT_NE(o->userValuesToXMLString().find("<size value=\"1280,720\"/>"), std::string::npos);
+  // Set back to the value held, as a page's cancel does: held again.
+  o->set("video.screen.size", std::string("1024,576"));
+  EXPECT_TRUE(o->isHeld("video.screen.size"));
+  EXPECT_EQ(o->userValuesToXMLString(), before);
 }
 
 TEST(OptionsDataTest, ADocumentOfAnotherRootWithNoSettingIsNoOptionsFile) {
@@ -364,6 +486,12 @@ TEST(OptionsDataTest, ADocumentOfAnotherRootWithNoSettingIsNoOptionsFile) {
   EXPECT_TRUE(o->loadUserText("<data><video><fullscreen value=\"true\"/></video></data>",
                               "opts.xml"));
   EXPECT_TRUE(o->getBool("video.fullscreen"));
+  // One whose settings are all refused is one too: told, and kept as it is.
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(o->loadUserText("<data><video><fullscreen value=\"perhaps\"/></video></data>",
+                              "opts.xml"));
+  (void)::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(o->refusedOnLoad, std::vector<std::string>{"data.video.fullscreen"});
 }
 
 TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {

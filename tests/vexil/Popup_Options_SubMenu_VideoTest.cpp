@@ -392,10 +392,11 @@ TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnL
   EXPECT_EQ(options2->subState, nullptr) << "the rebuilt page closed itself on finish_load";
   EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
-  // The file keeps the size the window has again.
+  // The file keeps the size it had before the page: the window's came from the command line
+  // ("-window 800x600"), and the cancel put that back.
   vellum::core::BackgroundWriter::flush();
   const std::string saved = testfiles::readAll(Main::saveFolder() + "options.xml");
-  EXPECT_NE(saved.find("<size value=\"800,600\"/>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<size value=\"1280,720\"/>"), std::string::npos) << saved;
 }
 
 // Cancel after a full-screen change writes the old flag back, which leaves full screen again.

@@ -21,6 +21,7 @@
 #include "vellum/system/Capabilities.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/app/StateError.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -474,45 +475,68 @@ TEST_F(StartUpTest, LocaleTokensResolveToTheDefaultAndTheSystemsLanguage) {
 TEST_F(StartUpTest, CommandLineOverridesKeepTheChosenDevice) {
   const std::string stored =
       "<data><controls><device value=\"gamepad\"/></controls>"
-      "<audio><mute><music value=\"true\"/></mute></audio></data>";
+      "<audio><mute><music value=\"true\"/><sfx value=\"maybe\"/></mute></audio></data>";
   struct Case {
     std::vector<std::string> args;
     bool fullscreen;
-    bool written;
-    bool isNew;
+    // The file as the start leaves it: as stored, the stored text with full screen added,
+    // or the defaults.
+    enum { STORED, FULLSCREEN, DEFAULTS } kept;
   };
   const Case cases[] = {
-      {{}, false, false, false},
-      {{"-window", "800x600", "-fullscreen"}, true, true, false},
-      {{"-window", "1024x640"}, false, true, false},
-      {{"-clean"}, false, true, true},
+      {{}, false, Case::STORED},
+      {{"-window", "800x600", "-fullscreen"}, true, Case::FULLSCREEN},
+      {{"-window", "1024x640"}, false, Case::STORED},
+      {{"-windowed"}, false, Case::STORED},
+      {{"-fullscreen"}, true, Case::FULLSCREEN},
+      {{"-clean"}, false, Case::DEFAULTS},
   };
+  std::string withFullscreen = stored;
+  withFullscreen.insert(std::string("<data>").size(),
+                        "<video><fullscreen value=\"true\"/></video>");
   for (const auto& c : cases) {
     const std::string name = c.args.empty() ? "none" : c.args[0];
+    const bool isNew = c.kept == Case::DEFAULTS;
     stop();
     write(saves() + "options.xml", stored);
     haveLocale();
+    ::testing::internal::CaptureStderr();
     run(c.args);
     stepUntil<State_LoadGame>();
+    (void)::testing::internal::GetCapturedStderr();
     EXPECT_EQ(options()->getBool("video.fullscreen"), c.fullscreen) << name;
-    EXPECT_EQ(options()->getString("controls.device"), c.isNew ? "keyboard" : "gamepad") << name;
-    EXPECT_EQ(options()->isNew, c.isNew) << name;
-    EXPECT_EQ(options()->getBool("audio.mute.music"), !c.isNew) << name;
+    EXPECT_EQ(options()->getString("controls.device"), isNew ? "keyboard" : "gamepad") << name;
+    EXPECT_EQ(options()->isNew, isNew) << name;
+    EXPECT_EQ(options()->getBool("audio.mute.music"), !isNew) << name;
+    vellum::core::BackgroundWriter::flush();
     const std::string now = read(saves() + "options.xml");
-    EXPECT_EQ(now != stored, c.written) << name;
-    if (c.written) {
-      EXPECT_NE(now.find(c.isNew ? "\"keyboard\"" : "\"gamepad\""), std::string::npos) << name;
+    if (c.kept == Case::STORED) {
+      EXPECT_EQ(now, stored) << name << ": \"-window\" holds for this start alone";
+    } else if (c.kept == Case::FULLSCREEN) {
+      EXPECT_EQ(now, withFullscreen) << name << ": full screen kept, and the rest as written";
+    } else {
+      EXPECT_NE(now.find("\"keyboard\""), std::string::npos) << name;
     }
     if (c.args.size() >= 2 && c.args[1] == "1024x640") {
       EXPECT_EQ(options()->getString("video.screen.size"), "1024,640");
+      EXPECT_EQ(KtG::width, 1024);
+      // A change made in the game writes the file whole, with the stored size, not this start's.
+      options()->set("audio.volume.music", 0.5);
+      EXPECT_EQ(Main::saveOptions(), "");
+      const std::string saved = read(saves() + "options.xml");
+      EXPECT_NE(saved.find("<size value=\"1280,720\"/>"), std::string::npos) << saved;
+      EXPECT_NE(saved.find("<fullscreen value=\"false\"/>"), std::string::npos) << saved;
     }
     EXPECT_FALSE(Main::forceCleanOptions) << name;
   }
 }
 
-// A stored window size the game will not open (too small to use, larger than the screen, no
-// pair of numbers) is told once, naming the file, and the window opens at 800 x 600, which the
-// file then keeps; a size it opens stays as it is. A refused "-window" leaves the stored size.
+// A stored window size the game can never open (too small to use, past its caps, no pair of
+// numbers) is told once, naming the file and quoting the value as written, and the window
+// opens at 800 x 600, which the file then keeps in its place, the rest of the file as the
+// player wrote it; a size it opens stays as it is, and one merely larger than this screen gives
+// way to 800 x 600 for this start alone. "-window" is weighed against the screen too, told as
+// the command line's, and never changes the file.
 TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheOneUsed) {
   struct Case {
     std::vector<std::string> args;
@@ -525,18 +549,23 @@ TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheO
       {{}, "1,720", 800, 600, true},        {{}, "799,600", 800, 600, true},
       {{}, "1280,575", 800, 600, true},     {{}, "-5,600", 800, 600, true},
       {{}, "0,0", 800, 600, true},          {{}, "abc", 800, 600, true},
-      {{}, "nan,720", 800, 600, true},      {{}, "4000,3000", 800, 600, true},
-      {{}, "800,600", 800, 600, false},     {{}, "1024,576", 1024, 576, false},
-      {{}, "1920,1080", 1920, 1080, false}, {{"-window", "1x1"}, "1024,768", 1024, 768, false},
+      {{}, "a,b", 800, 600, true},          {{}, "nan,720", 800, 600, true},
+      {{}, "16385,800", 800, 600, true},    {{}, "5000,4000", 800, 600, true},
+      {{}, "4000,3000", 800, 600, false},   {{}, "800,600", 800, 600, false},
+      {{}, "1024,576", 1024, 576, false},   {{}, "1920,1080", 1920, 1080, false},
+      {{"-window", "1x1"}, "1024,768", 1024, 768, false},
       {{"-window", "640x480"}, "1,1", 800, 600, true},
+      {{"-window", "2560x1440"}, "1280,720", 1280, 720, false},
+      {{"-window", "1280x720"}, "1,1", 1280, 720, false},
   };
-  const std::string where = saves() + "options.xml: element options.video.screen.size: ";
+  const std::string where = "options.xml: element data.video.screen.size: ";
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + (c.args.empty() ? "" : " -window " + c.args[1]));
     stop();
-    write(saves() + "options.xml",
-          std::string("<data><video><screen><size value=\"") + c.stored +
-              "\"/></screen></video></data>");
+    const std::string file = std::string("<data>\n  <audio><mute><music value=\"maybe\"/></mute>"
+                                         "</audio>\n  <video><screen><size value=\"") +
+                             c.stored + "\"/></screen></video>\n</data>\n";
+    write(saves() + "options.xml", file);
     haveLocale();
     ::testing::internal::CaptureStderr();
     run(c.args);
@@ -545,41 +574,72 @@ TEST_F(StartUpTest, AStoredWindowSizeTheGameWillNotOpenIsToldAndTheFileKeepsTheO
     ASSERT_GE(steps, 0);
     EXPECT_EQ(KtG::width, c.w);
     EXPECT_EQ(KtG::height, c.h);
-    const size_t told = err.find(where);
+    const size_t told = err.find(saves() + where);
     EXPECT_EQ(told != std::string::npos, c.told) << err;
     if (c.told) {
-      EXPECT_EQ(err.find(where, told + 1), std::string::npos) << "told once: " << err;
+      EXPECT_EQ(err.find(where, told + saves().size() + 1), std::string::npos)
+          << "told once: " << err;
+      EXPECT_NE(err.find(where + "\"" + c.stored + "\" is no window size", told), std::string::npos)
+          << "as written: " << err;
       EXPECT_NE(err.find("; 800x600 is used\n", told), std::string::npos) << err;
     }
-    if (!c.args.empty()) {
+    if (!c.args.empty() && c.args[1] == "2560x1440") {
+      EXPECT_NE(err.find("-window: 2560x1440 is larger than the screen's 1920x1080. The window "
+                         "keeps the size its options give."),
+                std::string::npos)
+          << err;
+    } else if (!c.args.empty() && c.args[1] != "1280x720") {
       EXPECT_NE(err.find("The window keeps the size its options give."), std::string::npos) << err;
     }
-    // The title is told the same, once, by file and element.
+    // The title is told the same, once, by file and element, with the word the file's root
+    // holds that is neither yes nor no.
     const auto notices = KeptFiles::takeFileNotices();
-    ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
-    if (c.told) {
-      EXPECT_EQ(notices[0].fault, KeptFiles::Fault::ValuesRefused);
-      EXPECT_EQ(notices[0].file, "options.xml");
-      EXPECT_EQ(notices[0].elements, std::vector<std::string>{"options.video.screen.size"});
-    }
-    const std::string kept = read(saves() + "options.xml");
-    EXPECT_NE(kept.find("value=\"" + std::to_string(c.w) + "," + std::to_string(c.h) + "\""),
-              std::string::npos)
-        << kept;
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].fault, KeptFiles::Fault::ValuesRefused);
+    EXPECT_EQ(notices[0].file, "options.xml");
+    std::vector<std::string> elements = {"data.audio.mute.music"};
+    if (c.told) elements.push_back("data.video.screen.size");
+    EXPECT_EQ(notices[0].elements, elements);
+    // Only a refused size is replaced, in its place; the rest as the player wrote it.
+    vellum::core::BackgroundWriter::flush();
+    std::string expected = file;
+    if (c.told) expected.replace(expected.find(c.stored), std::string(c.stored).size(), "800,600");
+    EXPECT_EQ(read(saves() + "options.xml"), expected);
   }
-  // The defaults' 1280 x 720 on a smaller screen gives way with no word: the player's file
-  // holds no size.
-  stop();
-  Main::setScreenSource([] { return vellum::geom::Point{1024, 768}; });
-  write(saves() + "options.xml", "<data><audio><mute><music value=\"true\"/></mute></audio></data>");
-  haveLocale();
-  ::testing::internal::CaptureStderr();
-  run();
-  ASSERT_GE(stepUntil<State_LoadGame>(), 0);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.find(where), std::string::npos) << err;
-  EXPECT_EQ(KtG::width, 800);
-  EXPECT_EQ(KtG::height, 600);
+  // A stored size merely larger than this start's screen stays for the next, on a screen it
+  // fits; so does the defaults' 1280 x 720, with no word.
+  for (const char* stored : {"1920,1080", ""}) {
+    SCOPED_TRACE(stored);
+    const std::string file =
+        *stored ? std::string("<data><video><screen><size value=\"") + stored +
+                      "\"/></screen></video></data>"
+                : std::string("<data><audio><mute><music value=\"true\"/></mute></audio></data>");
+    const std::string size = *stored ? stored : "1280,720";
+    stop();
+    Main::setScreenSource([] { return vellum::geom::Point{1024, 768}; });
+    write(saves() + "options.xml", file);
+    haveLocale();
+    ::testing::internal::CaptureStderr();
+    run();
+    ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find(where), std::string::npos) << err;
+    EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
+    EXPECT_EQ(KtG::width, 800);
+    EXPECT_EQ(KtG::height, 600);
+    // A save of the game leaves the file as it is.
+    EXPECT_EQ(Main::saveOptions(), "");
+    vellum::core::BackgroundWriter::flush();
+    EXPECT_EQ(read(saves() + "options.xml"), file);
+    stop();
+    screen();
+    ::testing::internal::CaptureStderr();
+    run();
+    ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::to_string(KtG::width) + "," + std::to_string(KtG::height), size)
+        << "the next start, on a screen it fits";
+  }
 }
 
 // A mod's shared unit that is no point size (none at all, or one too large for any picture) is
@@ -613,6 +673,28 @@ TEST_F(StartUpTest, AModsPointSizeThatIsNoSizeIsToldOnceByItsFileAndTheSharedUni
     EXPECT_EQ(err.find(told, at + 1), std::string::npos) << "told once: " << err;
     EXPECT_NE(err.find("the game's height / 600 is used\n", at), std::string::npos) << err;
   }
+}
+
+// A mod's language chooser that cannot be built, where no error screen can show (one has
+// shown in this run), is said on the terminal, and the start goes on to the title in the
+// default language.
+TEST_F(StartUpTest, AChooserThatCannotBeBuiltWithNoErrorScreenStartsInTheDefaultLanguage) {
+  const std::string mod = appData() + "/mods/CUT/";
+  write(mod + "settings.xml", UU::getDefaultModSettings("CUT", std::string("Cut")));
+  write(mod + "xml/ui/popup_locale.xml", "<layout><text name='title' text='");
+  StateError::loaded_once = true;
+  ::testing::internal::CaptureStderr();
+  run({"-mod", "CUT"});
+  const int steps = stepUntil<State_Title>();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_GE(steps, 0) << err;
+  EXPECT_NE(err.find("/mods/CUT/xml/ui/popup_locale.xml: "), std::string::npos) << err;
+  EXPECT_NE(err.find("; the language chooser cannot open, and the game starts in the default "
+                     "language\n"),
+            std::string::npos)
+      << err;
+  ASSERT_TRUE(OmniData::OMNI && OmniData::OMNI->LOCALE_DATA);
+  EXPECT_EQ(OmniData::OMNI->LOCALE_DATA->locale, OmniData::OMNI->locale->getString("default"));
 }
 
 TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {

@@ -17,8 +17,6 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
-#include "kite/math/KtRandom.h"
-#include "vellum/core/Random.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
 #include "vellum/geom/Rectangle.h"
@@ -56,22 +54,11 @@ class State_BattlePictureTest : public test::BattleScreenFixture {
     if (!hub->factory_effect) hub->factory_effect = make<Factory_Effect>(hub.get());
     // Defenders with their heroes' stats, until the hub's own factory builds them so.
     hub->factory_defender = make<test::RecordDefenders>();
-    // The map's twinkles and the battle draw from these: the same pictures in any test order.
-    seed = kite::KtG::random->get_currentSeed();
-    kite::KtG::random->set_currentSeed(12345);
-    vellum::core::Random::setSource([n = uint32_t{1}]() mutable {
-      n = n * 1103515245u + 12345u;
-      return (n >> 8) / 16777216.0;
-    });
+    pinRandomSources();
     battle = openBattle();
     ASSERT_EQ(kite::KtG::get_state(), battle);
     kite::KtG::mouse->set_visible(false);
     step(30);
-  }
-  void TearDown() override {
-    BattleScreenFixture::TearDown();
-    vellum::core::Random::setSource(nullptr);
-    kite::KtG::random->set_currentSeed(seed);
   }
   Ref<vellum::display::BitmapData> shot() {
     kite::KtG::mouse->set_visible(false);
@@ -86,7 +73,6 @@ class State_BattlePictureTest : public test::BattleScreenFixture {
     return part;
   }
   Ref<test::CountingBattle> battle;
-  int32_t seed = 0;
 };
 
 // The panel where the summoning menu stands (640, 40 in the 800 x 600 layout), as tall as

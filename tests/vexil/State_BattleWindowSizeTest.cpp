@@ -1,7 +1,8 @@
 // The battle screen in a game larger than 800 x 600: its 800 x 600 layout scaled by the
 // game's height and the camera fitted to it, centred across; the map's squares as the layout's
-// map area gives them, the map centred in that area; the hero panel and a default button label
-// in the same unit, and the bottom panel down to the window's last row.
+// map area gives them, the map centred in that area and its drawn ring out to the area's edges
+// (no square of the battle's own added); the hero panel and a default button label in the same
+// unit, and the bottom panel down to the window's last row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +13,11 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/tile/KtTilemap.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/Popup_Confirmation.h"
-#include "vexil/enums/BattleSignal.h"
 #include "vexil/battle/BattleField.h"
+#include "vexil/enums/BattleSignal.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 
@@ -30,6 +32,8 @@ struct BattleWindowCase {
   int32_t cameraX, cameraW, areaW, areaH, square;
   double barW;
   double labelSize;
+  // The squares of the ring drawn round the map.
+  int32_t ring;
 };
 
 class State_BattleWindowSizeTest : public test::BattleScreenFixture,
@@ -63,12 +67,30 @@ TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeigh
   EXPECT_EQ(area->get_width(), c.areaW);
   EXPECT_EQ(area->get_height(), c.areaH);
   EXPECT_NEAR(area->y, 40 * k, 1e-9);
-  // The map's own squares inside the area; squares of padding past its edges where the area
-  // is wider by more than a quarter square (at 1080 rows: one a side, under the panels).
-  const int32_t o = field->squareOriginX, q = field->squareWidth;
-  const double mapLeft = field->get_x() + o * q;
-  EXPECT_GE(mapLeft, area->x);
-  EXPECT_LE(mapLeft + (field->widthInSquares - 2 * o) * q, area->x + area->get_width());
+  // The map's own squares inside the area and no more: the squares a window's rounding leaves
+  // over (20 of 38 in 768 pixels) pad none, so the battle is the one of 800 x 600.
+  EXPECT_EQ(field->squareOriginX, 0);
+  EXPECT_EQ(field->squareOriginY, 0);
+  EXPECT_EQ(field->widthInSquares, 20);
+  EXPECT_EQ(field->heightInSquares, 12);
+  EXPECT_GE(field->get_x(), area->x);
+  EXPECT_LE(field->get_x() + field->get_widthInPixels(), area->x + area->get_width());
+  // What they leave is drawn by a ring of squares round the map, out to the area the layout
+  // asked for (640 x 384 of the design), which meets the side and bottom panels.
+  EXPECT_EQ(field->ringSquares, c.ring);
+  const double askedRight = 640 * k, askedBottom = (40 + 384) * k;
+  if (c.ring > 0) {
+    ASSERT_FALSE(field->_ringMaps.empty());
+    for (const auto& map : field->_ringMaps) {
+      EXPECT_LE(map->x, area->x);
+      EXPECT_LE(map->y, area->y);
+      EXPECT_GE(map->x + map->get_width(), askedRight);
+      EXPECT_GE(map->y + map->get_height(), askedBottom);
+    }
+  } else {
+    EXPECT_EQ(field->get_x() + field->get_widthInPixels(), askedRight);
+    EXPECT_EQ(field->get_y() + field->get_heightInPixels(), askedBottom);
+  }
   EXPECT_NEAR(field->get_x() + field->get_widthInPixels() * 0.5, area->x + area->get_width() * 0.5,
               1e-6);
   EXPECT_NEAR(field->get_y() + field->get_heightInPixels() * 0.5,
@@ -111,9 +133,9 @@ TEST_P(State_BattleWindowSizeTest, TheResultStandsCentredAcrossTheWindowOverTheB
 // 38), 1440 of 1920 at 1080 (57.6: 57, then 56).
 INSTANTIATE_TEST_SUITE_P(
     Sizes, State_BattleWindowSizeTest,
-    ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8},
-                      BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9.6},
-                      BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14.4}),
+    ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8, 0},
+                      BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9.6, 1},
+                      BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14.4, 1}),
     [](const ::testing::TestParamInfo<BattleWindowCase>& i) {
       return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -193,9 +194,10 @@ TEST_F(State_CreditsTest, HeadingsLinesAndTheRunningLineStep) {
   };
   for (const Case& c : cases) {
     open(c.credits);
-    EXPECT_EQ(scrolling(), c.shown) << c.what;
     EXPECT_EQ(screen->YY, c.yy) << c.what;
     EXPECT_DOUBLE_EQ(screen->max_time, c.yy / 30) << c.what;
+    // Each made as the roll brings it near the screen.
+    EXPECT_EQ(rollThrough(50).texts, c.shown) << c.what;
   }
 }
 
@@ -252,28 +254,40 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
       ++blocks;
     }
     EXPECT_LE(rolled.tallest, vellum::display::BitmapData::MAX_DIMENSION) << what;
-    EXPECT_LE(rolled.cachedMore, c.columns ? 3u * 3 + 1 : 3u + 1)
-        << what << ": the pictures of the blocks shown";
     const double step =
         c.attributes == std::string(" size='huge'") ? screen->pt(38) : screen->pt(22);
     const double first = c.h + screen->pt(35);
     ASSERT_GT(rolled.lineHeight, 0) << what;
     ASSERT_FALSE(tops.empty()) << what;
+    // A block spans a quarter of the screen at the most, by the line step; the blocks shown
+    // are those from the top to a quarter screen below the bottom, and the one coming in.
+    const size_t lines = screen->blockLines(step);
+    EXPECT_LE(lines * step, c.h * State_Credits::BLOCK_SCREENS) << what;
+    const double blockHeight = lines * rolled.lineHeight;
+    // (and one the half-screen step of this roll has not dropped yet)
+    const size_t near =
+        static_cast<size_t>(std::ceil((1 + State_Credits::LOOK_AHEAD) * c.h / blockHeight)) + 2;
+    EXPECT_LE(rolled.cachedMore, (c.columns ? 3 : 1) * near + 1)
+        << what << ": the pictures of the blocks shown";
+    EXPECT_LE(rolled.most, (c.columns ? 3 : 1) * near + 1)
+        << what << ": the blocks near the screen and the heading";
+    // Blocks that draw something: a column with no line is left out.
+    const size_t perBlock = (c.columns ? 3 : 1) * lines;
+    size_t drawn = 0;
+    for (size_t at = 0; at < 2000; at += perBlock)
+      drawn += c.columns ? std::min<size_t>(3, 2000 - at) : 1;
+    EXPECT_EQ(blocks, drawn) << what;
     if (c.columns) {
-      EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
       EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
       ASSERT_GE(tops.size(), 2u) << what;
-      EXPECT_EQ(tops[1] - first, 64 * rolled.lineHeight) << what;
-      EXPECT_LE(rolled.most, 3u * 3 + 1) << what << ": three rows of columns and the heading";
+      EXPECT_EQ(tops[1] - first, lines * rolled.lineHeight) << what;
     } else {
-      EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
       std::string expected;
       for (int i = 1; i <= 2000; ++i) expected += "backer " + std::to_string(i) + "\n";
       EXPECT_EQ(all[0], expected) << what << ": every line once, in order";
-      ASSERT_EQ(tops.size(), 32u);
+      ASSERT_EQ(tops.size(), blocks);
       for (size_t k = 0; k < tops.size(); ++k)
-        EXPECT_EQ(tops[k], first + double(k) * 64 * rolled.lineHeight) << what << " block " << k;
-      EXPECT_LE(rolled.most, 3u + 1) << what << ": three blocks and the heading";
+        EXPECT_EQ(tops[k], first + double(k) * lines * rolled.lineHeight) << what << " block " << k;
     }
     EXPECT_EQ(screen->YY, first + (c.columns ? 667 : 2000) * step + screen->pt(45)) << what;
     EXPECT_EQ(screen->piecesShown(), 0u) << what << ": all of it has passed";
@@ -288,6 +302,8 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksMadeAsTheyComeAndATooTallLineI
   tall += "'/></credit><credit><text value='after'/></credit>";
   ::testing::internal::CaptureStderr();
   open(tall);
+  screen->dorkscroll->y = -100;
+  frame(17);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("assets/xml/credits.xml: credit 1, text 1-2: Invalid BitmapData size"),
             std::string::npos)
@@ -521,6 +537,7 @@ TEST_F(State_CreditsTest, AFadingCreditsManyLinesRollUpFromUnderItAsItFadesIn) {
     ASSERT_FALSE(screen->fadeLines(0).empty()) << what;
     auto first = cast<KtUIText>(screen->fadeLines(0)[0]);
     ASSERT_TRUE(first);
+    const double lineHeight = first->textField->getLineMetrics(0).height;
     EXPECT_EQ(first->y, 100 + 35 - 15) << what << ": under the heading, 30 pixels a second up";
     EXPECT_DOUBLE_EQ(first->alpha, 0.25) << what << ": with its heading's fade";
     EXPECT_TRUE(screen->fadeLines(1).empty()) << what;
@@ -555,7 +572,9 @@ TEST_F(State_CreditsTest, AFadingCreditsManyLinesRollUpFromUnderItAsItFadesIn) {
     EXPECT_GT(t, (600 * 22.0 / (columns ? 3 : 1)) / 30) << what << ": not before";
     EXPECT_TRUE(screen->fadeLines(0).empty()) << what << ": all of it has passed";
     EXPECT_TRUE(screen->fadeLines(1).empty()) << what << ": faded out, dropped";
-    EXPECT_LE(most, columns ? 3u * 2 : 2u) << what;
+    // Blocks of a quarter screen at most: those on the screen and the one coming in.
+    const double blockHeight = screen->blockLines(22) * lineHeight;
+    EXPECT_LE(most, (columns ? 3 : 1) * (std::ceil(kite::KtG::height / blockHeight) + 1)) << what;
     std::string all;
     for (const auto& block : shown[0]) all += block;
     std::string expected;
@@ -661,15 +680,19 @@ TEST_F(State_CreditsTest, TheEndingHandsOverWithItsMusic) {
   EXPECT_EQ(credits->musicName(), "finale");
 }
 
-TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsCannotBeBuilt) {
+// A layout without the sample texts (a mod's cut short) rolls nothing: the error screen tells
+// it, naming the layout's file, and the run goes on.
+TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsGoesToTheErrorScreen) {
   addText("assets/xml/ui/state_credits.xml", "<layout><text name='text_heading' text=''/></layout>");
   screen = make<State_Credits>();
-  EXPECT_THROW(
-      {
-        kite::KtG::switchState(screen);
-        frame(17);
-      },
-      vellum::core::Error);
+  kite::KtG::switchState(screen);
+  frame(17);
+  const auto error = cast<StateError>(requested());
+  ASSERT_TRUE(error && error->error) << "the error screen tells it";
+  EXPECT_EQ(error->error->message(),
+            "assets/xml/ui/state_credits.xml: the credits need the texts \"text_heading\" and "
+            "\"text_regular\"");
+  EXPECT_FALSE(screen->group) << "nothing rolls";
 }
 
 // A credits file is taken up to its caps (credits, lines a credit, the bytes of a text) and
@@ -861,9 +884,9 @@ TEST_F(State_CreditsPictureTest, CreditsOfOneTimingInARowFadeAsOnePicture) {
   EXPECT_EQ(c.differ, 0) << "pixels differ as one picture";
 }
 
-// The lines of such a group too many for the screen roll as bands a screen high, each holding
-// the lines of all of them that fall in it: the roll shows as their own blocks did, pixel for
-// pixel, and holds two bands at the most.
+// The lines of such a group too many for the screen roll as bands a quarter screen high, each
+// holding the lines of all of them that fall in it: the roll shows as their own blocks did,
+// pixel for pixel, and holds the bands near the screen alone.
 TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
   const size_t lines = 40;
   // No title and a line only every GROUP_AT rows of each credit: nothing overlaps.
@@ -899,7 +922,9 @@ TEST_F(State_CreditsPictureTest, TheRollingLinesOfAGroupRollAsBandsOfThemAll) {
     }
     EXPECT_TRUE(screen->group_fade->get_members()->empty()) << what << ": all of it has passed";
     if (alike) {
-      EXPECT_LE(most, 2u) << what << ": two bands at the most";
+      // Bands a quarter screen high, from the top to a quarter screen below the bottom.
+      EXPECT_LE(most, (1 + State_Credits::LOOK_AHEAD) / State_Credits::BLOCK_SCREENS + 2)
+          << what << ": the bands near the screen at the most";
       EXPECT_TRUE(screen->fadeLines(0).empty()) << what;
     } else {
       EXPECT_GE(most, State_Credits::GROUP_AT) << what << ": a block each";
@@ -1004,6 +1029,97 @@ TEST_F(State_CreditsPictureTest, ALinkDrawnAfreshIsMadeUnderThePointer) {
   fadesAt(2.5);
   EXPECT_FALSE(screen->pointedLink()) << "let go once the pointer leaves";
   EXPECT_EQ(compare(*away, *shot()).differ, 0) << "and shows as before";
+}
+
+// Thousands of fading credits of one timing are drawn into their one picture ahead of their
+// fade, a frame's pixels at a time over many frames of the roll, each piece once: the picture
+// is whole as the fade begins, nothing is made again while it fades and stands, and a skip
+// then answers in the next frame. Credits of timings a sixteenth of their fade apart count as
+// one timing; links and images join them.
+TEST_F(State_CreditsTest, ThousandsFadingAsOneAreDrawnAheadAFramesPixelsAtATimeAndOnce) {
+  struct Case {
+    const char* what;
+    std::string inner;
+    // Seconds between one credit's wait and the next's.
+    double apart;
+  };
+  for (const Case& c : {Case{"a title and a line", "", 0}, Case{"own timings", "", 0.001},
+                        Case{"a link each", "<text value='' website='example.org' "
+                                            "url='https://example.org/'/>", 0},
+                        Case{"an image each", "<img value='emblem' folder='_hd/ui/credits'/>", 0}}) {
+    constexpr size_t COUNT = 2000;
+    std::string file;
+    for (size_t i = 0; i < COUNT; ++i)
+      file += "<credit end_fade='true' wait='" + std::to_string(c.apart * static_cast<double>(i)) +
+              "' time='1' wait_out='10' time_out='1'>" + c.inner + "<title value='Credit " +
+              std::to_string(i + 1) + "'/><text value='its line'/></credit>";
+    open(file);
+    // Baked a few hundred credits a frame, as the roll begins.
+    EXPECT_FALSE(screen->isBaked()) << c.what;
+    for (int i = 0; i < 60 && !screen->isBaked(); ++i) frame(17);
+    ASSERT_EQ(screen->list_fade_params.size(), COUNT) << c.what;
+    const size_t g = screen->fadeGroup(0);
+    ASSERT_NE(g, SIZE_MAX) << c.what << ": they fade as one";
+    if (c.apart > 0) {
+      EXPECT_NE(screen->fadeGroup(COUNT - 1), g) << c.what << ": the last fade two seconds on";
+      EXPECT_NE(screen->fadeGroup(COUNT - 1), SIZE_MAX) << c.what << ": with those near it";
+    } else {
+      EXPECT_EQ(screen->fadeGroup(COUNT - 1), g) << c.what;
+    }
+    // The roll of fading credits alone passes in 20 seconds, at 1/60 s a frame.
+    size_t most = 0, frames = 0;
+    while (screen->time < screen->max_time) {
+      const size_t before = screen->piecesMade();
+      frame(17);
+      const size_t made = screen->piecesMade() - before;
+      most = std::max(most, made);
+      frames += made > 0;
+    }
+    for (size_t i = 0; i < COUNT; ++i)
+      if (!screen->groupDrawn(screen->fadeGroup(i))) {
+        ADD_FAILURE() << c.what << ": credit " << i + 1 << "'s picture is not whole before its fade";
+        break;
+      }
+    EXPECT_GT(frames, 3u) << c.what << ": over many frames";
+    EXPECT_LT(most, COUNT / 3) << c.what << ": a few hundred pieces a frame at the most";
+    const size_t drawn = screen->piecesMade();
+    for (int i = 0; i < 120; ++i) frame(17);
+    EXPECT_TRUE(screen->fadeMember(0) && screen->fadeMember(0)->visible) << c.what;
+    EXPECT_EQ(screen->piecesMade(), drawn) << c.what << ": nothing made again as it fades";
+    screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic("skip")}));
+    EXPECT_TRUE(cast<State_SaveMenu>(requested())) << c.what << ": skip answers at once";
+  }
+}
+
+// Credits drawn afresh by the stand-in (past the held budget, each on a timing of its own) are
+// painted a frame's pixels at a time: a painting of hundreds spreads over frames, the picture
+// before standing meanwhile, and each painting ends, the latest shown.
+TEST_F(State_CreditsTest, TheStandInPaintsHundredsAFramesPixelsAtATime) {
+  constexpr size_t COUNT = 300;
+  std::string file;
+  for (size_t i = 0; i < COUNT; ++i)
+    file += "<credit end_fade='true' wait='" + std::to_string(0.02 * static_cast<double>(i)) +
+            "' time='0.2' wait_out='30' time_out='1'>" +
+            "<title value='Credit " + std::to_string(i + 1) + "' y_off='" +
+            std::to_string(i % 250) + "'/><text value='its line'/></credit>";
+  open(file);
+  screen->heldBudget = 0;
+  for (int i = 0; i < 60 && !screen->isBaked(); ++i) frame(17);
+  screen->time = screen->max_time;
+  size_t most = 0;
+  for (int i = 0; i < 390; ++i) {
+    const size_t before = screen->piecesMade();
+    frame(17);
+    most = std::max(most, screen->piecesMade() - before);
+  }
+  EXPECT_TRUE(screen->fadeDeferred(COUNT - 1));
+  EXPECT_GT(most, 0u);
+  EXPECT_LT(most, COUNT) << "not every credit painted in one frame";
+  // Standing, they are painted no more.
+  for (int i = 0; i < 120; ++i) frame(17);
+  const size_t painted = screen->piecesMade();
+  for (int i = 0; i < 30; ++i) frame(17);
+  EXPECT_EQ(screen->piecesMade(), painted) << "the last painting shown, nothing painted again";
 }
 
 // Through the game's own start: the save screen's credits button, and "skip" by mouse, by the

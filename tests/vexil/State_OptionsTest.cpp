@@ -18,6 +18,7 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/core/BackgroundWriter.h"
+#include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
@@ -363,12 +364,13 @@ TEST_F(State_OptionsTest, ClosingAPageSavesAndShowsTheRootAgain) {
 // An options file that cannot be written keeps the page open under a dialog naming it, for
 // "close" and "menu" alike; once the file can be written, "close" closes.
 TEST_F(State_OptionsTest, AFailedSaveKeepsThePageOpenUnderADialogNamingTheFile) {
-  const char* const clicks[] = {"close", "menu"};
-  for (const char* word : clicks) {
+  // A value each, as a file is written only when a value changed.
+  const std::pair<const char*, double> clicks[] = {{"close", 0.4}, {"menu", 0.45}};
+  for (const auto& [word, volume] : clicks) {
     auto options = open();
     auto page = openAudio(options);
     ASSERT_NE(page, nullptr) << word;
-    page->setOption("audio.volume.music", 0.4);
+    page->setOption("audio.volume.music", volume);
     // A folder where the file should be: no writer can replace it.
     vellum::core::BackgroundWriter::waitFor(optionsFile());
     std::filesystem::remove(optionsFile());
@@ -387,7 +389,9 @@ TEST_F(State_OptionsTest, AFailedSaveKeepsThePageOpenUnderADialogNamingTheFile) 
     step();
     step();
     EXPECT_EQ(options->subState, nullptr) << word;
-    EXPECT_NE(savedOptions().find("0.4"), std::string::npos) << word;
+    EXPECT_NE(savedOptions().find("\"" + vellum::core::Num::toText(volume) + "\""),
+              std::string::npos)
+        << word;
     KtG::get_state()->closeSubState();
     step();
   }

@@ -119,13 +119,15 @@ vellum::geom::Rectangle playArea(const Ref<State_Overworld>& map) {
   return {left, top, right - left, bottom - top};
 }
 
-// In the default pixel art the map grows by whole steps of the height, 2 from 1,080 rows, and
-// its button and sites still answer the pointer where they are drawn.
+// In the default pixel art the map grows by whole steps of the height, 2 from 1,050 rows (where
+// the battlefield takes its second step too), and its button and sites still answer the pointer
+// where they are drawn.
 TEST_F(State_OverworldWindowTest, ThePlayAreaGrowsWithTheHeightAndAnswersThePointer) {
   const struct {
     int32_t w, h;
     double step;
-  } sizes[] = {{800, 600, 1}, {1024, 768, 1}, {1280, 720, 1}, {1366, 768, 1}, {1920, 1080, 2}};
+  } sizes[] = {{800, 600, 1}, {1024, 768, 1}, {1280, 720, 1}, {1366, 768, 1}, {1680, 1050, 2},
+                {1920, 1080, 2}};
   vellum::geom::Rectangle base;
   for (const auto& size : sizes) {
     const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h);

@@ -58,6 +58,30 @@ TEST_F(UUArtScaleTest, SquareScalesAndTheBattleSquareScale) {
   EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(50), 50.0 / 64) << "HD scales stay fractional";
 }
 
+// The table's battle square sets the original style's whole steps apart from the art's own
+// square: with one of 28 (the sample's), squares up to 55 pixels draw the art at 1 and the
+// 56 of 1,080 rows at 2, while the plain ratio and the HD style keep to "square". Without one
+// the steps are taken against "square".
+TEST_F(UUArtScaleTest, TheWholeStepsAreTakenAgainstTheBattleSquare) {
+  hub->GRAPHICS->heights["tile"] = 32;
+  hub->GRAPHICS->heights[SquareScale::WHOLE_STEP] = 28;
+  const std::pair<double, double> steps[] = {{32, 1}, {38, 1}, {40, 1}, {55, 1}, {56, 2}, {84, 3}};
+  for (auto [size, step] : steps) {
+    EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(size), step) << size;
+    EXPECT_DOUBLE_EQ(SquareScale::fieldArtScale(size), step) << size;
+  }
+  EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(56, false), 56.0 / 32) << "the plain ratio";
+  EXPECT_DOUBLE_EQ(SquareScale::getScaleOfBattleSquare(56), 56.0 / 32);
+  hub->GRAPHICS->heights.erase(SquareScale::WHOLE_STEP);
+  EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(56), 1) << "against the art's own square";
+  hd();
+  hub->GRAPHICS->heights["square_hd"] = 128;
+  hub->GRAPHICS->heights[SquareScale::WHOLE_STEP] = 28;
+  EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(56), 56.0 / 128) << "HD follows the field";
+  EXPECT_DOUBLE_EQ(SquareScale::fieldArtScale(56), 56.0 / 32)
+      << "original pixels on the field, as the HD art draws them";
+}
+
 TEST_F(UUArtScaleTest, AMissingArtHeightIsAnErrorNamingTheEntry) {
   hub->GRAPHICS->heights.erase("square");
   try {

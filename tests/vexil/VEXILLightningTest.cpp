@@ -79,6 +79,37 @@ TEST_F(VEXILLightningTest, FasterBattlesGetACoarserBoltAndFewerHalos) {
   }
 }
 
+// The bolt halves as often in any window as at 600 rows (so it takes as many of the battle's
+// random draws, and a battle replays alike at every size), and a bolt at twice the scale is the
+// same bolt twice as large: its segments, thickness and detail doubled.
+TEST_F(VEXILLightningTest, AScaledBoltIsTheDesignsBoltLargerFromTheSameDraws) {
+  auto given = style({0xFF88AAEEu, 0xFF5555CCu});
+  given->set("displacement", 18);
+  const auto design = bolt(given);
+  const double drawn = kite::KtG::random->internalSeed;
+  for (const int32_t height : {720, 768, 1080}) {
+    kite::KtG::height = height;
+    kite::KtG::random->set_initialSeed(5);
+    EXPECT_EQ(bolt(given)->list_segs.size(), design->list_segs.size()) << height;
+    EXPECT_EQ(kite::KtG::random->internalSeed, drawn) << height;
+  }
+  kite::KtG::random->set_initialSeed(5);
+  auto twice = Dynamic::map();
+  for (const auto& [key, value] : given->entries()) twice->set(key, value);
+  twice->set("scale", 2);
+  const auto large = bolt(twice, 600);
+  EXPECT_EQ(kite::KtG::random->internalSeed, drawn);
+  ASSERT_EQ(large->list_segs.size(), design->list_segs.size());
+  for (size_t i = 0; i < design->list_segs.size(); ++i) {
+    EXPECT_DOUBLE_EQ(large->list_segs[i].ax, 2 * design->list_segs[i].ax) << i;
+    EXPECT_DOUBLE_EQ(large->list_segs[i].by, 2 * design->list_segs[i].by) << i;
+  }
+  EXPECT_DOUBLE_EQ(large->lightningStyle->get("thickness").asFloat(), 4);
+  EXPECT_DOUBLE_EQ(large->lightningStyle->get("detail").asFloat(),
+                   2 * design->lightningStyle->get("detail").asFloat());
+  EXPECT_EQ(twice->get("displacement").asFloat(), 18) << "the caller's style is left alone";
+}
+
 TEST_F(VEXILLightningTest, TheGlowIsAStackOfHaloStrokesUnderAWhiteCore) {
   using Pass = VEXILLightning::Pass;
   auto same = [](const std::vector<Pass>& a, const std::vector<Pass>& b) {

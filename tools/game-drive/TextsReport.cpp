@@ -35,6 +35,7 @@
 #include "vellum/text/TextLayout.h"
 #include "vellum/text/TextRenderer.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Battle.h"
 
@@ -137,6 +138,9 @@ class Walk {
   std::optional<Box> _frame;
   bool _seekFrame = false;
   std::map<const kite::KtBasic*, std::string> _indexed;
+  // Inside the battlefield: the game's world, whose pictures (a defender's shadow is a UI
+  // sprite) are no widgets.
+  bool _world = false;
 
   static std::string className(const Ref<kite::KtState>& s) {
     return std::string(s->getClass().simpleName());
@@ -151,6 +155,8 @@ class Walk {
     const kite::KtBasic* outerFramed = _framedBy;
     const std::optional<Box> outerFrame = _frame;
     const bool outerSeek = _seekFrame;
+    const bool outerWorld = _world;
+    if (dynamic_cast<com::corvanta::vexil::BattleField*>(object)) _world = true;
     _card.reset();
     // A layout is a page, not a frame; a group of the game's own (a card, a box) is framed by
     // its first picture, a tooltip by its border.
@@ -185,6 +191,7 @@ class Walk {
     _framedBy = outerFramed;
     _frame = outerFrame;
     _seekFrame = outerSeek;
+    _world = outerWorld;
   }
 
   void one(const Ref<kite::KtBasic>& m) {
@@ -215,8 +222,9 @@ class Walk {
     d.framedBy = _framedBy;
     d.frame = _frame;
     // A tooltip's plate is what it shows, not only its texts.
-    d.widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get()) != nullptr ||
-               dynamic_cast<const kite::addons::ui::KtUITooltip*>(_framedBy) != nullptr;
+    d.widget =
+        (dynamic_cast<kite::addons::ui::IKtUIWidget*>(m.get()) != nullptr && (!_world || isText)) ||
+        dynamic_cast<const kite::addons::ui::KtUITooltip*>(_framedBy) != nullptr;
     d.tooltip = dynamic_cast<const kite::addons::ui::KtUITooltip*>(_framedBy) != nullptr;
     drawn.push_back(d);
     if (button) _card = drawn.size() - 1;

@@ -342,6 +342,16 @@ std::string& windowNotice() {
   return notice;
 }
 
+// The options as their file holds them, as the tree writes them: saveOptions writes only a
+// change. Empty until the start has read the file.
+std::string& optionsAsStored() {
+  static std::string text;
+  return text;
+}
+
+// Whether the command line's window size was weighed against the screen in this run.
+bool commandSizeWeighed = false;
+
 }  // namespace
 
 void Main::resetStatics() {
@@ -355,6 +365,8 @@ void Main::resetStatics() {
   laidOutFor = {0, 0};
   resizing = false;
   windowNotice().clear();
+  optionsAsStored().clear();
+  commandSizeWeighed = false;
   KeptFiles::reset();
 }
 
@@ -463,43 +475,105 @@ Ref<KtPoint> Main::storedSizeOnScreen() {
   auto node = opts->child("video");
   for (const char* name : {"screen", "size"}) node = node ? node->child(name) : nullptr;
   if (!node || node->value_type != "point") return nullptr;
-  auto size = opts->getPoint("video.screen.size");
   const auto screen = Main::screenResolution();
-  const bool fits = size && std::isfinite(size->x) && std::isfinite(size->y) &&
-                    size->x <= screen.x && size->y <= screen.y;
-  const bool large = size && size->x >= MIN_WINDOW_WIDTH && size->y >= MIN_WINDOW_HEIGHT;
+  const auto fits = [&](const KtPoint& p) { return p.x <= screen.x && p.y <= screen.y; };
   // The size the game falls back to opens on any screen, even one smaller than it.
-  const bool fallback =
-      size && Conventions::toInt(size->x) == 800 && Conventions::toInt(size->y) == 600;
-  if ((fits && large) || fallback) return size;
-  const std::string stored = opts->getString("video.screen.size");
-  const std::string why = size ? "\"" + stored + "\" is no window size the game opens"
-                               : std::string("no window size (width and height joined by a comma)");
-  size = vellum::core::make<KtPoint>(800, 600);
+  const auto fallback = [](const KtPoint& p) {
+    return Conventions::toInt(p.x) == 800 && Conventions::toInt(p.y) == 600;
+  };
+  const auto opens = [](const KtPoint& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    const double w = std::trunc(p.x), h = std::trunc(p.y);
+    return w >= MIN_WINDOW_WIDTH && h >= MIN_WINDOW_HEIGHT && w <= MAX_WINDOW_SIDE &&
+           h <= MAX_WINDOW_SIDE && w * h <= static_cast<double>(MAX_WINDOW_PIXELS);
+  };
+  const auto sizeText = [](double w, double h) {
+    return std::to_string(Conventions::toInt(w)) + "x" + std::to_string(Conventions::toInt(h));
+  };
+  // The command line's size is this start's alone: the file keeps its own, and a size this
+  // screen cannot show is the command line's to answer for, not the file's.
+  if (forceWindowSize && !commandSizeWeighed) {
+    commandSizeWeighed = true;
+    if (fits(*forceWindowSize) || fallback(*forceWindowSize)) {
+      opts->holdForRun("video.screen.size", vellum::core::Num::toText(forceWindowSize->x) + "," +
+                                                vellum::core::Num::toText(forceWindowSize->y));
+      return opts->getPoint("video.screen.size");
+    }
+    std::fprintf(stderr,
+                 "-window: %s is larger than the screen's %s. The window keeps the size its "
+                 "options give.\n",
+                 sizeText(forceWindowSize->x, forceWindowSize->y).c_str(),
+                 sizeText(screen.x, screen.y).c_str());
+    std::fflush(stderr);
+  }
+  auto size = opts->getPoint("video.screen.size");
+  if (size && opens(*size)) {
+    if (fits(*size) || fallback(*size)) return size;
+    // Merely larger than this screen: one that fits serves this start, and the file keeps the
+    // size for the next screen it may fit.
+    opts->holdForRun("video.screen.size", std::string("800,600"));
+    return opts->getPoint("video.screen.size");
+  }
+  // No size the game can ever open: refused, and replaced in the file, alone of its values.
+  const std::string stored = node->readAs ? *node->readAs : opts->getString("video.screen.size");
+  const std::string why =
+      "\"" + vellum::core::Quote::bytes(stored) + "\" is no window size the game opens";
   opts->set("video.screen.size", "800,600");
-  // The defaults' size gives way with no word: no file of the player's holds it.
-  if (opts->isNew || stored == vellum::core::make<OptionsData>(vellum::core::Dynamic(), true)
-                                   ->getString("video.screen.size"))
-    return size;
-  // Named from the tree's root, as the file's other refused values are.
-  const std::string element = (opts->name.empty() ? "" : opts->name + ".") + "video.screen.size";
+  // Named from the file's root, as the file's other refused values are.
+  const std::string root = !opts->userRoot.empty() ? opts->userRoot : opts->name;
+  const std::string element = (root.empty() ? "" : root + ".") + "video.screen.size";
   std::fprintf(stderr,
-               "%s: element %s: %s (at least %d wide and %d high, at most the "
-               "screen's %dx%d); 800x600 is used\n",
+               "%s: element %s: %s (width and height joined by a comma, at least %d wide and %d "
+               "high, at most %d a side and %lld pixels in all); 800x600 is used\n",
                (saveFolder() + "options.xml").c_str(), element.c_str(), why.c_str(),
-               MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT, Conventions::toInt(screen.x),
-               Conventions::toInt(screen.y));
+               MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE,
+               static_cast<long long>(MAX_WINDOW_PIXELS));
   std::fflush(stderr);
   KeptFiles::valuesRefused(saveFolder() + "options.xml", element);
-  return size;
+  storeOptionValue("video.screen.size");
+  return opts->getPoint("video.screen.size");
+}
+
+void Main::keepOptionsAsStored() {
+  if (auto opts = options()) optionsAsStored() = opts->userValuesToXMLString();
+}
+
+void Main::storeOptionValue(const std::string& key) {
+  auto opts = options();
+  if (!opts) return;
+  const std::string file = saveFolder() + "options.xml";
+  std::optional<std::string> text;
+  if (!opts->isNew) {
+    vellum::core::BackgroundWriter::waitFor(file);
+    try {
+      text = OptionsData::withValue(UU::readCapped(file, OptionsData::MAX_USER_FILE_BYTES), file,
+                                    key, opts->xmlValToStr(opts->get(key)));
+    } catch (const vellum::core::Error&) {
+    }
+  }
+  // A file whose text cannot take the value (gone, or read from another encoding) is written
+  // whole from the values in force.
+  if (!text) {
+    optionsAsStored().clear();
+    (void)saveOptions(true);
+    return;
+  }
+  writeBehind(file, std::move(*text));
+  keepOptionsAsStored();
 }
 
 namespace {
 
 void refuseFullscreen(bool sendEvent, bool clearSession) {
   // The desktop kept the window as it was: the game stays in it at the stored size, laid out
-  // for the size it really has, and the options say so.
-  if (auto opts = options()) opts->set("video.fullscreen", false);
+  // for the size it really has, and the options say so (for this start alone where the
+  // command line asked for full screen).
+  if (auto opts = options()) {
+    if (opts->isHeld("video.fullscreen"))
+      opts->holdForRun("video.fullscreen", false);
+    else
+      opts->set("video.fullscreen", false);
+  }
   const std::string line = UU::sysTxt("$UI_VIDEO_FULLSCREEN_REFUSED");
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
@@ -526,16 +600,14 @@ void refuseFullscreen(bool sendEvent, bool clearSession) {
 void Main::refreshWindow(bool clearSession) {
   auto opts = options();
   if (!opts) return;
-  // A stored size the game will not open is told and replaced now, in full screen too, and the
-  // file keeps the size used.
-  const std::string stored = opts->getString("video.screen.size");
+  // A stored size the game will not open is told and replaced now, in full screen too, in the
+  // file as well.
   const auto size = storedSizeOnScreen();
-  bool save = opts->getString("video.screen.size") != stored;
-  bool fullscreen = opts->getBool("video.fullscreen");
+  const bool fullscreen = opts->getBool("video.fullscreen");
+  const bool commandLine = opts->isHeld("video.fullscreen");
   setWindow(fullscreen, false, true, clearSession);
   // Nor does the file keep a full screen the desktop refused, so no later start asks again.
-  if (fullscreen && !KtG::get_fullscreen()) save = true;
-  if (save) (void)saveOptions(true);
+  if (fullscreen && !KtG::get_fullscreen() && !commandLine) storeOptionValue("video.fullscreen");
   if (fullscreen) return;
   if (size)
     setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), true, clearSession);
@@ -681,6 +753,10 @@ void reportFailure(const std::string& file) {
   std::lock_guard<std::mutex> lock(reportedFailuresLock());
   if (reportedFailures().insert(file).second)
     vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
+}
+bool failedInThisRun(const std::string& file) {
+  std::lock_guard<std::mutex> lock(reportedFailuresLock());
+  return reportedFailures().count(file) != 0;
 }
 
 }  // namespace
@@ -956,9 +1032,16 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text,
 }
 
 std::string Main::saveOptions(bool behind) {
-  if (OmniData::OMNI && OmniData::OMNI->options)
-    return saveFile(OmniData::OMNI->options->userValuesToXMLString(), "options.xml", behind);
-  return std::string();
+  if (!OmniData::OMNI || !OmniData::OMNI->options) return std::string();
+  std::string text = OmniData::OMNI->options->userValuesToXMLString();
+  // The file keeps what the player wrote until a value in it changes: a save of the game, or
+  // a page closed with nothing changed, leaves it as it is.
+  // A file whose write failed in this run is written again.
+  if (text == optionsAsStored() && !failedInThisRun(saveFolder() + "options.xml"))
+    return saveFile(std::string(), std::string(), behind);
+  const std::string failed = saveFile(text, "options.xml", behind);
+  if (failed.empty()) optionsAsStored() = std::move(text);
+  return failed;
 }
 
 void Main::saveLocale() {
@@ -1048,9 +1131,10 @@ std::string Main::saveFile(const std::string& text, const std::string& name, boo
     writeBehind(file, bytes);
   };
   try {
-    if (!vellum::core::PathCheck::isPlainName(name)) return name;
+    if (!name.empty() && !vellum::core::PathCheck::isPlainName(name)) return name;
     if (OmniData::OMNI && OmniData::OMNI->paths)
       write(UU::getPathsFile(), pathsFileText(*OmniData::OMNI->paths), false);
+    if (name.empty()) return failed;
     const std::string folder = saveFolder();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);

@@ -160,12 +160,22 @@ class Main : public kite::KtGame {
   // The screen's size; tests put in their own (null restores the display's).
   static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
   static vellum::geom::Point screenResolution();
-  // The stored window size, or 800 x 600 (stored as well) when the stored one is no size the
-  // game opens: larger than the screen, narrower than MIN_WINDOW_WIDTH or lower than
-  // MIN_WINDOW_HEIGHT, or no pair of finite numbers; one line on stderr names the options file
-  // and the value then.
+  // The window size of this start: the command line's ("-window") where this screen holds it
+  // (a larger one is told as the command line's, and the options' size serves); else the
+  // stored size, or, where that is larger than the screen, 800 x 600 for this start alone
+  // (OptionsData::holdForRun: the file keeps the stored one). A stored size the game can
+  // never open (narrower than MIN_WINDOW_WIDTH, lower than MIN_WINDOW_HEIGHT, past
+  // MAX_WINDOW_SIDE or MAX_WINDOW_PIXELS, no pair of finite numbers) is refused: one line on
+  // stderr names the options file, the element and the text as written, the title's notice
+  // tells it, and 800 x 600 replaces it, in the file too (storeOptionValue).
   // Null when the options have no window size.
   static vellum::core::Ref<kite::math::KtPoint> storedSizeOnScreen();
+  // Takes the options in force as what their file holds: the start calls it once it has read
+  // (and settled) them.
+  static void keepOptionsAsStored();
+  // Writes the option's value into the options file, every other byte of the player's text as
+  // it is (the whole file from the options in force where that text cannot take it).
+  static void storeOptionValue(const std::string& key);
   // The save slot, the save failure, the cursor key, the screen source and the file notices
   // back to their start; the hub reset runs it.
   static void resetStatics();
@@ -211,7 +221,8 @@ class Main : public kite::KtGame {
   static std::string readableSaveText(const std::vector<vellum::core::Ref<vellum::core::Object>>& objects,
                                       const std::string& source);
   // Writes "options.xml" and "paths.xml"; the first file that could not be written, "" when
-  // both were.
+  // both were. The options file is written only when a value in it changed since it was read
+  // or written (keepOptionsAsStored), so it keeps the player's own text until then.
   // `behind`: written behind the frame, failures only traced ("" is returned).
   static std::string saveOptions(bool behind = false);
   // A stored file that does not parse is kept as "achievements.xml.bad" and not merged; while
@@ -219,8 +230,8 @@ class Main : public kite::KtGame {
   // Written behind the frame.
   static void saveAchievements(bool mergeStored = true);
   static void saveLocale();
-  // Writes "paths.xml" and the named file of the save folder; the first file that could not be
-  // written (traced once a file), "" when both were.
+  // Writes "paths.xml" and the named file of the save folder (an empty name: "paths.xml"
+  // alone); the first file that could not be written (traced once a file), "" when both were.
   static std::string saveFile(const std::string& text, const std::string& name,
                               bool behind = false);
   // Queues the durable write of `file` behind the frame; a failure is traced once a file. False,

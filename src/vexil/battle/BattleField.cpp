@@ -17,6 +17,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtRandom.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tile/KtTilemap.h"
 #include "loom/app/Application.h"
@@ -29,6 +30,7 @@
 #include "vellum/geom/ColorTransform.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/IBattleHost.h"
+#include "vexil/battle/MapLoc.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Defender.h"
@@ -207,11 +209,16 @@ void BattleField::load(const std::string& difficulty,
 
   _png = BattleFieldUtility::preProcessPng(_png, widthInSquares, heightInSquares, mapWidth,
                                            mapHeight, tileLayers, info->padding, "map image");
+  if (ringSquares > 0) makeRing(*_png);
   processPng(*info);
 
   _spellDark = make<KtSprite>(0.0, 0.0);
   _spellDark->makeGraphic(1, 1, 0x80000000u);
-  _spellDark->scale->set(get_widthInPixels(), get_heightInPixels());
+  // Over the ring drawn around the field too.
+  _spellDark->x = -double(ringSquares) * squareWidth;
+  _spellDark->y = -double(ringSquares) * squareHeight;
+  _spellDark->scale->set(get_widthInPixels() + 2.0 * ringSquares * squareWidth,
+                         get_heightInPixels() + 2.0 * ringSquares * squareHeight);
   _spellDark->updateHitbox();
   _spellDark->set_visible(false);
 
@@ -322,7 +329,54 @@ void BattleField::destroy() {
   _interactives.clear();
   _tilemaps.clear();
   _doodadmaps.clear();
+  _ringMaps.clear();
   locSigils.clear();
+}
+
+void BattleField::makeRing(const BitmapData& fieldImage) {
+  const int32_t n = ringSquares;
+  const int32_t w = widthInSquares + 2 * n, h = heightInSquares + 2 * n;
+  const int32_t panels = widthInSquares > 0 ? fieldImage.width() / widthInSquares : 0;
+  vellum::display::BitmapData::checkSize(int64_t(panels) * w, h);
+  // Each panel of the field's picture carried on outward, its edge squares repeated: the walls,
+  // the grass and the road run on past the field as they meet its edge.
+  auto image = make<BitmapData>(panels * w, h, false, 0xFF000000u);
+  for (int32_t p = 0; p < panels; ++p)
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const int32_t sx = std::clamp(x - n, 0, widthInSquares - 1);
+        const int32_t sy = std::clamp(y - n, 0, heightInSquares - 1);
+        image->setPixel32(p * w + x, y, fieldImage.getPixel32(p * widthInSquares + sx, sy));
+      }
+  // The start squares as the field's own layers leave them, a ring further in.
+  BattleFieldUtility::Locations starts;
+  for (const auto& l : startLocs) {
+    if (!l) continue;
+    starts.push_back(make<MapLoc>(l->x + n, l->y + n));
+    for (size_t i = 0; i < tileLayers.size(); ++i) {
+      const int64_t px = int64_t(i) * w + l->x + n;
+      if (px >= 0 && px < image->width() && l->y + n >= 0 && l->y + n < image->height())
+        image->setPixel32(int32_t(px), l->y + n, 0xFF000000u);
+    }
+  }
+  // The doodads draw from the battle's source: the ring's drawing takes none of its draws.
+  const double drawn = kite::KtG::random->internalSeed;
+  auto built = BattleFieldUtility::processPng(
+      *image, squareOriginX + n, squareOriginY + n, w * tilesPerSquare, h * tilesPerSquare,
+      tileWidth, tileHeight, tilesPerSquare, tileLayers, true, tilesetStyle, info->tweaks, &starts);
+  kite::KtG::random->internalSeed = drawn;
+  for (const auto& f : built.features)
+    if (f) f->destroy();
+  const size_t count = std::max(built.tileMaps.size(), built.doodadMaps.size());
+  for (size_t L = 0; L < count; ++L)
+    for (const auto* maps : {&built.tileMaps, &built.doodadMaps})
+      if (L < maps->size() && (*maps)[L]) {
+        const Tilemap& map = (*maps)[L];
+        map->x = -double(n) * squareWidth;
+        map->y = -double(n) * squareHeight;
+        add(map);
+        _ringMaps.push_back(map);
+      }
 }
 
 BattleField::Grid BattleField::autoFringe(const Grid& map, int32_t width, int32_t height) {

@@ -170,6 +170,12 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   std::vector<Tilemap> _tilemaps;
   std::vector<Bitmap> _tileSources;
   std::vector<Tilemap> _doodadmaps;
+  // Squares of the map's border drawn past the field on every side (set before init): a
+  // window whose squares round down leaves its map area a few pixels wider than the field,
+  // and the ring covers them without a square of the battle's own (its squares, and so the
+  // battle, are the same at every size). Its tile and doodad maps lie under the map's.
+  int32_t ringSquares = 0;
+  std::vector<Tilemap> _ringMaps;
   int32_t _mouseSquareX = -1;
   int32_t _mouseSquareY = -1;
   double _mouseSquareInsideX = 0;
@@ -272,6 +278,9 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
 
   // --- map image, features, refresh ---
   virtual void processPng(BattleMapData& record);
+  // The ring of `ringSquares` drawn around the field from the field's picture, its edges
+  // carried on outward: its tile and doodad maps, added under the map's.
+  virtual void makeRing(const vellum::display::BitmapData& fieldImage);
   static Bitmap preciseDownScale(const vellum::display::BitmapData& bitmap, int32_t factor);
   virtual void addFeature(const MapArtItem& feature, bool addOrigin = true);
   virtual void refreshHilights();

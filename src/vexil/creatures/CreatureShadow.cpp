@@ -3,6 +3,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/util/Conventions.h"
@@ -18,8 +19,9 @@ void CreatureShadow::setup(double squareHeight) {
   if (shadow) kill();
   const auto& hub = OmniData::OMNI;
   const bool hd = hub && hub->isSpriteModeHD();
-  const double art = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight(hd ? "square_hd" : "square") : 0;
-  double scale = art > 0 ? squareHeight / art : 1;
+  const double art = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("square_hd") : 0;
+  // The original style's shadow takes its creature's whole step.
+  double scale = !hd ? SquareScale::getSquareScale(squareHeight) : art > 0 ? squareHeight / art : 1;
   if (hd && hub->GRAPHICS) scale *= hub->GRAPHICS->getValue("hd_effect_scale");
   shadow = hub->factory_effect->get("shadow", scale);
   // The frame is picked by size, never played.

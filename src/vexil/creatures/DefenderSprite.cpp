@@ -24,6 +24,7 @@
 #include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/DamageSignal.h"
 #include "vexil/enums/DefenderSignal.h"
 #include "vexil/enums/SpecialAbilityType.h"
@@ -447,8 +448,13 @@ void DefenderSprite::makeShadow() {
   auto omni = hub();
   if (omni && omni->GRAPHICS) {
     const bool hd = omni->isSpriteModeHD();
-    const double art = omni->GRAPHICS->getHeight(hd ? "square_hd" : "square");
-    const double scale = art > 0 ? squareH(_model) / art : 0;
+    const double art = omni->GRAPHICS->getHeight("square_hd");
+    // The original style's shadow takes the defender's whole step.
+    const double square = squareH(_model);
+    const double scale = square <= 0 ? 0
+                         : !hd       ? SquareScale::getSquareScale(square)
+                         : art > 0   ? square / art
+                                     : 0;
     const double effect = hd ? omni->GRAPHICS->getValue("hd_effect_scale") : 1;
     const std::string path = kite::addons::ui::U::gfx(std::string(hd ? "_hd" : "_orig") +
                                                       "/defenders/shadow");

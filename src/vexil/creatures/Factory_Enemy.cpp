@@ -59,12 +59,9 @@ bool isCasual(const Ref<ICreatureWorld>& model) {
   return model && model->difficulty == enums::Difficulty::CASUAL;
 }
 
-// Battle pixels per art pixel of the selection box.
+// Battle pixels per art pixel of the selection box: the enemy's own drawn scale.
 double boxRatio(double squareHeight) {
-  const double square = OmniData::OMNI && OmniData::OMNI->GRAPHICS
-                            ? OmniData::OMNI->GRAPHICS->getHeight("square")
-                            : 0;
-  return square > 0 ? squareHeight / square : 1;
+  return SquareScale::fieldArtScale(squareHeight);
 }
 }  // namespace
 
@@ -109,6 +106,17 @@ Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& id, bool copy,
     return params;
   }
   return nullptr;
+}
+
+Ref<EntityGraphics> Factory_Enemy::battleGraphic(const Ref<EnemyParams>& params, double size) {
+  auto graphics = getEnemyGraphic(params);
+  const double s = SquareScale::getSquareScale(size);
+  graphics->scaleX = graphics->scaleY = s;
+  // The record is shared with the enemy's icons, which smooth theirs: the original style's
+  // whole steps stay sharp.
+  graphics->scaleSmooth = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+  processScale(graphics, s);
+  return graphics;
 }
 
 Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& params) {
@@ -160,10 +168,7 @@ Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
   auto params = getEnemyParams(type, false, isCasual(model));
   if (!params) throw MissingEnemy("no enemy type \"" + type + "\"");
   params->level = level;
-  auto graphics = getEnemyGraphic(params);
-  const double s = SquareScale::getSquareScale(size);
-  graphics->scaleX = graphics->scaleY = s;
-  processScale(graphics, s);
+  auto graphics = battleGraphic(params, size);
   auto pooled = group_enemy->getFirstDeadWhere([](const EnemySprite& e) { return !e.removalPending; });
   const auto savedStart = params->start_loc;
   params->start_loc = startLoc;
@@ -200,10 +205,7 @@ Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
   params->loc = std::make_shared<vellum::geom::Point>(loc);
   params->nickname = "boss";
   params->offset = nullptr;
-  auto graphics = getEnemyGraphic(params);
-  const double s = SquareScale::getSquareScale(size);
-  graphics->scaleX = graphics->scaleY = s;
-  processScale(graphics, s);
+  auto graphics = battleGraphic(params, size);
   auto enemy = make<EnemySprite>(params, graphics, model);
   group_enemy->add(enemy);
   const double ratio = boxRatio(size);
@@ -289,6 +291,7 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
     graphics->skinName = base;
     auto colors = Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors;
     graphics->skinName = base + "_icon";
+    graphics->scaleSmooth = true;
     Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors = colors;
     _processIconStuff(graphics, scale, size, fit);
     auto icon = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);

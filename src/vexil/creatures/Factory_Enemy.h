@@ -68,6 +68,10 @@ class Factory_Enemy : public Factory_Creature {
       const std::string& id, const vellum::core::Ref<CreatureSprite>& parent, double squareHeight,
       const vellum::core::Ref<ICreatureWorld>& model, bool flag = false,
       const std::string& text = "", bool flag2 = false);
+  // The kind's art as the battlefield draws it on squares of `size` pixels: at the creatures'
+  // art scale, sharp in the original style.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> battleGraphic(
+      const vellum::core::Ref<EnemyParams>& params, double size);
   // The kind's art ("entities/enemies/" + graphicName, its skin, in HD its "_hd" form where the
   // art has one), read once per graphic name.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(

@@ -519,11 +519,16 @@ std::string GameTexts::getSpecialStr(const Ref<Item>& item) {
 
 namespace {
 // The party member's head drawn `size` high as the sprite's picture, shown unscaled.
-void loadHead(kite::addons::ui::KtUISprite& sprite, const Ref<Character>& hero, double size) {
-  if (!OmniData::OMNI || !OmniData::OMNI->factory_defender) return;
-  if (auto head = OmniData::OMNI->factory_defender->getHeadBitmap(hero, nullptr, size))
-    sprite.loadGraphic(head);
+// Whether the hero has a head to show. A class without head art (the keeper's) gets the stat's
+// own icon instead: the pooled sprite kept its last icon, at 1:1, over the value beside it.
+bool loadHead(kite::addons::ui::KtUISprite& sprite, const Ref<Character>& hero, double size) {
+  if (!OmniData::OMNI || !OmniData::OMNI->factory_defender) return false;
+  auto head = OmniData::OMNI->factory_defender->getHeadBitmap(hero, nullptr, size);
+  if (!head) return false;
+  sprite.loadGraphic(head);
   sprite.scale->set(1, 1);
+  sprite.offset->set(0, 0);
+  return true;
 }
 }  // namespace
 
@@ -591,8 +596,7 @@ Ref<kite::addons::ui::KtUISprite> GameTexts::getStatIcon(const std::string& stat
     double height = 2.0 * p;
     double shown = size / height;
     sprite->set_antialiasing(true);
-    if (head) {
-      loadHead(*sprite, head, size);
+    if (head && loadHead(*sprite, head, size)) {
       const double o = std::trunc(shown * (headHeight - statHeight) * 0.5);
       sprite->offset->set(o, o);
     } else {
@@ -600,9 +604,7 @@ Ref<kite::addons::ui::KtUISprite> GameTexts::getStatIcon(const std::string& stat
       sprite->scale->set(shown, shown);
       sprite->updateHitbox();
     }
-  } else if (head) {
-    loadHead(*sprite, head, size);
-  } else {
+  } else if (!(head && loadHead(*sprite, head, size))) {
     double ratio = size / statHeight;
     if (!(ratio >= 1)) ratio = 1;
     if (auto key = U::loadMonoScaledImage(normal, SquareScale::wholeFactor(ratio)))

@@ -1,11 +1,14 @@
 #include "vexil/data/OptionsData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
 #include "kite/addons/ui/U.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/math/KtPoint.h"
 #include "loom/Assets.h"
@@ -251,6 +254,19 @@ Dynamic OptionsData::lookup(std::string_view key) {
 }
 
 Dynamic OptionsData::set(const std::string& key, const Dynamic& value) {
+  // A key held for the run and set to another value is the player's (or the game's) own again:
+  // it is written as it then stands; set back to the value held (a page's cancel), it is held
+  // again.
+  if (!held.empty())
+    if (const auto h = held.find(key); h != held.end()) {
+      const Dynamic result = setValue(key, value);
+      h->second.active = getString(key) == h->second.inForce;
+      return result;
+    }
+  return setValue(key, value);
+}
+
+Dynamic OptionsData::setValue(const std::string& key, const Dynamic& value) {
   size_t dot = key.find('.');
   if (dot != std::string::npos) {
     auto c = child(key.substr(0, dot));
@@ -305,7 +321,36 @@ Dynamic OptionsData::set(const std::string& key, const Dynamic& value) {
   }
   if (refused) return Dynamic();
   values->set("value", stored);
+  readAs.reset();
   return values->exists(key) ? values->get(key) : Dynamic();
+}
+
+OptionsData* OptionsData::valueNode(std::string_view key) {
+  OptionsData* node = this;
+  size_t start = 0;
+  while (true) {
+    const size_t dot = key.find('.', start);
+    auto c = node->child(key.substr(start, dot == std::string_view::npos ? std::string_view::npos
+                                                                         : dot - start));
+    if (!c) return nullptr;
+    node = c.get();
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return node->values && !node->value_type.empty() ? node : nullptr;
+}
+
+void OptionsData::holdForRun(const std::string& key, const Dynamic& value) {
+  OptionsData* node = valueNode(key);
+  if (!node) return;
+  const auto before = held.find(key);
+  // Held again, the key still writes what it had before the first hold.
+  const Dynamic written =
+      before != held.end() ? before->second.written : node->values->get("value");
+  const std::optional<std::string> readAs = node->readAs;
+  setValue(key, value);
+  held[key] = Held{written, getString(key), true};
+  node->readAs = readAs;
 }
 
 vellum::core::Ref<KtPoint> OptionsData::getPoint(const std::string& key) {
@@ -387,6 +432,12 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
     }
     return shown + " is none of " + names;
   }
+  if (value_type == "bool") {
+    // The game reads anything but "true" and "1" as no: a word it does not know is said.
+    const std::string word = Conventions::lower(text);
+    if (word == "true" || word == "false" || word == "1" || word == "0") return std::string();
+    return shown + " is neither true nor false";
+  }
   const bool number = value_type == "float" || value_type == "int";
   if (!number) return std::string();
   if (v.isNull()) return shown + " is no number";
@@ -424,6 +475,8 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
       const double hi = ranged ? std::min(range->y, most) : most;
       if (value_type == "string") {
         v = values->get("choices").asArray()->at(0);
+      } else if (value_type == "bool") {
+        v = false;
       } else {
         double x = v.isNull() ? std::nan("") : v.asFloat();
         // No number is the range's low end (or 0); an endless one its nearest end (or 0).
@@ -451,10 +504,35 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
     if (auto c = child(tag)) c->checkDefaults(e, source, path.empty() ? tag : path + "." + tag);
 }
 
+namespace {
+
+// Why a key binding's text names nothing the device has: a keyboard's key by the engine's
+// name, a pad's button or stick direction; "" for a name it has, for another option and for
+// an empty name (told with the bindings, as a key the player left unbound).
+std::string bindingRefusal(const std::string& key, const std::string& text,
+                           const std::string& shown) {
+  for (const std::string device : {"keyboard", "gamepad"}) {
+    const std::string prefix = "controls." + device + ".";
+    if (key.compare(0, prefix.size(), prefix) != 0) continue;
+    if (text.empty() || HotKeys::optionNameToHotKey(key.substr(prefix.size())).verb.empty())
+      return std::string();
+    if (device == "keyboard")
+      return kite::input::keyboard::KtKey::fromString(Conventions::upper(text)) == -1
+                 ? shown + " is no key name"
+                 : std::string();
+    const bool named = kite::input::gamepad::KtGamepadInputID::fromString(text) !=
+                           kite::input::gamepad::KtGamepadInputID::NONE ||
+                       kite::addons::ui::KtMultiGamepadAnalogStick::getStickInput(text);
+    return named ? std::string() : shown + " is no button or stick of a pad";
+  }
+  return std::string();
+}
+
+}  // namespace
+
 void OptionsData::collectUserValues(const XmlElement& element, const std::string& source,
-                                    const std::string& path,
-                                    std::vector<std::pair<OptionsData*, Dynamic>>& out,
-                                    std::vector<std::string>& refused) {
+                                    const std::string& path, const std::string& key,
+                                    std::vector<Read>& out, std::vector<std::string>& refused) {
   if (auto text = element.optionalAttribute("value")) {
     if (text->size() > MAX_VALUE_BYTES)
       throw vellum::core::Error(source + ": element " + path + ": value of " +
@@ -462,9 +540,11 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
                                 std::to_string(MAX_VALUE_BYTES));
     if (!value_type.empty()) {
       Dynamic v = convertText(*text);
-      const std::string why = refusal(v, *text);
+      std::string why = refusal(v, *text);
+      if (why.empty() && value_type == "string")
+        why = bindingRefusal(key, *text, "\"" + vellum::core::Quote::bytes(*text) + "\"");
       if (why.empty()) {
-        out.emplace_back(this, v);
+        out.push_back({this, v, *text});
       } else {
         // One line per refused element; the rest of the file still counts.
         refused.push_back(path);
@@ -478,7 +558,9 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
   if (!children) return;
   for (const auto& e : element.elements()) {
     auto c = child(e.name());
-    if (c) c->collectUserValues(e, source, path + "." + e.name(), out, refused);
+    if (c)
+      c->collectUserValues(e, source, path + "." + e.name(),
+                           key.empty() ? e.name() : key + "." + e.name(), out, refused);
   }
 }
 
@@ -502,8 +584,9 @@ size_t countBindings(const OptionsData& node, const std::string& name) {
   return n;
 }
 
-// A binding to no key or to a name the keyboard lacks, and a device whose every action is on
-// one key, are said: the game reads them as they are, so the player learns why keys are dead.
+// A binding to no key, and a device whose every action is on one key, are said: the game reads
+// them as they are, so the player learns why keys are dead. (A name the device lacks is
+// refused with the other values.)
 void warnOfBindings(const OptionsData& tree, const XmlElement& root, const std::string& source) {
   if (!root.hasElement("controls")) return;
   const XmlElement controls = root.element("controls");
@@ -513,13 +596,8 @@ void warnOfBindings(const OptionsData& tree, const XmlElement& root, const std::
     std::vector<std::pair<std::string, std::string>> bindings;
     collectBindings(controls.element(device), path, "", bindings);
     std::vector<std::string> lines;
-    for (const auto& [where, key] : bindings) {
-      if (key.empty())
-        lines.push_back(source + ": element " + where + ": the key name is empty");
-      else if (std::string(device) == "keyboard" &&
-               kite::input::keyboard::KtKey::fromString(Conventions::upper(key)) == -1)
-        lines.push_back(source + ": element " + where + ": \"" + key + "\" is no key name");
-    }
+    for (const auto& [where, key] : bindings)
+      if (key.empty()) lines.push_back(source + ": element " + where + ": the key name is empty");
     // Only a file that binds every action of the device can bind them all to one key.
     const auto known = tree.child("controls") ? tree.child("controls")->child(device) : nullptr;
     bool oneKey = known && bindings.size() > 1 && bindings.size() >= countBindings(*known, "") &&
@@ -540,18 +618,21 @@ bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& sourc
   refusedOnLoad.clear();
   XmlElement element = xml && xml.isDocument() ? xml.firstElement() : xml;
   if (!element) return false;
-  std::vector<std::pair<OptionsData*, Dynamic>> found;
+  std::vector<Read> found;
   std::vector<std::string> refused;
   collectUserValues(element, source.empty() ? std::string("user options") : source,
-                    element.name(), found, refused);
+                    element.name(), std::string(), found, refused);
   // Another document (a root not the tree's, with no setting of it) is no settings file.
-  if (found.empty() && !name.empty() && element.name() != name) return false;
+  // (Settings of it that are all refused still make it one.)
+  if (found.empty() && refused.empty() && !name.empty() && element.name() != name) return false;
   refusedOnLoad = std::move(refused);
+  userRoot = element.name();
   warnOfBindings(*this, element, source.empty() ? std::string("user options") : source);
   // Every value read and checked: only now does the tree change.
-  for (auto& [node, v] : found) {
-    if (!node->values) node->values = Dynamic::map();
-    node->values->set("value", v);
+  for (Read& r : found) {
+    if (!r.node->values) r.node->values = Dynamic::map();
+    r.node->values->set("value", r.value);
+    r.node->readAs = std::move(r.text);
   }
   return true;
 }
@@ -587,8 +668,122 @@ void OptionsData::writeXml(std::string& out, int depth) {
 }
 
 std::string OptionsData::userValuesToXMLString() {
+  // A value held for the run stands aside for the one it had while the file is written.
+  std::vector<std::pair<OptionsData*, Dynamic>> inForce;
+  for (const auto& [key, hold] : held)
+    if (OptionsData* node = hold.active ? valueNode(key) : nullptr) {
+      inForce.emplace_back(node, node->values->get("value"));
+      node->values->set("value", hold.written);
+    }
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
   writeXml(out, 0);
+  for (auto& [node, value] : inForce) node->values->set("value", value);
+  return out;
+}
+
+namespace {
+
+// Where an element's start tag stands in the text its document was read from: the end of the
+// tag ("/>" or ">") and the span of its "value" attribute's text; none where the reader's
+// place for it is not the element's name after a "<" (a text read from another encoding).
+struct StartTag {
+  size_t end = 0;
+  bool empty = false;
+  std::optional<std::pair<size_t, size_t>> value;
+};
+
+std::optional<StartTag> startTag(std::string_view text, const XmlElement& element) {
+  const std::string name = element.name();
+  const ptrdiff_t found = element.node().offset_debug();
+  if (found < 1 || static_cast<size_t>(found) >= text.size()) return std::nullopt;
+  size_t at = static_cast<size_t>(found);
+  if (text[at - 1] != '<' || text.compare(at, name.size(), name) != 0) return std::nullopt;
+  auto blank = [&](size_t i) {
+    return i < text.size() && std::isspace(static_cast<unsigned char>(text[i]));
+  };
+  StartTag tag;
+  at += name.size();
+  while (true) {
+    while (blank(at)) ++at;
+    if (at >= text.size()) return std::nullopt;
+    if (text[at] == '>' || text[at] == '/') {
+      tag.end = at;
+      tag.empty = text[at] == '/';
+      return tag;
+    }
+    const size_t nameStart = at;
+    while (at < text.size() && !blank(at) && text[at] != '=') ++at;
+    const std::string_view attribute = text.substr(nameStart, at - nameStart);
+    while (blank(at)) ++at;
+    if (at >= text.size() || text[at] != '=') return std::nullopt;
+    ++at;
+    while (blank(at)) ++at;
+    if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
+    const size_t valueEnd = text.find(text[at], at + 1);
+    if (valueEnd == std::string_view::npos) return std::nullopt;
+    // The first, as the reader takes it.
+    if (attribute == "value" && !tag.value) tag.value = std::pair{at + 1, valueEnd};
+    at = valueEnd + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> OptionsData::withValue(std::string_view text, const std::string& source,
+                                                  std::string_view key, std::string_view value) {
+  XmlElement document;
+  try {
+    document = XmlElement::parse(text, source);
+  } catch (const vellum::core::Error&) {
+    return std::nullopt;
+  }
+  std::vector<std::string_view> names;
+  for (size_t start = 0;;) {
+    const size_t dot = key.find('.', start);
+    names.push_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos
+                                                                    : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  // Every element on the path, level by level, in the order the reading walks them: the last
+  // value counts. `deepest` is the last element of the deepest level the text has.
+  XmlElement deepest = document.firstElement();
+  if (!deepest) return std::nullopt;
+  std::vector<XmlElement> level{deepest};
+  size_t depth = 0;
+  for (; depth < names.size(); ++depth) {
+    std::vector<XmlElement> next;
+    for (const XmlElement& e : level)
+      for (XmlElement& c : e.elements(names[depth])) next.push_back(std::move(c));
+    if (next.empty()) break;
+    level = std::move(next);
+    deepest = level.back();
+  }
+  const std::string escaped = attributeEscape(std::string(value));
+  std::string out(text);
+  if (depth == names.size()) {
+    XmlElement last = deepest;
+    for (const XmlElement& e : level)
+      if (e.hasAttribute("value")) last = e;
+    const auto tag = startTag(text, last);
+    if (!tag) return std::nullopt;
+    if (tag->value)
+      out.replace(tag->value->first, tag->value->second - tag->value->first, escaped);
+    else
+      out.insert(tag->end, " value=\"" + escaped + "\"");
+    return out;
+  }
+  // The elements the text lacks, inside the deepest it has, as its first children.
+  std::string inner;
+  for (size_t i = depth; i + 1 < names.size(); ++i) inner += "<" + std::string(names[i]) + ">";
+  inner += "<" + std::string(names.back()) + " value=\"" + escaped + "\"/>";
+  for (size_t i = names.size() - 1; i > depth; --i) inner += "</" + std::string(names[i - 1]) + ">";
+  const auto tag = startTag(text, deepest);
+  if (!tag) return std::nullopt;
+  if (tag->empty)
+    out.replace(tag->end, 2, ">" + inner + "</" + deepest.name() + ">");
+  else
+    out.insert(tag->end + 1, inner);
   return out;
 }
 

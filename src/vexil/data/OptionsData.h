@@ -49,26 +49,48 @@ class OptionsData : public vellum::core::Object {
 
   std::string name;
   bool isNew = false;
+  // The name of the root element of the user file read last; "" while none was.
+  std::string userRoot;
   // The elements (paths from the file's root) whose values the last loadUserValues refused.
   std::vector<std::string> refusedOnLoad;
   // Null when the element had no child element / no attribute.
   std::shared_ptr<std::map<std::string, Ref, std::less<>>> children;
   vellum::core::Ref<vellum::core::DynamicMap> values;
   std::string value_type;
+  // The text the user file gave this node's value, as written; none when the value is the
+  // defaults' or was set since.
+  std::optional<std::string> readAs;
 
   // Lays the user's values over the tree: only "value" attributes of elements that name a
-  // node count, read by the node's type. A number option's value that is no number (the whole
-  // text one plain decimal) or out of its "range" keeps the default, with one line on stderr
-  // naming the file and element, and the element in refusedOnLoad; NaN is never stored. False
-  // when there is no element, or when the root is not named as the tree and holds none of its
-  // settings. `source` names the file in errors; a value over MAX_VALUE_BYTES raises naming
-  // file and element, and then nothing is applied.
+  // node count, read by the node's type. A value the game would pass over keeps the default,
+  // with one line on stderr naming the file and element, and the element in refusedOnLoad: a
+  // number option's value that is no number (the whole text one plain decimal) or out of its
+  // "range", a yes or no that is neither ("true", "false", "1" or "0"), a text none of its
+  // choices, and a key binding that names no key of the keyboard or no button or stick of a
+  // pad; NaN is never stored. False when there is no element, or when the root is not named
+  // as the tree and holds none of its settings. `source` names the file in errors; a value
+  // over MAX_VALUE_BYTES raises naming file and element, and then nothing is applied.
   virtual bool loadUserValues(const vellum::xml::XmlElement& xml, const std::string& source = "");
   // Reads a user file's text (at most MAX_USER_FILE_BYTES) and lays it over the tree; the
   // system's error naming `source` when it is too large or not XML, nothing applied then.
   virtual bool loadUserText(const std::string& text, const std::string& source);
-  // The whole user file: declaration line, then every node with its value, tab-indented.
+  // The whole user file: declaration line, then every node with its value, tab-indented; a
+  // value held for the run is written as it was before.
   virtual std::string userValuesToXMLString();
+  // Puts the value in force for this run only (a command line's or a smaller screen's): the
+  // user file goes on being written with the value the key had before while the key holds it
+  // (`set` to another value lets it go; set back to it, a page's cancel, it is held again).
+  void holdForRun(const std::string& key, const vellum::core::Dynamic& value);
+  bool isHeld(const std::string& key) const {
+    const auto h = held.find(key);
+    return h != held.end() && h->second.active;
+  }
+  // The user file's text with the value of `key` (a dotted key from the tree's root) replaced
+  // by `value`, every other byte as it was: the last element on that path with a "value"
+  // attribute, which the reading laid over the tree; where the text has none, the attribute,
+  // or the elements, are added. None when the text is no XML, or not in UTF-8.
+  static std::optional<std::string> withValue(std::string_view text, const std::string& source,
+                                              std::string_view key, std::string_view value);
   virtual std::string xmlValToStr(const vellum::core::Dynamic& value);
   // The stored point itself, or null.
   virtual vellum::core::Ref<kite::math::KtPoint> getPoint(const std::string& key);
@@ -104,6 +126,18 @@ class OptionsData : public vellum::core::Object {
  private:
   // get's walk down the dotted key, taking no copy of its parts.
   vellum::core::Dynamic lookup(std::string_view key);
+  // The node of a dotted key that holds a value, or null.
+  OptionsData* valueNode(std::string_view key);
+  // The values held for the run, by key: the value each had before, the text of the one held,
+  // and whether the key still holds it.
+  struct Held {
+    vellum::core::Dynamic written;
+    std::string inForce;
+    bool active = true;
+  };
+  std::map<std::string, Held, std::less<>> held;
+  // set without the holds' bookkeeping.
+  vellum::core::Dynamic setValue(const std::string& key, const vellum::core::Dynamic& value);
   vellum::core::Dynamic convertText(const std::string& text) const;
   // Why the option refuses the value read from `text` (a number out of its range, a text none
   // of its choices); "" when it takes it, a choice in another case turned into the choice.
@@ -113,9 +147,15 @@ class OptionsData : public vellum::core::Object {
   // the nearest value the option takes is held instead.
   void checkDefaults(const vellum::xml::XmlElement& element, const std::string& source,
                      const std::string& path);
+  // One value read from a user file: its node, the value and the text as written.
+  struct Read {
+    OptionsData* node;
+    vellum::core::Dynamic value;
+    std::string text;
+  };
+  // `key` is the dotted key of this node from the tree's root ("" at the root).
   void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
-                         const std::string& path,
-                         std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out,
+                         const std::string& path, const std::string& key, std::vector<Read>& out,
                          std::vector<std::string>& refused);
   void buildFromMap(const vellum::core::Dynamic& tree);
   void writeXml(std::string& out, int depth);

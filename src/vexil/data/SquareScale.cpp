@@ -35,9 +35,23 @@ int32_t styleHeight(const std::string& kind) {
 double SquareScale::getSquareScale(double size, bool whole) {
   double s = size / styleHeight("square");
   if ((OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) || !whole) return s;
+  // The whole steps are taken against the square the table draws the art for, which may
+  // be smaller than the art's own square (so that the step grows with the field).
+  s = size / wholeStepHeight();
   if (isSquareSizeOffByOne(size)) return Conventions::roundInt(s);
   int32_t t = Conventions::toInt(s);
   return t <= 0 ? 1 : t;
+}
+
+int32_t SquareScale::wholeStepHeight() {
+  auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
+  const int32_t h = graphics ? graphics->getHeight(WHOLE_STEP) : -1;
+  return h >= 1 ? h : heightOf("square");
+}
+
+double SquareScale::fieldArtScale(double size) {
+  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) return size / heightOf("square");
+  return getSquareScale(size);
 }
 
 bool SquareScale::isSquareSizeOffByOne(double size) {

@@ -15,6 +15,15 @@ class SquareScale {
   // size over the "square" height of the art style; in the original style, unless `whole` is
   // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
   static double getSquareScale(double size, bool whole = true);
+  // The art style table's entry the original style's whole steps are taken against: the
+  // square size its battlefield pictures are drawn for at scale 1. Without one, the art's
+  // own "square".
+  static constexpr const char* WHOLE_STEP = "battle_square";
+  static int32_t wholeStepHeight();
+  // The factor a picture measured in the original art's pixels is drawn with on the field:
+  // the whole step in the original style; in the HD style, which draws such pictures from
+  // finer art, the square over the original "square" (smooth).
+  static double fieldArtScale(double size);
   // Whether the size is k squares whose every tile is one pixel smaller than the art's.
   static bool isSquareSizeOffByOne(double size);
   // size over the "square" height of the art style, unrounded.

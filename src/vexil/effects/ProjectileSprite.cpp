@@ -23,6 +23,7 @@
 #include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/EffectParams.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/spells/CreatureAttackFlavor.h"
@@ -70,6 +71,14 @@ double squareArtHeight() {
 
 bool spriteModeHD() {
   return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
+}
+
+// The height a projectile is drawn at on squares of `square` pixels: `size` squares in the HD
+// style, which follows the field; in the original style its art's height (original pixels)
+// at the creatures' whole step. Its hit radius keeps to `size` in both.
+int32_t drawnPixels(double square, double artHeight, double size) {
+  if (spriteModeHD()) return Conventions::toInt(square * size);
+  return Conventions::toInt(artHeight * SquareScale::getSquareScale(square));
 }
 
 }  // namespace
@@ -231,7 +240,7 @@ void ProjectileSprite::setupEffectGraphics(const std::string& effectName) {
   }
   const double size = h / squareArtHeight() / ratio;
   const int32_t pixels =
-      Conventions::toInt(Ref<ICreatureWorld>(ptr_model)->getSquareHeight() * size);
+      drawnPixels(Ref<ICreatureWorld>(ptr_model)->getSquareHeight(), h / ratio, size);
   scale->set(pixels / h, pixels / h);
   unitRadius = size * 0.5;
 }
@@ -248,7 +257,7 @@ void ProjectileSprite::setupProjectileGraphics(const Ref<ProjectileGraphics>& re
   }
   const double size = record->height / square;
   const int32_t pixels =
-      Conventions::toInt(Ref<ICreatureWorld>(ptr_model)->getSquareHeight() * size);
+      drawnPixels(Ref<ICreatureWorld>(ptr_model)->getSquareHeight(), record->height, size);
   unitRadius = size * 0.5;
   if (tileH <= 0 || pixels <= 0)
     throw vellum::core::Error("the projectile sheet \"" + path + "\" has no frame height");

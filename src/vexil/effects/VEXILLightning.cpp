@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "kite/KtG.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/util/GameClock.h"
@@ -17,7 +16,7 @@ using vellum::core::Dynamic;
 using vellum::core::Num;
 
 double VEXILLightning::speedFactor() {
-  return std::max(1.0, GameClock::timeMult) * kite::KtG::height / REFERENCE_HEIGHT;
+  return std::max(1.0, GameClock::timeMult) * DESIGN_HEIGHT / REFERENCE_HEIGHT;
 }
 
 void VEXILLightning::init(double x, double y, const vellum::core::Ref<kite::math::KtPoint>& a,
@@ -47,10 +46,17 @@ void VEXILLightning::init(double x, double y, const vellum::core::Ref<kite::math
       }
     }
   }
+  // The bolt of the 600-row design, every length at the given scale: halved as often there
+  // as at 800 x 600, it takes as many of the battle's random draws at every window size.
+  const double scale = styleNumber(style, "scale", 1) > 0 ? styleNumber(style, "scale", 1) : 1;
   auto own = Dynamic::map();
   for (const char* key : {"thickness", "color", "displacement"})
     if (style && style->exists(key)) own->set(key, style->get(key));
-  own->set("detail", std::max(MIN_DETAIL, 2 * f));
+  for (const char* key : {"thickness", "displacement"})
+    if (scale != 1 && own->get(key).isNumber()) own->set(key, own->get(key).asFloat() * scale);
+  if (scale != 1 && useDefaults && !own->exists("displacement"))
+    own->set("displacement", DEFAULT_DISPLACEMENT * scale);
+  own->set("detail", std::max(MIN_DETAIL, 2 * f) * scale);
   if (halo) own->set("halo_colors", Dynamic(halo));
   KtShapeLightning::init(x, y, a, b, own, useDefaults);
 }

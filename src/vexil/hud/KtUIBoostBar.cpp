@@ -17,6 +17,7 @@
 #include "vellum/text/TextField.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/GameTexts.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/Skill.h"
@@ -43,6 +44,11 @@ void KtUIBoostBar::init(const XmlElement& data, IEventGetter* receiver,
                         const Ref<KtUI>& superIndex) {
   // The element's children are the bar's own layout; the element itself is not a widget here.
   KtUI::init(XmlElement(), receiver, superIndex);
+  // Sized in the enclosing layout's unit: a layout of its own would read "pt" as at 600 rows.
+  if (auto outer = UI_BattleCharacterMenu::mostSuperIndex(superIndex)) {
+    _pointX = outer->_pointX;
+    _pointY = outer->_pointY;
+  }
   if (data) {
     std::string text = "<layout>";
     for (const XmlElement& child : data.elements()) text += child.print();

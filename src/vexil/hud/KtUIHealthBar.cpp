@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kite/text/KtTextAlign.h"
+#include "vexil/ui/UI_StatTextIcon.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
@@ -12,9 +13,11 @@ using vellum::core::make;
 
 void KtUIHealthBar::fitLabels(const Sprite& bar, const Text& type, const Text& amount) {
   if (!bar || !type || !amount) return;
+  // In the layout's unit, as the bar is: the 600-row bar's labels at any window size.
+  const double unit = UU::pt600(1) > 0 ? UU::pt600(1) : 1;
   const double labelWidth = type->get_width();
-  type->resize(labelWidth, bar->get_height() - 2);
-  amount->resize(labelWidth, bar->get_height() - 2);
+  UI_StatTextIcon::fitHeight(*type, labelWidth, bar->get_height() - 2 * unit);
+  UI_StatTextIcon::fitHeight(*amount, labelWidth, bar->get_height() - 2 * unit);
   const double y = bar->y + (bar->get_height() - type->get_height()) * 0.5;
   amount->set_y(y);
   type->set_y(y);
@@ -23,11 +26,11 @@ void KtUIHealthBar::fitLabels(const Sprite& bar, const Text& type, const Text& a
   type->set_width(0.21 * w);
   type->set_alignment(kite::text::KtTextAlign::LEFT);
   double x, width;
-  if (w < 125) {
+  if (w < 125 * unit) {
     x = type->x + type->get_width();
     width = w - type->get_width();
-  } else if (w <= 150) {
-    const double f = 1 - (w - 125) / 25;
+  } else if (w <= 150 * unit) {
+    const double f = 1 - (w - 125 * unit) / (25 * unit);
     x = type->x + f * type->get_width();
     width = w - f * type->get_width();
   } else {

@@ -296,6 +296,10 @@ void UI_BattleDefenderMenu::showDefender(const Defender& defender, Psi psi, Wave
       lvl->set_text(UU::sysTxt("$MISC_LEVEL", "fu", true) + " " +
                     Conventions::print(c ? c->get_level() : 0) + " " +
                     UU::sysTxt("$CLASS_" + UU::upperText(cls), "fu", true));
+      // One line over the health bar: a larger window's letters grow a little more than its
+      // unit (whole sizes, whole advances), and a second line ran into the bar.
+      if (_levelSize <= 0) _levelSize = lvl->get_size();
+      UU::fitOneLine(*lvl, lvl->get_width(), _levelSize);
     }
     show(getAsset("recall"), true);
     updateItems(c);

@@ -141,6 +141,8 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
   void loadLayout();
   bool _built = false;
   bool _loaded = false;
+  // The level line's size as the layout gives it, before a long line shrank it.
+  int32_t _levelSize = 0;
   // Hidden between the two parts of a build, and whether it was shown before.
   bool _heldHidden = false;
   bool _shownBeforeLoad = true;

@@ -389,7 +389,7 @@ void UI_BattleEnemyMenu::showEnemyStats(const Enemy& e) {
       auto row = make<UI_StatTextIcon>(left->x, left->y, static_cast<double>(size), text,
                                        std::string("attack"), 1.0);
       row->set_amount(1);
-      row->setTextHeight(std::max(16, trunc(size * 0.8)));
+      row->setTextHeight(std::max(UU::pt600(16), double(trunc(size * 0.8))));
       statTextIcons->push_back(row);
       addAsset(row, "enemy_stat_" + Conventions::print(static_cast<int32_t>(i)), "enemy_info");
     }

@@ -1,5 +1,6 @@
 #include "vexil/screens/ContentReferences.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/creatures/EnemyParams.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/enums/Difficulty.h"
@@ -44,8 +46,10 @@ class Check {
   std::vector<std::string> out;
   std::vector<std::string> warnings;
 
-  // A battle map: each wave list some difficulty plays, and the bosses.
-  void map(const std::string& id, const std::string& namedBy) {
+  // A battle map: each wave list some difficulty plays, and the bosses. `offered`, when given,
+  // holds the difficulties the site offers: a list only the others would play is dead too.
+  void map(const std::string& id, const std::string& namedBy,
+           const std::vector<std::string_view>* offered = nullptr) {
     if (!_maps.insert(id).second) return;
     const std::string file = "assets/maps/" + id + ".xml";
     const XmlElement root = U::xml(id, "xml", true, "assets/maps/");
@@ -55,7 +59,7 @@ class Check {
     }
     // The list a battle of each difficulty plays: the last that matches, as the battle takes it.
     const std::vector<XmlElement> lists = root.elements("waves");
-    std::set<size_t> played;
+    std::set<size_t> played, unoffered;
     for (const std::string_view difficulty :
          {enums::Difficulty::CASUAL, enums::Difficulty::EASY, enums::Difficulty::MEDIUM,
           enums::Difficulty::HARD, enums::Difficulty::SPECIAL}) {
@@ -63,15 +67,33 @@ class Check {
       for (size_t k = 0; k < lists.size(); ++k)
         if (enums::Difficulty::battleMatch(U::xml_str(lists[k], "diff", true), difficulty))
           chosen = k;
-      if (chosen < lists.size()) played.insert(chosen);
+      if (chosen >= lists.size()) continue;
+      // No preview offers a special battle: it is left to what calls it.
+      if (!offered || difficulty == enums::Difficulty::SPECIAL ||
+          std::find(offered->begin(), offered->end(), difficulty) != offered->end())
+        played.insert(chosen);
+      else
+        unoffered.insert(chosen);
     }
-    // A list every difficulty passes over is content no battle plays.
-    for (size_t k = 0; k < lists.size(); ++k)
-      if (!played.count(k))
-        warnings.push_back(file + ": the " + quoted(U::xml_str(lists[k], "diff", true)) +
-                           " waves (list " + std::to_string(k + 1) +
-                           ") are played on no difficulty: a battle plays the last list that "
-                           "matches it, and \"casual\" and \"easy\" share one");
+    // A list every difficulty passes over, or that only a difficulty the site never offers
+    // would play, is content no battle plays.
+    for (size_t k = 0; k < lists.size(); ++k) {
+      if (played.count(k)) continue;
+      const std::string list = file + ": the " + quoted(U::xml_str(lists[k], "diff", true)) +
+                               " waves (list " + std::to_string(k + 1) + ") are played on no ";
+      if (unoffered.count(k)) {
+        std::string names;
+        for (size_t d = 0; d < offered->size(); ++d)
+          names += (d == 0 ? "" : d + 1 == offered->size() ? " and " : ", ") +
+                   std::string((*offered)[d]);
+        warnings.push_back(list + "difficulty the site offers (" + names + ", as " + INDEX_FILE +
+                           " rewards it)");
+      } else {
+        warnings.push_back(list +
+                           "difficulty: a battle plays the last list that matches it, and "
+                           "\"casual\" and \"easy\" share one");
+      }
+    }
     std::set<std::string> sent;
     for (const size_t k : played) {
       int32_t n = 0;
@@ -184,6 +206,20 @@ class Check {
       }
   }
 
+  // The difficulties the index's site of that map offers, as its preview shows them; empty
+  // for no site of the index.
+  std::vector<std::string_view> offeredAt(const std::string& levelId) const {
+    if (!_hub.index || !_hub.index->pearls) return {};
+    for (const auto& p : *_hub.index->pearls) {
+      if (!p || p->level_id != levelId) continue;
+      std::vector<std::string_view> out = {enums::Difficulty::CASUAL, enums::Difficulty::EASY};
+      if (p->hasMed) out.push_back(enums::Difficulty::MEDIUM);
+      if (p->hasHard) out.push_back(enums::Difficulty::HARD);
+      return out;
+    }
+    return {};
+  }
+
   // A hero of the heroes table, by class and handle.
   bool hero(const std::string& charClass, const std::string& handle) {
     if (!_heroesRead) {
@@ -274,12 +310,18 @@ void heroes(Check& check) {
 void index(Check& check) {
   const XmlElement root = U::xml("index", "xml", true, "assets/maps/");
   if (!root) return;
+  // A map a bonus mission plays too may play any difficulty there.
+  std::set<std::string> bonusMaps;
+  if (const XmlElement bonus = U::xml("bonus"))
+    for (const XmlElement& b : bonus.elements("bonus")) bonusMaps.insert(U::xml_str(b, "id"));
   if (root.hasElement("pearl_data"))
     for (const XmlElement& pearl : root.element("pearl_data").elements("pearl")) {
       // A place is a town, not a battle.
       if (U::xml_str(pearl, "_type", true) == PearlData::PLACE) continue;
       const std::string id = U::xml_str(pearl, "level_id");
-      check.map(id, std::string(INDEX_FILE) + ": the site " + quoted(id));
+      const std::vector<std::string_view> offered = check.offeredAt(id);
+      check.map(id, std::string(INDEX_FILE) + ": the site " + quoted(id),
+                offered.empty() || bonusMaps.count(id) ? nullptr : &offered);
     }
   if (root.hasElement("reward_data"))
     for (const bool plus : {false, true})

@@ -492,7 +492,20 @@ void State_Battle::loadBattleField(const std::string& pearlId, const std::string
   geometry.squareHeight = q;
   geometry.tilesPerSquare = hub && hub->index ? hub->index->tiles_per_square : 1;
   geometry.tilesetStyle = hub && hub->index ? hub->index->tileset_style : std::string();
-  _battlefield->init(pearlId, difficulty, geometry, *t);
+  // The battle's squares are the layout's whole tiles, one a square, whatever the window: the
+  // pixels a window's rounding leaves (a tile of 38.4 offered, squares of 38) pad no square
+  // (the battle would go otherwise); a ring of drawn squares covers them.
+  kite::KtObject view;
+  view.width = double(t->get_widthInTiles()) * q;
+  view.height = double(t->get_heightInTiles()) * q;
+  const double areaW = std::max(t->areaWidth, t->get_width());
+  const double areaH = std::max(t->areaHeight, t->get_height());
+  _battlefield->ringSquares =
+      areaW > view.width + 0.5 || areaH > view.height + 0.5
+          ? std::max(1, Conventions::toInt(
+                            std::ceil(std::max(areaW - view.width, areaH - view.height) / q)))
+          : 0;
+  _battlefield->init(pearlId, difficulty, geometry, view);
   const bool wide = hub && hub->isWideScreen();
   for (const auto& [name, file] : CHROME_PANELS) {
     auto a = _layout->getAsset(name);

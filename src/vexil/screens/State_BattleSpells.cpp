@@ -37,6 +37,7 @@
 #include "vexil/data/InteractiveData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/effects/DrawMeA.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/Factory_Effect.h"
@@ -827,7 +828,12 @@ void State_Battle::castSpellZapSub(const Ref<Spell>& spell, Ref<CreatureSprite> 
 void State_Battle::addSpellBolt(const Ref<Spell>& spell, const Ref<KtPoint>& from,
                                 const Ref<KtPoint>& to, bool withAlphas) {
   const Dynamic& effect = spell->spellEffect;
-  auto style = effect.kind() == Dynamic::Kind::Map ? effect.asMap() : vellum::core::Dynamic::map();
+  // A copy: the half-size bolt halves its thickness in the style it is given.
+  auto style = vellum::core::Dynamic::map();
+  if (effect.kind() == Dynamic::Kind::Map)
+    for (const auto& [key, value] : effect.asMap()->entries()) style->set(key, value);
+  // The field's art scale: the bolt grows with the creatures it strikes.
+  style->set("scale", SquareScale::fieldArtScale(_battlefield->squareHeight));
   auto bolt = DrawMeA::Lightning(from, to, style, true, true);
   if (!bolt) return;
   bolt->blend = kite::addons::ui::U::blendModeFromString(textOf(effect, "blend"));

@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <regex>
+#include <tuple>
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
@@ -29,6 +36,8 @@
 #include "vellum/geom/Rectangle.h"
 #include "vellum/net/URLRequest.h"
 #include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
+#include "vellum/text/TextFormat.h"
 #include "vexil/app/Main.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
@@ -86,6 +95,24 @@ Ref<kite::KtSprite> screenPicture(const std::string& name) {
   picture->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
                        kite::KtG::bitmap->getUniqueKey(name));
   return picture;
+}
+
+// A sprite's pixels as they would be drawn on the screen at its alpha, a button's label too,
+// into `target` where they stand, less `top`.
+void stamp(vellum::display::BitmapData& target, const Ref<kite::KtSprite>& sprite, double alpha,
+           double top = 0) {
+  const auto one = [&](const Ref<kite::KtSprite>& s) {
+    s->set_alpha(alpha);
+    s->drawFrame(true);
+    if (const auto& pixels = s->framePixels)
+      target.copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
+                        vellum::geom::Point(std::floor(s->x - s->offset->x),
+                                            std::floor(s->y - s->offset->y - top)),
+                        true);
+  };
+  one(sprite);
+  if (const auto button = cast<KtUIButton>(sprite); button && button->label && button->label->visible)
+    one(button->label);
 }
 
 bool isWebAddress(const std::string& url) {
@@ -167,9 +194,16 @@ void State_Credits::onButt(const std::string& url) {
 void State_Credits::_bakeCredits() {
   auto headingSample = cast<kite::text::KtText>(_ui->getAsset("text_heading"));
   auto regularSample = cast<kite::text::KtText>(_ui->getAsset("text_regular"));
-  if (!headingSample || !regularSample)
-    throw vellum::core::Error(std::string(LAYOUT_ID) +
-                              ": the credits need the texts \"text_heading\" and \"text_regular\"");
+  // A layout without them (cut short, its reading already told) rolls nothing: the error
+  // screen tells it, naming the file, and the run goes on.
+  if (!headingSample || !regularSample) {
+    Main::handleError(vellum::core::Error(U::sourceFile("assets/xml/" + std::string(LAYOUT_ID) +
+                                                        ".xml") +
+                                          ": the credits need the texts \"text_heading\" and "
+                                          "\"text_regular\""),
+                      "layout \"" + std::string(LAYOUT_ID) + "\"");
+    return;
+  }
   style = Style();
   style.heading = FontDef::copyFromKtText(headingSample);
   style.regular = FontDef::copyFromKtText(regularSample);
@@ -193,7 +227,7 @@ void State_Credits::_bakeCredits() {
     root = XmlElement();
     Main::handleError(e, "the credits could not be read");
   }
-  double lineStep = pt(LINE_STEP);
+  bakeLineStep = pt(LINE_STEP);
   YY = kite::KtG::height;
 
   dorkscroll = make<kite::KtObject>();
@@ -209,27 +243,49 @@ void State_Credits::_bakeCredits() {
   settledCount = 0;
   heldSizes.clear();
   held = 0;
-  heldBudget = static_cast<size_t>(HELD_SCREENS * kite::KtG::width * kite::KtG::height * 4);
+  heldBudget = HELD_BYTES;
+  workLeft = BUILD_PIXELS;
   deferredLayer = liveLink = nullptr;
   liveAt = LinkAt{};
   deferredShown.clear();
+  deferredDrawing.clear();
+  deferredNext = deferredPiece = 0;
+  deferredBusy = false;
+  deferredBack = nullptr;
   creditNumber = 0;
-  if (root)
-    for (const XmlElement& credit : root.elements("credit")) {
-      ++creditNumber;
-      bakeCredit(credit, lineStep);
-    }
-  // A fading credit's lines stand at its own place, above the roll's.
-  std::stable_sort(pieces.begin(), pieces.end(),
-                   [](const Piece& a, const Piece& b) { return a.y < b.y; });
-
-  groupFaders();
-  max_time = YY / pt(SPEED);
+  // Baked in the file's order as the roll needs them, a few thousand credits a frame, so the
+  // first frame does not wait for every credit of a long file.
+  bakeQueue = root ? root.elements("credit") : std::vector<XmlElement>();
+  bakeNext = 0;
+  baked = false;
+  openingFrame = true;
+  bakeSome();
   // The layout's decoration and the skip button stay above the credits: taken out of its
   // place (not left as a hole the next add fills) and put last.
   remove(_ui, true);
   add(_ui);
   roll();
+}
+
+void State_Credits::bakeSome() {
+  size_t units = 0;
+  while (bakeNext < bakeQueue.size() && units < BAKE_UNITS) {
+    ++creditNumber;
+    const size_t before = pieces.size();
+    units += 1 + bakeCredit(bakeQueue[bakeNext++], bakeLineStep) / 8;
+    // A credit's links stand over its block, which starts above them: the roll takes its
+    // pieces from the top down.
+    std::stable_sort(pieces.begin() + static_cast<std::ptrdiff_t>(before), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.y < b.y; });
+  }
+  max_time = YY / pt(SPEED);
+  if (bakeNext < bakeQueue.size()) return;
+  bakeQueue.clear();
+  baked = true;
+  if (measure) measure->destroy();
+  measure = nullptr;
+  bakedImages.clear();
+  groupFaders();
 }
 
 XmlElement State_Credits::readCredits() { return U::xml(CREDITS_ID); }
@@ -238,27 +294,29 @@ void State_Credits::checkCaps(const XmlElement& root) {
   const std::string file =
       (root.source().empty() ? "assets/xml/" + std::string(CREDITS_ID) + ".xml" : root.source()) +
       ": ";
-  auto text = [&](const XmlElement& e, const char* attribute, const std::string& where) {
-    if (const auto value = e.optionalAttribute(attribute); value && value->size() > MAX_TEXT_BYTES)
-      throw vellum::core::Error(file + where + ": " + attribute + " of more than " +
+  // Read in place: a file of thousands of credits is walked once, no text copied.
+  auto text = [&](const pugi::xml_node& e, const char* attribute, const auto& where) {
+    if (std::strlen(e.attribute(attribute).value()) > MAX_TEXT_BYTES)
+      throw vellum::core::Error(file + where() + ": " + attribute + " of more than " +
                                 std::to_string(MAX_TEXT_BYTES) + " bytes");
   };
   size_t credits = 0;
-  for (const XmlElement& credit : root.elements("credit")) {
+  for (const pugi::xml_node& credit : root.node().children("credit")) {
     if (++credits > MAX_CREDITS)
       throw vellum::core::Error(file + "more than " + std::to_string(MAX_CREDITS) + " credits");
-    const std::string where = "<credit> " + std::to_string(credits);
+    const auto where = [&] { return "<credit> " + std::to_string(credits); };
     for (const char* child : {"title", "img"})
-      if (credit.hasElement(child)) {
-        text(credit.element(child), "value", where + " <" + child + ">");
-        text(credit.element(child), "folder", where + " <" + child + ">");
+      if (const pugi::xml_node e = credit.child(child)) {
+        const auto at = [&] { return where() + " <" + child + ">"; };
+        text(e, "value", at);
+        text(e, "folder", at);
       }
     size_t lines = 0;
-    for (const XmlElement& line : credit.elements("text")) {
+    for (const pugi::xml_node& line : credit.children("text")) {
       if (++lines > MAX_LINES)
-        throw vellum::core::Error(file + where + ": more than " + std::to_string(MAX_LINES) +
+        throw vellum::core::Error(file + where() + ": more than " + std::to_string(MAX_LINES) +
                                   " lines");
-      const std::string at = where + " <text> " + std::to_string(lines);
+      const auto at = [&] { return where() + " <text> " + std::to_string(lines); };
       for (const char* attribute : {"value", "website", "url"}) text(line, attribute, at);
     }
   }
@@ -271,7 +329,7 @@ void State_Credits::piece(Piece::Kind kind, double x, double y, double width, in
                   std::move(element)});
 }
 
-void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
+size_t State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   const XmlElement titleNode = credit.hasElement("title") ? credit.element("title") : XmlElement();
   std::string title = titleNode ? U::xml_str(titleNode, "value") : std::string();
   const std::string size = U::xml_str(credit, "size");
@@ -303,14 +361,22 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
       std::string refused;
       try {
         const std::string path = U::gfx(id, folder);
-        if (auto key = U::loadMonoScaledImage(path, kite::KtG::height / IMAGE_HEIGHT)) {
-          auto probe = make<kite::KtSprite>(0, 0);
-          probe->loadGraphic(*key);
+        // Read once a bake: thousands of credits may show one picture.
+        auto known = bakedImages.find(path);
+        if (known == bakedImages.end()) {
+          BakedImage image;
+          if (auto key = U::loadMonoScaledImage(path, kite::KtG::height / IMAGE_HEIGHT)) {
+            auto probe = make<kite::KtSprite>(0, 0);
+            probe->loadGraphic(*key);
+            image = {*key, probe->get_width(), probe->get_height()};
+            probe->destroy();
+          }
+          known = bakedImages.emplace(path, std::move(image)).first;
+        }
+        if (const BakedImage& image = known->second; !image.key.empty()) {
           yOff = pt(U::xml_i(img, "y_off"));
-          heading = {Piece::Kind::IMAGE, (kite::KtG::width - probe->get_width()) * 0.5, yOff,
-                     probe->get_width(), 0, *key, path, creditNumber, "img",
-                     probe->get_height()};
-          probe->destroy();
+          heading = {Piece::Kind::IMAGE, (kite::KtG::width - image.width) * 0.5, yOff,
+                     image.width, 0, image.key, path, creditNumber, "img", image.height};
         }
       } catch (const vellum::core::Error& e) {
         refused = e.message();
@@ -345,6 +411,8 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     YY += pt(TITLE_GAP);
   }
 
+  // A fading credit without its image is left out whole, its lines too.
+  if (fading && !paired) return 0;
   const auto lines = credit.elements("text");
   // A fading credit's lines that fit on the screen stand with it, under its picture or a title
   // gap (one a line of its title) under its heading, as the roll's lines stand under theirs; a
@@ -374,7 +442,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     const double columnX[3] = {margin, margin + pt(SIDE_COLUMN),
                                margin + pt(SIDE_COLUMN + MIDDLE_COLUMN)};
     const int32_t columnWidth[3] = {pt(SIDE_COLUMN), pt(MIDDLE_COLUMN), pt(SIDE_COLUMN)};
-    const size_t pieceLines = 3 * PIECE_LINES;
+    const size_t pieceLines = 3 * blockLines(lineStep);
     double y[3] = {fading ? linesY : YY, fading ? linesY : YY, fading ? linesY : YY};
     // A credit without lines still gets its three (empty) columns.
     for (size_t first = 0; first == 0 || first < lines.size(); first += pieceLines) {
@@ -394,8 +462,9 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
     }
   } else {
     double y = fading ? linesY : YY;
-    for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
-      const size_t last = std::min(lines.size(), first + PIECE_LINES);
+    const size_t perBlock = blockLines(lineStep);
+    for (size_t first = 0; first == 0 || first < lines.size(); first += perBlock) {
+      const size_t last = std::min(lines.size(), first + perBlock);
       std::string text;
       for (size_t i = first; i < last; ++i) {
         const XmlElement& line = lines[i];
@@ -418,23 +487,64 @@ void State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   }
   baking = nullptr;
   if (!fading) YY += pt(CREDIT_GAP);
+  return lines.size();
 }
 
 double State_Credits::linesHeight(double width, int32_t size, const std::string& text) {
-  style.regular->set_size(size);
-  // Laid out only: the probe's own picture is of its empty text.
-  auto probe = textAt(0, 0, width, style.regular);
-  probe->textField->set_text(text);
+  // Laid out only: the probe's own picture is of its empty text. One probe a width and size
+  // serves the bake.
+  if (!measure || measure->get_width() != width || measure->get_size() != size) {
+    if (measure) measure->destroy();
+    style.regular->set_size(size);
+    measure = textAt(0, 0, width, style.regular);
+    measure->textField->set_text("X");
+    lineHeight = measure->textField->getLineMetrics(0).height;
+  }
+  // Plain letters that cannot reach across the width stand a line each, of the font's height:
+  // thousands of blocks are not laid out one by one.
+  size_t breaks = 0, run = 0;
+  bool plain = true;
+  const double fits = std::floor((width - 2 * vellum::text::TextLayout::GUTTER - 1) /
+                                 std::max(1, size));
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      ++breaks;
+      run = 0;
+    } else if (u < 0x20 || u >= 0x7F || static_cast<double>(++run) > fits) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    const size_t lines = !text.empty() && text.back() == '\n' ? breaks : breaks + 1;
+    return static_cast<double>(lines) * lineHeight;
+  }
+  measure->textField->set_text(text);
   double height = 0;
-  const int32_t count = probe->textField->get_numLines();
+  const int32_t count = measure->textField->get_numLines();
   // A text ending in a line break ends with an empty line: the next block's first line.
   const int32_t end = !text.empty() && text.back() == '\n' ? count - 1 : count;
-  for (int32_t i = 0; i < end; ++i) height += probe->textField->getLineMetrics(i).height;
-  probe->destroy();
+  for (int32_t i = 0; i < end; ++i) height += measure->textField->getLineMetrics(i).height;
   return height;
 }
 
-Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p) {
+size_t State_Credits::blockLines(double lineStep) const {
+  const double fit = std::floor(BLOCK_SCREENS * kite::KtG::height / std::max(1.0, lineStep));
+  return static_cast<size_t>(std::clamp(fit, 1.0, static_cast<double>(PIECE_LINES)));
+}
+
+int32_t State_Credits::bandRows() const {
+  return std::max(1, static_cast<int32_t>(std::ceil(BLOCK_SCREENS * kite::KtG::height)));
+}
+
+void State_Credits::spend(double pixels) {
+  const size_t used = pixels > 0 ? static_cast<size_t>(std::min(pixels, 1e15)) : 0;
+  workLeft = used >= workLeft ? 0 : workLeft - used;
+}
+
+Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p, bool drawn) {
+  ++madeCount;
   if (p.kind == Piece::Kind::LINK) return makeLink(p);
   if (p.kind == Piece::Kind::IMAGE) {
     // Read again only where the bitmap cache has let it go.
@@ -447,17 +557,66 @@ Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p) {
   }
   const Ref<FontDef>& font = p.kind == Piece::Kind::HEADING ? style.heading : style.regular;
   font->set_size(p.size);
-  auto t = textAt(p.x, p.y, p.width, font);
+  // One to be drawn into a picture is as wide as its letters, where they stand as in the
+  // piece's own width: its picture is made at that width.
+  double x = p.x, width = p.width;
+  if (drawn)
+    if (const auto ink = inkColumns(p, p.kind == Piece::Kind::HEADING)) std::tie(x, width) = *ink;
+  auto t = textAt(x, p.y, width, font);
   fillBlock(t, p);
   return t;
 }
 
+std::optional<std::pair<double, double>> State_Credits::inkColumns(const Piece& p, bool heading) {
+  const Ref<FontDef>& font = heading ? style.heading : style.regular;
+  if (p.text.empty() || !font || !font->format) return std::nullopt;
+  using vellum::text::TextFormatAlign;
+  const TextFormatAlign align = font->format->align.value_or(TextFormatAlign::LEFT);
+  if (align == TextFormatAlign::JUSTIFY) return std::nullopt;
+  // Laid out only, by a probe a font, size and width: its own picture is of no text.
+  Ref<KtUIText>& probe = inkProbes[{heading, p.size, p.width}];
+  if (!probe) probe = textAt(0, 0, p.width, font);
+  probe->textField->set_text(p.text);
+  const int32_t lines = probe->textField->get_numLines();
+  if (lines <= 0) return std::nullopt;
+  double left = std::numeric_limits<double>::infinity(), right = 0;
+  for (int32_t i = 0; i < lines; ++i) {
+    const auto m = probe->textField->getLineMetrics(i);
+    if (m.width <= 0) continue;
+    left = std::min(left, m.x);
+    right = std::max(right, m.x + m.width);
+  }
+  if (!(left <= right)) return std::nullopt;
+  // A margin for letters past their advance and for the border, and whole pixels shaved off,
+  // so every letter stands on the pixel it stands on in the full width.
+  const double margin = 8 + (font->border ? 2 * std::max(0.0, font->border->size) : 0);
+  switch (align) {
+    case TextFormatAlign::CENTER: {
+      const double shave = std::floor(std::min(left - margin, p.width / 2 - margin));
+      if (shave <= 0) return std::nullopt;
+      return std::pair{p.x + shave, p.width - 2 * shave};
+    }
+    case TextFormatAlign::RIGHT: {
+      const double shave = std::floor(left - margin);
+      if (shave <= 0) return std::nullopt;
+      return std::pair{p.x + shave, p.width - shave};
+    }
+    default: {
+      const double width = std::ceil(right + margin);
+      if (width >= p.width) return std::nullopt;
+      return std::pair{p.x, width};
+    }
+  }
+}
+
 Ref<kite::KtSprite> State_Credits::fadePiece(size_t i, Piece& p) {
   if (faders[i].deferred) return nullptr;
-  Ref<kite::KtSprite> made = makePiece(p);
+  // As wide as its letters: a fading credit's widget stands alone, where it fades.
+  Ref<kite::KtSprite> made = makePiece(p, true);
   if (!made) return nullptr;
-  const size_t bytes = static_cast<size_t>(std::max(0.0, made->get_width()) *
-                                           std::max(0.0, made->get_height()) * 8);
+  const double area = std::max(0.0, made->get_width()) * std::max(0.0, made->get_height());
+  spend(area);
+  const size_t bytes = static_cast<size_t>(area * 8);
   // A credit alone holds all it needs, as one credit's pieces are a few screens at most.
   if (held == faders[i].heldBytes || held + bytes <= heldBudget) {
     heldSizes[made.get()] = {bytes, i};
@@ -483,7 +642,7 @@ void State_Credits::release(const Ref<kite::KtSprite>& sprite) {
 
 double State_Credits::measured(Piece& p) {
   if (p.height < 0) {
-    const Ref<kite::KtSprite> made = makePiece(p);
+    const Ref<kite::KtSprite> made = makePiece(p, true);
     p.height = made->get_height();
     made->destroy();
   }
@@ -506,12 +665,15 @@ void State_Credits::defer(size_t i) {
   if (deferredLayer || !group_fade) return;
   // Last, and kept last: the pieces of the credits held are put in before it.
   deferredLayer = make<CallbackSprite>(CallbackSprite::Draw([this] { drawDeferred(); }),
-                                       CallbackSprite::Update([this](double elapsed) {
-                                         updateDeferred(elapsed);
-                                       }));
+                                       CallbackSprite::Update(nullptr));
   deferredLayer->makeGraphic(kite::KtG::width, kite::KtG::height, 0, true,
                              kite::KtG::bitmap->getUniqueKey("credits_deferred"));
   group_fade->add(deferredLayer);
+  if (liveLink) {
+    // The link under the pointer stays over it.
+    group_fade->remove(liveLink, true);
+    group_fade->add(liveLink);
+  }
 }
 
 bool State_Credits::rollsLeft(const Fader& f) const {
@@ -525,58 +687,66 @@ bool State_Credits::rollsLeft(const Fader& f) const {
 void State_Credits::drawDeferred() {
   if (!deferredLayer) return;
   // Painted again only when what it shows has changed: credits standing still cost nothing.
-  std::vector<double> state;
-  for (size_t i = 0; i < faders.size(); ++i) {
-    const Fader& f = faders[i];
-    if (f.deferred && !f.done && f.visible && f.alpha > 0)
-      state.insert(state.end(), {static_cast<double>(i), f.alpha, f.rollOffset,
-                                 static_cast<double>(f.nextRoll)});
-  }
-  if (const auto link = cast<KtUIButton>(liveLink)) state.push_back(link->get_status());
-  if (state == deferredShown) return;
-  deferredShown = std::move(state);
-  vellum::display::BitmapData& canvas = *deferredLayer->get_pixels();
-  canvas.fillRect(canvas.rect(), 0);
-  const double height = kite::KtG::height;
-  // A sprite's pixels at its alpha, as it would be drawn on the screen; a button's label too.
-  const auto stamp = [&](const Ref<kite::KtSprite>& sprite, double alpha) {
-    sprite->set_alpha(alpha);
-    sprite->drawFrame(true);
-    if (const auto& pixels = sprite->framePixels)
-      canvas.copyPixels(*pixels, vellum::geom::Rectangle(0, 0, pixels->width(), pixels->height()),
-                        vellum::geom::Point(std::floor(sprite->x - sprite->offset->x),
-                                            std::floor(sprite->y - sprite->offset->y)),
-                        true);
-  };
-  for (size_t i = 0; i < faders.size(); ++i) {
-    Fader& f = faders[i];
-    if (!f.deferred || f.done || !f.visible || f.alpha <= 0) continue;
-    const auto paint = [&](Piece& p, double y, LinkAt at) {
-      if (p.kind != Piece::Kind::LINK && p.text.empty()) return;
-      const bool live = liveLink && at == liveAt;
-      const Ref<kite::KtSprite> made = live ? liveLink : makePiece(p);
-      made->set_y(y);
-      stamp(made, f.alpha);
-      if (const auto button = cast<KtUIButton>(made); button && button->label &&
-                                                       button->label->visible)
-        stamp(button->label, f.alpha);
-      if (!live) made->destroy();
-    };
-    if (f.heading.kind != Piece::Kind::LINES) paint(f.heading, f.heading.y, LinkAt{});
-    for (size_t k = 0; k < f.lines.size(); ++k) paint(f.lines[k], f.lines[k].y, {i, false, k});
-    for (size_t r = 0; r < f.nextRoll; ++r) {
-      Piece& p = f.rolls[r];
-      const double y = f.rollOffset + p.y;
-      if (y < height && y + p.height >= 0) paint(p, y, {i, true, r});
+  // A painting that takes more than the frame's pixels goes on in the next frames on a second
+  // picture, the one before standing meanwhile, so no frame paints thousands.
+  if (!deferredBusy) {
+    std::vector<double> state;
+    for (size_t i = 0; i < faders.size(); ++i) {
+      const Fader& f = faders[i];
+      if (f.deferred && !f.done && f.visible && f.alpha > 0)
+        state.insert(state.end(), {static_cast<double>(i), f.alpha, f.rollOffset,
+                                   static_cast<double>(f.nextRoll)});
     }
+    if (state == deferredShown) return;
+    deferredDrawing = std::move(state);
+    deferredNext = deferredPiece = 0;
+    deferredBusy = true;
+    if (!deferredBack)
+      deferredBack = make<vellum::display::BitmapData>(kite::KtG::width, kite::KtG::height, true, 0);
+    else
+      deferredBack->fillRect(deferredBack->rect(), 0);
   }
+  const double height = kite::KtG::height;
+  while (deferredNext + 4 <= deferredDrawing.size()) {
+    if (workLeft == 0) return;
+    Fader& f = faders[static_cast<size_t>(deferredDrawing[deferredNext])];
+    const double alpha = deferredDrawing[deferredNext + 1];
+    const double rollOffset = deferredDrawing[deferredNext + 2];
+    const size_t rolled = static_cast<size_t>(deferredDrawing[deferredNext + 3]);
+    // The heading, the standing lines, then the rolling ones made so far.
+    const size_t pieces = 1 + f.lines.size() + std::min(rolled, f.rolls.size());
+    if (deferredPiece >= pieces) {
+      deferredNext += 4;
+      deferredPiece = 0;
+      continue;
+    }
+    const size_t k = deferredPiece++;
+    Piece& p = k == 0 ? f.heading : k <= f.lines.size() ? f.lines[k - 1] : f.rolls[k - 1 - f.lines.size()];
+    if (k == 0 && p.kind == Piece::Kind::LINES) continue;
+    if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
+    const bool rolling = k > f.lines.size();
+    const double y = rolling ? rollOffset + p.y : p.y;
+    if (rolling && (y >= height || y + p.height < 0)) continue;
+    const Ref<kite::KtSprite> made = makePiece(p, true);
+    made->set_y(y);
+    stamp(*deferredBack, made, alpha);
+    spend(made->get_width() * made->get_height() * 2);
+    made->destroy();
+  }
+  // Whole: shown.
+  vellum::display::BitmapData& canvas = *deferredLayer->get_pixels();
+  canvas.copyPixels(*deferredBack, deferredBack->rect(), vellum::geom::Point(0, 0), false);
+  spend(static_cast<double>(canvas.width()) * canvas.height());
+  deferredShown = std::move(deferredDrawing);
+  deferredDrawing.clear();
+  deferredBusy = false;
   if (kite::KtG::renderBlit) deferredLayer->drawFrame(true);
 }
 
-void State_Credits::updateDeferred(double elapsed) {
+void State_Credits::pointLinks(double) {
   // The last link drawn under the pointer is the one it is over.
   LinkAt over;
-  double overY = 0;
+  double overY = 0, overAlpha = 1;
   const auto& mouse = kite::KtG::mouse;
   const double width = pt(LINK_WIDTH), height = pt(LINK_HEIGHT);
   const double left = static_cast<int32_t>((kite::KtG::width - width) * 0.5);
@@ -586,35 +756,45 @@ void State_Credits::updateDeferred(double elapsed) {
   };
   for (size_t i = 0; i < faders.size(); ++i) {
     const Fader& f = faders[i];
-    if (!f.deferred || f.done || !f.visible || f.alpha <= 0) continue;
+    const bool grouped = f.group < groups.size();
+    if (!(f.deferred || (grouped && groups[f.group].links)) || f.done) continue;
+    // A group's links show as its picture does, at its lead's fade.
+    const Fader& shown = grouped ? faders[groups[f.group].first] : f;
+    if (!shown.visible || shown.alpha <= 0) continue;
+    const double offset = grouped ? groups[f.group].rollOffset : f.rollOffset;
     for (size_t k = 0; k < f.lines.size(); ++k)
       if (under(f.lines[k], f.lines[k].y)) {
         over = {i, false, k};
         overY = f.lines[k].y;
+        overAlpha = shown.alpha;
       }
-    for (size_t r = 0; r < f.nextRoll; ++r)
-      if (under(f.rolls[r], f.rollOffset + f.rolls[r].y)) {
+    const size_t rolled = grouped ? f.rolls.size() : f.nextRoll;
+    for (size_t r = 0; r < rolled && r < f.rolls.size(); ++r)
+      if (under(f.rolls[r], offset + f.rolls[r].y)) {
         over = {i, true, r};
-        overY = f.rollOffset + f.rolls[r].y;
+        overY = offset + f.rolls[r].y;
+        overAlpha = shown.alpha;
       }
   }
   if (!(over == liveAt) && liveLink) {
-    liveLink->destroy();
+    release(liveLink);
     liveLink = nullptr;
   }
   liveAt = over;
-  if (over.fader == SIZE_MAX) return;
+  if (over.fader == SIZE_MAX || !group_fade) return;
   const Fader& f = faders[over.fader];
-  if (!liveLink)
+  if (!liveLink) {
     liveLink = makePiece(over.rolling ? f.rolls[over.piece] : f.lines[over.piece]);
+    // Over everything, the stand-in too.
+    group_fade->add(liveLink);
+  }
   liveLink->set_y(overY);
-  liveLink->set_alpha(f.alpha);
-  liveLink->update(elapsed);
+  liveLink->set_alpha(overAlpha);
 }
 
 void State_Credits::roll() {
   if (!group) return;
-  const double top = group->y, lookAhead = 2.0 * kite::KtG::height;
+  const double top = group->y, lookAhead = (1 + LOOK_AHEAD) * kite::KtG::height;
   // Dropped once wholly above the screen; the sprite's height is its picture's.
   for (size_t i = 0; i < shown.size();) {
     const auto& [at, sprite] = shown[i];
@@ -633,6 +813,7 @@ void State_Credits::roll() {
     // thousands of fading credits without lines would pile them up at their places.
     if (pieces[nextPiece].kind != Piece::Kind::LINK && pieces[nextPiece].text.empty()) continue;
     if (auto sprite = makePiece(pieces[nextPiece])) {
+      spend(sprite->get_width() * sprite->get_height());
       group->add(sprite);
       shown.emplace_back(nextPiece, sprite);
     }
@@ -685,73 +866,217 @@ Ref<kite::KtSprite> State_Credits::makeLink(const Piece& p) {
 }
 
 void State_Credits::update(double elapsed) {
+  // The pixels this frame may make: the roll and the fades first, then the pictures ahead.
+  workLeft = BUILD_PIXELS;
   VEXILState::update(elapsed);
   if (get_destroyed()) return;
   time += elapsed;
+  // The screen's opening frame has baked its share already.
+  if (!baked && !openingFrame) bakeSome();
+  openingFrame = false;
   if (group && dorkscroll) group->set_y(static_cast<int32_t>(dorkscroll->y));
   roll();
   if (!flip_mouse && time > CURSOR_REFRESH) {
     flip_mouse = true;
     Main::refreshMouse();
   }
-  if (!fade_finished && time > max_time) updateFades(time - max_time);
+  updating = true;
+  // The fades wait for every credit to be baked.
+  if (baked && !fade_finished && time > max_time) updateFades(time - max_time);
+  if (baked && !fade_finished && !groups.empty()) buildGroups(time - max_time);
+  updating = false;
+  // A link under the pointer lights up, one of a picture or of the stand-in too.
+  if (deferredLayer || liveLink || groupLinks) pointLinks(elapsed);
 }
 
 Ref<kite::KtSprite> State_Credits::fadeMember(size_t i) const {
   if (i >= faders.size()) return nullptr;
-  return faders[i].group < groups.size() ? groups[faders[i].group].picture : faders[i].member;
+  return faders[i].group < groups.size() ? groups[faders[i].group].picture.sprite
+                                         : faders[i].member;
 }
 
 void State_Credits::groupFaders() {
   groups.clear();
-  const auto link = [](const Piece& p) { return p.kind == Piece::Kind::LINK; };
-  const auto groupable = [&](size_t i) {
-    const Fader& f = faders[i];
-    return std::none_of(f.lines.begin(), f.lines.end(), link) &&
-           std::none_of(f.rolls.begin(), f.rolls.end(), link);
-  };
-  const auto sameTiming = [&](size_t a, size_t b) {
-    const auto &in = *list_fade_params[a]->pt, &other = *list_fade_params[b]->pt;
-    const auto &out = list_fadeout_params[a], &otherOut = list_fadeout_params[b];
-    if (in.x != other.x || in.y != other.y || !out != !otherOut) return false;
-    return !out || (out->pt->x == otherOut->pt->x && out->pt->y == otherOut->pt->y);
-  };
+  groupOrder.clear();
+  groupLinks = false;
   const size_t count = std::min({faders.size(), list_fade_params.size(),
                                  list_fadeout_params.size()});
-  for (size_t i = 0; i < count;) {
-    size_t end = i + 1;
-    if (groupable(i))
-      while (end < count && groupable(end) && sameTiming(i, end)) ++end;
-    if (end - i >= GROUP_AT) {
-      FadeGroup g;
-      g.first = i;
-      g.last = end;
-      for (size_t j = i; j < end; ++j) {
-        const Fader& f = faders[j];
-        faders[j].group = groups.size();
-        for (const Piece& p : f.rolls) g.rollTop = std::min(g.rollTop, p.y);
-        g.still = g.still || !f.heading.text.empty() ||
-                  std::any_of(f.lines.begin(), f.lines.end(),
-                              [](const Piece& p) { return !p.text.empty(); });
-      }
-      g.rollsDone = g.rollTop == std::numeric_limits<double>::infinity();
-      groups.push_back(std::move(g));
+  // The credits of each timing, in file order; timings a sixteenth of the fade-in apart (a
+  // frame at least) are one, by the steps of their fade-in.
+  using Timing = std::tuple<double, int64_t, int64_t, int64_t, int64_t, bool>;
+  std::map<Timing, std::vector<size_t>> timings;
+  for (size_t i = 0; i < count; ++i) {
+    const auto& in = *list_fade_params[i]->pt;
+    const auto& out = list_fadeout_params[i];
+    const double step =
+        std::max(1.0 / 60, std::isfinite(in.y) ? std::abs(in.y) / TIMING_STEPS : 0.0);
+    const auto steps = [&](double v) -> int64_t {
+      if (std::isnan(v)) return 0;
+      return std::llround(std::clamp(v / step, -9e18, 9e18));
+    };
+    timings[{step, steps(in.x), steps(in.y), out ? steps(out->pt->x) : 0,
+             out ? steps(out->pt->y) : 0, static_cast<bool>(out)}]
+        .push_back(i);
+  }
+  for (auto& [timing, members] : timings) {
+    if (members.size() < GROUP_AT) continue;
+    FadeGroup g;
+    g.first = members.front();
+    for (const size_t j : members) {
+      const Fader& f = faders[j];
+      for (const Piece& p : f.rolls) g.rollTop = std::min(g.rollTop, p.y);
+      g.still = g.still || !f.heading.text.empty() ||
+                std::any_of(f.lines.begin(), f.lines.end(),
+                            [](const Piece& p) { return !p.text.empty(); });
+      g.links = g.links || std::any_of(f.lines.begin(), f.lines.end(),
+                                       [](const Piece& p) { return p.kind == Piece::Kind::LINK; }) ||
+                std::any_of(f.rolls.begin(), f.rolls.end(),
+                            [](const Piece& p) { return p.kind == Piece::Kind::LINK; });
     }
-    i = end;
+    g.members = std::move(members);
+    g.rollsDone = g.rollTop == std::numeric_limits<double>::infinity();
+    groups.push_back(std::move(g));
+  }
+  // In file order, the first of each, as they are drawn; and by the start of their fade, as
+  // they are made.
+  std::sort(groups.begin(), groups.end(),
+            [](const FadeGroup& a, const FadeGroup& b) { return a.first < b.first; });
+  for (size_t k = 0; k < groups.size(); ++k)
+    for (const size_t j : groups[k].members) faders[j].group = k;
+  groupLinks = std::any_of(groups.begin(), groups.end(), [](const FadeGroup& g) { return g.links; });
+  groupOrder.resize(groups.size());
+  std::iota(groupOrder.begin(), groupOrder.end(), size_t{0});
+  std::stable_sort(groupOrder.begin(), groupOrder.end(), [&](size_t a, size_t b) {
+    return list_fade_params[groups[a].first]->pt->x < list_fade_params[groups[b].first]->pt->x;
+  });
+}
+
+void State_Credits::drawIntoCanvas(Canvas& canvas, const Ref<kite::KtSprite>& piece, double top,
+                                   std::optional<int32_t> rows, const std::string& name) {
+  if (!piece) return;
+  const auto button = cast<KtUIButton>(piece);
+  // A text is as wide as the screen, its letters are not: the canvas takes in what shows.
+  std::vector<Ref<kite::KtSprite>> parts{piece};
+  if (button && button->label && button->label->visible) parts.push_back(button->label);
+  for (const Ref<kite::KtSprite>& part : parts) {
+    Ref<vellum::display::BitmapData> pixels;
+    if (button) {
+      part->set_alpha(1);
+      part->drawFrame(true);
+      pixels = part->framePixels;
+    } else {
+      pixels = part->get_pixels();
+    }
+    if (!pixels) continue;
+    spend(static_cast<double>(pixels->width()) * pixels->height() * 2);
+    const vellum::geom::Rectangle shows = pixels->getColorBoundsRect(0xFF000000u, 0, false);
+    if (shows.width <= 0 || shows.height <= 0) continue;
+    const int32_t px = static_cast<int32_t>(std::floor(part->x - part->offset->x));
+    const int32_t py = static_cast<int32_t>(std::floor(part->y - part->offset->y - top));
+    int32_t x0 = px + static_cast<int32_t>(shows.x), y0 = py + static_cast<int32_t>(shows.y);
+    int32_t x1 = x0 + static_cast<int32_t>(shows.width), y1 = y0 + static_cast<int32_t>(shows.height);
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, kite::KtG::width);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, rows ? *rows : kite::KtG::height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    // Grown to take it in, what it held kept where it stood.
+    if (!canvas.sprite || x0 < canvas.x || y0 < canvas.y || x1 > canvas.x + canvas.w ||
+        y1 > canvas.y + canvas.h) {
+      const int32_t nx = canvas.sprite ? std::min(x0, canvas.x) : x0;
+      const int32_t ny = canvas.sprite ? std::min(y0, canvas.y) : y0;
+      const int32_t nr = canvas.sprite ? std::max(x1, canvas.x + canvas.w) : x1;
+      const int32_t nb = canvas.sprite ? std::max(y1, canvas.y + canvas.h) : y1;
+      // The new picture takes the old one's pixels before the old one is let go.
+      const Ref<kite::graphics::KtGraphic> grown =
+          kite::KtG::bitmap->create(nr - nx, nb - ny, 0, true, kite::KtG::bitmap->getUniqueKey(name));
+      if (const Ref<vellum::display::BitmapData> old =
+              canvas.sprite ? canvas.sprite->get_pixels() : nullptr)
+        grown->bitmap->copyPixels(*old, old->rect(),
+                                  vellum::geom::Point(canvas.x - nx, canvas.y - ny), false);
+      if (!canvas.sprite) canvas.sprite = make<kite::KtSprite>(0, 0);
+      canvas.sprite->set_frames(grown->get_imageFrame());
+      canvas.x = nx;
+      canvas.y = ny;
+      canvas.w = nr - nx;
+      canvas.h = nb - ny;
+      canvas.sprite->set_x(canvas.x);
+    }
+    canvas.sprite->get_pixels()->copyPixels(
+        *pixels, vellum::geom::Rectangle(x0 - px, y0 - py, x1 - x0, y1 - y0),
+        vellum::geom::Point(x0 - canvas.x, y0 - canvas.y), true);
+  }
+}
+
+void State_Credits::drawGroup(FadeGroup& g) {
+  if (!group_fade) return;
+  const bool had = static_cast<bool>(g.picture.sprite);
+  bool changed = false;
+  while (!g.drawn && workLeft > 0) {
+    if (g.nextMember >= g.members.size()) {
+      g.drawn = true;
+      break;
+    }
+    const Fader& f = faders[g.members[g.nextMember]];
+    // Its heading or image first, then its lines that stand, links among them.
+    const size_t k = g.nextPiece++;
+    if (k > f.lines.size()) {
+      ++g.nextMember;
+      g.nextPiece = 0;
+      continue;
+    }
+    const Piece& p = k == 0 ? f.heading : f.lines[k - 1];
+    if (k == 0 && p.kind == Piece::Kind::LINES) continue;
+    if (p.kind != Piece::Kind::LINK && p.text.empty()) continue;
+    const Ref<kite::KtSprite> made = makePiece(p, true);
+    drawIntoCanvas(g.picture, made, 0, std::nullopt, "credits_group");
+    made->destroy();
+    changed = true;
+  }
+  if (!g.picture.sprite) return;
+  g.picture.sprite->set_y(g.picture.y);
+  if (!had) {
+    const Fader& lead = faders[g.first];
+    g.picture.sprite->set_visible(lead.visible);
+    g.picture.sprite->set_alpha(lead.alpha);
+    addFaded(g.first, {g.picture.sprite});
+  }
+  if (changed && kite::KtG::renderBlit) g.picture.sprite->drawFrame(true);
+}
+
+void State_Credits::buildGroups(double t) {
+  if (!group_fade) return;
+  // Those fading now first, then the next to fade, while the pictures not yet shown stay
+  // within AHEAD_BYTES.
+  size_t ahead = 0;
+  for (const size_t k : groupOrder) {
+    FadeGroup& g = groups[k];
+    if (faders[g.first].done) continue;
+    const double w = list_fade_params[g.first]->pt->x;
+    const bool due = t >= w;
+    if (!due && (t + AHEAD_SECONDS < w || ahead >= AHEAD_BYTES)) break;
+    if (!g.drawn) {
+      if (workLeft == 0) break;
+      drawGroup(g);
+    }
+    if (!due)
+      ahead += static_cast<size_t>(g.picture.w) * static_cast<size_t>(g.picture.h) * 4;
   }
 }
 
 void State_Credits::drawPieces(const Fader& f, vellum::display::BitmapData& target) {
   // Made afresh: a member may be one that holds no picture.
   if (f.heading.kind != Piece::Kind::LINES && !f.heading.text.empty()) {
-    const Ref<kite::KtSprite> heading = makePiece(f.heading);
+    const Ref<kite::KtSprite> heading = makePiece(f.heading, true);
     drawInto(target, heading);
+    spend(heading->get_width() * heading->get_height() * 2);
     heading->destroy();
   }
   for (const Piece& p : f.lines) {
     if (p.text.empty()) continue;
-    const Ref<kite::KtSprite> block = makePiece(p);
+    const Ref<kite::KtSprite> block = makePiece(p, true);
     drawInto(target, block);
+    spend(block->get_width() * block->get_height() * 2);
     block->destroy();
   }
 }
@@ -764,63 +1089,85 @@ double State_Credits::rollEnd(const Fader& f, size_t r) const {
   return std::numeric_limits<double>::infinity();
 }
 
+bool State_Credits::drawBand(FadeGroup::Band& band, size_t) {
+  bool changed = false;
+  while (band.next < band.lines.size() && workLeft > 0) {
+    const auto [j, r] = band.lines[band.next++];
+    Piece& p = faders[j].rolls[r];
+    const Ref<kite::KtSprite> block = makePiece(p, true);
+    p.height = block->get_height();
+    band.bottom = std::max(band.bottom, std::min(band.top + bandRows(), p.y + p.height));
+    block->set_y(p.y);
+    drawIntoCanvas(band.picture, block, band.top, bandRows(), "credits_band");
+    block->destroy();
+    changed = true;
+  }
+  if (changed && band.picture.sprite && kite::KtG::renderBlit) band.picture.sprite->drawFrame(true);
+  return band.next >= band.lines.size();
+}
+
 void State_Credits::rollGroup(FadeGroup& g, double since) {
   if (!group_fade || g.rollsDone || faders[g.first].done) return;
-  const double height = kite::KtG::height;
+  const double height = kite::KtG::height, rows = bandRows();
   const double offset = static_cast<int32_t>(-pt(SPEED) * since);
+  g.rollOffset = offset;
   for (size_t k = 0; k < g.bands.size();) {
     const FadeGroup::Band& band = g.bands[k];
-    if (offset + band.bottom <= 0) {
-      group_fade->remove(band.picture, true);
-      band.picture->destroy();
+    if (offset + band.bottom <= 0 && band.next >= band.lines.size()) {
+      if (band.picture.sprite) release(band.picture.sprite);
       g.bands.erase(g.bands.begin() + static_cast<std::ptrdiff_t>(k));
     } else {
-      band.picture->set_y(offset + g.rollTop + static_cast<double>(band.index) * height);
       ++k;
     }
   }
-  const Fader& lead = faders[g.first];
-  std::vector<Ref<kite::KtSprite>> made;
-  for (; !g.rollsEnded && offset + g.rollTop + static_cast<double>(g.nextBand) * height < height;
+  // The bands that have come within LOOK_AHEAD of the bottom edge, each with the rolling lines
+  // of all of the group that fall in it; one passed already, or with nothing in it, is not made.
+  const auto end = [&](const Fader& f, size_t r) {
+    const Piece& p = f.rolls[r];
+    return p.kind != Piece::Kind::LINK && p.text.empty() ? p.y : rollEnd(f, r);
+  };
+  for (; !g.rollsEnded && offset + g.rollTop + static_cast<double>(g.nextBand) * rows <
+                              (1 + LOOK_AHEAD) * height;
        ++g.nextBand) {
-    const double top = g.rollTop + static_cast<double>(g.nextBand) * height;
-    bool more = false, shows = false;
-    for (size_t j = g.first; j < g.last; ++j)
+    const double top = g.rollTop + static_cast<double>(g.nextBand) * rows;
+    bool more = false;
+    FadeGroup::Band band;
+    band.index = g.nextBand;
+    band.top = band.bottom = top;
+    for (const size_t j : g.members)
       for (size_t r = 0; r < faders[j].rolls.size(); ++r) {
-        const double end = rollEnd(faders[j], r);
-        more = more || end > top;
-        shows = shows || (!faders[j].rolls[r].text.empty() && faders[j].rolls[r].y < top + height &&
-                          end > top);
+        const Piece& p = faders[j].rolls[r];
+        const double until = end(faders[j], r);
+        more = more || until > top;
+        if ((p.kind == Piece::Kind::LINK || !p.text.empty()) && p.y < top + rows && until > top)
+          band.lines.emplace_back(j, r);
       }
     if (!more) {
       g.rollsEnded = true;
       break;
     }
-    // A band passed already, or with nothing in it, is not made.
-    if (!shows || offset + top + height <= 0) continue;
-    FadeGroup::Band band{g.nextBand, top, screenPicture("credits_band")};
-    for (size_t j = g.first; j < g.last; ++j)
-      for (size_t r = 0; r < faders[j].rolls.size(); ++r) {
-        Piece& p = faders[j].rolls[r];
-        if (p.text.empty() || p.y >= top + height || rollEnd(faders[j], r) <= top) continue;
-        const Ref<kite::KtSprite> block = makePiece(p);
-        p.height = block->get_height();
-        band.bottom = std::max(band.bottom, std::min(top + height, p.y + p.height));
-        block->set_y(p.y - top);
-        drawInto(*band.picture->get_pixels(), block);
-        block->destroy();
-      }
-    if (kite::KtG::renderBlit) band.picture->drawFrame(true);
-    band.picture->set_y(offset + top);
-    band.picture->set_visible(lead.visible);
-    band.picture->set_alpha(lead.alpha);
-    made.push_back(band.picture);
+    if (band.lines.empty() || offset + top + rows <= 0) continue;
     g.bands.push_back(std::move(band));
+  }
+  // Drawn nearest the top first, as far as the frame's pixels go; each shows as far as drawn.
+  const Fader& lead = faders[g.first];
+  std::vector<Ref<kite::KtSprite>> made;
+  for (FadeGroup::Band& band : g.bands) {
+    const bool had = static_cast<bool>(band.picture.sprite);
+    if (band.next < band.lines.size() && workLeft > 0) drawBand(band, 0);
+    if (!band.picture.sprite) continue;
+    band.picture.sprite->set_x(band.picture.x);
+    band.picture.sprite->set_y(offset + band.top + band.picture.y);
+    if (!had) {
+      band.picture.sprite->set_visible(lead.visible);
+      band.picture.sprite->set_alpha(lead.alpha);
+      made.push_back(band.picture.sprite);
+    }
   }
   addFaded(g.first, made);
   if (g.rollsEnded && g.bands.empty()) {
     g.rollsDone = true;
-    for (size_t j = g.first; j < g.last; ++j) faders[j].nextRoll = faders[j].rolls.size();
+    for (const size_t j : g.members) faders[j].nextRoll = faders[j].rolls.size();
   }
 }
 
@@ -828,7 +1175,10 @@ size_t State_Credits::membersOf(size_t i) const {
   const Fader& f = faders[i];
   if (f.group < groups.size()) {
     const FadeGroup& g = groups[f.group];
-    return i == g.first ? (g.picture ? 1 : 0) + g.bands.size() : 0;
+    if (i != g.first) return 0;
+    size_t n = g.picture.sprite ? 1 : 0;
+    for (const auto& band : g.bands) n += band.picture.sprite ? 1 : 0;
+    return n;
   }
   return (f.member ? 1 : 0) + f.lineMembers.size() + f.rollMembers.size();
 }
@@ -843,16 +1193,8 @@ std::vector<Ref<kite::KtSprite>> State_Credits::fadeLines(size_t i) const {
 void State_Credits::makeFadeMember(size_t i) {
   Fader& f = faders[i];
   if (!group_fade) return;
-  if (f.group < groups.size()) {
-    FadeGroup& g = groups[f.group];
-    if (g.picture || !g.still) return;
-    g.picture = screenPicture("credits_group");
-    g.picture->set_visible(false);
-    for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], *g.picture->get_pixels());
-    if (kite::KtG::renderBlit) g.picture->drawFrame(true);
-    addFaded(g.first, {g.picture});
-    return;
-  }
+  // A group's picture is drawn ahead of its fade (buildGroups).
+  if (f.group < groups.size()) return;
   if (f.deferred) return;
   std::vector<Ref<kite::KtSprite>> made;
   // An empty heading draws nothing: none is made.
@@ -928,7 +1270,10 @@ void State_Credits::rollFader(size_t i, double since) {
     }
   }
   std::vector<Ref<kite::KtSprite>> made;
-  for (; f.nextRoll < f.rolls.size() && offset + f.rolls[f.nextRoll].y < kite::KtG::height;
+  // While the frame's pixels last, one at least: a credit's screen of blocks coming in at once
+  // is made over a few frames, as its fade begins.
+  for (; f.nextRoll < f.rolls.size() && offset + f.rolls[f.nextRoll].y < kite::KtG::height &&
+         (workLeft > 0 || made.empty());
        ++f.nextRoll) {
     Piece& p = f.rolls[f.nextRoll];
     // An empty block draws nothing, as in the roll.
@@ -958,9 +1303,12 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
   f.visible = visible;
   f.alpha = alpha;
   if (f.group < groups.size()) {
-    // One timing for all of the group: its pictures fade as each of them would.
-    if (groups[f.group].picture) apply(groups[f.group].picture);
-    for (const auto& band : groups[f.group].bands) apply(band.picture);
+    // One timing for all of the group, its first's: its pictures fade as it does.
+    const FadeGroup& g = groups[f.group];
+    if (i != g.first) return;
+    if (g.picture.sprite) apply(g.picture.sprite);
+    for (const auto& band : g.bands)
+      if (band.picture.sprite) apply(band.picture.sprite);
     return;
   }
   if (f.member) apply(f.member);
@@ -971,15 +1319,16 @@ void State_Credits::fade(size_t i, bool visible, double alpha) {
 void State_Credits::dropFaded(size_t i) {
   Fader& f = faders[i];
   if (f.group < groups.size()) {
-    // The whole group fades out at once: its picture goes with the last of it.
+    // The whole group fades out at once, as its first does: its pictures go with it.
     FadeGroup& g = groups[f.group];
-    f.done = true;
-    if (i + 1 == g.last) {
-      if (g.picture) release(g.picture);
-      g.picture = nullptr;
-      for (const auto& band : g.bands) release(band.picture);
-      g.bands.clear();
-    }
+    if (i != g.first) return;
+    if (g.picture.sprite) release(g.picture.sprite);
+    g.picture = Canvas{};
+    g.drawn = true;
+    for (const auto& band : g.bands)
+      if (band.picture.sprite) release(band.picture.sprite);
+    g.bands.clear();
+    for (const size_t j : g.members) faders[j].done = true;
     return;
   }
   // A heading or an image and the lines are made again only if asked for again.
@@ -1009,16 +1358,15 @@ void State_Credits::settle(size_t i) {
   }
   vellum::display::BitmapData& target = *settledLayer->get_pixels();
   if (f.group < groups.size()) {
-    // A group stands for good as a whole: its picture, or its pieces where it was never made.
+    // A group stands for good as a whole, once its picture is drawn whole.
     FadeGroup& g = groups[f.group];
-    if (g.picture) {
-      drawInto(target, g.picture);
-      release(g.picture);
-      g.picture = nullptr;
-    } else {
-      for (size_t j = g.first; j < g.last; ++j) drawPieces(faders[j], target);
+    if (g.picture.sprite) {
+      drawInto(target, g.picture.sprite);
+      spend(static_cast<double>(g.picture.w) * g.picture.h);
+      release(g.picture.sprite);
+      g.picture = Canvas{};
     }
-    for (size_t j = g.first; j < g.last; ++j) faders[j].settled = faders[j].done = true;
+    for (const size_t j : g.members) faders[j].settled = faders[j].done = true;
   } else {
     for (const auto& sprite : f.lineMembers) release(sprite);
     f.lineMembers.clear();
@@ -1033,6 +1381,8 @@ void State_Credits::settle(size_t i) {
 }
 
 void State_Credits::updateFades(double t) {
+  // Called outside a frame's update (as a test does), it has a frame's pixels of its own.
+  if (!updating) workLeft = BUILD_PIXELS;
   size_t count = 0;
   for (size_t i = 0; i < list_fade_params.size(); ++i) {
     const auto& in = *list_fade_params[i]->pt;
@@ -1042,7 +1392,10 @@ void State_Credits::updateFades(double t) {
     // once are made one at a time.
     while (settledCount < std::min(i, faders.size()) && faders[settledCount].done) ++settledCount;
     if (i == settledCount && i < faders.size()) {
-      if (!faders[i].done && standsForGood(i, t)) settle(i);
+      const size_t g = faders[i].group;
+      if (!faders[i].done && workLeft > 0 && (g >= groups.size() || groups[g].drawn) &&
+          standsForGood(i, t))
+        settle(i);
       if (faders[i].done) ++settledCount;
     }
     if (t >= w && t <= w + d + 1 && i < faders.size() && !faders[i].done) makeFadeMember(i);
@@ -1077,9 +1430,10 @@ void State_Credits::updateFades(double t) {
       })) {
     release(deferredLayer);
     deferredLayer = nullptr;
-    if (liveLink) liveLink->destroy();
-    liveLink = nullptr;
     deferredShown.clear();
+    deferredDrawing.clear();
+    deferredBusy = false;
+    deferredBack = nullptr;
   }
   // Lines still rolling keep the fades running.
   const bool rolling = std::any_of(faders.begin(), faders.end(),
@@ -1095,10 +1449,12 @@ void State_Credits::destroy() {
   group = nullptr;
   faders.clear();
   for (const FadeGroup& g : groups) {
-    if (g.picture) g.picture->destroy();
-    for (const auto& band : g.bands) band.picture->destroy();
+    if (g.picture.sprite) g.picture.sprite->destroy();
+    for (const auto& band : g.bands)
+      if (band.picture.sprite) band.picture.sprite->destroy();
   }
   groups.clear();
+  groupOrder.clear();
   if (settledLayer) settledLayer->destroy();
   settledLayer = nullptr;
   settledCount = 0;
@@ -1107,6 +1463,12 @@ void State_Credits::destroy() {
   if (liveLink) liveLink->destroy();
   liveLink = nullptr;
   deferredLayer = nullptr;
+  deferredBack = nullptr;
+  if (measure) measure->destroy();
+  measure = nullptr;
+  for (auto& [key, probe] : inkProbes)
+    if (probe) probe->destroy();
+  inkProbes.clear();
   group_fade = nullptr;
   list_fade_params.clear();
   list_fadeout_params.clear();

@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vexil/app/VEXILState.h"
@@ -34,15 +38,21 @@ class StructStringPoint;
 // up from below the screen; once the list has passed, the fading credits fade in, and out
 // when they ask to, at fixed places. Only "skip" leaves: to the title after the ending (opened
 // with its music), back to the save screen when opened from it (keeping the menu's music).
-// The roll is baked as pieces with their places; a piece's widget is made when it comes within
-// a screen of the bottom edge and dropped once it has passed the top, so however long the
-// credits, the roll holds about what two screens show. A fading credit that stands for good
+// The roll is baked as pieces with their places, a block a quarter of a screen at most; a
+// piece's widget is made when it comes within a quarter screen of the bottom edge and dropped
+// once it has passed the top, so however long the credits, the roll holds about what one and
+// a half screens show. Fading credits of one timing (or of timings a sixteenth of their fade
+// apart), GROUP_AT or more, fade as one picture of them all, wherever they stand in the file
+// (drawn where the first of them stands), links and images among them; their pictures hold
+// what their pieces cover, and are drawn ahead of their fades, a few million pixels a frame
+// (BUILD_PIXELS), so no frame makes thousands at once. A fading credit that stands for good
 // (faded in, no fade-out) is drawn into one picture of the screen, under the credits still
 // fading, once every credit before it stands too or has gone: thousands shown at once hold
-// that one picture, not one each. The pictures of fading credits made each on its own are
-// held up to a few screens' worth; past that a credit is drawn by one stand-in, above the
-// others, that makes its pieces afresh for each frame it shows and lets them go, so credits
-// fading at once on timings of their own, with images or links, hold no more.
+// that one picture, not one each. The pictures of fading credits made each on its own are held
+// up to HELD_BYTES; past that a credit is drawn by one stand-in, above the others, that makes
+// its pieces afresh when what it shows changes (over as many frames as that takes, the picture
+// before standing meanwhile) and lets them go. A link of a picture or of the stand-in is made
+// as a button while the pointer is over it.
 class State_Credits : public VEXILState {
   VELLUM_CLASS(State_Credits)
  public:
@@ -56,22 +66,35 @@ class State_Credits : public VEXILState {
   static constexpr double IMAGE_HEIGHT = 1200;
   // Scroll speed in 600-high pixels a second.
   static constexpr double SPEED = 30;
-  // Lines of one text block: a longer credit rolls as several blocks, one under the other, so
-  // no block's picture grows past what a bitmap may hold and one is quick to make in a frame.
+  // Lines of one text block at most: a longer credit rolls as several blocks, one under the
+  // other, so no block's picture grows past what a bitmap may hold and one is quick to make in a
+  // frame; a block spans a quarter of the screen at the most (BLOCK_SCREENS).
   static constexpr size_t PIECE_LINES = 64;
+  static constexpr double BLOCK_SCREENS = 0.25;
+  // How far below the bottom edge, in screens, the roll's pieces and the bands of rolling lines
+  // are made.
+  static constexpr double LOOK_AHEAD = 0.25;
   static constexpr double CURSOR_REFRESH = 0.25;
   // What a credits file may hold: credits, lines a credit, and the bytes of one text (a line,
   // a link's label or address, a title). A file past one is refused whole, naming the element.
   static constexpr size_t MAX_CREDITS = 65536;
   static constexpr size_t MAX_LINES = 65536;
   static constexpr size_t MAX_TEXT_BYTES = 16384;
-  // Fading credits in a row of one timing, each a heading and lines that fit, with no link:
-  // this many or more fade as one picture of the screen, made as they start to fade in and
-  // dropped once they have faded out, so thousands fading at once hold one picture.
+  // Fading credits of one timing, this many or more, fade as one picture, made ahead of their
+  // fade and dropped once they have faded out, so thousands fading at once hold one picture.
+  // Timings a sixteenth of the fade-in apart (one frame at least) count as one.
   static constexpr size_t GROUP_AT = 8;
-  // Screens' worth of pictures the fading credits made one by one may hold; past it a credit's
+  static constexpr double TIMING_STEPS = 16;
+  // The pixels of pieces a frame may make and draw into the fading credits' pictures; they are
+  // drawn from AHEAD_SECONDS before their fade, up to AHEAD_BYTES of pictures not yet shown.
+  static constexpr size_t BUILD_PIXELS = 1'500'000;
+  static constexpr double AHEAD_SECONDS = 10;
+  static constexpr size_t AHEAD_BYTES = size_t{8} << 20;
+  // Credits baked a frame, each eight of a credit's lines counting as one more.
+  static constexpr size_t BAKE_UNITS = 600;
+  // The bytes the pictures of fading credits made one by one may hold; past it a credit's
   // pieces are made as they are drawn.
-  static constexpr double HELD_SCREENS = 3;
+  static constexpr size_t HELD_BYTES = size_t{8} << 20;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -116,11 +139,23 @@ class State_Credits : public VEXILState {
   std::string musicName() const;
   // The fades at t seconds after the list has passed; update runs it each frame until done.
   void updateFades(double t);
-  // Makes the pieces that have come within a screen of the bottom edge and drops those that
+  // Makes the pieces that have come within LOOK_AHEAD of the bottom edge and drops those that
   // have passed the top, at the roll's place now; update runs it each frame.
   void roll();
-  // The scrolling widgets made now.
+  // Draws pieces into the pictures of the groups fading as one, due first (fading now, then by
+  // their fade's start) up to the frame's BUILD_PIXELS; update runs it each frame, t seconds
+  // into the fades (below 0 while the roll runs).
+  void buildGroups(double t);
+  // Lines of one block of the roll (three times in column view), at the line step.
+  size_t blockLines(double lineStep) const;
+  // The group of the i-th fading credit, or SIZE_MAX; whether its picture is drawn whole.
+  size_t fadeGroup(size_t i) const { return i < faders.size() ? faders[i].group : SIZE_MAX; }
+  bool groupDrawn(size_t g) const { return g < groups.size() && groups[g].drawn; }
+  // Whether every credit of the file is baked (the fades wait for it).
+  bool isBaked() const { return baked; }
+  // The scrolling widgets made now; the pieces made so far, widgets and pictures alike.
   size_t piecesShown() const { return shown.size(); }
+  size_t piecesMade() const { return madeCount; }
   // The member of the i-th fading credit (of those with fade entries), null while none is
   // made: a heading is made as it starts to fade in and dropped once it has faded out. A
   // credit of a group fading as one has its group's picture.
@@ -132,8 +167,8 @@ class State_Credits : public VEXILState {
   // That picture, the fade group's first member; null until a credit stands in it.
   const vellum::core::Ref<kite::KtSprite>& settledPicture() const { return settledLayer; }
   // The bytes of the pictures fading credits hold one by one now, and the most they may
-  // (baking sets it to HELD_SCREENS screens' worth) where more than one credit holds them: a
-  // credit alone holds all it needs.
+  // (baking sets it to HELD_BYTES) where more than one credit holds them: a credit alone holds
+  // all it needs.
   size_t heldBytes() const { return held; }
   size_t heldBudget = 0;
   // Whether the i-th fading credit is drawn afresh each frame, holding no sprite.
@@ -192,29 +227,53 @@ class State_Credits : public VEXILState {
     // The bytes of its pictures held.
     size_t heldBytes = 0;
   };
-  // Fading credits first to last - 1 fading as one picture, made while they show. Their
-  // rolling lines move as one too: they roll as bands a screen high, the lines of all of them
-  // within a band drawn into its picture, each band made as it comes onto the screen and
-  // dropped once it has passed the top.
+  // A picture that holds what is drawn into it: it grows to take each piece in, on the
+  // screen's rows (a band's rows alone).
+  struct Canvas {
+    vellum::core::Ref<kite::KtSprite> sprite;
+    // Where its bitmap stands, in game pixels; a band's in the roll's own place.
+    int32_t x = 0, y = 0, w = 0, h = 0;
+  };
+  // Fading credits of one timing fading as one picture (the members, in file order, drawn
+  // where the first stands), made ahead of their fade a piece at a time. Their rolling lines
+  // move as one too: they roll as bands a quarter screen high, the lines of all of them within
+  // a band drawn into its picture, each band made as it comes near the screen and dropped once
+  // it has passed the top.
   struct FadeGroup {
-    size_t first = 0, last = 0;
-    vellum::core::Ref<kite::KtSprite> picture;
+    std::vector<size_t> members;
+    size_t first = 0;
+    Canvas picture;
+    // The member and its piece (0 its heading, then its lines) drawn next; whether all are.
+    size_t nextMember = 0, nextPiece = 0;
+    bool drawn = false;
     // Where the first band starts (the highest rolling line at the fade's start), the next
-    // band to make, the bands made (each with where its lines end, in the roll), whether the
-    // last has been made and whether all have passed.
+    // band to make, the bands made (each with where its lines end, in the roll, and the next
+    // of its lines to draw), whether the last has been made and whether all have passed.
     double rollTop = std::numeric_limits<double>::infinity();
     size_t nextBand = 0;
     struct Band {
       size_t index = 0;
-      double bottom = 0;
-      vellum::core::Ref<kite::KtSprite> picture;
+      double top = 0, bottom = 0;
+      Canvas picture;
+      // The rolling lines it draws (member, line), and the next to draw.
+      std::vector<std::pair<size_t, size_t>> lines;
+      size_t next = 0;
     };
     std::vector<Band> bands;
+    // Where its fade's last frame carried the rolling lines.
+    double rollOffset = 0;
     bool rollsEnded = false, rollsDone = false;
-    // Whether any of it has a heading or lines that stand: else no picture is made for them.
-    bool still = false;
+    // Whether any of it has a heading or lines that stand, or a link.
+    bool still = false, links = false;
   };
-  void bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
+  // Bakes one credit; its lines.
+  size_t bakeCredit(const vellum::xml::XmlElement& credit, double& lineStep);
+  // Bakes the next credits of the file, BAKE_UNITS a frame (a credit, and one more each eight
+  // of its lines); the last groups the fading credits.
+  void bakeSome();
+  std::vector<vellum::xml::XmlElement> bakeQueue;
+  size_t bakeNext = 0;
+  double bakeLineStep = 0;
   void makeFadeMember(size_t i);
   // Moves the i-th fading credit's rolling lines to where `since` seconds of its fade carry
   // them, making those come onto the screen and dropping those passed.
@@ -236,6 +295,17 @@ class State_Credits : public VEXILState {
   void groupFaders();
   // Makes each piece of a fading credit, draws it into the picture and lets it go.
   void drawPieces(const Fader& f, vellum::display::BitmapData& target);
+  // Draws a made piece into the canvas (a button's label too), growing it to take the piece in:
+  // at the piece's place on the screen, less `top` (a band's place in the roll); the rows of a
+  // band's height alone when `rows` is given.
+  void drawIntoCanvas(Canvas& canvas, const vellum::core::Ref<kite::KtSprite>& piece, double top,
+                      std::optional<int32_t> rows, const std::string& name);
+  // Draws the next pieces of the group into its picture while the frame's pixels last.
+  void drawGroup(FadeGroup& g);
+  // Draws the band's next lines while the frame's pixels last; whether all are drawn.
+  bool drawBand(FadeGroup::Band& band, size_t group);
+  // Takes made pixels off the frame's budget.
+  void spend(double pixels);
   // The sprites of the fade group the i-th fading credit has there now.
   size_t membersOf(size_t i) const;
   // Moves a group's bands to where `since` seconds of its fade carry them, making those that
@@ -244,13 +314,29 @@ class State_Credits : public VEXILState {
   // Where the r-th rolling block of a fading credit ends, as far as is known: its height once
   // made, else where its text's next block starts, else nowhere.
   double rollEnd(const Fader& f, size_t r) const;
+  // The link under the pointer among the credits drawn afresh or in a group's picture, made as
+  // a button over them, and let go once the pointer leaves.
+  void pointLinks(double elapsed);
   // Adds a piece of the credit being baked to the roll.
   void piece(Piece::Kind kind, double x, double y, double width, int32_t size, std::string text,
              std::string element, std::string url = std::string());
   // The height of a block's lines in its text, to where the line after its last stands: the
   // next block of the same text starts there, so the blocks show as one text would.
   double linesHeight(double width, int32_t size, const std::string& text);
-  vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p);
+  // Whether every credit of the file is baked, and whether the frame that built the screen,
+  // which baked the first of them, is under way.
+  bool baked = false, openingFrame = false;
+  size_t madeCount = 0;
+  // The pixels still to be drawn this frame, and whether the frame's update runs.
+  size_t workLeft = 0;
+  bool updating = false;
+  // A piece's widget; `drawn` for one drawn into a picture and let go.
+  vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p, bool drawn = false);
+  // Where a text piece's letters stand, as the x and width of a text that shows them as the
+  // piece's own width does; none where that is the piece's own (or its alignment spreads it).
+  std::optional<std::pair<double, double>> inkColumns(const Piece& p, bool heading);
+  std::map<std::tuple<bool, int32_t, double>, vellum::core::Ref<kite::addons::ui::KtUIText>>
+      inkProbes;
   // The i-th fading credit's piece, made and held while the held pictures stay within the
   // budget; past it null, and the credit is drawn afresh from then on (defer).
   vellum::core::Ref<kite::KtSprite> fadePiece(size_t i, Piece& p);
@@ -262,10 +348,9 @@ class State_Credits : public VEXILState {
   void defer(size_t i);
   // Whether a fading credit has lines still to come onto the screen or still on it.
   bool rollsLeft(const Fader& f) const;
-  // The stand-in's draw and update: the credits drawn afresh, in the file's order, and the
-  // link under the pointer made to light up and take its click.
+  // The stand-in's draw: the credits drawn afresh, in the file's order, on a second picture
+  // while the frame's pixels last, shown once whole.
   void drawDeferred();
-  void updateDeferred(double elapsed);
   // A rolling piece's height, made once to be measured where not known.
   double measured(Piece& p);
   vellum::core::Ref<kite::KtSprite> makeLink(const Piece& p);
@@ -285,6 +370,21 @@ class State_Credits : public VEXILState {
   // One a pair of fade entries, in the file's order.
   std::vector<Fader> faders;
   std::vector<FadeGroup> groups;
+  // The groups by the start of their fade; whether any has a link.
+  std::vector<size_t> groupOrder;
+  bool groupLinks = false;
+  // The rows of a band of rolling lines.
+  int32_t bandRows() const;
+  // A text widget that lays blocks out to measure them, and the pictures of fading credits
+  // by their paths (their keys, none where one would not read, and sizes), kept while the
+  // credits are baked.
+  vellum::core::Ref<kite::addons::ui::KtUIText> measure;
+  double lineHeight = 0;
+  struct BakedImage {
+    std::string key;
+    double width = 0, height = 0;
+  };
+  std::unordered_map<std::string, BakedImage> bakedImages;
   // The credits that stand for good, drawn under those still fading, and how many of the
   // first fading credits are in it or gone.
   vellum::core::Ref<kite::KtSprite> settledLayer;
@@ -302,9 +402,12 @@ class State_Credits : public VEXILState {
     size_t piece = 0;
     bool operator==(const LinkAt&) const = default;
   } liveAt;
-  // What the stand-in's picture shows: each credit drawn, its alpha and roll, and the link's
-  // look under the pointer.
-  std::vector<double> deferredShown;
+  // What the stand-in's picture shows: each credit drawn, its alpha and roll; what the one
+  // being drawn will, the next credit to draw there and its next piece, and that picture.
+  std::vector<double> deferredShown, deferredDrawing;
+  size_t deferredNext = 0, deferredPiece = 0;
+  bool deferredBusy = false;
+  vellum::core::Ref<vellum::display::BitmapData> deferredBack;
   // 1-based number of the credit being baked.
   size_t creditNumber = 0;
   // Where the pieces of the credit being baked go: the roll, or a fading credit's own lines.

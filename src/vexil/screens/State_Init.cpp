@@ -414,17 +414,24 @@ bool State_Init::_readOptions() {
   const bool had = !cleaned && readUserTree(*options, "options.xml");
   if (!had) options->isNew = true;
   if (!_dataCheckOnly) Main::refreshMouse();
-  if (Main::forceWindow) options->set("video.fullscreen", false);
+  // "-window" holds for this start: the file keeps the player's own, and its size is weighed
+  // against the screen as the window opens (Main::storedSizeOnScreen). "-fullscreen" is kept
+  // for the next start too, full screen winning when both are given.
+  if (Main::forceWindow) options->holdForRun("video.fullscreen", false);
+  const bool fullscreenAsked = Main::forceFullscreen && !options->getBool("video.fullscreen");
   if (Main::forceFullscreen) options->set("video.fullscreen", true);
-  if (Main::forceWindowSize)
-    options->set("video.screen.size", vellum::core::Num::toText(Main::forceWindowSize->x) + "," +
-                                         vellum::core::Num::toText(Main::forceWindowSize->y));
   if (!_dataCheckOnly) loom::crash::CrashReporter::active = options->getBool("logging.crash.active");
-  // A refused value stays in the file as the player wrote it, told again at each start, until
-  // an option set in the game writes the file from the values in use.
-  if ((Main::forceWindow || Main::forceFullscreen || !had || Main::forceWindowSize) &&
-      !_dataCheckOnly)
-    _saveStringToFile(Main::saveFolder() + "options.xml", options->userValuesToXMLString());
+  // A file read stays as the player wrote it, a refused value told again at each start, until
+  // a value changes in the game (Main::saveOptions); "-fullscreen" changes that value alone.
+  if (!_dataCheckOnly) {
+    if (!had) {
+      _saveStringToFile(Main::saveFolder() + "options.xml", options->userValuesToXMLString());
+      Main::keepOptionsAsStored();
+    } else {
+      Main::keepOptionsAsStored();
+      if (fullscreenAsked) Main::storeOptionValue("video.fullscreen");
+    }
+  }
   _readReboot();
   return true;
 }
@@ -606,6 +613,9 @@ bool State_Init::_initOptions() {
   };
   settle("video.graphics.cutscenes", cutOriginal, cutHd);
   settle("video.graphics.sprites", spriteOriginal, spriteHd);
+  // Settled for what the art supports, the options are those of the file: only a change made
+  // in the game writes it.
+  Main::keepOptionsAsStored();
   return true;
 }
 

@@ -1,10 +1,18 @@
 #include "vexil/screens/State_Initializer.h"
 
+#include <cstdio>
 #include <string>
 
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtSubState.h"
 #include "kite/addons/transition/TransitionData.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/BrokenDialog.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/StateError.h"
+#include "vexil/ui/Popup_Localization.h"
 
 namespace com::corvanta::vexil {
 
@@ -33,6 +41,23 @@ void State_Initializer::create() {
 
 void State_Initializer::onLayoutError(const std::string& message) {
   Main::handleError(message, "layout \"" + _xml_id.value_or("") + "\"");
+}
+
+void State_Initializer::resetSubState() {
+  try {
+    KtUIState::resetSubState();
+  } catch (const vellum::core::Error& error) {
+    const auto chooser = vellum::core::cast<Popup_Localization>(subState);
+    BrokenDialog::takeOff(*this, error);
+    const auto& game = kite::KtG::game;
+    if (game && vellum::core::cast<StateError>(game->_requestedState)) return;
+    std::fprintf(stderr, "%s; %s\n", error.what(),
+                 chooser ? "the language chooser cannot open, and the game starts in the "
+                           "default language"
+                         : "the dialog cannot open");
+    std::fflush(stderr);
+    if (chooser && chooser->callback) chooser->callback(Popup_Localization::CONFIRM);
+  }
 }
 
 void State_Initializer::update(double elapsed) {

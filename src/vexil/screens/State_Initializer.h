@@ -36,6 +36,10 @@ class State_Initializer : public kite::addons::ui::KtUIState {
   void create() override;
   // A layout that cannot be read is told on the error screen, as on every other screen.
   void onLayoutError(const std::string& message) override;
+  // A dialog that cannot be built (the language chooser at a first start) is told on the error
+  // screen, as over every other screen. Where no error screen can show, the terminal says so,
+  // and a chooser goes on with the start in the language in force, the default.
+  void resetSubState() override;
   void update(double elapsed) override;
   // Calls the current task.
   virtual void _next();

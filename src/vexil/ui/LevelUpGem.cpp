@@ -54,26 +54,6 @@ double lineWidth(const Ref<KtUIText>& t) {
   return t->textField ? t->textField->get_textWidth() : t->get_width();
 }
 
-// One line no wider than the width (and, given a height, no taller): the letters shrink a point
-// of the layout's unit at a time, as at 600 rows, to two thirds of their own at least (and 6
-// points); a text still wider stays so (the screen-text check tells it).
-void fitOneLine(KtUIText& t, double width, double size, double height = 0) {
-  if (size <= 0) return;
-  t.set_size(size);
-  t.calcFrame(true);
-  const double point = UU::pt600(1);
-  const double floor = std::max(6 * point, std::trunc(size / point * 2 / 3) * point);
-  auto over = [&] {
-    return t.textField &&
-           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
-            (height > 0 && t.textField->get_textHeight() > height));
-  };
-  while (t.get_size() > floor && over()) {
-    t.set_size(std::max(floor, t.get_size() - point));
-    t.calcFrame(true);
-  }
-}
-
 OmniData& omni() {
   return *Ref<OmniData>(OmniData::OMNI);
 }
@@ -379,7 +359,7 @@ void LevelUpGem::updateCharName(const std::string& name) {
 void LevelUpGem::fitName() {
   if (!txt_name || !btn) return;
   const double room = whole(btn->x + btn->get_width() - txt_name->x - UU::pt600(3));
-  if (room > 0) fitOneLine(*txt_name, room, _nameSize);
+  if (room > 0) UU::fitOneLine(*txt_name, room, _nameSize, 0, UU::pt600(1));
 }
 
 void LevelUpGem::fitLevelUp() {
@@ -390,7 +370,8 @@ void LevelUpGem::fitLevelUp() {
   txt_levelup->set_x(bar->x);
   txt_levelup->set_fieldWidth(bar->get_width());
   txt_levelup->set_wordWrap(false);
-  fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height());
+  UU::fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height(),
+                 UU::pt600(1));
   // Wider than the bar still at the smallest letters: the line reaches left over the icon,
   // its end kept at the bar's, and no further than the card's edge.
   const double need = (txt_levelup->textField ? txt_levelup->textField->get_textWidth() : 0) + gutters;

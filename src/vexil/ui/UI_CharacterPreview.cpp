@@ -160,14 +160,16 @@ void UI_CharacterPreview::init(const vellum::geom::Rectangle& rect) {
   const double rows = static_cast<double>(std::max(columns.offense.size(), columns.defense.size()));
   const double lines = _isWide ? std::max(counts.attacks, counts.passives) + rows + 2.5
                                : counts.attacks + counts.passives + rows + 4;
-  const double lh =
-      whole(std::max(16.0, (rect.height - (counts.attacks + counts.passives - 2)) / lines));
-  txt_level->resize(txt_level->get_width(), lh);
-  txt_name->resize(txt_name->get_width(), lh);
+  // In the layout's unit (a pixel at 600 rows), as the card's rectangle is: the card at any
+  // window size is the 800 x 600 one, larger.
+  const double lh = whole(std::max(
+      UU::pt600(16), (rect.height - UU::pt600(counts.attacks + counts.passives - 2)) / lines));
+  for (const Text& text : {txt_level, txt_name})
+    UI_StatTextIcon::fitHeight(*text, text->get_width(), lh);
   _headSize = txt_name->get_size();
 
   auto bodyFont = FontDef::copyFromKtText(txt_level);
-  _bodyBold = !(lh > 20);
+  _bodyBold = !(lh > UU::pt600(20));
   auto numberFont = FontDef::copyFromKtText(txt_level);
   auto skillFont = FontDef::copyFromKtText(txt_level);
   const std::string bodyStyle = _bodyBold ? "bold" : "";

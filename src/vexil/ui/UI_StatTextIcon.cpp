@@ -59,8 +59,32 @@ std::string UI_StatTextIcon::get_text() { return _text->text; }
 std::string UI_StatTextIcon::set_text(const std::string& value) { return _text->set_text(value); }
 
 void UI_StatTextIcon::setTextHeight(double height) {
-  _text->resize(_text->width, height);
+  fitHeight(*_text, _text->width, height);
   set_y(y);
+}
+
+void UI_StatTextIcon::fitHeight(kite::addons::ui::KtUIText& text, double width, double height) {
+  const double unit = UU::pt600(1) > 0 ? UU::pt600(1) : 1;
+  if (unit == 1) {
+    text.resize(width, height);
+    return;
+  }
+  // The search as the 600-row layout runs it, on a copy at the text's design size (its size
+  // over the unit, a fraction left by rounding taken up) and its own height, in the design's
+  // pixels; then the size found at the window's unit, its fraction kept.
+  auto probe = std::dynamic_pointer_cast<kite::addons::ui::KtUIText>(
+      static_cast<std::shared_ptr<kite::KtSprite>>(text.clone()));
+  probe->point = 1;
+  probe->set_size(std::max(1.0, std::ceil(text.get_size() / unit - 1e-9)));
+  probe->set_width(width / unit);
+  // Its drawing sizes the copy to its letters, as a text loaded at 600 rows stands.
+  probe->calcFrame(true);
+  probe->resize(width / unit, height / unit);
+  const double design = probe->get_size();
+  probe->destroy();
+  text.set_size(design * unit);
+  text.set_width(width);
+  text.set_height(height);
 }
 
 int32_t UI_StatTextIcon::set_decimals(int32_t value) {

@@ -51,6 +51,10 @@ class UI_StatTextIcon : public kite::addons::ui::KtUIGroup {
   virtual std::string get_text();
   virtual std::string set_text(const std::string& value);
   virtual void setTextHeight(double height);
+  // The text's letters for a line of `height` pixels as the 600-row design's fill it, at the
+  // window's unit: a search for the size that fills this window's own line steps with the
+  // font's whole sizes and grew the letters 2.15 times at 1,080 rows, where the line grows 1.8.
+  static void fitHeight(kite::addons::ui::KtUIText& text, double width, double height);
   virtual int32_t set_decimals(int32_t value);
   virtual double set_amount(double value);
   virtual double set_bonus(double value);

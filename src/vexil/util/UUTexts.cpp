@@ -1,16 +1,19 @@
 // Texts of UU: letter case, system texts and numbers, markers, lines and colours, flag icons.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include <utf8proc.h>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/HubFacts.h"
 #include "vexil/util/LexiconEx.h"
@@ -64,6 +67,23 @@ std::string UU::upperText(const std::string& text) {
 
 std::string UU::lowerText(const std::string& text) {
   return mapCase(text, utf8proc_tolower);
+}
+
+void UU::fitOneLine(kite::addons::ui::KtUIText& t, double width, double size, double height,
+                    double point) {
+  if (size <= 0 || point <= 0) return;
+  t.set_size(size);
+  t.calcFrame(true);
+  const double floor = std::max(6 * point, std::trunc(size / point * 2 / 3) * point);
+  auto over = [&] {
+    return t.textField &&
+           (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
+            (height > 0 && t.textField->get_textHeight() > height));
+  };
+  while (t.get_size() > floor && over()) {
+    t.set_size(std::max(floor, t.get_size() - point));
+    t.calcFrame(true);
+  }
 }
 
 Ref<vellum::display::BitmapData> UU::getFlagIcon(const std::string& locale, double height,

@@ -404,6 +404,8 @@ Ref<KtUITileTest> KtUI::_loadTileTest(const XmlElement& element) {
   auto tiles = make<KtUITileTest>(0, 0, s, s, tilesW, tilesH, color1, color2,
                                   U::xml_bool(element, "floor_to_even"));
   tiles->baseTileSize = U::xml_i(element, "base_tile_size", -1);
+  tiles->areaWidth = w;
+  tiles->areaHeight = h;
   return tiles;
 }
 

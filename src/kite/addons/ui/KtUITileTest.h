@@ -19,6 +19,10 @@ class KtUITileTest : public KtUISprite {
 
   int32_t tileWidth = 0;
   int32_t tileHeight = 0;
+  // The size a layout asked the grid for (0 when made by code), of which its whole tiles may
+  // take a few pixels less.
+  double areaWidth = 0;
+  double areaHeight = 0;
   int32_t _tilesWide = 2;
   int32_t _tilesTall = 2;
   uint32_t _color1 = 0;

@@ -158,7 +158,16 @@ TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheF
       const std::string step = "step " + std::to_string(i);
       EXPECT_EQ(at[i].widget, steps[i].widget) << step;
       EXPECT_EQ(at[i].title, steps[i].tooltip) << step;
-      if (!at[i].title.empty()) standsBy(at[i], step);
+      if (at[i].title.empty()) continue;
+      // A star's stands at the stars' one place, beside the rewards (where it covers nothing),
+      // off the finger; an enemy's by the finger.
+      if (at[i].widget.rfind("star_region", 0) == 0) {
+        EXPECT_EQ(at[i].tip.x, at[0].tip.x) << step;
+        EXPECT_EQ(at[i].tip.y, at[0].tip.y) << step;
+        EXPECT_FALSE(overlaps(at[i].tip, at[i].hand)) << step << ": the tooltip covers the finger";
+      } else {
+        standsBy(at[i], step);
+      }
     }
     EXPECT_EQ(run.out.find("finger State_Overworld btn"), std::string::npos)
         << "no finger shows on the map under the preview";

@@ -98,12 +98,6 @@ struct KnownTextFault {
 const KnownTextFault KNOWN_TEXT_FAULTS[] = {
     {"Popup_Options_SubMenu_Video", "radio_screen_size_sd/", "value",
      "a three-digit width is padded with a blank to line the sizes up; no value is missing"},
-    // The click that opens the preview leaves the pointer on the casual star; its tooltip stands
-    // where the layout pins it, over the next two stars, and takes no click.
-    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "covered",
-     "the resting pointer's star tooltip, at its pinned place, lies over the easy star"},
-    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "covered",
-     "the resting pointer's star tooltip, at its pinned place, lies over the medium star"},
     // A summoning button's key stands in its hero's corner, as the buttons draw their faces.
     {"State_Battle", "char_", "covered", "a summoning button's key drawn on its hero's icon"},
     // Psi balls of kills fly to the psi bar, over its word, and go.

@@ -766,8 +766,9 @@ bool overlap(const Box& a, const Box& b) {
 
 // The preview's star tooltip, raised by the pointer resting on the Normal star and by the keys'
 // hand (Left twice from the preselected star: onto the casual one), stands right of the stars'
-// region, above the stars, at one place for both, covering no star and no button, and its
-// letters scale with the window: beside its star the box lay over the next star.
+// region, beside the rewards, at one place for both, covering no star, no text and no button,
+// and its letters scale with the window: beside its star the box lay over the next star, and
+// above the stars over the site's second line.
 TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
   std::vector<std::future<gameDriveRun::DriveRun>> runs;
   for (const WindowSize& size : SIZES) {
@@ -814,6 +815,10 @@ TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
         covered.emplace_back(text.words, star->second);
       }
       EXPECT_EQ(stars, 3) << "the ford's three stars";
+      // And the page's own texts: the site's lines, the rewards, the waves and the enemies.
+      for (const TextAt& t : textsOf(run.out, "Popup_MapPreview"))
+        if (t.id.rfind("text_", 0) == 0)
+          covered.emplace_back(t.id, Box{double(t.x), double(t.y), double(t.w), double(t.h)});
       for (const auto& [what, box] : covered)
         EXPECT_FALSE(overlap(tips[n], box))
             << (n ? "the keys' " : "the pointer's ") << "tooltip covers " << what;

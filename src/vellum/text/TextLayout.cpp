@@ -238,6 +238,16 @@ double TextLayout::availableWidth(int32_t paragraph, bool firstOfParagraph) cons
          (firstOfParagraph ? s.indent : 0);
 }
 
+double TextLayout::breakWidth(int32_t paragraph, bool firstOfParagraph) const {
+  const int32_t n = length();
+  const int32_t at = paragraph < n ? paragraph : n - 1;
+  const Run& run = _runs[at >= 0 ? static_cast<size_t>(_chars[at].run) : 0];
+  // A line of the design's size scaled breaks where the design's does: its box is the design's
+  // scaled, so the gutters are taken scaled here too (drawn and aligned in, they stay the same
+  // pixels).
+  return availableWidth(paragraph, firstOfParagraph) - 2 * GUTTER * (run.advanceScale - 1);
+}
+
 void TextLayout::breakLines() {
   _lines.clear();
   _textWidth = 0;
@@ -268,7 +278,7 @@ void TextLayout::breakLines() {
       while (true) {
         int32_t breakAt = -1;
         if (wrap) {
-          const double avail = availableWidth(ps, first);
+          const double avail = breakWidth(ps, first);
           double pen = 0;
           int32_t lastBreak = -1;  // a line may start here
           for (int32_t j = lineStart; j < pe; ++j) {

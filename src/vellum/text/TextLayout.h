@@ -126,6 +126,8 @@ class TextLayout {
   void addLine(int32_t paragraph, int32_t begin, int32_t end, bool firstOfParagraph,
                bool lastOfParagraph);
   double availableWidth(int32_t paragraph, bool firstOfParagraph) const;
+  // The width a line breaks at: the available one, the gutters taken at the design's scale.
+  double breakWidth(int32_t paragraph, bool firstOfParagraph) const;
 
   TextLayoutOptions _options;
   std::u32string _text;

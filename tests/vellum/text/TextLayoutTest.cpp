@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "loom/text/Font.h"
 #include "vellum/text/Font.h"
@@ -87,6 +88,40 @@ TEST_F(TextLayoutTest, ASizeKeepsItsFractionAndAWholeSizeAdvancesByWholePixels) 
       << "kept to a 64th of a pixel";
   lay("Hello", sans(20));
   for (const auto& c : layout.chars()) EXPECT_EQ(c.x, std::round(c.x)) << "whole advances";
+}
+
+// A design's whole size scaled to the window breaks its lines where the design's do, in a box
+// of the design's width scaled, however narrow: the gutters, the same pixels at every size,
+// once gave the scaled line a few pixels more room (a dialog's sentence at 1,080 rows took the
+// next word onto its first line). Centred, a line stands as far inside the box's gutters.
+TEST_F(TextLayoutTest, ADesignSizeScaledBreaksWhereTheDesignDoes) {
+  static double scale = 1;
+  TextLayout::designScale = [] { return scale; };
+  struct Uninstall {
+    ~Uninstall() { TextLayout::designScale = nullptr; }
+  } uninstall;
+  TextLayoutStyle mono = sans(12);
+  mono.fontName = "Kite Pixel";
+  mono.align = TextLayoutAlign::CENTER;
+  for (const double k : {1.2, 1.28, 1.8}) {
+    for (double width = 120; width <= 360; width += 1) {
+      scale = 1;
+      mono.size = 12;
+      lay(SENTENCE, mono, opts(width, true));
+      std::vector<int32_t> ends;
+      for (const auto& l : layout.lines()) ends.push_back(l.end);
+      const double designOffset = layout.lines()[0].x - TextLayout::GUTTER;
+      scale = k;
+      mono.size = 12 * k;
+      lay(SENTENCE, mono, opts(width * k, true));
+      std::vector<int32_t> scaled;
+      for (const auto& l : layout.lines()) scaled.push_back(l.end);
+      ASSERT_EQ(scaled, ends) << "scale " << k << ", " << width << " wide";
+      EXPECT_NEAR(layout.lines()[0].x - TextLayout::GUTTER, designOffset * k,
+                  2 * TextLayout::GUTTER * k)
+          << "scale " << k << ", " << width << " wide";
+    }
+  }
 }
 
 TEST_F(TextLayoutTest, EmptyTextHasNoSizeButOneLine) {

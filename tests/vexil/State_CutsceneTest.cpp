@@ -1283,19 +1283,23 @@ TEST_F(CutsceneFrameTest, TheMiddleIsHeldAtItsHeightAndLightsFollowCappedButNotU
 
 // --- pictures ---
 
-// The same game on a 1280 × 720 stage: the first game is taken off and another started.
-class WideCutsceneTest : public CutsceneLookupTest {
+// The same game on a stage of another size: the first game is taken off and another started.
+template <int32_t W, int32_t H>
+class SizedCutsceneTest : public CutsceneLookupTest {
  protected:
   void SetUp() override {
     CutsceneLookupTest::SetUp();
     kite::KtG::switchState(make<kite::KtState>());
     frame(17);
     game->get_parent()->removeChild(game);
-    stage->setStageSize(1280, 720);
+    stage->setStageSize(W, H);
     start();
     frame(0);
   }
 };
+
+// On a 1280 × 720 stage.
+class WideCutsceneTest : public SizedCutsceneTest<1280, 720> {};
 
 TEST_F(WideCutsceneTest, TheTownScenesOpeningTakesThePicturesItNamedAhead) {
   expectTheTownSceneOpensOnItsPicturesAhead(
@@ -1436,18 +1440,7 @@ TEST_F(WideCutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
 // the bubble and the ferryman stand on it, not on the black bands beside it (the left figure
 // stood at 5-535 and the bubble at 38-1393 by the window's edges), and so does the band under
 // the buttons. The name stands the 600-row bubble's inset inside it, scaled.
-class UltraWideCutsceneTest : public CutsceneLookupTest {
- protected:
-  void SetUp() override {
-    CutsceneLookupTest::SetUp();
-    kite::KtG::switchState(make<kite::KtState>());
-    frame(17);
-    game->get_parent()->removeChild(game);
-    stage->setStageSize(2560, 1080);
-    start();
-    frame(0);
-  }
-};
+class UltraWideCutsceneTest : public SizedCutsceneTest<2560, 1080> {};
 
 TEST_F(UltraWideCutsceneTest, TheSceneStandsOnTheSixteenByNineStage) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));

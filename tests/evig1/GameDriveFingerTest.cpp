@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,38 @@ using fingerReport::textReports;
 
 const char* const START = gameDriveRun::TO_THE_MAP;
 constexpr auto& SIZES = gameDriveRun::HAND_SIZES;
+
+// The finger's report places things where the window shows them, as --texts does: the party
+// screen's worn-item tooltip encloses its title at every width (it was reported in the 4:3
+// screen's own places, 163 pixels left of where it is drawn at 1280x720, 565 at 2560x1080).
+TEST(GameDriveFinger, TheReportPlacesATooltipWhereTheWindowShowsIt) {
+  for (const char* size : {"1024x768", "1280x720", "2560x1080"}) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drive(std::string(START) +
+                               " --click party_btn --frames 40 --dismiss Popup_Tutorial btn_next "
+                               "--frames 20 --click btn_skills --frames 60 --click btn_equip "
+                               "--frames 30 --hover equip_1 --frames 60 --finger --texts -- "
+                               "-nosplash -window " + size);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    const std::vector<FingerAt> at = fingers(run.out, "State_Party");
+    ASSERT_EQ(at.size(), 1u) << run.out;
+    ASSERT_EQ(at[0].title, "Hearth Charm") << run.out;
+    const std::regex title(R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) .* "Hearth Charm"$)re");
+    std::smatch m;
+    std::istringstream in(run.out);
+    bool found = false;
+    for (std::string line; std::getline(in, line) && !found;)
+      found = std::regex_match(line, m, title);
+    ASSERT_TRUE(found) << run.out;
+    const Box t = box(std::string(m[2]) + "," + std::string(m[3]),
+                      std::string(m[4]) + "x" + std::string(m[5]));
+    const Box& tip = at[0].tip;
+    EXPECT_TRUE(t.x >= tip.x && t.y >= tip.y && t.x + t.w <= tip.x + tip.w &&
+                t.y + t.h <= tip.y + tip.h)
+        << "the title at " << t.x << "," << t.y << ", the tooltip at " << tip.x << "," << tip.y;
+  }
+}
 
 TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheFinger) {
   const std::string road =
@@ -65,12 +98,21 @@ TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheF
       const std::string step = "step " + std::to_string(i);
       EXPECT_EQ(at[i].widget, steps[i].widget) << step;
       EXPECT_EQ(at[i].title, steps[i].tooltip) << step;
-      if (!at[i].title.empty()) standsBy(at[i], step);
+      if (at[i].title.empty()) continue;
+      // A star's stands at the stars' one place, beside the rewards (where it covers nothing),
+      // off the finger; an enemy's by the finger.
+      if (at[i].widget.rfind("star_region", 0) == 0) {
+        EXPECT_EQ(at[i].tip.x, at[0].tip.x) << step;
+        EXPECT_EQ(at[i].tip.y, at[0].tip.y) << step;
+        EXPECT_FALSE(overlaps(at[i].tip, at[i].hand)) << step << ": the tooltip covers the finger";
+      } else {
+        standsBy(at[i], step);
+      }
     }
     EXPECT_EQ(run.out.find("finger State_Overworld btn"), std::string::npos)
         << "no finger shows on the map under the preview";
     EXPECT_NE(run.out.find("text text_levels_value"), std::string::npos);
-    EXPECT_NE(run.out.find("fits=yes covered=no \"1-2\""), std::string::npos)
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(fits=yes covered=no lines=\d+ ink=\S+ "1-2")")))
         << "passing over the advanced star left the normal one's levels";
     EXPECT_NE(run.out.find("battle harrow_ford medium"), std::string::npos)
         << "Return on the advanced star chose it" << run.out;

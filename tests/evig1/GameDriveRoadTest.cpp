@@ -802,7 +802,7 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
         << "the map's A opened the preview";
     EXPECT_NE(run.out.find("finger State_Overworld btn_battle"), std::string::npos)
         << "A on the preview's Cancel closed it";
-    EXPECT_NE(run.out.find("fits=yes covered=no \"3-4\""), std::string::npos)
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(fits=yes covered=no lines=\d+ ink=\S+ "3-4")")))
         << "A on the advanced star showed its levels";
     EXPECT_NE(run.out.find("battle harrow_ford easy"), std::string::npos) << run.out;
     std::vector<int> psi;

@@ -33,7 +33,7 @@ struct ShownText {
 // The "text" lines of a run, each with the screen or dialog its "texts" line named.
 std::vector<ShownText> shownTextsOf(const std::string& out) {
   static const std::regex line(
-      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=(yes|no) "(.*)"$)re");
+      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=(yes|no) lines=\d+ ink=\S+ "(.*)"$)re");
   std::vector<ShownText> texts;
   std::string screen;
   std::istringstream in(out);
@@ -98,12 +98,6 @@ struct KnownTextFault {
 const KnownTextFault KNOWN_TEXT_FAULTS[] = {
     {"Popup_Options_SubMenu_Video", "radio_screen_size_sd/", "value",
      "a three-digit width is padded with a blank to line the sizes up; no value is missing"},
-    // The click that opens the preview leaves the pointer on the casual star; its tooltip stands
-    // where the layout pins it, over the next two stars, and takes no click.
-    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "covered",
-     "the resting pointer's star tooltip, at its pinned place, lies over the easy star"},
-    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "covered",
-     "the resting pointer's star tooltip, at its pinned place, lies over the medium star"},
     // A summoning button's key stands in its hero's corner, as the buttons draw their faces.
     {"State_Battle", "char_", "covered", "a summoning button's key drawn on its hero's icon"},
     // Psi balls of kills fly to the psi bar, over its word, and go.
@@ -657,7 +651,7 @@ TEST(GameDriveTexts, TheMapThePreviewTheWavePageAndTheTalkAfterTheFordLookRight)
   ASSERT_TRUE(ferryman) << run.out;
 
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[0], 0, 0, 400, 120), "tests/data/battle_wave_page_arrow.png"));
-  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 90, 20, 200, 180), "tests/data/map_town_roof.png"));
+  EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[1], 340, 211, 200, 180), "tests/data/map_town_roof.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[2], 150, 190, 480, 100), "tests/data/preview_stars.png"));
   EXPECT_TRUE(matchesGolden(*cropOf(*r.shots[3], 0, 0, 460, 90), "tests/data/cutscene_ferryman.png"));
 }

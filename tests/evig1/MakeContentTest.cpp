@@ -413,7 +413,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     }
   }
   // The features' images in both styles, and the Tiled overworld with its images and the
-  // twelve base pieces of each mip level.
+  // 8 x 6 base pieces of each mip level.
   for (const char* style : {"_hd", "_orig"})
     for (const char* feature : {"bridge", "roof", "well"}) {
       const std::string id = std::string("assets/gfx/") + style + "/worldmap/" + feature + ".png";
@@ -425,7 +425,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({id, id, "IMAGE"});
   }
   for (const char* level : {"1_00", "0_67", "0_50"})
-    for (int n = 0; n < 12; ++n) {
+    for (int n = 0; n < 48; ++n) {
       const std::string id = std::string("assets/tiled/overworld/mip/") + level + "/" + std::to_string(n) + ".png";
       expected.push_back({id, id, "IMAGE"});
     }

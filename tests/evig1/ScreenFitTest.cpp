@@ -61,7 +61,8 @@ const Stop ROAD[] = {
     {"battle", "--dismiss Popup_Tutorial btn_next --frames 100"},
     // Back closes the summoning menu's class, then opens the menu.
     {"pause menu", "--key Backspace --frames 10 --key Backspace --frames 30"},
-    {"rewards", "--call instaVictory --until State_Party --frames 60"},
+    // Once the bars have filled: the cards that levelled up say so on their bars.
+    {"rewards", "--call instaVictory --until State_Party --frames 600"},
     {"found", "--click continue --until State_YouGot --frames 30"},
     {"town",
      "--click btn_continue --until State_Overworld --frames 600 --pearl 2 --click btn_town "
@@ -140,6 +141,15 @@ struct Box {
   double x = 0, y = 0, w = 0, h = 0;
 };
 
+// A text as the report gave it: its box's height, its words, the lines they take and the size
+// their ink takes.
+struct TextSeen {
+  double height = 0;
+  std::string words;
+  int lines = 0;
+  std::optional<std::pair<double, double>> ink;
+};
+
 // A screen or dialog as a stop's report gave it.
 struct Layer {
   std::string name;
@@ -148,8 +158,8 @@ struct Layer {
   std::optional<std::pair<double, double>> on;
   // Its pictures and other widgets but texts, by widget id, as they are drawn.
   std::map<std::string, Box> pictures;
-  // Its texts' heights and words, by widget id (the first of an id).
-  std::map<std::string, std::pair<double, std::string>> texts;
+  // Its texts by widget id (the first of an id).
+  std::map<std::string, TextSeen> texts;
 };
 
 struct Report {
@@ -195,10 +205,15 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (m[3] == "no")
       reports.back().faults.push_back("text " + where + " " + std::string(m[1]) + " " +
                                       std::string(m[2]) + " does not fit");
-    static const std::regex words(R"re(^text (\S+) \S+ \d+x(\d+) fits=\S+ covered=\S+ "(.*)"$)re");
+    static const std::regex words(
+        R"re(^text (\S+) \S+ \d+x(\d+) fits=\S+ covered=\S+ lines=(\d+) ink=(?:none|(\d+)x(\d+)) "(.*)"$)re");
     if (std::regex_match(l, m, words))
-      for (Layer& layer : reports.back().layers)
-        if (layer.name == where) layer.texts.emplace(m[1], std::pair{std::stod(m[2]), m[3]});
+      for (Layer& layer : reports.back().layers) {
+        if (layer.name != where) continue;
+        TextSeen seen{std::stod(m[2]), m[6], std::stoi(m[3]), std::nullopt};
+        if (m[4].matched) seen.ink = std::pair{std::stod(m[4]), std::stod(m[5])};
+        layer.texts.emplace(m[1], seen);
+      }
   }
   return reports;
 }
@@ -359,28 +374,72 @@ std::vector<std::string> unscaledPictures(const Layer& here, const Layer& design
   return out;
 }
 
+// Whether the letters' ink, measured as drawn, is the design's scaled by the window's height:
+// across within a tenth and the pixel both whole measures round by, for words on one line
+// (words wrapped in a box laid by shares of the width break elsewhere; a lone letter's width
+// is its stems' rounding). Down within a quarter and two pixels: the hinting snaps the small
+// letters' tops and feet to whole rows, the more the smaller, and either way (a capital of an
+// 8-pixel line 7 rows, its size's 5.8; of a 7-pixel line 5, its size's 5.1).
+bool inkScales(const std::pair<double, double>& ink, const std::pair<double, double>& design,
+               double k, bool across) {
+  const double w = design.first * k, h = design.second * k;
+  return (!across || std::abs(ink.first - w) <= w / 10 + 1) &&
+         std::abs(ink.second - h) <= h / 4 + 2;
+}
+
+// Texts drawn with the pixel art they stand on, which grows by whole steps: the world map's
+// site buttons' labels, 1:1 up to 1,079 rows and twice the size from 1,080, as its sites are.
+const KnownUnscaled WHOLE_STEP_TEXTS[] = {{"State_Overworld", "btn_battle/"},
+                                          {"State_Overworld", "btn_town/"}};
+
+// Whether the ink is the design's at a whole factor of the art (within a pixel), for a text
+// drawn at the art's whole steps.
+bool atWholeStepOfArt(const std::string& layer, const std::string& id,
+                      const std::pair<double, double>& ink,
+                      const std::pair<double, double>& design) {
+  const bool listed = std::any_of(std::begin(WHOLE_STEP_TEXTS), std::end(WHOLE_STEP_TEXTS),
+                                  [&](const KnownUnscaled& k) {
+                                    return layer == k.layer && id.rfind(k.idStart, 0) == 0;
+                                  });
+  for (int factor = 1; listed && factor <= 4; ++factor)
+    if (std::abs(ink.first - design.first * factor) <= factor &&
+        std::abs(ink.second - design.second * factor) <= factor)
+      return true;
+  return false;
+}
+
 // The texts of a layer that take more lines than the same words at 800x600: a box grown past
 // the height's scale by more than two fifths and 2 pixels (a font's rounding is less than a
 // line), as a label wraps in a width left in pixels beside letters in the layout's unit. With
-// `heights`, also those whose letters do not follow the window's height as the design's do:
-// more than 3 pixels or a sixth off (a font's line height steps with its whole sizes, so a
-// little more than a picture's rounding); a text blank at 800x600 is left out.
+// `letters`, also those whose letters do not follow the window's height as the design's do,
+// on as many lines as the design's: a line box more than 3 pixels or a sixth off (a font's
+// line height steps with its whole sizes, so a little more than a picture's rounding), or the
+// same words' ink not the design's scaled (inkScales); a text blank at 800x600 is left out.
 std::vector<std::string> textFaults(const Layer& here, const Layer& design, const WindowSize& size,
-                                    bool heights) {
+                                    bool letters) {
   std::vector<std::string> out;
   const double k = size.height / 600.0;
   for (const auto& [id, text] : here.texts) {
     const auto at = design.texts.find(id);
-    if (at == design.texts.end() || at->second.first <= 0) continue;
-    const double expected = at->second.first * k;
-    if (at->second.second == text.second && text.first > expected * 1.4 + 2)
-      out.push_back(here.name + " text " + id + " \"" + text.second + "\" " + number(text.first) +
-                    " high, more lines than its design's " + number(at->second.first));
-    if (heights && at->second.first >= 4 &&
-        std::abs(text.first - expected) > std::max(3.0, expected / 6))
-      out.push_back(here.name + " text " + id + " " + number(text.first) +
-                    " high, not its design's " + number(at->second.first) + " scaled (" +
+    if (at == design.texts.end() || at->second.height <= 0) continue;
+    const TextSeen& was = at->second;
+    const double expected = was.height * k;
+    const bool same = was.words == text.words;
+    if (same && text.height > expected * 1.4 + 2)
+      out.push_back(here.name + " text " + id + " \"" + text.words + "\" " + number(text.height) +
+                    " high, more lines than its design's " + number(was.height));
+    if (!letters || text.lines != was.lines) continue;
+    if (was.height >= 4 && std::abs(text.height - expected) > std::max(3.0, expected / 6))
+      out.push_back(here.name + " text " + id + " " + number(text.height) +
+                    " high, not its design's " + number(was.height) + " scaled (" +
                     number(expected) + ")");
+    if (same && text.ink && was.ink &&
+        !inkScales(*text.ink, *was.ink, k, was.lines == 1 && text.words.size() > 1) &&
+        !atWholeStepOfArt(here.name, id, *text.ink, *was.ink))
+      out.push_back(here.name + " text " + id + " \"" + text.words + "\" ink " +
+                    number(text.ink->first) + "x" + number(text.ink->second) + ", not its design's " +
+                    number(was.ink->first) + "x" + number(was.ink->second) + " scaled (" +
+                    number(was.ink->first * k) + "x" + number(was.ink->second * k) + ")");
   }
   return out;
 }
@@ -392,7 +451,7 @@ std::vector<std::string> smallLetterTitles(const Layer& layer) {
   for (const auto& [id, text] : layer.texts) {
     const std::string own = id.substr(id.rfind('/') + 1);
     const bool title = own == "title" || own.ends_with("_title");
-    const std::string& words = text.second;
+    const std::string& words = text.words;
     if (title && !words.empty() && std::islower(static_cast<unsigned char>(words[0])))
       out.push_back(layer.name + " title " + id + " \"" + words + "\" starts with a small letter");
   }
@@ -475,7 +534,7 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
 }
 
 TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
-  EXPECT_EQ(misfitsOf(ROAD, KNOWN_MISFITS), "");
+  EXPECT_EQ(misfitsOf(ROAD, KNOWN_MISFITS, RoadStart{nullptr, "", false, true}), "");
 }
 
 TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
@@ -508,7 +567,7 @@ struct TextAt {
 
 std::vector<TextAt> textsOf(const std::string& out, const std::string& layer) {
   static const std::regex line(
-      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=\S+ "(.*)"$)re");
+      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=\S+ lines=\d+ ink=\S+ "(.*)"$)re");
   std::vector<TextAt> texts;
   std::string where;
   std::istringstream in(out);
@@ -690,35 +749,87 @@ TEST(ScreenFit, TheLanguageChoosersTooltipStandsInsideItsDialog) {
   }
 }
 
-// The preview's star tooltip reached by the keys' hand (Left twice from the preselected
-// star: onto the casual one) stands by that star, as the pointer shows it, and its letters
-// scale with the window: pinned at one place of the page it stood over another star, its
-// letters 1:1. Judged from where the star's label is: the tooltip's title starts within its
-// width left of the star or a little right, and stands above the label.
-TEST(ScreenFit, TheStarsTooltipByTheKeysStandsByItsStarAndScales) {
-  auto runs = driveAtEverySize(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
-      "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
-      "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames 30 "
-      "--key LEFT --frames 30 --key LEFT --frames 30 --texts");
+// The boxes of the tooltips a --finger step reports for the layer, one a step, in order.
+std::vector<Box> tooltipsOf(const std::string& out, const std::string& layer) {
+  const std::regex line("^tooltip " + layer + R"re( (-?\d+),(-?\d+) (\d+)x(\d+) ".*"$)re");
+  std::vector<Box> boxes;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);)
+    if (std::smatch m; std::regex_match(l, m, line))
+      boxes.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  return boxes;
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The preview's star tooltip, raised by the pointer resting on the Normal star and by the keys'
+// hand (Left twice from the preselected star: onto the casual one), stands right of the stars'
+// region, beside the rewards, at one place for both, covering no star, no text and no button,
+// and its letters scale with the window: beside its star the box lay over the next star, and
+// above the stars over the site's second line.
+TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
+  std::vector<std::future<gameDriveRun::DriveRun>> runs;
+  for (const WindowSize& size : SIZES) {
+    // The middle of the Normal star's region (150pt into the centred 560pt panel, 110pt wide;
+    // 196pt down, 72pt high).
+    const double k = size.height / 600.0;
+    const std::string normal = number((size.width - 800 * k) / 2 + 325 * k) + "," + number(232 * k);
+    runs.push_back(std::async(std::launch::async, [size, normal] {
+      return gameDriveRun::drive(
+          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+          "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
+          "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames "
+          "30 --hover " + normal + " --frames 40 --finger --fit --texts --key LEFT --frames 30 "
+          "--key LEFT --frames 30 --finger --fit --texts -- -nosplash -window " + size.name());
+    }));
+  }
   std::optional<double> designTitle, designBody;
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());
     const gameDriveRun::DriveRun run = runs[s].get();
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-    std::optional<TextAt> label, title, body;
+    const std::vector<Box> tips = tooltipsOf(run.out, "Popup_MapPreview");
+    const std::vector<Report> reports = reportsOf(run.out);
+    ASSERT_EQ(tips.size(), 2u) << "the pointer's and the keys' tooltip\n" << run.out;
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    EXPECT_NEAR(tips[0].x, tips[1].x, 1) << "the pointer's and the keys' stand alike";
+    EXPECT_NEAR(tips[0].y + tips[0].h / 2, tips[1].y + tips[1].h / 2, 1);
+    for (size_t n = 0; n < 2; ++n) {
+      const Layer* page = nullptr;
+      for (const Layer& l : reports[n].layers)
+        if (l.name == "Popup_MapPreview") page = &l;
+      ASSERT_TRUE(page) << run.out;
+      // The buttons, and the stars: the pictures their difficulty's label is set under.
+      std::vector<std::pair<std::string, Box>> covered;
+      for (const auto& [id, box] : page->pictures)
+        if (id.rfind("btn_", 0) == 0) covered.emplace_back(id, box);
+      int stars = 0;
+      for (const auto& [id, text] : page->texts) {
+        if (!id.ends_with("/label")) continue;
+        const auto star = page->pictures.find(id.substr(0, id.size() - 6));
+        if (star == page->pictures.end() || id.rfind("btn_", 0) == 0) continue;
+        ++stars;
+        covered.emplace_back(text.words, star->second);
+      }
+      EXPECT_EQ(stars, 3) << "the ford's three stars";
+      // And the page's own texts: the site's lines, the rewards, the waves and the enemies.
+      for (const TextAt& t : textsOf(run.out, "Popup_MapPreview"))
+        if (t.id.rfind("text_", 0) == 0)
+          covered.emplace_back(t.id, Box{double(t.x), double(t.y), double(t.w), double(t.h)});
+      for (const auto& [what, box] : covered)
+        EXPECT_FALSE(overlap(tips[n], box))
+            << (n ? "the keys' " : "the pointer's ") << "tooltip covers " << what;
+    }
+    std::optional<TextAt> title, body;
     for (const TextAt& t : textsOf(run.out, "Popup_MapPreview")) {
-      if (t.text == "Casual") (t.id.ends_with("/label") ? label : title) = t;
+      if (t.text == "Casual" && !t.id.ends_with("/label")) title = t;
       if (t.text.rfind("Gentler", 0) == 0) body = t;
     }
-    ASSERT_TRUE(label && title && body) << run.out;
+    ASSERT_TRUE(title && body) << run.out;
     const double k = SIZES[s].height / 600.0;
-    const double middle = label->x + label->w / 2.0;
-    EXPECT_GE(title->x, middle - 260 * k) << "title at " << title->x << "," << title->y;
-    EXPECT_LE(title->x, middle + 60 * k) << "title at " << title->x << "," << title->y;
-    EXPECT_LE(title->y + title->h / 2.0, label->y) << "title at " << title->x << "," << title->y;
-    EXPECT_GE(title->y + title->h / 2.0, label->y - 100 * k);
     if (s == 0) {
       designTitle = title->h;
       designBody = body->h;
@@ -813,9 +924,12 @@ const Stop BROKEN_MOD[] = {
      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 30"},
 };
 
-// A mod whose title screen's layout is cut short: the title falls to the error screen.
+// A mod whose title screen's layout is cut short: the title falls to the error screen, whose
+// message names the layout by its whole path. Named after `brokenModName`, so a test can make
+// that path as long as it likes.
+std::string brokenModName = "BROKEN";
 void writeBrokenMod(const std::filesystem::path& home) {
-  const std::filesystem::path mod = home / "data/Corvanta/EmberVigil/mods/BROKEN";
+  const std::filesystem::path mod = home / "data/Corvanta/EmberVigil/mods" / brokenModName;
   std::filesystem::create_directories(mod / "xml/ui");
   std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   std::ofstream(mod / "xml/ui/state_title.xml") << "<layout><sprite name=\"screen\"";
@@ -862,6 +976,36 @@ TEST(ScreenFit, TheErrorScreenABrokenModBringsFitsTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(BROKEN_MOD, {},
                       RoadStart{writeBrokenMod, "-mod BROKEN", false, true}),
             "");
+}
+
+// The error screen's message takes the same lines at every size whatever the length of the
+// path it names (the temporary folder's, the mod's name): its last word went onto a fourth line
+// at 1920x1080 alone when the folder's path was 15 to 17 characters long.
+TEST(ScreenFit, TheErrorScreensMessageWrapsAsTheDesignsForAPathOfAnyLength) {
+  const std::string saved = brokenModName;
+  for (size_t extra = 0; extra < 12; ++extra) {
+    brokenModName = "BROKEN" + std::string(extra, 'X');
+    SCOPED_TRACE(brokenModName);
+    const RoadStart start{writeBrokenMod, "-mod " + brokenModName, false, true};
+    std::vector<std::future<RoadRun>> runs;
+    for (const WindowSize& size : SIZES)
+      runs.push_back(std::async(std::launch::async,
+                                [&start, size] { return driveRoad(BROKEN_MOD, size, start); }));
+    std::optional<int> designLines;
+    for (size_t n = 0; n < std::size(SIZES); ++n) {
+      const RoadRun r = runs[n].get();
+      SCOPED_TRACE(SIZES[n].name());
+      ASSERT_EQ(r.reports.size(), 1u) << r.run.out << r.run.err;
+      std::optional<int> lines;
+      for (const Layer& layer : r.reports[0].layers)
+        if (const auto at = layer.texts.find("text_body"); at != layer.texts.end())
+          lines = at->second.lines;
+      ASSERT_TRUE(lines) << r.run.out;
+      if (!designLines) designLines = lines;
+      EXPECT_EQ(*lines, *designLines) << "the message's lines";
+    }
+  }
+  brokenModName = saved;
 }
 
 }  // namespace

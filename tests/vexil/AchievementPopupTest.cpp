@@ -138,7 +138,7 @@ TEST_F(AchievementPopupTest, BannersOfOneFrameShowOneAfterTheOther) {
 }
 
 // The four metrics are scaled once, by the first banner of the process, truncated; the text
-// sizes with them (the border not truncated); the plate always from "_hd" at height / 1200.
+// sizes with them, not truncated (nor the border); the plate always from "_hd" at height / 1200.
 TEST_F(AchievementPopupTest, MetricsAndStylesAreScaledOnceToTheGameHeight) {
   const struct {
     int32_t height;
@@ -161,7 +161,7 @@ TEST_F(AchievementPopupTest, MetricsAndStylesAreScaledOnceToTheGameHeight) {
     EXPECT_EQ(AchievementPopup::titleDef->get_size(), c.titleSize) << "\"Title\" read in lower case";
     ASSERT_TRUE(AchievementPopup::subtitleDef->border);
     EXPECT_DOUBLE_EQ(AchievementPopup::subtitleDef->border->size, c.border) << c.height;
-    EXPECT_EQ(AchievementPopup::bodyDef->get_size(), vellum::core::Num::toInt(9 * c.height / 600.0))
+    EXPECT_EQ(AchievementPopup::bodyDef->get_size(), 9 * c.height / 600.0)
         << "the later of two definitions wins";
     EXPECT_EQ(b->background->get_width(), c.plateW) << c.height;
     EXPECT_EQ(b->icon->x - b->x, c.margins) << c.height;

@@ -354,7 +354,7 @@ TEST_P(ErrorScreensWindowTest, BothScreensStandCentredAndScaledWithTheWindow) {
     }
     auto title = vellum::core::cast<kite::addons::ui::KtUIText>(widget("title"));
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->get_size(), static_cast<int32_t>(std::floor(20 * k)));
+    EXPECT_DOUBLE_EQ(title->get_size(), 20 * k);
   }
 }
 

@@ -284,6 +284,24 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     ASSERT_TRUE(cursor->visible && cursor->getCurrentWidget() == wanted)
         << "the keys never bring the finger to " << wanted->get_name().value_or("?");
   }
+  // The bar's button under the map's DEFEND where the camera shows it: the nearest across of
+  // the widgets fixed to the window.
+  static kite::addons::ui::KtUICursor::Widget underDefend(const Ref<State_Overworld>& map) {
+    auto battle = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(map->btn_battle);
+    if (!battle) return nullptr;
+    const double middle =
+        map->btn_battle->x + battle->get_width() / 2 - KtG::camera->scroll->x;
+    kite::addons::ui::KtUICursor::Widget under;
+    double best = 1e9;
+    for (const auto& list : map->cursor->_lists)
+      for (const auto& w : *list.widgets) {
+        auto* o = dynamic_cast<kite::KtObject*>(w.get());
+        if (!o || w == battle || !o->visible || o->scrollFactor->x != 0) continue;
+        const double d = std::abs(o->x + w->get_width() / 2 - middle);
+        if (d < best) best = d, under = w;
+      }
+    return under;
+  }
 
   // The ford's market, settled.
   Ref<State_Town> intoTheMarket() {
@@ -990,17 +1008,21 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
     ASSERT_TRUE(on) << name;
     EXPECT_EQ(on->get_name().value_or("?"), m.to) << name;
     EXPECT_EQ(preview->_difficulty, chosen) << name << ": passing over a star chose it";
-    // A star's and an enemy's tooltip beside the widget, the finger uncovered; none elsewhere.
+    // An enemy's tooltip beside the widget, a star's at the stars' region (beside a star it lay
+    // over the next), the finger uncovered; none elsewhere.
     const bool tipped = std::string(m.to).rfind("btn_", 0) != 0;
     const auto& tips = preview->tooltips;
     ASSERT_EQ(tips->isVisible(), tipped) << name;
     if (!tipped) continue;
-    auto* o = dynamic_cast<kite::KtObject*>(on.get());
+    const bool star = std::string(m.to).rfind("star_region_", 0) == 0;
+    const auto pin = preview->_ui->getAsset("region_tooltip_star", true);
+    ASSERT_TRUE(pin) << "the stars' region";
+    auto* o = star ? pin.get() : dynamic_cast<kite::KtObject*>(on.get());
     const auto& box = tips->tooltip;
     const double room = cursor->get_width();
-    const double gapX = std::max({0.0, box->x - (o->x + on->get_width()),
+    const double gapX = std::max({0.0, box->x - (o->x + o->get_width()),
                                   o->x - (box->x + box->get_width())});
-    const double gapY = std::max({0.0, box->y - (o->y + on->get_height()),
+    const double gapY = std::max({0.0, box->y - (o->y + o->get_height()),
                                   o->y - (box->y + box->get_height())});
     EXPECT_TRUE(gapX <= room && gapY <= room)
         << name << ": the tooltip at " << box->x << "," << box->y << " stands away from "
@@ -1010,6 +1032,15 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
                             cursor->y < box->y + box->get_height() &&
                             cursor->y + cursor->get_height() > box->y;
     EXPECT_FALSE(overFinger) << name << ": the tooltip covers the finger";
+    for (const char* other : {"star_region_0", "star_region_1", "star_region_2", "btn_cancel",
+                              "btn_scroll_minus", "btn_scroll_plus", "btn_begin"}) {
+      auto w = find(other);
+      auto* wo = w ? dynamic_cast<kite::KtObject*>(w.get()) : nullptr;
+      if (!star || !wo) continue;
+      EXPECT_FALSE(wo->x < box->x + box->get_width() && wo->x + w->get_width() > box->x &&
+                   wo->y < box->y + box->get_height() && wo->y + w->get_height() > box->y)
+          << name << ": the tooltip covers " << other;
+    }
   }
   // Return on the advanced star chooses it, and the finger stays on it.
   ASSERT_TRUE(cursor->jumpTo(find("star_region_2")));
@@ -1639,8 +1670,11 @@ TEST_P(ArrowTableTest, TheTitleTheMapAndItsBarTakeTheArrowsWhereTheyPoint) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   auto map = KtG::get_state();
   // The bar along the bottom in one row, the sound toggles at its far right; DEFEND up on the
-  // map, over the bar's third or fourth button.
-  const std::string underDefend = GetParam().width == 1280 ? "journal_btn" : "movies_btn";
+  // map, over the bar's middle, taken where the camera shows it: Up from the button under it
+  // and Down back; from the bar's ends nothing lies up within the arrow's reach.
+  auto under = underDefend(cast<State_Overworld>(map));
+  ASSERT_TRUE(under);
+  const std::string below = under->get_name().value_or("?");
   theArrowsGo(map, "map",
               {{"quit_btn", 'R', "party_btn"},      {"quit_btn", 'L', "quit_btn"},
                {"party_btn", 'L', "quit_btn"},      {"party_btn", 'R', "journal_btn"},
@@ -1649,10 +1683,9 @@ TEST_P(ArrowTableTest, TheTitleTheMapAndItsBarTakeTheArrowsWhereTheyPoint) {
                {"bonus_btn", 'R', "music_btn"},     {"music_btn", 'R', "sfx_btn"},
                {"sfx_btn", 'R', "sfx_btn"},         {"sfx_btn", 'L', "music_btn"},
                {"music_btn", 'L', "bonus_btn"},     {"tips_btn", 'L', "options_btn"},
-               {"quit_btn", 'D', "quit_btn"},       {"quit_btn", 'U', "btn_battle"},
-               {"options_btn", 'U', "btn_battle"},  {"sfx_btn", 'U', "sfx_btn"},
-               {"btn_battle", 'D', underDefend.c_str()}, {"btn_battle", 'U', "btn_battle"},
-               {"btn_battle", 'L', "btn_battle"}});
+               {"quit_btn", 'D', "quit_btn"},       {"quit_btn", 'U', "quit_btn"},
+               {below.c_str(), 'U', "btn_battle"}, {"sfx_btn", 'U', "sfx_btn"},
+               {"btn_battle", 'D', below.c_str()}, {"btn_battle", 'U', "btn_battle"}});
   theDrawnHandLiesOverNoNeighbour(map, "map's bar",
                                   {"quit_btn", "party_btn", "journal_btn", "movies_btn",
                                    "options_btn", "tips_btn", "bonus_btn", "music_btn", "sfx_btn"});
@@ -1697,8 +1730,21 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
                {"sell_tab", 'R', "row0"},       {"shop_tab1", 'D', "buy_tab"},
                {"buy_tab", 'D', "chk_equip_after"}, {"chk_equip_after", 'D', "btn_close_shop"},
                {"row0", 'D', "row1"},           {"row1", 'U', "row0"},
-               {"row0", 'U', "sell_tab"},       {"row1", 'D', "shop_equip"}},
+               {"row0", 'U', "sell_tab"}},
               named);
+  // Down from the lower row: the box, its label just reaching under the rows' left end, and
+  // Equipment, under their right end, lie that way at one distance within a fifth of a per
+  // cent, so the letters' widths choose; the hand leaves the rows for one of them.
+  {
+    auto cursor = town->cursor;
+    ASSERT_TRUE(cursor->jumpTo(named[1].second));
+    cursor->set_visible(true);
+    loopStep();
+    ASSERT_NO_FATAL_FAILURE(down());
+    const std::string to = nameOf(cursor->getCurrentWidget(), named);
+    EXPECT_TRUE(to == "chk_equip_after" || to == "shop_equip") << "shop: Down from row1: " << to;
+    cursor->set_visible(false);
+  }
   // The first row chosen: its Buy at its right end.
   shop->selectMerchandise(rows[0]);
   loopSteps(3);

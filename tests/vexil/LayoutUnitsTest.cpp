@@ -93,7 +93,7 @@ TEST_P(LayoutUnitsTest, OnePointIsTheHeightOverSixHundredAndTheDesignCentres) {
   EXPECT_DOUBLE_EQ(ui->getAsset("band")->get_width(), width) << "the window's width";
   auto title = vellum::core::cast<kite::addons::ui::KtUIText>(ui->getAsset("title"));
   ASSERT_TRUE(title);
-  EXPECT_EQ(title->get_size(), static_cast<int32_t>(std::floor(16 * pt)));
+  EXPECT_DOUBLE_EQ(title->get_size(), 16 * pt) << "the size keeps its fraction";
 }
 
 // The choices a layout leaves at the stock look (no <text> child): check boxes, radios (also
@@ -101,10 +101,10 @@ TEST_P(LayoutUnitsTest, OnePointIsTheHeightOverSixHundredAndTheDesignCentres) {
 // tooltips game code builds without a font, all take the layout's unit as written sizes do.
 TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   const double pt = height / 600.0;
-  const int32_t stock = static_cast<int32_t>(std::floor(8 * pt));
+  const double stock = 8 * pt;
   auto sizeOf = [](const vellum::core::Ref<kite::KtSprite>& sprite) {
     auto text = vellum::core::cast<kite::text::KtText>(sprite);
-    return text ? text->get_size() : -1;
+    return text ? text->get_size() : -1.0;
   };
   auto ui = loadInUnits(
       "<checkbox name='check' x='10pt' y='10pt' label='Choice'/>"
@@ -117,7 +117,7 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
 
   auto check = vellum::core::cast<kite::addons::ui::KtUICheckBox>(ui->getAsset("check"));
   ASSERT_TRUE(check && check->button);
-  EXPECT_EQ(sizeOf(check->button->label), stock) << "check box label";
+  EXPECT_DOUBLE_EQ(sizeOf(check->button->label), stock) << "check box label";
   // The stock box, a column of 16-pixel frames, and its mark.
   ASSERT_TRUE(check->box && check->mark);
   EXPECT_EQ(check->box->get_height(), std::floor(16 * pt)) << "check box";
@@ -131,7 +131,7 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   ASSERT_EQ(radios->getRadios().size(), 3u);
   for (const auto& radio : radios->getRadios()) {
     ASSERT_TRUE(radio && radio->button);
-    EXPECT_EQ(sizeOf(radio->button->label), stock) << "radio " << radio->get_text().value_or("");
+    EXPECT_DOUBLE_EQ(sizeOf(radio->button->label), stock) << "radio " << radio->get_text().value_or("");
     EXPECT_EQ(radio->box->get_height(), std::floor(16 * pt)) << "radio";
     // Where a click takes: as high as the box beside it, not the unscaled box's 16 pixels.
     EXPECT_EQ(radio->button->get_height(), radio->box->get_height()) << "radio's label button";
@@ -142,12 +142,12 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   ASSERT_EQ(tabs->_tabs.size(), 1u);
   auto tab = std::dynamic_pointer_cast<kite::addons::ui::KtUIButton>(tabs->_tabs[0]);
   ASSERT_TRUE(tab);
-  EXPECT_EQ(sizeOf(tab->label), stock) << "tab label";
+  EXPECT_DOUBLE_EQ(sizeOf(tab->label), stock) << "tab label";
 
   auto stepper =
       vellum::core::cast<kite::addons::ui::KtUINumericStepper>(ui->getAsset("stepper"));
   ASSERT_TRUE(stepper && stepper->text_field && stepper->button_plus);
-  EXPECT_EQ(stepper->text_field->get_size(), stock) << "stepper digits";
+  EXPECT_DOUBLE_EQ(stepper->text_field->get_size(), stock) << "stepper digits";
   EXPECT_EQ(stepper->text_field->get_width(), std::floor(25 * pt)) << "stepper field";
   EXPECT_GE(stepper->button_plus->get_height(), stepper->text_field->get_height())
       << "the buttons are as high as the field";
@@ -169,15 +169,15 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   ASSERT_TRUE(tips && anchor);
   auto choice = vellum::core::cast<kite::addons::ui::KtUICheckBox>(anchor);
   ASSERT_TRUE(choice && choice->button);
-  EXPECT_EQ(sizeOf(choice->button->label), stock) << "the check-box dialog's choices";
+  EXPECT_DOUBLE_EQ(sizeOf(choice->button->label), stock) << "the check-box dialog's choices";
   auto data = make<kite::addons::ui::TooltipData>();
   data->title = "Save";
   data->body = "Keeps the game as it stands.";
   tips->add(anchor, data);
   tips->show(tips->findThing(anchor));
   ASSERT_TRUE(tips->tooltip);
-  EXPECT_EQ(tips->tooltip->_titleText->get_size(), stock) << "tooltip title";
-  EXPECT_EQ(tips->tooltip->_bodyText->get_size(), stock) << "tooltip body";
+  EXPECT_DOUBLE_EQ(tips->tooltip->_titleText->get_size(), stock) << "tooltip title";
+  EXPECT_DOUBLE_EQ(tips->tooltip->_bodyText->get_size(), stock) << "tooltip body";
 
   // The one-choice dialog fills its group with more choices than its layout writes.
   const Popup_Confirmation::Button ok{"okay", "affirm"}, no{"cancel", "cancel"};
@@ -190,7 +190,7 @@ TEST_P(LayoutUnitsTest, StockLabelsFieldsAndTooltipLettersTakeTheUnit) {
   ASSERT_EQ(dialog->radios->getRadios().size(), 3u);
   for (const auto& radio : dialog->radios->getRadios()) {
     ASSERT_TRUE(radio && radio->button);
-    EXPECT_EQ(sizeOf(radio->button->label), stock) << "the dialog's " << radio->get_text().value_or("");
+    EXPECT_DOUBLE_EQ(sizeOf(radio->button->label), stock) << "the dialog's " << radio->get_text().value_or("");
     EXPECT_EQ(radio->button->get_height(), radio->box->get_height())
         << "the dialog's " << radio->get_text().value_or("") << " label button";
   }

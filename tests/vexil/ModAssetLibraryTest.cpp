@@ -62,6 +62,37 @@ TEST_F(ModAssetLibraryTest, TheModsFileShadowsTheBaseOneUntilItIsGone) {
   EXPECT_EQ(lib->getBytes("assets/maps/index.xml")->size(), 7u);
 }
 
+// A mod's layout in plain pixels (a layout from before the unit) where the game's own of that
+// name takes the window's unit opens at 1:1: that is told once on stderr by the mod's file. A
+// layout in the unit, one whose game's own is in pixels too and a broken one (its reader tells
+// that) are not; the text is served as it stands.
+TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsIsToldOnceByItsFile) {
+  const std::string units = "<layout><include name=\"ui/units\"/><sprite x=\"10pt\"/></layout>";
+  const std::string pixels = "<layout><sprite name=\"back\" x=\"190\" y=\"150\"/></layout>";
+  for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/kept.xml",
+                         "assets/xml/ui/broken.xml"})
+    base->entries[id] = {"TEXT", std::vector<uint8_t>(units.begin(), units.end()), ""};
+  base->entries["assets/xml/ui/plain.xml"] = {
+      "TEXT", std::vector<uint8_t>(pixels.begin(), pixels.end()), ""};
+  put("xml/ui/popup_tips.xml", pixels);
+  put("xml/ui/plain.xml", pixels);
+  put("xml/ui/kept.xml", "<layout><point_size value=\"screen.height/600\"/></layout>");
+  put("xml/ui/broken.xml", "<layout><sprite name=");
+  auto lib = library();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i)
+    for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/plain.xml",
+                           "assets/xml/ui/kept.xml", "assets/xml/ui/broken.xml"})
+      lib->getText(id);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  const std::string file = fs::canonical(mod / "xml/ui/popup_tips.xml").string();
+  const std::string line = file + ": a layout in plain pixels (no <include name=\"ui/units\"/>) "
+                           "where the game's own takes the window's unit: it opens at 1:1, not "
+                           "scaled to the window\n";
+  EXPECT_EQ(told, line);
+  EXPECT_EQ(lib->getText("assets/xml/ui/popup_tips.xml"), pixels);
+}
+
 TEST_F(ModAssetLibraryTest, OnlyTheFirstAssetsPrefixGoes) {
   put("assets/x.txt", "twice");
   put("kite/sounds/beep.ogg", "beep");

@@ -12,7 +12,9 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -353,6 +355,39 @@ TEST_F(Popup_MapPreviewEnemiesTest, TheFingerOnAStarShowsItsTooltipAndThePadsACh
   for (int i = 0; i < 5; ++i) step();
   EXPECT_EQ(p->_difficulty, "hard") << "the select pressed the star";
   EXPECT_EQ(KtG::get_state()->subState, p) << "and began nothing";
+}
+
+// The finger on a star pins its tooltip right of "region_tooltip_star" with no arrow; the
+// pointer moving lets it go; a region the layout lacks leaves the pin as it was. The pointer's
+// rest on a star shows its tooltip at that same place: beside the star it lay over the next.
+TEST_F(Popup_MapPreviewEnemiesTest, AStarsTooltipStandsAtTheStarsRegionByTheFingerAndThePointer) {
+  auto p = open(site("thorn_weir"));
+  for (int i = 0; i < 30; ++i) step();
+  const auto pin = p->_ui->getAsset("region_tooltip_star", true);
+  ASSERT_TRUE(pin);
+  ASSERT_TRUE(p->cursor->jumpTo(region(p, "star_region_0")));
+  p->cursor->set_visible(true);
+  p->onCursorEvent("cursor_jump", region(p, "star_region_0"));
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_TRUE(p->hasSticky);
+  ASSERT_TRUE(p->tooltips->fixedPosition);
+  EXPECT_EQ(p->tooltips->fixedPosition->object, pin);
+  EXPECT_FALSE(p->tooltips->showTooltipArrow);
+  ASSERT_TRUE(p->tooltips->isVisible());
+  const double pinnedX = p->tooltips->tooltip->x;
+  EXPECT_EQ(pinnedX, pin->x + pin->get_width()) << "right of the region";
+  p->onStickyTooltip(true, "no_such_region");
+  EXPECT_EQ(p->tooltips->fixedPosition->object, pin) << "a missing region changes nothing";
+  ASSERT_NE(p->aMouseMove, nullptr);
+  p->onActionAnalog(*p->aMouseMove);
+  EXPECT_FALSE(p->hasSticky) << "the pointer moved";
+  EXPECT_EQ(p->tooltips->fixedPosition, nullptr);
+  p->cursor->set_visible(false);
+  const auto [x, y] = centre(p->getStar("medium")->getStarBtn());
+  stage->setPointerPosition(x, y);
+  for (int i = 0; i < 30; ++i) step();
+  ASSERT_TRUE(p->tooltips->isVisible());
+  EXPECT_EQ(p->tooltips->tooltip->x, pinnedX) << "the pointer's stands there too";
 }
 
 TEST_F(Popup_MapPreviewEnemiesTest, PictureWithMonsterIconsAndTheThumbnail) {

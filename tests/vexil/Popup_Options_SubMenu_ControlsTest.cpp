@@ -128,7 +128,7 @@ TEST_F(ControlsTest, TheLabelsFontSizeFollowsItsLength) {
   ASSERT_GT(m->bigFontSize, 0);
   const struct {
     const char* text;
-    int32_t size;
+    double size;
   } cases[] = {{"Entr", m->tinyFontSize}, {"9", m->bigFontSize}, {"F1", m->smallFontSize},
                {"", m->smallFontSize}};
   for (const auto& c : cases) {

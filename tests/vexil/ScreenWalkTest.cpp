@@ -150,7 +150,9 @@ class ScreenWalkTest : public testing::StartUpFixture,
       auto ui = innermostUI();
       auto b = widgetAt(ui, name);
       if (!b || !b->visible) return false;
-      stage->setPointerPosition(b->x + b->get_width() / 2, b->y + b->get_height() / 2);
+      // Where the camera shows it: a site's button scrolls with the map.
+      const auto shown = b->getScreenPosition();
+      stage->setPointerPosition(shown->x + b->get_width() / 2, shown->y + b->get_height() / 2);
       step();
       stage->dispatchEvent(
           *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));

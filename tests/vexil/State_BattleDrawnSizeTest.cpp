@@ -1,4 +1,4 @@
-// What the battle draws at five window sizes, measured in the picture as a player sees it: the
+// What the battle draws at six window sizes, measured in the picture as a player sees it: the
 // placed hero, a rat, the keeper, a damage number and the placement ghost at the 800 x 600
 // sizes times the creatures' whole step (1 below the 56-pixel squares of 1,050 rows, 2 there),
 // the panels' rows and letters at the 800 x 600 sizes times the height's scale (within a
@@ -48,7 +48,7 @@ using vellum::display::BitmapData;
 
 struct SizeCase {
   int32_t w, h;
-  // The creatures' whole step on the squares this window gives (32, 40, 38, 40, 56 pixels).
+  // The creatures' whole step on the squares this window gives (32, 40, 38, 40, 56, 56 pixels).
   int32_t step;
 };
 
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, State_BattleWindowPictureTest,
 INSTANTIATE_TEST_SUITE_P(Sizes, State_BattleDrawnSizeTest,
                          ::testing::Values(SizeCase{800, 600, 1}, SizeCase{1024, 768, 1},
                                            SizeCase{1280, 720, 1}, SizeCase{1366, 768, 1},
-                                           SizeCase{1920, 1080, 2}),
+                                           SizeCase{1680, 1050, 2}, SizeCase{1920, 1080, 2}),
                          [](const ::testing::TestParamInfo<SizeCase>& i) {
                            return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });

@@ -28,10 +28,10 @@ struct BattleWindowCase {
   int32_t w, h;
   // The camera's place and width, the map area (whole tiles of 32pt), the square size, the
   // hero's health bar width, and the size of a button label the layout leaves at the default
-  // (8 at 600 rows).
+  // (8 at 600 rows, scaled with its fraction).
   int32_t cameraX, cameraW, areaW, areaH, square;
   double barW;
-  int32_t labelSize;
+  double labelSize;
   // The squares of the ring drawn round the map.
   int32_t ring;
 };
@@ -102,7 +102,7 @@ TEST_P(State_BattleWindowSizeTest, TheLayoutTheCameraAndTheSquaresFollowTheHeigh
   auto menu =
       vellum::core::cast<kite::addons::ui::KtUIButton>(battle->_layout->getAsset("options"));
   ASSERT_TRUE(menu && menu->label);
-  EXPECT_EQ(menu->label->get_size(), c.labelSize);
+  EXPECT_DOUBLE_EQ(menu->label->get_size(), c.labelSize);
   // The bottom panel reaches the window's last row.
   auto panel = battle->_layout->getAsset("panel");
   ASSERT_TRUE(panel);
@@ -134,8 +134,8 @@ TEST_P(State_BattleWindowSizeTest, TheResultStandsCentredAcrossTheWindowOverTheB
 INSTANTIATE_TEST_SUITE_P(
     Sizes, State_BattleWindowSizeTest,
     ::testing::Values(BattleWindowCase{800, 600, 0, 800, 640, 384, 32, 220, 8, 0},
-                      BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9, 1},
-                      BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14, 1}),
+                      BattleWindowCase{1280, 720, 160, 960, 760, 456, 38, 264, 9.6, 1},
+                      BattleWindowCase{1920, 1080, 240, 1440, 1140, 684, 56, 396, 14.4, 1}),
     [](const ::testing::TestParamInfo<BattleWindowCase>& i) {
       return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
     });

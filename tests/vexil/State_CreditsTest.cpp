@@ -87,7 +87,7 @@ class State_CreditsTest : public test::BattleScreenFixture {
   struct Shown {
     std::string text;
     double y;
-    int32_t size;
+    double size;
     bool operator==(const Shown&) const = default;
   };
   // The texts of the scrolling group, in order, with their y and type size.

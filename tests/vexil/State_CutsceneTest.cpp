@@ -1283,19 +1283,23 @@ TEST_F(CutsceneFrameTest, TheMiddleIsHeldAtItsHeightAndLightsFollowCappedButNotU
 
 // --- pictures ---
 
-// The same game on a 1280 × 720 stage: the first game is taken off and another started.
-class WideCutsceneTest : public CutsceneLookupTest {
+// The same game on a stage of another size: the first game is taken off and another started.
+template <int32_t W, int32_t H>
+class SizedCutsceneTest : public CutsceneLookupTest {
  protected:
   void SetUp() override {
     CutsceneLookupTest::SetUp();
     kite::KtG::switchState(make<kite::KtState>());
     frame(17);
     game->get_parent()->removeChild(game);
-    stage->setStageSize(1280, 720);
+    stage->setStageSize(W, H);
     start();
     frame(0);
   }
 };
+
+// On a 1280 × 720 stage.
+class WideCutsceneTest : public SizedCutsceneTest<1280, 720> {};
 
 TEST_F(WideCutsceneTest, TheTownScenesOpeningTakesThePicturesItNamedAhead) {
   expectTheTownSceneOpensOnItsPicturesAhead(
@@ -1429,6 +1433,41 @@ TEST_F(WideCutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
   expectLightsOnlyOverTheirPortraits(*s, [this] { step(); });
+}
+
+// A window wider than 16:9 (2560 x 1080, 21:9): the scene's art is drawn for 16:9 at the
+// widest, so its stage is the 16:9 middle of the window, as the backdrops are; the portraits,
+// the bubble and the ferryman stand on it, not on the black bands beside it (the left figure
+// stood at 5-535 and the bubble at 38-1393 by the window's edges), and so does the band under
+// the buttons. The name stands the 600-row bubble's inset inside it, scaled.
+class UltraWideCutsceneTest : public SizedCutsceneTest<2560, 1080> {};
+
+TEST_F(UltraWideCutsceneTest, TheSceneStandsOnTheSixteenByNineStage) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  playTownSceneToLine(*s, 7, [this] { step(); });
+  ASSERT_EQ(kite::KtG::width, 2560);
+  EXPECT_EQ(s->SCREEN_WIDTH, 1920);
+  ASSERT_TRUE(kite::KtG::camera);
+  EXPECT_EQ(kite::KtG::camera->x, 320) << "the stage centred";
+  EXPECT_EQ(kite::KtG::camera->width, 1920);
+  for (const auto& [what, sprite] : {std::pair("Wren", s->leftSprite),
+                                     std::pair("the ferryman", s->midSprite),
+                                     std::pair("Brannoc", s->rightSprite),
+                                     std::pair("the bubble", s->speech_bubble)}) {
+    ASSERT_TRUE(sprite->visible) << what;
+    EXPECT_GE(sprite->x, 0) << what << " on the left band";
+    EXPECT_LE(sprite->x + sprite->get_width(), 1920) << what << " on the right band";
+  }
+  EXPECT_NEAR(s->backgroundSprite->x, 0, 1) << "the backdrop fills the stage";
+  ASSERT_TRUE(s->ui_chrome);
+  EXPECT_EQ(s->ui_chrome->x, 0);
+  EXPECT_EQ(s->ui_chrome->get_width(), 1920) << "the band spans the stage";
+  EXPECT_EQ(s->textBox->x - s->speech_bubble->x, std::trunc(7 * 1.8)) << "the name's inset";
+  // The buttons stand where the window puts them: Skip in its middle.
+  ASSERT_TRUE(s->btn_skip);
+  EXPECT_NEAR(kite::KtG::camera->x + s->btn_skip->x + s->btn_skip->get_width() / 2, 1280 - 4 * 1.8,
+              1);
 }
 
 TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {

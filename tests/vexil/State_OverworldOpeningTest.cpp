@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
-#include "kite/KtState.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "vellum/Assets.h"
-#include "vexil/DecodeAheadLibrary.h"
-#include "vexil/GameDataRoadFixture.h"
+#include "vexil/OpeningFixture.h"
 #include "vexil/enums/PearlType.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Town.h"
@@ -24,27 +20,7 @@ using kite::KtG;
 using vellum::core::make;
 using vellum::core::Ref;
 
-class State_OverworldOpeningTest : public testing::GameDataRoadFixture {
- protected:
-  // The ids the screen's opening decodes itself after its list was decoded ahead from a cold
-  // cache.
-  std::vector<std::string> openAfterDecodingAhead(const Ref<kite::KtState>& screen,
-                                                  const std::vector<std::string>& ahead) {
-    KtG::switchState(make<kite::KtState>());
-    pump(1);
-    vellum::Assets::cache.clear();
-    KtG::bitmap->clearCache();
-    const testing::DecodeAheadLibrary files;
-    vellum::Assets::decodeAhead(ahead);
-    vellum::Assets::settleDecodesAhead();
-    std::vector<std::string> decoded;
-    vellum::Assets::watchDecodes(&decoded);
-    KtG::switchState(screen);
-    pump(1);
-    vellum::Assets::watchDecodes(nullptr);
-    return decoded;
-  }
-};
+class State_OverworldOpeningTest : public testing::OpeningFixture {};
 
 // The hub on its way to the map names the map's pictures; the opening then decodes only what
 // the UI layer's own widgets (buttons, the cursor, the tooltip) draw, which the data does not

@@ -744,9 +744,11 @@ TEST_F(State_OverworldScreenTest, TheKeyboardCursorPressesParty) {
     key("keyUp", keyCode);
     step();
   };
-  hold('D', [&] { return KtG::mouse->x >= cx; });
-  hold('S', [&] { return KtG::mouse->y >= cy; });
-  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
+  // The bar stands still while the map scrolls: the pointer's place in the view is its place.
+  hold('D', [&] { return KtG::mouse->screenX >= cx; });
+  hold('S', [&] { return KtG::mouse->screenY >= cy; });
+  ASSERT_TRUE(button->x <= KtG::mouse->screenX &&
+              KtG::mouse->screenX < button->x + button->get_width());
   key("keyDown", 13);
   step();
   EXPECT_EQ(KtG::get_state(), map) << "pressed, not yet released";

@@ -473,7 +473,9 @@ TEST_F(State_OverworldWalkTest, APressMovingEightPixelsClicksAndElevenDrags) {
     auto weir = sample(s, "thorn_weir");
     s->_map->map_width = 3000;
     s->_map->map_height = 3000;
-    s->scrollPointRaw->set(100, 100);
+    // Scrolled a little, the weir in sight.
+    s->scrollPointRaw->set(weir->mapCoords->x * s->drawScale - 300,
+                           weir->mapCoords->y * s->drawScale - 200);
     s->scrollMap(0, 0);
     // The camera glides to the target: the press starts once it stands.
     for (int i = 0; i < 120; ++i) step();

@@ -171,5 +171,55 @@ TEST_F(State_OverworldWindowTest, ThePlayAreaGrowsWithTheHeightAndAnswersThePoin
   }
 }
 
+// The sample's campaign lies in the middle of its map, so at every size the view follows the
+// hero onto its site and centres it: on the map's top-left corner the view stood held at the
+// map's edge, the sites 1:1 in the window's top left below 1,080 rows (the whole-step rule
+// keeps them 1:1 there). The first site centred as the game opens, and the town followed
+// unheld once walked to, centred both ways.
+TEST_F(State_OverworldWindowTest, TheViewCentresTheHerosSiteAtEverySize) {
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
+               {1680, 1050}, {1920, 1080}, {2560, 1080}};
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h);
+    SCOPED_TRACE(what);
+    auto map = mapAt(size.w, size.h);
+    ASSERT_TRUE(map->_map && map->charSprite && map->curr_pearl);
+    const auto& cam = KtG::camera;
+    auto centred = [&](const std::string& where, double within = 2) {
+      EXPECT_NEAR(map->charSprite->x - cam->scroll->x, cam->width / 2.0, within) << where;
+      EXPECT_NEAR(map->charSprite->y - cam->scroll->y, cam->height / 2.0, within) << where;
+    };
+    centred("at the first site");
+    auto town = map->_map->pearls->at(2);
+    clickAtWith(town->x + town->get_width() / 2 - cam->scroll->x,
+                town->y + town->get_height() / 2 - cam->scroll->y, [this] { step(); });
+    for (int i = 0; i < 600 && (map->moveCounter != -1 || map->curr_pearl != town); ++i) step();
+    ASSERT_EQ(map->curr_pearl, town);
+    for (int i = 0; i < 120; ++i) step();
+    // Walking, the view follows the hero's place, in its middle both ways as the map opens:
+    // the map's edges hold it nowhere, and the site's button stays in the window (a square of
+    // the window's longer side stood him 740 pixels below the middle at 2560x1080, his button
+    // past the window's bottom).
+    // The walk's last step lands the hero on the site after the view took its place.
+    centred("walked to the town", 8 * map->drawScale);
+    ASSERT_TRUE(map->btn_town && map->btn_town->visible);
+    EXPECT_LE(map->btn_town->y + map->btn_town->height - cam->scroll->y, cam->height)
+        << "the town's button in the window";
+    // The map opened again stands on the town, centred.
+    auto again = make<State_Overworld>();
+    KtG::switchState(again);
+    ASSERT_GE(stepUntilSettledOn(again), 0);
+    for (int i = 0; i < 30; ++i) step();
+    map = again;
+    ASSERT_TRUE(map->curr_pearl && map->charSprite);
+    EXPECT_EQ(map->curr_pearl->id, town->id);
+    centred("at the town");
+    stop();
+    std::filesystem::remove_all(appData());
+  }
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

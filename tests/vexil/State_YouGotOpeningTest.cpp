@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
-#include "kite/KtState.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "vellum/Assets.h"
-#include "vexil/DecodeAheadLibrary.h"
-#include "vexil/GameDataRoadFixture.h"
+#include "vexil/OpeningFixture.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
@@ -28,34 +24,16 @@ using kite::KtG;
 using vellum::core::make;
 using vellum::core::Ref;
 
-class State_YouGotOpeningTest : public testing::GameDataRoadFixture {
+class State_YouGotOpeningTest : public testing::OpeningFixture {
  protected:
   void SetUp() override {
-    GameDataRoadFixture::SetUp();
+    OpeningFixture::SetUp();
     if (!hub->factory_defender) hub->factory_defender = make<Factory_Defender>();
     hub->party_data = make<PartyData>();
   }
   static bool has(const std::vector<std::string>& ids, const std::string& part) {
     return std::any_of(ids.begin(), ids.end(),
                        [&](const std::string& id) { return id.find(part) != std::string::npos; });
-  }
-  // The ids the screen's opening decodes itself after the list was decoded ahead from a cold
-  // cache.
-  std::vector<std::string> openAfterDecodingAhead(const Ref<kite::KtState>& screen,
-                                                  const std::vector<std::string>& ahead) {
-    KtG::switchState(make<kite::KtState>());
-    pump(1);
-    vellum::Assets::cache.clear();
-    KtG::bitmap->clearCache();
-    const testing::DecodeAheadLibrary files;
-    vellum::Assets::decodeAhead(ahead);
-    vellum::Assets::settleDecodesAhead();
-    std::vector<std::string> decoded;
-    vellum::Assets::watchDecodes(&decoded);
-    KtG::switchState(screen);
-    pump(1);
-    vellum::Assets::watchDecodes(nullptr);
-    return decoded;
   }
 };
 

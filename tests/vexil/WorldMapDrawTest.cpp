@@ -494,8 +494,8 @@ TEST_F(WorldMapDrawTest, TheSampleMapInTheOriginalArtMatchesItsPicture) {
   auto m = make<WorldMap>(1.0, 20, 1.0);
   made.push_back(m);
   m->init(false);
-  EXPECT_DOUBLE_EQ(m->map_width, 1920);
-  EXPECT_DOUBLE_EQ(m->map_height, 1080);
+  EXPECT_DOUBLE_EQ(m->map_width, 2560);
+  EXPECT_DOUBLE_EQ(m->map_height, 1440);
   EXPECT_EQ(m->group_terrain->members->size(), 4u);
   // 160 pixels a link: 32 spacings, 16 dots.
   EXPECT_EQ(m->group_dots->get_members()->size(), 3u * 16u);

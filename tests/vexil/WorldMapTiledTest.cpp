@@ -478,24 +478,24 @@ TEST_F(WorldMapTiledTest, TheSampleTiledMapInTheHdStyleMatchesItsPicture) {
   auto camera = addCamera(0xFF000000, 1280, 720);
   kite::KtCamera::defaultCameras = cameras;
   hub->index = make<IndexData>();
-  hub->index->terrainWidth = 2544;
-  hub->index->terrainHeight = 1432;
+  hub->index->terrainWidth = 5104;
+  hub->index->terrainHeight = 2872;
   hub->list_map_pearls = std::make_shared<std::vector<Ref<StructStringIntPair>>>();
   auto entry = make<StructStringIntPair>();
   entry->val = 0;
   hub->list_map_pearls->push_back(entry);
   progress->visiblePearls = {0};
   // A later visit: the bridge shown, the roof a touch-hide layer.
-  progress->list_features_shown = {"bridge:425:178:false:false:", "roof:118:34:false:true:2"};
-  progress->list_features_hidden = {"well:120:200:false:false:"};
+  progress->list_features_shown = {"bridge:1125:618:false:false:", "roof:818:474:false:true:2"};
+  progress->list_features_hidden = {"well:820:640:false:false:"};
   hub->options = test::spriteModeOptions(true);
   auto m = make<WorldMap>(1.0, 20, 1.0);
   made.push_back(m);
   m->init(false);
   ASSERT_TRUE(m->useTiledMap);
-  EXPECT_DOUBLE_EQ(m->map_width, 1272);
-  // The 0_50 pieces of 320 x 240, four a row.
-  EXPECT_EQ(members(m->group_base).size(), 12u);
+  EXPECT_DOUBLE_EQ(m->map_width, 2552);
+  // The 0_50 pieces of 320 x 240, eight a row.
+  EXPECT_EQ(members(m->group_base).size(), 48u);
   ASSERT_EQ(members(m->group_touch_hide).size(), 1u);
   const auto roof = members(m->group_touch_hide)[0];
   EXPECT_EQ(m->getName(roof), "roof");
@@ -504,6 +504,8 @@ TEST_F(WorldMapTiledTest, TheSampleTiledMapInTheHdStyleMatchesItsPicture) {
   EXPECT_FALSE(roof->visible);
   m->updateTouchHide(0);
   EXPECT_TRUE(roof->visible);
+  // On the campaign's corner of the map.
+  camera->scroll->set(700, 440);
   lock(camera);
   m->draw();
   EXPECT_TRUE(matchesGolden(*picture(camera), std::string(EV_SOURCE_DIR) + "/tests/data/world_map_tiled.png"));

@@ -33,6 +33,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
+#include "vellum/text/TextRenderer.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/screens/Popup_Tutorial.h"
@@ -337,6 +338,57 @@ Box inked(const Drawn& d, kite::text::KtText& t) {
   return b;
 }
 
+// The size the text's letters take in the window: the box of the pixels they paint at least
+// half as opaque as the most opaque one (not the faint edge a glyph's smoothing leaves), drawn
+// as the text's field lays them out, without the border or shadow a text may draw around
+// them, at the sprite's scale and its camera's zoom. None when they paint nothing.
+std::optional<std::pair<double, double>> inkSize(const Drawn& d, kite::text::KtText& t) {
+  t.get_pixels();  // lays the field out as drawn
+  const auto& field = *t.textField;
+  const int32_t w = static_cast<int32_t>(std::ceil(field.get_width()));
+  const int32_t h = static_cast<int32_t>(std::ceil(field.get_height()));
+  using vellum::display::BitmapData;
+  if (w <= 0 || h <= 0 || w > BitmapData::MAX_DIMENSION || h > BitmapData::MAX_DIMENSION ||
+      int64_t{w} * h > BitmapData::MAX_PIXELS)
+    return std::nullopt;
+  auto letters = vellum::core::make<BitmapData>(w, h, true, 0u);
+  vellum::text::TextRenderer::draw(field.textLayout(), *letters, 0, 0);
+  uint32_t most = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) most = std::max(most, letters->getPixel32(x, y) >> 24);
+  if (most == 0) return std::nullopt;
+  int32_t x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if ((letters->getPixel32(x, y) >> 24) * 2 >= most) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  const double sx = (t.scale ? std::abs(t.scale->x) : 1) * d.zoom;
+  const double sy = (t.scale ? std::abs(t.scale->y) : 1) * d.zoom;
+  return std::pair{(x1 - x0 + 1) * sx, (y1 - y0 + 1) * sy};
+}
+
+// Whether the thing paints no pixel: a text without letters, or a picture clear all over (a
+// placeholder, a row's box left empty). A sprite without pixels of its own counts as painting.
+bool drawsNothing(const Drawn& d, std::map<const vellum::display::BitmapData*, bool>& clear) {
+  if (auto text = vellum::core::cast<kite::text::KtText>(d.sprite))
+    return !text->textField || text->text.empty() || !inkSize(d, *text);
+  const auto pixels = d.sprite->framePixels ? d.sprite->framePixels : d.sprite->get_pixels();
+  if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) return false;
+  const auto [at, added] = clear.emplace(pixels.get(), true);
+  if (added)
+    for (int32_t y = 0; y < pixels->height() && at->second; ++y)
+      for (int32_t x = 0; x < pixels->width(); ++x)
+        if (pixels->getPixel32(x, y) >> 24) {
+          at->second = false;
+          break;
+        }
+  return at->second;
+}
+
 // The box a drawn thing takes: a text's letters, else the sprite's box.
 Box extent(const Drawn& d) {
   auto text = vellum::core::cast<kite::text::KtText>(d.sprite);
@@ -409,12 +461,14 @@ bool meetsEarlierText(const std::vector<Drawn>& all, size_t i, const Box& ink) {
 // A band of the same screen or dialog drawn before the text (a picture not a text, as wide as
 // the letters or wider, not their panel) whose top or bottom edge the letters cross, laid over
 // the part of it they share: a text rolled or placed half over a bar it does not stand on. A
-// button's label is judged by its button alone.
+// button's label is judged by its button alone; a band drawn before the panel the letters
+// stand on whole lies under that panel there (a skill orb's ring under its number's plate).
 bool overABand(const std::vector<Drawn>& all, size_t i, const Box& ink,
                const std::optional<size_t>& at) {
   constexpr double slack = 1;
   if (all[i].labelOf) return false;
-  for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
+  const size_t first = at && all[*at].box.holds(ink, slack) ? *at + 1 : 0;
+  for (size_t j = i; j-- > first && all[j].layer == all[i].layer;) {
     const Drawn& o = all[j];
     if (vellum::core::cast<kite::text::KtText>(o.sprite)) continue;
     const Box& b = o.box;
@@ -527,10 +581,15 @@ std::vector<std::string> shownTexts() {
     const auto at = panelIndex(all, i, ink);
     const bool fit = fits(all, i, *text, ink, at) && !overABand(all, i, ink, at) &&
                      !outsideFrame(all, i, ink, at);
+    const auto drawn = inkSize(all[i], *text);
+    int32_t inked = 0;
+    for (const auto& line : text->textField->textLayout().lines()) inked += line.width > 0;
     lines.push_back("text " + all[i].id + " " + number(ink.x) + "," + number(ink.y) + " " +
                     number(ink.w) + "x" + number(ink.h) + " fits=" +
                     (fit ? "yes" : "no") + " covered=" +
-                    (hidden ? "yes" : "no") + " \"" + quoted(text->text) + "\"");
+                    (hidden ? "yes" : "no") + " lines=" + std::to_string(inked) + " ink=" +
+                    (drawn ? number(drawn->first) + "x" + number(drawn->second) : "none") +
+                    " \"" + quoted(text->text) + "\"");
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);
   return lines;
@@ -548,7 +607,8 @@ std::vector<std::string> fitReport() {
   const Box window{0, 0, W, H};
   // A pixel of rounding either way is no cut.
   constexpr double slack = 1;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, worlds;
+  std::map<const vellum::display::BitmapData*, bool> clear;
   for (size_t layer = 0; layer < layers.size(); ++layer) {
     const std::string name(layers[layer]->getClass().simpleName());
     std::vector<std::string> out;
@@ -562,12 +622,30 @@ std::vector<std::string> fitReport() {
     bool any = false;
     double left = 0, top = 0, right = 0, bottom = 0;
     std::vector<std::string> pictures;
+    // The part of the window the scrolled world's drawn things take, on a screen with one.
+    bool anyWorld = false;
+    Box world;
     for (const Drawn& d : walk.drawn) {
-      if (d.layer != layer || !d.widget || d.sprite->alpha <= 0) continue;
+      if (d.layer != layer || d.sprite->alpha <= 0) continue;
       // A region only marks a place; nothing of it is drawn.
       if (vellum::core::cast<kite::addons::ui::KtUIRegion>(d.sprite)) continue;
       const Box b = extent(d);
-      if (b.w <= 0 || b.h <= 0) continue;
+      if (b.w <= 0 || b.h <= 0 || drawsNothing(d, clear)) continue;
+      if (still && !d.tooltip && d.sprite->scrollFactor &&
+          (d.sprite->scrollFactor->x != 0 || d.sprite->scrollFactor->y != 0)) {
+        const double x0 = std::max(b.x, 0.0), y0 = std::max(b.y, 0.0);
+        const double x1 = std::min(b.x + b.w, W), y1 = std::min(b.y + b.h, H);
+        // Backgrounds that span the window place nothing here either.
+        if (x1 > x0 && y1 > y0 && b.w < W - slack && b.h < H - slack) {
+          const Box in{x0, y0, x1 - x0, y1 - y0};
+          world = anyWorld ? Box{std::min(world.x, in.x), std::min(world.y, in.y),
+                                 std::max(world.x + world.w, in.x + in.w) - std::min(world.x, in.x),
+                                 std::max(world.y + world.h, in.y + in.h) - std::min(world.y, in.y)}
+                           : in;
+          anyWorld = true;
+        }
+      }
+      if (!d.widget) continue;
       // The view of the camera that draws it cuts it as the window's edge would.
       if (!window.holds(b, slack) || !d.view.holds(b, slack))
         out.push_back("out " + name + " " + d.id + " " + number(b.x) + "," + number(b.y) + " " +
@@ -616,17 +694,25 @@ std::vector<std::string> fitReport() {
       head += " on=" + number(W / 2) + "," + number(v.gameY(b.y + b.height / 2, nullptr));
     }
     lines.push_back(head);
+    if (still)
+      worlds.push_back("world " + name + " content=" +
+                       (anyWorld ? number(world.x) + "," + number(world.y) + " " +
+                                       number(world.w) + "x" + number(world.h)
+                                 : std::string("none")));
     lines.insert(lines.end(), out.begin(), out.end());
     lines.insert(lines.end(), pictures.begin(), pictures.end());
   }
+  lines.insert(lines.end(), worlds.begin(), worlds.end());
   return lines;
 }
 
 std::vector<std::string> fingerReport() {
   std::vector<std::string> lines;
+  // Where the window shows it, through the camera that draws it (a screen's 4:3 stage or the
+  // battle's stands in the window's middle), as the other reports place things.
   auto box = [](kite::KtObject& o) {
-    return number(o.x) + "," + number(o.y) + " " + number(o.get_width()) + "x" +
-           number(o.get_height());
+    const Box b = onScreen(o, o.get_width(), o.get_height());
+    return number(b.x) + "," + number(b.y) + " " + number(b.w) + "x" + number(b.h);
   };
   for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
     Ref<kite::addons::ui::KtUICursor> cursor;
@@ -651,7 +737,14 @@ std::vector<std::string> fingerReport() {
     }
     if (tips && tips->isVisible() && tips->tooltip) {
       const auto& entry = tips->list[static_cast<size_t>(tips->current)];
-      lines.push_back("tooltip " + name + " " + box(*tips->tooltip) + " \"" +
+      // By its border, which is drawn where its widget is (a tooltip over a scrolled map keeps
+      // to the window as its widget does); the tooltip's group keeps the scroll it was made
+      // with.
+      auto& tip = *tips->tooltip;
+      kite::KtObject& drawn = tip._bkgBorder && tip._bkgBorder->visible
+                                  ? static_cast<kite::KtObject&>(*tip._bkgBorder)
+                                  : static_cast<kite::KtObject&>(tip);
+      lines.push_back("tooltip " + name + " " + box(drawn) + " \"" +
                       entry.data->title.value_or("") + "\"");
     }
   }

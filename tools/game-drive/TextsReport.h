@@ -7,9 +7,13 @@ namespace gameDrive {
 
 // For the screen and then each open dialog, "texts <class>" and every shown text of it, in
 // drawing order, one line each:
-// `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
+// `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> lines=<n> ink=<w>x<h> "<text>"`, the box the
 // letters take where the field's layout puts its lines (moved by the text's offset, as drawn), in the window: through the camera that
 // draws the text (its scroll, zoom and place), in game pixels (the window's up to 1,080 rows).
+// lines=: the lines that hold letters. ink=: the size the letters paint, their pixels at least half as opaque as the most opaque
+// one, as the field lays them out and the text is drawn (its scale, its camera's zoom), a
+// border or shadow drawn around them left out (`ink=none` for letters that paint nothing):
+// the letters' own size, which the box (the font's advances and lines) does not tell.
 // A button's label is named
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes
 // it under, else by the nearest named group's with "/#<n>" its place there; a text of a label
@@ -49,10 +53,15 @@ std::vector<std::string> shownTexts();
 // leaves the window or the view of the camera that draws it; then
 // `pic <class> <widget id> <x>,<y> <w>x<h>` for each other shown widget but a text that counts
 // in the content box (a picture, a panel, a button): what it takes in the window, to be
-// measured against the design. A region, which only marks a place, is no widget here.
+// measured against the design. A region, which only marks a place, is no widget here, nor is
+// anything that paints no pixel (a text without letters, a picture clear all over). Last, for
+// each screen whose world scrolls under still widgets, `world <class> content=<x>,<y> <w>x<h>`
+// (or `content=none`): the part of the window its world's drawn things take (the map's sites,
+// path and hero), those spanning the window aside.
 std::vector<std::string> fitReport();
 
-// For the screen and then each open dialog, where the keys' finger stands, in game pixels:
+// For the screen and then each open dialog, where the keys' finger stands, in the window as
+// the camera that draws each thing shows it (game pixels, placed as the reports above):
 // `finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>` (the widget it points at,
 // then the finger's own box), or `finger <class> none` while it is hidden or points at nothing;
 // then `tooltip <class> <x>,<y> <w>x<h> "<title>"` while a tooltip of it shows (its box).

@@ -59,8 +59,8 @@
 //   --achievements  prints "achievement <id> achieved=<true|false> value=<v>" for every record
 //                   of the run's achievement checker, by sort (no checker yet: exit 1)
 //   --texts         prints one line a shown text of the screen and its open dialogs:
-//                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \"<text>\""
-//                   (see TextsReport.h)
+//                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no>
+//                   lines=<n> ink=<w>x<h> \"<text>\"" (see TextsReport.h)
 //   --fit           prints for the screen and each open dialog where its widgets stand in the
 //                   window: "fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>"
 //                   (content=none when nothing but backgrounds shows; a tooltip counts by its
@@ -68,9 +68,13 @@
 //                   getting ready, which draws its dimming alone, by that; a tutorial and
 //                   the battle's end add " on=<x>,<y>", the point of its screen it stands on),
 //                   then
-//                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget leaving the
+//                   "out <class> <widget id> <x>,<y> <w>x<h>" for each widget that paints
+//                   something leaving the
 //                   window and "pic <class> <widget id> <x>,<y> <w>x<h>" for each other shown
-//                   widget but a text, as it is drawn (see TextsReport.h)
+//                   widget but a text, as it is drawn, and last "world <class>
+//                   content=<x>,<y> <w>x<h>" for a screen whose world scrolls under still
+//                   widgets, the part of the window the world's drawn things take (see
+//                   TextsReport.h)
 //   --party         prints one line a member of the party in play, the protected hero first:
 //                   "party <class> <handle> name=\"<name>\" level=<n> xp=<x> items=<worn>"
 //                   (the worn items as <class>-<type>-<level> joined by ",", "-" for none), then
@@ -80,7 +84,8 @@
 //                   of all, the stars won and perfected, and whether the bonus pass is played
 //   --finger        prints for the screen and each open dialog where the keys' finger stands:
 //                   "finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>" (game
-//                   pixels; "finger <class> none" while hidden), then "tooltip <class> <x>,<y>
+//                   pixels where the window shows them, through the camera that draws each;
+//                   "finger <class> none" while hidden), then "tooltip <class> <x>,<y>
 //                   <w>x<h> \"<title>\"" while a tooltip of it shows (see TextsReport.h)
 //   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
 //                   given: a drive repeats draw for draw
@@ -237,7 +242,7 @@ const char* USAGE =
     "  --party        prints \"party <class> <handle> name=\\\"<name>\\\" level=<n> xp=<x> items=<worn>\"\n"
     "                 a member, then \"party gold=<gold> inventory=<items owned>\"\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
-    "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
+    "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> lines=<n> ink=<w>x<h> \\\"<text>\\\"\"\n"
     "                 for every shown text of the screen and its dialogs\n"
     "  --fit          prints \"fit <class> window=<W>x<H> content=<x>,<y> <w>x<h> off=<dx>,<dy>\"\n"
     "                 (a tutorial and the battle's end add \" on=<x>,<y>\", the point\n"

@@ -144,41 +144,47 @@ Ref<BitmapData> tileStrip(int32_t t, const Terrain& terrain) {
   return b;
 }
 
-// The sample map in cells of 20 pixels: at scale 1 as wide and as high as a 16:9 game of 1080
-// rows, so no window shows past its edges.
-constexpr int32_t MAP_COLS = 96, MAP_ROWS = 54;
-// The first screen's worth, where the campaign's nodes stand; the land beyond it is drawn so
-// that this corner's tiles stay as they were on the smaller map.
+// The sample map in cells of 20 pixels: at scale 1 wider and higher than a 16:9 game of 1080
+// rows, so no window shows past its edges, and so much wider and higher that the view of any
+// window can centre each site of the campaign (the 1680 x 1050 window's at scale 1 the
+// tightest: its view's middle keeps 840 pixels from the sides and 525 from the top and bottom).
+constexpr int32_t MAP_COLS = 128, MAP_ROWS = 72;
+// The campaign's corner, where its nodes stand (40 x 30 cells), and its place on the map: the
+// nodes at 850-1072 across and 544-678 down, inside every window's reach.
 constexpr int32_t HOME_COLS = 40, HOME_ROWS = 30;
+constexpr int32_t HOME_X = 35, HOME_Y = 22;
 
 // Is the cell (x, y) of the sample map of the terrain? Grass lies everywhere; in the home
 // corner a lake in the upper right with a river, woods in the lower left and a road along the
-// nodes' row; further out the river runs on south, more woods and a second lake.
+// nodes' row; further out the river runs on south, more woods and two more lakes. Drawn in the
+// corner's own cells (h, r).
 bool holds(const Terrain& terrain, int32_t x, int32_t y) {
   const std::string v = terrain.value;
   if (v == "grass") return true;
+  const int32_t h = x - HOME_X, r = y - HOME_Y;
   auto inEllipse = [&](double cx, double cy, double rx, double ry) {
-    const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+    const double dx = (h + 0.5 - cx) / rx, dy = (r + 0.5 - cy) / ry;
     return dx * dx + dy * dy <= 1;
   };
-  // Beyond the home corner, one column clear of it: the corner's edge tiles see the same
-  // neighbours as on the map's edge, and its far column stays grass.
-  const bool beyond = y >= HOME_ROWS || x > HOME_COLS;
+  // Beyond the home corner, one column clear of it.
+  const bool beyond = r >= HOME_ROWS || h > HOME_COLS || h < -1 || r < -1;
   if (v == "water") {
     // Two cells wide, so each row overlaps the next where the river steps aside.
-    const int32_t bank = 28 - (y - 10) / 3;
-    const bool river = y >= 10 && (x == bank || x == bank + 1);
+    const int32_t bank = 28 - (r - 10) / 3;
+    const bool river = r >= 10 && (h == bank || h == bank + 1);
     if (inEllipse(31, 6, 7, 4.5) || river) return true;
-    return beyond && (inEllipse(74, 38, 12, 7) || inEllipse(56, 9, 4, 2.5));
+    return beyond && (inEllipse(74, 38, 12, 7) || inEllipse(56, 9, 4, 2.5) ||
+                      inEllipse(-22, -9, 6, 4));
   }
   if (v == "forest") {
     if (inEllipse(7, 23, 6, 5) || inEllipse(15, 27, 4, 3) || inEllipse(4, 6, 3, 3)) return true;
     // The wood at the corner's bottom edge goes on below it.
     return beyond && (inEllipse(15, 32, 6, 3.5) || inEllipse(62, 24, 9, 6) ||
                       inEllipse(87, 11, 8, 6) || inEllipse(34, 45, 10, 5) ||
-                      inEllipse(6, 47, 5, 5) || inEllipse(56, 48, 7, 4));
+                      inEllipse(6, 47, 5, 5) || inEllipse(56, 48, 7, 4) ||
+                      inEllipse(-18, 8, 7, 5) || inEllipse(12, -13, 9, 4));
   }
-  if (v == "road") return y == 15 && x >= 6 && x <= 33;
+  if (v == "road") return r == 15 && h >= 6 && h <= 33;
   return false;
 }
 
@@ -192,17 +198,23 @@ Ref<BitmapData> layer(const Terrain& terrain) {
 
 // --- the Tiled overworld ---
 
-constexpr int32_t TILED_COLS = 64, TILED_ROWS = 36, TILED_TILE = 40;
+// As large as the map of the original style, a tile two of its cells at the HD scale of 2, the
+// campaign's corner at the same cells.
+constexpr int32_t TILED_COLS = 128, TILED_ROWS = 72, TILED_TILE = 40;
 constexpr int32_t PIECE_W = 640, PIECE_H = 480;
+constexpr int32_t PIECE_COLS = TILED_COLS * TILED_TILE / PIECE_W;
+constexpr int32_t PIECE_ROWS = TILED_ROWS * TILED_TILE / PIECE_H;
+// The campaign's corner's place in the map's pixels.
+constexpr int32_t TILED_HOME_X = HOME_X * TILED_TILE, TILED_HOME_Y = HOME_Y * TILED_TILE;
 
 // The river's column at a row of tiles, and the road's row.
-int32_t riverAt(int32_t row) { return 40 + (row * 3) / 8; }
-constexpr int32_t ROAD_ROW = 9;
+int32_t riverAt(int32_t row) { return HOME_X + 40 + ((row - HOME_Y) * 3) / 8; }
+constexpr int32_t ROAD_ROW = HOME_Y + 9;
 
 // The ground under the layers: grass with a coarse grain, darker towards a lake in the lower
-// left. Drawn at full size and sampled for the smaller levels.
+// left of the campaign's corner. Drawn at full size and sampled for the smaller levels.
 uint32_t ground(double x, double y) {
-  const double dx = (x - 500) / 420, dy = (y - 1150) / 260;
+  const double dx = (x - TILED_HOME_X - 500) / 420, dy = (y - TILED_HOME_Y - 1150) / 260;
   const double lake = dx * dx + dy * dy;
   if (lake <= 1) return 0xFF000000u | lit(0x2E66B8u, 0.85 + 0.15 * grain(int32_t(x) / 32, int32_t(y) / 32, 7));
   const double g = 0.88 + 0.18 * grain(int32_t(x) / 32, int32_t(y) / 32, 5);
@@ -286,8 +298,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> tiledImages() {
   out.emplace_back(root + "props/roof.png", roof(160, 120));
   const std::pair<const char*, double> levels[] = {{"1_00", 1}, {"0_67", 0.67}, {"0_50", 0.5}};
   for (const auto& [level, factor] : levels)
-    for (int32_t row = 0, n = 0; row < 3; ++row)
-      for (int32_t col = 0; col < 4; ++col, ++n)
+    for (int32_t row = 0, n = 0; row < PIECE_ROWS; ++row)
+      for (int32_t col = 0; col < PIECE_COLS; ++col, ++n)
         out.emplace_back(root + "mip/" + level + "/" + std::to_string(n) + ".png", piece(col, row, factor));
   for (const auto& [style, k] : {std::pair{"_hd", 2}, std::pair{"_orig", 1}}) {
     const std::string folder = std::string("assets/gfx/") + style + "/worldmap/";
@@ -304,19 +316,23 @@ std::vector<std::pair<std::string, std::string>> tiledTexts() {
            "\" height=\"" + std::to_string(h) + "\" source=\"" + source + "\"/></tile>\n";
   };
   std::string map = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<map version=\"1.0\" orientation=\"orthogonal\" width=\"64\" height=\"36\" "
-                    "tilewidth=\"40\" tileheight=\"40\">\n";
+                    "<map version=\"1.0\" orientation=\"orthogonal\" width=\"" +
+                    std::to_string(TILED_COLS) + "\" height=\"" + std::to_string(TILED_ROWS) +
+                    "\" tilewidth=\"40\" tileheight=\"40\">\n";
   map += " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"40\" tileheight=\"40\">\n" +
          imageTile(0, "tiles/water.png", 40, 40) + imageTile(1, "tiles/road.png", 40, 40) + " </tileset>\n";
   map += " <tileset firstgid=\"10\" name=\"props\" tilewidth=\"160\" tileheight=\"120\">\n" +
          imageTile(0, "props/tree.png", 40, 60) + imageTile(1, "props/bridge.png", 120, 48) +
          imageTile(2, "props/roof.png", 160, 120) + " </tileset>\n";
   // The river from top to bottom, the road along one row up to it; gid 0 lets the base show.
-  map += " <layer name=\"terrain\" width=\"64\" height=\"36\">\n  <data encoding=\"csv\">\n";
+  map += " <layer name=\"terrain\" width=\"" + std::to_string(TILED_COLS) + "\" height=\"" +
+         std::to_string(TILED_ROWS) + "\">\n  <data encoding=\"csv\">\n";
   for (int32_t y = 0; y < TILED_ROWS; ++y) {
     for (int32_t x = 0; x < TILED_COLS; ++x) {
       const int32_t river = riverAt(y);
-      const int32_t gid = (x == river || x == river + 1) ? 1 : (y == ROAD_ROW && x >= 4 && x < river) ? 2 : 0;
+      const int32_t gid = (x == river || x == river + 1)                           ? 1
+                          : (y == ROAD_ROW && x >= HOME_X + 4 && x < river) ? 2
+                                                                             : 0;
       map += std::to_string(gid);
       if (x + 1 < TILED_COLS || y + 1 < TILED_ROWS) map += ",";
     }
@@ -332,7 +348,8 @@ std::vector<std::pair<std::string, std::string>> tiledTexts() {
   map += " <objectgroup name=\"trees\">\n";
   int32_t id = 1;
   for (int32_t i = 0; i < 14; ++i) {
-    const int32_t x = 1400 + (i % 5) * 90 + (i / 5) * 40, bottom = 700 + (i / 5) * 110;
+    const int32_t x = TILED_HOME_X + 1400 + (i % 5) * 90 + (i / 5) * 40;
+    const int32_t bottom = TILED_HOME_Y + 700 + (i / 5) * 110;
     map += object(id++, 10, x, bottom, 40, 60);
   }
   map += " </objectgroup>\n";
@@ -340,9 +357,10 @@ std::vector<std::pair<std::string, std::string>> tiledTexts() {
   const int32_t bridgeX = riverAt(ROAD_ROW) * TILED_TILE - 20;
   map += " <objectgroup name=\"bridge_left\">\n" +
          object(id++, 11, bridgeX, ROAD_ROW * TILED_TILE + 44, 120, 48) + " </objectgroup>\n";
-  // Above the town's node, as the index's feature: 118, 34 at draw scale 1 is 236, 68 in the
-  // map's pixels, its bottom at 188.
-  map += " <objectgroup name=\"roof\">\n" + object(id++, 12, 236, 188, 160, 120) + " </objectgroup>\n";
+  // Above the town's node, as the index's feature: 818, 474 at draw scale 1 is 1636, 948 in
+  // the map's pixels, its bottom at 1068.
+  map += " <objectgroup name=\"roof\">\n" +
+         object(id++, 12, TILED_HOME_X + 236, TILED_HOME_Y + 188, 160, 120) + " </objectgroup>\n";
   map += "</map>\n";
   return {{"assets/tiled/overworld/map.tmx", map}};
 }

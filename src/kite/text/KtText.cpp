@@ -57,7 +57,7 @@ std::string encodeUtf8(const std::u32string& codes) {
 }  // namespace
 
 void KtText::init(double x_, double y_, double fieldWidth, std::optional<std::string> text_,
-                  int32_t size, bool embeddedFont) {
+                  double size, bool embeddedFont) {
   KtSprite::init(x_, y_);
   std::string fieldText;
   if (!text_ || text_->empty()) {
@@ -72,7 +72,7 @@ void KtText::init(double x_, double y_, double fieldWidth, std::optional<std::st
   textField->set_selectable(false);
   textField->set_multiline(true);
   textField->set_wordWrap(true);
-  _defaultFormat = make<TextFormat>(std::nullopt, static_cast<double>(size), 0xFFFFFFu);
+  _defaultFormat = make<TextFormat>(std::nullopt, size, 0xFFFFFFu);
   set_font(std::string(KtAssets::FONT_DEFAULT));
   _formatAdjusted = make<TextFormat>();
   textField->set_defaultTextFormat(_defaultFormat);
@@ -269,7 +269,7 @@ KtText& KtText::clearFormats() {
   return *this;
 }
 
-KtText& KtText::setFormat(std::optional<std::string> font, int32_t size, KtColor color_,
+KtText& KtText::setFormat(std::optional<std::string> font, double size, KtColor color_,
                           bool embeddedFont, std::optional<KtTextAlign> alignment,
                           std::optional<KtTextBorderStyle> borderStyle_, KtColor borderColor_) {
   const KtTextBorderStyle style = borderStyle_.value_or(KtTextBorderStyle::NONE);
@@ -337,11 +337,11 @@ std::string KtText::set_text(std::string value) {
   return value;
 }
 
-int32_t KtText::get_size() {
-  return _defaultFormat->size ? Num::toInt(*_defaultFormat->size) : 0;
+double KtText::get_size() {
+  return _defaultFormat->size.value_or(0);
 }
 
-int32_t KtText::set_size(int32_t value) {
+double KtText::set_size(double value) {
   _defaultFormat->size = value;
   updateDefaultFormat();
   return value;

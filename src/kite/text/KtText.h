@@ -45,7 +45,7 @@ class KtText : public kite::KtSprite {
 
   // A field width of 0 or less sizes the field to its text without wrapping.
   void init(double x = 0, double y = 0, double fieldWidth = 0,
-            std::optional<std::string> text = std::nullopt, int32_t size = 8,
+            std::optional<std::string> text = std::nullopt, double size = 8,
             bool embeddedFont = true);
 
   std::string text;
@@ -95,7 +95,7 @@ class KtText : public kite::KtSprite {
                                std::optional<int32_t> start = std::nullopt,
                                std::optional<int32_t> end = std::nullopt);
   virtual KtText& clearFormats();
-  virtual KtText& setFormat(std::optional<std::string> font = std::nullopt, int32_t size = 8,
+  virtual KtText& setFormat(std::optional<std::string> font = std::nullopt, double size = 8,
                             kite::util::KtColor color = kite::util::KtColor(0xFFFFFFFFu),
                             bool embeddedFont = true,
                             std::optional<KtTextAlign> alignment = std::nullopt,
@@ -110,8 +110,9 @@ class KtText : public kite::KtSprite {
   virtual bool set_autoSize(bool value);
   virtual bool get_autoSize();
   virtual std::string set_text(std::string value);
-  virtual int32_t get_size();
-  virtual int32_t set_size(int32_t value);
+  // Pixels; a fraction stays, so letters scaled to the window are drawn at their size.
+  virtual double get_size();
+  virtual double set_size(double value);
   virtual std::string get_font();
   // A font asset id resolves to the asset's font name; other names are used as they are;
   // none gives the engine's default font.

@@ -138,18 +138,28 @@ uint32_t FontFace::glyphIndex(char32_t codePoint) const {
   return FT_Get_Char_Index(_face, static_cast<FT_ULong>(codePoint));
 }
 
-bool FontFace::selectSize(int32_t pixelSize) {
-  if (!_face || pixelSize <= 0) return false;
-  if (_currentSize == pixelSize) return true;
+int32_t FontFace::size64(double pixelSize) {
+  // Past any size a text asks for (its layouts cap sizes far lower), and no overflow below.
+  constexpr double MOST = 1 << 20;
+  if (!(pixelSize > 0)) return 0;
+  return static_cast<int32_t>(std::lround(std::min(pixelSize, MOST) * 64));
+}
+
+bool FontFace::selectSize(double pixelSize) {
+  const int32_t size = size64(pixelSize);
+  if (!_face || size <= 0) return false;
+  if (_currentSize == size) return true;
   FT_Error err;
   if (FT_IS_SCALABLE(_face)) {
-    err = FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(pixelSize));
+    // As FT_Set_Pixel_Sizes asks for a whole size, with the fraction kept.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_NOMINAL, size, size, 0, 0};
+    err = FT_Request_Size(_face, &request);
   } else {
     // Bitmap-only faces: the strike nearest the asked size.
     int best = 0;
     for (int i = 1; i < _face->num_fixed_sizes; ++i)
-      if (std::abs(_face->available_sizes[i].height - pixelSize) <
-          std::abs(_face->available_sizes[best].height - pixelSize))
+      if (std::abs(_face->available_sizes[i].height * 64 - size) <
+          std::abs(_face->available_sizes[best].height * 64 - size))
         best = i;
     err = FT_Select_Size(_face, best);
   }
@@ -157,12 +167,13 @@ bool FontFace::selectSize(int32_t pixelSize) {
     _currentSize = 0;
     return false;
   }
-  _currentSize = pixelSize;
+  _currentSize = size;
   return true;
 }
 
-FaceMetrics FontFace::metrics(int32_t pixelSize) {
-  auto it = _metrics.find(pixelSize);
+FaceMetrics FontFace::metrics(double pixelSize) {
+  const int32_t size = size64(pixelSize);
+  auto it = _metrics.find(size);
   if (it != _metrics.end()) return it->second;
   FaceMetrics m;
   if (selectSize(pixelSize)) {
@@ -181,14 +192,16 @@ FaceMetrics FontFace::metrics(int32_t pixelSize) {
       m.underlinePosition = std::max(1, m.descent / 2);
     }
   }
-  _metrics.emplace(pixelSize, m);
+  _metrics.emplace(size, m);
   return m;
 }
 
-double FontFace::kerning(int32_t pixelSize, uint32_t left, uint32_t right) {
+double FontFace::kerning(double pixelSize, uint32_t left, uint32_t right) {
   if (!hasKerning() || left == 0 || right == 0 || !selectSize(pixelSize)) return 0;
   FT_Vector v{0, 0};
-  if (FT_Get_Kerning(_face, left, right, FT_KERNING_DEFAULT, &v) != 0) return 0;
+  // Whole pixels at a whole size, as its advances are; unrounded at a size with a fraction.
+  const FT_UInt mode = size64(pixelSize) % 64 == 0 ? FT_KERNING_DEFAULT : FT_KERNING_UNFITTED;
+  if (FT_Get_Kerning(_face, left, right, mode, &v) != 0) return 0;
   return static_cast<double>(v.x) / 64.0;
 }
 

@@ -18,7 +18,7 @@ namespace detail {
 struct FreeTypeLibrary;
 }
 
-// Vertical metrics of a face at one pixel size, in whole pixels.
+// Vertical metrics of a face at one size, in whole pixels.
 struct FaceMetrics {
   int32_t ascent = 0;             // above the baseline
   int32_t descent = 0;            // below the baseline, positive
@@ -62,11 +62,15 @@ class FontFace {
 
   // 0, the font's replacement glyph (.notdef), when the face has none for the code point.
   uint32_t glyphIndex(char32_t codePoint) const;
-  // Makes `pixelSize` the face's current size; false when the face has no such size.
-  bool selectSize(int32_t pixelSize);
-  FaceMetrics metrics(int32_t pixelSize);
-  // Grid-fitted horizontal kerning between two glyphs, in pixels.
-  double kerning(int32_t pixelSize, uint32_t left, uint32_t right);
+  // A size in pixels as the face takes it: in 64ths of a pixel, so a text scaled to a window
+  // is drawn at its own size, not the whole size below it; 0 for none.
+  static int32_t size64(double pixelSize);
+  // Makes `pixelSize` (pixels, a fraction kept to a 64th) the face's current size; false when
+  // the face has no such size.
+  bool selectSize(double pixelSize);
+  FaceMetrics metrics(double pixelSize);
+  // Horizontal kerning between two glyphs, in pixels: grid-fitted at a whole size.
+  double kerning(double pixelSize, uint32_t left, uint32_t right);
 
   FT_Face ftFace() const { return _face; }
 
@@ -75,12 +79,12 @@ class FontFace {
   std::vector<uint8_t> _bytes;                        // FreeType reads from these in place
   FT_Face _face = nullptr;
   uint64_t _id = 0;
-  int32_t _currentSize = 0;
+  int32_t _currentSize = 0;  // in 64ths of a pixel
   std::string _familyName;
   std::string _styleName;
   bool _bold = false;
   bool _italic = false;
-  std::unordered_map<int32_t, FaceMetrics> _metrics;
+  std::unordered_map<int32_t, FaceMetrics> _metrics;  // by size in 64ths of a pixel
 };
 
 }  // namespace loom::text

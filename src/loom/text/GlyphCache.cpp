@@ -6,6 +6,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cmath>
 
 #include "loom/text/FontFace.h"
 
@@ -18,8 +19,9 @@ constexpr unsigned MAX_GLYPH_SIDE = 4096;
 
 // A glyph many times its pixel size is broken font data too, and would cost its area at every
 // draw; bitmap strikes (emoji) come at their own size, so small sizes allow 256 pixels.
-unsigned maxSide(int32_t pixelSize) {
-  const int64_t side = std::max<int64_t>(256, int64_t{pixelSize} * 8);
+unsigned maxSide(double pixelSize) {
+  const double size = pixelSize > 0 ? std::min<double>(pixelSize, MAX_GLYPH_SIDE) : 0;
+  const int64_t side = std::max<int64_t>(256, static_cast<int64_t>(std::ceil(size)) * 8);
   return static_cast<unsigned>(std::min<int64_t>(side, MAX_GLYPH_SIDE));
 }
 
@@ -41,7 +43,7 @@ uint8_t bitmapCoverage(const FT_Bitmap& bm, const uint8_t* row, unsigned x) {
 
 size_t GlyphCache::KeyHash::operator()(const Key& k) const {
   uint64_t h = k.face * 0x9E3779B97F4A7C15ull;
-  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.pixelSize)) << 40) ^
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.size64)) << 40) ^
        (static_cast<uint64_t>(k.synth) << 32) ^ k.glyph;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
@@ -53,9 +55,9 @@ GlyphCache& GlyphCache::shared() {
   return cache;
 }
 
-const Glyph& GlyphCache::get(FontFace& face, int32_t pixelSize, uint32_t glyphIndex, bool synthBold,
+const Glyph& GlyphCache::get(FontFace& face, double pixelSize, uint32_t glyphIndex, bool synthBold,
                              bool synthItalic) {
-  Key key{face.id(), pixelSize, glyphIndex,
+  Key key{face.id(), FontFace::size64(pixelSize), glyphIndex,
           static_cast<uint8_t>((synthBold ? 1 : 0) | (synthItalic ? 2 : 0))};
   auto it = _index.find(key);
   if (it != _index.end()) {
@@ -94,13 +96,14 @@ void GlyphCache::trim(size_t keep) {
   }
 }
 
-bool GlyphCache::render(FontFace& face, int32_t pixelSize, uint32_t glyphIndex, bool synthBold,
+bool GlyphCache::render(FontFace& face, double pixelSize, uint32_t glyphIndex, bool synthBold,
                         bool synthItalic, Glyph& out) {
   if (!face.selectSize(pixelSize)) return false;
   FT_Face ft = face.ftFace();
   if (FT_Load_Glyph(ft, glyphIndex, FT_LOAD_TARGET_LIGHT) != 0) return false;
   FT_GlyphSlot slot = ft->glyph;
   if (synthItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+  const FT_Pos plainAdvance = slot->advance.x;
   if (synthBold) FT_GlyphSlot_Embolden(slot);
   const unsigned side = maxSide(pixelSize);
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -119,6 +122,9 @@ bool GlyphCache::render(FontFace& face, int32_t pixelSize, uint32_t glyphIndex, 
   out.width = static_cast<int32_t>(bm.width);
   out.height = static_cast<int32_t>(bm.rows);
   out.advance = static_cast<double>(slot->advance.x) / 64.0;
+  // The emboldening widens both alike.
+  out.linearAdvance = static_cast<double>(slot->linearHoriAdvance) / 65536.0 +
+                      static_cast<double>(slot->advance.x - plainAdvance) / 64.0;
   out.coverage.assign(static_cast<size_t>(bm.width) * bm.rows, 0);
   const unsigned stride = static_cast<unsigned>(bm.pitch < 0 ? -bm.pitch : bm.pitch);
   for (unsigned y = 0; y < bm.rows; ++y) {

@@ -17,12 +17,13 @@ struct Glyph {
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
-  double advance = 0;  // pixels
+  double advance = 0;  // pixels, grid-fitted to whole pixels by the hinting
+  double linearAdvance = 0;  // pixels, as the outline's own width scales, not rounded
   std::vector<uint8_t> coverage;
 };
 
-// Glyphs rendered by FreeType (light hinting, anti-aliased), kept by face, pixel size,
-// synthetic style and glyph index. Least recently used glyphs are dropped once the
+// Glyphs rendered by FreeType (light hinting, anti-aliased), kept by face, size (in 64ths of
+// a pixel, FontFace::size64), synthetic style and glyph index. Least recently used glyphs are dropped once the
 // coverage held passes the byte budget.
 class GlyphCache {
  public:
@@ -37,7 +38,7 @@ class GlyphCache {
 
   // The glyph; valid until the next call. A glyph the face cannot render is replaced by
   // the face's glyph 0 (.notdef), and by an empty glyph when that fails too.
-  const Glyph& get(FontFace& face, int32_t pixelSize, uint32_t glyphIndex, bool synthBold,
+  const Glyph& get(FontFace& face, double pixelSize, uint32_t glyphIndex, bool synthBold,
                    bool synthItalic);
 
   size_t size() const { return _entries.size(); }
@@ -49,7 +50,7 @@ class GlyphCache {
  private:
   struct Key {
     uint64_t face;
-    int32_t pixelSize;
+    int32_t size64;
     uint32_t glyph;
     uint8_t synth;
     bool operator==(const Key&) const = default;
@@ -62,7 +63,7 @@ class GlyphCache {
     Glyph glyph;
   };
 
-  static bool render(FontFace& face, int32_t pixelSize, uint32_t glyphIndex, bool synthBold,
+  static bool render(FontFace& face, double pixelSize, uint32_t glyphIndex, bool synthBold,
                      bool synthItalic, Glyph& out);
   static size_t cost(const Glyph& g) { return g.coverage.size() + sizeof(Entry); }
   void trim(size_t keep);

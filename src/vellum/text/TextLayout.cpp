@@ -142,25 +142,44 @@ bool TextLayout::recolour(std::string_view utf8, const std::vector<TextLayoutRun
   return true;
 }
 
+constinit TextLayout::DesignScale TextLayout::designScale = nullptr;
+
+double TextLayout::advanceOf(const Run& run, uint32_t glyph) {
+  const auto& g = loom::text::GlyphCache::shared().get(*run.face.face, run.advanceSize, glyph,
+                                                       run.face.synthBold, run.face.synthItalic);
+  const double own = run.hintedAdvances || g.linearAdvance <= 0 ? g.advance : g.linearAdvance;
+  return own * run.advanceScale;
+}
+
 void TextLayout::resolveRuns(const std::vector<TextLayoutRun>& runs) {
   static const std::vector<TextLayoutRun> DEFAULT_RUNS{TextLayoutRun{}};
   const auto& source = runs.empty() ? DEFAULT_RUNS : runs;
   FoundFonts found;
   core::Ref<Font> fallback;
+  const double asked = designScale ? designScale() : 1;
+  const double unit = std::isfinite(asked) && asked > 0 ? asked : 1;
   _runs.clear();
   _runs.reserve(source.size());
   for (const auto& in : source) {
     Run run;
     run.style = in.style;
     findFace(in.style, found, fallback, run.font, run.face);
-    run.pixelSize = std::clamp(core::Num::toInt(in.style.size, 0), 1, TextLayoutStyle::MAX_SIZE);
+    // Kept to a 64th, as the face takes it: a text scaled to the window is drawn at its own
+    // size, not the whole size below it.
+    const double size = std::isfinite(in.style.size) ? in.style.size : 0.0;
+    run.pixelSize =
+        std::round(std::clamp(size, 1.0, double(TextLayoutStyle::MAX_SIZE)) * 64) / 64;
+    const double design = run.pixelSize / unit, whole = std::round(design);
+    if (unit != 1 && whole >= 1 && std::abs(design - whole) * unit < 1.0 / 64) {
+      run.advanceSize = whole;
+      run.advanceScale = unit;
+    } else {
+      run.advanceSize = run.pixelSize;
+      run.hintedAdvances = run.pixelSize == std::round(run.pixelSize);
+    }
     if (run.face.face) {
       run.metrics = run.face.face->metrics(run.pixelSize);
-      auto& cache = loom::text::GlyphCache::shared();
-      run.spaceAdvance = cache
-                             .get(*run.face.face, run.pixelSize, run.face.face->glyphIndex(U' '),
-                                  run.face.synthBold, run.face.synthItalic)
-                             .advance;
+      run.spaceAdvance = advanceOf(run, run.face.face->glyphIndex(U' '));
     } else {
       run.metrics = loom::text::FaceMetrics{0, 0, 1, 1};
     }
@@ -182,7 +201,6 @@ void TextLayout::shapeChars(const std::vector<TextLayoutRun>& runs) {
   const int32_t lastRun = static_cast<int32_t>(_runs.size()) - 1;
   for (; ci < n; ++ci) _chars[ci].run = lastRun;
 
-  auto& cache = loom::text::GlyphCache::shared();
   for (size_t i = 0; i < n; ++i) {
     TextLayoutChar& ch = _chars[i];
     const char32_t c = _text[i];
@@ -192,15 +210,12 @@ void TextLayout::shapeChars(const std::vector<TextLayoutRun>& runs) {
     ch.glyph = run.face.face->glyphIndex(ch.codePoint);
     ch.drawn = ch.codePoint != U'\t';
     double advance = 0;
-    if (ch.drawn)
-      advance = cache
-                    .get(*run.face.face, run.pixelSize, ch.glyph, run.face.synthBold,
-                         run.face.synthItalic)
-                    .advance;
+    if (ch.drawn) advance = advanceOf(run, ch.glyph);
     _baseAdvance[i] = advance + run.style.letterSpacing;
     if (i > 0 && run.style.kerning && ch.drawn && _chars[i - 1].drawn &&
         _chars[i - 1].run == ch.run)
-      _kernBefore[i] = run.face.face->kerning(run.pixelSize, _chars[i - 1].glyph, ch.glyph);
+      _kernBefore[i] =
+          run.face.face->kerning(run.advanceSize, _chars[i - 1].glyph, ch.glyph) * run.advanceScale;
   }
 }
 
@@ -221,6 +236,16 @@ double TextLayout::availableWidth(int32_t paragraph, bool firstOfParagraph) cons
   const TextLayoutStyle& s = _runs[at >= 0 ? static_cast<size_t>(_chars[at].run) : 0].style;
   return _options.width - 2 * GUTTER - s.leftMargin - s.rightMargin -
          (firstOfParagraph ? s.indent : 0);
+}
+
+double TextLayout::breakWidth(int32_t paragraph, bool firstOfParagraph) const {
+  const int32_t n = length();
+  const int32_t at = paragraph < n ? paragraph : n - 1;
+  const Run& run = _runs[at >= 0 ? static_cast<size_t>(_chars[at].run) : 0];
+  // A line of the design's size scaled breaks where the design's does: its box is the design's
+  // scaled, so the gutters are taken scaled here too (drawn and aligned in, they stay the same
+  // pixels).
+  return availableWidth(paragraph, firstOfParagraph) - 2 * GUTTER * (run.advanceScale - 1);
 }
 
 void TextLayout::breakLines() {
@@ -253,7 +278,7 @@ void TextLayout::breakLines() {
       while (true) {
         int32_t breakAt = -1;
         if (wrap) {
-          const double avail = availableWidth(ps, first);
+          const double avail = breakWidth(ps, first);
           double pen = 0;
           int32_t lastBreak = -1;  // a line may start here
           for (int32_t j = lineStart; j < pe; ++j) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "loom/text/FontFace.h"
+#include "loom/text/GlyphCache.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/text/Font.h"
 #include "vellum/text/TextLayoutStyle.h"
@@ -61,10 +62,22 @@ class TextLayout {
     TextLayoutStyle style;
     core::Ref<Font> font;
     Font::StyledFace face;  // face null: the run draws nothing and measures 0
-    int32_t pixelSize = 0;
+    double pixelSize = 0;  // the style's size, to a 64th of a pixel
+    // The size whose advances the glyphs take, times `advanceScale`: a whole size of the
+    // design scaled (designScale) advances as that size's hinted glyphs do, scaled, so its
+    // lines are the design's scaled and break where the design's do; another whole size by its
+    // own hinted whole pixels; a size with a fraction by its outlines' own widths.
+    double advanceSize = 0;
+    double advanceScale = 1;
+    bool hintedAdvances = true;
     loom::text::FaceMetrics metrics;
     double spaceAdvance = 0;  // tab stops are four of these apart
   };
+
+  // The window's scale of the design the texts are written for (a layout's point in pixels),
+  // asked at each layout; none, or no number above 0, is 1. The game installs it.
+  using DesignScale = double (*)();
+  static constinit DesignScale designScale;
 
   // Bytes that are not UTF-8 become U+FFFD, one for each byte that starts no character.
   static std::u32string decodeUtf8(std::string_view utf8);
@@ -102,6 +115,8 @@ class TextLayout {
   int32_t getLineIndexOfChar(int32_t index) const;
 
  private:
+  // How far the run's glyph advances the pen (see Run::advanceSize).
+  static double advanceOf(const Run& run, uint32_t glyph);
   void resolveRuns(const std::vector<TextLayoutRun>& runs);
   void shapeChars(const std::vector<TextLayoutRun>& runs);
   void breakLines();
@@ -111,6 +126,8 @@ class TextLayout {
   void addLine(int32_t paragraph, int32_t begin, int32_t end, bool firstOfParagraph,
                bool lastOfParagraph);
   double availableWidth(int32_t paragraph, bool firstOfParagraph) const;
+  // The width a line breaks at: the available one, the gutters taken at the design's scale.
+  double breakWidth(int32_t paragraph, bool firstOfParagraph) const;
 
   TextLayoutOptions _options;
   std::u32string _text;

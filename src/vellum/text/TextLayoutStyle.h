@@ -17,7 +17,7 @@ struct TextLayoutStyle {
   // The font; when null, `fontName` is looked up with Font::findFont.
   core::Ref<Font> font;
   std::string fontName;
-  // Truncated to whole pixels, at least 1 and at most MAX_SIZE.
+  // Pixels, to a 64th of a pixel, at least 1 and at most MAX_SIZE.
   double size = 12;
   // ARGB; the alpha byte scales the coverage (0xFF000000 | rgb for opaque text).
   uint32_t color = 0xFF000000u;

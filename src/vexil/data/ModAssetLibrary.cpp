@@ -1,17 +1,21 @@
 #include "vexil/data/ModAssetLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <unordered_set>
 
+#include "kite/KtG.h"
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
@@ -27,7 +31,44 @@ std::string withoutPrefix(const std::string& id) {
   return id.compare(0, PREFIX.size(), PREFIX) == 0 ? id.substr(PREFIX.size()) : id;
 }
 
+// Whether the text is a layout, and whether it takes the window's unit (a point size of its
+// own or the shared one, "ui/units"); none for a text that is no layout.
+std::optional<bool> layoutInUnits(const std::string& text, const std::string& source) {
+  try {
+    const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
+    if (!root || root.name() != "layout") return std::nullopt;
+    if (root.hasElement("point_size")) return true;
+    for (const auto& include : root.elements("include"))
+      if (include.attribute("name") == "ui/units") return true;
+    return false;
+  } catch (const vellum::core::Error&) {
+    // Broken: the layout's reader tells that, naming the file.
+    return std::nullopt;
+  }
+}
+
+// The mod's layouts already looked at, by file, so each is told once.
+std::set<std::string>& layoutsLookedAt() {
+  static std::set<std::string> files;
+  return files;
+}
+const bool layoutsLookedAtReset = kite::KtG::addStartReset([] { layoutsLookedAt().clear(); });
+
 }  // namespace
+
+void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::string& text) {
+  if (id.rfind("assets/xml/", 0) != 0 || !id.ends_with(".xml") || !fallback) return;
+  const std::string path = resolve(id);
+  if (path.empty() || !layoutsLookedAt().insert(path).second) return;
+  if (layoutInUnits(text, path) != false) return;
+  const std::optional<std::string> own = fallback->getText(id);
+  if (!own || layoutInUnits(*own, id) != true) return;
+  std::fprintf(stderr,
+               "%s: a layout in plain pixels (no <include name=\"ui/units\"/>) where the game's "
+               "own takes the window's unit: it opens at 1:1, not scaled to the window\n",
+               path.c_str());
+  std::fflush(stderr);
+}
 
 void ModAssetLibrary::init(const std::string& folder,
                            const vellum::core::Ref<loom::AssetLibrary>& base) {
@@ -112,7 +153,9 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
   if (!check(id)) return fallBackToDefault ? fallback->getText(id) : std::nullopt;
   auto bytes = getBytes(id);
   if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  std::string text(bytes->begin(), bytes->end());
+  tellLayoutInPixels(id, text);
+  return text;
 }
 
 vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const std::string& id) {

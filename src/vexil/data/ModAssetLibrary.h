@@ -53,6 +53,9 @@ class ModAssetLibrary : public loom::AssetLibrary {
  private:
   // The checked file's real path, or empty when the mod has none for the id.
   std::string resolve(const std::string& id);
+  // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
+  // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
+  void tellLayoutInPixels(const std::string& id, const std::string& text);
 };
 
 }  // namespace com::corvanta::vexil

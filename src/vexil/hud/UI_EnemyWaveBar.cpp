@@ -55,8 +55,9 @@ Ref<KtUIText> labelOf(const Ref<KtUIButton>& button) { return button ? button->l
 void fitLines(KtUIButton& button, KtUIText& label) {
   if (!label.textField) return;
   const double room = button.get_height() - 2;
-  while (label.get_size() > 6 && label.textField->get_textHeight() > room)
-    label.set_size(label.get_size() - 1);
+  // A point of the layout's unit a step, as at 600 rows, so the letters keep their share.
+  while (label.get_size() > UU::pt600(6) && label.textField->get_textHeight() > room)
+    label.set_size(label.get_size() - UU::pt600(1));
   button.setCenterLabelOffset((button.get_width() - label.get_fieldWidth()) * 0.5,
                               (button.get_height() - label.textField->get_textHeight()) * 0.5);
   // Placed now: the button is inactive and runs no update that would place its label.
@@ -243,7 +244,8 @@ void UI_EnemyWaveBar::initSizes() {
     if (b->get_width() != pw) b->resize(pw, b->get_height() / b->get_width() * pw + extra);
   };
   if (!isVertical) {
-    fitH(btn_next, 0.5 * ph, 2);
+    // The next button reaches 2 points below the bar's half, in the layout's unit as the rest.
+    fitH(btn_next, 0.5 * ph, pt(2));
     fitH(btn_more, ph, 0);
     fitH(block, ph, 0);
     skinNextBlock();
@@ -257,7 +259,7 @@ void UI_EnemyWaveBar::initSizes() {
     block->set_x(btn_next->x + btn_next->get_width());
     block->set_y(py);
   } else {
-    fitW(btn_next, 2);
+    fitW(btn_next, pt(2));
     fitW(btn_more, 0);
     fitW(block, 0);
     skinNextBlock();
@@ -288,7 +290,7 @@ void UI_EnemyWaveBar::initSizes() {
     text_waves->set_y(block_next->y + (bh - text_waves->get_height()) * 0.5);
     UU::roundThing(text_waves);
   }
-  const int32_t S = text_waves ? text_waves->get_size() : 8;
+  const double S = text_waves ? text_waves->get_size() : UU::pt600(8);
   auto fitLabel = [&](const Button& b, bool height) {
     auto label = labelOf(b);
     if (!label) return;

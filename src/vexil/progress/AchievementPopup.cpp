@@ -50,9 +50,10 @@ Ref<FontDef> defaultDef() {
   return FontDef::fromXML(vellum::xml::XmlElement::parse("<definition/>", "default").firstElement());
 }
 
-// Sizes are for a game 600 pixels tall: the font size truncated, the border not.
+// Sizes are for a game 600 pixels tall; the font size keeps its fraction, so the letters keep
+// their share of the plate.
 Ref<FontDef> scaled(const Ref<FontDef>& def) {
-  def->set_size(vellum::core::Num::toInt(UU::pt600(def->get_size()), 0));
+  def->set_size(UU::pt600(def->get_size()));
   if (def->border) def->border->size = UU::pt600(def->border->size);
   return def;
 }
@@ -70,13 +71,14 @@ std::string sentenceOf(const std::string& desc) {
 // Smaller letters, down to two thirds of the style's, until the text's last line ends above
 // the plate's bottom edge.
 void fitInPlate(kite::text::KtText& text, double plateH) {
-  const int32_t floor = std::max(6, text.get_size() * 2 / 3);
+  const double point = UU::pt600(1);
+  const double floor = std::max(6 * point, std::trunc(text.get_size() / point * 2 / 3) * point);
   auto bottom = [&] {
     return text.y + vellum::text::TextLayout::GUTTER + text.textField->get_textHeight();
   };
   text.calcFrame(true);
   while (text.textField && text.get_size() > floor && bottom() > plateH) {
-    text.set_size(text.get_size() - 1);
+    text.set_size(std::max(floor, text.get_size() - point));
     text.calcFrame(true);
   }
 }

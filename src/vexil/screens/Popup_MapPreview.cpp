@@ -11,8 +11,10 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
+#include "kite/input/actions/KtActionAnalog.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -137,6 +139,11 @@ Ref<KtUIText> textOf(const Ref<kite::addons::ui::KtUI>& ui, const std::string& n
 // The tooltip box left of its owner, centred on it.
 Ref<Anchor> ownerAnchor() {
   return make<Anchor>(0, 0, Anchor::LEFT, Anchor::CENTER, Anchor::RIGHT, Anchor::CENTER);
+}
+
+// A pinned box right of its region, centred on it.
+Ref<Anchor> pinAnchor() {
+  return make<Anchor>(0, 0, Anchor::RIGHT, Anchor::CENTER, Anchor::LEFT, Anchor::CENTER);
 }
 
 Ref<TooltipStyle> tooltipStyle(const Ref<FontDef>& title = nullptr, const Ref<FontDef>& body = nullptr) {
@@ -703,6 +710,9 @@ void Popup_MapPreview::refreshTooltips() {
   const Ref<TooltipStyle> style =
       tooltipStyle(titleText ? FontDef::copyFromKtText(titleText) : nullptr,
                    bodyText ? FontDef::copyFromKtText(bodyText) : nullptr);
+  // Beside its star a star's box lies over the next star (Normal's over Casual): it stands
+  // at the stars' region, by the pointer as by the keys.
+  const Ref<KtSprite> region = _ui ? _ui->getAsset("region_tooltip_star", true) : nullptr;
   for (const auto& [name, star] : *_stars) {
     if (!star) continue;
     std::string word = "UNKNOWN";
@@ -710,9 +720,41 @@ void Popup_MapPreview::refreshTooltips() {
     else if (name == Difficulty::EASY) word = "NORMAL";
     else if (name == Difficulty::MEDIUM) word = "ADVANCED";
     else if (name == Difficulty::HARD) word = "EXTREME";
-    tooltips->add(star->getStarBtn(),
-                  tooltip(UU::sysTxt("$MISC_" + word, "fu"), UU::sysTxt("$TOOLTIP_" + word), style));
+    auto data = tooltip(UU::sysTxt("$MISC_" + word, "fu"), UU::sysTxt("$TOOLTIP_" + word), style);
+    if (region) data->pinned = make<kite::addons::ui::TooltipFixedPosition>(region, pinAnchor());
+    tooltips->add(star->getStarBtn(), data);
   }
+}
+
+void Popup_MapPreview::onStickyTooltip(bool sticky, const std::string& regionName) {
+  if (!tooltips) return;
+  if (!sticky || regionName.empty()) {
+    hasSticky = false;
+    tooltips->set_showTooltipArrow(true);
+    tooltips->set_fixedPosition(nullptr);
+    return;
+  }
+  hasSticky = true;
+  tooltips->set_showTooltipArrow(false);
+  if (const Ref<KtSprite> region = _ui ? _ui->getAsset(regionName, true) : nullptr)
+    tooltips->set_fixedPosition(make<kite::addons::ui::TooltipFixedPosition>(region, pinAnchor()));
+}
+
+void Popup_MapPreview::onCursorEvent(const std::string& code, const Sender& widget) {
+  VEXILPopUp::onCursorEvent(code, widget);
+  if (destroyed) return;
+  // The keys' finger on a star pins its tooltip at the stars' region; elsewhere it lets go.
+  const auto region = std::dynamic_pointer_cast<CursorRegion>(widget);
+  if (region && region->name && region->name->find("star_region") != std::string::npos)
+    onStickyTooltip(true, "region_tooltip_star");
+  else if (hasSticky)
+    onStickyTooltip(false);
+}
+
+void Popup_MapPreview::onActionAnalog(kite::input::actions::KtActionAnalog& action) {
+  VEXILPopUp::onActionAnalog(action);
+  // The pointer moving lets a pinned tooltip go.
+  if (hasSticky) onStickyTooltip(false);
 }
 
 std::string Popup_MapPreview::getStarDifficultyFromCursorWidget(const Sender& widget) {

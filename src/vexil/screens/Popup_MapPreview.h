@@ -79,6 +79,8 @@ class Popup_MapPreview : public VEXILPopUp {
             const std::shared_ptr<BonusInfo>& bonusInfo = nullptr);
 
   bool isBonus = false;
+  // A sticky tooltip is in force (onStickyTooltip).
+  bool hasSticky = false;
   std::optional<Waves> easy_waves, med_waves, hard_waves;
   std::optional<WaveSummary> easy_data, med_data, hard_data;
   // Casual's own, as its battle places the bosses at their casual levels.
@@ -108,6 +110,8 @@ class Popup_MapPreview : public VEXILPopUp {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void onActionDigital(kite::input::actions::KtActionDigital& action) override;
+  void onActionAnalog(kite::input::actions::KtActionAnalog& action) override;
+  void onCursorEvent(const std::string& code, const Sender& widget) override;
 
   virtual void showForBonus(double x, double y);
   virtual void beginBonus();
@@ -130,6 +134,11 @@ class Popup_MapPreview : public VEXILPopUp {
   virtual std::string getStarDifficultyFromCursorWidget(const Sender& widget);
   virtual vellum::core::Ref<kite::KtSprite> getIconFromCursorWidget(const Sender& widget);
   virtual vellum::core::Ref<UI_MapPreviewStar> getStar(const std::string& difficulty);
+  // Sticky: the tooltips stand pinned right of the layout's region of that name, with no
+  // arrow; else (or with no name) where their records put them, the arrow shown again.
+  virtual void onStickyTooltip(bool sticky, const std::string& regionName = std::string());
+  // Every star's tooltip (its difficulty's name and text), pinned right of
+  // "region_tooltip_star" for the pointer and the keys alike.
   virtual void refreshTooltips();
   // A new thumbnail of the map (the site's without an id) centred in "region_thumbnail".
   virtual void showMapData(const std::optional<std::string>& mapId = std::nullopt);

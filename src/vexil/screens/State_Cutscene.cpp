@@ -11,6 +11,7 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimation.h"
@@ -230,6 +231,11 @@ void State_Cutscene::preCreate() {
   auto screen = getScreen();
   SCREEN_WIDTH = screen ? Conventions::toInt(screen->get_width()) : KtG::width;
   SCREEN_HEIGHT = KtG::height;
+  // The scene's art is drawn for 16:9 at the widest: in a wider window (21:9) the stage is the
+  // 16:9 middle, as the backdrops are, and its portraits and bubble stand in it, not on the
+  // bands beside it.
+  const auto widest = static_cast<int32_t>(std::ceil(16.0 * SCREEN_HEIGHT / 9.0));
+  SCREEN_WIDTH = std::min(SCREEN_WIDTH, widest);
   const Scales s = scalesFor(SCREEN_WIDTH, SCREEN_HEIGHT);
   USING_WIDE_SCREEN = s.wide;
   SCALE_VALUE = SCREEN_HEIGHT / 600.0;
@@ -352,6 +358,18 @@ void State_Cutscene::create() {
   btn_back = _ui->getAsset("btn_back");
   ui_chrome = _ui->getAsset("chrome");
   if (ui_chrome) ui_chrome->y = SCREEN_HEIGHT - ui_chrome->get_height();
+  // The buttons, laid out on the window, stand where the window puts them through a camera
+  // standing in the window's middle, and the band under them spans the stage alone.
+  if (KtG::camera && KtG::camera->x != 0) {
+    for (const auto& widget : {btn_back, btn_skip, btn_next})
+      if (widget) widget->set_x(widget->x - KtG::camera->x);
+    if (auto band = vellum::core::cast<kite::addons::ui::KtUISprite>(ui_chrome)) {
+      // A plain colour: stretched, there is no picture to scale again.
+      band->scale_on_resize = true;
+      band->resize(SCREEN_WIDTH, band->get_height());
+      band->set_x(0);
+    }
+  }
   if (!_graphics) {
     Main::handleError(std::string(LAYOUT_ID) + ": the group \"graphics_placeholder\" is missing",
                       "State_Cutscene.create");
@@ -1495,8 +1513,10 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   // set_visible on the group shows every member: the arrows keep their own choice.
   speech_arrow->set_visible(!hideArrow);
   speech_arrow2->set_visible(false);
-  textBox->x = speech_bubble->x + TEXT_TITLE_OFF;
-  textBox2->x = speech_bubble->x + TEXT_BODY_OFF;
+  // The insets are the 600-row bubble's, scaled with it: in pixels the name stood 3 pixels
+  // inside the bubble's edge at 1,080 rows where it stands 6 at 600.
+  textBox->x = speech_bubble->x + std::trunc(TEXT_TITLE_OFF * SCALE_VALUE);
+  textBox2->x = speech_bubble->x + std::trunc(TEXT_BODY_OFF * SCALE_VALUE);
   showText(*textBox, name, place);
   showText(*textBox2, "\n" + words, place);
   waitForClick();

@@ -926,9 +926,11 @@ State_Overworld::MapArea State_Overworld::mapArea() {
 
 void State_Overworld::snapScrollToChar() {
   if (!charSprite || !scrollPointRaw || !scrollPoint) return;
-  const double s = std::max(scrollPoint->width, scrollPoint->height);
-  scrollPointRaw->set(charSprite->x + charSprite->offset->x + (charSprite->width - s) * 0.5,
-                      charSprite->y + charSprite->offset->y + (charSprite->height - s) * 0.5);
+  // The hero's place in the view's middle both ways, as the map opens: a square of the window's
+  // longer side centred on his figure stood him (W - H) / 2 below the middle, 740 pixels at
+  // 2560x1080, past the window's bottom with his site's button.
+  scrollPointRaw->set(charSprite->x - scrollPoint->width * 0.5,
+                      charSprite->y - scrollPoint->height * 0.5);
   checkScrollPoint();
   scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
 }

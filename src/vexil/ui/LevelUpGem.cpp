@@ -359,7 +359,7 @@ void LevelUpGem::updateCharName(const std::string& name) {
 void LevelUpGem::fitName() {
   if (!txt_name || !btn) return;
   const double room = whole(btn->x + btn->get_width() - txt_name->x - UU::pt600(3));
-  if (room > 0) UU::fitOneLine(*txt_name, room, _nameSize);
+  if (room > 0) UU::fitOneLine(*txt_name, room, _nameSize, 0, UU::pt600(1));
 }
 
 void LevelUpGem::fitLevelUp() {
@@ -370,7 +370,8 @@ void LevelUpGem::fitLevelUp() {
   txt_levelup->set_x(bar->x);
   txt_levelup->set_fieldWidth(bar->get_width());
   txt_levelup->set_wordWrap(false);
-  UU::fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height());
+  UU::fitOneLine(*txt_levelup, bar->get_width() - gutters, _levelUpSize, bar->get_height(),
+                 UU::pt600(1));
   // Wider than the bar still at the smallest letters: the line reaches left over the icon,
   // its end kept at the bar's, and no further than the card's edge.
   const double need = (txt_levelup->textField ? txt_levelup->textField->get_textWidth() : 0) + gutters;
@@ -382,11 +383,12 @@ void LevelUpGem::fitLevelUp() {
     txt_levelup->set_wordWrap(false);
     txt_levelup->calcFrame(true);
   }
-  // The letters, not the text's box, centred on the bar: they start inside the field's gutter.
+  // The letters, not the text's box, centred on the bar as drawn (its flash reaches past it):
+  // they start inside the field's gutter.
   const double letters = txt_levelup->textField ? txt_levelup->textField->get_textHeight()
                                                 : txt_levelup->get_height();
-  txt_levelup->set_y(whole(bar->y + (bar->get_height() - letters) / 2 -
-                           vellum::text::TextLayout::GUTTER));
+  const double drawn = bar->_newBar ? bar->_newBar->get_height() : bar->get_height();
+  txt_levelup->set_y(std::round(bar->y + (drawn - letters) / 2 - vellum::text::TextLayout::GUTTER));
 }
 
 void LevelUpGem::updateCharIcon() {

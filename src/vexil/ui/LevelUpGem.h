@@ -95,8 +95,8 @@ class LevelUpGem : public kite::addons::ui::KtUIGroup {
 
  private:
   // The letter sizes the templates gave the name and the level-up line, before any fitting.
-  int32_t _nameSize = 0;
-  int32_t _levelUpSize = 0;
+  double _nameSize = 0;
+  double _levelUpSize = 0;
 
   std::string iconName();
   // The name in the card's room right of the icon, the level-up line on its bar: one line each.

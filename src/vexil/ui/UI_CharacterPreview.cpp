@@ -52,12 +52,14 @@ std::vector<std::string> splitNames(const std::string& text) {
   return names;
 }
 
-// The size at which the text's one line fits its width, from its current size down (no
-// smaller than 6): the font that fills a line's height can be too wide for half the card.
+// The size at which the text's one line fits its width, from its current size down a point
+// of the layout's unit at a time (no smaller than 6 points): the font that fills a line's
+// height can be too wide for half the card.
 void shrinkToWidth(KtUIText& text) {
   const double room = text.get_width();
-  while (text.textField && text.get_size() > 6 && text.textField->get_textWidth() > room)
-    text.set_size(text.get_size() - 1);
+  while (text.textField && text.get_size() > UU::pt600(6) &&
+         text.textField->get_textWidth() > room)
+    text.set_size(text.get_size() - UU::pt600(1));
 }
 
 Ref<KtUIText> templateText(KtUI& ui, const std::string& name, const std::string& layout) {
@@ -258,7 +260,7 @@ void UI_CharacterPreview::show(const Ref<Character>& hero) {
     level = UU::upperText(level);
   }
   // Name and level share one size, the largest at which both fit their halves.
-  int32_t size = _headSize;
+  double size = _headSize;
   for (const Text& text : {txt_name, txt_level}) {
     if (!text) continue;
     text->set_text(text == txt_name ? name : level);

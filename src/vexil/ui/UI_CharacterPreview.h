@@ -41,7 +41,7 @@ class UI_CharacterPreview : public kite::addons::ui::KtUI {
   bool _firstShowStats = true;
   // The size the line height gave the name and level; each show starts from it and shrinks a
   // text that would not fit its half of the card.
-  int32_t _headSize = 0;
+  double _headSize = 0;
   std::vector<vellum::core::Ref<UI_StatTextIcon>> stats_offense;
   std::vector<vellum::core::Ref<UI_StatTextIcon>> stats_defense;
   std::vector<vellum::core::Ref<UI_SkillText>> skills_attacks;

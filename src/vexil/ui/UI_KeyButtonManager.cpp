@@ -82,8 +82,8 @@ std::string modelOption() {
 
 void UI_KeyButtonManager::init(ChangeCallback onChange) {
   changeCallback = std::move(onChange);
-  smallFontSize = static_cast<int32_t>(std::trunc(11.0 * kite::KtG::height / 600.0));
-  tinyFontSize = static_cast<int32_t>(std::trunc(9.0 * kite::KtG::height / 600.0));
+  smallFontSize = 11.0 * kite::KtG::height / 600.0;
+  tinyFontSize = 9.0 * kite::KtG::height / 600.0;
 }
 
 bool UI_KeyButtonManager::isGamepadKey(const std::string& optionKey) {

@@ -40,9 +40,11 @@ class UI_KeyButtonManager : public vellum::core::Object {
   void init(ChangeCallback onChange = nullptr);
 
   ButtonList list;
-  int32_t bigFontSize = 0;
-  int32_t smallFontSize = 11;
-  int32_t tinyFontSize = 9;
+  // The labels' sizes in pixels, each the 600-row design's scaled by the height, the fraction
+  // kept so the letters keep their design's proportions.
+  double bigFontSize = 0;
+  double smallFontSize = 11;
+  double tinyFontSize = 9;
   std::string selectedBtnKey;
   std::string selectedBtnText;
   Button selectedBtn;

@@ -69,19 +69,20 @@ void UI_StatTextIcon::fitHeight(kite::addons::ui::KtUIText& text, double width, 
     text.resize(width, height);
     return;
   }
-  // The search as the 600-row layout runs it, on a copy at the text's design size (a scaled
-  // size is a design size floored, so ceiling it back gives the design's) and its own height;
-  // then the size found at the window's unit.
+  // The search as the 600-row layout runs it, on a copy at the text's design size (its size
+  // over the unit, a fraction left by rounding taken up) and its own height, in the design's
+  // pixels; then the size found at the window's unit, its fraction kept.
   auto probe = std::dynamic_pointer_cast<kite::addons::ui::KtUIText>(
       static_cast<std::shared_ptr<kite::KtSprite>>(text.clone()));
-  probe->set_size(std::max(1, int32_t(std::ceil(text.get_size() / unit - 1e-9))));
+  probe->point = 1;
+  probe->set_size(std::max(1.0, std::ceil(text.get_size() / unit - 1e-9)));
   probe->set_width(width / unit);
   // Its drawing sizes the copy to its letters, as a text loaded at 600 rows stands.
   probe->calcFrame(true);
   probe->resize(width / unit, height / unit);
-  const int32_t design = probe->get_size();
+  const double design = probe->get_size();
   probe->destroy();
-  text.set_size(GraphicStyleData::scaledFontSize(design, kite::KtG::height));
+  text.set_size(design * unit);
   text.set_width(width);
   text.set_height(height);
 }

@@ -166,10 +166,11 @@ class UU {
   static std::string upperText(const std::string& text);
   static std::string lowerText(const std::string& text);
   // One line no wider than the width (and, given a height, no taller): the letters start at
-  // `size` and shrink a size at a time, to two thirds of it at least; a text still wider stays
-  // so (the screen-text check tells it).
-  static void fitOneLine(kite::addons::ui::KtUIText& text, double width, int32_t size,
-                         double height = 0);
+  // `size` and shrink a `point` at a time (a whole size, or a point of the layout's unit), to
+  // two thirds of it at least and 6 points; a text still wider stays so (the screen-text check
+  // tells it).
+  static void fitOneLine(kite::addons::ui::KtUIText& text, double width, double size,
+                         double height = 0, double point = 1);
 
   // ---- texts of stats, items, flavours and characters
 

@@ -1,5 +1,6 @@
 // Texts of UU: letter case, system texts and numbers, markers, lines and colours, flag icons.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -68,18 +69,19 @@ std::string UU::lowerText(const std::string& text) {
   return mapCase(text, utf8proc_tolower);
 }
 
-void UU::fitOneLine(kite::addons::ui::KtUIText& t, double width, int32_t size, double height) {
-  if (size <= 0) return;
+void UU::fitOneLine(kite::addons::ui::KtUIText& t, double width, double size, double height,
+                    double point) {
+  if (size <= 0 || point <= 0) return;
   t.set_size(size);
   t.calcFrame(true);
-  const int32_t floor = std::max(6, size * 2 / 3);
+  const double floor = std::max(6 * point, std::trunc(size / point * 2 / 3) * point);
   auto over = [&] {
     return t.textField &&
            (t.textField->get_textWidth() > width || t.textField->get_numLines() > 1 ||
             (height > 0 && t.textField->get_textHeight() > height));
   };
   while (t.get_size() > floor && over()) {
-    t.set_size(t.get_size() - 1);
+    t.set_size(std::max(floor, t.get_size() - point));
     t.calcFrame(true);
   }
 }

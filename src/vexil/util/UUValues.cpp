@@ -12,6 +12,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/text/TextLayout.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/NameValue.h"
@@ -182,6 +183,16 @@ double UU::vectorToRotation(const Ref<kite::math::KtVector>& vector) {
 double UU::pt600(double length) {
   return length * (kite::KtG::height / 600.0);
 }
+
+namespace {
+// The texts' design is the 600-row game's: a size of it scaled lays its lines out as there.
+const bool textDesignInstalled = [] {
+  vellum::text::TextLayout::designScale = [] {
+    return kite::KtG::height > 0 ? UU::pt600(1) : 1.0;
+  };
+  return true;
+}();
+}  // namespace
 
 double UU::pt1200(double length) {
   return length * (kite::KtG::height / 1200.0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "loom/text/Font.h"
 #include "vellum/text/Font.h"
 #include "vellum/text/TextLayout.h"
@@ -63,8 +66,62 @@ TEST_F(TextLayoutTest, WiderTextMeasuresWiderAndOneLineIsOneLineHigh) {
   EXPECT_EQ(layout.textHeight(), line.ascent + line.descent);
   EXPECT_NEAR(layout.textHeight(), 20 * 1.16, 3) << "DejaVu's ascent + descent is about 1.16 em";
   EXPECT_EQ(line.width, layout.textWidth());
-  // Sizes are whole pixels.
-  EXPECT_EQ(widthOf("Hello", sans(20.9)), widthOf("Hello", sans(20)));
+}
+
+// A size keeps its fraction (a layout's 8 points are 9.6 pixels at 720 rows): its line is the
+// whole size's scaled within a tenth, where cut to the size below it would stay the 800x600
+// width. At a whole size the glyphs advance by whole pixels, as hinted (14 pixels at 1,050 rows
+// the furthest off).
+TEST_F(TextLayoutTest, ASizeKeepsItsFractionAndAWholeSizeAdvancesByWholePixels) {
+  TextLayoutStyle mono = sans(8);
+  mono.fontName = "Kite Pixel";
+  const double at8 = widthOf("Install a mod", mono);
+  for (const double k : {1.2, 1.28, 1.75, 1.8}) {
+    SCOPED_TRACE(k);
+    mono.size = 8 * k;
+    EXPECT_NEAR(widthOf("Install a mod", mono), at8 * k, at8 * k / 10);
+  }
+  mono.size = 9;
+  EXPECT_EQ(widthOf("Install a mod", mono), at8) << "9 pixels of the font advance as 8 do";
+  EXPECT_GT(widthOf("Hello", sans(20.9)), widthOf("Hello", sans(20)));
+  EXPECT_EQ(widthOf("Hello", sans(20 + 1.0 / 256)), widthOf("Hello", sans(20)))
+      << "kept to a 64th of a pixel";
+  lay("Hello", sans(20));
+  for (const auto& c : layout.chars()) EXPECT_EQ(c.x, std::round(c.x)) << "whole advances";
+}
+
+// A design's whole size scaled to the window breaks its lines where the design's do, in a box
+// of the design's width scaled, however narrow: the gutters, the same pixels at every size,
+// once gave the scaled line a few pixels more room (a dialog's sentence at 1,080 rows took the
+// next word onto its first line). Centred, a line stands as far inside the box's gutters.
+TEST_F(TextLayoutTest, ADesignSizeScaledBreaksWhereTheDesignDoes) {
+  static double scale = 1;
+  TextLayout::designScale = [] { return scale; };
+  struct Uninstall {
+    ~Uninstall() { TextLayout::designScale = nullptr; }
+  } uninstall;
+  TextLayoutStyle mono = sans(12);
+  mono.fontName = "Kite Pixel";
+  mono.align = TextLayoutAlign::CENTER;
+  for (const double k : {1.2, 1.28, 1.8}) {
+    for (double width = 120; width <= 360; width += 1) {
+      scale = 1;
+      mono.size = 12;
+      lay(SENTENCE, mono, opts(width, true));
+      std::vector<int32_t> ends;
+      for (const auto& l : layout.lines()) ends.push_back(l.end);
+      const double designOffset = layout.lines()[0].x - TextLayout::GUTTER;
+      scale = k;
+      mono.size = 12 * k;
+      lay(SENTENCE, mono, opts(width * k, true));
+      std::vector<int32_t> scaled;
+      for (const auto& l : layout.lines()) scaled.push_back(l.end);
+      ASSERT_EQ(scaled, ends) << "scale " << k << ", " << width << " wide";
+      EXPECT_NEAR(layout.lines()[0].x - TextLayout::GUTTER, designOffset * k,
+                  2 * TextLayout::GUTTER * k)
+          << "scale " << k << ", " << width << " wide";
+    }
+  }
 }
 
 TEST_F(TextLayoutTest, EmptyTextHasNoSizeButOneLine) {

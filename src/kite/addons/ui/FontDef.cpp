@@ -58,12 +58,12 @@ void FontDef::init(const std::string& name_, const std::string& extension_,
   _size = 0;
 }
 
-int32_t FontDef::get_size() {
-  if (format) _size = format->size ? Num::toInt(*format->size, 0) : 0;
+double FontDef::get_size() {
+  if (format) _size = format->size.value_or(0);
   return _size;
 }
 
-int32_t FontDef::set_size(int32_t value) {
+double FontDef::set_size(double value) {
   if (format) format->size = value;
   _size = value;
   return value;
@@ -109,7 +109,7 @@ Ref<kite::text::KtText> FontDef::applyKt(const Ref<kite::text::KtText>& text) {
   }
   std::optional<std::string> font;
   if (!file.empty()) font = file;
-  const int32_t size = format->size ? Num::toInt(*format->size, 0) : 0;
+  const double size = format->size.value_or(0);
   const KtColor color = format->color ? KtColor(*format->color) : KtColor(0xFFFFFFFFu);
   text->setFormat(font, size, color, true, align, border->style, border->color);
   text->_defaultFormat->leading = format->leading;
@@ -214,7 +214,7 @@ std::string FontDef::toString() {
   std::string formatText = "{font:" + optText(format->font) + ",size:" + optText(format->size) +
                            ",color:" + optText(format->color) + ",bold:" + optText(format->bold) +
                            ",italic:" + optText(format->italic) + "}";
-  return "{name:" + name + ",size:" + std::to_string(get_size()) + ",file:" + file +
+  return "{name:" + name + ",size:" + Num::toText(get_size()) + ",file:" + file +
          ",extension:" + extension + ",format:" + formatText + ",border:" + border->toString() +
          "}";
 }
@@ -252,7 +252,7 @@ Ref<FontDef> FontDef::fromXML(const vellum::xml::XmlElement& element) {
   const std::string font = U::xml_str(element, "font");
   const std::string style = U::xml_str(element, "style");
   const std::string file = font.empty() ? std::string() : KtUI::font(font, style);
-  const int32_t size = KtUI::fontSize(file, U::xml_i(element, "size", 8));
+  const double size = KtUI::fontSize(file, U::xml_i(element, "size", 8));
   const KtColor color =
       U::xml_color(element, "color", false, KtColor(0xFFFFFFFFu)).value_or(KtColor(0xFFFFFFFFu));
   const std::string alignText = U::xml_str(element, "align", true);

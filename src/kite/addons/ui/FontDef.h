@@ -41,10 +41,11 @@ class FontDef : public vellum::core::Object {
   std::string file;
   vellum::core::Ref<vellum::text::TextFormat> format;
   vellum::core::Ref<BorderDef> border;
-  int32_t _size = 0;
+  double _size = 0;
 
-  virtual int32_t get_size();
-  virtual int32_t set_size(int32_t value);
+  // Pixels, a fraction kept (a size in the layout's unit).
+  virtual double get_size();
+  virtual double set_size(double value);
   virtual vellum::core::Ref<FontDef> clone();
   virtual vellum::core::Ref<vellum::text::TextField> applyTxt(
       const vellum::core::Ref<vellum::text::TextField>& field);

@@ -88,7 +88,7 @@ uint32_t opaque(uint32_t argb) { return argb | 0xFF000000u; }
 }  // namespace
 
 void KtInputText::init(double x_, double y_, double fieldWidth, std::optional<std::string> text_,
-                       int32_t size, uint32_t textColor, uint32_t backgroundColor_,
+                       double size, uint32_t textColor, uint32_t backgroundColor_,
                        bool embeddedFont) {
   KtText::init(x_, y_, fieldWidth, text_, size, embeddedFont);
   set_backgroundColor(backgroundColor_);
@@ -96,7 +96,7 @@ void KtInputText::init(double x_, double y_, double fieldWidth, std::optional<st
   set_color(textColor);
   set_caretColor(textColor);
   caret = make<KtSprite>(0, 0);
-  caret->makeGraphic(caretWidth, Num::toInt(size + 2.0), 0xFFFFFFFFu);
+  caret->makeGraphic(caretWidth, Num::toInt(size + 2.0, 0), 0xFFFFFFFFu);
   _caretTimer = make<KtTimer>();
   set_caretIndex(0);
   set_hasFocus(false);
@@ -549,7 +549,7 @@ void KtInputText::calcFrame(bool runOnCpp) {
     }
   }
   if (!caret) return;
-  const int32_t barH = get_size() + 2;
+  const int32_t barH = Num::toInt(get_size() + 2, 0);
   int32_t w = caretWidth, h = barH;
   const uint32_t borderC = opaque(static_cast<uint32_t>(borderColor));
   const uint32_t caretC = opaque(caretColor);
@@ -595,10 +595,10 @@ void KtInputText::calcFrame(bool runOnCpp) {
   set_caretIndex(caretIndex);
 }
 
-int32_t KtInputText::set_size(int32_t value) {
+double KtInputText::set_size(double value) {
   KtText::set_size(value);
   if (caret) {
-    caret->makeGraphic(1, value + 2, 0xFFFFFFFFu);
+    caret->makeGraphic(1, Num::toInt(value + 2, 0), 0xFFFFFFFFu);
     _caretPainted = false;
   }
   return value;

@@ -52,7 +52,7 @@ class KtInputText : public kite::text::KtText {
   static constexpr double BLINK_PERIOD = 0.5;
 
   void init(double x = 0, double y = 0, double fieldWidth = 150,
-            std::optional<std::string> text = std::nullopt, int32_t size = 8,
+            std::optional<std::string> text = std::nullopt, double size = 8,
             uint32_t textColor = 0xFF000000u, uint32_t backgroundColor = 0xFFFFFFFFu,
             bool embeddedFont = true);
 
@@ -86,7 +86,7 @@ class KtInputText : public kite::text::KtText {
   double set_y(double value) override;
   void calcFrame(bool runOnCpp = false) override;
   std::string set_text(std::string value) override;
-  int32_t set_size(int32_t value) override;
+  double set_size(double value) override;
 
   virtual std::shared_ptr<vellum::core::RegExp> set_customFilterPattern(
       std::shared_ptr<vellum::core::RegExp> value);

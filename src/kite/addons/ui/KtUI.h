@@ -431,7 +431,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
   static std::string font(const std::string& name, const std::string& style = std::string(),
                           const std::string& extension = ".ttf");
   // The size that service gives for the font file; else the size itself.
-  static int32_t fontSize(const std::string& file, int32_t size);
+  // The locale's size for the font file in place of `size`; a size that is no whole number (one
+  // in the layout's unit) is the layout's own.
+  static double fontSize(const std::string& file, double size);
+  // A text element's "size" in the layout's unit, its fraction kept unless its "round" asks
+  // otherwise: 8pt is 9.6 pixels at 720 rows, and cut to 9 its letters would keep their width
+  // at 800x600's.
+  virtual double _loadFontSize(const vellum::xml::XmlElement& element);
 
  protected:
   // "finish_load" straight to the owner, not through the bus.

@@ -123,13 +123,13 @@ void KtUIButton::copyStyle(const Ref<KtUITypedButton>& source) {
     return;
   }
   Ref<vellum::text::TextFormat> format = from->textField->get_defaultTextFormat();
-  label->setFormat(std::nullopt, Num::toInt(format->size.value_or(0)),
+  label->setFormat(std::nullopt, format->size.value_or(0),
                    kite::util::KtColor(format->color.value_or(0xFFFFFFFFu)), true,
                    kite::text::KtTextAlign::fromVellum(format->align), from->borderStyle,
                    from->borderColor);
 }
 
-Ref<KtUIText> KtUIButton::setLabelFormat(std::optional<std::string> font, int32_t size,
+Ref<KtUIText> KtUIButton::setLabelFormat(std::optional<std::string> font, double size,
                                          kite::util::KtColor color,
                                          std::optional<kite::text::KtTextAlign> alignment,
                                          std::optional<kite::text::KtTextBorderStyle> borderStyle,

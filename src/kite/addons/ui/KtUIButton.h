@@ -51,7 +51,7 @@ class KtUIButton : public KtUITypedButton, public ILabeled {
 
   // The label's setFormat with these arguments; null without a label.
   virtual vellum::core::Ref<KtUIText> setLabelFormat(
-      std::optional<std::string> font = std::nullopt, int32_t size = 8,
+      std::optional<std::string> font = std::nullopt, double size = 8,
       kite::util::KtColor color = kite::util::KtColor(0xFFFFFFFFu),
       std::optional<kite::text::KtTextAlign> alignment = std::nullopt,
       std::optional<kite::text::KtTextBorderStyle> borderStyle = std::nullopt,

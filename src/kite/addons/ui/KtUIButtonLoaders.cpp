@@ -145,7 +145,7 @@ bool isNoneGraphic(const KtUICheckBox::Graphic& graphic) {
 
 void scaleStockLabel(const KtUI& ui, const Ref<kite::text::KtText>& label) {
   if (label && ui._pointY != 1)
-    label->set_size(Num::toInt(std::floor(label->get_size() * ui._pointY), 0));
+    label->set_size(label->get_size() * ui._pointY);
 }
 
 KtUICheckBox::Graphic stockGraphic(const KtUI& ui, const char* image) {
@@ -189,8 +189,7 @@ Ref<KtText> KtUI::formatButtonText(const XmlElement& data, const Ref<KtSprite>& 
     if (definition) node = consolidateData(node, definition);
   }
   const std::optional<std::string> face = _loadFontFace(node);
-  const int32_t size =
-      Num::toInt(_loadHeight(node, 8, "size", U::xml_str(node, "round", true, "floor")), 0);
+  const double size = _loadFontSize(node);
   const uint32_t color =
       static_cast<uint32_t>(_loadColor(node, "color", static_cast<int32_t>(0xFFFFFFFFu)));
   const double width = U::xml_f(node, "width", 0);

@@ -62,6 +62,20 @@ double widgetY(const KtUICursor::Widget& w) {
   auto* o = dynamic_cast<KtObject*>(w.get());
   return o ? o->y : 0;
 }
+// Where the camera shows a widget's corner: one on a scrolled map and one on a bar fixed to
+// the window are ordered and compared where they are drawn.
+std::pair<double, double> shownAt(const KtObject& o) {
+  double x = o.x, y = o.y;
+  if (KtG::camera && o.scrollFactor) {
+    x -= KtG::camera->scroll->x * o.scrollFactor->x;
+    y -= KtG::camera->scroll->y * o.scrollFactor->y;
+  }
+  return {x, y};
+}
+std::pair<double, double> shownAt(const KtUICursor::Widget& w) {
+  auto* o = dynamic_cast<KtObject*>(w.get());
+  return o ? shownAt(*o) : std::pair<double, double>(0, 0);
+}
 bool widgetVisible(const KtUICursor::Widget& w) {
   auto* b = dynamic_cast<KtBasic*>(w.get());
   return !b || b->visible;
@@ -179,7 +193,7 @@ Ref<KtBaseMultiInput> KtUICursor::justPressedBinding(const std::shared_ptr<Bindi
 
 void KtUICursor::_checkKeys() {
   const bool wasVisible = visible;
-  const int32_t was = location;
+  const Widget was = getCurrentWidget();
   if (walkBindings(keysUp)) _doInput(0, -1);
   if (walkBindings(keysDown)) _doInput(0, 1);
   // Tab and Shift+Tab walk the lists' reading order even where the arrows go by direction:
@@ -193,8 +207,9 @@ void KtUICursor::_checkKeys() {
     _doInput(hx, 0);
     byDirection = byDirectionWas;
   }
-  // The first press on a hidden cursor shows it where it was.
-  if (!wasVisible && visible && was != -1) set_location(was);
+  // The first press on a hidden cursor shows it where it was, on its widget: a move by
+  // direction may have crossed to another list, where its place would name another widget.
+  if (!wasVisible && visible && was && getCurrentWidget() != was) jumpTo(was);
   if (_clickKeysJustPressed()) {
     if (ignoreNextInput) {
       ignoreNextInput = false;
@@ -572,10 +587,11 @@ int32_t KtUICursor::_sortXYVisible(const Widget& a, const Widget& b) {
   const bool va = widgetVisible(a), vb = widgetVisible(b);
   if (va && !vb) return -1;
   if (vb && !va) return 1;
-  const double ya = widgetY(a), yb = widgetY(b);
+  // In the order they are drawn in, row by row.
+  const auto [xa, ya] = shownAt(a);
+  const auto [xb, yb] = shownAt(b);
   if (ya < yb) return -1;
   if (ya > yb) return 1;
-  const double xa = widgetX(a), xb = widgetX(b);
   if (xa < xb) return -1;
   if (xa > xb) return 1;
   return 0;
@@ -898,16 +914,20 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
   const Widget from = getCurrentWidget();
   auto* at = dynamic_cast<KtObject*>(from.get());
   if (!at) return from;
-  auto centre = [](const KtObject& o, IKtUIWidget& w) {
-    return std::pair<double, double>(o.x + w.get_width() * 0.5, o.y + w.get_height() * 0.5);
+  // Compared where the camera shows them.
+  auto shown = [](const KtObject& o) { return shownAt(o); };
+  auto centre = [&shown](const KtObject& o, IKtUIWidget& w) {
+    const auto [x, y] = shown(o);
+    return std::pair<double, double>(x + w.get_width() * 0.5, y + w.get_height() * 0.5);
   };
   const auto [fx, fy] = centre(*at, *from);
+  const auto [ax, ay] = shown(*at);
   // The band the widget covers across the direction: a widget overlapping it stands in line.
-  const double bandFrom = hx != 0 ? at->y : at->x;
+  const double bandFrom = hx != 0 ? ay : ax;
   const double bandTo = bandFrom + (hx != 0 ? from->get_height() : from->get_width());
   // How far the widget's near and far edges lie that way from the current widget's edge.
-  const double edge = hx > 0 ? at->x + from->get_width() : hx < 0 ? -at->x
-                      : hy > 0 ? at->y + from->get_height() : -at->y;
+  const double edge = hx > 0 ? ax + from->get_width() : hx < 0 ? -ax
+                      : hy > 0 ? ay + from->get_height() : -ay;
   struct Candidate {
     int32_t list = -1, index = -1;
     double d = 0, nearEdge = 0, farEdge = 0;
@@ -936,15 +956,16 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
       if (!o || w == from || !o->visible || !o->exists) continue;
       if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
       const auto [x, y] = centre(*o, *w);
+      const auto [ox, oy] = shown(*o);
       // Along the direction and across it.
       const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
       const double across = hx != 0 ? y - fy : x - fx;
-      const double bandNear = hx != 0 ? o->y : o->x;
+      const double bandNear = hx != 0 ? oy : ox;
       const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
       Candidate c;
       c.inLine = bandNear < bandTo && bandFar > bandFrom;
       if (along <= 0 || (!c.inLine && std::abs(across) > along)) continue;
-      const double lo = hx != 0 ? o->x : o->y;
+      const double lo = hx != 0 ? ox : oy;
       const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
       const double sign = hx != 0 ? hx : hy;
       c.nearEdge = (sign > 0 ? lo : -hi) - edge;

@@ -8,7 +8,7 @@
 namespace kite::addons::ui {
 
 void KtUIInputText::init(double x_, double y_, double fieldWidth, std::optional<std::string> text_,
-                         int32_t size, uint32_t textColor, uint32_t backgroundColor_,
+                         double size, uint32_t textColor, uint32_t backgroundColor_,
                          bool embeddedFont) {
   broadcastToKtUI = true;
   KtInputText::init(x_, y_, fieldWidth, std::move(text_), size, textColor, backgroundColor_,

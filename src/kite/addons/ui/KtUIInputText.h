@@ -21,7 +21,7 @@ class KtUIInputText : public KtInputText, public IKtUIWidget, public IResizable,
   static constexpr const char* INPUT_EVENT = "input_input_text";
 
   void init(double x = 0, double y = 0, double fieldWidth = 150,
-            std::optional<std::string> text = std::nullopt, int32_t size = 8,
+            std::optional<std::string> text = std::nullopt, double size = 8,
             uint32_t textColor = 0xFF000000u, uint32_t backgroundColor = 0xFFFFFFFFu,
             bool embeddedFont = true);
 

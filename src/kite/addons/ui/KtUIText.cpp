@@ -17,7 +17,7 @@ using vellum::core::Num;
 using vellum::core::Ref;
 
 void KtUIText::init(double x, double y, double fieldWidth, std::optional<std::string> text,
-                    int32_t size, bool embeddedFont) {
+                    double size, bool embeddedFont) {
   minimumHeight = 1;
   broadcastToKtUI = true;
   name = std::nullopt;
@@ -35,35 +35,52 @@ double KtUIText::renderedHeight() {
 
 void KtUIText::resize(double width, double height) {
   const double target = minimumHeight <= height ? height : minimumHeight;
-  const double oldHeight = get_height();
-  const int32_t direction = target < oldHeight ? -1 : 1;
+  // In a layout's unit the letters are fitted as the 600-row design fits them, at its sizes and
+  // in its pixels, and then take the size found scaled: measured at the scaled sizes, the
+  // gutters (the same pixels at every size) and the lines' rounding to whole pixels would pick
+  // larger letters.
+  const double unit = std::isfinite(point) && point > 0 ? point : 1;
+  const double goal = target / unit;
+  const double widgetHeight = get_height();
+  // As tall as its bitmap, not a box's height given before: the design's is its bitmap's too.
+  const bool asDrawn = widgetHeight == renderedHeight();
   set_width(width);
   set_height(target);
-  if (textField) textField->set_width(get_width());
-  const int32_t startSize = get_size();
+  if (unit != 1) set_size(std::round(get_size() / unit * 64) / 64);
+  if (textField) textField->set_width(get_width() / unit);
+  const double startSize = get_size();
   const int32_t startLines = textField ? textField->get_numLines() : 0;
-  if ((get_height() - renderedHeight()) * direction > 0) {
+  const double rendered = unit == 1 ? renderedHeight() : rebuiltHeight(renderedHeight() / unit);
+  const double oldHeight = unit != 1 && asDrawn ? rendered : widgetHeight / unit;
+  const int32_t direction = goal < oldHeight ? -1 : 1;
+  // A scaled box has lost up to a pixel to whole pixels: letters the design's box holds still
+  // fit it, not a size smaller.
+  const double slack = unit > 1 && direction < 0 ? 1 / unit : 0;
+  if ((goal - rendered) * direction > slack) {
     // Each size is measured, not drawn: the bitmap a rebuild would make at that size is
     // followed step by step, and only the size found is drawn, below.
-    int32_t measured = graphic ? graphic->height : 4;
+    int32_t measured = unit == 1 ? (graphic ? graphic->height : 4) : Num::toInt(rendered);
     int32_t step = 0;
     while (true) {
-      set_size(get_size() + direction);
-      if (oldHeight <= target && textField && textField->get_numLines() > startLines) {
-        set_size(get_size() - direction);
+      // Whole sizes, from the one it had with its fraction cut.
+      set_size(std::trunc(get_size()) + direction);
+      if (oldHeight <= goal && textField && textField->get_numLines() > startLines) {
+        set_size(std::trunc(get_size()) - direction);
         break;
       }
       _regen = true;
       measured = Num::toInt(rebuiltHeight(measured));
       if (step > MAX_RESIZE_STEPS - 2) break;
       ++step;
-      if ((target - measured) * direction <= 0) break;
+      if ((goal - measured) * direction <= slack) break;
     }
     // Ending on the 999th step means no size fits: the old one goes back.
     if (step == MAX_RESIZE_STEPS - 1) set_size(startSize);
   }
+  if (unit != 1) set_size(get_size() * unit);
   set_width(width);
   set_height(target);
+  if (textField) textField->set_width(get_width());
   _regen = true;
   calcFrame(true);
   // Regenerating sizes the sprite to its bitmap; the layout places by the size it asked for.
@@ -82,6 +99,7 @@ Ref<KtSprite> KtUIText::clone() {
   if (_defaultFormat && _defaultFormat->align) {
     copy->set_alignment(kite::text::KtTextAlign::fromVellum(_defaultFormat->align));
   }
+  copy->point = point;
   copy->set_borderStyle(borderStyle);
   copy->set_borderColor(borderColor);
   copy->set_borderSize(borderSize);

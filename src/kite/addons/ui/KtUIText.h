@@ -22,13 +22,17 @@ class KtUIText : public kite::text::KtText,
   static constexpr int32_t MAX_RESIZE_STEPS = 999;
 
   void init(double x = 0, double y = 0, double fieldWidth = 0,
-            std::optional<std::string> text = std::nullopt, int32_t size = 8,
+            std::optional<std::string> text = std::nullopt, double size = 8,
             bool embeddedFont = true);
 
   bool broadcastToKtUI = true;
   std::optional<std::string> name;
   vellum::core::Ref<vellum::core::DynamicArray> params;
   double minimumHeight = 1;
+  // Pixels a point of the layout the text was laid out in (its `_pointY`): a resize fits the
+  // letters as the 600-row design does and scales the size found, so they are the design's
+  // scaled (the bitmap's gutters are the same pixels at every size).
+  double point = 1;
 
   void resize(double width, double height) override;
   // Below 1 stores 1.

@@ -56,10 +56,11 @@ KtUI::Sender KtUI::_loadText(const XmlElement& element) {
         "KtUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
   }
   const std::string align = U::xml_str(element, "align");
-  const int32_t size = Num::toInt(_loadHeight(element, 8, "size", "floor"), 0);
+  const double size = _loadFontSize(element);
   const auto color = static_cast<uint32_t>(_loadColor(element, "color", -1));
   const Ref<BorderDef> border = _loadBorder(element);
   auto widget = vellum::core::make<KtUIText>(0, 0, width, text, size);
+  widget->point = _pointY;
   widget->setFormat(face, size, kite::util::KtColor(color), true,
                     align.empty() ? std::nullopt : std::optional<kite::text::KtTextAlign>(align));
   if (border) border->apply(widget);
@@ -73,8 +74,7 @@ KtUI::Sender KtUI::_loadText(const XmlElement& element) {
 
 Ref<FontDef> KtUI::_loadFontDef(const XmlElement& element) {
   Ref<FontDef> def = FontDef::fromXML(element);
-  const int32_t size = Num::toInt(_loadHeight(element, 8, "size"), 0);
-  def->set_size(fontSize(def->file, size));
+  def->set_size(fontSize(def->file, _loadFontSize(element)));
   return def;
 }
 
@@ -91,9 +91,14 @@ std::string KtUI::font(const std::string& name, const std::string& style,
   return U::font(face, style, extension);
 }
 
-int32_t KtUI::fontSize(const std::string& file, int32_t size) {
-  if (auto tongue = __getTongue()) return tongue->getFontSize(file, size);
-  return size;
+double KtUI::fontSize(const std::string& file, double size) {
+  auto tongue = __getTongue();
+  if (!tongue || size != std::trunc(size) || std::abs(size) > INT32_MAX) return size;
+  return tongue->getFontSize(file, static_cast<int32_t>(size));
+}
+
+double KtUI::_loadFontSize(const XmlElement& element) {
+  return _loadHeight(element, 8, "size", "none");
 }
 
 namespace {
@@ -234,7 +239,7 @@ KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
   const int32_t height = Num::toInt(_loadHeight(element, -1), 0);
   const std::optional<std::string> face = _loadFontFace(element);
   const std::string align = U::xml_str(element, "align");
-  const int32_t size = Num::toInt(_loadHeight(element, 8, "size"), 0);
+  const double size = _loadFontSize(element);
   const auto color = static_cast<uint32_t>(_loadColor(element, "color", -1));
   const Ref<BorderDef> border = _loadBorder(element);
   const std::optional<kite::util::KtColor> background =
@@ -242,12 +247,12 @@ KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
   const bool password = U::xml_bool(element, "password_mode");
   // The field's bitmaps are as wide as the field and the caret as tall as the size; every
   // text change measures the text character by character.
-  auto within = [](int32_t v, int32_t low) { return v >= low && v <= U::MAX_SCALED_SIDE; };
+  auto within = [](double v, double low) { return v >= low && v <= U::MAX_SCALED_SIDE; };
   if (!within(width, -U::MAX_SCALED_SIDE) || !within(height, -U::MAX_SCALED_SIDE) ||
       !within(size, 0))
     throw vellum::core::Error("KtUI._loadInputText(): width " + std::to_string(width) +
                               ", height " + std::to_string(height) + " or size " +
-                              std::to_string(size) + " out of bounds (size 0 to " +
+                              Num::toText(size) + " out of bounds (size 0 to " +
                               std::to_string(U::MAX_SCALED_SIDE) + ", sides at most " +
                               std::to_string(U::MAX_SCALED_SIDE) + ")");
   if (KtInputText::codePointCount(text) > KtInputText::MAX_LOADED_CHARS)
@@ -322,7 +327,7 @@ KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams
     // The stock field (25 wide, 8-pixel digits) in the layout's unit, as high as the stock
     // one scaled (a font's lines do not grow with its size); the stock buttons take its height.
     auto stock = vellum::core::make<KtUIInputText>(0, 0, std::floor(25 * _pointX), std::nullopt,
-                                                   Num::toInt(std::floor(8 * _pointY), 0));
+                                                   8 * _pointY);
     const double height =
         std::floor(vellum::core::make<KtUIInputText>(0, 0, 25)->get_height() * _pointY);
     const double line = stock->get_height();

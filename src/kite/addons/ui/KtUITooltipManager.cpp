@@ -58,15 +58,19 @@ void KtUITooltipManager::init() {
   if (!ui || _destroyed) return;
   if (ui->_pointY > 0 && std::isfinite(ui->_pointY)) tooltip->arrowScale = ui->_pointY;
   if (!ui->getDefinition("default:tooltip")) {
-    // The built-in letters in the layout's unit, as a layout's written sizes are.
-    // Taken from a new built-in look each time, so a second start does not scale it twice.
+    // The built-in letters and widths in the layout's unit, as a layout's written sizes are,
+    // so a record that names neither keeps the 600-row box's proportions (its letters grown in
+    // a plate of the 1:1 width took twice the lines). Taken from a new built-in look each
+    // time, so a second start does not scale it twice.
     if (ui->_pointY == 1) return;
     const Ref<TooltipStyle> builtIn = KtUITooltip::styleFix(nullptr, nullptr);
     for (const Ref<FontDef>& font : {builtIn->titleFormat, builtIn->bodyFormat})
       if (font->format && font->format->size)
-        font->set_size(vellum::core::Num::toInt(std::floor(*font->format->size * ui->_pointY), 0));
+        font->set_size(*font->format->size * ui->_pointY);
     defaultStyle->titleFormat = builtIn->titleFormat;
     defaultStyle->bodyFormat = builtIn->bodyFormat;
+    defaultStyle->titleWidth = std::floor(builtIn->titleWidth.value_or(0) * ui->_pointY);
+    defaultStyle->bodyWidth = std::floor(builtIn->bodyWidth.value_or(0) * ui->_pointY);
     return;
   }
   Ref<TooltipData> record = ui->_loadTooltipData(std::nullopt);
@@ -326,9 +330,10 @@ void KtUITooltipManager::show(int32_t index) {
   }
   addToOwner(tooltip);
   const std::string title = data->title.value_or(""), body = data->body.value_or("");
-  tooltip->show(button, title, body, vertical, horizontal);
-  const Ref<TooltipFixedPosition> fixed = fixedPosition;
+  const Ref<TooltipFixedPosition> fixed = fixedPosition ? fixedPosition : data->pinned;
   const bool placedFixed = fixed && fixed->anchor && fixed->object;
+  // A box pinned off its thing has no arrow to point with.
+  tooltip->show(button, title, body, vertical, horizontal, !placedFixed);
   if (placedFixed) fixed->anchor->anchorThing(tooltip, fixed->object);
   if (autoFlipAnchor) {
     Ref<Anchor> anchor = placedFixed ? fixed->anchor : nullptr;

@@ -8,6 +8,7 @@
 namespace kite::addons::ui {
 
 class Anchor;
+class TooltipFixedPosition;
 class TooltipStyle;
 
 // One tooltip: its texts, where its box goes and how it looks, and the timing the tooltip
@@ -28,6 +29,10 @@ class TooltipData : public vellum::core::Object {
   std::optional<double> delay;
   // While it shows, the box follows its object.
   std::optional<bool> moving;
+  // Where its box goes whatever raised it, the pointer or the keys' finger (against the
+  // position's object, by its anchor); none: beside its thing. The manager's fixed position,
+  // while one is set, goes first.
+  vellum::core::Ref<TooltipFixedPosition> pinned;
   // The style has been completed from the manager's default ("init" by name; the method
   // takes the plain name).
   std::optional<bool> init_;

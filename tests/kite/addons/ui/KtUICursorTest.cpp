@@ -938,6 +938,47 @@ TEST_F(KtUICursorTest, ByDirectionTabAndShiftTabStillWalkTheReadingOrder) {
   EXPECT_EQ(current(), "r0c1");
 }
 
+// By direction widgets are compared where the camera shows them: a button on a scrolled map
+// stands above the bar fixed to the window though its place on the map lies below it, and one
+// the scroll puts far aside is no longer in the way.
+TEST_F(KtUICursorTest, ByDirectionAScrolledWidgetIsTakenWhereItIsDrawn) {
+  ASSERT_TRUE(KtG::camera);
+  auto bar = box("bar", 100, 500), aside = box("aside", 600, 460);
+  for (const auto& fixed : {bar, aside}) fixed->scrollFactor->set(0, 0);
+  auto node = box("node", 1100, 700), across = box("across", 120, 520);
+  cursor->addWidgetList({bar, aside, node, across});
+  cursor->byDirection = true;
+  KtG::camera->scroll->set(1000, 400);
+  // Shown: node at 100, 300 over the bar; across at -880, 120 off the window's left.
+  const Move moves[] = {
+      {"bar", 0, -1, "node"},  {"node", 0, 1, "bar"},   {"bar", 0, 1, "bar"},
+      {"bar", 1, 0, "aside"},  {"aside", -1, 0, "bar"}, {"node", 1, 0, "aside"},
+  };
+  for (const Move& m : moves) {
+    ASSERT_TRUE(jumpToNamed(m.from)) << m.from;
+    move(m.hx, m.hy);
+    EXPECT_EQ(current(), m.to) << "from " << m.from << " by " << m.hx << "," << m.hy;
+  }
+  KtG::camera->scroll->set(0, 0);
+}
+
+// The first arrow on a hidden finger shows it where it waits, whichever list holds that widget:
+// the move by direction, crossing to another list, once left the finger at the waiting widget's
+// index in that other list (the map's button, first of its own list, gave the bar's first).
+TEST_F(KtUICursorTest, TheFirstArrowShowsAHiddenFingerOnItsWidgetInAnotherList) {
+  cursor->setDefaultKeys(KtUICursor::KEYS_ARROWS);
+  cursor->addWidgetList({box("b0", 100, 500), box("b1", 200, 500), box("b2", 300, 500)});
+  cursor->addWidgetList({box("node", 220, 300)});
+  cursor->byDirection = true;
+  for (const auto& [key, from] : {std::pair{KtKey::DOWN, "node"}, std::pair{KtKey::UP, "b2"}}) {
+    ASSERT_TRUE(jumpToNamed(from));
+    cursor->set_visible(false);
+    press(key);
+    EXPECT_TRUE(cursor->visible);
+    EXPECT_EQ(current(), from) << "the first arrow moves nothing";
+  }
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing
 

@@ -253,7 +253,7 @@ TEST_F(KtUIInputTextElementTest, HeightResizesAndParamsEndWithTheValueRecord) {
   EXPECT_EQ((*tall->params)[0].as<int32_t>(), 1);
   EXPECT_EQ((*tall->params)[1].as<std::string>(), "second");
   EXPECT_EQ((*tall->params)[2].asMap()->get("value").as<std::string>(), "x");
-  EXPECT_EQ(load(R"(<input_text size="12.9"/>)")->get_size(), 12);
+  EXPECT_EQ(load(R"(<input_text size="12.9"/>)")->get_size(), 12.9);
 }
 
 }  // namespace

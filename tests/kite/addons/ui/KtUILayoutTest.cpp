@@ -385,7 +385,9 @@ class LexiconState : public KtUIState {
 TEST_F(KtUILayoutTest, FontsColoursBordersAndCursorLists) {
   auto font = ui->_loadFontDef(xml("<text size='50%'/>"));
   EXPECT_EQ(font->get_size(), 300);
-  EXPECT_EQ(ui->_loadFontDef(xml("<text size='12.9'/>"))->get_size(), 12);
+  EXPECT_EQ(ui->_loadFontDef(xml("<text size='12.9'/>"))->get_size(), 12.9)
+      << "a size keeps its fraction";
+  EXPECT_EQ(ui->_loadFontDef(xml("<text size='12.9' round='floor'/>"))->get_size(), 12);
   EXPECT_EQ(ui->_loadFontDef(xml("<text/>"))->get_size(), 8);
   EXPECT_EQ(ui->_loadFontFace(xml("<text font='' style='bold'/>")), std::nullopt);
 

@@ -135,9 +135,10 @@ TEST_F(KtUITextTest, TextElement) {
   EXPECT_FALSE(plain->params);
   struct Case {
     const char* element;
-    int32_t size;
+    double size;
   };
-  for (const Case& c : std::vector<Case>{{"<text text='a' size='12.9'/>", 12},
+  for (const Case& c : std::vector<Case>{{"<text text='a' size='12.9'/>", 12.9},
+                                         {"<text text='a' size='12.9' round='down'/>", 12},
                                          {"<text text='a' size='12.9' round='up'/>", 13},
                                          {"<text text='a' size='20' height='0'/>", 20},
                                          {"<text text='a' size='20' align=''/>", 20}}) {

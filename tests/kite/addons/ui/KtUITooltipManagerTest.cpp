@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -284,6 +286,29 @@ TEST_F(KtUITooltipManagerTest, TheRightEdgeFlipsTheAnchorAndTheFixedPositionKeep
   EXPECT_EQ(fixedAnchor->x->side, "right") << "the fixed position's own anchor stays";
 }
 
+// A record pinned to a place shows there whatever raised it, the pointer's rest or a show,
+// with no arrow (it points at nothing); the manager's fixed position, while set, goes first.
+TEST_F(KtUITooltipManagerTest, APinnedRecordShowsAtItsPinWithNoArrowUnderTheFixedPosition) {
+  auto pin = make<KtObject>(400, 300, 4, 4);
+  auto data = record("P", 0.0);
+  data->pinned = make<TooltipFixedPosition>(pin, make<Anchor>(0, 0, "right", "center", "left",
+                                                              "center"));
+  manager->add(a, data);
+  over(a);
+  pass(0.01);
+  pass(0.01);
+  ASSERT_TRUE(manager->isVisible()) << "the pointer's rest raised it";
+  const Ref<KtUITooltip>& box = manager->tooltip;
+  EXPECT_EQ(box->x, pin->x + pin->width) << "its left edge on the pin's right";
+  EXPECT_NEAR(box->y + box->get_height() / 2, pin->y + pin->height / 2, 1);
+  EXPECT_FALSE(box->_arrow->visible);
+  auto other = make<KtObject>(100, 400, 4, 4);
+  manager->set_fixedPosition(make<TooltipFixedPosition>(other, make<Anchor>(0, 0, "right", "top",
+                                                                            "left", "top")));
+  EXPECT_EQ(box->x, other->x + other->width) << "the manager's place goes first";
+  EXPECT_EQ(box->y, other->y);
+}
+
 TEST_F(KtUITooltipManagerTest, TheFirstShowingHasTheArrowAndTheSetterAppliesToAVisibleBox) {
   manager->add(b, record("B"));
   manager->showTooltipFor(b);
@@ -294,7 +319,9 @@ TEST_F(KtUITooltipManagerTest, TheFirstShowingHasTheArrowAndTheSetterAppliesToAV
 }
 
 // The arrow grows with the layout's unit as the plate and its letters do, each of its four
-// turns a frame of its own: at 1:1 it stood a speck at the side of a 1,080-row plate.
+// turns a frame of its own: at 1:1 it stood a speck at the side of a 1,080-row plate. So does
+// the plate's width of a record that names none (the party's worn items): 100 pixels at every
+// size, its grown letters took twice the lines.
 TEST_F(KtUITooltipManagerTest, TheArrowIsDrawnInTheLayoutsUnit) {
   for (const int32_t rows : {600, 768, 720, 1080}) {
     SCOPED_TRACE(rows);
@@ -310,6 +337,8 @@ TEST_F(KtUITooltipManagerTest, TheArrowIsDrawnInTheLayoutsUnit) {
     EXPECT_NEAR(arrow->frameWidth, 12 * unit, 1) << "whole pixels";
     EXPECT_NEAR(arrow->frameHeight, 12 * unit, 1);
     EXPECT_EQ(arrow->frames->get_numFrames(), 4) << "right, down, left, up";
+    EXPECT_EQ(scaled->tooltip->style->titleWidth, std::floor(100 * unit)) << "the plate's width";
+    EXPECT_EQ(scaled->tooltip->style->bodyWidth, std::floor(100 * unit));
     const double border = scaled->tooltip->style->borderSize.value_or(0);
     if (border > 0) {
       EXPECT_NEAR(scaled->tooltip->_arrowBkg->get_width(), arrow->frameWidth + 2 * border, 0.5)

@@ -59,9 +59,9 @@ TEST(GameDriveFinger, TheReportPlacesATooltipWhereTheWindowShowsIt) {
     for (std::string line; std::getline(in, line) && !found;)
       found = std::regex_match(line, m, title);
     ASSERT_TRUE(found) << run.out;
-    const Box t = box(std::string(m[2]) + "," + std::string(m[3]),
-                      std::string(m[4]) + "x" + std::string(m[5]));
-    const Box& tip = at[0].tip;
+    const fingerReport::Box t = fingerReport::box(std::string(m[2]) + "," + std::string(m[3]),
+                                                  std::string(m[4]) + "x" + std::string(m[5]));
+    const fingerReport::Box& tip = at[0].tip;
     EXPECT_TRUE(t.x >= tip.x && t.y >= tip.y && t.x + t.w <= tip.x + tip.w &&
                 t.y + t.h <= tip.y + tip.h)
         << "the title at " << t.x << "," << t.y << ", the tooltip at " << tip.x << "," << tip.y;

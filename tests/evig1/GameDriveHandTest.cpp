@@ -236,8 +236,8 @@ TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButt
   const Walk walks[] = {
       {"1280x720", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
       {"1920x1080", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
-      {"1280x720", " --hover 163,118 --frames 2 --key w --frames 2 --key Return --frames 200"},
-      {"1920x1080", " --hover 327,234 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1280x720", " --hover 591,330 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1920x1080", " --hover 863,478 --frames 2 --key w --frames 2 --key Return --frames 200"},
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(std::string(walk.size) + walk.steps);
@@ -393,7 +393,8 @@ TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
     for (std::string line; std::getline(lines, line);)
       if (line.rfind("text stepper_music/#0 ", 0) == 0) {
         ++read;
-        EXPECT_NE(line.find("covered=no \"80%\""), std::string::npos) << line;
+        EXPECT_NE(line.find(" covered=no "), std::string::npos) << line;
+        EXPECT_NE(line.find(" \"80%\""), std::string::npos) << line;
       }
     EXPECT_EQ(read, 2u) << audio.out;
 

@@ -437,18 +437,22 @@ void VEXILStateModule::keepFingerReachable() {
       noteFingerOn(*cursor);
       return;
     }
-    if (on->x != _fingerOnX || on->y != _fingerOnY) {
-      if (_fingerFirstUntilKey) {
-        for (const auto& list : cursor->_lists)
-          cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
-        if (cursor->listIndex != 0) cursor->set_listIndex(0);
-        cursor->findVisibleLocation(0);
-        on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
-        if (!on) return;
-      }
-      cursor->set_location(cursor->location);
-      noteFingerOn(*cursor);
+    const bool moved = on->x != _fingerOnX || on->y != _fingerOnY;
+    if (_fingerFirstUntilKey) {
+      // Until a key moves it, the finger keeps to the first widget as they are drawn now: the
+      // world map's view, centred after the opening, brings its site's button above the bar.
+      for (const auto& list : cursor->_lists)
+        cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+      if (cursor->listIndex != 0) cursor->set_listIndex(0);
+      cursor->findVisibleLocation(0);
+      auto* first = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
+      if (!first) return;
+      if (first == on && !moved) return;
+    } else if (!moved) {
+      return;
     }
+    cursor->set_location(cursor->location);
+    noteFingerOn(*cursor);
     return;
   }
   // A layer, panel or mode shown over the finger's widget, or its widget hidden: the finger

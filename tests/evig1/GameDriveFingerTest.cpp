@@ -55,9 +55,10 @@ TEST(GameDriveFinger, TheReportPlacesATooltipWhereTheWindowShowsIt) {
     const std::regex title(R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) .* "Hearth Charm"$)re");
     std::smatch m;
     std::istringstream in(run.out);
+    // The match points into the line: the line outlives it, and no read follows the match.
+    std::string line;
     bool found = false;
-    for (std::string line; std::getline(in, line) && !found;)
-      found = std::regex_match(line, m, title);
+    while (!found && std::getline(in, line)) found = std::regex_match(line, m, title);
     ASSERT_TRUE(found) << run.out;
     const fingerReport::Box t = fingerReport::box(std::string(m[2]) + "," + std::string(m[3]),
                                                   std::string(m[4]) + "x" + std::string(m[5]));

@@ -177,6 +177,17 @@ void resetModuleStatics() {
   VEXILStateModule::pointerHiddenForFinger = false;
 }
 const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
+// The cursor's lists in the order their widgets are drawn, row by row.
+void sortAsDrawn(KtUICursor& cursor) {
+  for (const auto& list : cursor._lists)
+    cursor.sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+}
+
+// The finger on the first shown widget of the first list.
+void toFirstShown(KtUICursor& cursor) {
+  if (cursor.listIndex != 0) cursor.set_listIndex(0);
+  cursor.findVisibleLocation(0);
+}
 }  // namespace
 
 void VEXILStateModule::init(vellum::core::Object* ownerObject) {
@@ -316,13 +327,11 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
 void VEXILStateModule::resortCursor(KtUICursor& cursor) {
   const KtUICursor::Widget on = cursor.getCurrentWidget();
   const bool visible = cursor.visible;
-  for (const auto& list : cursor._lists)
-    cursor.sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+  sortAsDrawn(cursor);
   // A finger never shown yet starts on the first widget as they stand now; one shown before
   // comes back where it was.
   if (!_fingerShown) {
-    if (cursor.listIndex != 0) cursor.set_listIndex(0);
-    cursor.findVisibleLocation(0);
+    toFirstShown(cursor);
   } else if (on) {
     cursor.jumpTo(on);
   }
@@ -383,11 +392,9 @@ void VEXILStateModule::listShownOnly(KtUICursor& cursor) {
     }
   }
   if (!changed) return;
-  for (const auto& list : cursor._lists)
-    cursor.sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+  sortAsDrawn(cursor);
   if (!on || !cursor.jumpTo(on)) {
-    if (cursor.listIndex != 0) cursor.set_listIndex(0);
-    cursor.findVisibleLocation(0);
+    toFirstShown(cursor);
   }
   cursor.set_visible(visible);
 }
@@ -441,10 +448,8 @@ void VEXILStateModule::keepFingerReachable() {
     if (_fingerFirstUntilKey) {
       // Until a key moves it, the finger keeps to the first widget as they are drawn now: the
       // world map's view, centred after the opening, brings its site's button above the bar.
-      for (const auto& list : cursor->_lists)
-        cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
-      if (cursor->listIndex != 0) cursor->set_listIndex(0);
-      cursor->findVisibleLocation(0);
+      sortAsDrawn(*cursor);
+      toFirstShown(*cursor);
       auto* first = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
       if (!first) return;
       if (first == on && !moved) return;
@@ -473,8 +478,7 @@ void VEXILStateModule::keepFingerReachable() {
   } else {
     on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
     if (!on || !drawnUncovered(*ui, ui->visible, *on)) {
-      if (cursor->listIndex != 0) cursor->set_listIndex(0);
-      cursor->findVisibleLocation(0);
+      toFirstShown(*cursor);
     }
   }
   cursor->set_visible(cursor->location >= 0);
@@ -562,8 +566,7 @@ bool VEXILStateModule::landFingerIn(kite::addons::ui::KtUIGroup& panel) {
     landed = true;
   }
   if (!landed) {
-    for (const auto& list : cursor->_lists)
-      cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list.widgets);
+    sortAsDrawn(*cursor);
     for (size_t l = 0; !landed && l < cursor->_lists.size(); ++l) {
       const KtUICursor::WidgetArray& widgets = *cursor->_lists[l].widgets;
       for (size_t i = 0; !landed && i < widgets.size(); ++i) {

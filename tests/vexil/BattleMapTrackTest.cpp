@@ -3,11 +3,13 @@
 // track where its enemies walk: the ground they walk is the track drawn, and the way each kind
 // of its waves and bosses takes, in both passes, crosses drawn track only and reaches the keeper.
 // The rats and hulks walked "legal" ground, the meadow too, and went straight across the grass
-// from the spawn to the keeper where the gravel track bends.
+// from the spawn to the keeper where the gravel track bends. And the battles are won by heroes
+// standing beside the track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleModelFixture.h"
+#include "vexil/BattleHarness.h"
 #include "vexil/battle/MapLoc.h"
 #include "vexil/battle/MapTileLayer.h"
 #include "vexil/battle/MapTweak.h"
@@ -31,7 +33,7 @@ namespace {
 using kite::addons::ui::U;
 using vellum::core::Ref;
 
-class BattleMapTrackTest : public test::BattleModelFixture {
+class BattleMapTrackTest : public test::BattleHarness {
  protected:
   // The battle maps the game plays: every site but a town, then every bonus mission.
   std::vector<std::string> battleMaps() {
@@ -157,6 +159,42 @@ TEST_F(BattleMapTrackTest, EveryBattleMapsEnemiesWalkTheTrackItDraws) {
       }
   }
   hub->PLAY_PLUS = false;
+}
+
+// Played as a player beside the track would, each battle of the sample on "easy" is won: the
+// heroes stand on the meadow next to the gravel, where the enemies pass (Brannoc alone on the
+// campaign's sites; Clean Sweep with the two archers the market offers, a level up).
+TEST_F(BattleMapTrackTest, TheSampleBattlesAreWonByHeroesBesideTheTrack) {
+  const struct {
+    const char* map;
+    int32_t level;
+    std::vector<BattleSim::Placement> heroes;
+  } cases[] = {
+      {"harrow_ford", 1, {{"ox", 4, 4}}},
+      {"thorn_weir", 1, {{"ox", 14, 6}}},
+      {"mire_path", 1, {{"ox", 4, 4}}},
+      {"weir_night", 1, {{"ox", 4, 4}}},
+      {"ford_sweep", 2, {{"ox", 4, 4}, {"bow1", 10, 3}, {"bow2", 14, 6}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    for (const auto& hero : {ox, bow1, bow2}) hero->set_level(c.level);
+    BattleSim::Setup setup = sampleSetup();
+    setup.map = c.map;
+    setup.placements = c.heroes;
+    startSim(setup);
+    for (const auto& p : c.heroes) {
+      EXPECT_EQ(field->getTerrainTypeAtSquare(p.x, p.y), std::optional<std::string>("legal"))
+          << p.handle << " stands where a hero may be summoned";
+      const bool beside = field->getTerrainTypeAtSquare(p.x, p.y - 1) == "path" ||
+                          field->getTerrainTypeAtSquare(p.x - 1, p.y) == "path" ||
+                          field->getTerrainTypeAtSquare(p.x + 1, p.y) == "path" ||
+                          field->getTerrainTypeAtSquare(p.x, p.y + 1) == "path";
+      EXPECT_TRUE(beside) << p.handle << " beside the track";
+    }
+    while (sim->outcome() == "none" && sim->steps < 20000) sim->step();
+    EXPECT_EQ(sim->outcome(), "victory") << sim->summary();
+  }
 }
 
 }  // namespace

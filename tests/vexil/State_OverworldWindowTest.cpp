@@ -188,7 +188,7 @@ TEST_F(State_OverworldWindowTest, TheViewCentresTheHerosSiteAtEverySize) {
     ASSERT_TRUE(map->_map && map->charSprite && map->curr_pearl);
     const auto& cam = KtG::camera;
     // The site as drawn: the middle of its sphere where the camera shows it (the hero's
-    // figure stands on the sphere's corner, 9 design pixels up and left of it).
+    // figure stands on the sphere's top-left corner, half a sphere up and left of it).
     auto centred = [&](const std::string& where, double within = 2) {
       const Ref<MapPearl>& site = map->curr_pearl;
       ASSERT_TRUE(site) << where;

@@ -92,10 +92,11 @@ TEST_F(BattleMapTrackTest, EveryBattleMapsEnemiesWalkTheTrackItDraws) {
     for (const std::string& difficulty : diffs)
       for (const bool plus : {false, true}) {
         SCOPED_TRACE(id + " " + difficulty + (plus ? " (second pass)" : ""));
-        hub->PLAY_PLUS = plus;
-        if (model) model->destroy();
-        if (field) field->destroy();
-        battle(id, difficulty);
+        BattleSim::Setup setup;
+        setup.map = id;
+        setup.difficulty = difficulty;
+        setup.plus = plus;
+        startSim(setup);
         const auto drawn = drawnTrack();
         ASSERT_FALSE(drawn.empty()) << "the map draws a track";
         std::set<std::pair<int32_t, int32_t>> starts;
@@ -158,7 +159,6 @@ TEST_F(BattleMapTrackTest, EveryBattleMapsEnemiesWalkTheTrackItDraws) {
         }
       }
   }
-  hub->PLAY_PLUS = false;
 }
 
 // Played as a player beside the track would, each battle of the sample on "easy" is won: the

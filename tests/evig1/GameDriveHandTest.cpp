@@ -236,8 +236,8 @@ TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButt
   const Walk walks[] = {
       {"1280x720", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
       {"1920x1080", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
-      {"1280x720", " --hover 591,330 --frames 2 --key w --frames 2 --key Return --frames 200"},
-      {"1920x1080", " --hover 863,478 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1280x720", " --hover 581,320 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1920x1080", " --hover 843,458 --frames 2 --key w --frames 2 --key Return --frames 200"},
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(std::string(walk.size) + walk.steps);

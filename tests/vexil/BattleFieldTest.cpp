@@ -505,11 +505,12 @@ TEST_F(SampleFieldTest, LayersStackInDrawOrder) {
   EXPECT_EQ(size_t(last + 1), m.size());
   EXPECT_TRUE(std::find(f->_underlay->members->begin(), f->_underlay->members->end(), f->_grid) !=
               f->_underlay->members->end());
-  // The terrain: the start square is path's code 0, the first layer's type.
+  // The terrain: the fixture's index knows meadow as legal only, and no tile as the track; the
+  // start square is "path" all the same, where the enemies come on.
   auto start = f->startLocs[0];
-  EXPECT_EQ(f->_terrainGrid[size_t(start->y)][size_t(start->x)], 0);
-  // The fixture's index knows meadow as legal only.
-  EXPECT_EQ(f->_terrainTypes, (std::vector<std::string>{"legal", "wall", "wall"}));
+  EXPECT_EQ(f->_terrainTypes, (std::vector<std::string>{"legal", "wall", "wall", "path"}));
+  EXPECT_EQ(f->getTerrainTypeAtSquare(start->x, start->y), std::optional<std::string>("path"));
+  EXPECT_EQ(f->getMapTileLayerAtSquare(start->x, start->y), nullptr) << "no layer is the track";
   // The creature objects wait hidden: the ghost and text in the overlay, the frame in its group.
   ASSERT_TRUE(f->_ghostToPlace && f->_needPSI && f->_selectBox);
   EXPECT_FALSE(f->_ghostToPlace->visible);

@@ -91,7 +91,7 @@ TEST_F(BattleGoldenMeleeTest, AStrikingDefenderWinsTheSampleBattle) {
                                             "/tests/vexil/golden/harrow_ford_easy_melee.txt"));
   // Every enemy falls to the striker or the nuke before one reaches the keeper.
   EXPECT_EQ(sim->summary(),
-            "steps=2272 waves=3 spawned=11 kills=11 gold=16.6 xp=62 perfect=true outcome=victory");
+            "steps=2461 waves=3 spawned=11 kills=11 gold=16.6 xp=62 perfect=true outcome=victory");
 }
 
 // The enemies' own ways through the same battle: the hulk carries three bars, two of them
@@ -157,7 +157,7 @@ TEST_F(BattleGoldenMeleeTest, ArmourBarsKnockBackTeleportsAndPhasingStepByStep) 
   EXPECT_GT(barsUsed, 0) << "the hulk lost a bar";
   EXPECT_TRUE(broke) << "the hulk's armour broke";
   EXPECT_EQ(sim->summary(),
-            "steps=6584 waves=3 spawned=11 kills=14 gold=14.6 xp=54 perfect=false outcome=victory");
+            "steps=6380 waves=3 spawned=11 kills=14 gold=16.6 xp=62 perfect=false outcome=victory");
 }
 
 }  // namespace

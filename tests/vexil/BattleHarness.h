@@ -37,14 +37,14 @@ class BattleHarness : public BattleModelFixture {
     return sim;
   }
 
-  // The sample battle over harrow_ford, Brannoc at (4, 5).
+  // The sample battle over harrow_ford, Brannoc at (4, 4) beside the track.
   static BattleSim::Setup sampleSetup(int32_t seed = 1, int32_t fractionSeed = 2) {
     BattleSim::Setup setup;
     setup.map = "harrow_ford";
     setup.difficulty = "easy";
     setup.seed = seed;
     setup.fractionSeed = fractionSeed;
-    setup.placements = {{"ox", 4, 5}};
+    setup.placements = {{"ox", 4, 4}};
     return setup;
   }
 

@@ -721,15 +721,15 @@ TEST_F(BattleModelPresentTest, AfterAStepEveryCreatureStandsWhereTheStepPlacedIt
       "shadow=47,178",
       "step 400 defender s=608,191 hp=613,171 bkg=613,171 black=612,170 bars=- fx=0,0 back=0,0 "
       "shadow=608,202",
-      "step 400 defender s=128,159 hp=133,139 bkg=133,139 black=132,138 bars=- fx=0,0 back=0,0 "
-      "shadow=128,170",
+      "step 400 defender s=128,127 hp=133,107 bkg=133,107 black=132,106 bars=- fx=0,0 back=0,0 "
+      "shadow=128,138",
       "step 459 knocked s=52,151 hp=56,148 bkg=56,148 black=55,147 bars=- fx=52,147 back=52,147 "
       "shadow=51,174",
       "step 1842 bars s=-17,136 hp=-10,131 bkg=-10,131 black=-11,130 bars=-10,136 fx=-17,114 "
       "back=-17,114 shadow=-1,178",
   };
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(sum, 270787408227663319ull);
+  EXPECT_EQ(sum, 370947919790228872ull);
 }
 
 // --- enemy placement and sprite positions ---

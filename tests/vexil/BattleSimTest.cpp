@@ -26,7 +26,7 @@ TEST_F(BattleSimTest, TheSampleBattlesFirst7200StepsMatchTheirGolden) {
   startSim(sampleSetup());
   const auto lines = run(7200);
   EXPECT_TRUE(matchesGoldenLines(lines, "tests/vexil/golden/harrow_ford_easy_7200.txt"));
-  // Two minutes: all three waves went out; every enemy walked the meadow to the protected hero,
+  // Two minutes: all three waves went out; every enemy walked the track to the protected hero,
   // struck it (the perfect run is lost) and died there; with nobody to stop them the keeper
   // falls: a battle left unplayed is lost.
   EXPECT_EQ(sim->model->wavesCount, 3);
@@ -74,7 +74,7 @@ TEST_F(BattleSimTest, ADigestLineNamesTheStepsStateAndSignals) {
   // Step 181 (3 s): the first wave goes out, with the save; its first rat appears a step later.
   const std::string& sent = lines[180];
   EXPECT_EQ(sent.rfind("181 E[] D[keeper 19,6 ", 0), 0u) << sent;
-  EXPECT_NE(sent.find(";ox 4,5 "), std::string::npos) << sent;
+  EXPECT_NE(sent.find(";ox 4,4 "), std::string::npos) << sent;
   EXPECT_NE(sent.find(" saves=1 "), std::string::npos) << sent;
   // The defenders' regeneration signals follow.
   EXPECT_NE(sent.find("tut:reach_wave[0,mire_rat,4,1],ui:update_selected_defender"),

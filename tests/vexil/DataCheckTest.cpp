@@ -358,7 +358,7 @@ TEST_F(DataCheckTest, TheSampleMapReadsAsTheBattlefieldReadsItAndABadTweakColour
             "layer 0 assets/gfx/tiles/tile_meadow.png tiles 960\n"
             "layer 1 assets/gfx/tiles/tile_gravel.png tiles 250\n"
             "layer 2 assets/gfx/tiles/tile_stone.png tiles 372\n"
-            "locations 2\ntweaks 1\nfeatures 2\n");
+            "locations 2\ntweaks 2\nfeatures 2\n");
   // Without a difficulty nothing is pruned and no feature of the list is taken; the tweak's
   // cairns stay.
   ASSERT_EQ(runMap({"harrow_ford", "unknown"}), 0) << err.str();

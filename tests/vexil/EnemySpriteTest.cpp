@@ -196,7 +196,7 @@ TEST_F(EnemySpriteTest, WalkingCrossesASquareInTwoSecondsAtSpeedOne) {
   auto e = walker();
   e->stats->walk_speed = 1;
   const int32_t nodes = e->nodesToTarget;
-  ASSERT_EQ(nodes, 20) << "19 across and 1 down to the protected hero";
+  ASSERT_EQ(nodes, 22) << "19 across, 1 down and the bend's 1 up and 1 down to the protected hero";
   EXPECT_EQ(e->nextLoc->x, 1) << "along the track";
   EXPECT_EQ(e->distanceToTarget, nodes);
   for (int i = 0; i < 60; ++i) e->updateWalk(STEP);

@@ -68,9 +68,9 @@ TEST_F(State_BattleOutcomeTest, AWonBattleIsPerfectOnlyWhenTheKeeperTookNoBlow) 
   }
 }
 
-// The weir's bosses stand on stones no walk reaches: they hold their squares instead of
-// striking the keeper from across the field before the first wave (her health and the
-// perfect run were gone in the first frame, and the bosses counted as killed).
+// The weir's bosses wait on its track until their walk starts there with the first wave: they
+// hold their squares instead of striking the keeper from across the field at once (her health
+// and the perfect run were gone in the first frame, and the bosses counted as killed).
 TEST_F(State_BattleOutcomeTest, TheWeirsKeeperStartsWholeWhileItsBossesStandOnTheStones) {
   for (const char* difficulty : {"casual", "easy", "medium", "hard"}) {
     SCOPED_TRACE(difficulty);
@@ -87,7 +87,7 @@ TEST_F(State_BattleOutcomeTest, TheWeirsKeeperStartsWholeWhileItsBossesStandOnTh
     for (const auto& e : *b->_model->_enemies->members)
       if (e && e->alive && !e->dying) {
         ++standing;
-        EXPECT_TRUE((e->squareX == 6 && e->squareY == 3) || (e->squareX == 14 && e->squareY == 8))
+        EXPECT_TRUE((e->squareX == 11 && e->squareY == 4) || (e->squareX == 3 && e->squareY == 6))
             << e->squareX << "," << e->squareY;
       }
     EXPECT_EQ(standing, 2);
@@ -99,7 +99,7 @@ TEST_F(State_BattleOutcomeTest, TheWeirsKeeperStartsWholeWhileItsBossesStandOnTh
     ASSERT_TRUE(brannoc);
     EXPECT_GT(brannoc->health, 0);
     EXPECT_GE(ox->get_level(), 1);
-    // Bosses standing where no walk reaches are the map's design, not a fault to report.
+    // A boss's walk waits for the walk map its waves make: no fault to report.
     for (const auto& line : traces) EXPECT_EQ(line.find("No walk map"), std::string::npos) << line;
   }
 }

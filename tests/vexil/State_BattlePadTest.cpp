@@ -313,7 +313,7 @@ TEST_F(State_BattlePadTest, AToggleSwappedForItsTwinInItsPlaceKeepsTheFinger) {
 
 // The hero's button may stand over the field's edge (the last column runs under the hero
 // panel at some sizes): the aim's first direction from it still enters the field, on the
-// track's square nearest the middle of the field shown (it entered at square 0,0, half under
+// square beside the track nearest the middle of the field shown (it entered at square 0,0, half under
 // the field's left edge, some twenty presses from the track's middle), so every size walks
 // the same squares; the next ones walk on from there.
 TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersOnTheTrackInView) {
@@ -336,9 +336,12 @@ TEST_F(State_BattlePadTest, TheAimsFirstDirectionFromTheButtonEntersOnTheTrackIn
   const auto [ex, ey] = field->entrySquare();
   EXPECT_EQ(field->_mouseSquareX, ex);
   EXPECT_EQ(field->_mouseSquareY, ey);
-  const auto tile = field->getMapTileLayerAtSquare(ex, ey);
-  ASSERT_TRUE(tile);
-  EXPECT_NE(tile->asset_id.find("gravel"), std::string::npos) << "on the ford's gravel track";
+  // Beside the ford's gravel track, where a hero may stand: A places him there.
+  auto terrain = [&](int32_t x, int32_t y) { return field->getTerrainTypeAtSquare(x, y).value_or(""); };
+  EXPECT_EQ(terrain(ex, ey), "legal");
+  EXPECT_TRUE(terrain(ex, ey - 1) == "path" || terrain(ex - 1, ey) == "path" ||
+              terrain(ex + 1, ey) == "path" || terrain(ex, ey + 1) == "path")
+      << "next to the track";
   ASSERT_TRUE(field->shownBounds);
   const auto& shown = *field->shownBounds;
   const auto corner = field->getScreenPosFromSquareLoc(ex, ey);

@@ -187,9 +187,15 @@ TEST_F(State_OverworldWindowTest, TheViewCentresTheHerosSiteAtEverySize) {
     auto map = mapAt(size.w, size.h);
     ASSERT_TRUE(map->_map && map->charSprite && map->curr_pearl);
     const auto& cam = KtG::camera;
+    // The site as drawn: the middle of its sphere where the camera shows it (the hero's
+    // figure stands on the sphere's top-left corner, half a sphere up and left of it).
     auto centred = [&](const std::string& where, double within = 2) {
-      EXPECT_NEAR(map->charSprite->x - cam->scroll->x, cam->width / 2.0, within) << where;
-      EXPECT_NEAR(map->charSprite->y - cam->scroll->y, cam->height / 2.0, within) << where;
+      const Ref<MapPearl>& site = map->curr_pearl;
+      ASSERT_TRUE(site) << where;
+      EXPECT_NEAR(site->x + site->get_width() / 2 - cam->scroll->x, cam->width / 2.0, within)
+          << where;
+      EXPECT_NEAR(site->y + site->get_height() / 2 - cam->scroll->y, cam->height / 2.0, within)
+          << where;
     };
     centred("at the first site");
     auto town = map->_map->pearls->at(2);

@@ -4,7 +4,7 @@
 // plays it, its waves sending the "_plus" enemies): the data set of the content
 // folder ASSETS (the one holding "assets/" and the "manifest", or the "assets" folder itself)
 // read as the game's start-up does, a party of every sample hero, the protected hero on the
-// map's end and the placed heroes on their squares (by default Brannoc, "ox", at 4,5), then K
+// map's end and the placed heroes on their squares (by default Brannoc, "ox", at 4,4 beside the track), then K
 // engine steps of 1/60 s. The engine's generator is seeded with N, the general fraction with
 // N + 1, so one seed always prints the same. With --digest every step prints its digest line;
 // the last line sums the run up:
@@ -34,7 +34,7 @@ using com::corvanta::vexil::BattleSim;
 const char* USAGE =
     "usage: battle-sim ASSETS --map ID [--difficulty D] [--seed N] [--steps K] [--plus]\n"
     "                  [--digest] [--place HANDLE:X,Y]...\n"
-    "  (defaults: difficulty easy, seed 1, 900 steps, Brannoc placed at 4,5)\n";
+    "  (defaults: difficulty easy, seed 1, 900 steps, Brannoc placed at 4,4)\n";
 
 // Whole numbers only, within the bounds.
 bool readInt(const std::string& text, int32_t min, int32_t max, int32_t& value) {
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!ok) return reader.refuse("cannot use " + arg + " " + value);
   }
   if (setup.map.empty()) return reader.refuse("--map is needed");
-  if (!placed) setup.placements = {{"ox", 4, 5}};
+  if (!placed) setup.placements = {{"ox", 4, 4}};
   // The "assets" folder itself stands for the content folder around it.
   namespace fs = std::filesystem;
   std::error_code ec;

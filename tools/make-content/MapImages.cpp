@@ -28,7 +28,8 @@ const char THORN_WEIR[] =
 Argb colourOf(char c) {
   switch (c) {
     case 'd': return 0xFF400040u;  // the meadow's doodad spots (the default layer's colour)
-    case 'o': return 0xFFFF8000u;  // the cairn tweak
+    case 'o': return 0xFFFF8000u;  // the cairn tweak on the track
+    case 'c': return 0xFFFF8001u;  // the cairn tweak on the meadow
     case 'g': return 0xFFC8A060u;  // gravel
     case 's': return 0xFF606060u;  // stone
     default: return 0xFF000000u;

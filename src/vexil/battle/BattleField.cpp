@@ -873,8 +873,20 @@ void BattleField::processPng(BattleMapData& record) {
         for (auto& t : record.tweaks)
           if (t && t->rgb && t->walk && *t->rgb == c) c = *t->walk;
         if (c == layer->rgb || c == layer->doodad_rgb) _terrainGrid[size_t(y)][size_t(x)] = int32_t(L);
-        if (isStart(x, y)) _terrainGrid[size_t(y)][size_t(x)] = 0;
       }
+  }
+  // A start square is where the enemies come onto the track, whatever is drawn under its
+  // sigil: "path", which every walk crosses and no hero stands on (as the first layer's meadow
+  // it was a wall to a walk of the track alone, which then never left it).
+  bool anyStart = false;
+  for (auto& l : record.startLocs) anyStart = anyStart || l;
+  if (anyStart) {
+    auto path = std::find(_terrainTypes.begin(), _terrainTypes.end(), "path");
+    const auto at = int32_t(path - _terrainTypes.begin());
+    if (path == _terrainTypes.end()) _terrainTypes.push_back("path");
+    for (int32_t y = 0; y < heightInSquares; ++y)
+      for (int32_t x = 0; x < widthInSquares; ++x)
+        if (isStart(x, y)) _terrainGrid[size_t(y)][size_t(x)] = at;
   }
   auto built = BattleFieldUtility::processPng(
       image, squareOriginX, squareOriginY, widthInTiles, heightInTiles, tileWidth, tileHeight,
@@ -1117,34 +1129,41 @@ std::pair<int32_t, int32_t> BattleField::entrySquare() {
   const double right = shownBounds ? left + shownBounds->width : get_x() + get_widthInPixels();
   const double bottom = shownBounds ? top + shownBounds->height : get_y() + get_heightInPixels();
   const double cx = (left + right) * 0.5, cy = (top + bottom) * 0.5;
-  // The track: a square whose tile is of the "path" kind (a tile may be of others too, as the
-  // ford's gravel, where heroes stand as well).
+  // The track: the squares the enemies walk, "path", or of a tile of the "path" kind.
   const auto& hub = OmniData::OMNI;
   auto onTrack = [&](int32_t sx, int32_t sy) {
     if (getTerrainTypeAtSquare(sx, sy).value_or("") == "path") return true;
     const Ref<MapTileLayer> layer = getMapTileLayerAtSquare(sx, sy);
     return layer && hub && hub->index && hub->index->isTileOfType(layer->asset_id, "path");
   };
-  std::pair<int32_t, int32_t> best{-1, -1}, bestShown{-1, -1};
-  double bestD = 0, bestShownD = 0;
+  // Best of all a square beside it where a hero may stand, so Return places him there.
+  auto besideTrack = [&](int32_t sx, int32_t sy) {
+    if (getTerrainTypeAtSquare(sx, sy).value_or("") != "legal") return false;
+    return onTrack(sx, sy - 1) || onTrack(sx - 1, sy) || onTrack(sx + 1, sy) ||
+           onTrack(sx, sy + 1);
+  };
+  struct Nearest {
+    std::pair<int32_t, int32_t> at{-1, -1};
+    double d = 0;
+    void offer(int32_t sx, int32_t sy, double dist) {
+      if (at.first < 0 || dist < d) {
+        at = {sx, sy};
+        d = dist;
+      }
+    }
+  } beside, track, shown;
   for (int32_t sy = 0; sy < heightInSquares; ++sy)
     for (int32_t sx = 0; sx < widthInSquares; ++sx) {
       const double x = get_x() + sx * squareWidth, y = get_y() + sy * squareHeight;
       if (x < left || y < top || x + squareWidth > right || y + squareHeight > bottom) continue;
       const double mx = x + squareWidth * 0.5 - cx, my = y + squareHeight * 0.5 - cy;
       const double d = mx * mx + my * my;
-      if (bestShown.first < 0 || d < bestShownD) {
-        bestShown = {sx, sy};
-        bestShownD = d;
-      }
-      if (!onTrack(sx, sy)) continue;
-      if (best.first < 0 || d < bestD) {
-        best = {sx, sy};
-        bestD = d;
-      }
+      shown.offer(sx, sy, d);
+      if (onTrack(sx, sy)) track.offer(sx, sy, d);
+      if (besideTrack(sx, sy)) beside.offer(sx, sy, d);
     }
-  if (best.first >= 0) return best;
-  if (bestShown.first >= 0) return bestShown;
+  for (const Nearest* n : {&beside, &track, &shown})
+    if (n->at.first >= 0) return n->at;
   return {widthInSquares / 2, heightInSquares / 2};
 }
 

@@ -309,9 +309,10 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   // The part of the field the screen shows (its layout's region, which a wider map overflows
   // on both sides); none: the whole field.
   std::optional<vellum::geom::Rectangle> shownBounds;
-  // Where the pad's aim enters the field (`stepPointer` with `enter`): the square of the track
-  // (a tile of the "path" kind) lying whole in the part shown that is nearest its middle;
-  // without one, the shown square nearest the middle.
+  // Where the pad's aim enters the field (`stepPointer` with `enter`): of the squares lying
+  // whole in the part shown, the one nearest its middle where a hero may stand beside the track
+  // (the "path" squares, or a tile of the "path" kind); without one, the track's nearest;
+  // without a track, the shown square nearest the middle.
   std::pair<int32_t, int32_t> entrySquare();
 
   // --- selection (one of spell, hero, defender, enemy at a time) ---

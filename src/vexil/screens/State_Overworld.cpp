@@ -478,7 +478,8 @@ void State_Overworld::setup0() {
     charSprite->setPosition(curr_pearl->mapCoords->x * drawScale,
                             curr_pearl->mapCoords->y * drawScale);
   scrollPoint->setSize(KtG::width, KtG::height);
-  scrollPoint->setPosition(charSprite->x - KtG::width * 0.5, charSprite->y - KtG::height * 0.5);
+  const vellum::geom::Point centre = viewCentre();
+  scrollPoint->setPosition(centre.x - KtG::width * 0.5, centre.y - KtG::height * 0.5);
   scrollPointRaw->set(scrollPoint->x, scrollPoint->y);
 }
 
@@ -929,10 +930,18 @@ void State_Overworld::snapScrollToChar() {
   // The hero's place in the view's middle both ways, as the map opens: a square of the window's
   // longer side centred on his figure stood him (W - H) / 2 below the middle, 740 pixels at
   // 2560x1080, past the window's bottom with his site's button.
-  scrollPointRaw->set(charSprite->x - scrollPoint->width * 0.5,
-                      charSprite->y - scrollPoint->height * 0.5);
+  const vellum::geom::Point centre = viewCentre();
+  scrollPointRaw->set(centre.x - scrollPoint->width * 0.5, centre.y - scrollPoint->height * 0.5);
   checkScrollPoint();
   scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
+}
+
+vellum::geom::Point State_Overworld::viewCentre() const {
+  if (!charSprite) return {};
+  // Every site's sphere is of one size: the one he stands on or left gives the half.
+  const double hw = curr_pearl ? curr_pearl->get_width() * 0.5 : 0;
+  const double hh = curr_pearl ? curr_pearl->get_height() * 0.5 : 0;
+  return {charSprite->x + hw, charSprite->y + hh};
 }
 
 void State_Overworld::checkMouse() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vellum/core/Callable.h"
+#include "vellum/geom/Point.h"
 #include "vexil/enums/PearlType.h"
 #include "vexil/screens/I_TutArrowHaver.h"
 #include "vexil/screens/State_TutorialHaver.h"
@@ -218,6 +219,9 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   MapArea mapArea();
   virtual void scrollMapAbsolute(double dx, double dy);
   virtual void snapScrollToChar();
+  // The point the view centres: the hero's site as its sphere is drawn, the hero standing on
+  // the sphere's top-left corner (at his place while he walks).
+  vellum::geom::Point viewCentre() const;
   virtual void checkMouse();
   virtual void setOption(const std::string&, int32_t) {}
 

@@ -16,6 +16,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/PixelCount.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -37,13 +38,8 @@ struct Box {
   int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
-// Pixels of exactly that colour inside the box.
 int32_t count(const BitmapData& shot, uint32_t rgb, const Box& box) {
-  int32_t n = 0;
-  for (int32_t y = std::max(0, box.y0); y <= std::min(shot.height() - 1, box.y1); ++y)
-    for (int32_t x = std::max(0, box.x0); x <= std::min(shot.width() - 1, box.x1); ++x)
-      if ((shot.getPixel32(x, y) & 0xFFFFFFu) == rgb) ++n;
-  return n;
+  return testing::pixelsOf(shot, rgb, box.x0, box.y0, box.x1, box.y1);
 }
 
 // One member of the party and the colours its skin's file gives its colour layers.
@@ -179,9 +175,7 @@ TEST_P(HeroSkinColoursTest, EveryHeroWearsHisSkinsColoursWhereverTheBattleDrawsH
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HeroSkinColoursTest,
-                         ::testing::Values(testing::WindowSize{800, 600},
-                                           testing::WindowSize{1280, 720},
-                                           testing::WindowSize{1920, 1080}),
+                         ::testing::ValuesIn(testing::DESIGN_DEFAULT_FULL),
                          testing::windowSizeName);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/FileTestUtil.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/PixelCount.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/app/Main.h"
@@ -44,15 +45,6 @@ std::string savedWithoutColours() {
   for (size_t at = 0; (at = text.find("<colors>", at)) != std::string::npos; at += 8)
     text.erase(at + 8, text.find("</colors>", at) - at - 8);
   return text;
-}
-
-int32_t count(const vellum::display::BitmapData& shot, uint32_t rgb, int32_t x0, int32_t y0,
-              int32_t x1, int32_t y1) {
-  int32_t n = 0;
-  for (int32_t y = std::max(0, y0); y <= std::min(shot.height() - 1, y1); ++y)
-    for (int32_t x = std::max(0, x0); x <= std::min(shot.width() - 1, x1); ++x)
-      if ((shot.getPixel32(x, y) & 0xFFFFFFu) == rgb) ++n;
-  return n;
 }
 
 class SaveSlotWindowSizesTest : public testing::StartUpFixture,
@@ -117,9 +109,9 @@ TEST_P(SaveSlotWindowSizesTest, HeroesSavedWithoutColoursWearTheirSkinsOnTheirIc
                   y0 = int32_t(std::floor(icon->y - icon->offset->y));
     const int32_t x1 = int32_t(std::ceil(x0 + icon->get_width())) - 1,
                   y1 = int32_t(std::ceil(y0 + icon->get_height())) - 1;
-    EXPECT_EQ(count(*shot, 0xFFFFFF, x0, y0, x1, y1), 0) << "white layer pixels on an icon";
+    EXPECT_EQ(testing::pixelsOf(*shot, 0xFFFFFF, x0, y0, x1, y1), 0) << "white layer pixels on an icon";
     for (uint32_t c : {0x707068u, 0xC02828u, 0x2A6AC0u})
-      if (count(*shot, c, x0, y0, x1, y1) > 0) seen.push_back(c);
+      if (testing::pixelsOf(*shot, c, x0, y0, x1, y1) > 0) seen.push_back(c);
   }
   EXPECT_GE(icons, 2) << "the keeper's and the party's icons";
   for (uint32_t c : {0x707068u, 0xC02828u, 0x2A6AC0u})
@@ -127,9 +119,7 @@ TEST_P(SaveSlotWindowSizesTest, HeroesSavedWithoutColoursWearTheirSkinsOnTheirIc
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SaveSlotWindowSizesTest,
-                         ::testing::Values(testing::WindowSize{800, 600},
-                                           testing::WindowSize{1280, 720},
-                                           testing::WindowSize{1920, 1080}),
+                         ::testing::ValuesIn(testing::DESIGN_DEFAULT_FULL),
                          testing::windowSizeName);
 
 }  // namespace

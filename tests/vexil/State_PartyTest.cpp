@@ -26,6 +26,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/PixelCount.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/ui/LevelUpGem.h"
@@ -229,13 +230,7 @@ TEST_P(State_PartySizeTest, TheCardsOfHeroesWithoutColoursWearTheirSkins) {
                   y0 = int32_t(std::floor(icon.y - icon.offset->y));
     const int32_t x1 = x0 + int32_t(std::ceil(icon.get_width())) - 1,
                   y1 = y0 + int32_t(std::ceil(icon.get_height())) - 1;
-    auto count = [&](uint32_t rgb) {
-      int32_t n = 0;
-      for (int32_t y = std::max(0, y0); y <= std::min(shot->height() - 1, y1); ++y)
-        for (int32_t x = std::max(0, x0); x <= std::min(shot->width() - 1, x1); ++x)
-          if ((shot->getPixel32(x, y) & 0xFFFFFFu) == rgb) ++n;
-      return n;
-    };
+    auto count = [&](uint32_t rgb) { return testing::pixelsOf(*shot, rgb, x0, y0, x1, y1); };
     for (uint32_t c : colours) EXPECT_GT(count(c), 0) << who->get_name() << std::hex << " " << c;
     EXPECT_EQ(count(0xFFFFFF), 0) << who->get_name() << ": white layer pixels";
   }

@@ -230,12 +230,33 @@ TEST_F(FactoryTest, GraphicSubBuildsTheSkinNameOfTheArtStyle) {
 
 TEST_F(FactoryTest, GraphicSubGivesTheSkinItsColoursAndASpriteKeepsItsLook) {
   auto f = make<Factory_Creature>();
-  auto colors = std::make_shared<Factory_Creature::Colors>(Factory_Creature::Colors{0xFF112233u});
-  auto g = f->getGraphicSub("berserker", "defenders", colors, "hero", "");
-  ASSERT_TRUE(g->get_skin());
-  EXPECT_EQ(g->get_skin()->list_colors, colors);
-  g = f->getGraphicSub("berserker", "defenders", nullptr, "hero", "");
-  EXPECT_FALSE(g->get_skin()->list_colors);
+  using Colors = Factory_Creature::Colors;
+  // The hero skin's file gives the cloak 0xC02828 and the paint 0x2A6AC0: a creature's own
+  // colours stand over them as far as they go, and one without any wears the file's, whoever
+  // was prepared before.
+  struct Row {
+    std::shared_ptr<Colors> own;
+    Colors worn;
+  };
+  const Row rows[] = {
+      {std::make_shared<Colors>(Colors{0xFF112233u, 0xFF445566u, 0xFF778899u}),
+       {0xFF112233u, 0xFF445566u, 0xFF778899u}},
+      {std::make_shared<Colors>(Colors{0xFF112233u}), {0xFF112233u, 0x2A6AC0u}},
+      {nullptr, {0xC02828u, 0x2A6AC0u}},
+      {std::make_shared<Colors>(), {0xC02828u, 0x2A6AC0u}},
+  };
+  vellum::core::Ref<EntityGraphics> g;
+  for (const Row& r : rows) {
+    g = f->getGraphicSub("berserker", "defenders", r.own, "hero", "");
+    ASSERT_TRUE(g->get_skin() && g->get_skin()->list_colors);
+    const auto& worn = *g->get_skin()->list_colors;
+    ASSERT_EQ(worn.size(), r.worn.size()) << (r.own ? r.own->size() : 0);
+    for (size_t i = 0; i < worn.size(); ++i)
+      EXPECT_EQ(worn[i] & 0xFFFFFFu, r.worn[i] & 0xFFFFFFu) << i;
+    if (r.own && r.own->size() >= r.worn.size()) {
+      EXPECT_EQ(g->get_skin()->list_colors, r.own) << "a whole list is worn as it is";
+    }
+  }
 
   auto sprite = make<VEXILEntitySprite>(0.0, 0.0, g);
   auto pixels = [](kite::KtSprite& s) {

@@ -228,8 +228,10 @@ TEST_P(State_BattleDrawnSizeTest, TheFieldsPicturesAreThe800x600OnesAtTheWholeSt
   stage->setPointerPosition(gx, gy);
   step(2);
   ASSERT_TRUE(field->_ghostToPlace && field->_ghostToPlace->visible);
-  expectSize("the ghost's head",
-             largestPatch(*shot(), 0xFFFFD4, onScreen(*field->_ghostToPlace, 4), 12), GHOST_HEAD);
+  // Above the shoulders: the cloak, pale as the ghost is, hangs against the head below them.
+  Box head = onScreen(*field->_ghostToPlace, 4);
+  head.y1 = head.y0 + 4 + 16 * s - 1;
+  expectSize("the ghost's head", largestPatch(*shot(), 0xFFFFD4, head, 12), GHOST_HEAD);
   battle->onSelectCharacter(nullptr);
 
   placeAndSendAWave();

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -19,11 +21,15 @@
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/PixelCount.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/data/RewardParameters.h"
+#include "vexil/ui/LevelUpGem.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillOrb.h"
 #include "vexil/ui/UI_SkillsMenu.h"
@@ -197,6 +203,37 @@ TEST_P(State_PartySizeTest, ThePanelsBuiltAfterTheOpeningStandOnWholePixels) {
       EXPECT_EQ(m->x, std::round(m->x));
       EXPECT_EQ(m->y, std::round(m->y));
     }
+}
+
+// The party's cards of heroes without colours of their own wear their skins' colours from the
+// files at every size: the keeper's robe (0x3C9A3A) and the generic berserker's cloak and paint
+// (0x6A6A60, 0x404040). Their layer art is pure white: a white pixel is a layer untinted.
+TEST_P(State_PartySizeTest, TheCardsOfHeroesWithoutColoursWearTheirSkins) {
+  party = openParty();
+  kite::KtG::mouse->set_visible(false);
+  // The points bubble, white, stands over a card's corner.
+  for (const auto& g : party->gems)
+    if (g && g->tiny_speech) g->tiny_speech->set_visible(false);
+  pointer.step();
+  auto shot = make<vellum::display::BitmapData>(stageWidth, stageHeight, false, 0xFF000000u);
+  shot->draw(*pointer.theGame());
+  const double cx = kite::KtG::camera ? kite::KtG::camera->x : 0;
+  const std::pair<Ref<Character>, std::vector<uint32_t>> wearers[] = {
+      {hero, {0x3C9A3A}}, {b, {0x6A6A60, 0x404040}}};
+  for (const auto& [who, colours] : wearers) {
+    Ref<LevelUpGem> gem;
+    for (const auto& g : party->gems)
+      if (g && g->char_ == who) gem = g;
+    ASSERT_TRUE(gem && gem->icon) << who->get_name();
+    auto& icon = *gem->icon;
+    const int32_t x0 = int32_t(std::floor(cx + icon.x - icon.offset->x)),
+                  y0 = int32_t(std::floor(icon.y - icon.offset->y));
+    const int32_t x1 = x0 + int32_t(std::ceil(icon.get_width())) - 1,
+                  y1 = y0 + int32_t(std::ceil(icon.get_height())) - 1;
+    auto count = [&](uint32_t rgb) { return testing::pixelsOf(*shot, rgb, x0, y0, x1, y1); };
+    for (uint32_t c : colours) EXPECT_GT(count(c), 0) << who->get_name() << std::hex << " " << c;
+    EXPECT_EQ(count(0xFFFFFF), 0) << who->get_name() << ": white layer pixels";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, State_PartySizeTest,

@@ -16,6 +16,8 @@ struct WindowSize {
 };
 inline constexpr WindowSize WINDOW_SIZES[] = {
     {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
+// The design, the default window and full screen.
+inline constexpr WindowSize DESIGN_DEFAULT_FULL[] = {{800, 600}, {1280, 720}, {1920, 1080}};
 
 // A fixture whose game takes the test's window size: the fixture's stageWidth and stageHeight
 // are set before its SetUp starts the game.

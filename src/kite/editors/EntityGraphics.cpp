@@ -404,6 +404,9 @@ void EntityGraphics::getColorsFromXML(const XmlElement& g) {
       }
     }
 
+    if (skin->list_colors && !skin->list_colors->empty())
+      skin->list_default_colors = std::make_shared<const EntitySkin::Colors>(*skin->list_colors);
+
     if (colors.hasElement("feature")) {
       skin->list_color_features = std::make_shared<EntitySkin::Features>();
       for (const XmlElement& f : colors.elements("feature")) {

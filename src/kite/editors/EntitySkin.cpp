@@ -1,5 +1,6 @@
 #include "kite/editors/EntitySkin.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kite/editors/ColorFeature.h"
@@ -46,6 +47,7 @@ void EntitySkin::destroy() {
   if (list_color_layers) list_color_layers->clear();
   if (list_color_features) kite::util::KtDestroyUtil::destroyArray(*list_color_features);
   list_colors = nullptr;
+  list_default_colors = nullptr;
   list_original_pixel_colors = nullptr;
   list_color_layers = nullptr;
   list_color_features = nullptr;
@@ -133,6 +135,15 @@ std::string EntitySkin::hexDigits(uint32_t color) {
 
 std::string EntitySkin::hexColor(uint32_t color) { return "0x" + hexDigits(color); }
 
+std::shared_ptr<EntitySkin::Colors> EntitySkin::colorsOver(
+    const std::shared_ptr<Colors>& own) const {
+  const size_t given = own ? own->size() : 0;
+  if (!list_default_colors || list_default_colors->size() <= given) return own;
+  auto worn = std::make_shared<Colors>(*list_default_colors);
+  if (own) std::copy(own->begin(), own->end(), worn->begin());
+  return worn;
+}
+
 std::string EntitySkin::colorString() {
   std::string out;
   if (!list_colors) return out;
@@ -163,6 +174,7 @@ Ref<EntitySkin> EntitySkin::copy() {
   if (list_original_pixel_colors)
     s->list_original_pixel_colors = std::make_shared<Colors>(*list_original_pixel_colors);
   if (list_colors) s->list_colors = std::make_shared<Colors>(*list_colors);
+  s->list_default_colors = list_default_colors;
   if (list_color_features) {
     s->list_color_features = std::make_shared<Features>();
     for (const auto& f : *list_color_features)

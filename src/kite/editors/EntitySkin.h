@@ -44,6 +44,9 @@ class EntitySkin : public vellum::core::Object, public kite::util::IKtDestroyabl
   // One of EntityGraphics::COLOR_CHANGE_*.
   int32_t color_change_mode = 0;
   std::shared_ptr<Colors> list_colors;
+  // The colours the definition's file gave, kept aside from list_colors (which a creature's
+  // own colours replace): one that has no colours of its own, or fewer, wears these.
+  std::shared_ptr<const Colors> list_default_colors;
   std::shared_ptr<Colors> list_original_pixel_colors;
   std::shared_ptr<Layers> list_color_layers;
   std::shared_ptr<Features> list_color_features;
@@ -71,6 +74,9 @@ class EntitySkin : public vellum::core::Object, public kite::util::IKtDestroyabl
   // Writes the swatch's tones into the colour entries the feature names.
   virtual void changeColorFeature(const std::string& name,
                                   const vellum::core::Ref<kite::addons::ui::SwatchData>& swatch);
+  // The given colours, then the file's for the entries they do not reach: a new list, or the
+  // given one itself when the file gave none past it.
+  std::shared_ptr<Colors> colorsOver(const std::shared_ptr<Colors>& own) const;
   // "0xFF0000,0xFF00FF00".
   virtual std::string colorString();
   virtual vellum::core::Ref<EntitySkin> copy();

@@ -842,6 +842,25 @@ void EntitySprite::updateAnimation(double elapsed) {
   });
 }
 
+Ref<BitmapData> EntitySprite::composedFrame() {
+  drawFrame(true);
+  if (!framePixels) return nullptr;
+  Ref<BitmapData> picture = framePixels->clone();
+  if (!animation) return picture;
+  const vellum::geom::Point origin(0, 0);
+  eachLayer(_layerSprites, [&](KtSpriteGroup&, KtSprite& member) {
+    member.animation->set_frameIndex(animation->frameIndex);
+    if (animation->_curAnim && member.animation->_curAnim) {
+      member.animation->_curAnim->flipX = animation->_curAnim->flipX;
+      member.animation->_curAnim->flipY = animation->_curAnim->flipY;
+    }
+    member.drawFrame(true);
+    if (member.framePixels)
+      picture->copyPixels(*member.framePixels, member.framePixels->rect(), origin, true);
+  });
+  return picture;
+}
+
 void EntitySprite::draw() {
   KtSprite::draw();
   if (!animation) return;

@@ -135,6 +135,13 @@ class EntitySprite : public KtSprite {
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap,
       const vellum::geom::ColorTransform& transform);
 
+  // The current frame as it is drawn: the base's frame pixels with each stacked layer's same
+  // frame over them, in its tint and opacity; a new bitmap, none without a frame. A picture
+  // taken of the sprite from framePixels alone leaves the layers out.
+  vellum::core::Ref<vellum::display::BitmapData> composedFrame();
+  // Drops the stacked layers, for a sprite made to show a picture they are drawn into.
+  void releaseLayers();
+
   void destroy() override;
   void updateMotion(double elapsed) override;
   void updateAnimation(double elapsed) override;
@@ -155,7 +162,6 @@ class EntitySprite : public KtSprite {
   // The frame size times the scale, floor(v + 0.5), checked.
   static void scaledFrameSize(EntityGraphics& graphics, EntitySkin& skin, double sx, double sy,
                               int32_t& w, int32_t& h);
-  void releaseLayers();
   void smoothIfScaled(EntityGraphics& graphics, double sx, double sy);
 };
 

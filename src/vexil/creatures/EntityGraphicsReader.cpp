@@ -49,7 +49,9 @@ void EntityGraphicsReader::prepare(EntityGraphics& g, std::string skinName, bool
                                    const std::shared_ptr<Colors>& colors) {
   g.scaleSmooth = hd;
   g.skinName = skinFor(g, std::move(skinName), hd, half);
-  if (auto current = g.get_skin()) current->list_colors = colors;
+  // A creature without colours of its own (or with fewer) wears the skin's from its file: the
+  // definition is shared, so the last creature's colours must not stand in for them.
+  if (auto current = g.get_skin()) current->list_colors = current->colorsOver(colors);
   g.scaleX = g.scaleY = 1;
 }
 

@@ -29,7 +29,8 @@ class EntityGraphicsReader {
                                                                const std::string& name,
                                                                Refusal refusal, bool missingIsNone);
   // Shows the skin (in HD its "_hd" form, then with `half` its "_half" form, where the graphics
-  // have them) in the colours, at scale 1, smoothed in HD only.
+  // have them) in the colours, over the skin's own where they stop, at scale 1, smoothed in HD
+  // only.
   static void prepare(kite::editors::EntityGraphics& graphics, std::string skinName, bool hd,
                       bool half, const std::shared_ptr<Colors>& colors);
   // The name of the skin `prepare` would show, the graphics left as they are.

@@ -221,8 +221,7 @@ vellum::core::Ref<vellum::display::BitmapData> Factory_Defender::getHeadBitmap(
     auto graphics = getGraphicDefenderSub(hero, save, "head");
     if (!graphics->get_skin()) return nullptr;
     auto head = getHead(hero, save, height, factor);
-    head->drawFrame(true);
-    return head->framePixels ? head->framePixels->clone() : nullptr;
+    return head->composedFrame();
   } catch (const vellum::core::Error&) {
     return nullptr;
   }

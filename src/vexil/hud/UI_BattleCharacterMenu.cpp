@@ -598,10 +598,9 @@ void UI_BattleCharacterMenu::onSelectClass(std::optional<std::string> cls,
         auto icon = factory->getIcon(hero, nullptr, false, false, true, 1.5 * button->get_width(),
                                      -1, hd ? std::string() : std::string(ICON_STYLE));
         if (icon) {
-          // The icon's current frame, not its whole sheet.
-          icon->drawFrame(true);
-          if (icon->framePixels)
-            f->setSprite(kite::system::KtGraphicAsset(icon->framePixels->clone()));
+          // The icon's current frame as drawn (its colour layers in it), not its whole sheet.
+          if (auto picture = icon->composedFrame())
+            f->setSprite(kite::system::KtGraphicAsset(picture));
           icon->destroy();
         }
       }

@@ -469,12 +469,18 @@ void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
     if (skin > 0 && r > 0)
       size = SquareScale::calcScale(true, true, p->get_height(), -1, "", r) * r * (skin / r);
   }
-  char_icon = h->factory_defender->getIcon(character, nullptr, true, false, false, size);
-  if (!char_icon) return;
+  const auto icon = h->factory_defender->getIcon(character, nullptr, true, false, false, size);
+  char_icon = icon;
+  if (!icon) return;
   char_icon->set_y(p->y + (p->get_height() - char_icon->get_height()));
   if (char_icon->offset) char_icon->offset->x = 0;
-  if (char_icon->get_width() > p->get_width()) {
-    const int32_t over = Conventions::toInt(std::trunc(char_icon->get_width() - p->get_width()));
+  const bool wide = char_icon->get_width() > p->get_width();
+  // Rows above the box are cut too, and the colour layers are drawn into the picture: as
+  // sprites of their own they would show beyond the crop, on the frame the crop replaced.
+  const int32_t above = Conventions::toInt(std::max(0.0, std::trunc(p->y - char_icon->y)));
+  if (wide || above > 0 || icon->_layerSprites) {
+    const int32_t over =
+        wide ? Conventions::toInt(std::trunc(char_icon->get_width() - p->get_width())) : 0;
     const std::string key = handle + CROP_SUFFIX;
     Ref<vellum::display::BitmapData> bitmap;
     if (kite::KtG::bitmap && kite::KtG::bitmap->checkCache(key)) {
@@ -482,21 +488,23 @@ void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
     }
     if (!bitmap) {
       // The icon's current frame, not its whole sheet.
-      char_icon->drawFrame(true);
-      auto pixels = char_icon->framePixels;
+      auto pixels = icon->composedFrame();
       const int32_t w = Conventions::toInt(std::trunc(char_icon->get_width() - over));
-      const int32_t ph = pixels ? pixels->height() : 0;
+      const int32_t ph = pixels ? pixels->height() - above : 0;
       // Transparent: a white fill would show as a box behind the portrait.
       bitmap = make<vellum::display::BitmapData>(std::max(1, w), std::max(1, ph), true, 0u);
       if (pixels)
-        bitmap->copyPixels(*pixels, vellum::geom::Rectangle(over, 0, w, ph),
+        bitmap->copyPixels(*pixels, vellum::geom::Rectangle(over, above, w, ph),
                            vellum::geom::Point(0, 0), true);
     }
     char_icon->loadGraphic(kite::system::KtGraphicAsset(bitmap), false, 0, 0, false, key);
-    char_icon->set_x(std::floor(p->x + (p->get_width() - char_icon->get_width()) + 0.5));
-  } else {
-    char_icon->set_x(std::floor(p->x + (p->get_width() - char_icon->get_width()) * 0.5 + 0.5));
+    icon->releaseLayers();
+    char_icon->set_y(char_icon->y + above);
   }
+  if (wide)
+    char_icon->set_x(std::floor(p->x + (p->get_width() - char_icon->get_width()) + 0.5));
+  else
+    char_icon->set_x(std::floor(p->x + (p->get_width() - char_icon->get_width()) * 0.5 + 0.5));
   char_icon_handle = handle;
   // Positions stand as written: the panel's offset is already in the portrait box's.
   const double x = char_icon->x, y = char_icon->y;

@@ -33,6 +33,7 @@
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/party/CharacterSave.h"
 #include "vexil/party/PartySaveData.h"
 #include "vexil/progress/BonusProgress.h"
@@ -163,8 +164,9 @@ void SaveSlot::initSlot() {
 
 void SaveSlot::placeStars() {
   const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
-  const double scale =
-      hd ? kite::KtG::height / 1200.0 : std::trunc(std::max(1.0, kite::KtG::height / 540.0));
+  // At the window's scale, as the slot around them: the original art's 800 x 600 size times
+  // the height's unit (a whole 1 at 720 rows had left them the one picture drawn 1:1).
+  const double scale = hd ? kite::KtG::height / 1200.0 : SquareScale::wholeFactor(1);
   kite::addons::ui::ScaleOptions options;
   options.smooth = hd;
   for (const char* id : {"star_blue", "star_gold"}) {
@@ -211,9 +213,8 @@ void SaveSlot::cropHeroIcon(const Ref<kite::editors::KtUIEntitySprite>& icon, do
   if (cache->checkCache(key))
     if (auto cached = cache->get(key)) bitmap = cached->bitmap;
   if (!bitmap) {
-    // The icon's current frame, not its whole sheet.
-    icon->drawFrame(true);
-    auto pixels = icon->framePixels;
+    // The icon's current frame as drawn (its colour layers in it), not its whole sheet.
+    auto pixels = icon->composedFrame();
     const double over = std::trunc(limit - (icon->y + icon->get_height()));
     const int32_t w = std::max(1, Conventions::toInt(std::trunc(icon->get_width())));
     const int32_t h = std::max(1, Conventions::toInt(std::trunc(icon->get_height() + over)));
@@ -224,6 +225,7 @@ void SaveSlot::cropHeroIcon(const Ref<kite::editors::KtUIEntitySprite>& icon, do
     cache->add(kite::system::KtGraphicAsset(bitmap), false, key);
   }
   icon->loadGraphic(kite::system::KtGraphicAsset(bitmap), false, 0, 0, false, key);
+  icon->releaseLayers();
 }
 
 void SaveSlot::showParty() {

@@ -391,6 +391,45 @@ TEST_F(EntitySpriteTest, StackedLayersFollowTheirRecordsOnBothPaths) {
   EXPECT_FALSE(s->_layerSprites);
 }
 
+// A picture taken of a stacked sprite holds its layers on the frame it shows, each in its tint
+// over the base; the frame's own pixels hold the base alone. The file's colours are kept aside
+// for a creature without its own, which the definition's list gives one colour of here.
+TEST_F(EntitySpriteTest, TheComposedFrameDrawsTheLayersInTheirTintsOverTheShownFrame) {
+  addImage("assets/gfx/hero/body.png", sheet(8, 4, 4));
+  // The cape covers the left column of each frame: white, so it shows its tint alone.
+  auto cape = make<BitmapData>(8, 4, true, 0u);
+  for (int32_t y = 0; y < 4; ++y) cape->setPixel32(0, y, 0xFFFFFFFFu), cape->setPixel32(4, y, 0xFFFFFFFFu);
+  addImage("assets/gfx/hero/cape.png", cape);
+  auto g = read(R"(<graphic><skin name="a" path="hero" asset_src="body" width="4" height="4">
+      <colors mode="layers_stacked"><layer name="cape" asset_src="cape"/>
+      <color name="cape" value="0xFF336699"/></colors>
+      </skin><anim name="go" framerate="10" looped="true"><frame value="0"/><frame value="1"/>
+      </anim></graphic>)");
+  auto skin = g->get_skin();
+  ASSERT_TRUE(skin->list_default_colors);
+  EXPECT_EQ(*skin->list_default_colors, EntitySkin::Colors{0xFF336699u});
+  EXPECT_EQ(*skin->colorsOver(nullptr), EntitySkin::Colors{0xFF336699u});
+  auto own = std::make_shared<EntitySkin::Colors>(EntitySkin::Colors{0xFF102030u});
+  EXPECT_EQ(skin->colorsOver(own), own);
+
+  auto s = make<EntitySprite>(0.0, 0.0, g);
+  s->animation->play(std::string("go"));
+  s->animation->set_frameIndex(1);
+  ASSERT_EQ(s->animation->frameIndex, 1);
+  auto picture = s->composedFrame();
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width(), 4);
+  for (int32_t y = 0; y < 4; ++y) {
+    EXPECT_EQ(picture->getPixel32(0, y), 0xFF336699u) << "the cape, tinted, at " << y;
+    EXPECT_EQ(picture->getPixel32(1, y), 0xFF000002u) << "the second frame's body at " << y;
+    EXPECT_EQ(s->framePixels->getPixel32(0, y), 0xFF000002u) << "the base alone at " << y;
+  }
+  s->set_color(0xFF8080);
+  EXPECT_EQ(s->composedFrame()->getPixel32(0, 0) & 0xFFFFFFu, 0x33334Du) << "the sprite's tint too";
+  s->releaseLayers();
+  EXPECT_FALSE(s->_layerSprites);
+}
+
 // A sprite alone with its look (a preview reloaded as its colours change) is the only user of
 // the scaled layer copies; a reload must not lose them to the cache it releases them into.
 TEST_F(EntitySpriteTest, ALoneSpriteReloadingItsScaledLayersKeepsThemScaled) {

@@ -742,8 +742,10 @@ void State_Init::setupMod() {
     Main::noMod();
     return;
   }
-  auto base = keepFallback ? loom::Assets::getLibrary("default") : nullptr;
-  loom::Assets::registerLibrary("default", make<ModAssetLibrary>(folder, base));
+  const auto builtIn = loom::Assets::getLibrary("default");
+  auto library = make<ModAssetLibrary>(folder, keepFallback ? builtIn : nullptr);
+  library->shipped = builtIn;
+  loom::Assets::registerLibrary("default", library);
 }
 
 }  // namespace com::corvanta::vexil

@@ -1154,7 +1154,8 @@ size_t dialogsOpened(const std::string& out) {
 }
 
 // A settings file holding values the game will not use (a number that is none or out of its
-// range, a choice it does not offer, a window it will not open) is read all the same: stderr
+// range, a choice it does not offer, a window it will not open, an art style its pictures lack,
+// a preset no set of keys has, a key another action has) is read all the same: stderr
 // names each refused element by the file, once, and the title shows one notice naming the file
 // and those elements (four, then how many more). The file keeps what the player wrote, told
 // again at the next start; only a window size the game can never open is replaced in it, in its
@@ -1199,6 +1200,25 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
        "1280x720"},
       {"<controls><keyboard><boost value=\"NOSUCHKEY\"/></keyboard></controls>",
        {"options.controls.keyboard.boost"}, "1280x720"},
+      // An art style the pictures lack, a preset no set of keys has, a pointer speed or
+      // acceleration that is none of its words, and a key another action has.
+      {"<video><graphics><cutscenes value=\"hd\"/></graphics></video>",
+       {"options.video.graphics.cutscenes"}, "1280x720"},
+      {"<controls><keyboard><preset value=\"azerty\"/></keyboard></controls>",
+       {"options.controls.keyboard.preset"}, "1280x720"},
+      {"<controls><keyboard><virtual_mouse><speed value=\"quick\"/><acceleration "
+       "value=\"lots\"/></virtual_mouse></keyboard></controls>",
+       {"options.controls.keyboard.virtual_mouse.speed",
+        "options.controls.keyboard.virtual_mouse.acceleration"},
+       "1280x720"},
+      {"<controls><keyboard><boost value=\"ESCAPE\"/></keyboard></controls>",
+       {"options.controls.keyboard.boost"}, "1280x720"},
+      // The words the game itself wrote before (the pointer's "1") and a choice in another case
+      // are read with no word.
+      {"<controls><keyboard><virtual_mouse><speed value=\"1\"/><acceleration value=\"FAST\"/>"
+       "</virtual_mouse></keyboard><gamepad><virtual_mouse><speed value=\"1\"/><acceleration "
+       "value=\"1\"/></virtual_mouse></gamepad></controls>",
+       {}, "1280x720"},
       {screen("1,1"), {size}, "800x600"},
       {screen("1,720"), {size}, "800x600"},
       {screen("-5,600"), {size}, "800x600"},

@@ -311,6 +311,12 @@ TEST(OptionsDataTest, ATextOutsideItsChoicesOrAYesOrNoThatIsNeitherKeepsTheDefau
       {"<controls><keyboard><virtual_mouse><acceleration value=\"Fast\"/></virtual_mouse>"
        "</keyboard></controls>",
        "controls.keyboard.virtual_mouse.acceleration", "fast", ""},
+      // The goodies' pages are web addresses: the game opens no other.
+      {"<goodies><url_social value=\"https://example.org/ev\"/></goodies>", "goodies.url_social",
+       "https://example.org/ev", ""},
+      {"<goodies><url_next value=\"file:///etc/passwd\"/></goodies>", "goodies.url_next", "",
+       "opts.xml: element options.goodies.url_next: \"file:///etc/passwd\" is no web address "
+       "(http:// or https://); its default is used\n"},
       {"<video><fullscreen value=\"perhaps\"/></video>", "video.fullscreen", "true",
        "opts.xml: element options.video.fullscreen: \"perhaps\" is neither true nor false; its "
        "default is used\n"},

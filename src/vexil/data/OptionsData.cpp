@@ -12,6 +12,7 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/math/KtPoint.h"
 #include "loom/Assets.h"
+#include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Quote.h"
@@ -185,6 +186,8 @@ void OptionsData::setValues(const std::vector<std::string>& names,
       values->set("choices", getChoices(t, type));
     } else if (n == "formerly") {
       values->set("formerly", getChoices(t, "string"));
+    } else if (n == "form") {
+      values->set("form", t);
     }
   }
   value_type = type;
@@ -236,7 +239,8 @@ OptionsData::Ref OptionsData::child(std::string_view childName) const {
 }
 
 bool OptionsData::isMetaDataValue(const std::string& key) {
-  return key == "range" || key == "step" || key == "choices" || key == "formerly";
+  return key == "range" || key == "step" || key == "choices" || key == "formerly" ||
+         key == "form";
 }
 
 Dynamic OptionsData::get(const std::string& key) { return lookup(key); }
@@ -463,6 +467,10 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
     }
     return shown + " is none of " + names;
   }
+  // A web address: the game opens no other (vellum::Lib::getURL).
+  if (value_type == "string" && values && values->exists("form") &&
+      values->get("form").toString() == "web" && !text.empty() && !vellum::Lib::isWebAddress(text))
+    return shown + " is no web address (http:// or https://)";
   if (value_type == "bool") {
     // The game reads anything but "true" and "1" as no: a word it does not know is said.
     const std::string word = Conventions::lower(text);

@@ -274,8 +274,15 @@ void KtG::resetGame() {
 
 void KtG::switchState(const Ref<KtState>& nextState) {
   KtGame& g = theGame("switchState");
+  // A final state the current one could not take at once (asked while it answered another
+  // switch, its fade-out under way) is where the switch that fade-out ends in leads.
+  Ref<KtState> next = g._finalAsked && g._finalAsked != g._state ? g._finalAsked : nextState;
+  g._finalAsked = nullptr;
   // Without a current state (before the start) there is no one to ask.
-  if (!g._state || g._state->switchTo(nextState)) g._requestedState = nextState;
+  if (!g._state || g._state->switchTo(next))
+    g._requestedState = next;
+  else if (next && next->isFinal())
+    g._finalAsked = next;
 }
 
 void KtG::resetState() {

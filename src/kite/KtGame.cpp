@@ -188,6 +188,7 @@ Ref<KtState> KtGame::makeInitialState() const {
 
 void KtGame::resetGame() {
   KtG::signals->preGameReset->dispatch();
+  _finalAsked = nullptr;
   if (!_skipSplash && !KtSplash::nextState) {
     KtSplash::nextState = _initialState;
     _requestedState = make<KtSplash>();
@@ -212,6 +213,7 @@ void KtGame::switchState() {
     old->destroy();
   }
   _state = _requestedState;
+  if (_finalAsked == _state) _finalAsked = nullptr;
   KtG::signals->preStateCreate->dispatch(_state);
   Ref<KtState> state = _state;
   state->create();

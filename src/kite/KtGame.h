@@ -77,6 +77,8 @@ class KtGame : public vellum::display::Sprite {
   bool _startFullscreen = false;
   // Differs from _state while a switch is pending.
   vellum::core::Ref<KtState> _requestedState;
+  // A final state the current one refused at once, for its next switch (KtState::isFinal).
+  vellum::core::Ref<KtState> _finalAsked;
   bool _resetGame = false;
   vellum::core::Ref<kite::system::replay::KtReplay> _replay;
   bool _replayRequested = false;

@@ -34,6 +34,10 @@ class KtState : public kite::group::KtTypedGroup<KtBasic> {
   virtual void resetSubState();
   // Whether the state agrees to be replaced by the next one.
   virtual bool switchTo(const vellum::core::Ref<KtState>& nextState);
+  // A state nothing leaves (an error screen): asked for while the current state cannot take it
+  // at once (an error raised while it answers another switch), the switch its fade-out ends in
+  // leads there instead, so the error screen is not lost.
+  virtual bool isFinal() const { return false; }
   // The pictures create() will ask for, as far as the state knows them before it: decoded
   // ahead while the screen before it fades out. Nothing random is drawn for them.
   virtual std::vector<std::string> picturesAhead() const;

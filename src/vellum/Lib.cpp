@@ -108,12 +108,16 @@ void Lib::getURL(const core::Ref<net::URLRequest>& request, const std::string& t
   if (!request) return;
   auto& s = state();
   URLOpening entry{request->url, target, false};
-  // Only web addresses leave the program; file:, javascript: and the rest are never opened.
-  static const std::regex web("^https?://[^\\s]+$", std::regex::icase);
-  if (std::regex_match(request->url, web)) {
+  if (isWebAddress(request->url)) {
     entry.opened = s.urlOpener ? s.urlOpener(request->url) : openWithDesktop(request->url);
   }
   s.urlRequests.push_back(std::move(entry));
+}
+
+bool Lib::isWebAddress(const std::string& url) {
+  // Only web addresses leave the program; file:, javascript: and the rest are never opened.
+  static const std::regex web("^https?://[^\\s]+$", std::regex::icase);
+  return std::regex_match(url, web);
 }
 
 const std::vector<Lib::URLOpening>& Lib::urlRequests() {

@@ -46,6 +46,8 @@ class Lib {
   // recorded. The target ("_blank", "_self" ...) names a browser window; a desktop browser
   // ignores it.
   static void getURL(const core::Ref<net::URLRequest>& request, const std::string& target = "");
+  // Whether getURL opens the address: "http://" or "https://" and no blank, in any case.
+  static bool isWebAddress(const std::string& url);
   struct URLOpening {
     std::string url;
     std::string target;

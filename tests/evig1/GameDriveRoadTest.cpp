@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -395,42 +396,216 @@ TEST(GameDriveRoad, ADamagedLayoutIsToldOnTheErrorScreenWhereverItOpens) {
   }
 }
 
-// A mod's layout cut short (after 500 bytes, as a broken download leaves it) is told on the
-// error screen naming the mod's own file and the place in it, and the run goes on, wherever it
-// opens: the language chooser of the mod's first start (a mod keeps its own settings), the
-// credits, the save screen and the new game's dialog. The credits and the chooser ended the
-// run with a crash report.
-TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
-  const std::string toSaves =
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves";
-  struct Case {
-    const char* file;  // under the mod's xml/ui/
-    std::string steps;
-  };
-  const Case cases[] = {
+// Where each layout of the game is first read in a run with a mod, from a fresh start: the
+// steps that reach it (none: the start itself reads it). A layout the game adds later has no
+// entry here, and the test below asks for one.
+std::map<std::string, std::string> whereEachLayoutIsFirstRead() {
+  const std::string title = "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
+  const std::string saves = title + " --click btn_saves --until State_SaveMenu";
+  const std::string options = title + " --frames 60 --click btn_options --frames 30";
+  const std::string mods = saves + " --click btn_mods --frames 30";
+  const std::string battle = std::string(START) +
+                             " --map --click btn_battle --frames 30 --click btn_begin --until "
+                             "State_Battle";
+  const std::string town = toTheTown();
+  // A game of more gold: a recruit and an axe from the first town.
+  std::string gold = saves + " --click slot_1/btn_new --frames 30 --click btn_custom --frames 30";
+  for (int i = 0; i < 8; ++i) gold += " --click gold:plus --frames 2";
+  gold += " --click btn_affirm --until State_YouGot --frames 60 --click btn_continue --until "
+          "State_Overworld --frames 60 --click btn_battle --frames 30 --click btn_begin --until "
+          "State_Battle --frames 300 --dismiss Popup_Tutorial btn_next --frames 100 --call "
+          "instaVictory --until State_Party --frames 60 --click continue --until State_YouGot "
+          "--frames 30 --click btn_continue --until State_Overworld --frames 60 --pearl 2 --click "
+          "btn_town --frames 30 --click btn_begin --until State_Town --frames 30 --dismiss "
+          "Popup_Tutorial btn_next --frames 10";
+  const std::string quickEquip = gold +
+                                 " --click btn_item_0 --frames 40 --click shop/shop_tab2 --frames "
+                                 "20 --click shop/merch1/backing --frames 10 --click "
+                                 "shop/merch1/btn_buy";
+  const std::string redesign =
+      gold +
+      " --click btn_recruit --frames 40 --click recruit/recruit_hire_btn --frames 30 --click "
+      "btn_affirm --until State_YouGot --frames 30 --click btn_continue --frames 60 --until "
+      "State_Town --frames 30 --click recruit/recruit_close --frames 30 --click btn_leave --until "
+      "State_Overworld --frames 60 --click party_btn --frames 40 --dismiss Popup_Tutorial btn_next "
+      "--frames 20 --click gems/#4 --frames 10 --dismiss Popup_Tutorial btn_next --frames 20 "
+      "--click redesign";
+  return {
+      // The start: the shared units every layout includes, the language chooser of a first
+      // start, the loading screen, and the battle's layout, which the start reads ahead.
+      {"units.xml", ""},
       {"popup_locale.xml", ""},
-      {"state_credits.xml", toSaves + " --until State_SaveMenu --click btn_credits"},
-      {"state_save.xml", toSaves},
-      {"popup_newgame.xml", toSaves + " --until State_SaveMenu --click slot_1/btn_new"},
+      {"state_loadgame.xml", ""},
+      {"state_battle.xml", ""},
+      {"state_title.xml", "--until State_LoadGame --frames 30 --click btn_affirm"},
+      {"popup_goodies.xml", title + " --frames 60 --click btn_secret"},
+      {"options/root.xml", options},
+      {"options/video.xml", options + " --click btn_video"},
+      {"options/audio.xml", options + " --click btn_audio"},
+      {"options/controls.xml", options + " --click btn_controls"},
+      {"options/misc.xml", options + " --click btn_misc"},
+      {"options/access.xml", options + " --click btn_access"},
+      {"options/achievements.xml", options + " --click btn_achievements"},
+      {"state_save.xml", title + " --click btn_saves"},
+      {"state_credits.xml", saves + " --click btn_credits"},
+      {"popup_radios.xml", mods},
+      {"popup_checkboxes.xml",
+       mods + " --click radios:export --frames 5 --click btn_affirm --frames 30 --click "
+              "btn_affirm"},
+      {"popup_mymods.xml", mods + " --click radios:browse --frames 5 --click btn_affirm"},
+      {"popup_newgame.xml", saves + " --click slot_1/btn_new"},
+      {"popup_newgamecustom.xml", saves + " --click slot_1/btn_new --click btn_custom"},
+      {"state_yougot.xml", saves + " --click slot_1/btn_new --click btn_default"},
+      {"state_overworld.xml", TO_THE_NAMING + " --click btn_continue"},
+      {"popup_overworld_menu.xml", std::string(START) + " --frames 30 --key ESCAPE"},
+      {"popup_tips.xml", std::string(START) + " --click tips_btn"},
+      {"popup_journal.xml", std::string(START) + " --click journal_btn"},
+      {"popup_movies.xml", std::string(START) + " --click movies_btn"},
+      {"popup_bonus_missions.xml", std::string(START) + " --click bonus_btn"},
+      {"popup_bonus_missions_row.xml", std::string(START) + " --click bonus_btn"},
+      {"popup_map_preview_bonusline.xml",
+       std::string(START) + " --click bonus_btn --frames 30 --click btn_select"},
+      {"popup_map_preview.xml", std::string(START) + " --click btn_battle"},
+      {"state_party.xml", std::string(START) + " --click party_btn"},
+      {"popup_rename.xml",
+       std::string(START) +
+           " --click party_btn --frames 40 --dismiss Popup_Tutorial btn_next --frames 20 --click "
+           "redesign"},
+      // The battle's opening, its first tutorial, the first hero's and the first wave's panels
+      // and its first achievement.
+      {"popup_tutorial.xml", battle},
+      {"battle_character_menu.xml", battle},
+      {"battle_character_preview.xml", battle},
+      {"battle_defender_menu.xml", battle},
+      {"battle_defender_preview.xml", battle},
+      {"battle_enemy_menu.xml", battle + " --dismiss Popup_Tutorial btn_next"},
+      {"achievement_popup.xml", battle + " --dismiss Popup_Tutorial btn_next"},
+      {"popup_confirmation.xml",
+       battle + " --dismiss Popup_Tutorial btn_next --frames 300 --key Backspace --frames 10 "
+                "--key Backspace --frames 30 --click btn_restart"},
+      // Entering the town: its screen, its panels and the ford market's secret.
+      {"state_town.xml", town},
+      {"ui_shop.xml", town},
+      {"ui_recruit.xml", town},
+      {"ui_merchandise.xml", town},
+      {"secret_ford_market.xml", town},
+      {"state_cutscene.xml", town + " --dismiss Popup_Tutorial btn_next --click btn_talk"},
+      {"popup_quick_equip.xml", quickEquip},
+      {"popup_quick_equip_button.xml", quickEquip},
+      {"popup_redesign.xml", redesign},
+      // The error screen's own: read when another error opens it (here the tips, cut short too).
+      {"state_error.xml", std::string(START) + " --click tips_btn"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+}
+
+// The layouts no run a mod changes reads, and why.
+const std::map<std::string, std::string> LAYOUTS_A_MOD_NEVER_SHOWS = {
+    {"state_init.xml", "the start-up screen opens before the mod is set up"},
+    {"state_crash.xml", "the crash screen: the game's crash reporter ends the run instead"},
+    {"options/resolution.xml", "the sample's video page has no button for the resolutions"},
+    {"sample_screen.xml", "the display demo's alone"},
+    {"demo/controls.xml", "the display demo's alone"},
+    {"demo/images.xml", "the display demo's alone"},
+    {"demo/stepper_swatches.xml", "the display demo's alone"},
+    {"demo/text.xml", "the display demo's alone"},
+    {"demo/text_input.xml", "the display demo's alone"},
+};
+
+// Every layout of the game, a mod's copy cut to half its bytes (as a broken download leaves
+// it), is told on the error screen naming the mod's own file and the place in it, and the run
+// goes on, wherever it is first read: a screen, a dialog, a panel the screen builds later (the
+// battle's menus, the town's shop and recruit), the secret's layout, the units every layout
+// includes. The game's own layout stands in, so what was being built is built whole. The
+// panels, the banners and the shared units ended the run with a crash report. The error
+// screen's own copy cut short is told on stderr, and the error that opened it is shown in the
+// game's look. A layout no run reads from a mod leaves the start as it is.
+TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
+  const auto routes = whereEachLayoutIsFirstRead();
+  const fs::path layouts = fs::path(EV_SOURCE_DIR) / "assets/xml/ui";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(layouts))
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      files.push_back(entry.path().lexically_relative(layouts).generic_string());
+  std::sort(files.begin(), files.end());
+  for (const auto& [file, steps] : routes)
+    EXPECT_TRUE(std::find(files.begin(), files.end(), file) != files.end())
+        << file << " has a road but no layout";
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const auto road = routes.find(name);
+    const bool never = LAYOUTS_A_MOD_NEVER_SHOWS.count(name) > 0;
+    if (road == routes.end() && !never) {
+      ADD_FAILURE() << "no road to where the game first reads " << name
+                    << ": add one to whereEachLayoutIsFirstRead";
+      continue;
+    }
     const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
     const fs::path home = homeTemp.path();
     const fs::path mod = modFolder(home, "CUT", "xml/ui");
-    const fs::path file = mod / "xml/ui" / c.file;
-    std::ofstream(file, std::ios::binary)
-        << slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui" / c.file).substr(0, 500);
-    const DriveRun run = drive(c.steps + " --until StateError --frames 5 --texts -- -mod CUT", home);
+    const auto cut = [&](const std::string& which) {
+      const fs::path file = mod / "xml/ui" / which;
+      fs::create_directories(file.parent_path());
+      const std::string text = slurp(layouts / which);
+      std::ofstream(file, std::ios::binary) << text.substr(0, text.size() / 2);
+      return file;
+    };
+    const fs::path file = cut(name);
+    if (never) {
+      const DriveRun run = drive(
+          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title -- -mod CUT",
+          home);
+      ASSERT_TRUE(WIFEXITED(run.status));
+      EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+      EXPECT_EQ(run.err.find(file.string()), std::string::npos) << run.err;
+      continue;
+    }
+    // The error screen's own layout is read when another error opens it.
+    const bool own = name == "state_error.xml";
+    const fs::path shown = own ? cut("popup_tips.xml") : file;
+    const DriveRun run =
+        drive(road->second + " --until StateError --frames 5 --texts -- -mod CUT", home);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
-    const std::string told = file.string() + ": ";
-    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
-    const size_t shown = run.out.find(asTheTextsShow(told));
-    ASSERT_NE(shown, std::string::npos) << "on the error screen: " << run.out;
-    EXPECT_NE(run.out.find(" at line ", shown), std::string::npos) << "and the place in it";
+    const size_t told = run.err.find(file.string() + ": ");
+    ASSERT_NE(told, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" at line ", told), std::string::npos) << "and the place: " << run.err;
+    EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
+    const size_t onScreen = run.out.find(asTheTextsShow(shown.string() + ": "));
+    ASSERT_NE(onScreen, std::string::npos) << "on the error screen: " << run.out;
+    EXPECT_NE(run.out.find(" at line ", onScreen), std::string::npos) << "and the place in it";
+    if (own) {
+      EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos)
+          << "in the game's own look: " << run.out;
+    }
   }
+}
+
+// The game's own error screen cut short (no mod to stand in for) still shows the error that
+// opened it, in a look of its own, and tells its damage on stderr: it was a black screen with
+// the message on stderr alone.
+TEST(GameDriveRoad, AnErrorScreenWhoseLayoutIsCutShortShowsTheErrorInItsBuiltInLook) {
+  const testfiles::TempFolder contentTemp("evig-drive-error-look");
+  const fs::path content = contentTemp.path();
+  fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+  fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
+  for (const char* name : {"state_error.xml", "popup_tips.xml"}) {
+    const fs::path file = content / "assets/xml/ui" / name;
+    const std::string text = slurp(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+  }
+  const DriveRun run =
+      drive(std::string(START) + " --click tips_btn --until StateError --frames 5 --texts",
+            fs::path(), content);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.err.find("assets/xml/ui/state_error.xml: Error parsing "), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("text text_body "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(asTheTextsShow("assets/xml/ui/popup_tips.xml: Error parsing ")),
+            std::string::npos)
+      << "on the error screen: " << run.out;
+  EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos) << run.out;
 }
 
 // A mod's scene that cannot be set up (its music missing, its background out of its folder, too
@@ -979,7 +1154,8 @@ size_t dialogsOpened(const std::string& out) {
 }
 
 // A settings file holding values the game will not use (a number that is none or out of its
-// range, a choice it does not offer, a window it will not open) is read all the same: stderr
+// range, a choice it does not offer, a window it will not open, an art style its pictures lack,
+// a preset no set of keys has, a key another action has) is read all the same: stderr
 // names each refused element by the file, once, and the title shows one notice naming the file
 // and those elements (four, then how many more). The file keeps what the player wrote, told
 // again at the next start; only a window size the game can never open is replaced in it, in its
@@ -1024,6 +1200,25 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
        "1280x720"},
       {"<controls><keyboard><boost value=\"NOSUCHKEY\"/></keyboard></controls>",
        {"options.controls.keyboard.boost"}, "1280x720"},
+      // An art style the pictures lack, a preset no set of keys has, a pointer speed or
+      // acceleration that is none of its words, and a key another action has.
+      {"<video><graphics><cutscenes value=\"hd\"/></graphics></video>",
+       {"options.video.graphics.cutscenes"}, "1280x720"},
+      {"<controls><keyboard><preset value=\"azerty\"/></keyboard></controls>",
+       {"options.controls.keyboard.preset"}, "1280x720"},
+      {"<controls><keyboard><virtual_mouse><speed value=\"quick\"/><acceleration "
+       "value=\"lots\"/></virtual_mouse></keyboard></controls>",
+       {"options.controls.keyboard.virtual_mouse.speed",
+        "options.controls.keyboard.virtual_mouse.acceleration"},
+       "1280x720"},
+      {"<controls><keyboard><boost value=\"ESCAPE\"/></keyboard></controls>",
+       {"options.controls.keyboard.boost"}, "1280x720"},
+      // The words the game itself wrote before (the pointer's "1") and a choice in another case
+      // are read with no word.
+      {"<controls><keyboard><virtual_mouse><speed value=\"1\"/><acceleration value=\"FAST\"/>"
+       "</virtual_mouse></keyboard><gamepad><virtual_mouse><speed value=\"1\"/><acceleration "
+       "value=\"1\"/></virtual_mouse></gamepad></controls>",
+       {}, "1280x720"},
       {screen("1,1"), {size}, "800x600"},
       {screen("1,720"), {size}, "800x600"},
       {screen("-5,600"), {size}, "800x600"},

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "TempFolder.h"
 #include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -64,8 +67,8 @@ TEST_F(ModAssetLibraryTest, TheModsFileShadowsTheBaseOneUntilItIsGone) {
 
 // A mod's layout in plain pixels (a layout from before the unit) where the game's own of that
 // name takes the window's unit opens at 1:1: that is told once on stderr by the mod's file. A
-// layout in the unit, one whose game's own is in pixels too and a broken one (its reader tells
-// that) are not; the text is served as it stands.
+// layout in the unit and one whose game's own is in pixels too are not; the text is served as it
+// stands. (A broken one is told as damaged, below.)
 TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsIsToldOnceByItsFile) {
   const std::string units = "<layout><include name=\"ui/units\"/><sprite x=\"10pt\"/></layout>";
   const std::string pixels = "<layout><sprite name=\"back\" x=\"190\" y=\"150\"/></layout>";
@@ -89,7 +92,8 @@ TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsIsToldOnceByItsFile) {
   const std::string line = file + ": a layout in plain pixels (no <include name=\"ui/units\"/>) "
                            "where the game's own takes the window's unit: it opens at 1:1, not "
                            "scaled to the window\n";
-  EXPECT_EQ(told, line);
+  EXPECT_EQ(told.substr(0, line.size()), line);
+  EXPECT_EQ(told.find(": a layout in plain pixels", line.size()), std::string::npos) << told;
   EXPECT_EQ(lib->getText("assets/xml/ui/popup_tips.xml"), pixels);
 }
 
@@ -166,6 +170,66 @@ TEST_F(ModAssetLibraryTest, ListHasTheModsNamesThenTheFallbacksOnce) {
   // With a type, the mod's names count only when they answer it: every file does, a folder not.
   auto images = lib->list("IMAGE");
   EXPECT_EQ(images, (std::vector<std::string>{"settings.xml", "assets/gfx/a.png"}));
+}
+
+// A mod's layout that gives none (no XML, cut short, no root element, past the reader's cap) is
+// told once a run (for the game's error screen), naming the mod's file and the place, and the
+// game's own layout is served whole in its place, wherever it is read: what is built from it is
+// never half of the mod's. A layout the game lacks, or cannot read either, is served as the mod
+// has it (its reader tells it); so is any other text.
+TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnIsServed) {
+  const std::string own = "<layout><include name=\"ui/units\"/><sprite x=\"10pt\"/></layout>";
+  struct Case {
+    const char* what;
+    std::string id, mine;
+    std::optional<std::string> game;  // the game's own text of the id
+    bool standsIn;
+    const char* told;  // after the mod's file
+  };
+  const std::string big(vellum::xml::XmlElement::MAX_BYTES + 1, ' ');
+  const Case cases[] = {
+      {"cut short", "assets/xml/ui/popup_tips.xml", own.substr(0, own.size() / 2), own, true,
+       ": Error parsing "},
+      {"no root element", "assets/xml/ui/options/root.xml", "<!-- none -->", own, true,
+       ": the layout has no root element"},
+      {"past the cap", "assets/xml/ui/units.xml", "<layout>" + big + "</layout>", own, true,
+       ": the layout is larger than "},
+      {"the game has none", "assets/xml/ui/mine.xml", "<layout><sprite", std::nullopt, false, ""},
+      {"the game's is broken too", "assets/xml/ui/both.xml", "<layout><sprite", "<layout", false,
+       ""},
+      {"no layout", "assets/xml/scenes/scripts.xml", "<scenes><scene", own, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.game) {
+      base->entries[c.id] = {"TEXT", std::vector<uint8_t>(c.game->begin(), c.game->end()), ""};
+    }
+    put(c.id.substr(std::string("assets/").size()), c.mine);
+    auto lib = library();
+    (void)ModAssetLibrary::takeDamagedLayouts();
+    const auto first = lib->getText(c.id), second = lib->getText(c.id);
+    std::string told;
+    for (const std::string& line : ModAssetLibrary::takeDamagedLayouts()) told += line + "\n";
+    EXPECT_EQ(first, c.standsIn ? *c.game : c.mine);
+    EXPECT_EQ(second, first);
+    if (!c.standsIn) {
+      EXPECT_EQ(told, "");
+      continue;
+    }
+    const std::string file = fs::canonical(mod / c.id.substr(std::string("assets/").size())).string();
+    const size_t at = told.find(file + c.told);
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find(file, at + 1), std::string::npos) << "told once: " << told;
+    if (std::string(c.what) == "cut short") {
+      EXPECT_NE(told.find(" at line ", at), std::string::npos);
+    }
+  }
+  // Without a fallback, the game's own still stands in for a damaged layout.
+  auto bare = make<ModAssetLibrary>(mod.string(), nullptr);
+  bare->shipped = base;
+  put("xml/ui/popup_tips.xml", "<layout><sprite");
+  EXPECT_EQ(bare->getText("assets/xml/ui/popup_tips.xml"), own);
+  (void)ModAssetLibrary::takeDamagedLayouts();
 }
 
 }  // namespace

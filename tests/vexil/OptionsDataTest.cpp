@@ -298,6 +298,25 @@ TEST(OptionsDataTest, ATextOutsideItsChoicesOrAYesOrNoThatIsNeitherKeepsTheDefau
       {"<audio><mute><music value=\"maybe\"/></mute></audio>", "audio.mute.music", "false",
        "opts.xml: element options.audio.mute.music: \"maybe\" is neither true nor false; its "
        "default is used\n"},
+      // The pointer keys' speed is one of its words; "1", which the game once wrote for the
+      // default, is read as the default with no word.
+      {"<controls><keyboard><virtual_mouse><speed value=\"quick\"/></virtual_mouse></keyboard>"
+       "</controls>",
+       "controls.keyboard.virtual_mouse.speed", "normal",
+       "opts.xml: element options.controls.keyboard.virtual_mouse.speed: \"quick\" is none of "
+       "slowest, slow, normal, fast; its default is used\n"},
+      {"<controls><gamepad><virtual_mouse><speed value=\"1\"/></virtual_mouse></gamepad>"
+       "</controls>",
+       "controls.gamepad.virtual_mouse.speed", "normal", ""},
+      {"<controls><keyboard><virtual_mouse><acceleration value=\"Fast\"/></virtual_mouse>"
+       "</keyboard></controls>",
+       "controls.keyboard.virtual_mouse.acceleration", "fast", ""},
+      // The goodies' pages are web addresses: the game opens no other.
+      {"<goodies><url_social value=\"https://example.org/ev\"/></goodies>", "goodies.url_social",
+       "https://example.org/ev", ""},
+      {"<goodies><url_next value=\"file:///etc/passwd\"/></goodies>", "goodies.url_next", "",
+       "opts.xml: element options.goodies.url_next: \"file:///etc/passwd\" is no web address "
+       "(http:// or https://); its default is used\n"},
       {"<video><fullscreen value=\"perhaps\"/></video>", "video.fullscreen", "true",
        "opts.xml: element options.video.fullscreen: \"perhaps\" is neither true nor false; its "
        "default is used\n"},
@@ -362,11 +381,27 @@ TEST(OptionsDataTest, BadKeyBindingsAreWarnedNamingTheFileAndTheOption) {
         "opts.xml: element options.controls.gamepad.click: the key name is empty"}},
       {"<keyboard>" + allOnQ + "</keyboard>",
        {"opts.xml: element options.controls.keyboard: every action is bound to the one key \"Q\""}},
-      // Good names in any case, a gamepad's button and stick names, and two actions on one key
-      // of many.
-      {"<keyboard><spell><i0 value=\"q\"/><i1 value=\"Q\"/></spell><preset value=\"custom\"/>"
-       "</keyboard><gamepad><click value=\"DPAD_UP\"/><boost value=\"right_shoulder\"/>"
+      // Good names in any case, and a gamepad's button and stick names.
+      {"<keyboard><spell><i0 value=\"o\"/><i1 value=\"P\"/></spell><preset value=\"custom\"/>"
+       "</keyboard><gamepad><click value=\"x\"/><boost value=\"right_analog_stick_x_plus\"/>"
        "<virtual_mouse><up value=\"RIGHT_ANALOG_STICK_Y_MINUS\"/></virtual_mouse></gamepad>",
+       {}},
+      // A key of another action, in any case: the binding at its default keeps it, and the
+      // first of two the file gives; a pair the defaults share (click and accept on Return)
+      // and two keys swapped are no such thing.
+      {"<keyboard><boost value=\"ESCAPE\"/><spell><i0 value=\"o\"/><i1 value=\"O\"/></spell>"
+       "<class><i0 value=\"e\"/></class></keyboard><gamepad><boost value=\"right_shoulder\"/>"
+       "</gamepad>",
+       {"opts.xml: element options.controls.keyboard.boost: \"ESCAPE\" is the key of "
+        "options.controls.keyboard.menu too; its default is used",
+        "opts.xml: element options.controls.keyboard.class.i0: \"e\" is the key of "
+        "options.controls.keyboard.class.i1 too; its default is used",
+        "opts.xml: element options.controls.keyboard.spell.i1: \"O\" is the key of "
+        "options.controls.keyboard.spell.i0 too; its default is used",
+        pad + "boost: \"right_shoulder\" is the key of options.controls.gamepad.cycle.plus too; "
+              "its default is used"}},
+      {"<keyboard><click value=\"enter\"/><menu value=\"G\"/><boost value=\"ESCAPE\"/>"
+       "</keyboard>",
        {}},
   };
   for (const auto& c : cases) {
@@ -394,11 +429,11 @@ TEST(OptionsDataTest, BadKeyBindingsAreWarnedNamingTheFileAndTheOption) {
   }
   auto o = shipped();
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(o->loadUserText("<options><controls><gamepad><boost value=\"right_shoulder\"/>"
+  ASSERT_TRUE(o->loadUserText("<options><controls><gamepad><boost value=\"right_trigger\"/>"
                               "</gamepad></controls></options>",
                               "opts.xml"));
   (void)::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(o->getString("controls.gamepad.boost"), "right_shoulder") << "held as written";
+  EXPECT_EQ(o->getString("controls.gamepad.boost"), "right_trigger") << "held as written";
 }
 
 // One value written into the player's own text: every other byte stays, comments, quotes and

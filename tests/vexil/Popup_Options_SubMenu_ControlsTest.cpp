@@ -139,9 +139,10 @@ TEST_F(ControlsTest, TheLabelsFontSizeFollowsItsLength) {
   EXPECT_EQ(m->tinyFontSize, 9);
 }
 
-// Conflicts: a captured key empties the text buttons of the same group that show it, in any
-// case, every one of them; other groups keep theirs; buttons in no group count as one group.
-TEST_F(ControlsTest, AConflictEmptiesOnlyTheSameGroupsMatchingButtons) {
+// Conflicts: a captured key empties every other text button that shows it, in any case, the
+// menus' group and the battle's alike (the battle reads both: Escape on boost never boosted,
+// since it opens the pause menu), and buttons in no group too.
+TEST_F(ControlsTest, AConflictEmptiesEveryMatchingButtonOfTheKeyboard) {
   auto m = make<UI_KeyButtonManager>();
   auto button = [](const char* key, const char* text) {
     auto b = make<KtUIButton>(0, 0, std::string(text));
@@ -163,9 +164,9 @@ TEST_F(ControlsTest, AConflictEmptiesOnlyTheSameGroupsMatchingButtons) {
   EXPECT_EQ(target->label->text, "Q");
   EXPECT_EQ(same1->label->text, "") << "lower case matches";
   EXPECT_EQ(same2->label->text, "") << "every match, not the first only";
-  EXPECT_EQ(other->label->text, "Q") << "another group";
+  EXPECT_EQ(other->label->text, "") << "another group";
   m->setOption("controls.keyboard.spell.i0", "W", loose1, true);
-  EXPECT_EQ(loose2->label->text, "") << "two buttons in no group are one group";
+  EXPECT_EQ(loose2->label->text, "") << "two buttons in no group";
   EXPECT_EQ(m->getBtn("controls.keyboard.time.pause"), same2);
   EXPECT_EQ(m->getBtn("controls.keyboard.nothing"), nullptr);
   m->destroy();

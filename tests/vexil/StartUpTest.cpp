@@ -675,26 +675,27 @@ TEST_F(StartUpTest, AModsPointSizeThatIsNoSizeIsToldOnceByItsFileAndTheSharedUni
   }
 }
 
-// A mod's language chooser that cannot be built, where no error screen can show (one has
-// shown in this run), is said on the terminal, and the start goes on to the title in the
-// default language.
-TEST_F(StartUpTest, AChooserThatCannotBeBuiltWithNoErrorScreenStartsInTheDefaultLanguage) {
+// A mod's language chooser cut short, where no error screen can show (one has shown in this
+// run), is said on the terminal by the mod's file and the place, and the game's own chooser
+// opens in its place: the first start still asks for the language.
+TEST_F(StartUpTest, AChooserCutShortWithNoErrorScreenIsToldAndTheGamesOwnOpens) {
   const std::string mod = appData() + "/mods/CUT/";
   write(mod + "settings.xml", UU::getDefaultModSettings("CUT", std::string("Cut")));
   write(mod + "xml/ui/popup_locale.xml", "<layout><text name='title' text='");
   StateError::loaded_once = true;
   ::testing::internal::CaptureStderr();
   run({"-mod", "CUT"});
-  const int steps = stepUntil<State_Title>();
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const int steps = stepUntil<State_LoadGame>();
+  for (int i = 0; i < 30; ++i) step();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  for (const std::string& line : traces) err += line + "\n";
   ASSERT_GE(steps, 0) << err;
-  EXPECT_NE(err.find("/mods/CUT/xml/ui/popup_locale.xml: "), std::string::npos) << err;
-  EXPECT_NE(err.find("; the language chooser cannot open, and the game starts in the default "
-                     "language\n"),
-            std::string::npos)
-      << err;
-  ASSERT_TRUE(OmniData::OMNI && OmniData::OMNI->LOCALE_DATA);
-  EXPECT_EQ(OmniData::OMNI->LOCALE_DATA->locale, OmniData::OMNI->locale->getString("default"));
+  const size_t told = err.find("/mods/CUT/xml/ui/popup_locale.xml: Error parsing ");
+  EXPECT_NE(told, std::string::npos) << err;
+  EXPECT_NE(err.find(" at line ", told), std::string::npos) << err;
+  auto chooser = cast<Popup_Localization>(KtG::get_state()->subState);
+  ASSERT_TRUE(chooser) << err;
+  EXPECT_TRUE(chooser->_ui && chooser->_ui->getAsset("text_title")) << "the game's own layout";
 }
 
 TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {

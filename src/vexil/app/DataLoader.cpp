@@ -16,6 +16,7 @@
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyAttackStats.h"
@@ -559,11 +560,23 @@ void DataLoader::_bakeHotKeys() {
     sets->push_back(pad);
     break;
   }
+  // A preset that names no set is told; the table's default set stays in force.
+  const auto& options = omni->options;
+  for (const char* device : {"keyboard", "gamepad"}) {
+    if (!options) break;
+    const std::string key = std::string("controls.") + device + ".preset";
+    const std::string preset = options->getString(key);
+    bool named = false;
+    for (const auto& set : *sets) named = named || set->id == preset;
+    if (!named && inForce)
+      options->tellRefused(Main::saveFolder() + "options.xml", key, "names no set of keys",
+                           "the set \"" + inForce->id + "\"");
+  }
   std::string preset;
-  if (omni->options) {
-    preset = omni->options->getString("controls.device") == "gamepad"
-                 ? omni->options->getString("controls.gamepad.preset")
-                 : omni->options->getString("controls.keyboard.preset");
+  if (options) {
+    preset = options->getString("controls.device") == "gamepad"
+                 ? options->getString("controls.gamepad.preset")
+                 : options->getString("controls.keyboard.preset");
   }
   for (const auto& set : *sets)
     if (set->id == preset) {

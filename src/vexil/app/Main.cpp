@@ -56,6 +56,7 @@
 #include "vexil/data/BonusData.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlData.h"
@@ -218,6 +219,9 @@ void traceError(const std::string& error, const std::string& message) {
 void showError(std::shared_ptr<vellum::core::Error> typed, const std::string& message,
                const vellum::core::Dynamic& value) {
   if (StateError::loaded_once || !KtG::game) return;
+  // An error while the error screen builds (its own layout damaged) is told on stderr alone:
+  // that screen shows the error it was opened for.
+  if (StateError::building) return;
   KtG::switchState(vellum::core::make<StateError>(std::move(typed), message, value));
 }
 
@@ -284,6 +288,8 @@ void Main::update() {
   // The elapsed time of the previous step: this step's is set by the engine's update.
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
+  for (const std::string& damaged : ModAssetLibrary::takeDamagedLayouts())
+    handleError(vellum::core::Error(damaged), "a mod's layout");
   if (SoundManager::GAME) SoundManager::GAME->update(KtG::elapsed);
 }
 

@@ -1,8 +1,11 @@
 #include "vexil/app/StateError.h"
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 
@@ -19,6 +22,7 @@ void StateError::init(std::shared_ptr<vellum::core::Error> error_, std::string c
 void StateError::resetStatics() {
   loaded_once = false;
   single_text.clear();
+  building = false;
 }
 
 namespace {
@@ -27,8 +31,49 @@ const bool staticsReset = kite::KtG::addStartReset(&StateError::resetStatics);
 
 void StateError::create() {
   _xml_id = std::string("ui/state_error");
-  KtUIState::create();
+  building = true;
+  try {
+    KtUIState::create();
+  } catch (...) {
+    building = false;
+    throw;
+  }
+  building = false;
   updateErrorText(error, unknown);
+}
+
+namespace {
+
+// The look of the error screen when its layout cannot be read: plain pixels, so it needs no
+// other document.
+constexpr const char* BUILT_IN_LOOK = R"(<layout>
+  <sprite name="backdrop" x="0" y="0" width="100%" height="100%" color="0xFF1A1014"/>
+  <text name="title" x="5%" y="6%" width="90%" size="24" color="0xFFFF7060"
+        text="Something went wrong"/>
+  <text name="text_body" x="5%" y="14%" width="90%" size="14" color="0xFFF0E0D8" text=""/>
+  <text name="hint" x="5%" y="90%" width="90%" size="12" color="0xFFA09088"
+        text="Close the window to end the game."/>
+</layout>)";
+
+}  // namespace
+
+void StateError::loadUIFromData(const vellum::xml::XmlElement& data) {
+  try {
+    KtUIState::loadUIFromData(data);
+  } catch (const vellum::core::Error& e) {
+    onLayoutError(e.message());
+  }
+}
+
+void StateError::onLayoutError(const std::string& message) {
+  KtUIState::onLayoutError(message);
+  loadBuiltInLook();
+}
+
+void StateError::loadBuiltInLook() {
+  if (!_ui) return;
+  _ui->load(vellum::xml::XmlElement::parse(BUILT_IN_LOOK, "the error screen's built-in look")
+                .firstElement());
 }
 
 void StateError::updateErrorText(const std::shared_ptr<vellum::core::Error>& e,

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "kite/KtG.h"
 #include "loom/audio/AudioBuffer.h"
@@ -54,6 +55,36 @@ std::set<std::string>& layoutsLookedAt() {
 }
 const bool layoutsLookedAtReset = kite::KtG::addStartReset([] { layoutsLookedAt().clear(); });
 
+// The mod's damaged layouts already told, by file: every layout that includes a shared one reads
+// it again, and one error screen a file is enough.
+std::set<std::string>& damagedLayoutsTold() {
+  static std::set<std::string> files;
+  return files;
+}
+std::vector<std::string>& damagedLayoutsPending() {
+  static std::vector<std::string> pending;
+  return pending;
+}
+const bool damagedLayoutsToldReset = kite::KtG::addStartReset([] {
+  damagedLayoutsTold().clear();
+  damagedLayoutsPending().clear();
+});
+
+// Why the text gives no layout ("" when it does), naming `source`.
+std::string layoutDamage(const std::string& text, const std::string& source) {
+  if (text.size() > vellum::xml::XmlElement::MAX_BYTES)
+    return source + ": the layout is larger than " +
+           std::to_string(vellum::xml::XmlElement::MAX_BYTES) + " bytes";
+  try {
+    if (!vellum::xml::XmlElement::parse(text, source).firstElement())
+      return source + ": the layout has no root element";
+  } catch (const vellum::core::Error& e) {
+    const std::string& message = e.message();
+    return message.rfind(source, 0) == 0 ? message : source + ": " + message;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::string& text) {
@@ -70,12 +101,29 @@ void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::strin
   std::fflush(stderr);
 }
 
+std::optional<std::string> ModAssetLibrary::standInForDamagedLayout(const std::string& id,
+                                                                    const std::string& text) {
+  if (id.rfind("assets/xml/ui/", 0) != 0 || !id.ends_with(".xml") || !shipped) return std::nullopt;
+  const std::string path = resolve(id);
+  const std::string why = layoutDamage(text, path);
+  if (why.empty()) return std::nullopt;
+  std::optional<std::string> own = shipped->getText(id);
+  if (!own || !layoutDamage(*own, id).empty()) return std::nullopt;
+  if (damagedLayoutsTold().insert(path).second) damagedLayoutsPending().push_back(why);
+  return own;
+}
+
+std::vector<std::string> ModAssetLibrary::takeDamagedLayouts() {
+  return std::exchange(damagedLayoutsPending(), {});
+}
+
 void ModAssetLibrary::init(const std::string& folder,
                            const vellum::core::Ref<loom::AssetLibrary>& base) {
   type.clear();
   fallback = nullptr;
   dir = folder;
   fallback = base;
+  shipped = base;
   fallBackToDefault = static_cast<bool>(base);
   loom::AssetLibrary::init();
   initTypes();
@@ -154,6 +202,7 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
   auto bytes = getBytes(id);
   if (!bytes) return std::nullopt;
   std::string text(bytes->begin(), bytes->end());
+  if (std::optional<std::string> own = standInForDamagedLayout(id, text)) return own;
   tellLayoutInPixels(id, text);
   return text;
 }

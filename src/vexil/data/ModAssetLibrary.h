@@ -27,6 +27,9 @@ class ModAssetLibrary : public loom::AssetLibrary {
   vellum::core::Ref<loom::AssetLibrary> fallback;
   // The asset type of every entry directly inside the mod folder at construction, by name.
   std::map<std::string, std::string> type;
+  // The game's own files, whose layout stands in for one of the mod's that cannot be read: the
+  // fallback, or (for a mod that keeps none) the built-in library State_Init sets here.
+  vellum::core::Ref<loom::AssetLibrary> shipped;
 
   bool exists(const std::string& id, const std::string& type = std::string()) override;
   bool isLocal(const std::string& id, const std::string& type = std::string()) override;
@@ -40,6 +43,10 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // The mod's own top-level names (only those that exist for the type, when one is given),
   // then the fallback's ids that are not among them.
   std::vector<std::string> list(const std::string& type = std::string()) override;
+
+  // The damaged layouts found since the last call, each told once a run: the game shows them
+  // at the end of a step, once the screen that read them has made the switches it asks for.
+  static std::vector<std::string> takeDamagedLayouts();
 
   // Fills `type` from one listing of the mod folder.
   virtual void initTypes();
@@ -56,6 +63,14 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
   // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
   void tellLayoutInPixels(const std::string& id, const std::string& text);
+  // The game's own text of a layout under "assets/xml/ui/" whose text in the mod cannot be read
+  // (no XML, no root element, too large): the damage is told once a run through the game's
+  // error screen, naming the mod's file and the place, and the run goes on with the game's own
+  // layout, whole, wherever the layout is read (a screen, a dialog, a panel built later, an
+  // included or injected document). None for any other id, a layout that reads, or one the
+  // game lacks or cannot read either.
+  std::optional<std::string> standInForDamagedLayout(const std::string& id,
+                                                     const std::string& text);
 };
 
 }  // namespace com::corvanta::vexil

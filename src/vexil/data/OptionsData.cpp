@@ -12,6 +12,7 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/math/KtPoint.h"
 #include "loom/Assets.h"
+#include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Quote.h"
@@ -19,6 +20,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/KeptFiles.h"
 
 namespace com::corvanta::vexil {
 
@@ -182,6 +184,10 @@ void OptionsData::setValues(const std::vector<std::string>& names,
       values->set("step", Num::parseFloat(t));
     } else if (n == "choices") {
       values->set("choices", getChoices(t, type));
+    } else if (n == "formerly") {
+      values->set("formerly", getChoices(t, "string"));
+    } else if (n == "form") {
+      values->set("form", t);
     }
   }
   value_type = type;
@@ -233,7 +239,8 @@ OptionsData::Ref OptionsData::child(std::string_view childName) const {
 }
 
 bool OptionsData::isMetaDataValue(const std::string& key) {
-  return key == "range" || key == "step" || key == "choices";
+  return key == "range" || key == "step" || key == "choices" || key == "formerly" ||
+         key == "form";
 }
 
 Dynamic OptionsData::get(const std::string& key) { return lookup(key); }
@@ -340,6 +347,26 @@ OptionsData* OptionsData::valueNode(std::string_view key) {
   return node->values && !node->value_type.empty() ? node : nullptr;
 }
 
+std::optional<std::string> OptionsData::writtenAs(std::string_view key) {
+  const OptionsData* node = valueNode(key);
+  return node ? node->readAs : std::nullopt;
+}
+
+void OptionsData::tellRefused(const std::string& file, std::string_view key,
+                              const std::string& why, const std::string& used) {
+  const std::optional<std::string> written = writtenAs(key);
+  if (!written) return;
+  // Named from the file's root, as the values refused on load are.
+  const std::string root = !userRoot.empty() ? userRoot : name;
+  const std::string element = (root.empty() ? "" : root + ".") + std::string(key);
+  std::fputs((file + ": element " + element + ": \"" + vellum::core::Quote::bytes(*written) +
+              "\" " + why + "; " + used + " is used\n")
+                 .c_str(),
+             stderr);
+  std::fflush(stderr);
+  KeptFiles::valuesRefused(file, element);
+}
+
 void OptionsData::holdForRun(const std::string& key, const Dynamic& value) {
   OptionsData* node = valueNode(key);
   if (!node) return;
@@ -421,6 +448,14 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
   if (value_type == "string" && values && values->exists("choices")) {
     const auto list = values->get("choices").asArray();
     if (!list || list->empty()) return std::string();
+    // A word the game itself once wrote for the default reads as the default, with no word.
+    if (values->exists("formerly"))
+      if (const auto former = values->get("formerly").asArray())
+        for (const Dynamic& w : *former)
+          if (w.isString() && Conventions::lower(w.asString()) == Conventions::lower(text)) {
+            v = values->get("value");
+            return std::string();
+          }
     std::string names;
     for (const Dynamic& c : *list) {
       if (!c.isString()) continue;
@@ -432,6 +467,10 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
     }
     return shown + " is none of " + names;
   }
+  // A web address: the game opens no other (vellum::Lib::getURL).
+  if (value_type == "string" && values && values->exists("form") &&
+      values->get("form").toString() == "web" && !text.empty() && !vellum::Lib::isWebAddress(text))
+    return shown + " is no web address (http:// or https://)";
   if (value_type == "bool") {
     // The game reads anything but "true" and "1" as no: a word it does not know is said.
     const std::string word = Conventions::lower(text);
@@ -614,6 +653,93 @@ void warnOfBindings(const OptionsData& tree, const XmlElement& root, const std::
 
 }  // namespace
 
+namespace {
+
+// Every binding below `node`: its name under the device, its node and its key in upper case.
+struct Binding {
+  std::string name;
+  const OptionsData* node;
+  std::string key;
+  int read = -1;  // the index of the value read for it, or none
+};
+void collectDeviceBindings(const OptionsData& node, const std::string& name,
+                           std::vector<Binding>& out) {
+  if (!name.empty() && node.values && !node.value_type.empty() &&
+      !HotKeys::optionNameToHotKey(name).verb.empty() && node.values->exists("value"))
+    out.push_back({name, &node, Conventions::upper(node.values->get("value").toString())});
+  if (node.children)
+    for (const auto& [key, c] : *node.children)
+      if (c) collectDeviceBindings(*c, name.empty() ? key : name + "." + key, out);
+}
+
+}  // namespace
+
+void OptionsData::refuseSharedKeys(std::vector<Read>& found, std::vector<std::string>& refused,
+                                   const std::string& source, const std::string& root) {
+  const auto controls = child("controls");
+  if (!controls) return;
+  std::vector<bool> dropped(found.size(), false);
+  for (const char* device : {"keyboard", "gamepad"}) {
+    const auto tree = controls->child(device);
+    if (!tree) continue;
+    std::vector<Binding> all;
+    collectDeviceBindings(*tree, "", all);
+    const std::vector<Binding> defaults = all;
+    for (size_t i = 0; i < found.size(); ++i)
+      for (Binding& b : all)
+        if (found[i].node == b.node) {
+          b.read = static_cast<int>(i);
+          b.key = Conventions::upper(found[i].text);
+        }
+    // Every action on one key is told as that (warnOfBindings).
+    bool oneKey = all.size() > 1;
+    for (const Binding& b : all) oneKey = oneKey && b.read >= 0 && b.key == all.front().key;
+    if (oneKey) continue;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t i = 0; i < all.size() && !changed; ++i) {
+        if (all[i].key.empty()) continue;
+        // Those on this key: fine when the defaults give it to them all.
+        std::vector<size_t> on;
+        bool shared = true;
+        for (size_t j = 0; j < all.size(); ++j)
+          if (all[j].key == all[i].key) {
+            on.push_back(j);
+            shared = shared && defaults[j].key == all[i].key;
+          }
+        if (on.size() < 2 || shared) continue;
+        // The key stays with a binding at its default, else with the first the file gives.
+        size_t keeper = on.front();
+        for (size_t j : on)
+          if (defaults[j].key == all[j].key) keeper = j;
+        if (defaults[keeper].key != all[keeper].key)
+          for (size_t j : on)
+            if (all[j].read >= 0 && all[j].read < all[keeper].read) keeper = j;
+        for (size_t j : on) {
+          if (j == keeper || all[j].read < 0 || defaults[j].key == all[j].key) continue;
+          const std::string base = root + ".controls." + device + ".";
+          const std::string path = base + all[j].name;
+          refused.push_back(path);
+          std::fputs((source + ": element " + path + ": \"" +
+                      vellum::core::Quote::bytes(found[static_cast<size_t>(all[j].read)].text) +
+                      "\" is the key of " + base + all[keeper].name + " too; its default is used\n")
+                         .c_str(),
+                     stderr);
+          dropped[static_cast<size_t>(all[j].read)] = true;
+          all[j].read = -1;
+          all[j].key = defaults[j].key;
+          changed = true;
+        }
+      }
+    }
+  }
+  std::fflush(stderr);
+  std::vector<Read> kept;
+  for (size_t i = 0; i < found.size(); ++i)
+    if (!dropped[i]) kept.push_back(std::move(found[i]));
+  found = std::move(kept);
+}
+
 bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& source) {
   refusedOnLoad.clear();
   XmlElement element = xml && xml.isDocument() ? xml.firstElement() : xml;
@@ -625,6 +751,8 @@ bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& sourc
   // Another document (a root not the tree's, with no setting of it) is no settings file.
   // (Settings of it that are all refused still make it one.)
   if (found.empty() && refused.empty() && !name.empty() && element.name() != name) return false;
+  refuseSharedKeys(found, refused, source.empty() ? std::string("user options") : source,
+                   element.name());
   refusedOnLoad = std::move(refused);
   userRoot = element.name();
   warnOfBindings(*this, element, source.empty() ? std::string("user options") : source);

@@ -77,6 +77,16 @@ class OptionsData : public vellum::core::Object {
   // The whole user file: declaration line, then every node with its value, tab-indented; a
   // value held for the run is written as it was before.
   virtual std::string userValuesToXMLString();
+  // The text the user file gave the option of a dotted key, as written; none when its value is
+  // the defaults' or was set since.
+  std::optional<std::string> writtenAs(std::string_view key);
+  // A value the user file gave, refused once the game knows what the option takes (an art
+  // style its pictures lack, a preset no set of keys has): one line on stderr naming `file`
+  // and the element as the values refused on load are, and the title's notice names it too.
+  // `why` follows the value as written, `used` is what stands in. Nothing for a value the
+  // file did not give.
+  void tellRefused(const std::string& file, std::string_view key, const std::string& why,
+                   const std::string& used);
   // Puts the value in force for this run only (a command line's or a smaller screen's): the
   // user file goes on being written with the value the key had before while the key holds it
   // (`set` to another value lets it go; set back to it, a page's cancel, it is held again).
@@ -157,6 +167,12 @@ class OptionsData : public vellum::core::Object {
   void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
                          const std::string& path, const std::string& key, std::vector<Read>& out,
                          std::vector<std::string>& refused);
+  // A value read that puts a key of a device on a second action (one the defaults do not give
+  // that key too) is refused, told like the others, its default kept: a binding at its default
+  // keeps the key, else the first the file gives. A file binding every action to one key is
+  // told as such instead (and read so).
+  void refuseSharedKeys(std::vector<Read>& found, std::vector<std::string>& refused,
+                        const std::string& source, const std::string& root);
   void buildFromMap(const vellum::core::Dynamic& tree);
   void writeXml(std::string& out, int depth);
 };

@@ -1,9 +1,9 @@
 #include "vexil/screens/State_Init.h"
 
 #include <cmath>
-#include <memory>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -607,9 +607,17 @@ bool State_Init::_initOptions() {
   const bool cutHd = g->isModeSupported("cutscenes", hd);
   const bool spriteOriginal = g->isModeSupported("sprites", original);
   const bool spriteHd = g->isModeSupported("sprites", hd);
+  auto& options = *_omni->options;
   auto settle = [&](const char* key, bool o, bool h) {
-    if (o && !h) _omni->options->set(key, std::string("original"));
-    if (h && !o) _omni->options->set(key, std::string("hd"));
+    const std::string was = options.getString(key);
+    // The player's own word is told when the art lacks it, before it is set back.
+    std::string now = was;
+    if (o && !h) now = "original";
+    if (h && !o) now = "hd";
+    if (now == was) return;
+    options.tellRefused(Main::saveFolder() + "options.xml", key,
+                        "is an art style the game's pictures do not come in", now);
+    options.set(key, now);
   };
   settle("video.graphics.cutscenes", cutOriginal, cutHd);
   settle("video.graphics.sprites", spriteOriginal, spriteHd);
@@ -742,8 +750,10 @@ void State_Init::setupMod() {
     Main::noMod();
     return;
   }
-  auto base = keepFallback ? loom::Assets::getLibrary("default") : nullptr;
-  loom::Assets::registerLibrary("default", make<ModAssetLibrary>(folder, base));
+  const auto builtIn = loom::Assets::getLibrary("default");
+  auto library = make<ModAssetLibrary>(folder, keepFallback ? builtIn : nullptr);
+  library->shipped = builtIn;
+  loom::Assets::registerLibrary("default", library);
 }
 
 }  // namespace com::corvanta::vexil

@@ -152,12 +152,12 @@ bool UI_KeyButtonManager::accepts(const std::string& optionKey, const std::strin
   // By where the input came from: "A" names a key and a pad button alike.
   if (isGamepadKey(optionKey) == fromKeyboard) return false;
   if (isGamepadKey(optionKey)) return true;
-  // A keyboard capture clears every text button of the group that shows the key.
+  // A keyboard capture clears every other text button that shows the key.
   const std::string shown = Ascii::lower(HotKeys::getKeyText(name));
   for (const auto& other : list) {
     if (other == btn) continue;
     auto text = cast<KtUIButton>(other);
-    if (!text || Ascii::lower(getLabelFor(other)) != shown || !inSameList(other, btn)) continue;
+    if (!text || Ascii::lower(getLabelFor(other)) != shown || !inSameDevice(other, btn)) continue;
     auto params = btnParams(other);
     const std::string key = params && !params->empty() ? (*params)[0].toString() : std::string();
     for (const char* tail : ESSENTIAL_TAILS)
@@ -261,24 +261,19 @@ void UI_KeyButtonManager::setOption(const std::string& optionKey, const std::str
     auto params = btnParams(other);
     const std::string key = params && !params->empty() ? (*params)[0].toString() : std::string();
     if (cast<KtUISpriteButton>(other)) {
-      if (Ascii::lower(lastParam(params)) == shown && inSameList(other, btn))
+      if (Ascii::lower(lastParam(params)) == shown && inSameDevice(other, btn))
         setOption(key, previous, other, false);
     } else if (auto text = cast<KtUIButton>(other)) {
-      if (Ascii::lower(labelText(text)) == shown && inSameList(other, btn))
+      if (Ascii::lower(labelText(text)) == shown && inSameDevice(other, btn))
         setOption(key, "", other, false);
     }
   }
 }
 
-bool UI_KeyButtonManager::inSameList(const Button& a, const Button& b) {
-  auto in = [](const std::shared_ptr<ButtonList>& group, const Button& btn) {
-    return group && std::find(group->begin(), group->end(), btn) != group->end();
-  };
-  if ((in(mainButtons, a) && in(mainButtons, b)) || (in(battleButtons, a) && in(battleButtons, b)))
-    return true;
-  if (in(mainButtons, a) || in(battleButtons, a) || in(mainButtons, b) || in(battleButtons, b))
-    return false;
-  return true;
+bool UI_KeyButtonManager::inSameDevice(const Button& a, const Button& b) {
+  // Every key of a device is live in the battle, the menus' own among them (Escape opens its
+  // pause menu, the arrows move its finger): one key serves one action, whatever its group.
+  return static_cast<bool>(cast<KtUISpriteButton>(a)) == static_cast<bool>(cast<KtUISpriteButton>(b));
 }
 
 void UI_KeyButtonManager::setBtnImage(const Button& btn, const std::string& name, HotKeyType kind) {

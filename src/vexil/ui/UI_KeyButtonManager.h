@@ -71,10 +71,12 @@ class UI_KeyButtonManager : public vellum::core::Object {
   virtual vellum::core::Ref<vellum::core::DynamicArray> btnParams(const Button& btn);
   // The first button, in adding order, holding the key among its parameters.
   virtual Button getBtn(const std::string& optionKey);
-  // Shows a binding; with swap, the buttons of the group that showed it give way.
+  // Shows a binding; with swap, the other buttons of the device that showed it give way.
   virtual void setOption(const std::string& optionKey, const std::string& value,
                          const Button& btn, bool swap = false);
-  virtual bool inSameList(const Button& a, const Button& b);
+  // Whether both bind one device (both text buttons, the keyboard's, or both picture
+  // buttons, the pad's): a key or button one of them takes, the other gives up.
+  virtual bool inSameDevice(const Button& a, const Button& b);
   virtual void setBtnImage(const Button& btn, const std::string& name, HotKeyType kind);
   // The bitmap-cache key of the input's picture for the model.
   virtual std::string getGamepadImg(const std::string& name, const std::string& folder,

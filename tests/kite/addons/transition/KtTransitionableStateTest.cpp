@@ -163,6 +163,37 @@ TEST_F(KtTransitionableStateTest, SwitchRequestsByOutTransition) {
   }
 }
 
+// A state nothing leaves (an error screen), asked for while the screen's fade-out plays, is
+// where the switch the fade ends in leads: it was refused there and lost to that switch. Any
+// other asked for then is refused and dropped, as before.
+TEST_F(KtTransitionableStateTest, AFinalStateAskedForDuringAFadeIsWhereTheFadeLeads) {
+  class Final : public Screen {
+   public:
+    bool isFinal() const override { return true; }
+  };
+  for (const bool final : {true, false}) {
+    SCOPED_TRACE(final ? "final" : "plain");
+    auto a = enter(make<Screen>("A", nullptr, fade(1)));
+    auto b = make<Screen>("B");
+    Ref<Screen> late = final ? Ref<Screen>(make<Final>()) : make<Screen>("C");
+    KtG::switchState(b);
+    step();
+    ASSERT_EQ(current(), a) << "the fade plays";
+    KtG::switchState(late);
+    for (int i = 0; i < 200 && current() == a; ++i) step();
+    EXPECT_EQ(current(), final ? late : b);
+    EXPECT_EQ(b->creates, final ? 0 : 1);
+    EXPECT_EQ(late->creates, final ? 1 : 0);
+    // Once it has opened, a later switch is asked of it as of any state.
+    if (final) {
+      auto d = make<Screen>("D");
+      KtG::switchState(d);
+      step();
+      EXPECT_EQ(current(), d);
+    }
+  }
+}
+
 TEST_F(KtTransitionableStateTest, ASkippedOutTransitionGrantsTheSwitchOnce) {
   // The skip finishes inside transitionToState, whose exit asks the engine again from within
   // the first request: that inner request is answered by the outer one.

@@ -173,6 +173,30 @@ bool decodePngInto(PngJob* job) {
   return true;
 }
 
+// The header alone, under the decoder's limits.
+bool measurePngInto(PngJob* job, png_uint_32* w, png_uint_32* h) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, pngFail, pngWarn);
+  if (!png) {
+    std::snprintf(job->message, sizeof job->message, "PNG decoder could not start");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!job->message[0]) std::snprintf(job->message, sizeof job->message, "Corrupt PNG data");
+    return false;
+  }
+  png_set_read_fn(png, job, pngRead);
+  png_set_user_limits(png, BitmapData::MAX_DIMENSION, BitmapData::MAX_DIMENSION);
+  png_set_chunk_malloc_max(png, 16u << 20);
+  png_set_benign_errors(png, 1);
+  png_read_info(png, info);
+  *w = png_get_image_width(png, info);
+  *h = png_get_image_height(png, info);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 Decoded decodePng(const uint8_t* data, size_t size) {
   checkPngPlausible(data, size);
   Decoded out;
@@ -290,9 +314,36 @@ Decoded decodeJpeg(const uint8_t* data, size_t size) {
   return out;
 }
 
+// The header alone; nothing with a destructor lives in this frame.
+bool measureJpegInto(JpegJob* job, uint64_t* w, uint64_t* h) {
+  jpeg_decompress_struct cinfo;
+  JpegErrors err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegMessage;
+  err.message[0] = 0;
+  err.damaged = false;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::snprintf(job->message, sizeof job->message, "%s JPEG data: %s",
+                  err.damaged ? "Truncated or corrupt" : "Cannot decode", err.message);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
+  jpeg_read_header(&cinfo, TRUE);
+  *w = cinfo.image_width;
+  *h = cinfo.image_height;
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
 struct LoomCodec final : vellum::display::ImageCodec {
   Decoded decode(const uint8_t* data, size_t size) const override {
     return Image::decode(data, size);
+  }
+  Size measure(const uint8_t* data, size_t size) const override {
+    return Image::measure(data, size);
   }
   std::vector<uint8_t> encodePNG(const uint32_t* argb, int32_t width, int32_t height, bool alpha,
                                  bool fast) const override {
@@ -328,6 +379,28 @@ Decoded Image::decode(const uint8_t* data, size_t size) {
   if (isPng(data, size)) return decodePng(data, size);
   if (isJpeg(data, size)) return decodeJpeg(data, size);
   throw Error("Unknown image format (neither PNG nor JPEG)");
+}
+
+vellum::display::ImageCodec::Size Image::measure(const uint8_t* data, size_t size) {
+  if (!data || size == 0) throw Error("No image data");
+  uint64_t w = 0, h = 0;
+  const char* format = nullptr;
+  if (isPng(data, size)) {
+    checkPngPlausible(data, size);
+    PngJob job{data, size, 0, nullptr, nullptr, {0}};
+    png_uint_32 pw = 0, ph = 0;
+    if (!measurePngInto(&job, &pw, &ph)) throw Error(job.message);
+    w = pw, h = ph, format = "PNG";
+  } else if (isJpeg(data, size)) {
+    Decoded unused;
+    JpegJob job{data, size, &unused, {0}};
+    if (!measureJpegInto(&job, &w, &h)) throw Error(job.message);
+    format = "JPEG";
+  } else {
+    throw Error("Unknown image format (neither PNG nor JPEG)");
+  }
+  checkDecodedSize(format, w, h);
+  return {static_cast<int32_t>(w), static_cast<int32_t>(h)};
 }
 
 std::vector<uint8_t> Image::encodePNG(const uint32_t* argb, int32_t width, int32_t height,

@@ -272,6 +272,26 @@ class State_Credits : public VEXILState {
   // of its lines); the last groups the fading credits.
   void bakeSome();
   std::vector<vellum::xml::XmlElement> bakeQueue;
+  // The lines of a rolling credit whose blocks are still to be made: the credit (which keeps
+  // its file's document), its lines' count, the next line and its number, where the next
+  // block stands and where its first line's step began, the line step and size, the credit's
+  // number and its first piece. The lines are walked in place: a list of tens of thousands
+  // is not copied.
+  struct RollingLines {
+    vellum::xml::XmlElement source;
+    size_t count = 0;
+    pugi::xml_node line;
+    size_t next = 0;
+    double y = 0, top = 0, lineStep = 0;
+    int32_t size = 0;
+    size_t credit = 0, firstPiece = 0;
+  };
+  std::optional<RollingLines> rolling;
+  // Makes the rolling credit's next blocks while the units last (a block, and one more each
+  // eight of its lines); the units used.
+  size_t bakeRolling(size_t units);
+  // Sorts the pieces from the first given (those the roll has not made) by their place.
+  void sortFrom(size_t first);
   size_t bakeNext = 0;
   double bakeLineStep = 0;
   void makeFadeMember(size_t i);

@@ -69,6 +69,20 @@ struct Timed {
     heap();
   }
   void heap() { live = std::max(live, liveMiB() - title); }
+  // Runs n frames of the game: timed ones at the credits' seconds `at()` gives, the untimed
+  // reading the live heap every 600.
+  template <class At>
+  void run(bench::TitleGame& game, int n, bool time, const At& at) {
+    for (int i = 0; i < n; ++i) {
+      const double start = bench::threadCpuMs();
+      game.bare.frame();
+      if (time)
+        add(bench::threadCpuMs() - start, at());
+      else if (++untimed % 600 == 0)
+        heap();
+    }
+  }
+  int untimed = 0;
   // Every row holds the same counters (the CSV form refuses a row with a counter of its own).
   void report(benchmark::State& state, double answerMs, const std::string& label) const {
     state.counters["worst_ms"] = worst;
@@ -107,14 +121,8 @@ void BM_CreditsFrames(benchmark::State& state) {
     auto credits = make<ShapeCredits>();
     credits->text = "<credits>" + creditShapes::credits(shape) + "</credits>";
     kite::KtG::switchState(credits);
-    int untimed = 0;
     const auto frames = [&](int n, bool time) {
-      for (int i = 0; i < n; ++i) {
-        const double start = bench::threadCpuMs();
-        game.bare.frame();
-        if (time) timed.add(bench::threadCpuMs() - start, credits->time - credits->max_time);
-        else if (++untimed % 600 == 0) timed.heap();
-      }
+      timed.run(game, n, time, [&] { return credits->time - credits->max_time; });
     };
     // The opening and its first seconds; a stretch of the roll, a third of the way in.
     kite::KtG::timeScale = 1;
@@ -161,11 +169,7 @@ void BM_CreditsSkipAtTheCaps(benchmark::State& state) {
     credits->text = text;
     // Opened from the save screen, skip goes back to it.
     kite::KtG::switchState(credits);
-    {
-      const double start = bench::threadCpuMs();
-      game.bare.frame();
-      timed.add(bench::threadCpuMs() - start, credits->time - credits->max_time);
-    }
+    timed.run(game, 1, true, [&] { return credits->time - credits->max_time; });
     kite::KtG::timeScale = 60;
     while (credits->time < credits->max_time - 1) game.bare.frame();
     kite::KtG::timeScale = 1;
@@ -197,14 +201,8 @@ void BM_CreditsLongRoll(benchmark::State& state) {
     auto credits = make<ShapeCredits>();
     credits->text = text;
     kite::KtG::switchState(credits);
-    int untimed = 0;
     const auto frames = [&](int n, bool time) {
-      for (int i = 0; i < n; ++i) {
-        const double start = bench::threadCpuMs();
-        game.bare.frame();
-        if (time) timed.add(bench::threadCpuMs() - start, credits->time);
-        else if (++untimed % 600 == 0) timed.heap();
-      }
+      timed.run(game, n, time, [&] { return credits->time; });
     };
     kite::KtG::timeScale = 1;
     frames(300, true);

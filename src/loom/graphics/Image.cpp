@@ -121,7 +121,8 @@ void pngWarn(png_structp, png_const_charp) {}
 
 // Nothing with a destructor lives in this frame, so the jump back is safe; the pixels and
 // row pointers belong to the caller's frame.
-bool decodePngInto(PngJob* job) {
+// With `headerOnly` the size alone is read, into the job's width and height.
+bool decodePngInto(PngJob* job, bool headerOnly = false) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, pngFail, pngWarn);
   if (!png) {
     std::snprintf(job->message, sizeof job->message, "PNG decoder could not start");
@@ -141,6 +142,12 @@ bool decodePngInto(PngJob* job) {
   png_read_info(png, info);
 
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (headerOnly) {
+    job->out->width = static_cast<int32_t>(w);
+    job->out->height = static_cast<int32_t>(h);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+  }
   const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
   const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || tRNS;
@@ -169,30 +176,6 @@ bool decodePngInto(PngJob* job) {
     (*job->rows)[y] = reinterpret_cast<uint8_t*>(job->out->pixels.data() + size_t(y) * w);
   png_read_image(png, job->rows->data());
   png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
-// The header alone, under the decoder's limits.
-bool measurePngInto(PngJob* job, png_uint_32* w, png_uint_32* h) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, pngFail, pngWarn);
-  if (!png) {
-    std::snprintf(job->message, sizeof job->message, "PNG decoder could not start");
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    if (!job->message[0]) std::snprintf(job->message, sizeof job->message, "Corrupt PNG data");
-    return false;
-  }
-  png_set_read_fn(png, job, pngRead);
-  png_set_user_limits(png, BitmapData::MAX_DIMENSION, BitmapData::MAX_DIMENSION);
-  png_set_chunk_malloc_max(png, 16u << 20);
-  png_set_benign_errors(png, 1);
-  png_read_info(png, info);
-  *w = png_get_image_width(png, info);
-  *h = png_get_image_height(png, info);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -253,7 +236,8 @@ struct JpegJob {
 
 // Nothing with a destructor lives in this frame, so the jump back is safe; the pixels
 // belong to the caller's frame.
-bool decodeJpegInto(JpegJob* job) {
+// With `headerOnly` the size alone is read (and checked), into the job's width and height.
+bool decodeJpegInto(JpegJob* job, bool headerOnly = false) {
   jpeg_decompress_struct cinfo;
   JpegErrors err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -278,6 +262,12 @@ bool decodeJpegInto(JpegJob* job) {
                   static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
     jpeg_destroy_decompress(&cinfo);
     return false;
+  }
+  if (headerOnly) {
+    job->out->width = static_cast<int32_t>(w);
+    job->out->height = static_cast<int32_t>(h);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
   }
   // Printers' files: libjpeg gives their four inks (YCCK turned into CMYK), converted here.
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -312,30 +302,6 @@ Decoded decodeJpeg(const uint8_t* data, size_t size) {
   JpegJob job{data, size, &out, {0}};
   if (!decodeJpegInto(&job)) throw Error(job.message);
   return out;
-}
-
-// The header alone; nothing with a destructor lives in this frame.
-bool measureJpegInto(JpegJob* job, uint64_t* w, uint64_t* h) {
-  jpeg_decompress_struct cinfo;
-  JpegErrors err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jpegFail;
-  err.mgr.emit_message = jpegMessage;
-  err.message[0] = 0;
-  err.damaged = false;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    std::snprintf(job->message, sizeof job->message, "%s JPEG data: %s",
-                  err.damaged ? "Truncated or corrupt" : "Cannot decode", err.message);
-    return false;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
-  jpeg_read_header(&cinfo, TRUE);
-  *w = cinfo.image_width;
-  *h = cinfo.image_height;
-  jpeg_destroy_decompress(&cinfo);
-  return true;
 }
 
 struct LoomCodec final : vellum::display::ImageCodec {
@@ -383,24 +349,19 @@ Decoded Image::decode(const uint8_t* data, size_t size) {
 
 vellum::display::ImageCodec::Size Image::measure(const uint8_t* data, size_t size) {
   if (!data || size == 0) throw Error("No image data");
-  uint64_t w = 0, h = 0;
-  const char* format = nullptr;
+  Decoded header;
   if (isPng(data, size)) {
     checkPngPlausible(data, size);
-    PngJob job{data, size, 0, nullptr, nullptr, {0}};
-    png_uint_32 pw = 0, ph = 0;
-    if (!measurePngInto(&job, &pw, &ph)) throw Error(job.message);
-    w = pw, h = ph, format = "PNG";
+    std::vector<uint8_t*> rows;
+    PngJob job{data, size, 0, &header, &rows, {0}};
+    if (!decodePngInto(&job, true)) throw Error(job.message);
   } else if (isJpeg(data, size)) {
-    Decoded unused;
-    JpegJob job{data, size, &unused, {0}};
-    if (!measureJpegInto(&job, &w, &h)) throw Error(job.message);
-    format = "JPEG";
+    JpegJob job{data, size, &header, {0}};
+    if (!decodeJpegInto(&job, true)) throw Error(job.message);
   } else {
     throw Error("Unknown image format (neither PNG nor JPEG)");
   }
-  checkDecodedSize(format, w, h);
-  return {static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  return {header.width, header.height};
 }
 
 std::vector<uint8_t> Image::encodePNG(const uint32_t* argb, int32_t width, int32_t height,

@@ -255,8 +255,7 @@ void State_Credits::_bakeCredits() {
   creditNumber = 0;
   // Baked in the file's order as the roll needs them, a few thousand credits a frame, so the
   // first frame does not wait for every credit of a long file.
-  bakeQueue = root ? root.elements("credit") : std::vector<XmlElement>();
-  bakeNext = 0;
+  bakeNext = root && root.hasElement("credit") ? root.element("credit") : XmlElement();
   rolling.reset();
   baked = false;
   openingFrame = true;
@@ -270,10 +269,12 @@ void State_Credits::_bakeCredits() {
 
 void State_Credits::bakeSome() {
   size_t units = bakeRolling(BAKE_UNITS);
-  while (!rolling && bakeNext < bakeQueue.size() && units < BAKE_UNITS) {
+  while (!rolling && bakeNext && units < BAKE_UNITS) {
     ++creditNumber;
     const size_t before = pieces.size();
-    units += 1 + bakeCredit(bakeQueue[bakeNext++], bakeLineStep) / 8;
+    const XmlElement credit = bakeNext;
+    bakeNext = bakeNext.nextSibling("credit");
+    units += 1 + bakeCredit(credit, bakeLineStep) / 8;
     if (rolling) {
       rolling->firstPiece = before;
       units += bakeRolling(BAKE_UNITS - std::min(units, BAKE_UNITS));
@@ -282,8 +283,7 @@ void State_Credits::bakeSome() {
     }
   }
   max_time = YY / pt(SPEED);
-  if (rolling || bakeNext < bakeQueue.size()) return;
-  bakeQueue.clear();
+  if (rolling || bakeNext) return;
   baked = true;
   if (measure) measure->destroy();
   measure = nullptr;

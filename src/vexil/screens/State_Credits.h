@@ -271,7 +271,8 @@ class State_Credits : public VEXILState {
   // Bakes the next credits of the file, BAKE_UNITS a frame (a credit, and one more each eight
   // of its lines); the last groups the fading credits.
   void bakeSome();
-  std::vector<vellum::xml::XmlElement> bakeQueue;
+  // The next credit of the file to bake, walked in place (none once all are).
+  vellum::xml::XmlElement bakeNext;
   // The lines of a rolling credit whose blocks are still to be made: the credit (which keeps
   // its file's document), its lines' count, the next line and its number, where the next
   // block stands and where its first line's step began, the line step and size, the credit's
@@ -292,7 +293,6 @@ class State_Credits : public VEXILState {
   size_t bakeRolling(size_t units);
   // Sorts the pieces from the first given (those the roll has not made) by their place.
   void sortFrom(size_t first);
-  size_t bakeNext = 0;
   double bakeLineStep = 0;
   void makeFadeMember(size_t i);
   // Moves the i-th fading credit's rolling lines to where `since` seconds of its fade carry

@@ -19,6 +19,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,7 @@ class ShapeCredits : public State_Credits {
   std::string text;
 
  protected:
-  vellum::xml::XmlElement readCredits() override {
-    return vellum::xml::XmlElement::parse(text, "mods/shapes/xml/credits.xml").firstElement();
-  }
+  std::optional<std::string> creditsText() override { return text; }
 };
 
 // The live heap's MiB (what the credits hold, not pages the allocator keeps).

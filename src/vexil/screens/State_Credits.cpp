@@ -1,6 +1,7 @@
 #include "vexil/screens/State_Credits.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "lexicon/Replace.h"
+#include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
@@ -218,8 +220,23 @@ void State_Credits::_bakeCredits() {
 
   creditsFile = U::sourceFile("assets/xml/" + std::string(CREDITS_ID) + ".xml");
   XmlElement root;
+  readingFrames = 0;
   try {
-    root = readCredits();
+    if (std::optional<std::string> text = creditsText()) {
+      if (text->size() > READ_AHEAD_BYTES) {
+        // Parsed and checked apart from the frames: a file of tens of thousands of credits
+        // takes longer than one.
+        reading = std::async(std::launch::async, [text = std::move(*text), file = creditsFile] {
+          XmlElement read = XmlElement::parse(text, file).firstElement();
+          if (read) checkCaps(read);
+          return read;
+        });
+      } else {
+        root = XmlElement::parse(*text, creditsFile).firstElement();
+      }
+    } else {
+      root = readCredits();
+    }
     if (root) checkCaps(root);
   } catch (const vellum::core::Error& e) {
     // Nothing of a file that cannot be read or is refused rolls; the error screen tells it
@@ -259,7 +276,7 @@ void State_Credits::_bakeCredits() {
   rolling.reset();
   baked = false;
   openingFrame = true;
-  bakeSome();
+  if (!reading.valid()) bakeSome();
   // The layout's decoration and the skip button stay above the credits: taken out of its
   // place (not left as a hole the next add fills) and put last.
   remove(_ui, true);
@@ -291,7 +308,26 @@ void State_Credits::bakeSome() {
   groupFaders();
 }
 
-XmlElement State_Credits::readCredits() { return U::xml(CREDITS_ID); }
+std::optional<std::string> State_Credits::creditsText() {
+  const std::string path = "assets/xml/" + std::string(CREDITS_ID) + ".xml";
+  if (!vellum::Assets::exists(path, "TEXT")) return std::nullopt;
+  return vellum::Assets::getText(path, U::MAX_TEXT_BYTES);
+}
+
+XmlElement State_Credits::readCredits() { return XmlElement(); }
+
+void State_Credits::takeRead() {
+  XmlElement root;
+  try {
+    root = reading.get();
+  } catch (const vellum::core::Error& e) {
+    // As a file read at the opening: nothing of it rolls, the error screen tells it.
+    Main::handleError(e, "the credits could not be read");
+  }
+  reading = std::future<XmlElement>();
+  bakeNext = root && root.hasElement("credit") ? root.element("credit") : XmlElement();
+  bakeSome();
+}
 
 void State_Credits::checkCaps(const XmlElement& root) {
   const std::string file =
@@ -933,8 +969,15 @@ void State_Credits::update(double elapsed) {
   VEXILState::update(elapsed);
   if (get_destroyed()) return;
   time += elapsed;
-  // The screen's opening frame has baked its share already.
-  if (!baked && !openingFrame) bakeSome();
+  // The screen's opening frame has baked its share already; a long file is baked from the
+  // frame its reading is done in.
+  if (reading.valid()) {
+    if (++readingFrames >= READ_FRAMES ||
+        reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      takeRead();
+  } else if (!baked && !openingFrame) {
+    bakeSome();
+  }
   openingFrame = false;
   if (group && dorkscroll) group->set_y(static_cast<int32_t>(dorkscroll->y));
   roll();
@@ -1505,6 +1548,9 @@ void State_Credits::updateFades(double t) {
 }
 
 void State_Credits::destroy() {
+  // A reading still under way is waited for and dropped.
+  if (reading.valid()) reading.wait();
+  reading = std::future<XmlElement>();
   dorkscroll = nullptr;
   shown.clear();
   pieces.clear();

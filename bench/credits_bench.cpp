@@ -3,17 +3,23 @@
 // temporary user folder, then the credits screen over the shape's credits. Each shape's frames
 // are timed where work falls: its opening, a stretch of the roll, and the fades from a few
 // seconds before they start until they have all run (the seconds between are passed at 60
-// times the pace, untimed). Reports the worst frame's CPU ms ("worst_ms", also the manual time)
+// times the pace, untimed). Reports the opening frame's CPU ms ("open_ms"), the most the live
+// heap held over the title's while the credits ran ("live_mib": read in each timed frame and
+// every 600 untimed ones), the worst frame's CPU ms ("worst_ms", also the manual time)
 // and when it fell ("worst_at_s", seconds from the start of the fades), the frames timed and
 // those over 1/60 s ("over"), and "answer_ms" of a Skip pressed once they have run. The last
-// benchmark is the credits at their caps (65,536 credits fading at once, a heading and a line
-// each), where Skip is pressed a second and a half into the fades: "answer_ms" is, in every
+// benchmarks are the credits at their caps (65,536 credits fading at once, a heading and a line
+// each), where Skip is pressed a second and a half into the fades, then long rolling credits
+// (BM_CreditsLongRoll: 20,000 and 60,000 lines and the cap; no Skip, "answer_ms" 0). "answer_ms" is, in every other
 // row, the CPU time from the press to the end of
 // the frame after it, which starts the way back to the save screen; a press waits at most for
 // the frame under way, so Skip answers within "worst_ms" + "answer_ms".
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,21 +43,45 @@ class ShapeCredits : public State_Credits {
   std::string text;
 
  protected:
-  vellum::xml::XmlElement readCredits() override {
-    return vellum::xml::XmlElement::parse(text, "mods/shapes/xml/credits.xml").firstElement();
-  }
+  std::optional<std::string> creditsText() override { return text; }
 };
+
+// The live heap's MiB (what the credits hold, not pages the allocator keeps).
+double liveMiB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 struct Timed {
   double worst = 0, worstAt = 0;
   int frames = 0, over = 0;
+  // The opening frame's ms; the most MiB the live heap held over the title's while the
+  // credits ran (read in every timed frame, and every 600 untimed ones).
+  double open = -1, live = 0, title = 0;
   // `at`: the frame's seconds of the credits' own time, from the start of the fades.
   void add(double ms, double at) {
+    if (open < 0) open = ms;
     if (ms > worst) worstAt = at;
     worst = std::max(worst, ms);
     ++frames;
     over += ms > 1000.0 / 60;
+    heap();
   }
+  void heap() { live = std::max(live, liveMiB() - title); }
+  // Runs n frames of the game: timed ones at the credits' seconds `at()` gives, the untimed
+  // reading the live heap every 600.
+  template <class At>
+  void run(bench::TitleGame& game, int n, bool time, const At& at) {
+    for (int i = 0; i < n; ++i) {
+      const double start = bench::threadCpuMs();
+      game.bare.frame();
+      if (time)
+        add(bench::threadCpuMs() - start, at());
+      else if (++untimed % 600 == 0)
+        heap();
+    }
+  }
+  int untimed = 0;
   // Every row holds the same counters (the CSV form refuses a row with a counter of its own).
   void report(benchmark::State& state, double answerMs, const std::string& label) const {
     state.counters["worst_ms"] = worst;
@@ -59,6 +89,8 @@ struct Timed {
     state.counters["frames"] = frames;
     state.counters["over"] = over;
     state.counters["answer_ms"] = answerMs;
+    state.counters["open_ms"] = std::max(open, 0.0);
+    state.counters["live_mib"] = live;
     state.SetLabel(label);
   }
 };
@@ -84,15 +116,12 @@ void BM_CreditsFrames(benchmark::State& state) {
   Timed timed;
   double skip = 0;
   for (auto _ : state) {
+    timed.title = liveMiB();
     auto credits = make<ShapeCredits>();
     credits->text = "<credits>" + creditShapes::credits(shape) + "</credits>";
     kite::KtG::switchState(credits);
     const auto frames = [&](int n, bool time) {
-      for (int i = 0; i < n; ++i) {
-        const double start = bench::threadCpuMs();
-        game.bare.frame();
-        if (time) timed.add(bench::threadCpuMs() - start, credits->time - credits->max_time);
-      }
+      timed.run(game, n, time, [&] { return credits->time - credits->max_time; });
     };
     // The opening and its first seconds; a stretch of the roll, a third of the way in.
     kite::KtG::timeScale = 1;
@@ -134,11 +163,12 @@ void BM_CreditsSkipAtTheCaps(benchmark::State& state) {
   Timed timed;
   double skip = 0;
   for (auto _ : state) {
+    timed.title = liveMiB();
     auto credits = make<ShapeCredits>();
     credits->text = text;
     // Opened from the save screen, skip goes back to it.
     kite::KtG::switchState(credits);
-    game.bare.frame();
+    timed.run(game, 1, true, [&] { return credits->time - credits->max_time; });
     kite::KtG::timeScale = 60;
     while (credits->time < credits->max_time - 1) game.bare.frame();
     kite::KtG::timeScale = 1;
@@ -155,5 +185,47 @@ void BM_CreditsSkipAtTheCaps(benchmark::State& state) {
   timed.report(state, skip, caps.what);
 }
 BENCHMARK(BM_CreditsSkipAtTheCaps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A rolling credit of many lines (20,000, 60,000 and the cap's 65,536): its opening and first
+// seconds timed, then its whole roll at 60 times the pace, with a stretch at the pace two
+// thirds of the way in.
+void BM_CreditsLongRoll(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  bench::TitleGame game(state, "evig-credits-bench", "1920x1080");
+  const creditShapes::Shape shape = {"rolling", 1, lines, "", (600 + 35 + lines * 22) / 30 + 5};
+  const std::string text = "<credits>" + creditShapes::credits(shape) + "</credits>";
+  Timed timed;
+  for (auto _ : state) {
+    timed.title = liveMiB();
+    auto credits = make<ShapeCredits>();
+    credits->text = text;
+    kite::KtG::switchState(credits);
+    const auto frames = [&](int n, bool time) {
+      timed.run(game, n, time, [&] { return credits->time; });
+    };
+    kite::KtG::timeScale = 1;
+    frames(300, true);
+    // The whole roll at 60 times the pace, a stretch two thirds of the way in at the pace.
+    kite::KtG::timeScale = 60;
+    while (credits->time < credits->max_time * 2 / 3) frames(1, false);
+    kite::KtG::timeScale = 1;
+    frames(300, true);
+    kite::KtG::timeScale = 60;
+    while (credits->time < credits->max_time) frames(1, false);
+    timed.heap();
+    kite::KtG::timeScale = 1;
+    state.SetIterationTime(timed.worst / 1000);
+    kite::KtG::switchState(make<kite::KtState>());
+    for (int i = 0; i < 3; ++i) game.bare.frame();
+  }
+  timed.report(state, 0, std::to_string(lines) + " rolling lines");
+}
+BENCHMARK(BM_CreditsLongRoll)
+    ->Arg(20000)
+    ->Arg(60000)
+    ->Arg(static_cast<int64_t>(State_Credits::MAX_LINES))
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "loom/media/SoundDecoder.h"
 #include "loom/media/Voice.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/ImageCodec.h"
 #include "vellum/xml/XmlElement.h"
 
 namespace fuzz {
@@ -109,10 +110,15 @@ inline void readAtlas(const uint8_t* data, size_t size, AtlasReader reader) {
 // the bitmap limits and has its corner pixels.
 inline void decodeImage(const uint8_t* data, size_t size) {
   using vellum::display::BitmapData;
+  // The header read alone (a picture laid out before it is decoded) gives the decoded size.
+  std::optional<vellum::display::ImageCodec::Size> measured;
+  guarded([&] { measured = vellum::display::ImageCodec::get().measure(data, size); });
   guarded([&] {
     auto bitmap = BitmapData::fromBytes(std::vector<uint8_t>(data, data + size));
     if (!bitmap) return;
     const int32_t w = bitmap->width(), h = bitmap->height();
+    if (measured && (measured->width != w || measured->height != h))
+      broken("the header's size is not the decoded picture's");
     if (w < 1 || h < 1 || w > BitmapData::MAX_DIMENSION || h > BitmapData::MAX_DIMENSION ||
         int64_t(w) * h > BitmapData::MAX_PIXELS)
       broken("a decoded bitmap outside the bitmap limits");

@@ -5,6 +5,7 @@
 // vellum::core::Error that names the file first, and keep every widget of the roll and of
 // the fades at a number.
 #include <cmath>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@ class FuzzedCredits : public State_Credits {
   void onExit() override {}
 
  protected:
+  std::optional<std::string> creditsText() override { return std::nullopt; }
   vellum::xml::XmlElement readCredits() override { return root; }
 };
 

@@ -53,6 +53,13 @@ std::optional<DecodeAhead::Decoded> DecodeAhead::take(const std::string& id) {
   return std::move(job->decoded);
 }
 
+bool DecodeAhead::ended(const std::string& id) const {
+  std::lock_guard lock(_mutex);
+  const auto it = _jobs.find(id);
+  return it != _jobs.end() &&
+         (it->second->stage == Stage::Done || it->second->stage == Stage::Failed);
+}
+
 void DecodeAhead::clear() {
   retain({});
 }

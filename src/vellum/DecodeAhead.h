@@ -35,6 +35,9 @@ class DecodeAhead {
   // The id's pixels, waiting while a worker decodes them; none when the id was not asked for,
   // failed, was dropped, or no worker has begun it (it is withdrawn: the caller decodes).
   std::optional<Decoded> take(const std::string& id);
+  // Whether the id's decode has ended (its pixels wait, or it failed): a take then waits for
+  // nothing. False for an id not asked for.
+  bool ended(const std::string& id) const;
   // Forgets every id: queued ones are withdrawn, decodes under way are discarded when done.
   void clear();
   // Forgets, as clear does, every id but those listed.

@@ -91,7 +91,12 @@ TEST_F(DecodeAheadTest, SettlingWaitsUntilNoJobIsQueuedOrRunning) {
   ahead.request("broken", file("broken.png", "hello"));
   ahead.settle();
   EXPECT_EQ(ahead.heldBytes(), bytes);
+  // Each has ended, failed or not, so a take waits for none; one never asked for has not.
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(ahead.ended("p" + std::to_string(i))) << i;
+  EXPECT_TRUE(ahead.ended("broken"));
+  EXPECT_FALSE(ahead.ended("never asked"));
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(ahead.take("p" + std::to_string(i))) << i;
+  EXPECT_FALSE(ahead.ended("p0")) << "taken, it is no longer asked for";
   EXPECT_FALSE(ahead.take("broken"));
   ahead.settle();  // nothing asked for: at once
 }

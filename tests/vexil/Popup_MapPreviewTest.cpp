@@ -148,6 +148,10 @@ TEST_F(Popup_MapPreviewTest, TheHerosSitesPreviewTakesThePicturesTheMapHadDecode
   overworld = make<testing::RecordingOverworld>();
   KtG::switchState(overworld);
   ASSERT_GE(stepUntilSettledOn(overworld), 0);
+  // The map asks in its first frame without the in-fade over it. Without that frame the
+  // preview would open in the very frame of the request, and take only what the workers
+  // happened to have begun.
+  step();
   vellum::Assets::settleDecodesAhead();
   std::vector<std::string> decoded;
   vellum::Assets::watchDecodes(&decoded);

@@ -350,7 +350,7 @@ TEST_F(SaveSlotTest, DeleteAsksAndOnlyYesRemovesTheFileAndRebuildsTheScreen) {
   for (const char* answer : {"no", "cancel", ""}) {
     menu->getEvent("confirm_delete", nullptr, Dynamic(std::string(answer)), nullptr);
     step();
-    EXPECT_TRUE(std::filesystem::exists(Main::slotFile("1"))) << answer;
+    EXPECT_TRUE(written(Main::slotFile("1"))) << answer;
   }
   EXPECT_EQ(KtG::get_state(), menu);
   menu->getEvent("confirm_delete", nullptr, Dynamic(std::string("yes")), nullptr);

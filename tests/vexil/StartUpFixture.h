@@ -254,6 +254,12 @@ class StartUpFixture : public kite::testing::GameFixture {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
+  // Whether the file is there once the writes still running behind the frames are done: a
+  // file the game writes behind may not be there yet in the frame that asked for it.
+  static bool written(const std::string& path) {
+    vellum::core::BackgroundWriter::flush();
+    return std::filesystem::exists(path);
+  }
   // After the saves still being written behind the frames.
   static std::string read(const std::string& path) {
     vellum::core::BackgroundWriter::flush();

@@ -137,8 +137,8 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   EXPECT_NE(paths.find("value=\"%APPDATA_GAME%/mods\""), std::string::npos) << paths;
   EXPECT_EQ(paths.find(appData()), std::string::npos) << paths;
   EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves()) << "in force: the folder itself";
-  EXPECT_TRUE(fs::exists(saves() + "locale.xml"));
-  EXPECT_TRUE(fs::exists(saves() + "options.xml"));
+  EXPECT_TRUE(written(saves() + "locale.xml"));
+  EXPECT_TRUE(written(saves() + "options.xml"));
   EXPECT_TRUE(options()->isNew);
   EXPECT_EQ(OmniData::OMNI->crashReporter->path, appData()) << "no folder read from a file";
   EXPECT_EQ(file("paths.xml"), "");
@@ -213,7 +213,7 @@ TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsKeptBeforeTheDefaultsR
   EXPECT_EQ(OmniData::OMNI->paths->getString("save"), other + "/");
   EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), appData() + "/mymods");
   EXPECT_EQ(OmniData::OMNI->crashReporter->path, other + "/");
-  EXPECT_TRUE(fs::exists(other + "/options.xml")) << "the user files go to the saved folder";
+  EXPECT_TRUE(written(other + "/options.xml")) << "the user files go to the saved folder";
   EXPECT_NE(file("paths.xml").find("elsewhere"), std::string::npos);
   EXPECT_TRUE(traces.empty());
 
@@ -330,8 +330,8 @@ TEST_F(StartUpTest, AbsoluteFoldersStillReadAndThoseOfAnotherUserFolderGiveWay) 
     EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves()) << c.what;
     EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), appData() + "/mods") << c.what;
     EXPECT_EQ(OmniData::OMNI->crashReporter->path, saves()) << c.what;
-    EXPECT_TRUE(fs::exists(saves() + "options.xml")) << c.what;
-    EXPECT_FALSE(fs::exists(old + "/saves/options.xml")) << c.what;
+    EXPECT_TRUE(written(saves() + "options.xml")) << c.what;
+    EXPECT_FALSE(written(old + "/saves/options.xml")) << c.what;
     ASSERT_EQ(traces.size(), 2u) << c.what;
     EXPECT_NE(traces[0].find(appData() + "/paths.xml: the save folder \"" + old + "/saves/\""),
               std::string::npos)
@@ -376,7 +376,7 @@ TEST_F(StartUpTest, ASaveFolderThatCannotServeIsToldAndTheDefaultOneUsed) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     vellum::core::BackgroundWriter::flush();
     EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves());
-    EXPECT_TRUE(fs::exists(saves() + "options.xml")) << "the user files go to the default";
+    EXPECT_TRUE(written(saves() + "options.xml")) << "the user files go to the default";
     EXPECT_EQ(read(afile), "not a folder");
     const auto copies = vellum::core::DurableFile::keptAside(file);
     ASSERT_EQ(copies.size(), before + 1);
@@ -404,7 +404,7 @@ TEST_F(StartUpTest, ASaveFolderThatCannotServeIsToldAndTheDefaultOneUsed) {
   const std::string out = (root / "out").string() + "/";
   vellum::core::BackgroundWriter::flush();
   EXPECT_EQ(OmniData::OMNI->paths->getString("save"), out);
-  EXPECT_TRUE(fs::exists(out + "options.xml"));
+  EXPECT_TRUE(written(out + "options.xml"));
   EXPECT_TRUE(traces.empty());
   EXPECT_TRUE(KeptFiles::takeFileNotices().empty());
 }

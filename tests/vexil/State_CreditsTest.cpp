@@ -752,6 +752,40 @@ TEST_F(State_CreditsTest, CreditsPastTheirCapsAreRefusedNamingTheElement) {
   EXPECT_TRUE(cast<StateError>(requested())) << "the error screen tells it";
 }
 
+// A file longer than READ_AHEAD_BYTES is parsed and checked apart from the frames: its
+// opening frame bakes nothing, the bake has begun READ_FRAMES frames in at the latest, and it
+// rolls as a short file of the same credits does; one past a cap is refused and told as a
+// short one is.
+TEST_F(State_CreditsTest, ALongFileIsReadApartFromTheFramesAndRollsAsAShortOne) {
+  const std::string credit = "<credit><title value='T'/><text value='t'/></credit>";
+  const size_t count = State_Credits::READ_AHEAD_BYTES / credit.size() + 1;
+  std::string credits;
+  for (size_t i = 0; i < count; ++i) credits += credit;
+  ASSERT_GT(credits.size(), State_Credits::READ_AHEAD_BYTES);
+  open(credits);
+  EXPECT_EQ(screen->piecesMade(), 0u) << "the opening frame waits for nothing";
+  for (int i = 0; i < State_Credits::READ_FRAMES; ++i) frame(17);
+  EXPECT_GT(screen->max_time, 0) << "the bake has begun";
+  for (int i = 0; i < 600 && !screen->isBaked(); ++i) frame(17);
+  ASSERT_TRUE(screen->isBaked());
+  // As one credit of the table above: a title, its line and the gap after, each credit.
+  EXPECT_EQ(screen->YY, 600 + 102.0 * static_cast<double>(count));
+  EXPECT_DOUBLE_EQ(screen->max_time, screen->YY / 30);
+  // Its first credit where a short file's stands, once the roll brings it near.
+  screen->dorkscroll->y = -100;
+  frame(17);
+  const auto shown = scrolling();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (Shown{"T", 600, 24}));
+  EXPECT_EQ(shown[1], (Shown{"t\n", 635, 18}));
+
+  const std::string longest(State_Credits::MAX_TEXT_BYTES, 'x');
+  open(credits + "<credit><text value='" + longest + "x'/></credit>");
+  for (int i = 0; i < State_Credits::READ_FRAMES && !cast<StateError>(requested()); ++i) frame(17);
+  EXPECT_TRUE(scrolling().empty()) << "nothing of a refused file rolls";
+  EXPECT_TRUE(cast<StateError>(requested())) << "the error screen tells it";
+}
+
 // The sample credits as they roll, three seconds in, and once the finale has faded.
 class State_CreditsPictureTest : public State_CreditsTest {
  protected:

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "kite/KtG.h"
+#include "kite/graphics/KtGraphic.h"
 #include "vexil/OpeningFixture.h"
+#include "vexil/SpriteModeOptions.h"
 #include "vexil/enums/PearlType.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/ui/WorldMap.h"
+#include "vexil/util/MapPieces.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -45,6 +49,55 @@ TEST_F(State_OverworldOpeningTest, AfterTheHubTheOpeningDecodesOnlyTheUiLayersPi
   for (const auto& id : decoded)
     EXPECT_NE(std::find(layouts.begin(), layouts.end(), id), layouts.end())
         << id << " was decoded at the opening";
+}
+
+// The ground pieces of the map's base the view shows now.
+std::vector<std::string> shownPieces(const Ref<State_Overworld>& screen) {
+  std::vector<std::string> ids;
+  if (!screen->_map || !screen->_map->group_base) return ids;
+  for (const auto& piece : *screen->_map->group_base->get_members())
+    if (piece && piece->visible && piece->graphic && piece->graphic->key) ids.push_back(*piece->graphic->key);
+  return ids;
+}
+
+bool isPiece(const std::string& id) { return id.find("/mip/") != std::string::npos; }
+
+// In the HD style the ground is pieces that together far outgrow a window: the ones the
+// opening shows are among what it names to be decoded ahead, so it decodes none itself, and
+// a second opening finds them held: it names none and decodes no piece at all.
+TEST_F(State_OverworldOpeningTest, InTheHdStyleTheGroundShownIsDecodedAheadOnceAndThenHeld) {
+  hub->options = test::spriteModeOptions(true);
+  auto screen = make<State_Overworld>();
+  const auto ahead = screen->picturesAhead();
+  std::vector<std::string> named;
+  for (const auto& id : ahead)
+    if (isPiece(id)) named.push_back(id);
+  const auto decoded = openAfterDecodingAhead(screen, ahead);
+  ASSERT_EQ(KtG::get_state(), screen);
+  ASSERT_TRUE(screen->_map && screen->_map->useTiledMap);
+  for (const auto& id : decoded) EXPECT_FALSE(isPiece(id)) << id << " was decoded at the opening";
+  const std::vector<std::string> shown = shownPieces(screen);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_LT(shown.size(), screen->_map->group_base->get_members()->size()) << "the window shows a part";
+  for (const auto& id : shown)
+    EXPECT_NE(std::find(named.begin(), named.end(), id), named.end()) << id << " shown, not named";
+
+  KtG::switchState(make<kite::KtState>());
+  pump(1);
+  auto again = make<State_Overworld>();
+  for (const auto& id : again->picturesAhead()) EXPECT_FALSE(isPiece(id)) << id << " is held";
+  const size_t decodes = MapPieces::decodes();
+  std::vector<std::string> decodedAgain;
+  vellum::Assets::watchDecodes(&decodedAgain);
+  KtG::switchState(again);
+  pump(1);
+  vellum::Assets::watchDecodes(nullptr);
+  ASSERT_EQ(KtG::get_state(), again);
+  EXPECT_EQ(MapPieces::decodes(), decodes) << "a piece was decoded again";
+  for (const auto& id : decodedAgain) EXPECT_FALSE(isPiece(id)) << id;
+  const std::vector<std::string> shownAgain = shownPieces(again);
+  for (const auto& id : shown)
+    EXPECT_NE(std::find(shownAgain.begin(), shownAgain.end(), id), shownAgain.end()) << id;
 }
 
 // A town left pending is what the hub enters, so its list is the town's, not the map's.

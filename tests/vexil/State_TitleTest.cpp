@@ -136,7 +136,7 @@ TEST_F(State_TitleTest, QuitByMouseEndsTheProgramWithZero) {
       *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
   step();
   EXPECT_EQ(exits, std::vector<int32_t>{0});
-  EXPECT_FALSE(std::filesystem::exists(saves() + "SAVE_SLOT_1.evg")) << "nothing saved";
+  EXPECT_FALSE(written(saves() + "SAVE_SLOT_1.evg")) << "nothing saved";
 }
 
 // W, A, S and D move the pointer and Enter presses where it stands (the hot keys drive the

@@ -2,6 +2,7 @@
 // touch-hide layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/KtHackTileSprite.h"
 #include "vexil/util/KtNamedTilemap.h"
+#include "vexil/util/MapPieces.h"
 #include "vexil/util/StructStringIntPair.h"
 
 namespace com::corvanta::vexil {
@@ -135,6 +137,9 @@ TEST_F(WorldMapTiledTest, BasePiecesTileTheMapRowByRowUpToTheFirstMissing) {
 }
 
 TEST_F(WorldMapTiledTest, TheMipLevelFollowsTheTerrainScale) {
+  // A piece's picture is taken once it is in view.
+  addCamera(0xFF000000, 200, 200);
+  kite::KtCamera::defaultCameras = cameras;
   image("assets/tiled/overworld/mip/1_00/0.png", 100, 100);
   image("assets/tiled/overworld/mip/0_67/0.png", 67, 67);
   image("assets/tiled/overworld/mip/0_50/0.png", 50, 50);
@@ -150,6 +155,7 @@ TEST_F(WorldMapTiledTest, TheMipLevelFollowsTheTerrainScale) {
     auto m = view(c.drawScale, false, 100);
     m->map_width = 10;
     m->drawTiledBase();
+    m->showBasePieces();
     const auto pieces = members(m->group_base);
     ASSERT_EQ(pieces.size(), 1u) << c.drawScale;
     ASSERT_TRUE(pieces[0]->graphic && pieces[0]->graphic->key);
@@ -157,6 +163,83 @@ TEST_F(WorldMapTiledTest, TheMipLevelFollowsTheTerrainScale) {
         << c.drawScale << ": " << *pieces[0]->graphic->key;
     EXPECT_NEAR(pieces[0]->scale->x, c.pieceScale, 1e-9) << c.drawScale;
   }
+}
+
+// A view takes the pieces near the camera's view and lets go of those it left; the next view
+// finds the ones it showed held and decodes none of them again.
+TEST_F(WorldMapTiledTest, BasePiecesShowNearTheViewAndStayHeldForTheNextView) {
+  auto camera = addCamera(0xFF000000, 300, 100);
+  kite::KtCamera::defaultCameras = cameras;
+  // Four rows of four pieces of 300 x 100, each a colour of its own.
+  for (int32_t n = 0; n < 16; ++n)
+    image("assets/tiled/overworld/mip/1_00/" + std::to_string(n) + ".png", 300, 100,
+          0xFF000000u | uint32_t(n * 0x0F0B07));
+  const auto shown = [](const Ref<WorldMap>& m) {
+    std::vector<size_t> out;
+    const auto pieces = members(m->group_base);
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (pieces[i]->visible && pieces[i]->graphic) out.push_back(i);
+    return out;
+  };
+  auto m = view();
+  m->map_width = 1000;
+  m->drawTiledBase();
+  ASSERT_EQ(members(m->group_base).size(), 16u);
+  EXPECT_TRUE(shown(m).empty()) << "taken at the drawing, where the camera will be";
+  // The view (0, 0, 300, 100): the pieces at (-4, -3) and the ones right of and under it.
+  m->draw();
+  EXPECT_EQ(shown(m), (std::vector<size_t>{0, 1, 4, 5}));
+  const auto first = members(m->group_base)[0];
+  EXPECT_EQ(first->graphic->bitmap->getPixel32(10, 10), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(first->get_width(), 300);
+  // Far off: the first ones are let go but stay held, those in view now are shown at once.
+  camera->scroll->set(600, 200);
+  m->draw();
+  const std::vector<size_t> far = shown(m);
+  for (size_t i : {10, 11, 14, 15})
+    EXPECT_NE(std::find(far.begin(), far.end(), i), far.end()) << i;
+  EXPECT_FALSE(first->visible);
+  EXPECT_TRUE(MapPieces::held("assets/tiled/overworld/mip/1_00/0.png"));
+  const size_t decodes = MapPieces::decodes();
+  m->destroy();
+  made.clear();
+  // The next view, there and back: every piece it shows was held or asked for.
+  auto next = view();
+  next->map_width = 1000;
+  next->drawTiledBase();
+  next->draw();
+  for (size_t i : {10, 11, 14, 15}) {
+    const auto now = shown(next);
+    EXPECT_NE(std::find(now.begin(), now.end(), i), now.end()) << i;
+  }
+  camera->scroll->set(0, 0);
+  next->draw();
+  EXPECT_EQ(shown(next), (std::vector<size_t>{0, 1, 4, 5}));
+  EXPECT_EQ(MapPieces::decodes(), decodes) << "a held piece was decoded again";
+}
+
+// What is held stays within the budget: the pieces let go longest ago leave first, and one in
+// use is never let go, whatever the budget.
+TEST_F(WorldMapTiledTest, HeldPiecesStayWithinTheBudgetTheOldestLeavingFirst) {
+  // Four fit the budget, five do not.
+  const int32_t side = 1254;
+  ASSERT_GT(size_t(side) * side * 4 * 5, MapPieces::HELD_BYTES);
+  ASSERT_LE(size_t(side) * side * 4 * 4, MapPieces::HELD_BYTES);
+  const std::vector<std::string> ids = {"assets/p/a.png", "assets/p/b.png", "assets/p/c.png",
+                                        "assets/p/d.png", "assets/p/e.png"};
+  for (const auto& id : ids) image(id, side, side);
+  for (const auto& id : ids) ASSERT_TRUE(MapPieces::take(id)) << id;
+  // All five in use: more than the budget, none let go.
+  for (const auto& id : ids) EXPECT_TRUE(MapPieces::held(id)) << id;
+  for (const auto& id : {ids[1], ids[0], ids[2], ids[3]}) MapPieces::release(id);
+  // e in use, then the three let go last.
+  EXPECT_LE(MapPieces::heldBytes(), MapPieces::HELD_BYTES);
+  EXPECT_FALSE(MapPieces::held(ids[1]));
+  for (const auto& id : {ids[0], ids[2], ids[3], ids[4]}) EXPECT_TRUE(MapPieces::held(id)) << id;
+  const auto size = MapPieces::sizeOf(ids[0]);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, side);
+  EXPECT_FALSE(MapPieces::sizeOf("assets/p/none.png"));
 }
 
 TEST_F(WorldMapTiledTest, LayerStepsKeepTheIndexWithinTheLayersAndShowUpToIt) {

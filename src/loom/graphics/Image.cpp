@@ -121,7 +121,8 @@ void pngWarn(png_structp, png_const_charp) {}
 
 // Nothing with a destructor lives in this frame, so the jump back is safe; the pixels and
 // row pointers belong to the caller's frame.
-bool decodePngInto(PngJob* job) {
+// With `headerOnly` the size alone is read, into the job's width and height.
+bool decodePngInto(PngJob* job, bool headerOnly = false) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, pngFail, pngWarn);
   if (!png) {
     std::snprintf(job->message, sizeof job->message, "PNG decoder could not start");
@@ -141,6 +142,12 @@ bool decodePngInto(PngJob* job) {
   png_read_info(png, info);
 
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (headerOnly) {
+    job->out->width = static_cast<int32_t>(w);
+    job->out->height = static_cast<int32_t>(h);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+  }
   const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
   const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || tRNS;
@@ -229,7 +236,8 @@ struct JpegJob {
 
 // Nothing with a destructor lives in this frame, so the jump back is safe; the pixels
 // belong to the caller's frame.
-bool decodeJpegInto(JpegJob* job) {
+// With `headerOnly` the size alone is read (and checked), into the job's width and height.
+bool decodeJpegInto(JpegJob* job, bool headerOnly = false) {
   jpeg_decompress_struct cinfo;
   JpegErrors err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -254,6 +262,12 @@ bool decodeJpegInto(JpegJob* job) {
                   static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
     jpeg_destroy_decompress(&cinfo);
     return false;
+  }
+  if (headerOnly) {
+    job->out->width = static_cast<int32_t>(w);
+    job->out->height = static_cast<int32_t>(h);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
   }
   // Printers' files: libjpeg gives their four inks (YCCK turned into CMYK), converted here.
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -294,6 +308,9 @@ struct LoomCodec final : vellum::display::ImageCodec {
   Decoded decode(const uint8_t* data, size_t size) const override {
     return Image::decode(data, size);
   }
+  Size measure(const uint8_t* data, size_t size) const override {
+    return Image::measure(data, size);
+  }
   std::vector<uint8_t> encodePNG(const uint32_t* argb, int32_t width, int32_t height, bool alpha,
                                  bool fast) const override {
     return Image::encodePNG(argb, width, height, alpha, fast);
@@ -328,6 +345,23 @@ Decoded Image::decode(const uint8_t* data, size_t size) {
   if (isPng(data, size)) return decodePng(data, size);
   if (isJpeg(data, size)) return decodeJpeg(data, size);
   throw Error("Unknown image format (neither PNG nor JPEG)");
+}
+
+vellum::display::ImageCodec::Size Image::measure(const uint8_t* data, size_t size) {
+  if (!data || size == 0) throw Error("No image data");
+  Decoded header;
+  if (isPng(data, size)) {
+    checkPngPlausible(data, size);
+    std::vector<uint8_t*> rows;
+    PngJob job{data, size, 0, &header, &rows, {0}};
+    if (!decodePngInto(&job, true)) throw Error(job.message);
+  } else if (isJpeg(data, size)) {
+    JpegJob job{data, size, &header, {0}};
+    if (!decodeJpegInto(&job, true)) throw Error(job.message);
+  } else {
+    throw Error("Unknown image format (neither PNG nor JPEG)");
+  }
+  return {header.width, header.height};
 }
 
 std::vector<uint8_t> Image::encodePNG(const uint32_t* argb, int32_t width, int32_t height,

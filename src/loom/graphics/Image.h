@@ -50,6 +50,8 @@ class Image : public vellum::core::Object {
 
   // The codec BitmapData uses; installed at start-up.
   static vellum::display::ImageCodec::Decoded decode(const uint8_t* data, size_t size);
+  // The size the PNG or JPEG header gives, under decode's checks; its errors.
+  static vellum::display::ImageCodec::Size measure(const uint8_t* data, size_t size);
   static std::vector<uint8_t> encodePNG(const uint32_t* argb, int32_t width, int32_t height,
                                         bool alpha, bool fast);
 

@@ -24,6 +24,13 @@ class ImageCodec {
   // Raises the system's error for data it cannot decode (truncated, corrupt, unknown
   // format, or larger than a bitmap may be).
   virtual Decoded decode(const uint8_t* data, size_t size) const = 0;
+  // The width and height the data's header gives, checked as decode checks them, without
+  // decoding the pixels (a picture laid out before it is needed); the same errors.
+  struct Size {
+    int32_t width = 0;
+    int32_t height = 0;
+  };
+  virtual Size measure(const uint8_t* data, size_t size) const = 0;
   virtual std::vector<uint8_t> encodePNG(const uint32_t* argb, int32_t width, int32_t height,
                                          bool alpha, bool fast) const = 0;
 

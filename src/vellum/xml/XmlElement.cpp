@@ -112,6 +112,12 @@ XmlElement XmlElement::element(std::string_view name) const {
   return XmlElement(_document, child);
 }
 
+XmlElement XmlElement::nextSibling(std::string_view name) const {
+  const std::string wanted(name);
+  const pugi::xml_node next = _node ? _node.next_sibling(wanted.c_str()) : pugi::xml_node();
+  return next ? XmlElement(_document, next) : XmlElement();
+}
+
 XmlElement XmlElement::firstElement() const {
   for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
     if (listed(child)) return XmlElement(_document, child);

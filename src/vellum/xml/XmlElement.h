@@ -57,6 +57,9 @@ class XmlElement {
 
   // The first child element of the name; the error when there is none.
   XmlElement element(std::string_view name) const;
+  // The next element of the name after this one among its parent's children, or a null view:
+  // a reader walks thousands of them in place, with no list made.
+  XmlElement nextSibling(std::string_view name) const;
   // The first child element of any name; an empty view when there is none.
   XmlElement firstElement() const;
   bool hasElement(std::string_view name) const;

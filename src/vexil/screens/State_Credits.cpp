@@ -1,6 +1,7 @@
 #include "vexil/screens/State_Credits.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "lexicon/Replace.h"
+#include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
@@ -218,8 +220,23 @@ void State_Credits::_bakeCredits() {
 
   creditsFile = U::sourceFile("assets/xml/" + std::string(CREDITS_ID) + ".xml");
   XmlElement root;
+  readingFrames = 0;
   try {
-    root = readCredits();
+    if (std::optional<std::string> text = creditsText()) {
+      if (text->size() > READ_AHEAD_BYTES) {
+        // Parsed and checked apart from the frames: a file of tens of thousands of credits
+        // takes longer than one.
+        reading = std::async(std::launch::async, [text = std::move(*text), file = creditsFile] {
+          XmlElement read = XmlElement::parse(text, file).firstElement();
+          if (read) checkCaps(read);
+          return read;
+        });
+      } else {
+        root = XmlElement::parse(*text, creditsFile).firstElement();
+      }
+    } else {
+      root = readCredits();
+    }
     if (root) checkCaps(root);
   } catch (const vellum::core::Error& e) {
     // Nothing of a file that cannot be read or is refused rolls; the error screen tells it
@@ -255,11 +272,11 @@ void State_Credits::_bakeCredits() {
   creditNumber = 0;
   // Baked in the file's order as the roll needs them, a few thousand credits a frame, so the
   // first frame does not wait for every credit of a long file.
-  bakeQueue = root ? root.elements("credit") : std::vector<XmlElement>();
-  bakeNext = 0;
+  bakeNext = root && root.hasElement("credit") ? root.element("credit") : XmlElement();
+  rolling.reset();
   baked = false;
   openingFrame = true;
-  bakeSome();
+  if (!reading.valid()) bakeSome();
   // The layout's decoration and the skip button stay above the credits: taken out of its
   // place (not left as a hole the next add fills) and put last.
   remove(_ui, true);
@@ -268,19 +285,22 @@ void State_Credits::_bakeCredits() {
 }
 
 void State_Credits::bakeSome() {
-  size_t units = 0;
-  while (bakeNext < bakeQueue.size() && units < BAKE_UNITS) {
+  size_t units = bakeRolling(BAKE_UNITS);
+  while (!rolling && bakeNext && units < BAKE_UNITS) {
     ++creditNumber;
     const size_t before = pieces.size();
-    units += 1 + bakeCredit(bakeQueue[bakeNext++], bakeLineStep) / 8;
-    // A credit's links stand over its block, which starts above them: the roll takes its
-    // pieces from the top down.
-    std::stable_sort(pieces.begin() + static_cast<std::ptrdiff_t>(before), pieces.end(),
-                     [](const Piece& a, const Piece& b) { return a.y < b.y; });
+    const XmlElement credit = bakeNext;
+    bakeNext = bakeNext.nextSibling("credit");
+    units += 1 + bakeCredit(credit, bakeLineStep) / 8;
+    if (rolling) {
+      rolling->firstPiece = before;
+      units += bakeRolling(BAKE_UNITS - std::min(units, BAKE_UNITS));
+    } else {
+      sortFrom(before);
+    }
   }
   max_time = YY / pt(SPEED);
-  if (bakeNext < bakeQueue.size()) return;
-  bakeQueue.clear();
+  if (rolling || bakeNext) return;
   baked = true;
   if (measure) measure->destroy();
   measure = nullptr;
@@ -288,7 +308,26 @@ void State_Credits::bakeSome() {
   groupFaders();
 }
 
-XmlElement State_Credits::readCredits() { return U::xml(CREDITS_ID); }
+std::optional<std::string> State_Credits::creditsText() {
+  const std::string path = "assets/xml/" + std::string(CREDITS_ID) + ".xml";
+  if (!vellum::Assets::exists(path, "TEXT")) return std::nullopt;
+  return vellum::Assets::getText(path, U::MAX_TEXT_BYTES);
+}
+
+XmlElement State_Credits::readCredits() { return XmlElement(); }
+
+void State_Credits::takeRead() {
+  XmlElement root;
+  try {
+    root = reading.get();
+  } catch (const vellum::core::Error& e) {
+    // As a file read at the opening: nothing of it rolls, the error screen tells it.
+    Main::handleError(e, "the credits could not be read");
+  }
+  reading = std::future<XmlElement>();
+  bakeNext = root && root.hasElement("credit") ? root.element("credit") : XmlElement();
+  bakeSome();
+}
 
 void State_Credits::checkCaps(const XmlElement& root) {
   const std::string file =
@@ -413,7 +452,8 @@ size_t State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
 
   // A fading credit without its image is left out whole, its lines too.
   if (fading && !paired) return 0;
-  const auto lines = credit.elements("text");
+  // A rolling credit's lines are walked in place as its blocks are made.
+  const auto lines = fading || columnview ? credit.elements("text") : std::vector<XmlElement>();
   // A fading credit's lines that fit on the screen stand with it, under its picture or a title
   // gap (one a line of its title) under its heading, as the roll's lines stand under theirs; a
   // longer list rolls up from the credit's place, as the roll's lines do.
@@ -460,6 +500,16 @@ size_t State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
         y[c] += height;
       }
     }
+  } else if (!fading) {
+    // The roll's blocks are made a few at a time (bakeRolling), as the frames go: a credit of
+    // tens of thousands of lines does not hold up the frame it is reached in. Its length is
+    // known at once.
+    const pugi::xml_node first = credit.node().child("text");
+    size_t count = 0;
+    for (pugi::xml_node n = first; n; n = n.next_sibling("text")) ++count;
+    rolling = RollingLines{credit, count, first, 0, YY, YY, lineStep, regularSize, creditNumber,
+                           pieces.size()};
+    YY += lineStep * static_cast<double>(count);
   } else {
     double y = fading ? linesY : YY;
     const size_t perBlock = blockLines(lineStep);
@@ -487,7 +537,55 @@ size_t State_Credits::bakeCredit(const XmlElement& credit, double& lineStep) {
   }
   baking = nullptr;
   if (!fading) YY += pt(CREDIT_GAP);
-  return lines.size();
+  // The lines of a rolling credit count as their blocks are made.
+  return rolling ? 0 : lines.size();
+}
+
+void State_Credits::sortFrom(size_t first) {
+  // A credit's links stand over its block, which starts above them: the roll takes its pieces
+  // from the top down (those it has made stay where they are).
+  first = std::min(std::max(first, nextPiece), pieces.size());
+  std::stable_sort(pieces.begin() + static_cast<std::ptrdiff_t>(first), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.y < b.y; });
+}
+
+size_t State_Credits::bakeRolling(size_t units) {
+  size_t used = 0;
+  while (rolling && used < units) {
+    RollingLines& r = *rolling;
+    const size_t count = r.count;
+    const size_t first = r.next, last = std::min(count, first + blockLines(r.lineStep));
+    const size_t credit = creditNumber;
+    creditNumber = r.credit;
+    std::string text;
+    for (size_t i = first; i < last; ++i, r.line = r.line.next_sibling("text")) {
+      // An attribute the line lacks reads as empty, as the file's other readings take it.
+      const char* website = r.line.attribute("website").value();
+      if (!*website) {
+        text += r.line.attribute("value").value();
+        text += "\n";
+      } else {
+        piece(Piece::Kind::LINK, 0, r.top + r.lineStep * static_cast<double>(i) - pt(LINK_RAISE), 0,
+              pt(LINK_FONT), website, "text " + std::to_string(i + 1),
+              r.line.attribute("url").value());
+        text += "\n";
+      }
+    }
+    const double height = last < count ? linesHeight(kite::KtG::width, r.size, text) : 0;
+    piece(Piece::Kind::LINES, 0, r.y, kite::KtG::width, r.size, std::move(text),
+          "text " + std::to_string(first + 1) + "-" + std::to_string(last));
+    creditNumber = credit;
+    r.y += height;
+    r.next = last;
+    used += 1 + (last - first) / 8;
+    // A credit without lines still gets its (empty) block.
+    if (r.next >= count) {
+      const size_t from = r.firstPiece;
+      rolling.reset();
+      sortFrom(from);
+    }
+  }
+  return used;
 }
 
 double State_Credits::linesHeight(double width, int32_t size, const std::string& text) {
@@ -871,8 +969,15 @@ void State_Credits::update(double elapsed) {
   VEXILState::update(elapsed);
   if (get_destroyed()) return;
   time += elapsed;
-  // The screen's opening frame has baked its share already.
-  if (!baked && !openingFrame) bakeSome();
+  // The screen's opening frame has baked its share already; a long file is baked from the
+  // frame its reading is done in.
+  if (reading.valid()) {
+    if (++readingFrames >= READ_FRAMES ||
+        reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      takeRead();
+  } else if (!baked && !openingFrame) {
+    bakeSome();
+  }
   openingFrame = false;
   if (group && dorkscroll) group->set_y(static_cast<int32_t>(dorkscroll->y));
   roll();
@@ -1443,6 +1548,9 @@ void State_Credits::updateFades(double t) {
 }
 
 void State_Credits::destroy() {
+  // A reading still under way is waited for and dropped.
+  if (reading.valid()) reading.wait();
+  reading = std::future<XmlElement>();
   dorkscroll = nullptr;
   shown.clear();
   pieces.clear();

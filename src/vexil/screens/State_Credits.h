@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <map>
 #include <optional>
@@ -95,6 +96,11 @@ class State_Credits : public VEXILState {
   // The bytes the pictures of fading credits made one by one may hold; past it a credit's
   // pieces are made as they are drawn.
   static constexpr size_t HELD_BYTES = size_t{8} << 20;
+  // A credits file longer than this is parsed and checked on a worker while the opening's
+  // first frames run, and baked from the first frame after it is done (READ_FRAMES after the
+  // opening at the latest, when the frame waits for it).
+  static constexpr size_t READ_AHEAD_BYTES = size_t{1} << 20;
+  static constexpr int READ_FRAMES = 3;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -177,7 +183,10 @@ class State_Credits : public VEXILState {
   const vellum::core::Ref<kite::KtSprite>& pointedLink() const { return liveLink; }
 
  protected:
-  // The credits file's root (the data id's file, a mod's in its place).
+  // The credits file's text (the data id's file, a mod's in its place), refused over the
+  // text cap; none without a file, and the credits are then readCredits'.
+  virtual std::optional<std::string> creditsText();
+  // The credits file's root where creditsText gives none (none by default).
   virtual vellum::xml::XmlElement readCredits();
 
  private:
@@ -271,8 +280,33 @@ class State_Credits : public VEXILState {
   // Bakes the next credits of the file, BAKE_UNITS a frame (a credit, and one more each eight
   // of its lines); the last groups the fading credits.
   void bakeSome();
-  std::vector<vellum::xml::XmlElement> bakeQueue;
-  size_t bakeNext = 0;
+  // The next credit of the file to bake, walked in place (none once all are).
+  vellum::xml::XmlElement bakeNext;
+  // A long file parsed and checked on a worker, and the frames it has been at it.
+  std::future<vellum::xml::XmlElement> reading;
+  int readingFrames = 0;
+  // Takes the worker's root (telling a file that did not read) and starts the bake.
+  void takeRead();
+  // The lines of a rolling credit whose blocks are still to be made: the credit (which keeps
+  // its file's document), its lines' count, the next line and its number, where the next
+  // block stands and where its first line's step began, the line step and size, the credit's
+  // number and its first piece. The lines are walked in place: a list of tens of thousands
+  // is not copied.
+  struct RollingLines {
+    vellum::xml::XmlElement source;
+    size_t count = 0;
+    pugi::xml_node line;
+    size_t next = 0;
+    double y = 0, top = 0, lineStep = 0;
+    int32_t size = 0;
+    size_t credit = 0, firstPiece = 0;
+  };
+  std::optional<RollingLines> rolling;
+  // Makes the rolling credit's next blocks while the units last (a block, and one more each
+  // eight of its lines); the units used.
+  size_t bakeRolling(size_t units);
+  // Sorts the pieces from the first given (those the roll has not made) by their place.
+  void sortFrom(size_t first);
   double bakeLineStep = 0;
   void makeFadeMember(size_t i);
   // Moves the i-th fading credit's rolling lines to where `since` seconds of its fade carry

@@ -317,6 +317,11 @@ std::vector<std::string> State_Overworld::picturesFor() {
   const auto add = [&ids](const std::string& id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   };
+  // The HD map's ground pieces the opening shows, those held from the last view left out.
+  const Scales scales = scalesFor(KtG::height, smooth, HeightOf(&heightOf));
+  for (const std::string& id : WorldMap::basePiecesAround(scales.drawScale, scales.hdScaleFactor,
+                                                          KtG::width, KtG::height))
+    add(id);
   Ref<kite::editors::EntityGraphics> hero;
   try {
     hero = EntityGraphicsReader::read(

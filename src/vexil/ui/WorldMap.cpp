@@ -42,6 +42,7 @@
 #include "vexil/util/KtHackTileSprite.h"
 #include "vexil/util/KtNamedTilemap.h"
 #include "vexil/util/KtTilemapX.h"
+#include "vexil/util/MapPieces.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
@@ -234,33 +235,147 @@ void WorldMap::drawTiledMap() {
   }
 }
 
-void WorldMap::drawTiledBase() {
-  const double s = getTileScale(drawSmooth);
+std::vector<WorldMap::BasePlace> WorldMap::baseLayout(double tileScale, double offX, double offY,
+                                                     double mapWidth) {
   const char* level = "1_00";
   double factor = 1;
-  if (s <= 0.5) {
+  if (tileScale <= 0.5) {
     level = "0_50";
     factor = 0.5;
-  } else if (s <= 0.67) {
+  } else if (tileScale <= 0.67) {
     level = "0_67";
     factor = 0.67;
   }
-  const double startX = std::trunc(mapOffX);
-  double x = startX, y = std::trunc(mapOffY);
-  const double k = s / factor;
+  std::vector<BasePlace> out;
+  const double startX = std::trunc(offX);
+  double x = startX, y = std::trunc(offY);
+  const double k = tileScale / factor;
   for (int32_t n = 0;; ++n) {
-    const std::string path = std::string(TILED_ROOT) + "mip/" + level + "/" + std::to_string(n) + ".png";
-    if (!loom::Assets::exists(path)) break;
-    auto piece = make<kite::KtSprite>(x, y, kite::system::KtGraphicAsset(path));
-    piece->set_antialiasing(true);
-    piece->scale->set(k, k);
-    piece->updateHitbox();
-    x += std::trunc(piece->get_width());
-    if (x > map_width) {
-      x = startX;
-      y += std::trunc(piece->get_height());
+    BasePlace p;
+    p.id = std::string(TILED_ROOT) + "mip/" + level + "/" + std::to_string(n) + ".png";
+    if (!loom::Assets::exists(p.id)) break;
+    p.x = x, p.y = y, p.scale = k;
+    if (const auto size = MapPieces::sizeOf(p.id)) {
+      p.width = size->width * std::fabs(k);
+      p.height = size->height * std::fabs(k);
+    } else if (const Ref<kite::graphics::KtGraphic> g = MapPieces::take(p.id)) {
+      // A file whose header does not read (a picture of another kind) is decoded to be laid
+      // out; one that does not decode raises its error, naming it.
+      p.width = g->width * std::fabs(k);
+      p.height = g->height * std::fabs(k);
+      MapPieces::release(p.id);
     }
+    out.push_back(p);
+    x += std::trunc(p.width);
+    if (x > mapWidth) {
+      x = startX;
+      y += std::trunc(p.height);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> WorldMap::basePiecesAround(double drawScale, double hdScaleFactor,
+                                                   double viewWidth, double viewHeight) {
+  std::vector<std::string> ids;
+  const auto& hub = OmniData::OMNI;
+  const Ref<GameProgress> progress = currentProgress();
+  if (!hub || !hub->isSpriteModeHD() || !loom::Assets::exists(TILED_MAP) || !progress) return ids;
+  XmlElement root;
+  try {
+    root = readIndex();
+  } catch (const std::exception&) {
+    return ids;  // The opening reports it.
+  }
+  if (!root.hasElement("pearl_data")) return ids;
+  // The hero's site, in the HD art's places, as the view centres it.
+  std::optional<XmlElement> site;
+  for (const XmlElement& e : root.element("pearl_data").elements("pearl"))
+    if (U::toInt(U::xml_str(e, "id")) == progress->currPos) site = e;
+  if (!site) return ids;
+  const std::optional<std::string> sx = optional(*site, "_hdx") ? optional(*site, "_hdx") : optional(*site, "_x");
+  const std::optional<std::string> sy = optional(*site, "_hdy") ? optional(*site, "_hdy") : optional(*site, "_y");
+  const double cx = coordinate(sx) * drawScale, cy = coordinate(sy) * drawScale;
+  // A view as the screen makes it, with the layout's tile measure.
+  auto view = make<WorldMap>(drawScale, 20, hdScaleFactor);
+  const double s = view->getTileScale(true);
+  const auto& index = hub->index;
+  const double mapW = vellum::core::Num::toInt((index ? index->terrainWidth : 0) * s, 0);
+  const double mapH = vellum::core::Num::toInt((index ? index->terrainHeight : 0) * s, 0);
+  const double ax = view->atDrawScale(view->mapOffX), ay = view->atDrawScale(view->mapOffY);
+  // The camera's scroll, kept within the map's area.
+  const double left = std::max(ax, std::min(cx - viewWidth * 0.5, ax + mapW - viewWidth));
+  const double top = std::max(ay, std::min(cy - viewHeight * 0.5, ay + mapH - viewHeight));
+  // Those near it the view asks of its own worker; a little more than the view itself is
+  // named, as the camera's scroll is rounded.
+  const double mx = viewWidth / 64, my = viewHeight / 64;
+  // The base group stands at atDrawScale(-3) once the view is built.
+  const double shift = view->atDrawScale(-3);
+  MapPieces::keepDecoded();
+  std::vector<BasePlace> places;
+  try {
+    places = baseLayout(s, view->mapOffX, view->mapOffY, mapW);
+  } catch (const std::exception&) {
+    return ids;  // The opening reports it.
+  }
+  for (const BasePlace& p : places)
+    if (p.x + shift < left + viewWidth + mx && p.x + shift + p.width > left - mx &&
+        p.y < top + viewHeight + my && p.y + p.height > top - my && !MapPieces::held(p.id) &&
+        !MapPieces::coming(p.id))
+      ids.push_back(p.id);
+  return ids;
+}
+
+void WorldMap::drawTiledBase() {
+  for (const BasePlace& place : baseLayout(getTileScale(drawSmooth), mapOffX, mapOffY, map_width)) {
+    // Its picture is taken when it comes near the view (showBasePieces).
+    auto piece = make<kite::KtSprite>(place.x, place.y);
+    piece->set_visible(false);
+    piece->set_antialiasing(true);
+    piece->scale->set(place.scale, place.scale);
     group_base->add(piece);
+    _basePieces.push_back({place, piece, false});
+  }
+}
+
+void WorldMap::showBasePieces() {
+  if (_basePieces.empty()) return;
+  const Ref<kite::KtCameraList> list = _basePieces.front().sprite->get_cameras();
+  const auto within = [&](const BasePiece& p, double margin) {
+    if (!list) return false;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const Ref<kite::KtCamera>& c = (*list)[i];
+      if (!c || !c->visible || !c->exists) continue;
+      const double mx = c->width * margin, my = c->height * margin;
+      const double left = c->scroll->x * p.sprite->scrollFactor->x - mx;
+      const double top = c->scroll->y * p.sprite->scrollFactor->y - my;
+      if (p.sprite->x < left + c->width + 2 * mx && p.sprite->x + p.place.width > left &&
+          p.sprite->y < top + c->height + 2 * my && p.sprite->y + p.place.height > top)
+        return true;
+    }
+    return false;
+  };
+  MapPieces::keepDecoded();
+  for (BasePiece& p : _basePieces) {
+    const bool near = within(p, BASE_LOOK_AHEAD);
+    if (near && !p.shown) {
+      // In view it is needed now; near it, once decoded ahead.
+      if (MapPieces::ready(p.place.id) || within(p, 0)) {
+        if (const Ref<kite::graphics::KtGraphic> g = MapPieces::take(p.place.id)) {
+          p.sprite->loadGraphic(kite::system::KtGraphicAsset(g));
+          p.sprite->updateHitbox();
+          p.sprite->set_visible(true);
+        }
+        p.shown = true;
+      } else {
+        MapPieces::ahead(p.place.id);
+      }
+    } else if (!near && p.shown) {
+      p.shown = false;
+      p.sprite->set_visible(false);
+      p.sprite->set_frames(nullptr);
+      MapPieces::release(p.place.id);
+    }
   }
 }
 
@@ -959,6 +1074,7 @@ void WorldMap::update(double elapsed) {
 }
 
 void WorldMap::draw() {
+  showBasePieces();
   if (group_base) group_base->draw();
   if (group_terrain) group_terrain->draw();
   KtUIGroup::draw();
@@ -974,6 +1090,10 @@ void WorldMap::destroy() {
     pearls->clear();
   }
   pearls = nullptr;
+  // The pieces shown stay held for the next view, within the budget.
+  for (const BasePiece& p : _basePieces)
+    if (p.shown) MapPieces::release(p.place.id);
+  _basePieces.clear();
   // The terrain and base are drawn by the view, not members of it; their tile maps hold the
   // atlas's graphic, which a later view of the same atlas name must not find in the cache.
   for (const auto& g : {Ref<kite::KtBasic>(group_terrain), Ref<kite::KtBasic>(group_base)})

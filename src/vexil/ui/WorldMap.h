@@ -109,7 +109,31 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   virtual void drawTiledMap();
   // The base pieces of the mip level that suits the terrain scale, row by row from the map's
   // offset, each row ending after the piece that passes `map_width`; up to the first missing.
+  // Their pictures are taken as they come near the view (showBasePieces, which the drawing
+  // runs first, so those in view are there for the first frame).
   virtual void drawTiledBase();
+  // Where a base piece lies: its asset id, its place and size on the map (its file's size at
+  // its scale).
+  struct BasePlace {
+    std::string id;
+    double x = 0, y = 0, width = 0, height = 0, scale = 1;
+  };
+  // The pieces drawTiledBase lays out at the terrain scale from the offset, their sizes read
+  // from the files' headers (a file whose header does not read decoded to be measured); up to
+  // the first missing.
+  static std::vector<BasePlace> baseLayout(double tileScale, double offX, double offY,
+                                           double mapWidth);
+  // The base pieces a view of the window's size shows when the screen centres it on the
+  // hero's site in the HD style, but those held or coming from the view's worker: for an
+  // opening to have them decoded ahead. None in the other style or without the Tiled map.
+  static std::vector<std::string> basePiecesAround(double drawScale, double hdScaleFactor,
+                                                   double viewWidth, double viewHeight);
+  // How far beyond the view, in views, the base pieces are taken (decoded ahead).
+  static constexpr double BASE_LOOK_AHEAD = 0.125;
+  // Shows the base pieces within BASE_LOOK_AHEAD of a camera's view, taken from what is held
+  // or decoded ahead (those in the view itself decoded now where neither has them), has those
+  // near it decoded ahead and lets go of the others; draw runs it.
+  virtual void showBasePieces();
   // One auto-tiled KtTilemapX a value, over the cells of its layer image that hold its colour,
   // stacked in order; the first layer image sets the map's size.
   virtual void drawTiles(const std::vector<std::string>& values, const std::vector<int32_t>& colors);
@@ -191,6 +215,12 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   void destroy() override;
 
  private:
+  struct BasePiece {
+    BasePlace place;
+    vellum::core::Ref<kite::KtSprite> sprite;
+    bool shown = false;
+  };
+  std::vector<BasePiece> _basePieces;
   // The map index as this view last read it (`index()` reads it when none is kept).
   vellum::xml::XmlElement _index;
   const vellum::xml::XmlElement& index();

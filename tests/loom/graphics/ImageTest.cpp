@@ -491,3 +491,35 @@ TEST(Image, MessagesSayWhatWentWrong) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A picture laid out before it is decoded takes its size from the header alone: the size the
+// decode then gives, for every PNG kind and for JPEG, and refused where the decode refuses the
+// size (or the data is no picture) before any pixel is read.
+TEST(Image, TheHeaderAloneGivesTheDecodedSize) {
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  for (const auto& k : PNG_KINDS)
+    for (bool interlaced : {false, true})
+      cases.push_back({std::string(k.name) + (interlaced ? " Adam7" : ""),
+                       writePng(k, 71, 33, interlaced).bytes});
+  cases.push_back({"JPEG", makeJpeg(20, 12, 200, 40, 90)});
+  for (const auto& c : cases) {
+    const auto size = Image::measure(c.bytes.data(), c.bytes.size());
+    const auto decoded = Image::decode(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(size.width, decoded.width) << c.what;
+    EXPECT_EQ(size.height, decoded.height) << c.what;
+  }
+  const auto png = sample(40, 30, true)->encode(Rectangle(0, 0, 40, 30));
+  const std::vector<uint8_t> none, unknown{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const std::vector<uint8_t> cut(png.begin(), png.begin() + 20);
+  for (const auto& [what, bytes] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
+           {"empty", none},
+           {"unknown format", unknown},
+           {"PNG cut in its header", cut},
+           {"forged PNG size", forgePngSize(png, 16000, 16000)},
+           {"PNG wider than a bitmap", forgePngSize(png, 20000, 10)}})
+    EXPECT_THROW(Image::measure(bytes.data(), bytes.size()), Error) << what;
+}

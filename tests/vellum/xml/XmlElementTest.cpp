@@ -50,6 +50,12 @@ TEST(XmlElementTest, LooksUpChildrenAndAttributes) {
   EXPECT_EQ(root.innerText(), "text  more");
   EXPECT_EQ(root.elements("item")[1].innerText(), "in <raw> side");
   EXPECT_TRUE(root.elements("missing").empty());
+  // Walked in place, the elements of a name are those the list gives, then none.
+  std::vector<XmlElement> walked;
+  for (XmlElement e = root.element("item"); e; e = e.nextSibling("item")) walked.push_back(e);
+  EXPECT_EQ(names(walked), names(root.elements("item")));
+  EXPECT_FALSE(root.element("other").nextSibling("other"));
+  EXPECT_FALSE(XmlElement().nextSibling("item"));
 }
 
 TEST(XmlElementTest, RequiredLookupsRaiseTheReadersTexts) {

@@ -50,12 +50,31 @@ class KeyDriver : public test::PointerDriver {
     step();
     step();
   }
-  // One typed character: its key down with the character, then up.
+  // One typed character: its key down with the character and the text the layout typed, then
+  // the key up.
   void typeChar(int32_t code, int32_t charCode) {
     key("keyDown", code, charCode);
+    text(std::string(1, static_cast<char>(charCode)));
     step();
     key("keyUp", code, charCode);
     step();
+  }
+  // Text as a layout types it, a character a key: an ASCII character by its US key, any other
+  // by a key of no engine code (the layout's own, as a French e acute).
+  void typeText(const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+      size_t n = 1;
+      while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) ++n;
+      const unsigned char first = static_cast<unsigned char>(utf8[at]);
+      const int32_t ascii = first < 0x80 ? first : 0;
+      const int32_t code = first >= 'a' && first <= 'z' ? first - 'a' + 'A' : ascii;
+      key("keyDown", code, ascii);
+      text(utf8.substr(at, n));
+      step();
+      key("keyUp", code, ascii);
+      step();
+      at += n;
+    }
   }
 };
 

@@ -107,6 +107,17 @@ class GemFixture : public PartyFixture {
     pointer.end();
   }
 
+  // The menu controls a screen's create reads: the options choosing `device`, the keyboard's
+  // hot keys and an action manager.
+  void controls(const std::string& device = "keyboard") {
+    auto choice = vellum::core::Dynamic::map();
+    choice->set("device", device);
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("controls", choice);
+    hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+    hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
+    hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
+  }
   Ref<Character> member(const std::string& cls, const std::string& handle, int32_t level = 5,
                         bool isHero = false) {
     auto c = vellum::core::make<Character>(cls, handle, "sir " + handle, 0.0, level, nullptr,

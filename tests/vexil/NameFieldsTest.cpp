@@ -59,13 +59,7 @@ class NameFieldsTest : public RecruitFixture {
     // No slot: the saves write nothing to a user folder.
     Main::activeSaveSlot = 0;
     Main::last_screen = Main::SCREEN_OVERWORLD;
-    auto controls = Dynamic::map();
-    controls->set("device", std::string("keyboard"));
-    auto tree = Dynamic::map();
-    tree->set("controls", controls);
-    hub->options = make<OptionsData>(Dynamic(tree));
-    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard);
-    hub->actionManager = make<kite::input::actions::KtActionManager>();
+    controls();
   }
   void TearDown() override {
     Main::last_screen = oldScreen;

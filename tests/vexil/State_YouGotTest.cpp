@@ -72,16 +72,6 @@ class State_YouGotTest : public testing::GemFixture {
     GemFixture::TearDown();
   }
   Ref<kite::KtState> requested() { return pointer.theGame()->_requestedState; }
-  // The menu controls the screen's create reads.
-  void controls() {
-    auto controls = Dynamic::map();
-    controls->set("device", std::string("keyboard"));
-    auto tree = Dynamic::map();
-    tree->set("controls", controls);
-    hub->options = make<OptionsData>(Dynamic(tree));
-    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard);
-    hub->actionManager = make<kite::input::actions::KtActionManager>();
-  }
   Ref<State_YouGot> open(const std::string& thing, const Ref<Character>& hero = nullptr,
                          std::optional<int32_t> cost = std::nullopt) {
     controls();

@@ -227,8 +227,8 @@ void State_YouGot::update(double elapsed) {
   // Read by the module before the keys: while the name has them, letters only type.
   _nameKeys.follow(cursor.get());
   if (module) module->fieldTypes = _nameKeys.typing() && !_nameKeys.arrowLeaves();
-  // Return with the hand on the name takes it, as Return on Continue does.
-  if (!subState && _nameKeys.returnOnStop(cursor.get())) {
+  // Return or A with the hand on the name takes it, as on Continue.
+  if (!subState && _nameKeys.pressedOnStop(cursor.get())) {
     onContinue();
     return;
   }

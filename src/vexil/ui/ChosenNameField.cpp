@@ -7,6 +7,7 @@
 #include "kite/input/KtInputState.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "vexil/ui/CursorRegion.h"
 
 namespace com::corvanta::vexil {
@@ -51,11 +52,11 @@ void ChosenNameField::follow(kite::addons::ui::KtUICursor* hand) {
 
 bool ChosenNameField::typing() const { return _field && _field->hasFocus; }
 
-bool ChosenNameField::returnOnStop(kite::addons::ui::KtUICursor* hand) const {
+bool ChosenNameField::pressedOnStop(kite::addons::ui::KtUICursor* hand) const {
   const kite::addons::ui::IKtUIWidget* stop = _pick.get();
-  return stop && hand && hand->visible && hand->getCurrentWidget().get() == stop && kite::KtG::keys &&
-         kite::KtG::keys->checkStatus(kite::input::keyboard::KtKey::ENTER,
-                                      kite::input::KtInputState::JUST_PRESSED);
+  const auto& mouse = kite::KtG::mouse;
+  return stop && hand && hand->visible && hand->getCurrentWidget().get() == stop && mouse &&
+         mouse->get_justPressed() && mouse->overlaps(_pick);
 }
 
 void ChosenNameField::letGo() {

@@ -37,9 +37,9 @@ class ChosenNameField {
   void follow(kite::addons::ui::KtUICursor* hand);
   // Whether the keys are the field's now.
   bool typing() const;
-  // Whether Return was pressed this frame with the hand shown on the stop: the naming screens
-  // take it as their Accept or Continue.
-  bool returnOnStop(kite::addons::ui::KtUICursor* hand) const;
+  // Whether the hand shown on the stop pressed it (by Return or the pad's A, a press of the
+  // pointer there): the naming screens take it as their Accept or Continue.
+  bool pressedOnStop(kite::addons::ui::KtUICursor* hand) const;
   // Whether this frame's Left or Right met the end of the text the caret stood at: that press
   // is the hand's (the owner then leaves `fieldTypes` unset for the frame).
   bool arrowLeaves() const { return _leaves; }

@@ -63,8 +63,8 @@ void Popup_InputText::update(double elapsed) {
     answer(Dynamic());
     return;
   }
-  // Return with the hand on the field accepts it, as Return on Accept does.
-  if (input && _nameKeys.returnOnStop(cursor.get()) && affirm()) return;
+  // Return or A with the hand on the field accepts it, as on Accept.
+  if (input && _nameKeys.pressedOnStop(cursor.get()) && affirm()) return;
   Popup_Confirmation::update(elapsed);
   if (destroyed || !input || input->hasFocus) return;
   int32_t caret = input->caretIndex;

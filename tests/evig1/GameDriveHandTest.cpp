@@ -59,9 +59,9 @@ const std::string TO_THE_RENAME =
 
 // In the rename dialog the field keeps the keys it edits with: the letters W, A, S and D type
 // (they steer the pointer elsewhere, and took the hand away), BackSpace takes back the letter
-// before the caret (it closed the dialog), Left moves the caret, and the hand stays on Accept,
-// whose Return keeps the name as typed. Escape leaves with the name as it was, the hand back
-// on Rename.
+// before the caret (it closed the dialog), Left moves the caret, and the hand stays on the
+// field's stop, where it opened, whose Return keeps the name as typed, shown as it is read back.
+// Escape leaves with the name as it was, the hand back on Rename.
 TEST(GameDriveHand, TheRenameFieldTakesItsEditingKeysAndEscapeLeaves) {
   const std::string typed = TO_THE_RENAME +
                             keys({"w", "a", "s", "d", "BackSpace", "BackSpace", "Left", "x"}) +
@@ -73,12 +73,12 @@ TEST(GameDriveHand, TheRenameFieldTakesItsEditingKeysAndEscapeLeaves) {
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
     const std::vector<FingerAt> hand = fingers(run.out, "Popup_InputText");
     ASSERT_EQ(hand.size(), 1u) << run.out;
-    EXPECT_EQ(hand[0].widget, "btn_affirm") << "the letters took the hand away";
+    EXPECT_EQ(hand[0].widget, "input_name_pick") << "the letters took the hand away";
     const auto reports = fingerReport::textReports(run.out);
     ASSERT_FALSE(reports.empty()) << run.out;
-    EXPECT_EQ(textOf(reports.back(), "input_name"), "WRENWXA") << run.out;
+    EXPECT_EQ(textOf(reports.back(), "input_name"), "Wrenwxa") << "shown as read back: " << run.out;
     EXPECT_NE(run.out.find("party mcguffin keeper name=\"Wrenwxa\""), std::string::npos)
-        << "Return on Accept kept the name typed: " << run.out;
+        << "Return on the field kept the name typed: " << run.out;
 
     const DriveRun escaped = driven(left, size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(escaped));

@@ -810,18 +810,18 @@ TEST(GameDriveRoad, TheShopsRowsAndTheirBuyAreReachedAndPressedByTheKeys) {
   }
 }
 
-// The recruit panel's name takes the keys only once chosen: on the panel just opened D, D and W
-// type nothing and BackSpace leaves; opened again, a click on the name chooses it, the letters
-// and BackSpace edit it until Return gives the keys back, after which D types nothing and
-// BackSpace leaves again.
-TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
+// The recruit panel's name has the keys after a click into it or while the hand stands on it:
+// on the panel just opened D, D and W type nothing and BackSpace leaves; opened again, a click
+// on the name gives it the keys, the letters and BackSpace edit it until the arrows take the hand
+// off it, after which D types nothing and BackSpace leaves again.
+TEST(GameDriveRoad, TheRecruitsNameHasTheKeysAfterAClickOrWithTheHand) {
   const std::string road =
       toTheTown() +
       " --click btn_recruit --frames 10 --texts --key D --key D --key W --frames 3 --texts"
       " --key BackSpace --frames 10 --texts --click btn_recruit --frames 10 --texts"
-      " --click recruit/recruit_input_name --frames 3 --key D --key D --key W --key BackSpace"
-      " --frames 3 --texts --key Return --frames 3 --key D --frames 3 --texts"
-      " --key BackSpace --frames 10 --texts";
+      " --click recruit/recruit_input_name --frames 3 --key End --key D --key D --key W"
+      " --key BackSpace --frames 3 --texts --key Up --frames 3 --key Up --frames 3 --key D"
+      " --frames 3 --texts --key BackSpace --frames 10 --texts";
   const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
@@ -834,15 +834,16 @@ TEST(GameDriveRoad, TheRecruitsNameTakesTheKeysOnlyOnceChosen) {
   ASSERT_EQ(names[3].size(), 1u) << run.out;
   const std::string drawn = names[3][0].substr(0, names[3][0].size() - 1);
   EXPECT_EQ(names[4], std::vector<std::string>{drawn + "dd\""}) << "the chosen name took the keys";
-  EXPECT_EQ(names[5], names[4]) << "Return gave them back";
+  EXPECT_EQ(names[5], names[4]) << "the hand took them off the name";
   EXPECT_TRUE(names[6].empty()) << "BackSpace left the panel";
 }
 
-// The party screen's Redesign of a hired recruit: its name takes the keys only once chosen. On
-// the dialog just opened D, D and W type nothing; the hand's Return on the name chooses it, and
-// the letters and BackSpace edit it until Return gives the keys back, after which D types
-// nothing. Confirm keeps the typed name; opened again, BackSpace leaves as a dialog's Back does.
-TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
+// The party screen's Redesign of a hired recruit: its name has the keys while the hand stands on
+// it. On the dialog opened by a click D, D and W type nothing; the arrows bring the hand to the
+// name, whose letters and BackSpace then edit it (End first: the Lefts moved its caret) until
+// Right at the name's end takes the hand off it, after which D types nothing. Confirm keeps the typed name; opened
+// again, BackSpace leaves as a dialog's Back does.
+TEST(GameDriveRoad, TheRedesignsNameHasTheKeysWhileTheHandStandsOnIt) {
   std::string gold;
   for (int i = 0; i < 8; ++i) gold += " --click gold:plus --frames 2";
   const std::string toTheRedesign =
@@ -864,8 +865,8 @@ TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
       toTheRedesign +
       " --texts --key D --key D --key W --frames 3 --texts --key Down --frames 2 --key Down"
       " --frames 2 --key Down --frames 2 --key Left --frames 2 --key Left --frames 2 --key Left"
-      " --frames 2 --key Left --frames 2 --key Left --frames 2 --finger --key Return --frames 3"
-      " --key D --key D --key W --key BackSpace --frames 3 --texts --key Return --frames 3"
+      " --frames 2 --key Left --frames 2 --key Left --frames 2 --finger --key End --frames 3"
+      " --key D --key D --key W --key BackSpace --frames 3 --texts --key Right --frames 3"
       " --key D --frames 3 --texts --click btn_confirm_redesign --frames 30 --party"
       " --click redesign --frames 30 --key BackSpace --frames 30 --texts";
   const DriveRun run = drive(road + " -- -nosplash -window 1280x720");
@@ -880,8 +881,8 @@ TEST(GameDriveRoad, TheRedesignsNameTakesTheKeysOnlyOnceChosen) {
       << "the hand reached the name" << run.out;
   const std::string drawn = names[0][0].substr(1, names[0][0].size() - 2);
   EXPECT_EQ(names[2], std::vector<std::string>{"\"" + drawn + "dd\""})
-      << "the chosen name took the keys";
-  EXPECT_EQ(names[3], names[2]) << "Return gave them back";
+      << "the name under the hand took the keys";
+  EXPECT_EQ(names[3], names[2]) << "the hand took them off the name";
   EXPECT_NE(run.out.find("party berserker ber1 name=\"" + drawn + "dd\""), std::string::npos)
       << run.out;
   EXPECT_TRUE(names[4].empty()) << "BackSpace left the dialog";

@@ -305,6 +305,48 @@ INSTANTIATE_TEST_SUITE_P(, KeysOnDesktop, ::testing::Values(false, true),
                            return info.param ? "WithWindowManager" : "WithoutWindowManager";
                          });
 
+// On a French keyboard (setxkbmap fr) the hero's name takes the letters of the layout: "Zoé"
+// typed by its keys at "Name your hero" reads as game-drive shows it typed by the desktop's text
+// input, where the key's place on a US keyboard typed "2" for the "é".
+TEST(KeysOnFrenchDesktop, TheHerosNameTakesTheLettersOfTheLayout) {
+  const std::string layout = xdesktop::findTool("setxkbmap");
+  if (layout.empty()) GTEST_SKIP() << "no setxkbmap to choose a keyboard layout";
+  std::string why;
+  auto desk = Desktop::start(1024, 768, false, why);
+  if (!desk) GTEST_SKIP() << why;
+  if (xdesktop::run({layout, "fr"}, {{"DISPLAY", desk->display()}}).status != 0)
+    GTEST_SKIP() << "the desktop takes no French layout";
+  std::vector<std::string> steps = {
+      "--screen", "1024x768", "--frames", "30", "--texts", "--shot", "title",
+      "--click", "btn_saves", "--until", "State_SaveMenu", "--frames", "60", "--texts", "--shot",
+      "saves", "--click", "slot_1/btn_new", "--frames", "30", "--texts", "--shot", "new",
+      "--click", "btn_default", "--until", "State_YouGot", "--frames", "60", "--texts", "--shot",
+      "named"};
+  for (int i = 0; i < 6; ++i)
+    for (const char* s : {"--key", "BackSpace", "--frames", "3"}) steps.push_back(s);
+  for (const char* s : {"--type", "zo\u00e9", "--frames", "30", "--texts", "--shot", "typed"})
+    steps.push_back(s);
+  const Shown shown = xdesktop::drive(steps, windowOf(800, 600));
+  for (const char* shot : {"title", "saves", "new", "named", "typed"})
+    ASSERT_TRUE(shown.shots.count(shot) && shown.shots.at(shot)) << shot << "\n" << shown.out;
+  ASSERT_NE(shown.out.find("\"Zo\u00e9\""), std::string::npos) << shown.out;
+  const Box field = firstShown(shown, "State_YouGot", "text_input", true);
+  ASSERT_GT(field.width, 0) << shown.out;
+
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  game.movePointer(2, 2);
+  std::vector<xdesktop::RoadStep> road = newGameToTheMap(shown);
+  road.pop_back();  // not on to the map: the naming screen stays
+  ASSERT_TRUE(game.clickRoad(shown, road)) << game.err();
+  ASSERT_TRUE(game.waitForPicture(*shown.shots.at("named"), field)) << game.err();
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.key("BackSpace"));
+  for (const char* key : {"z", "o", "eacute"}) ASSERT_TRUE(game.key(key));
+  EXPECT_TRUE(game.waitForPicture(*shown.shots.at("typed"), field, 10))
+      << "the field does not read Zo\u00e9; " << game.err();
+  EXPECT_TRUE(game.running()) << game.err();
+}
+
 // A 1024 x 768 window, whose world map scrolls: Down shows the finger on the map's battle
 // button and Return opens the site's preview, its finger shown; Right leads it to its Begin,
 // and Return there begins the battle. Game-drive's road shows each screen on the way.

@@ -41,8 +41,9 @@ TEST(RecruitSceneTest, TheRecruitPanelBeforeTheHire) {
   EXPECT_TRUE(matchesGolden(*run.picture, "tests/data/recruit_scene.png"));
 }
 
-// A typed name is hired as typed, capitals and all, as the Redesign keeps a name.
-TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredAsTyped) {
+// A name typed through the desktop's text input is hired as the field shows it: as the saved
+// party reads it back, each word with a capital and the rest lower-cased.
+TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredAsTheFieldShowsIt) {
   namespace fs = std::filesystem;
   const testfiles::TempFolder temp("evig-recruit-typed");
   const fs::path script = temp / "script.txt";
@@ -59,7 +60,7 @@ TEST(RecruitSceneTest, ANameTypedThroughTextInputIsHiredAsTyped) {
       demoScene::run("recruit", 130, "blit", 800, 600, {"--script", script.string()});
   ASSERT_TRUE(run.ok) << run.errors;
   EXPECT_EQ(demoScene::linesStartingWith(run.output, {"hired "}),
-            std::vector<std::string>{"hired bRAMBLE berserker"})
+            std::vector<std::string>{"hired Bramble berserker"})
       << run.output;
 }
 

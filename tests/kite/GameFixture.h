@@ -27,6 +27,7 @@
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/KeyboardEvent.h"
+#include "vellum/events/TextEvent.h"
 #include "vellum/events/MouseEvent.h"
 
 namespace kite::testing {
@@ -89,6 +90,11 @@ class GameFixture : public ::testing::Test {
     auto e =
         vellum::core::make<vellum::events::KeyboardEvent>(type, true, false, charCode, keyCode);
     stage->dispatchEvent(*e);
+  }
+  // Text the keyboard layout typed, as the display list sends it after the key ("textInput").
+  void text(const std::string& utf8) {
+    stage->dispatchEvent(*vellum::core::make<vellum::events::TextEvent>(
+        vellum::events::TextEvent::TEXT_INPUT, true, true, utf8));
   }
 
  public:

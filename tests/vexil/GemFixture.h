@@ -50,12 +50,31 @@ class KeyDriver : public test::PointerDriver {
     step();
     step();
   }
-  // One typed character: its key down with the character, then up.
+  // One typed character: its key down with the character and the text the layout typed, then
+  // the key up.
   void typeChar(int32_t code, int32_t charCode) {
     key("keyDown", code, charCode);
+    text(std::string(1, static_cast<char>(charCode)));
     step();
     key("keyUp", code, charCode);
     step();
+  }
+  // Text as a layout types it, a character a key: an ASCII character by its US key, any other
+  // by a key of no engine code (the layout's own, as a French e acute).
+  void typeText(const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+      size_t n = 1;
+      while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) ++n;
+      const unsigned char first = static_cast<unsigned char>(utf8[at]);
+      const int32_t ascii = first < 0x80 ? first : 0;
+      const int32_t code = first >= 'a' && first <= 'z' ? first - 'a' + 'A' : ascii;
+      key("keyDown", code, ascii);
+      text(utf8.substr(at, n));
+      step();
+      key("keyUp", code, ascii);
+      step();
+      at += n;
+    }
   }
 };
 
@@ -88,6 +107,17 @@ class GemFixture : public PartyFixture {
     pointer.end();
   }
 
+  // The menu controls a screen's create reads: the options choosing `device`, the keyboard's
+  // hot keys and an action manager.
+  void controls(const std::string& device = "keyboard") {
+    auto choice = vellum::core::Dynamic::map();
+    choice->set("device", device);
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("controls", choice);
+    hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+    hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
+    hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
+  }
   Ref<Character> member(const std::string& cls, const std::string& handle, int32_t level = 5,
                         bool isHero = false) {
     auto c = vellum::core::make<Character>(cls, handle, "sir " + handle, 0.0, level, nullptr,

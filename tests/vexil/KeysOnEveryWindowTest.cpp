@@ -43,6 +43,7 @@
 #include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_YouGot.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
@@ -107,13 +108,19 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
   void loopSteps(int n) {
     for (int i = 0; i < n; ++i) loopStep();
   }
-  // A key pressed and let go at once, both in the queue before the next frame.
+  // A key pressed and let go at once, both in the queue before the next frame; a letter's or a
+  // digit's key with the text a US layout types between them, as SDL sends it.
   void tapQueued(SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP}) {
       SDL_Event e{};
       e.type = type;
-      e.key.keysym.sym = sym;
-      e.key.keysym.scancode = scan;
+      if (type == SDL_TEXTINPUT) {
+        if (!((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))) continue;
+        e.text.text[0] = static_cast<char>(sym);
+      } else {
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scan;
+      }
       ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     loopSteps(3);
@@ -830,10 +837,54 @@ TEST_P(KeysOnEveryWindowTest, TheShopsRowsAndTheirBuyTakeTheKeys) {
       << "the hand back on the row whose Buy went";
 }
 
-// The recruit's name takes the keys only once the hand's Return chose it: before, D moves the
-// hand and types nothing; chosen, the letters go to the name alone and the hand stays; Return
-// gives the keys back, and Back then leaves the panel.
-TEST_P(KeysOnEveryWindowTest, TheRecruitsNameIsChosenAndLetGoByReturn) {
+// "Name your hero" is a stop of the hand: brought back there by Up after Return showed the hand,
+// the name has the keys again, and its letters, BackSpace and the pointer's own keys only type;
+// Down takes the hand to Continue and the name lets the keys go.
+TEST_P(KeysOnEveryWindowTest, TheHerosNameHasTheKeysWheneverTheHandStandsOnIt) {
+  press(KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  press(KtG::get_state(), "play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
+  ASSERT_GE(stepUntilSettled<State_YouGot>(), 0);
+  loopSteps(10);
+  auto screen = cast<State_YouGot>(KtG::get_state());
+  ASSERT_TRUE(screen);
+  auto name = cast<kite::addons::ui::KtUIInputText>(screen->_ui->getAsset("text_input"));
+  auto pick = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+      screen->_ui->getAsset("text_input_pick"));
+  auto next = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+      screen->_ui->getAsset("btn_continue"));
+  ASSERT_TRUE(name && pick && next);
+  const std::string offered = name->text;
+  enter();
+  ASSERT_NO_FATAL_FAILURE(reach(screen, next, SDLK_DOWN, SDL_SCANCODE_DOWN));
+  EXPECT_FALSE(name->hasFocus) << "the hand on Continue";
+  ASSERT_NO_FATAL_FAILURE(reach(screen, pick, SDLK_UP, SDL_SCANCODE_UP));
+  loopStep();
+  ASSERT_TRUE(name->hasFocus) << "the hand back on the name gave it the keys";
+  const double mouseX = KtG::mouse->x, mouseY = KtG::mouse->y;
+  tapQueued(SDLK_z, SDL_SCANCODE_Z);
+  tapQueued(SDLK_y, SDL_SCANCODE_Y);
+  back();
+  EXPECT_EQ(name->text, offered + "z") << "typed and taken back";
+  for (SDL_Keycode k : {SDLK_a, SDLK_d}) tapQueued(k, SDL_GetScancodeFromKey(k));
+  EXPECT_EQ(name->text, offered + "zad");
+  EXPECT_EQ(KtG::mouse->x, mouseX) << "the letters moved no pointer";
+  EXPECT_EQ(KtG::mouse->y, mouseY);
+  EXPECT_EQ(screen->cursor->getCurrentWidget(), pick) << "nor the hand";
+  ASSERT_NO_FATAL_FAILURE(reach(screen, next, SDLK_DOWN, SDL_SCANCODE_DOWN));
+  EXPECT_FALSE(name->hasFocus) << "Down took the keys to Continue";
+  enter();
+  ASSERT_GE(stepUntilSettled<State_Overworld>(), 0) << "Return on Continue";
+  const auto keeper = OmniData::OMNI->party_data->_mcguffin;
+  ASSERT_TRUE(keeper);
+  EXPECT_EQ(keeper->get_name(), offered + "zad");
+}
+
+// The recruit's name takes the keys whenever the hand stands on it: off it, D types nothing;
+// on it, the letters and BackSpace go to the name alone, moving neither the hand nor the
+// pointer; Up takes the hand off, the name lets the keys go, and Back then leaves the panel.
+TEST_P(KeysOnEveryWindowTest, TheRecruitsNameTakesTheKeysWhileTheHandStandsOnIt) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   auto town = intoTheMarket();
   ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
@@ -842,26 +893,28 @@ TEST_P(KeysOnEveryWindowTest, TheRecruitsNameIsChosenAndLetGoByReturn) {
   const std::string drawn = name->text;
   tapQueued(SDLK_d, SDL_SCANCODE_D);
   EXPECT_FALSE(name->hasFocus);
-  EXPECT_EQ(name->text, drawn) << "the opened panel's keys are not the name's";
+  EXPECT_EQ(name->text, drawn) << "the hand elsewhere, the keys are not the name's";
   const auto pick = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(recruit->namePick);
   ASSERT_NO_FATAL_FAILURE(reach(town, pick, SDLK_DOWN, SDL_SCANCODE_DOWN));
-  enter();
-  ASSERT_TRUE(name->hasFocus) << "Return on the name chose it";
+  loopStep();
+  ASSERT_TRUE(name->hasFocus) << "the hand on the name gave it the keys";
   const double mouseX = KtG::mouse->x, mouseY = KtG::mouse->y;
-  tapQueued(SDLK_d, SDL_SCANCODE_D);
-  tapQueued(SDLK_DOWN, SDL_SCANCODE_DOWN);
-  EXPECT_EQ(name->text, drawn + "d") << "typed at the end of the name";
+  for (int i = 0; i < 10; ++i) back();
+  EXPECT_EQ(name->text, "") << "BackSpace edits the name";
+  EXPECT_EQ(town->_ui->get_currMode(), "recruit") << "and leaves nothing";
+  for (SDL_Keycode k : {SDLK_a, SDLK_d, SDLK_w, SDLK_s})
+    tapQueued(k, SDL_GetScancodeFromKey(k));
+  EXPECT_EQ(name->text, "Adws") << "typed, shown as it is read back";
   EXPECT_EQ(town->cursor->getCurrentWidget(), pick) << "the hand stays while the name types";
   EXPECT_EQ(KtG::mouse->x, mouseX) << "and so does the pointer";
   EXPECT_EQ(KtG::mouse->y, mouseY);
-  enter();
-  EXPECT_FALSE(name->hasFocus) << "Return gave the keys back";
+  tapQueued(SDLK_UP, SDL_SCANCODE_UP);
+  EXPECT_NE(town->cursor->getCurrentWidget(), pick) << "Up took the hand off the name";
+  EXPECT_FALSE(name->hasFocus) << "and the name let the keys go";
   EXPECT_EQ(town->_ui->get_currMode(), "recruit");
-  EXPECT_EQ(name->text, drawn + "d");
   back();
   loopSteps(3);
   EXPECT_EQ(town->_ui->get_currMode(), "default") << "Back left the panel";
-  EXPECT_EQ(name->text, drawn + "d");
 }
 
 // Each way a layer opens and closes by the keys (the map's preview, the town's recruit panel):

@@ -147,7 +147,7 @@ TEST_F(PartySaveDataReadTest, ClassEntriesGatherTheirCharactersAndTheHeroStaysAp
 
   const auto& ann = (*knights)[0];
   EXPECT_EQ(ann->_handle, "ann");
-  EXPECT_EQ(ann->_name, "RED FOX") << "the capitals written are kept, each word starts with one";
+  EXPECT_EQ(ann->_name, "Red Fox");
   EXPECT_EQ(ann->_sex, "female");
   EXPECT_TRUE(ann->_isHero);
   EXPECT_EQ(ann->_level, 4);

@@ -409,6 +409,7 @@ TEST_F(Popup_ConfirmationTest, TheRenameFieldIsUpperCaseKeepsTheFocusAndAnswersI
   EXPECT_TRUE(d->input->hasFocus);
   EXPECT_EQ(d->input->caretIndex, 3);
   key("keyDown", 'B', 'b');
+  text("b");
   frame(17);
   key("keyUp", 'B', 'b');
   frame(17);

@@ -19,6 +19,8 @@
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/RecruitFixture.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/ui/CursorRegion.h"
 
 namespace com::corvanta::vexil::testing {
 namespace {
@@ -125,37 +127,49 @@ TEST_F(Popup_RedesignTest, CancelAndCloseChangeNothingAfterRollsAndPicks) {
   }
 }
 
-// A pad cannot type: its press on the chosen name only gives the keys back; on the name not
-// chosen (as the dialog opens) the "cancel" its cancel and the keyboard's Back send closes it.
-TEST_F(Popup_RedesignTest, APadsPressLetsAChosenNameGoAndItsCancelThenCloses) {
+// The name has the keys while the hand stands on its stop and lets them go when the hand stands
+// elsewhere, the module told each frame that the letters are the field's.
+TEST_F(Popup_RedesignTest, TheNameHasTheKeysWhileTheHandStandsOnIt) {
   auto c = ranger();
   pin({});
   auto p = open(c);
-  EXPECT_FALSE(p->nameKeys().typing()) << "the opened dialog's name is not chosen";
-  p->inputName->set_hasFocus(true);
-  pointer.step();
-  ASSERT_TRUE(p->nameKeys().typing());
-  p->onActionDigital(*make<kite::input::actions::KtActionDigital>("menu_cancel"));
-  pointer.step();
-  EXPECT_FALSE(p->inputName->hasFocus);
-  EXPECT_EQ(pointer.screen->subState, p) << "the press only gave the keys back";
+  ASSERT_TRUE(p->cursor);
+  ASSERT_TRUE(p->nameKeys().pick());
+  EXPECT_FALSE(p->nameKeys().typing()) << "the opened dialog's hand is hidden";
+  auto confirm = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+      p->_ui->getAsset("btn_confirm_redesign", true));
+  for (bool onName : {true, false, true}) {
+    SCOPED_TRACE(onName);
+    if (onName)
+      ASSERT_TRUE(p->cursor->jumpTo(p->nameKeys().pick()));
+    else
+      ASSERT_TRUE(confirm && p->cursor->jumpTo(confirm));
+    p->cursor->set_visible(true);
+    pointer.step();
+    EXPECT_EQ(p->nameKeys().typing(), onName);
+    EXPECT_EQ(p->module->fieldTypes, onName) << "the module told the letters are the field's";
+  }
   click(p, "cancel");
   for (int i = 0; i < 30 && pointer.screen->subState == p; ++i) pointer.step();
   EXPECT_NE(pointer.screen->subState, p) << "the cancel closed the dialog";
   EXPECT_EQ(c->get_name(), "Bramble");
 }
 
-TEST_F(Popup_RedesignTest, RolledNamesNeverRepeatTheCurrentOneAndAnEmptyNameIsKept) {
+TEST_F(Popup_RedesignTest, RolledNamesNeverRepeatTheCurrentOneAndABlankNameIsRefused) {
   auto c = ranger("Isla");
   pin({});
   auto p = open(c);
   pin({0.0, 0.0, 0.0, 0.5});  // highland; Isla (its own, taken), Isla, then Morven
   click(p, "recruit_rand_name");
-  EXPECT_EQ(p->inputName->text, "MORVEN");
-  pin({0.0, 0.2});  // a dragon-free culture, then a name: upper case
-  p->inputName->set_text("");
-  click(p, "btn_confirm");
-  EXPECT_EQ(c->get_name(), "");
+  EXPECT_EQ(p->inputName->text, "Morven") << "shown as the saved party reads it back";
+  // A name that shows nothing is refused: the dialog stays, the name as it was.
+  for (const char* blank : {"", "   "}) {
+    p->inputName->set_text(blank);
+    click(p, "btn_confirm");
+    pointer.step();
+    EXPECT_EQ(c->get_name(), "Isla") << "'" << blank << "'";
+    EXPECT_EQ(pointer.screen->subState, p);
+  }
 }
 
 TEST_F(Popup_RedesignTest, RolledColoursRedrawTheIconAndReachTheCharacterOnlyOnConfirm) {

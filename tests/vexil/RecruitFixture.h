@@ -126,13 +126,7 @@ class RecruitFixture : public GemFixture {
 
   // A town screen as the current state, its controls on the given device.
   Ref<State_Town> openTown(const std::string& device) {
-    auto controls = vellum::core::Dynamic::map();
-    controls->set("device", device);
-    auto tree = vellum::core::Dynamic::map();
-    tree->set("controls", controls);
-    hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
-    hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
-    hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
+    controls(device);
     auto t = vellum::core::make<State_Town>("sample_town");
     kite::KtG::switchState(t);
     pointer.step();

@@ -211,10 +211,10 @@ TEST_F(SaveReadCurrentTest, TheCommittedSlotReadsBackTheFixtureGameFieldByField)
             "sex f field 0 skills [][] points 0 items [] target null00001}");
   const auto& knights = *p->getListFromString("knight");
   ASSERT_EQ(knights.size(), 2u);
-  // Names keep their capitals, each word starting with one (here a quote); xp keeps its whole
-  // part; colours are opaque; the bulldog flag is not saved.
+  // Names are folded and capitalised a word at a time; xp keeps its whole part; colours are
+  // opaque; the bulldog flag is not saved.
   EXPECT_EQ(describe(knights[0]),
-            "{hero 1 handle bran name Bran \"the Bold\" & <Co> class knight/ xp 2048 level 7 "
+            "{hero 1 handle bran name Bran \"the Bold\" & <co> class knight/ xp 2048 level 7 "
             "colors FF112233;FFABCDEF;FFFEDCBA; sex m field 0 skills [2;0;1;][1;0;] points 3 "
             "items [] target strongest01100}");
   EXPECT_EQ(describe(knights[1]),

@@ -587,12 +587,15 @@ TEST_F(State_PartyFlowTest, RedesignRenamesStoryHeroesAndRedesignsRecruits) {
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("redesign")}));
   auto input = vellum::core::cast<Popup_InputText>(opened());
   ASSERT_TRUE(input);
-  EXPECT_EQ(input->startName, "KEEPER") << "the dialog shows names in capitals";
+  EXPECT_EQ(input->startName, "Keeper") << "the dialog shows the name as it is read back";
+  EXPECT_TRUE(input->heroName);
   closeDialog();
   party->getEvent("confirm_rename", nullptr, Dynamic(std::string("bRAVE one")));
-  EXPECT_EQ(hero->get_name(), "Brave one");
+  EXPECT_EQ(hero->get_name(), "Brave One") << "each word with a capital, as read back";
   party->getEvent("confirm_rename", nullptr, Dynamic());
-  EXPECT_EQ(hero->get_name(), "Brave one");
+  EXPECT_EQ(hero->get_name(), "Brave One");
+  party->getEvent("confirm_rename", nullptr, Dynamic(std::string("   ")));
+  EXPECT_EQ(hero->get_name(), "Brave One") << "a name of blanks is refused";
   party->selectChar(k);
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("redesign")}));
   EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened()));

@@ -507,9 +507,10 @@ TEST_F(TownScreenTest, KeysPressTheirButtonsOnlyInTheTownMode) {
 }
 
 // The keyboard's bound Menu (Escape) and Back (Backspace) leave either panel as its close button
-// does, unless the recruit's name was chosen: then they are the name's; while the hire
-// question stands over the panel the keys are the question's.
-TEST_F(TownScreenTest, TheBoundMenuAndBackLeaveEitherPanelButNotTheChosenName) {
+// does; Back edits the recruit's name while the name has the keys, Menu and the pad's cancel
+// leave then too (the name letting them go); while the hire question stands over the panel the
+// keys are the question's.
+TEST_F(TownScreenTest, TheBoundMenuAndBackLeaveEitherPanelAndBackEditsTheNameWithTheKeys) {
   using kite::input::keyboard::KtKey;
   auto bindings = std::make_shared<HotKeys::List>();
   bindings->push_back(vellum::core::make<HotKey>(std::string("BACKSPACE"), std::string("back"), 1));
@@ -526,42 +527,36 @@ TEST_F(TownScreenTest, TheBoundMenuAndBackLeaveEitherPanelButNotTheChosenName) {
     EXPECT_TRUE(screen->btn_item_0->visible) << "the town's row is back";
   }
 
-  // The recruit's name takes the keys only once chosen (a click on it), until Return or
-  // Escape: then Back edits it and neither key leaves the panel.
+  // The recruit's name has the keys after a click on it: then Back edits it, and Menu or the
+  // pad's cancel leave the panel as anywhere.
   click("recruit");
   ASSERT_EQ(mode(), "recruit");
   auto name = screen->recruit->inputName;
   screen->recruit->setName("TAVISH");
+  EXPECT_EQ(name->text, "Tavish") << "shown as it is read back";
   pointer.step();
   pointer.press(KtKey::BACKSPACE);
-  EXPECT_EQ(mode(), "default") << "Back left the panel, its name not chosen";
-  EXPECT_EQ(name->text, "TAVISH");
-  for (const int32_t key : {KtKey::ENTER, KtKey::ESCAPE}) {
+  EXPECT_EQ(mode(), "default") << "Back left the panel, the name without the keys";
+  EXPECT_EQ(name->text, "Tavish");
+  const auto cancel = vellum::core::make<kite::input::actions::KtActionDigital>("menu_cancel");
+  for (const bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "the pad's cancel" : "Menu");
     click("recruit");
     ASSERT_EQ(mode(), "recruit");
     screen->recruit->setName("TAVISH");
     pointer.click(name->x + name->get_width() - 2, name->y + name->get_height() / 2);
-    ASSERT_TRUE(name->hasFocus) << "a click chose the name";
+    ASSERT_TRUE(name->hasFocus) << "a click gave the name the keys";
     pointer.press(KtKey::BACKSPACE);
-    EXPECT_EQ(mode(), "recruit") << key;
-    EXPECT_EQ(name->text, "TAVIS") << "Back edits the chosen name";
-    pointer.press(key);
-    EXPECT_EQ(mode(), "recruit") << key << " gave the keys back and no more";
-    EXPECT_FALSE(name->hasFocus) << key;
-    pointer.press(KtKey::BACKSPACE);
-    EXPECT_EQ(mode(), "default") << "Back after " << key << " left the panel";
-    EXPECT_EQ(name->text, "TAVIS") << key;
+    EXPECT_EQ(mode(), "recruit");
+    EXPECT_EQ(name->text, "Tavis") << "Back edits the name with the keys";
+    if (pad)
+      screen->onActionDigital(*cancel);
+    else
+      pointer.press(KtKey::ESCAPE);
+    pointer.step();
+    EXPECT_EQ(mode(), "default") << "left the panel";
+    EXPECT_FALSE(name->hasFocus) << "the name let the keys go";
   }
-  // A pad cannot type: its cancel gives the chosen name's keys back, and the next one leaves.
-  click("recruit");
-  pointer.click(name->x + name->get_width() - 2, name->y + name->get_height() / 2);
-  ASSERT_TRUE(name->hasFocus);
-  const auto cancel = vellum::core::make<kite::input::actions::KtActionDigital>("menu_cancel");
-  screen->onActionDigital(*cancel);
-  EXPECT_FALSE(name->hasFocus);
-  EXPECT_EQ(mode(), "recruit");
-  screen->onActionDigital(*cancel);
-  EXPECT_EQ(mode(), "default");
   click("recruit");
 
   screen->recruit->onHire();

@@ -72,16 +72,6 @@ class State_YouGotTest : public testing::GemFixture {
     GemFixture::TearDown();
   }
   Ref<kite::KtState> requested() { return pointer.theGame()->_requestedState; }
-  // The menu controls the screen's create reads.
-  void controls() {
-    auto controls = Dynamic::map();
-    controls->set("device", std::string("keyboard"));
-    auto tree = Dynamic::map();
-    tree->set("controls", controls);
-    hub->options = make<OptionsData>(Dynamic(tree));
-    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard);
-    hub->actionManager = make<kite::input::actions::KtActionManager>();
-  }
   Ref<State_YouGot> open(const std::string& thing, const Ref<Character>& hero = nullptr,
                          std::optional<int32_t> cost = std::nullopt) {
     controls();
@@ -375,7 +365,8 @@ TEST_F(State_YouGotTest, ANameIsCheckedStoredAndTheHeroJoins) {
     const char* stored;
   };
   int n = 0;
-  for (const Case& c : {Case{"bRAVE  one", true, "Brave  One"}, Case{"   ", true, "   "},
+  // A name of blanks alone shows nothing: refused as the empty one.
+  for (const Case& c : {Case{"bRAVE  one", true, "Brave  One"}, Case{"   ", false, "Sir K"},
                         Case{"", false, "Sir K"}}) {
     hub->gameProgress_normal->list_yougot_started.clear();
     // A handle of its own: a member with the same handle would only be renamed.
@@ -385,8 +376,8 @@ TEST_F(State_YouGotTest, ANameIsCheckedStoredAndTheHeroJoins) {
     auto input = cast<KtUIInputText>(screen->_ui->getAsset("text_input"));
     ASSERT_TRUE(input);
     EXPECT_EQ(input->maxLength, 10);
-    EXPECT_EQ(input->forceCase, kite::addons::ui::KtInputText::UPPER_CASE);
-    EXPECT_EQ(input->text, "SIR K");
+    EXPECT_EQ(input->forceCase, kite::addons::ui::KtInputText::ALL_CASES);
+    EXPECT_EQ(input->text, "Sir K") << "shown as the saved party reads it back";
     EXPECT_TRUE(input->hasFocus);
     input->set_text(c.typed);
     EXPECT_EQ(screen->onContinueChar(), c.accepted) << c.typed;
@@ -479,9 +470,9 @@ TEST_F(State_YouGotTest, ANameTypedWithKeysIsAccepted) {
   // The engine's field refuses the character that would reach its maximum length, so ten
   // typed characters hold nine; a longer name offered by the hero is kept whole.
   int n = 0;
-  for (const Case& c : {Case{"ada lovelace", "ADA LOVEL", "Ada Lovel"},
-                        Case{"abcdefghijk", "ABCDEFGHI", "Abcdefghi"},
-                        Case{"ab", "AB", "Ab"}}) {
+  for (const Case& c : {Case{"ada lovelace", "Ada Lovel", "Ada Lovel"},
+                        Case{"abcdefghijk", "Abcdefghi", "Abcdefghi"},
+                        Case{"ab", "Ab", "Ab"}}) {
     auto hero = make<Character>("knight", "k" + std::to_string(n++), "Sir K", 0.0, 1, nullptr,
                                 false);
     open("", hero);
@@ -490,7 +481,7 @@ TEST_F(State_YouGotTest, ANameTypedWithKeysIsAccepted) {
     for (int i = 0; i < 5; ++i) pointer.press(8);  // backspace
     EXPECT_EQ(input->text, "");
     for (char ch : std::string(c.typed)) pointer.typeChar(ch == ' ' ? 32 : ch - 'a' + 65, ch);
-    EXPECT_EQ(input->text, c.field) << "upper case while typing";
+    EXPECT_EQ(input->text, c.field) << "shown as it is read back while typing";
     screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
     EXPECT_EQ(hero->get_name(), c.stored);
     EXPECT_TRUE(cast<State_Transition>(requested())) << c.typed;

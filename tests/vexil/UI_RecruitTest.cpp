@@ -183,15 +183,14 @@ TEST_F(UI_RecruitTest, HiringAddsTheRecruitWithNameHandleLevelAndColours) {
     const char* handle;
     int32_t level;
   };
-  // A typed name is kept as typed, as the redesign keeps it; a drawn one (shown in capitals)
-  // is a name with a capital first letter.
+  // A name typed or drawn is kept as the field shows it, as the saved party reads it back:
+  // each word with a capital, the rest lower-cased (letters outside a to z as they are).
   const Case cases[] = {
-      {"ranger", 1, 10, "bRAMBLE", "bRAMBLE", "ran2", 7},  // the third ranger, hero counted
-      {"ranger", 0, 1, "sedge", "sedge", "ran1", 1},
-      {"berserker", 1, 0, "ODRAN", "ODRAN", "ber1", 1},
+      {"ranger", 1, 10, "bRAMBLE", "Bramble", "ran2", 7},  // the third ranger, hero counted
+      {"ranger", 0, 1, "sedge", "Sedge", "ran1", 1},
+      {"berserker", 1, 0, "ODRAN", "Odran", "ber1", 1},
       {"berserker", 0, 0, nullptr, nullptr, "ber0", 1},
-      {"knight", 0, 0, "", "", "kni0", 1},
-      {"knight", 0, 0, "\xC3\x89LAN", "\xC3\x89LAN", "kni0", 1},  // non-ASCII letters stay
+      {"knight", 0, 0, "\xC3\x89LAN", "\xC3\x89lan", "kni0", 1},  // non-ASCII letters stay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed ? c.typed : "(drawn)");
@@ -405,7 +404,7 @@ TEST_F(UI_RecruitTest, EventsReachTheirActions) {
   p->selectClass("ranger");
   pin({0.0, 0.99});
   p->getEvent("click_button", nullptr, vellum::core::Dynamic(), params("recruit_rand_name"));
-  EXPECT_EQ(p->inputName->text, "SEDGE");
+  EXPECT_EQ(p->inputName->text, "Sedge") << "shown as it is read back";
   EXPECT_EQ(p->inputName->caretIndex, 5);
   p->getEvent("click_button", p->tabBtns[1].btn, vellum::core::Dynamic(), params("recruit_tab2"));
   EXPECT_EQ(p->getClassNameFromTab(p->selectedTab), "berserker");
@@ -474,7 +473,7 @@ TEST_F(UI_RecruitTest, PictureOfThePanelWithARolledBerserker) {
   kite::KtG::mouse->set_visible(false);
   pointer.step();
   pointer.step();
-  EXPECT_EQ(p->inputName->text, "ODRAN");
+  EXPECT_EQ(p->inputName->text, "Odran");
   auto shot = vellum::core::make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*pointer.theGame());
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/recruit_panel.png"));

@@ -226,6 +226,8 @@ const char* USAGE =
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
     "  --key NAME     presses the engine key NAME (\"P\", \"SPACE\", \"ENTER\"; else an SDL name\n"
     "                 such as \"Return\") and releases it on the next frame\n"
+    "  --type TEXT    types TEXT (UTF-8) a character a frame, as the desktop's text input sends\n"
+    "                 what a keyboard layout types\n"
     "  --pad NAME     presses the controller button NAME (SDL's names: \"a\", \"b\", \"start\",\n"
     "                 \"dpup\", \"leftshoulder\"...) and releases it on the next frame\n"
     "  --stick X,Y    holds the controller's left stick at X,Y (from -1 to 1) until the next --stick\n"
@@ -265,7 +267,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").restAfter("--");
-  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -474,6 +476,7 @@ class Driver {
     if (step.kind == "--dismiss") return dismiss(step.value);
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
     if (step.kind == "--key") return key(step.value);
+    if (step.kind == "--type") return type(step.value);
     if (step.kind == "--pad") return pad(step.value);
     if (step.kind == "--stick") return stick(step.value);
     if (step.kind == "--battle") return battle();
@@ -935,9 +938,28 @@ class Driver {
       return 1;
     }
     _app->onKeyDown(*window, code, scan, 0, false);
+    // A key that types sends its text too, as SDL's text input does on a US layout.
+    const int32_t typed = vellum::ui::Keyboard::charCodeOf(code, scan, 0);
+    if (typed >= 32 && typed < 127) _app->onTextInput(*window, std::string(1, static_cast<char>(typed)));
     if (!frame()) return ended();
     _app->onKeyUp(*window, code, scan, 0);
     if (!frame()) return ended();
+    return -1;
+  }
+
+  int type(const std::string& text) {
+    auto window = _app->get_window();
+    if (!window) {
+      std::fprintf(stderr, "--type %s: the game has no window\n", text.c_str());
+      return 1;
+    }
+    for (size_t at = 0; at < text.size();) {
+      size_t n = 1;
+      while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+      _app->onTextInput(*window, text.substr(at, n));
+      if (!frame()) return ended();
+      at += n;
+    }
     return -1;
   }
 

@@ -220,6 +220,10 @@ void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
   _caretIndex = _selectionEnd;
 }
 
+bool TextField::draws(char32_t codePoint) const {
+  return TextLayout::draws(styleOf(*_defaultFormat), codePoint);
+}
+
 TextLayoutStyle TextField::styleOf(const TextFormat& f) {
   TextLayoutStyle style;
   style.fontName = f.font.value_or(std::string());

@@ -148,6 +148,8 @@ class TextField : public display::InteractiveObject {
   // The text's formats as styled runs for the layout.
   std::vector<TextLayoutRun> layoutRuns() const;
   static TextLayoutStyle styleOf(const TextFormat& format);
+  // Whether text given the default format draws the character with a glyph of its font.
+  bool draws(char32_t codePoint) const;
 
  protected:
   std::optional<geom::Rectangle> drawnBounds() const override;

@@ -104,6 +104,14 @@ void TextLayout::layout(std::string_view utf8, const std::vector<TextLayoutRun>&
   _sourceRuns = runs;
 }
 
+bool TextLayout::draws(const TextLayoutStyle& style, char32_t codePoint) {
+  FoundFonts found;
+  core::Ref<Font> fallback, font;
+  Font::StyledFace face;
+  findFace(style, found, fallback, font, face);
+  return face.face && face.face->glyphIndex(codePoint) != 0;
+}
+
 bool TextLayout::recolour(std::string_view utf8, const std::vector<TextLayoutRun>& runs,
                           const TextLayoutOptions& options) {
   if (_source != utf8 || _sourceRuns.size() != runs.size() || _runs.size() != runs.size() ||

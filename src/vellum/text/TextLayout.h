@@ -81,6 +81,9 @@ class TextLayout {
 
   // Bytes that are not UTF-8 become U+FFFD, one for each byte that starts no character.
   static std::u32string decodeUtf8(std::string_view utf8);
+  // Whether a run of the style draws the character with a glyph of its own face (as a layout
+  // finds the face now), not the face's replacement box.
+  static bool draws(const TextLayoutStyle& style, char32_t codePoint);
 
   // Lays the text out again. A run whose font is missing or has no glyph source is drawn
   // in the fallback font (DefaultFonts); no runs at all means one run of default style.

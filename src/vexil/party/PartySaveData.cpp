@@ -11,6 +11,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/CharacterSave.h"
+#include "vexil/party/HeroName.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
@@ -114,9 +115,8 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   using kite::addons::ui::U;
   if (!element) return nullptr;
   const std::string handle = U::xml_str(element, "handle", true);
-  // A name keeps the capitals it was saved with (the player's typed "ROWAN" or "ASHLEY" came
-  // back as "Rowan" and "Ashley" at the next start); each word still starts with one.
-  const std::string name = U::FU_(U::xml_str(element, "name"));
+  // Read back as every name field shows it while typed.
+  const std::string name = HeroName::shown(U::xml_str(element, "name"));
   const std::string sex = U::xml_str(element, "sex", true);
   const bool hero = U::xml_bool(element, "hero");
   const auto info = element.element("info");

@@ -34,6 +34,7 @@
 #include "vexil/items/Inventory.h"
 #include "vexil/items/Item.h"
 #include "vexil/party/Character.h"
+#include "vexil/party/HeroName.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/spells/Formula.h"
 #include "vexil/tutorials/TutorialBucket.h"
@@ -295,7 +296,8 @@ void State_Party::getEvent(const std::string& name, const Sender& sender, const 
     if (data.asString() == "btn_yes") leavePartyScreen();
   } else if (name == "confirm_rename") {
     if (data.isNull() || !_selected_char) return;
-    const std::string typed = UU::FU(UU::lowerText(data.asString()));
+    const std::string typed = HeroName::shown(data.asString());
+    if (!HeroName::showable(typed)) return;
     _selected_char->set_name(typed);
     if (_selectedGem) _selectedGem->updateCharName(typed);
     if (auto t = vellum::core::cast<KtUIText>(_ui->getAsset("selected_character_name")))
@@ -357,7 +359,8 @@ void State_Party::onButton(const std::string& code) {
     if (_selected_char->get_isHero()) {
       openSubState(make<Popup_InputText>(Dynamic(_selected_char->get_name()),
                                          UU::sysTxt("$PARTY_RENAME"),
-                                         std::string("confirm_rename"), 10));
+                                         std::string("confirm_rename"), std::nullopt,
+                                         true));
     } else {
       openSubState(make<Popup_Redesign>(_selected_char));
     }

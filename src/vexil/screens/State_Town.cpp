@@ -378,7 +378,9 @@ void State_Town::keepHandOnRow() {
 
 void State_Town::update(double elapsed) {
   keepHandOnRow();
-  if (module) module->fieldHasKeys = recruit && recruit->typing();
+  // Read by the module before the keys: while the name has them, letters only type.
+  if (recruit) recruit->followHand(cursor.get());
+  if (module) module->fieldTypes = recruit && recruit->typing() && !recruit->arrowLeaves();
   State_TutorialHaver::update(elapsed);
   if (!secret) return;
   // Keys are the panel's only while it is on screen over the town itself; elsewhere they
@@ -392,17 +394,12 @@ void State_Town::onHotKey(const std::string& name, int32_t value, int32_t kind) 
   State_TutorialHaver::onHotKey(name, value, kind);
   if (kind != 2 || subState || !_ui) return;
   const std::string mode = _ui->get_currMode();
-  // The recruit's name field holds the keys only while chosen (the module reads none then).
+  // The recruit's name field holds the letters and BackSpace only (the module reads no others).
   if ((name == "menu" || name == "back") && (mode == "shop" || mode == "recruit"))
     gotoDefaultMode();
 }
 
 void State_Town::onActionDigital(DigitalAction& action) {
-  // A pad cannot type: its press gives the chosen name's keys back, as Escape does, and no more.
-  if (recruit && recruit->inputName && recruit->inputName->hasFocus && !subState) {
-    recruit->stopTyping();
-    return;
-  }
   if (action.name == "menu_cancel" && !subState && _ui) {
     const std::string mode = _ui->get_currMode();
     if (mode == "shop" || mode == "recruit") {

@@ -24,6 +24,7 @@
 #include "vexil/app/InventoryFullNotice.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
@@ -35,10 +36,12 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/HeroEntry.h"
+#include "vexil/party/HeroName.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/spells/Spell.h"
+#include "vexil/ui/CursorRegion.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
@@ -220,7 +223,20 @@ void State_YouGot::create() {
   UU::roundThing(_ui);
 }
 
+void State_YouGot::update(double elapsed) {
+  // Read by the module before the keys: while the name has them, letters only type.
+  _nameKeys.follow(cursor.get());
+  if (module) module->fieldTypes = _nameKeys.typing() && !_nameKeys.arrowLeaves();
+  // Return or A with the hand on the name takes it, as on Continue.
+  if (!subState && _nameKeys.pressedOnStop(cursor.get())) {
+    onContinue();
+    return;
+  }
+  VEXILState::update(elapsed);
+}
+
 void State_YouGot::destroy() {
+  _nameKeys.detach();
   if (_getTimer) _getTimer->cancel();
   _getTimer = nullptr;
   VEXILState::destroy();
@@ -420,11 +436,11 @@ bool State_YouGot::showSpell(const std::string& spell) {
 
 void State_YouGot::showCharacter(const Ref<Character>& hero) {
   if (auto input = cast<KtUIInputText>(_ui->getAsset("text_input"))) {
-    input->set_maxLength(NAME_LENGTH);
-    input->set_forceCase(kite::addons::ui::KtInputText::UPPER_CASE);
-    input->set_text(UU::upperText(hero->get_name()));
+    HeroName::fit(*input);
+    input->set_text(HeroName::shown(hero->get_name()));
     input->set_hasFocus(true);
     input->set_caretIndex(input->textLength());
+    _nameKeys.attach(*_ui, input, "text_input_pick", cursor.get());
   }
   placeIcon(heroIcon(hero));
   auto o = omni();
@@ -481,6 +497,8 @@ void State_YouGot::restoreInputFocus() {
   if (!_ui) return;
   auto input = cast<KtUIInputText>(_ui->getAsset("text_input"));
   if (input && !input->hasFocus) input->set_hasFocus(true);
+  // The keys' hand shown goes with it, or its next frame would take the focus away again.
+  if (cursor && cursor->visible && _nameKeys.pick()) cursor->jumpTo(_nameKeys.pick());
 }
 
 void State_YouGot::onEquip() {
@@ -537,13 +555,13 @@ bool State_YouGot::onContinueMoney() {
 }
 
 std::string State_YouGot::storedName(const std::string& typed) {
-  return U::FU_(UU::lowerText(typed));
+  return HeroName::shown(typed);
 }
 
 bool State_YouGot::onContinueChar() {
   if (!_isRecruit && _ui) {
     if (auto input = cast<KtUIInputText>(_ui->getAsset("text_input"))) {
-      if (input->text.empty()) {
+      if (!HeroName::showable(input->text)) {
         openSubState(make<Popup_Confirmation>(
             UU::sysTxt("$MISC_TRY_AGAIN"), UU::sysTxt("$MISC_PLEASE_ENTER_A_NAME!"),
             std::string("confirm_enter_a_name"),

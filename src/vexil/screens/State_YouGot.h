@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vexil/app/VEXILState.h"
+#include "vexil/ui/ChosenNameField.h"
 
 namespace kite {
 class KtSprite;
@@ -29,7 +30,6 @@ class State_YouGot : public VEXILState {
   VELLUM_CLASS(State_YouGot)
  public:
   static constexpr const char* LAYOUT_ID = "ui/state_yougot";
-  static constexpr int32_t NAME_LENGTH = 10;
   static constexpr double GET_SOUND_DELAY = 0.25;
 
   // A cost above -1 with a hero makes a recruit (0 too).
@@ -47,6 +47,7 @@ class State_YouGot : public VEXILState {
   // The portrait's pictures of the naming of the class's story hero: the party's hero of the
   // class, or one still to join.
   static std::vector<std::string> namingPictures(const std::string& heroClass);
+  void update(double elapsed) override;
   void destroy() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params) override;
@@ -70,7 +71,7 @@ class State_YouGot : public VEXILState {
   // Whether a party hero's class can take the item; whether any class at all can.
   static bool partyCanEquip(const vellum::core::Ref<Item>& item);
   static bool anyClassCanEquip(const vellum::core::Ref<Item>& item);
-  // The typed name as stored: lower case, each blank-separated word's first letter raised.
+  // The typed name as stored, as the saved party reads it back (HeroName::shown).
   static std::string storedName(const std::string& typed);
 
   bool _newgameplus = false;
@@ -95,6 +96,8 @@ class State_YouGot : public VEXILState {
   // the player has read why.
   bool _gearRefused = false;
   vellum::core::Ref<kite::util::KtTimer> _getTimer;
+  // The hero's name field as a stop of the hand ("text_input_pick").
+  ChosenNameField _nameKeys;
 
  private:
   // The way on once a character has joined.

@@ -2,10 +2,12 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/input/KtInputState.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "vexil/ui/CursorRegion.h"
 
 namespace com::corvanta::vexil {
@@ -14,13 +16,9 @@ using kite::addons::ui::KtUIInputText;
 using vellum::core::Ref;
 
 void ChosenNameField::attach(kite::addons::ui::KtUI& ui, const Ref<KtUIInputText>& field,
-                             const std::string& pickId) {
+                             const std::string& pickId, kite::addons::ui::KtUICursor* hand) {
   _field = field;
-  _keysHeld = 0;
   if (!field) return;
-  field->callback = [this](const std::string&, const std::string& action) {
-    if (action == KtUIInputText::ENTER_ACTION) stopTyping(true);
-  };
   _pick = vellum::core::make<CursorRegion>();
   _pick->name = pickId;
   _pick->scrollFactor->set(field->scrollFactor->x, field->scrollFactor->y);
@@ -30,33 +28,44 @@ void ChosenNameField::attach(kite::addons::ui::KtUI& ui, const Ref<KtUIInputText
   // shifts what it adds by its own move.
   _pick->set_x(field->x);
   _pick->set_y(field->y);
+  if (hand) hand->addWidget(_pick);
 }
 
-void ChosenNameField::update() {
-  if (_keysHeld > 0) --_keysHeld;
-  if (chosen() && kite::KtG::keys &&
-      kite::KtG::keys->checkStatus(kite::input::keyboard::KtKey::ESCAPE,
-                                   kite::input::KtInputState::JUST_PRESSED))
-    stopTyping(true);
+void ChosenNameField::follow(kite::addons::ui::KtUICursor* hand) {
+  _leaves = false;
+  if (!_field) return;
+  if (_field->hasFocus && kite::KtG::keys) {
+    using kite::input::KtInputState;
+    using kite::input::keyboard::KtKey;
+    const int32_t length = _field->textLength();
+    const int32_t was = _caretWas < 0 ? length : _caretWas;
+    _leaves = (was <= 0 && kite::KtG::keys->checkStatus(KtKey::LEFT, KtInputState::JUST_PRESSED)) ||
+              (was >= length && kite::KtG::keys->checkStatus(KtKey::RIGHT, KtInputState::JUST_PRESSED));
+  }
+  if (_pick && hand && hand->visible) {
+    const kite::addons::ui::IKtUIWidget* stop = _pick.get();
+    const bool on = _pick->visible && hand->getCurrentWidget().get() == stop;
+    if (on != _field->hasFocus) _field->set_hasFocus(on);
+  }
+  _caretWas = _field->caretIndex;
 }
 
-bool ChosenNameField::typing() const { return chosen() || _keysHeld > 0; }
+bool ChosenNameField::typing() const { return _field && _field->hasFocus; }
 
-bool ChosenNameField::chosen() const { return _field && _field->hasFocus; }
+bool ChosenNameField::pressedOnStop(kite::addons::ui::KtUICursor* hand) const {
+  const kite::addons::ui::IKtUIWidget* stop = _pick.get();
+  const auto& mouse = kite::KtG::mouse;
+  return stop && hand && hand->visible && hand->getCurrentWidget().get() == stop && mouse &&
+         mouse->get_justPressed() && mouse->overlaps(_pick);
+}
 
-void ChosenNameField::stopTyping(bool byKey) {
-  _keysHeld = 0;
-  if (!chosen()) return;
-  _field->set_hasFocus(false);
-  if (byKey) _keysHeld = 2;
+void ChosenNameField::letGo() {
+  if (typing()) _field->set_hasFocus(false);
 }
 
 void ChosenNameField::detach() {
-  // The field's callback points here: the field may outlive its owner in a layout's list.
-  if (_field) _field->callback = nullptr;
   _field = nullptr;
   _pick = nullptr;
-  _keysHeld = 0;
 }
 
 }  // namespace com::corvanta::vexil

@@ -10,6 +10,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/app/GameInput.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/party/HeroName.h"
 
 namespace com::corvanta::vexil {
 
@@ -17,10 +18,12 @@ using vellum::core::Dynamic;
 
 void Popup_InputText::init(const Dynamic& start, const std::string& title,
                            const std::optional<std::string>& eventCode,
-                           std::optional<int32_t> limit) {
+                           std::optional<int32_t> limit, bool heroName_) {
+  heroName = heroName_;
+  const std::string given = start.isNull() ? std::string() : start.as<std::string>();
   // Only a to z change: the field's own forced case does the same to what is typed.
-  startName = vellum::core::Ascii::upper(start.isNull() ? std::string() : start.as<std::string>());
-  maxChars = limit.value_or(DEFAULT_MAX_CHARS);
+  startName = heroName ? HeroName::shown(given) : vellum::core::Ascii::upper(given);
+  maxChars = heroName ? HeroName::FIELD_LENGTH : limit.value_or(DEFAULT_MAX_CHARS);
   Popup_Confirmation::init(title, "", eventCode, Button{"$MISC_ACCEPT", "ok"},
                            Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5);
 }
@@ -39,10 +42,16 @@ void Popup_InputText::postCreate() {
     throw vellum::core::Error("the dialog layout " + _xml_id.value_or("") +
                               " has no widget input_name");
   }
-  input->set_maxLength(maxChars);
-  input->set_forceCase(kite::addons::ui::KtInputText::UPPER_CASE);
+  if (heroName) {
+    HeroName::fit(*input);
+  } else {
+    input->set_maxLength(maxChars);
+    input->set_forceCase(kite::addons::ui::KtInputText::UPPER_CASE);
+  }
   input->set_text(startName);
-  input->set_caretIndex(static_cast<int32_t>(startName.size()));
+  input->set_caretIndex(input->textLength());
+  // A stop of the hand too, though the field keeps the keys throughout.
+  _nameKeys.attach(*_ui, input, "input_name_pick", cursor.get());
 }
 
 void Popup_InputText::update(double elapsed) {
@@ -54,6 +63,8 @@ void Popup_InputText::update(double elapsed) {
     answer(Dynamic());
     return;
   }
+  // Return or A with the hand on the field accepts it, as on Accept.
+  if (input && _nameKeys.pressedOnStop(cursor.get()) && affirm()) return;
   Popup_Confirmation::update(elapsed);
   if (destroyed || !input || input->hasFocus) return;
   int32_t caret = input->caretIndex;
@@ -69,12 +80,25 @@ void Popup_InputText::getEvent(const std::string& name, const Sender&, const Dyn
   if (*choice == "cancel")
     answer(Dynamic());
   else if (*choice == "affirm")
-    answer(vellum::core::Ascii::upper(input ? input->text : std::string()));
+    affirm();
   else if (*choice == "alt")
     answer(_alt_code);
 }
 
+bool Popup_InputText::affirm() {
+  const std::string typed = input ? input->text : std::string();
+  if (!heroName) {
+    answer(vellum::core::Ascii::upper(typed));
+    return true;
+  }
+  // Refused as the new game's empty name is: the dialog stays for another.
+  if (!HeroName::showable(typed)) return false;
+  answer(HeroName::shown(typed));
+  return true;
+}
+
 void Popup_InputText::destroy() {
+  _nameKeys.detach();
   Popup_Confirmation::destroy();
   input = nullptr;
 }

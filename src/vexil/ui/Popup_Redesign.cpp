@@ -17,6 +17,7 @@
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/HeroName.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/ui/CursorRegion.h"
@@ -89,9 +90,9 @@ void Popup_Redesign::create() {
   inputName = std::dynamic_pointer_cast<KtUIInputText>(widget("recruit_input_name"));
   if (!txtClassName || !txtClassDesc || !inputName)
     throw vellum::core::Error(std::string(LAYOUT_ID) + ": a class text or the name field has the wrong kind");
-  _nameKeys.attach(*_ui, inputName, "redesign_name_pick");
+  HeroName::fit(*inputName);
   // The layout's widgets reached the hand before the region was laid over the name.
-  if (cursor && _nameKeys.pick()) cursor->addWidget(_nameKeys.pick());
+  _nameKeys.attach(*_ui, inputName, "redesign_name_pick", cursor.get());
 
   UU::clearSprite(newCharHolder, true);
   newCharIcon = make<EntitySprite>(0.0, 0.0);
@@ -160,12 +161,14 @@ void Popup_Redesign::refreshCharIcon() {
 void Popup_Redesign::setRandomName() { setName(UI_Recruit::drawName(char_->get_charClass())); }
 
 void Popup_Redesign::setName(const std::string& name) {
-  inputName->set_text(name);
+  inputName->set_text(HeroName::shown(name));
   inputName->set_caretIndex(UI_Recruit::codePoints(name));
 }
 
 void Popup_Redesign::onConfirm() {
-  char_->set_name(inputName->text);
+  // Refused as the new game's empty name is: the dialog stays for another.
+  if (!HeroName::showable(inputName->text)) return;
+  char_->set_name(HeroName::shown(inputName->text));
   charGraphics = freshGraphics();
   UI_Recruit::applyRows(swatchHolders, charGraphics);
   // Colour indexes no live row covers keep their stored values: the skin started from them.
@@ -177,25 +180,15 @@ void Popup_Redesign::onConfirm() {
 }
 
 void Popup_Redesign::update(double elapsed) {
-  // Read by the module before the keys: while the name has them, no hot key and no hand.
-  if (module) module->fieldHasKeys = _nameKeys.typing();
+  // Read by the module before the keys: while the name has them, letters only type.
+  _nameKeys.follow(cursor.get());
+  if (module) module->fieldTypes = _nameKeys.typing() && !_nameKeys.arrowLeaves();
   VEXILPopUp::update(elapsed);
-  if (destroyed) return;
-  _nameKeys.update();
 }
 
 void Popup_Redesign::destroy() {
   _nameKeys.detach();
   VEXILPopUp::destroy();
-}
-
-void Popup_Redesign::onActionDigital(kite::input::actions::KtActionDigital& action) {
-  // A pad cannot type: its press gives the chosen name's keys back, as Escape does, and no more.
-  if (_nameKeys.chosen()) {
-    _nameKeys.stopTyping();
-    return;
-  }
-  VEXILPopUp::onActionDigital(action);
 }
 
 void Popup_Redesign::getEvent(const std::string& name, const Sender&, const Dynamic&,

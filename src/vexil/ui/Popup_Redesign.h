@@ -43,13 +43,13 @@ class Popup_Redesign : public VEXILPopUp {
   vellum::core::Ref<kite::editors::EntitySprite> newCharIcon;
   vellum::core::Ref<kite::editors::EntityGraphics> charGraphics;
 
-  // The name field, chosen by a click or by Return or A on "redesign_name_pick" over it.
+  // The name field, with the keys while the hand stands on "redesign_name_pick" over it or after
+  // a click into it.
   const ChosenNameField& nameKeys() const { return _nameKeys; }
 
   void update(double elapsed) override;
   void create() override;
   void destroy() override;
-  void onActionDigital(kite::input::actions::KtActionDigital& action) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   virtual void onConfirm();

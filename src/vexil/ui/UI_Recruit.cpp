@@ -27,6 +27,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/CultureBucket.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/HeroName.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/tutorials/TownEntry.h"
@@ -161,7 +162,7 @@ void UI_Recruit::buildLayout() {
   if (!inputName)
     throw vellum::core::Error(std::string(LAYOUT_ID) +
                               ": the layout has no text field \"recruit_input_name\"");
-  inputName->set_maxLength(10);
+  HeroName::fit(*inputName);
   _nameKeys.attach(*this, inputName, "recruit_name_pick");
   namePick = _nameKeys.pick();
 
@@ -244,7 +245,7 @@ void UI_Recruit::refreshClassData() {
   txtClassName->set_text(Conventions::upper(c->range_type));
   txtClassDesc->set_text(UU::sysTxt(c->blurb, std::string(), true));
   // A name the player typed stays through a change of class; one drawn is drawn again.
-  if (inputName->text.empty() || inputName->text == _drawnName) setRandomName();
+  if (inputName->text.empty() || inputName->text == HeroName::shown(_drawnName)) setRandomName();
   setRandomAppearence();
   refreshCost();
   refreshChars();
@@ -266,6 +267,8 @@ void UI_Recruit::refreshCost() {
 void UI_Recruit::onHire() {
   const std::string cls = selectedClass();
   if (cls.empty()) return;  // a town without classes has nobody to hire
+  // A name that would show nothing is refused as the new game's empty one is.
+  if (!HeroName::showable(hiredName())) return;
   const int32_t price = party()->getRecruitCost();
   std::string body = UU::sysTxt("$MISC_HIRE_Q");
   body = UU::uReplace(body, "<NAME>", hiredName(), false);
@@ -296,6 +299,7 @@ void UI_Recruit::onConfirmHire() {
   if (count >= MAX_MEMBERS)
     throw vellum::core::Error("Cannot recruit member without free slots for this character.");
   if (!c) return;  // no class selected: nobody to hire
+  if (!HeroName::showable(name)) return;
   if (p->checkNameCollision(name, cls)) return;
 
   p->spendGold(price);
@@ -348,7 +352,7 @@ void UI_Recruit::setRandomName() {
 }
 
 void UI_Recruit::setName(const std::string& name) {
-  inputName->set_text(name);
+  inputName->set_text(HeroName::shown(name));
   inputName->set_caretIndex(codePoints(name));
 }
 
@@ -413,9 +417,6 @@ void UI_Recruit::destroy() {
 void UI_Recruit::update(double elapsed) {
   KtUI::update(elapsed);
   if (!_built) return;
-  // The field takes the keys only once chosen: a letter, an arrow or BackSpace on the opened
-  // panel moves the hand or leaves, and never edits the name.
-  _nameKeys.update();
   if (!init_) {
     setRandomAppearence();
     init_ = true;
@@ -424,7 +425,11 @@ void UI_Recruit::update(double elapsed) {
 
 bool UI_Recruit::typing() const { return _nameKeys.typing(); }
 
-void UI_Recruit::stopTyping(bool byKey) { _nameKeys.stopTyping(byKey); }
+void UI_Recruit::followHand(kite::addons::ui::KtUICursor* hand) { _nameKeys.follow(hand); }
+
+void UI_Recruit::stopTyping() { _nameKeys.letGo(); }
+
+bool UI_Recruit::arrowLeaves() const { return _nameKeys.arrowLeaves(); }
 
 void UI_Recruit::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                           const Params& params) {
@@ -662,12 +667,7 @@ Character::Colors UI_Recruit::skinColors(const Ref<EntityGraphics>& graphics) {
   return colors;
 }
 
-std::string UI_Recruit::hiredName() const {
-  const std::string& text = inputName->text;
-  // A drawn name shows in capitals and is a name with a capital first letter; one the player
-  // typed is kept as typed, capitals and all, as the redesign keeps it.
-  return text == _drawnName ? UU::FU(Conventions::lower(text)) : text;
-}
+std::string UI_Recruit::hiredName() const { return HeroName::shown(inputName->text); }
 
 int32_t UI_Recruit::codePoints(const std::string& text) {
   int32_t n = 0;

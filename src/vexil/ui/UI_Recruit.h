@@ -14,6 +14,7 @@
 
 namespace kite::addons::ui {
 class ILexicon;
+class KtUICursor;
 class KtUIInputText;
 class KtUIRegion;
 class KtUIText;
@@ -74,8 +75,8 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   Button cantHireBtn;
   vellum::core::Ref<kite::editors::EntitySprite> newCharIcon;
   vellum::core::Ref<kite::addons::ui::KtUIInputText> inputName;
-  // Over the name field, named "recruit_name_pick": the keys' and the pad's hand chooses the
-  // field there, by Return or A, as a click does.
+  // Over the name field, named "recruit_name_pick": the keys' and the pad's hand stands there,
+  // and the field has the keys while it does.
   vellum::core::Ref<CursorRegion> namePick;
   Rows swatchHolders;
   vellum::core::Ref<kite::editors::EntityGraphics> charGraphics;
@@ -100,13 +101,15 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   virtual void refreshCharIcon();
   virtual std::string getClassNameFromTab(const Button& button);
   virtual vellum::core::Ref<Character> getCurrentChar();
-  // Whether the keys are the name field's: it has the focus, which a click or Return on it
-  // gives and Return or Escape in it gives back, or gave it back a frame ago (so the key that
-  // ended the typing does nothing else).
+  // Whether the keys are the name field's: it has the focus, while the town's hand is shown on
+  // its stop or after a click into it.
   bool typing() const;
-  // The name field lets the keys go; given back by a key (Return, Escape), that key's frame
-  // stays the field's too.
-  void stopTyping(bool byKey = false);
+  // Each frame before the town's module reads the keys: the field's focus follows the hand.
+  void followHand(kite::addons::ui::KtUICursor* hand);
+  // The name field lets the keys go (the panel closed).
+  void stopTyping();
+  // This frame's Left or Right went past the name's end: the hand's press.
+  bool arrowLeaves() const;
 
   void destroy() override;
   void update(double elapsed) override;

@@ -22,6 +22,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/KeyboardEvent.h"
+#include "vellum/events/TextEvent.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 
@@ -117,14 +118,19 @@ void KtInputText::listenToStage() {
   // Held weakly: the stage never keeps a field alive.
   stage->addEventListener(vellum::events::KeyboardEvent::KEY_DOWN,
                           Listener::bind(this, &KtInputText::onKeyDown));
+  stage->addEventListener(vellum::events::TextEvent::TEXT_INPUT,
+                          Listener::bind(this, &KtInputText::onTextInput));
   _listening = true;
 }
 
 void KtInputText::stopListening() {
   if (!_listening) return;
-  if (vellum::display::Stage* stage = KtG::get_stage())
+  if (vellum::display::Stage* stage = KtG::get_stage()) {
     stage->removeEventListener(vellum::events::KeyboardEvent::KEY_DOWN,
                                Listener::bind(this, &KtInputText::onKeyDown));
+    stage->removeEventListener(vellum::events::TextEvent::TEXT_INPUT,
+                               Listener::bind(this, &KtInputText::onTextInput));
+  }
   _listening = false;
 }
 
@@ -138,6 +144,7 @@ void KtInputText::destroy() {
   if (_caretTimer) _caretTimer->cancel();
   _caretTimer = KtDestroyUtil::destroy(_caretTimer);
   callback = nullptr;
+  shape = nullptr;
   if (_charBoundaries) {
     for (auto& box : *_charBoundaries) KtDestroyUtil::put(box);
     _charBoundaries.reset();
@@ -198,15 +205,15 @@ void KtInputText::onKeyDown(vellum::events::Event& event) {
     case 8:  // Backspace
       if (at > 0) {
         set_caretIndex(at - 1);
-        set_text(slice(codes, 0, static_cast<size_t>(at - 1)) +
-                 slice(codes, static_cast<size_t>(at)));
+        set_text(shaped(slice(codes, 0, static_cast<size_t>(at - 1)) +
+                        slice(codes, static_cast<size_t>(at))));
         onChange(BACKSPACE_ACTION);
       }
       return;
     case 46:  // Delete
       if (length > 0 && at < length) {
-        set_text(slice(codes, 0, static_cast<size_t>(at)) +
-                 slice(codes, static_cast<size_t>(at) + 1));
+        set_text(shaped(slice(codes, 0, static_cast<size_t>(at)) +
+                        slice(codes, static_cast<size_t>(at) + 1)));
         onChange(DELETE_ACTION);
       }
       return;
@@ -214,20 +221,43 @@ void KtInputText::onKeyDown(vellum::events::Event& event) {
       onChange(ENTER_ACTION);
       return;
     default:
-      break;
+      // Letters come as the layout types them (onTextInput), never from the key's place.
+      return;
   }
-  if (key.charCode == 0) return;
-  // One code point up to 255; codes from 256 up type nothing.
-  const std::string typed =
-      key.charCode > 0 && key.charCode < 256 ? utf8(std::u32string(1, static_cast<char32_t>(key.charCode)))
-                                             : std::string();
+}
+
+void KtInputText::onTextInput(vellum::events::Event& event) {
+  if (!hasFocus || get_destroyed()) return;
+  typeText(event.as<vellum::events::TextEvent>().text);
+}
+
+bool KtInputText::typeText(const std::string& typed) {
+  const std::u32string added = codePoints(typed);
+  if (added.empty()) return false;
+  // A backslash is never typed, as its key never was.
+  for (char32_t c : added)
+    if (c < 32 || (c >= 127 && c < 160) || c == 0xFFFD || c == U'\\' || !draws(c)) return false;
   const std::string passed = filter(typed);
-  const int32_t added = static_cast<int32_t>(codePoints(passed).size());
-  if (added == 0) return;
-  if (maxLength != 0 && length + added >= maxLength) return;
-  set_text(insertSubstring(text, passed, at));
-  set_caretIndex(at + 1);
+  const int32_t count = static_cast<int32_t>(codePoints(passed).size());
+  if (count == 0) return false;
+  const int32_t length = textLength();
+  if (maxLength != 0 && length + count >= maxLength) return false;
+  const int32_t at = caretIndex < 0 ? length : std::min(caretIndex, length);
+  set_text(shaped(insertSubstring(text, passed, at)));
+  set_caretIndex(at + count);
   onChange(INPUT_ACTION);
+  return true;
+}
+
+bool KtInputText::draws(char32_t codePoint) {
+  return !textField || textField->draws(codePoint);
+}
+
+std::string KtInputText::shaped(const std::string& value) const {
+  if (!shape) return value;
+  std::string out = shape(value);
+  // A shape that changed the count would move the caret off its character.
+  return codePointCount(out) == codePointCount(value) ? out : value;
 }
 
 void KtInputText::onChange(const std::string& action) {

@@ -27,14 +27,17 @@ class KtTimer;
 namespace kite::addons::ui {
 
 // An editable text sprite: while focused it takes the stage's key presses (caret keys,
-// Backspace, Delete, Enter, typed characters through a forced case, a filter and a length
-// limit) and reports each edit to `callback`. It draws an optional border and background
+// Backspace, Delete, Enter) and the text the desktop's keyboard layout types (through a forced
+// case, a filter, a length limit and the field's `shape`), and reports each edit to
+// `callback`. A typed character its font has no glyph for is refused, the text unchanged. It draws an optional border and background
 // behind the text and a blinking caret over it; all three sprites are its own, updated by
 // nobody and drawn by the field. Indexes count characters (code points), never bytes.
 class KtInputText : public kite::text::KtText {
   VELLUM_CLASS(KtInputText)
  public:
   using Callback = vellum::core::Callable<void(const std::string&, const std::string&)>;
+  // The whole text after an edit of the keys; it must keep the count of characters.
+  using Shape = vellum::core::Callable<std::string(const std::string&)>;
 
   static constexpr int32_t NO_FILTER = 0;
   static constexpr int32_t ONLY_ALPHA = 1;
@@ -58,6 +61,7 @@ class KtInputText : public kite::text::KtText {
 
   std::shared_ptr<vellum::core::RegExp> customFilterPattern;
   Callback callback;
+  Shape shape;
   bool background = false;
   uint32_t caretColor = 0xFF000000u;
   int32_t caretWidth = 1;
@@ -95,6 +99,14 @@ class KtInputText : public kite::text::KtText {
   // Gives the sprite the field's scroll factor and cameras and draws it, when visible.
   virtual void drawSprite(const vellum::core::Ref<KtSprite>& sprite);
   virtual void onKeyDown(vellum::events::Event& event);
+  // Text the layout typed ("textInput"), inserted at the caret while focused.
+  virtual void onTextInput(vellum::events::Event& event);
+  // Inserts typed text at the caret as a key would: all of it or, when the filter leaves
+  // nothing, the length limit is reached, or a character is a control one or not drawn by the
+  // field's font, nothing. Whether the text changed.
+  bool typeText(const std::string& typed);
+  // Whether the field's font draws the character with a glyph of its own.
+  bool draws(char32_t codePoint);
   // Calls `callback` with the text and the action, when there is one.
   virtual void onChange(const std::string& action);
   // Positions count characters.
@@ -147,6 +159,8 @@ class KtInputText : public kite::text::KtText {
   vellum::core::Ref<vellum::core::DynamicArray> boundariesList();
 
  private:
+  // The text through `shape`, when it keeps the count of characters.
+  std::string shaped(const std::string& value) const;
   void listenToStage();
   void stopListening();
 

@@ -40,11 +40,14 @@ class InputTextFixture : public UIFixture {
   // Public, so that tables of cases can run them.
  public:
   void press(int32_t keyCode, int32_t charCode = 0) { key("keyDown", keyCode, charCode); }
-  // Each character as its key: letters by their capital's code, like the platform.
-  void type(const std::string& text) {
-    for (char c : text) {
+  using UIFixture::text;
+  // Each character as the platform sends it on a US layout: its key (letters by their
+  // capital's code), then the text the layout typed.
+  void type(const std::string& typed) {
+    for (char c : typed) {
       const int32_t code = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c);
       press(code, static_cast<unsigned char>(c));
+      text(std::string(1, c));
     }
   }
   // A left click at a game position, seen by the next step.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "kite/addons/ui/InputTextFixture.h"
@@ -82,8 +83,16 @@ TEST_F(KtInputTextTest, KeysEditAtTheCaret) {
        1, {"delete:ad"}},
       {"enter", "ab", 1, [](auto& t) { static_cast<KtInputTextTest&>(t).press(ENTER); }, "ab", 1,
        {"enter:ab"}},
-      {"backslash key", "ab", 2,
-       [](auto& t) { static_cast<KtInputTextTest&>(t).press(220, '\\'); }, "ab", 2, {}},
+      {"backslash", "ab", 2,
+       [](auto& t) {
+         auto& f = static_cast<KtInputTextTest&>(t);
+         f.press(220, '\\');
+         f.text("\\");
+       },
+       "ab", 2, {}},
+      // A key's place on a US keyboard types nothing: the letter is the layout's text.
+      {"a key without text", "ab", 2,
+       [](auto& t) { static_cast<KtInputTextTest&>(t).press('2', '2'); }, "ab", 2, {}},
       {"shift, control, escape", "ab", 2,
        [](auto& t) {
          auto& f = static_cast<KtInputTextTest&>(t);
@@ -121,24 +130,32 @@ TEST_F(KtInputTextTest, KeysEditAtTheCaret) {
        [](auto& t) {
          auto& f = static_cast<KtInputTextTest&>(t);
          f.press(38);
-         f.press(32, ' ');
+         f.type(" ");
        },
        "a ", 2, {"input:a "}},
-      // Character codes count code points: 233 is one character of two bytes.
-      {"code 233 then left and x", "", 0,
+      // Positions count code points: an e acute is one character of two bytes.
+      {"e acute then left and x", "", 0,
        [](auto& t) {
          auto& f = static_cast<KtInputTextTest&>(t);
-         f.press(0, 233);
-         f.press(0, 233);
+         f.text("\u00e9");
+         f.text("\u00e9");
          f.press(LEFT);
          f.type("x");
        },
        "\u00e9x\u00e9", 2, {"input:\u00e9", "input:\u00e9\u00e9", "input:\u00e9x\u00e9"}},
-      {"code 256 and up", "a", 1,
+      // A text of several characters (a dead key's, a composed one) goes in whole, the caret
+      // after it.
+      {"a composed text", "a", 1,
+       [](auto& t) { static_cast<KtInputTextTest&>(t).text("\u0151\u00df"); }, "a\u0151\u00df", 3,
+       {"input:a\u0151\u00df"}},
+      // Nothing of a text holding a character the font draws no glyph for, nor a control one.
+      {"undrawn and control characters", "a", 1,
        [](auto& t) {
          auto& f = static_cast<KtInputTextTest&>(t);
-         f.press(0, 256);
-         f.press(0, 0x4E2D);
+         f.text("\u4E2D");
+         f.text("b\u4E2D");
+         f.text("\t");
+         f.text("\x7F");
        },
        "a", 1, {}},
       // No position (-1) edits as at the end.
@@ -229,6 +246,34 @@ TEST_F(KtInputTextTest, FiltersAndCasesApplyToTypedAndToSetText) {
   } catch (const vellum::core::Error& e) {
     EXPECT_STREQ(e.what(), "KtInputText: Unknown filterMode (7)");
   }
+}
+
+// The field's shape recases the whole text after each edit of the keys (here each word's first
+// letter upper, the rest lower), never set text; one that would change the count is not taken.
+TEST_F(KtInputTextTest, TheShapeRecasesTheWholeTextAfterEachEdit) {
+  auto f = field();
+  f->shape = [](const std::string& t) {
+    std::string out = t;
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<char>(i == 0 || out[i - 1] == ' ' ? std::toupper(out[i])
+                                                              : std::tolower(out[i]));
+    return out;
+  };
+  type("rED fOX");
+  EXPECT_EQ(f->text, "Red Fox");
+  EXPECT_EQ(f->caretIndex, 7);
+  press(LEFT);
+  press(LEFT);
+  press(LEFT);
+  press(BACKSPACE);
+  EXPECT_EQ(f->text, "Redfox") << "two words made one";
+  EXPECT_EQ(actions.back(), "backspace:Redfox");
+  f->set_text("aBC");
+  EXPECT_EQ(f->text, "aBC") << "set text keeps its case";
+  f->shape = [](const std::string& t) { return t + "!"; };
+  f->set_caretIndex(3);
+  type("d");
+  EXPECT_EQ(f->text, "aBCd");
 }
 
 TEST_F(KtInputTextTest, TheLengthLimitStopsTypingOneShortAndCutsSetText) {

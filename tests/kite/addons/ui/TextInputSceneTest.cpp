@@ -70,9 +70,13 @@ TEST_P(TextInputSceneTest, TypingIntoAFieldSendsItsEventsAndShowsItsCaret) {
   mouse(vellum::events::MouseEvent::MOUSE_UP);
   frame(17);
   ASSERT_TRUE(plain->hasFocus);
+  // Each letter's key, then the text the layout typed, as the platform sends them.
   key("keyDown", 65, 'A');
+  text("A");
   key("keyDown", 66, 'b');
+  text("b");
   key("keyDown", 49, '1');
+  text("1");
   key("keyDown", 8);
   EXPECT_EQ(plain->text, "Ab");
   EXPECT_EQ(events, (std::vector<std::string>{

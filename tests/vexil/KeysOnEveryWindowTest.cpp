@@ -57,6 +57,10 @@
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
+#include "vexil/ui/UI_SkillOrb.h"
+#include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/ui/LevelUpGem.h"
+#include "vexil/party/Skill.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
@@ -592,6 +596,116 @@ TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereIt
   pointerAside();
   ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_leave", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   EXPECT_GE(stepUntilSettled<State_Overworld>(), 0) << "Return on Leave";
+}
+
+// Every class's tree takes point after point by the keys and by the pad: the hand on each orb
+// that can take a point, Return or A spends one there, the rebuilt tree's orb is the one the
+// hand stands on and reads, and the arrows walk the rebuilt orbs alone. After the first point
+// the keeper's tree kept the old orbs in the hand's list beside the new ones: the hand walked
+// orbs no longer drawn, read nothing and spent nothing.
+TEST_P(KeysOnEveryWindowTest, EveryClasssTreeTakesPointAfterPointByReturnAndThePad) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  const auto& pd = OmniData::OMNI->party_data;
+  pd->addCharacter(make<Character>("archer", "arc1", "Morven", 0.0, 10));
+  press(KtG::get_state(), "party");
+  ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+  loopSteps(10);
+  auto party = cast<State_Party>(KtG::get_state());
+  ASSERT_TRUE(party);
+  for (int i = 0; i < 8 && party->subState; ++i) {
+    press(party->subState, "next");
+    loopSteps(20);
+  }
+  ASSERT_FALSE(party->subState) << "the party's tutorial closed";
+  auto cursor = party->cursor;
+  const auto& menu = party->_skillsMenu;
+  ASSERT_TRUE(cursor && menu);
+  // The hand's lists hold each widget once, and of the tree only the orbs it draws.
+  auto listsHoldTheDrawnOrbs = [&](const std::string& step) {
+    std::vector<const kite::addons::ui::IKtUIWidget*> seen;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets) {
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), w.get()) == seen.end())
+            << step << ": " << w->get_name().value_or("?") << " listed twice";
+        seen.push_back(w.get());
+        if (!cast<UI_SkillOrb>(std::dynamic_pointer_cast<kite::KtSprite>(w))) continue;
+        EXPECT_TRUE(std::any_of(menu->orbs.begin(), menu->orbs.end(),
+                                [&](const Ref<OrbNode>& o) { return o->btn.get() == w.get(); }))
+            << step << ": the hand lists an orb the tree no longer draws";
+      }
+  };
+  std::vector<State_Party::GemRef> heroGems;
+  // One hero of each class, with points to spend.
+  std::vector<std::string> classes;
+  for (const auto& gem : party->gems)
+    if (gem && gem->char_ &&
+        std::find(classes.begin(), classes.end(), gem->char_->get_charClass()) == classes.end()) {
+      classes.push_back(gem->char_->get_charClass());
+      gem->char_->set_level(10);
+      gem->char_->skill_points = 40;
+      heroGems.push_back(gem);
+    }
+  ASSERT_EQ(heroGems.size(), 3u) << "the keeper, the berserker and the archer";
+  bool byPad = false;
+  for (const auto& gem : heroGems) {
+    const Ref<Character> hero = gem->char_;
+    SCOPED_TRACE(hero->get_charClass());
+    party->selectGem(gem, hero);
+    if (party->_ui->get_currMode() != "skills") party->enterSkillMode();
+    loopSteps(30);
+    // A hero's first choice may open a tutorial.
+    for (int i = 0; i < 8 && party->subState; ++i) {
+      press(party->subState, "next");
+      loopSteps(20);
+    }
+    ASSERT_FALSE(party->subState);
+    ASSERT_EQ(menu->char_, hero);
+    byPad = false;
+    int spent = 0;
+    for (int round = 0; round < 3; ++round)
+      for (size_t i = 0; i < menu->orbs.size(); ++i) {
+        const Ref<OrbNode> orb = menu->orbs[i];
+        const std::string name = orb->skill->name.value_or("");
+        const std::string list = orb->skill->skillClass.value_or("");
+        const std::string step = name + " round " + std::to_string(round);
+        // Put there as a walk of the arrows leaves it.
+        ASSERT_TRUE(moduleOf(party)->landFingerOn(orb->btn)) << step << ": the orb is the hand's";
+        loopSteps(2);
+        EXPECT_EQ(menu->orbUnderMouse, orb) << step << ": the hand's orb is the one read";
+        EXPECT_TRUE(menu->txt_skill_name->visible && !menu->txt_skill_name->text.empty()) << step;
+        const int before = hero->getSkillLevel(list, name);
+        const bool takes = orb->unlocked && before < orb->skill->maxLevel;
+        const int points = hero->skill_points;
+        if (byPad) {
+          party->onPadSelect();
+          loopSteps(3);
+        } else {
+          enter();
+        }
+        if (takes) {
+          EXPECT_EQ(hero->getSkillLevel(list, name), before + 1)
+              << step << (byPad ? ": A" : ": Return") << " spent no point";
+          EXPECT_EQ(hero->skill_points, points - 1) << step;
+          ++spent;
+          byPad = !byPad;
+        }
+        ASSERT_NO_FATAL_FAILURE(listsHoldTheDrawnOrbs(step));
+        // The hand stays on the rebuilt orb, read, and the next arrow walks the new tree.
+        Ref<OrbNode> rebuilt;
+        for (const auto& o : menu->orbs)
+          if (o->skill->name == name) rebuilt = o;
+        ASSERT_TRUE(rebuilt) << step;
+        EXPECT_TRUE(cursor->visible) << step << ": the hand let go";
+        EXPECT_EQ(cursor->getCurrentWidget().get(), rebuilt->btn.get()) << step;
+        EXPECT_EQ(menu->orbUnderMouse, rebuilt) << step;
+        tapQueued(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+        if (auto* at = dynamic_cast<UI_SkillOrb*>(cursor->getCurrentWidget().get())) {
+          EXPECT_TRUE(menu->orbUnderMouse && menu->orbUnderMouse->btn.get() == at)
+              << step << ": Right reached an orb that reads nothing";
+        }
+      }
+    EXPECT_GE(spent, 2) << "point after point";
+  }
 }
 
 TEST_P(KeysOnEveryWindowTest, TheBattleAndACutsceneTakeTheFingersPressWhereItShows) {

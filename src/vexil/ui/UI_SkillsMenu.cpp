@@ -752,10 +752,12 @@ void UI_SkillsMenu::updateSkillDescription() {
   const int32_t level =
       charClass->skillTree->GetSkillLevel(text(skill->name), char_ ? char_->skillLevels.get() : nullptr);
   std::string status;
-  if (node->unlocked)
-    status = say(points < 1                   ? "$UI_SKILLS_NO_POINTS"
-                        : level == skill->maxLevel ? "$UI_SKILLS_MAX"
-                                                   : "$UI_SKILLS_CLICK_TO_UPGRADE");
+  // The press that spends is named as the device in force makes it, as the tutorials name it.
+  if (node->unlocked && points >= 1 && level != skill->maxLevel)
+    status = GameTexts::stdStringFlagReplace(
+        say(GameTexts::textKeyForDevice("$UI_SKILLS_CLICK_TO_UPGRADE")));
+  else if (node->unlocked)
+    status = say(points < 1 ? "$UI_SKILLS_NO_POINTS" : "$UI_SKILLS_MAX");
   else
     status = getRequiresText(node);
   if (txt_skill_status) txt_skill_status->set_text(status);

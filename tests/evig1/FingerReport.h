@@ -80,13 +80,19 @@ inline void standsBy(const FingerAt& at, const std::string& step) {
   EXPECT_FALSE(overlaps(at.tip, at.hand)) << step << ": the tooltip covers the finger";
 }
 
-// Drawn by its widget: beside it within two pixels, or over it, and level with it.
+// Drawn by its widget, whole and off it: within two pixels of one of its sides and level with
+// it along that side (left or right of it, or above or below it, turned to point at it).
 inline void drawnBy(const FingerAt& at, const std::string& step) {
   const double gapX =
       std::max({0.0, at.hand.x - (at.on.x + at.on.w), at.on.x - (at.hand.x + at.hand.w)});
-  EXPECT_LE(gapX, 2) << step << ": the hand stands away from " << at.widget;
-  EXPECT_TRUE(at.hand.y < at.on.y + at.on.h && at.on.y < at.hand.y + at.hand.h)
-      << step << ": the hand stands above or below " << at.widget;
+  const double gapY =
+      std::max({0.0, at.hand.y - (at.on.y + at.on.h), at.on.y - (at.hand.y + at.hand.h)});
+  const bool level = at.hand.y < at.on.y + at.on.h && at.on.y < at.hand.y + at.hand.h;
+  const bool inLine = at.hand.x < at.on.x + at.on.w && at.on.x < at.hand.x + at.hand.w;
+  EXPECT_TRUE((level && gapX <= 2) || (inLine && gapY <= 2))
+      << step << ": the hand at " << at.hand.x << "," << at.hand.y << " stands away from "
+      << at.widget << " at " << at.on.x << "," << at.on.y;
+  EXPECT_FALSE(level && inLine) << step << ": the hand lies over " << at.widget;
 }
 
 // One --finger report: the finger of each layer, the screen's first, the dialog on top last.

@@ -58,6 +58,12 @@
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
+#include "vexil/ui/UI_SkillOrb.h"
+#include "vexil/ui/UI_SkillsMenu.h"
+#include "vexil/ui/LevelUpGem.h"
+#include "vexil/party/Skill.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/creatures/GameTexts.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
@@ -310,6 +316,23 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     return under;
   }
 
+  // The pages a screen opened by itself (its tutorial) closed by their Next.
+  void closeTutorial(const Ref<kite::KtState>& screen) {
+    for (int i = 0; i < 8 && screen->subState; ++i) {
+      press(screen->subState, "next");
+      loopSteps(20);
+    }
+    ASSERT_FALSE(screen->subState) << "the tutorial closed";
+  }
+  // The map's Party, the screen settled and its tutorial closed; null when it did not open.
+  Ref<State_Party> openPartyFromTheMap() {
+    press(KtG::get_state(), "party");
+    EXPECT_GE(stepUntilSettled<State_Party>(), 0);
+    loopSteps(10);
+    auto party = cast<State_Party>(KtG::get_state());
+    if (party) closeTutorial(party);
+    return party && !party->subState ? party : nullptr;
+  }
   // The ford's market, settled.
   Ref<State_Town> intoTheMarket() {
     KtG::switchState(make<State_Town>(std::string("ford_market")));
@@ -356,6 +379,37 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     }
     return true;
   }
+  struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+  };
+  // What the finger points at: the widget, a stepper's button's whole stepper, a check box's box.
+  static Box pointedBox(kite::addons::ui::KtUICursor& cursor) {
+    const auto widget = cursor.getCurrentWidget();
+    auto* on = dynamic_cast<kite::KtObject*>(widget.get());
+    if (!on) return {};
+    const Ref<kite::KtObject> stepper = cursor.stepperHolding(widget);
+    auto* check = dynamic_cast<kite::addons::ui::KtUICheckBox*>(widget.get());
+    if (stepper) return {stepper->x, stepper->y, stepper->get_width(), stepper->get_height()};
+    if (check && check->box)
+      return {check->box->x, check->box->y, check->box->get_width(), check->box->get_height()};
+    return {on->x, on->y, widget->get_width(), widget->get_height()};
+  }
+  // The finger stands whole beside the thing it points at: at its own size, over none of the
+  // thing, within 2 pixels of one of its sides and level with it along that side.
+  static void fingerStandsWholeBeside(kite::addons::ui::KtUICursor& cursor, const std::string& step) {
+    ASSERT_TRUE(dynamic_cast<kite::KtObject*>(cursor.getCurrentWidget().get())) << step;
+    const Box by = pointedBox(cursor);
+    const double l = cursor.x, r = l + cursor.get_width(), t = cursor.y, u = t + cursor.get_height();
+    const std::string at = step + ": the finger at " + std::to_string(int(l)) + "," +
+                           std::to_string(int(t)) + ", its widget at " + std::to_string(int(by.x)) +
+                           "," + std::to_string(int(by.y)) + " " + std::to_string(int(by.w)) + "x" +
+                           std::to_string(int(by.h));
+    EXPECT_EQ(cursor.scale->x, 1) << at << ": drawn smaller";
+    EXPECT_TRUE(r <= by.x || l >= by.x + by.w || u <= by.y || t >= by.y + by.h) << at << ": over it";
+    const bool level = t < by.y + by.h && u > by.y, inLine = l < by.x + by.w && r > by.x;
+    const double gapX = std::max(by.x - r, l - by.x - by.w), gapY = std::max(by.y - u, t - by.y - by.h);
+    EXPECT_TRUE((level && gapX <= 2.5) || (inLine && gapY <= 2.5)) << at << ": not beside it";
+  }
   // The finger of the state on top shows on a widget its layout draws on top, and the finger
   // of every state below it is hidden; Return then puts the pointer on that widget.
   void theFingerShowsWhatReturnPresses(const std::string& step) {
@@ -371,23 +425,13 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     ASSERT_TRUE(on) << step;
     const std::string name = step + ", " + cursor->getCurrentWidget()->get_name().value_or("?");
     EXPECT_TRUE(drawnOnTop(*ui(top)->get__ui(), *on)) << name << ": not drawn on top";
-    // The finger stands by the widget (a stepper's button: by the whole stepper): within its
-    // own width of the box.
-    const double fw = cursor->get_width(), fh = cursor->get_height();
-    const Ref<kite::KtObject> stepper = cursor->stepperHolding(cursor->getCurrentWidget());
-    const kite::KtObject& by = stepper ? *stepper : *on;
-    const double w = stepper ? stepper->get_width() : cursor->getCurrentWidget()->get_width();
-    const double h = stepper ? stepper->get_height() : cursor->getCurrentWidget()->get_height();
-    EXPECT_TRUE(cursor->x + fw >= by.x - 4 && cursor->x <= by.x + w + 4 &&
-                cursor->y + fh >= by.y && cursor->y <= by.y + h)
-        << name << ": the finger at " << cursor->x << "," << cursor->y << " is not by it, at "
-        << by.x << "," << by.y;
+    fingerStandsWholeBeside(*cursor, name);
     moduleOf(top)->jumpToCursor();
     EXPECT_TRUE(underPointer(*on)) << name << ": Return presses elsewhere";
   }
   // For every shown widget of the finger's lists (of the panel `within` only, when given, and
-  // not of its part `besides`), the finger drawn by it lies over no other shown widget of the
-  // lists.
+  // not of its part `besides`), the finger drawn by it stands whole beside it and lies over no
+  // other shown widget of the lists.
   void theFingerLiesOverNoNeighbour(const Ref<kite::KtState>& state, const std::string& screen,
                                     kite::addons::ui::KtUIGroup* within = nullptr,
                                     kite::addons::ui::KtUIGroup* besides = nullptr) {
@@ -420,16 +464,35 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
                                sprite) != inside.end()))
         continue;
       ASSERT_TRUE(cursor->jumpTo(w));
-      const double l = cursor->x, t = cursor->y;
-      const double r = l + cursor->get_width(), b = t + cursor->get_height();
-      for (const auto& other : shown) {
-        auto* o = dynamic_cast<kite::KtObject*>(other.get());
-        if (other == w) continue;
-        const bool over = o->x < r && o->x + other->get_width() > l && o->y < b &&
-                          o->y + other->get_height() > t;
-        EXPECT_FALSE(over) << screen << ": the finger of " << w->get_name().value_or("?")
-                           << " lies over " << other->get_name().value_or("?");
-      }
+      fingerStandsWholeBeside(*cursor, screen + ", " + w->get_name().value_or("?"));
+      const double fw = cursor->get_width(), fh = cursor->get_height();
+      auto overOthers = [&](double l, double t) {
+        int n = 0;
+        for (const auto& other : shown) {
+          auto* o = dynamic_cast<kite::KtObject*>(other.get());
+          if (other != w && o->x < l + fw && o->x + other->get_width() > l && o->y < t + fh &&
+              o->y + other->get_height() > t)
+            ++n;
+        }
+        return n;
+      };
+      // A side of the widget with room for the whole finger, inside the window and over no other
+      // widget nor anything the screen draws: then the finger lies over none; in a block packed
+      // tighter than the finger is big (the battle panel's targets), over one at most.
+      const Box by = pointedBox(*cursor);
+      const double sx = KtG::camera->scroll->x * cursor->scrollFactor->x;
+      const double sy = KtG::camera->scroll->y * cursor->scrollFactor->y;
+      bool room = false;
+      for (auto [l, t] : {std::pair{by.x - 2 - fw, by.y + (by.h - fh) / 2},
+                          std::pair{by.x + by.w + 2, by.y + (by.h - fh) / 2},
+                          std::pair{by.x + (by.w - fw) / 2, by.y - 2 - fh},
+                          std::pair{by.x + (by.w - fw) / 2, by.y + by.h + 2}})
+        room = room || (l - sx >= 0 && l - sx + fw <= KtG::width && t - sy >= 0 &&
+                        t - sy + fh <= KtG::height && overOthers(l, t) == 0 &&
+                        !(cursor->coversDrawn && cursor->coversDrawn(l, t, fw, fh)));
+      EXPECT_LE(overOthers(cursor->x, cursor->y), room ? 0 : 1)
+          << screen << ": the finger of " << w->get_name().value_or("?") << " at "
+          << cursor->x << "," << cursor->y << " lies over other widgets";
     }
     cursor->set_visible(false);
   }
@@ -599,6 +662,133 @@ TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereIt
   pointerAside();
   ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_leave", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
   EXPECT_GE(stepUntilSettled<State_Overworld>(), 0) << "Return on Leave";
+}
+
+// Every class's tree takes point after point by the keys and by the pad: the hand on each orb
+// that can take a point, Return or A spends one there, the rebuilt tree's orb is the one the
+// hand stands on and reads, and the arrows walk the rebuilt orbs alone. After the first point
+// the keeper's tree kept the old orbs in the hand's list beside the new ones: the hand walked
+// orbs no longer drawn, read nothing and spent nothing.
+TEST_P(KeysOnEveryWindowTest, EveryClasssTreeTakesPointAfterPointByReturnAndThePad) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  const auto& pd = OmniData::OMNI->party_data;
+  pd->addCharacter(make<Character>("archer", "arc1", "Morven", 0.0, 10));
+  auto party = openPartyFromTheMap();
+  ASSERT_TRUE(party);
+  auto cursor = party->cursor;
+  const auto& menu = party->_skillsMenu;
+  ASSERT_TRUE(cursor && menu);
+  // The hand's lists hold each widget once, and of the tree only the orbs it draws.
+  auto listsHoldTheDrawnOrbs = [&](const std::string& step) {
+    std::vector<const kite::addons::ui::IKtUIWidget*> seen;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets) {
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), w.get()) == seen.end())
+            << step << ": " << w->get_name().value_or("?") << " listed twice";
+        seen.push_back(w.get());
+        if (!cast<UI_SkillOrb>(std::dynamic_pointer_cast<kite::KtSprite>(w))) continue;
+        EXPECT_TRUE(std::any_of(menu->orbs.begin(), menu->orbs.end(),
+                                [&](const Ref<OrbNode>& o) { return o->btn.get() == w.get(); }))
+            << step << ": the hand lists an orb the tree no longer draws";
+      }
+  };
+  std::vector<State_Party::GemRef> heroGems;
+  // One hero of each class, with points to spend.
+  std::vector<std::string> classes;
+  for (const auto& gem : party->gems)
+    if (gem && gem->char_ &&
+        std::find(classes.begin(), classes.end(), gem->char_->get_charClass()) == classes.end()) {
+      classes.push_back(gem->char_->get_charClass());
+      gem->char_->set_level(10);
+      gem->char_->skill_points = 40;
+      heroGems.push_back(gem);
+    }
+  ASSERT_EQ(heroGems.size(), 3u) << "the keeper, the berserker and the archer";
+  // A level-up's gold mark, drawn nowhere at the card's points bubble, is no stop of the hand:
+  // Up from the card took it there, over the bubble's number.
+  for (const auto& gem : heroGems) gem->showGold(true);
+  party->relistCursor();
+  for (const auto& list : cursor->_lists)
+    for (const auto& w : *list.widgets)
+      for (const auto& gem : heroGems)
+        EXPECT_NE(w.get(), static_cast<kite::addons::ui::IKtUIWidget*>(gem->gold.get()))
+            << "the hand's lists hold a gem's gold mark";
+  bool byPad = false;
+  for (const auto& gem : heroGems) {
+    const Ref<Character> hero = gem->char_;
+    SCOPED_TRACE(hero->get_charClass());
+    party->selectGem(gem, hero);
+    if (party->_ui->get_currMode() != "skills") party->enterSkillMode();
+    loopSteps(30);
+    // A hero's first choice may open a tutorial.
+    ASSERT_NO_FATAL_FAILURE(closeTutorial(party));
+    ASSERT_EQ(menu->char_, hero);
+    byPad = false;
+    int spent = 0;
+    for (int round = 0; round < 3; ++round)
+      for (size_t i = 0; i < menu->orbs.size(); ++i) {
+        const Ref<OrbNode> orb = menu->orbs[i];
+        const std::string name = orb->skill->name.value_or("");
+        const std::string list = orb->skill->skillClass.value_or("");
+        const std::string step = name + " round " + std::to_string(round);
+        // Put there as a walk of the arrows leaves it.
+        ASSERT_TRUE(moduleOf(party)->landFingerOn(orb->btn)) << step << ": the orb is the hand's";
+        loopSteps(2);
+        EXPECT_EQ(menu->orbUnderMouse, orb) << step << ": the hand's orb is the one read";
+        EXPECT_TRUE(menu->txt_skill_name->visible && !menu->txt_skill_name->text.empty()) << step;
+        const int before = hero->getSkillLevel(list, name);
+        const bool takes = orb->unlocked && before < orb->skill->maxLevel;
+        const int points = hero->skill_points;
+        if (byPad) {
+          party->onPadSelect();
+          loopSteps(3);
+        } else {
+          enter();
+        }
+        if (takes) {
+          EXPECT_EQ(hero->getSkillLevel(list, name), before + 1)
+              << step << (byPad ? ": A" : ": Return") << " spent no point";
+          EXPECT_EQ(hero->skill_points, points - 1) << step;
+          ++spent;
+          byPad = !byPad;
+        }
+        ASSERT_NO_FATAL_FAILURE(listsHoldTheDrawnOrbs(step));
+        // The hand stays on the rebuilt orb, read, and the next arrow walks the new tree.
+        Ref<OrbNode> rebuilt;
+        for (const auto& o : menu->orbs)
+          if (o->skill->name == name) rebuilt = o;
+        ASSERT_TRUE(rebuilt) << step;
+        EXPECT_TRUE(cursor->visible) << step << ": the hand let go";
+        EXPECT_EQ(cursor->getCurrentWidget().get(), rebuilt->btn.get()) << step;
+        EXPECT_EQ(menu->orbUnderMouse, rebuilt) << step;
+        tapQueued(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+        if (auto* at = dynamic_cast<UI_SkillOrb*>(cursor->getCurrentWidget().get())) {
+          EXPECT_TRUE(menu->orbUnderMouse && menu->orbUnderMouse->btn.get() == at)
+              << step << ": Right reached an orb that reads nothing";
+        }
+      }
+    EXPECT_GE(spent, 2) << "point after point";
+  }
+  // The box names the press that spends as the device in force makes it: the mouse's and the
+  // keys' click, the pad's accept button (it told the pad player to click).
+  const Ref<OrbNode> open = *std::find_if(menu->orbs.begin(), menu->orbs.end(), [&](const auto& o) {
+    return o->unlocked && menu->char_->getSkillLevel(o->skill->skillClass.value_or(""),
+                                                     o->skill->name.value_or("")) <
+                              o->skill->maxLevel;
+  });
+  menu->setOrbUnderMouse(open);
+  EXPECT_EQ(menu->txt_skill_status->text, "Click to spend a point on this skill.");
+  const auto& hub = OmniData::OMNI;
+  const Ref<HotKeys> keys = hub->the_hotkeys;
+  for (const auto& set : *hub->list_hotkeys)
+    if (set && set->type == HotKeyType::Gamepad) hub->the_hotkeys = set;
+  ASSERT_NE(hub->the_hotkeys, keys) << "the game's pad bindings";
+  menu->setOrbUnderMouse(nullptr);
+  menu->setOrbUnderMouse(open);
+  const std::string accept = GameTexts::keyName("accept", 1);
+  ASSERT_FALSE(accept.empty());
+  EXPECT_EQ(menu->txt_skill_status->text, "Press " + accept + " to spend a point on this skill.");
+  hub->the_hotkeys = keys;
 }
 
 TEST_P(KeysOnEveryWindowTest, TheBattleAndACutsceneTakeTheFingersPressWhereItShows) {
@@ -957,6 +1147,74 @@ TEST_P(KeysOnEveryWindowTest, AfterEachLayerChangeTheFingerShowsWhatReturnPresse
         << "step " << i << ": the finger reached " << town->cursor->getCurrentWidget()->get_name().value_or("?")
         << " under the panel";
   }
+  // BackSpace closes it too, the finger back on Recruit: at 1920x1080 the Return that opened
+  // the panel left the pointer on a panel widget drawn over Recruit, which took the finger
+  // there unseen, and BackSpace gave it to Weapons.
+  back();
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "default");
+  theFingerShowsWhatReturnPresses("the recruit panel closed by BackSpace");
+  EXPECT_EQ(town->cursor->getCurrentWidget()->get_name(), "btn_recruit");
+  ASSERT_NO_FATAL_FAILURE(returnOn(town, "btn_recruit", SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  back();
+  loopSteps(10);
+  EXPECT_EQ(town->cursor->getCurrentWidget()->get_name(), "btn_recruit")
+      << "BackSpace right after the Return that opened the panel";
+}
+
+// Every dialog the map's bar opens by Return gives the hand back to the button that opened it
+// when BackSpace closes it, and so do the options' pages: back from the achievements, the map
+// (built again as the options go) showed the hand on its first widget, two Rights from the
+// sound toggle, and Return there muted the effects.
+TEST_P(KeysOnEveryWindowTest, TheHandComesBackToTheWidgetThatOpenedTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto theMap = [] { return cast<State_Overworld>(KtG::get_state()); };
+  struct Row {
+    const char* opener;
+    std::vector<const char*> pages;  // opened in turn by Return in the dialog, each closed again
+  };
+  const Row rows[] = {{"options_btn", {"btn_achievements", "btn_audio", "btn_video"}},
+                      {"journal_btn", {}}, {"movies_btn", {}}, {"tips_btn", {}}, {"bonus_btn", {}},
+                      {"btn_battle", {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.opener);
+    auto map = theMap();
+    ASSERT_TRUE(map);
+    pointerAside();
+    // The hand put on the widget as the arrows leave it, and Return.
+    auto pressOn = [&](const Ref<kite::KtState>& state, const std::string& name) {
+      auto w = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(widget(ui(state)->get__ui(), name));
+      ASSERT_TRUE(w && moduleOf(state)->landFingerOn(w)) << name;
+      loopSteps(2);
+      enter();
+      loopSteps(30);
+    };
+    ASSERT_NO_FATAL_FAILURE(pressOn(map, row.opener));
+    ASSERT_TRUE(theMap() && theMap()->subState) << "Return opened a dialog";
+    for (const char* page : row.pages) {
+      auto dialog = KtG::get_state()->subState;
+      ASSERT_NO_FATAL_FAILURE(pressOn(dialog, page));
+      ASSERT_TRUE(dialog->subState) << "Return on " << page;
+      back();
+      loopSteps(30);
+      // The dialog of the pages, or one built again in its place.
+      dialog = KtG::get_state()->subState;
+      ASSERT_TRUE(dialog && !dialog->subState) << page;
+      auto hand = ui(dialog)->get_cursor();
+      ASSERT_TRUE(hand && hand->visible && hand->getCurrentWidget()) << page;
+      EXPECT_EQ(hand->getCurrentWidget()->get_name(), page) << "back from its page";
+    }
+    back();
+    loopSteps(60);
+    ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
+    map = theMap();
+    ASSERT_TRUE(map && !map->subState) << "BackSpace closed the dialog";
+    theFingerShowsWhatReturnPresses("back on the map");
+    EXPECT_EQ(map->cursor->getCurrentWidget()->get_name(), row.opener)
+        << "the hand back on the button that opened the dialog";
+  }
 }
 
 // The battle's pause menu and its options page, opened and closed by the keys.
@@ -1145,16 +1403,8 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
   // A berserker hired in town, whose looks the party screen redesigns.
   auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
   OmniData::OMNI->party_data->addCharacter(recruit);
-  press(KtG::get_state(), "party");
-  ASSERT_GE(stepUntilSettled<State_Party>(), 0);
-  loopSteps(10);
-  auto party = cast<State_Party>(KtG::get_state());
+  auto party = openPartyFromTheMap();
   ASSERT_TRUE(party);
-  for (int i = 0; i < 8 && party->subState; ++i) {
-    press(party->subState, "next");
-    loopSteps(20);
-  }
-  ASSERT_FALSE(party->subState) << "the party's tutorial closed";
   theArrowsFollowTheScreen(party, "party");
   theFingerLiesOverNoNeighbour(party, "party");
   party->openSubState(make<Popup_Redesign>(recruit));
@@ -1682,8 +1932,9 @@ class ArrowTableTest : public KeysOnEveryWindowTest {
           const size_t p = size_t(y) * w + x;
           if (before[p] != after[p] || shown[p] == before[p]) continue;
           ++hand;
-          // Within the hand's width of the widget's box.
-          const double room = cursor->get_width();
+          // Within the hand's size and the 2 pixels it stands off of the widget's box (above or
+          // below it, turned to point at it, as beside it).
+          const double room = std::max(cursor->get_width(), cursor->get_height()) + 2;
           if (x >= on->x - room && x < on->x + widgets[i]->get_width() + room && y >= on->y - room &&
               y < on->y + widgets[i]->get_height() + room)
             ++near;

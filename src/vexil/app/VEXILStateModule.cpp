@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "kite/KtG.h"
@@ -175,6 +176,7 @@ uint64_t pendingSaveWrite = 0;
 void resetModuleStatics() {
   pendingSaveWrite = 0;
   VEXILStateModule::pointerHiddenForFinger = false;
+  VEXILStateModule::returns.clear();
 }
 const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
 // The cursor's lists in the order their widgets are drawn, row by row.
@@ -187,6 +189,33 @@ void sortAsDrawn(KtUICursor& cursor) {
 void toFirstShown(KtUICursor& cursor) {
   if (cursor.listIndex != 0) cursor.set_listIndex(0);
   cursor.findVisibleLocation(0);
+}
+
+// The widget's name, and how many listed widgets of that name come before it in reading order.
+std::pair<std::string, size_t> nameAndPlace(KtUICursor& cursor, const KtUICursor::Widget& widget) {
+  const std::string name = widget ? widget->get_name().value_or("") : std::string();
+  size_t nth = 0;
+  for (const auto& list : cursor._lists)
+    for (const auto& w : *list.widgets) {
+      if (w == widget) return {name, nth};
+      if (w && w->get_name().value_or("") == name) ++nth;
+    }
+  return {name, nth};
+}
+
+// The listed widget of that name and place; none when the lists hold no such.
+KtUICursor::Widget widgetNamed(KtUICursor& cursor, const std::string& name, size_t nth) {
+  size_t seen = 0;
+  for (const auto& list : cursor._lists)
+    for (const auto& w : *list.widgets)
+      if (w && w->get_name().value_or("") == name && seen++ == nth) return w;
+  return nullptr;
+}
+
+// The keys or the pad moved last: the finger is the player's.
+bool byKeysOrPad() {
+  return VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+         VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
 }
 }  // namespace
 
@@ -250,6 +279,15 @@ void VEXILStateModule::createAfter() {
       _moduleBelow = screen->module;
     else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
       _moduleBelow = popup->module;
+    // The widget whose press opened this dialog, the keys or the pad in use.
+    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad()))
+      if (const KtUICursor::Widget on = finger->getCurrentWidget()) {
+        _opener = on;
+        std::tie(_openerName, _openerNth) = nameAndPlace(*finger, on);
+        const kite::KtState& opened = *parent;
+        _openerOwner = typeid(opened).name();
+        _openerOwnerObject = parent;
+      }
     if (finger && finger->visible) {
       finger->set_visible(false);
       _fingerBelow = finger;
@@ -266,6 +304,8 @@ void VEXILStateModule::createAfter() {
 }
 
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  // The player's own press: the fingers of screens built again since have been placed.
+  if (kind == 2) returns.clear();
   const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
   if (!mouse) return;
   if (kind == 1) {
@@ -352,6 +392,7 @@ void VEXILStateModule::showCursorByKeys() {
       !pressed(cursor->keysRight))
     return;
   _fingerFirstUntilKey = false;
+  returns.clear();
   listShownOnly(*cursor);
   if (!cursor->visible) resortCursor(*cursor);
 }
@@ -417,9 +458,57 @@ void VEXILStateModule::showFingerFirst() {
   listShownOnly(*mine);
   resortCursor(*mine);
   if (placed) mine->jumpTo(placed);
+  const bool back = !placed && landOnReturn(*mine);
   mine->set_location(mine->location);
-  _fingerFirstUntilKey = !placed || mine->getCurrentWidget() != placed;
+  _fingerFirstUntilKey = !back && (!placed || mine->getCurrentWidget() != placed);
   noteFingerOn(*mine);
+}
+
+std::string VEXILStateModule::ownerClass() const {
+  const auto o = _owner.lock();
+  if (!o) return std::string();
+  const vellum::core::Object& object = *o;
+  return typeid(object).name();
+}
+
+void VEXILStateModule::noteReturns() {
+  if (!byKeysOrPad()) return;
+  auto note = [](Return r) {
+    if (r.owner.empty()) return;
+    std::erase_if(returns, [&](const Return& held) { return held.owner == r.owner; });
+    returns.push_back(std::move(r));
+    // A handful: the screen and the dialogs over it.
+    if (returns.size() > 8) returns.erase(returns.begin());
+  };
+  IVEXILState* s = owner();
+  if (Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr; cursor && cursor->location >= 0)
+    if (const KtUICursor::Widget on = cursor->getCurrentWidget()) {
+      auto [name, nth] = nameAndPlace(*cursor, on);
+      note({ownerClass(), name, nth, _owner});
+    }
+  if (!_openerOwner.empty()) note({_openerOwner, _openerName, _openerNth, _openerOwnerObject});
+}
+
+bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
+  const std::string mine = ownerClass();
+  // Only by one built in the place of the one that went: a finger still there stands where it
+  // is (its dialog gave it back).
+  const auto me = _owner.lock();
+  const auto it = std::find_if(returns.begin(), returns.end(), [&](const Return& r) {
+    return r.owner == mine && r.was.lock() != me;
+  });
+  if (it == returns.end()) return false;
+  const Return r = *it;
+  returns.erase(it);
+  const KtUICursor::Widget widget = widgetNamed(cursor, r.widget, r.nth);
+  auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
+  IVEXILState* s = owner();
+  const Ref<kite::addons::ui::KtUI> ui = s ? s->get__ui() : nullptr;
+  if (!sprite || !ui || !drawnUncovered(*ui, ui->visible, *sprite)) return false;
+  const bool shown = cursor.visible;
+  const bool landed = cursor.jumpTo(widget);
+  cursor.set_visible(shown);
+  return landed;
 }
 
 void VEXILStateModule::keepFingerReachable() {
@@ -446,6 +535,14 @@ void VEXILStateModule::keepFingerReachable() {
     }
     const bool moved = on->x != _fingerOnX || on->y != _fingerOnY;
     if (_fingerFirstUntilKey) {
+      // A widget a layer took the finger from shows again (the layer faded out after it went):
+      // the finger comes back there.
+      if (landWhereItStood(*cursor, *ui)) {
+        _fingerFirstUntilKey = false;
+        cursor->set_location(cursor->location);
+        noteFingerOn(*cursor);
+        return;
+      }
       // Until a key moves it, the finger keeps to the first widget as they are drawn now: the
       // world map's view, centred after the opening, brings its site's button above the bar.
       sortAsDrawn(*cursor);
@@ -629,8 +726,15 @@ void VEXILStateModule::jumpToCursor() {
   // camera shows it (a centred camera, a scrolled map), which a magnified window shows larger.
   if (const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse)
     mouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
-  // The pointer went where the finger is: no move of the player's, so the finger stays.
+  // The pointer went where the finger is: no move of the player's, so the finger stays on its
+  // widget (the warp takes it to the widget under the pointer, which a panel just opened over it
+  // may be: the town's recruit panel over its bar at 1920x1080).
   noteWhereThePointerIs();
+  if (cursor->getCurrentWidget() != widget) {
+    const bool shown = cursor->visible;
+    cursor->jumpTo(widget);
+    cursor->set_visible(shown);
+  }
 }
 
 void VEXILStateModule::notePointerOn(KtUICursor& cursor) {
@@ -661,6 +765,7 @@ void VEXILStateModule::pointerFollowsFinger() {
 }
 
 bool VEXILStateModule::pressFinger() {
+  returns.clear();
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
   if (!cursor || !cursor->visible) return false;
@@ -866,6 +971,7 @@ void VEXILStateModule::cursorCheck(double e) {
   const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
   if (moved != GameInput::LAST_INPUT_NONE) VEXILState::lastInputMoved = moved;
+  if (moved == GameInput::LAST_INPUT_MOUSE) returns.clear();
   noteWhereThePointerIs();
 }
 
@@ -905,7 +1011,8 @@ void VEXILStateModule::update(double e) {
     _showFingerWhereItStands = false;
     if (Ref<KtUICursor> finger = s ? s->get_cursor() : nullptr; finger && !finger->visible) {
       listShownOnly(*finger);
-      if (finger->location < 0 || !finger->getCurrentWidget()) finger->findVisibleLocation(0);
+      if (!landOnReturn(*finger) && (finger->location < 0 || !finger->getCurrentWidget()))
+        finger->findVisibleLocation(0);
       finger->set_location(finger->location);
       noteFingerOn(*finger);
     }
@@ -986,6 +1093,8 @@ void VEXILStateModule::timer(const std::string& id, double time,
 }
 
 void VEXILStateModule::destroy() {
+  // Before anything goes: a screen or dialog built again in this one's place takes its finger.
+  if (!destroyed) noteReturns();
   destroyed = true;
   if (magicButtonManager) {
     magicButtonManager->destroy();
@@ -1038,8 +1147,10 @@ void VEXILStateModule::destroy() {
       below->_showFingerWhereItStands = true;
   }
   if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {
-    // Back where it stood.
-    finger->set_location(finger->location);
+    // Back on the widget that opened this dialog, wherever its lists put it now; else where it
+    // stood.
+    const KtUICursor::Widget opener = _opener.lock();
+    if (!opener || !finger->jumpTo(opener)) finger->set_location(finger->location);
     if (const auto& mouse = KtG::mouse) {
       finger->lastMouseX = mouse->x;
       finger->lastMouseY = mouse->y;

@@ -221,6 +221,19 @@ class VEXILStateModule : public vellum::core::Object {
   bool fieldTypes = false;
   // The pointer's picture was hidden because a finger showed (the hub's reset clears it).
   static inline bool pointerHiddenForFinger = false;
+  // A screen or dialog built again as another went (the map behind the options, a page made
+  // anew for the window's new size): its finger lands on the widget of that name, the `nth` of
+  // its name in reading order, which the one before it stood on. Noted as a screen or dialog
+  // goes with the keys or the pad in use, taken by the first of that class to show its finger,
+  // dropped at the player's next key or press.
+  struct Return {
+    std::string owner;
+    std::string widget;
+    size_t nth = 0;
+    // The screen or dialog that went: none of it is built again while it is still there.
+    std::weak_ptr<vellum::core::Object> was;
+  };
+  static inline std::vector<Return> returns;
 
  private:
   // The hand this module stopped while a field had the keys; whether one had them last frame.
@@ -261,6 +274,22 @@ class VEXILStateModule : public vellum::core::Object {
   // did.
   bool landInItsPlace(kite::addons::ui::KtUICursor& cursor, kite::addons::ui::KtUI& ui,
                       double x, double y, double w, double h);
+  // The widget of the screen or dialog below whose press opened this dialog (the finger below
+  // stood on it as the dialog opened, the keys or the pad in use): the finger below comes back
+  // on it when the dialog goes. Its name and its owner's class, for an owner built again
+  // meanwhile.
+  std::weak_ptr<kite::addons::ui::IKtUIWidget> _opener;
+  std::string _openerName;
+  size_t _openerNth = 0;
+  std::string _openerOwner;
+  std::weak_ptr<vellum::core::Object> _openerOwnerObject;
+  // Notes where the owner's finger stands, and where the opener is, for the owners built again.
+  void noteReturns();
+  // Puts the finger on the widget a finger of this owner's class stood on as it went; whether
+  // there was one.
+  bool landOnReturn(kite::addons::ui::KtUICursor& cursor);
+  // The owner's class, as the returns name it.
+  std::string ownerClass() const;
   // The finger of the screen or dialog below, which this dialog hid.
   std::weak_ptr<kite::addons::ui::KtUICursor> _fingerBelow;
   std::weak_ptr<VEXILStateModule> _moduleBelow;

@@ -86,6 +86,9 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
     // button has no face of its own, and its blank one, where the points bubble stands, would
     // read as an empty bubble once the points are spent.
     gold->set_alpha(0);
+    // Nothing to press, drawn nowhere: no stop of the keys' finger, which Up from the card took
+    // onto it over the points bubble's number.
+    gold->pointerOnly = true;
     add(gold);
   }
   txt_levelup = cloneText(txtLvl);

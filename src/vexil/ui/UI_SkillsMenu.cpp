@@ -358,20 +358,48 @@ std::optional<std::string> UI_SkillsMenu::measuringFont(const std::string& id) {
 
 void UI_SkillsMenu::joinCursor() {
   auto cursor = _stateParty ? _stateParty->getCursor() : nullptr;
-  if (!cursor || !cursor->_widgets) return;
+  if (!cursor || cursor->_lists.empty()) return;
   _cursor = cursor;
-  _cursorList = cursor->_widgets;
-  for (const auto& o : orbs) cursor->addWidget(o->btn);
+  // Into the list the hand walks (the first while it has none), each orb once: a relisting of
+  // the layout lists them again on its own.
+  const size_t l = cursor->listIndex >= 0 && static_cast<size_t>(cursor->listIndex) < cursor->_lists.size()
+                       ? static_cast<size_t>(cursor->listIndex)
+                       : 0;
+  const auto& list = cursor->_lists[l].widgets;
+  for (const auto& o : orbs) {
+    const kite::addons::ui::KtUICursor::Widget widget = o->btn;
+    if (std::find(list->begin(), list->end(), widget) == list->end()) list->push_back(widget);
+  }
+  cursor->sortWidgets(kite::addons::ui::SortMethod::XY, list);
+  const std::string was = std::move(_handOn);
+  _handOn.clear();
+  if (was.empty()) return;
+  for (const auto& o : orbs)
+    if (text(o->skill->name) == was) {
+      const bool shown = cursor->visible;
+      cursor->jumpTo(o->btn);
+      cursor->set_visible(shown);
+      return;
+    }
 }
 
 void UI_SkillsMenu::leaveCursor() {
   auto cursor = _cursor.lock();
-  auto list = _cursorList.lock();
   _cursor.reset();
-  _cursorList.reset();
-  if (!cursor || !list) return;
+  if (!cursor && _stateParty) cursor = _stateParty->getCursor();
+  if (!cursor) return;
+  const auto on = cursor->getCurrentWidget();
   for (const auto& o : orbs)
-    if (o->btn) cursor->removeWidget(o->btn, list);
+    if (on && o->btn && on.get() == static_cast<kite::addons::ui::IKtUIWidget*>(o->btn.get()))
+      _handOn = text(o->skill->name);
+  // From every list: the lists may have been made again since the orbs joined.
+  auto isOrb = [&](const kite::addons::ui::KtUICursor::Widget& w) {
+    return std::any_of(orbs.begin(), orbs.end(), [&](const Ref<OrbNode>& o) {
+      return o->btn && w.get() == static_cast<kite::addons::ui::IKtUIWidget*>(o->btn.get());
+    });
+  };
+  for (const auto& list : cursor->_lists)
+    if (list.widgets) std::erase_if(*list.widgets, isOrb);
 }
 
 void UI_SkillsMenu::dropOrbs() {
@@ -724,10 +752,12 @@ void UI_SkillsMenu::updateSkillDescription() {
   const int32_t level =
       charClass->skillTree->GetSkillLevel(text(skill->name), char_ ? char_->skillLevels.get() : nullptr);
   std::string status;
-  if (node->unlocked)
-    status = say(points < 1                   ? "$UI_SKILLS_NO_POINTS"
-                        : level == skill->maxLevel ? "$UI_SKILLS_MAX"
-                                                   : "$UI_SKILLS_CLICK_TO_UPGRADE");
+  // The press that spends is named as the device in force makes it, as the tutorials name it.
+  if (node->unlocked && points >= 1 && level != skill->maxLevel)
+    status = GameTexts::stdStringFlagReplace(
+        say(GameTexts::textKeyForDevice("$UI_SKILLS_CLICK_TO_UPGRADE")));
+  else if (node->unlocked)
+    status = say(points < 1 ? "$UI_SKILLS_NO_POINTS" : "$UI_SKILLS_MAX");
   else
     status = getRequiresText(node);
   if (txt_skill_status) txt_skill_status->set_text(status);

@@ -164,7 +164,9 @@ class UI_SkillsMenu : public CustomUIGroup {
 
   bool _pressSpent = false;
   std::weak_ptr<kite::addons::ui::KtUICursor> _cursor;
-  std::weak_ptr<kite::addons::ui::KtUICursor::WidgetArray> _cursorList;
+  // The skill whose orb the hand stood on as the tree was taken down: its rebuilt orb takes the
+  // hand back. Empty for none.
+  std::string _handOn;
 };
 
 }  // namespace com::corvanta::vexil

@@ -376,6 +376,7 @@ int32_t KtUICursor::set_listIndex(int32_t index) {
 }
 
 int32_t KtUICursor::set_location(int32_t index) {
+  _relisting = false;
   const int32_t count = _widgets ? static_cast<int32_t>(_widgets->size()) : 0;
   if (index >= count) index = count - 1;
   location = index;
@@ -551,6 +552,8 @@ void KtUICursor::sortWidgets(SortMethod method, const std::shared_ptr<WidgetArra
 
 void KtUICursor::clearWidgets() {
   if (_widgets) _widgets->clear();
+  // Listed again from nothing, the place's number stands for the widget listed there again.
+  _relisting = true;
 }
 
 bool KtUICursor::removeWidget(const Widget& widget, const std::shared_ptr<WidgetArray>& array) {
@@ -558,15 +561,26 @@ bool KtUICursor::removeWidget(const Widget& widget, const std::shared_ptr<Widget
   if (!target) return false;
   auto it = std::find(target->begin(), target->end(), widget);
   if (it == target->end()) return false;
+  const Widget on = !_relisting && target == _widgets ? getCurrentWidget() : nullptr;
   target->erase(it);
+  if (on && on != widget) keepOn(on);
   sortArray(*target, SortMethod::XY);
   return true;
 }
 
 void KtUICursor::sortArray(WidgetArray& array, SortMethod method) {
+  // The finger's place is an index: the current list sorted again keeps it on its widget, or a
+  // widget added or taken out before it handed the finger to its neighbour unseen.
+  const Widget on = !_relisting && _widgets && &array == _widgets.get() ? getCurrentWidget() : nullptr;
   std::stable_sort(array.begin(), array.end(), [this, method](const Widget& a, const Widget& b) {
     return (method == SortMethod::ID ? _sortIDVisible(a, b) : _sortXYVisible(a, b)) < 0;
   });
+  if (on) keepOn(on);
+}
+
+void KtUICursor::keepOn(const Widget& widget) {
+  const auto it = std::find(_widgets->begin(), _widgets->end(), widget);
+  if (it != _widgets->end()) location = static_cast<int32_t>(it - _widgets->begin());
 }
 
 int32_t KtUICursor::_sortIDVisible(const Widget& a, const Widget& b) {
@@ -757,80 +771,108 @@ void KtUICursor::_updateCursor() {
   // one button the finger hid the value or the other button (the pointer on the button lights
   // which one the press presses).
   if (Ref<KtObject> stepper = stepperHolding(widget)) thing = std::move(stepper);
-  const Ref<KtObject> me = self<KtObject>();
-  // Full size again after a widget it had to be drawn smaller for.
+  // Full size and upright again after a place above or below a widget.
   if (scale->x != 1 || scale->y != 1) {
     scale->set(1, 1);
     updateHitbox();
   }
+  set_angle(0);
+  placeBeside(widget, thing);
+}
+
+void KtUICursor::placeBeside(const Widget& widget, const Ref<KtObject>& thing) {
+  const Ref<KtObject> me = self<KtObject>();
+  const double w = get_width(), h = get_height();
+  const double tw = thing->get_width(), th = thing->get_height();
+  // Where the window shows the finger's corner: it scrolls as its widget does.
+  double sx = 0, sy = 0;
+  if (KtG::camera && scrollFactor) {
+    sx = KtG::camera->scroll->x * scrollFactor->x;
+    sy = KtG::camera->scroll->y * scrollFactor->y;
+  }
+  const double low = std::max(0.0, KtG::height - h), right = std::max(0.0, KtG::width - w);
+  // A side: the finger's corner, its flips and its turn (a finger above or below points down
+  // or up at its widget).
+  struct Side {
+    double x = 0, y = 0;
+    bool flipX = false, flipY = false;
+    double angle = 0;
+  };
+  // Left of the widget, its right edge 2 pixels off and centred as the anchor says; past an
+  // edge of the window flipped to the widget's other side.
   anchor->anchorThing(me, thing);
-  // The far edges allow the cursor's own size past the screen before they flip. The vertical
-  // test reads the place after a horizontal flip.
-  bool flipH = flipAtEdge(x, KtG::width + get_width(), Anchor::LEFT, Anchor::RIGHT, thing);
-  bool flipV = flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
-  // A finger over a neighbour (buttons packed closer than its width, or against an edge, where
-  // it flips) would read as that neighbour's: it takes the widget's other side, or else stands
-  // over the widget's own near part, inside the screen.
-  if (coversNeighbour(widget)) {
-    if (!flipH && !flipV) {
-      _flipAnchor(Anchor::LEFT, thing);
-      flipH = x + get_width() <= KtG::width && !coversNeighbour(widget);
+  bool flipH = flipAtEdge(x - sx, KtG::width + w, Anchor::LEFT, Anchor::RIGHT, thing);
+  bool flipV = flipAtEdge(y - sy, KtG::height + h, Anchor::TOP, Anchor::BOTTOM, thing);
+  // Centred on a widget lower than itself at the top or bottom edge, it is shifted inside the
+  // window, upright, while its widget lies inside.
+  auto level = [&](Side& side) {
+    if ((side.y - sy < 0 || side.y - sy > low) && thing->y - sy >= 0 &&
+        thing->y - sy + th <= KtG::height) {
+      side.y = std::clamp(side.y - sy, 0.0, low) + sy;
+      if (anchor->y->side != Anchor::TOP && anchor->y->side != Anchor::BOTTOM) side.flipY = false;
     }
-    if (!flipH || coversNeighbour(widget)) {
-      anchor->anchorThing(me, thing);
-      const double right = std::max(0.0, KtG::width - get_width());
-      const double bottom = std::max(0.0, KtG::height - get_height());
-      set_x(std::clamp(thing->x + 2, 0.0, right));
-      set_y(std::clamp(y, 0.0, bottom));
-      flipH = flipV = false;
-      // Over a widget lower than itself it would reach onto what lies below: it is drawn as
-      // high as the widget.
-      if (get_height() > thing->get_height() && frameHeight > 0) {
-        const double s = thing->get_height() / frameHeight;
-        scale->set(s, s);
-        updateHitbox();
-        set_x(std::clamp(thing->x + 2, 0.0, right));
-        set_y(thing->y);
-      }
-      // Widgets packed tighter than the finger is big (a grid of colour boxes): it is drawn
-      // smaller, inside the widget's own box.
-      if (coversNeighbour(widget)) fitInto(*thing);
+  };
+  Side first{x, y, flipH, flipV, 0};
+  level(first);
+  // The widget's other side across, then above and below it, the finger turned to point at it.
+  Side across = first;
+  across.x = flipH ? thing->x - 2 - w : thing->x + tw + 2;
+  across.flipX = !flipH;
+  const double middle = std::clamp(thing->x - sx + (tw - w) * 0.5, 0.0, right) + sx;
+  const Side above{middle, thing->y - 2 - h, false, false, 90};
+  const Side below{middle, thing->y + th + 2, false, false, -90};
+  const bool roomAbove = thing->y - sy - 2 - h >= 0;
+  const Side sides[] = {first, across, roomAbove ? above : below, roomAbove ? below : above};
+  // The first side inside the window whose finger lies over nothing else shown; with none, the
+  // one lying over the least of the others. The finger is never drawn over its own widget nor
+  // made smaller: a hand over the widget hid what it points at, a shrunk one read as no hand.
+  auto inside = [&](const Side& side) {
+    return side.x - sx >= 0 && side.x - sx + w <= KtG::width && side.y - sy >= 0 &&
+           side.y - sy + h <= KtG::height;
+  };
+  // A widget the window shows only in part, or not at all, keeps the first side.
+  const bool shown = thing->x - sx >= 0 && thing->x - sx + tw <= KtG::width &&
+                     thing->y - sy >= 0 && thing->y - sy + th <= KtG::height;
+  const Side* chosen = nullptr;
+  double least = INF;
+  for (const Side& side : sides) {
+    if (!shown || !inside(side)) continue;
+    set_x(side.x);
+    set_y(side.y);
+    const double covered = coveredOfOthers(widget);
+    if (covered < least) {
+      least = covered;
+      chosen = &side;
     }
+    if (covered <= 0) break;
   }
-  // A finger centred on a widget lower than itself at the top or bottom edge has no side to
-  // flip to: it is shifted inside the window, upright, while its widget lies inside.
-  const double low = std::max(0.0, KtG::height - get_height());
-  if ((y < 0 || y > low) && thing->y >= 0 && thing->y + thing->get_height() <= KtG::height) {
-    set_y(std::clamp(y, 0.0, low));
-    if (anchor->y->side != Anchor::TOP && anchor->y->side != Anchor::BOTTOM) flipV = false;
-  }
-  set_flipX(flipH);
-  set_flipY(flipV);
+  // A window smaller than the finger's every side: the first, as the anchor and the edges put it.
+  if (!chosen) chosen = &sides[0];
+  set_x(chosen->x);
+  set_y(chosen->y);
+  set_flipX(chosen->flipX);
+  set_flipY(chosen->flipY);
+  set_angle(chosen->angle);
 }
 
-void KtUICursor::fitInto(KtObject& thing) {
-  const double w = thing.get_width(), h = thing.get_height();
-  if (frameWidth <= 0 || frameHeight <= 0 || w <= 0 || h <= 0) return;
-  const double s = std::min({1.0, w / frameWidth, h / frameHeight});
-  scale->set(s, s);
-  updateHitbox();
-  set_x(thing.x + (w - get_width()) * 0.5);
-  set_y(thing.y + (h - get_height()) * 0.5);
-}
-
-bool KtUICursor::coversNeighbour(const Widget& pointed) {
+double KtUICursor::coveredOfOthers(const Widget& pointed) {
   const double left = x, top = y, right = x + get_width(), bottom = y + get_height();
+  double covered = 0;
   for (const CursorWidgetList& list : _lists) {
     const WidgetArray& widgets = *list.widgets;
     for (size_t i = 0; i < widgets.size(); ++i) {
       const Widget& w = widgets[i];
       if (!w || w == pointed || !widgetVisible(w)) continue;
       const double wx = widgetX(w), wy = widgetY(w);
-      if (wx < right && wx + w->get_width() > left && wy < bottom && wy + w->get_height() > top)
-        return true;
+      const double across = std::min(right, wx + w->get_width()) - std::max(left, wx);
+      const double down = std::min(bottom, wy + w->get_height()) - std::max(top, wy);
+      if (across > 0 && down > 0) covered += across * down;
     }
   }
-  return coversDrawn && coversDrawn(left, top, right - left, bottom - top);
+  // Over a thing the screen draws, as over the whole of a widget.
+  if (coversDrawn && coversDrawn(left, top, right - left, bottom - top))
+    covered += (right - left) * (bottom - top);
+  return covered;
 }
 
 bool KtUICursor::flipAtEdge(double position, double far, const std::string& nearSide,

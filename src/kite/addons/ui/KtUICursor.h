@@ -178,11 +178,13 @@ class KtUICursor : public KtUISprite {
   bool walkBindings(const std::shared_ptr<Bindings>& list);
   // The list's first binding pressed in this step; none when none is.
   vellum::core::Ref<KtBaseMultiInput> justPressedBinding(const std::shared_ptr<Bindings>& list);
-  // Whether the finger, where it stands now, lies over a shown widget of the lists other than
-  // the one it points at.
-  bool coversNeighbour(const Widget& pointed);
-  // Scaled down to fit the thing's box and centred on it.
-  void fitInto(KtObject& thing);
+  // How much of the shown widgets of the lists other than the one it points at the finger, where
+  // it stands now, lies over (a thing the screen draws counting as the finger's whole box).
+  double coveredOfOthers(const Widget& pointed);
+  // The finger beside the thing on the first side inside the window that lies over nothing
+  // else shown: left (or right past the window's edge), the other side, above, below; else the
+  // side lying over the least.
+  void placeBeside(const Widget& widget, const vellum::core::Ref<KtObject>& thing);
   // The nearest row on the side the direction points to (ties: the nearest column), or with
   // wrapAround the farthest on the other side; -1 for none.
   int32_t searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,
@@ -191,6 +193,10 @@ class KtUICursor : public KtUISprite {
   bool flipAtEdge(double position, double far, const std::string& nearSide,
                   const std::string& farSide, const vellum::core::Ref<KtObject>& thing);
   void sortArray(WidgetArray& array, SortMethod method);
+  // The location of the widget in the current list, where it stands now; none when not there.
+  void keepOn(const Widget& widget);
+  // Since the lists were cleared and until the next placement the place is kept by its number.
+  bool _relisting = false;
   // The move of byDirection: the current widget, or the one it moved to.
   Widget moveByDirection(int32_t hx, int32_t hy);
   // Adds the widget, or a group's widgets, to the current array unsorted.

@@ -159,11 +159,31 @@ TEST_F(KtUICursorTest, TheFingerStandsLeftOfTheWidgetAndFlipsAtTheLeftEdge) {
   EXPECT_EQ(cursor->_rightAnchor, nullptr);
 }
 
-// Bars of buttons packed against an edge or closer than the finger is wide, and a grid of boxes
-// smaller than the finger: on every button the finger lies over no other one, inside the
-// screen, touching or beside the one it points at (in the grid, drawn smaller inside it).
-// Where there is room the finger keeps its side and its size.
-TEST_F(KtUICursorTest, TheFingerLiesOverNoNeighbour) {
+// Whether the finger stands beside the box, whole and upright or turned to it: off the box,
+// within 2 pixels of one of its sides and level with it across that side.
+void standsBeside(KtUICursor& cursor, double bx, double by, double bw, double bh,
+                  const std::string& at) {
+  const double l = cursor.x, r = cursor.x + cursor.get_width();
+  const double t = cursor.y, u = cursor.y + cursor.get_height();
+  EXPECT_EQ(cursor.scale->x, 1) << at << ": drawn smaller";
+  EXPECT_EQ(cursor.scale->y, 1) << at << ": drawn smaller";
+  EXPECT_TRUE(r <= bx || l >= bx + bw || u <= by || t >= by + bh) << at << ": over its widget";
+  const bool leftOrRight = (std::abs(r + 2 - bx) < 0.5 || std::abs(l - 2 - bx - bw) < 0.5) &&
+                           t < by + bh && u > by;
+  const bool aboveOrBelow = (std::abs(u + 2 - by) < 0.5 || std::abs(t - 2 - by - bh) < 0.5) &&
+                            l < bx + bw && r > bx;
+  EXPECT_TRUE(leftOrRight || aboveOrBelow) << at << ": the finger at " << l << "," << t;
+  // Turned to point at a widget below or above it, level beside one.
+  EXPECT_EQ(cursor.angle, leftOrRight ? 0 : u <= by ? 90 : -90) << at;
+}
+
+// Bars of buttons packed against an edge or closer than the finger is wide, and grids of boxes
+// smaller than the finger: on every button the finger stands whole beside the one it points at,
+// inside the screen; it lies over no other one wherever a side of its button has room for it
+// (a bar's row above or below it, a two-row grid's outer side), and in the grid's middle row,
+// which has none, over one box at most. It was drawn over the button's own label, and in
+// a grid shrunk to a sliver inside the box. Where there is room the finger keeps its side.
+TEST_F(KtUICursorTest, TheFingerStandsWholeBesideItsWidgetAndOverNoNeighbour) {
   struct Row {
     const char* name;
     double left;
@@ -171,17 +191,23 @@ TEST_F(KtUICursorTest, TheFingerLiesOverNoNeighbour) {
     int32_t width = 80;
     int32_t height = 20;
     int rows = 1;
+    double top = 200;
+    bool roomy = true;  // every box has a side free of the others
   };
-  for (const Row row : {Row{"packed at the left edge", 5, 6}, Row{"roomy at the left edge", 5, 40},
-                        Row{"packed mid-screen", 300, 4}, Row{"touching", 300, 0},
-                        Row{"packed at the right edge", 800 - 3 * 80 - 2 * 6 - 3, 6},
-                        Row{"a grid of boxes smaller than the finger", 300, 2, 10, 8, 2}}) {
+  for (const Row row :
+       {Row{"packed at the left edge", 5, 6}, Row{"roomy at the left edge", 5, 40},
+        Row{"packed mid-screen", 300, 4}, Row{"touching", 300, 0},
+        Row{"packed at the right edge", 800 - 3 * 80 - 2 * 6 - 3, 6},
+        Row{"packed along the bottom edge", 300, 2, 80, 20, 1, 600 - 20},
+        Row{"packed along the top edge", 300, 2, 80, 20, 1, 0},
+        Row{"a grid of boxes smaller than the finger", 300, 2, 10, 8, 2},
+        Row{"a grid of three rows", 300, 2, 10, 8, 3, 200, false}}) {
     std::vector<Ref<PointableBox>> bar;
     KtUICursor::WidgetArray widgets;
     for (int r = 0; r < row.rows; ++r)
       for (int i = 0; i < 3; ++i) {
         bar.push_back(box("b" + std::to_string(r) + std::to_string(i),
-                          row.left + i * (row.width + row.gap), 200 + r * (row.height + row.gap),
+                          row.left + i * (row.width + row.gap), row.top + r * (row.height + row.gap),
                           row.width, row.height));
         widgets.push_back(bar.back());
       }
@@ -194,13 +220,21 @@ TEST_F(KtUICursorTest, TheFingerLiesOverNoNeighbour) {
       const double t = cursor->y, u = cursor->y + cursor->get_height();
       EXPECT_GE(l, 0) << at;
       EXPECT_LE(r, 800) << at;
+      EXPECT_GE(t, 0) << at;
+      EXPECT_LE(u, 600) << at;
+      standsBeside(*cursor, b->x, b->y, row.width, row.height, at);
+      const bool middle = !row.roomy && b->name.value_or("")[1] == '1';
+      int over = 0;
       for (const auto& other : bar) {
         if (other == b) continue;
-        EXPECT_TRUE(r <= other->x || l >= other->x + row.width || u <= other->y ||
-                    t >= other->y + row.height)
-            << at << ": the finger " << l << ".." << r << " lies over " << other->name.value_or("");
+        const double across = std::min(r, other->x + row.width) - std::max(l, other->x);
+        const double down = std::min(u, other->y + row.height) - std::max(t, other->y);
+        if (across <= 0 || down <= 0) continue;
+        ++over;
+        EXPECT_TRUE(middle) << at << ": the finger " << l << ".." << r << " lies over "
+                            << other->name.value_or("");
       }
-      EXPECT_TRUE(r >= b->x - 2 && l <= b->x + row.width + 2) << at << ": by the widget, " << l;
+      EXPECT_LE(over, 1) << at << ": beside its box, over one of the others at most";
     }
   }
   // Room on the left: the finger keeps its place there, at its own size.
@@ -212,6 +246,7 @@ TEST_F(KtUICursorTest, TheFingerLiesOverNoNeighbour) {
   EXPECT_EQ(cursor->get_width(), 16);
   EXPECT_EQ(cursor->get_height(), 12);
   EXPECT_FALSE(cursor->flipX);
+  EXPECT_EQ(cursor->angle, 0);
 }
 
 TEST_F(KtUICursorTest, TheFarEdgesAllowTheCursorsOwnSize) {
@@ -910,7 +945,9 @@ TEST_F(KtUICursorTest, TheFingerLiesOverNothingTheScreenNamesEither) {
   cursor->set_location(0);
   EXPECT_LE(cursor->x + cursor->get_width(), drawnX) << "over the drawn thing";
   EXPECT_GE(cursor->x, 0);
-  EXPECT_LE(cursor->get_height(), next->get_height()) << "reaching below the widget";
+  // No room left of it at the window's edge: below it, pointing up at it.
+  standsBeside(*cursor, next->x, next->y, next->get_width(), next->get_height(), "next");
+  EXPECT_GE(cursor->y, next->y + next->get_height());
   cursor->coversDrawn = nullptr;
   cursor->set_location(0);
   EXPECT_GE(cursor->x, next->x + next->get_width()) << "without it the finger flips to the right";

@@ -217,6 +217,71 @@ TEST(GameDriveHand, AfterAKeyOneReturnPressesWhatTheHandShowsFromTheOpening) {
   }
 }
 
+// The steps of a device that move the hand and press what it shows.
+struct Presser {
+  const char* name;
+  const char* options;  // the settings file, "" for none
+  std::string toTheMap;
+  std::string show;  // what shows the hand from the map's opening
+  const char *down, *right, *left, *press;
+};
+
+std::string times(int n, const std::string& step) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += " " + step + " --frames 3";
+  return out;
+}
+
+const Presser PRESSERS[] = {
+    {"pad", gameDriveRun::PAD_CHOSEN, gameDriveRun::TO_THE_MAP_BY_PAD, "", "--pad dpdown",
+     "--pad dpright", "--pad dpleft", "--pad a"},
+    {"keys", "", std::string(TO_THE_MAP) + " --hover 5,5", " --key Down --frames 3", "--key Down",
+     "--key Right", "--key Left", "--key Return"},
+};
+
+DriveRun pressedBy(const Presser& by, const std::string& steps, const char* size) {
+  const testfiles::TempFolder home("evig-hand-press");
+  if (*by.options) gameDriveRun::writeOptions(home.path(), by.options);
+  return drive(steps + " -- -nosplash -window " + size, home.path());
+}
+
+// On the world map's bar the pad's A and the keys' Return press the button the hand shows,
+// from the map's first press on: walked from the bar's right end, each button does its own.
+// The pad's first A opened the site's preview whatever the hand showed (the map's select
+// opened the site; only the menu set a dialog left in force pressed the hand).
+TEST(GameDriveHand, OnTheMapsBarAAndReturnPressWhatTheHandShows) {
+  struct Button {
+    const char* widget;
+    const char* after;  // what the press shows in the report after it
+  };
+  // From the bar's right end, each a Left further.
+  const Button bar[] = {
+      {"sfx_btn", "mute_sfx=1"},       {"music_btn", "mute_music=1"},
+      {"bonus_btn", "substate Popup_BonusMissions"}, {"tips_btn", "substate Popup_Tips"},
+      {"options_btn", "State_Options"}, {"movies_btn", "substate Popup_Movies"},
+      {"journal_btn", "substate Popup_Journal"},     {"party_btn", "state State_Party"},
+      {"quit_btn", "state State_Title"},
+  };
+  for (const Presser& by : PRESSERS)
+    for (const char* size : gameDriveRun::PRESS_SIZES)
+      for (size_t left = 0; left < std::size(bar); ++left) {
+        const Button& b = bar[left];
+        SCOPED_TRACE(std::string(by.name) + " " + size + " " + b.widget);
+        const std::string road = by.toTheMap + by.show + times(1, by.down) +
+                                 times(4, by.right) + times(static_cast<int>(left), by.left) +
+                                 " --finger " + by.press + " --frames 60 --report";
+        const DriveRun run = pressedBy(by, road, size);
+        ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+        const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+        ASSERT_FALSE(on.empty()) << run.out;
+        ASSERT_EQ(on.back().widget, b.widget) << run.out;
+        const size_t pressed = run.out.rfind("finger State_Overworld");
+        EXPECT_NE(run.out.find(b.after, pressed), std::string::npos) << run.out.substr(pressed);
+        EXPECT_EQ(run.out.find("Popup_MapPreview", pressed), std::string::npos)
+            << "the press opened the site: " << run.out.substr(pressed);
+      }
+}
+
 // The ford won, back on the map with the hero standing there.
 const std::string TO_THE_MAP_AFTER_THE_FORD =
     std::string(TO_THE_MAP) +

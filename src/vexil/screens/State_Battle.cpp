@@ -749,7 +749,7 @@ void State_Battle::update(double t) {
     if (_selectedDefender && module && _battleDefMenu) module->landFingerIn(*_battleDefMenu);
   }
   fingerAsideWhileAiming();
-  padCycleDefender();
+  padHotKeys();
   if (get_destroyed()) return;
   vexilUpdate(t);
   if (get_destroyed()) return;
@@ -1417,15 +1417,20 @@ void State_Battle::fingerAsideWhileAiming() {
   }
 }
 
-void State_Battle::padCycleDefender() {
+void State_Battle::padHotKeys() {
   if (!usingGamepad || subState) return;
   const Ref<OmniData>& hub = OmniData::OMNI;
   const Ref<HotKeys> keys = hub ? hub->the_hotkeys : nullptr;
   if (!keys || keys->type != HotKeyType::Gamepad || !keys->list) return;
   const Ref<kite::input::gamepad::KtGamepad> pad = GameInput::getGamepad();
   if (!pad) return;
+  // The verbs the Controls page binds on the pad that neither the finger (its directions and
+  // accept) nor the menu set (back, menu) reads.
+  static constexpr const char* POLLED[] = {"cycle", "boost", "recall"};
   for (const Ref<HotKey>& key : std::vector<Ref<HotKey>>(*keys->list)) {
-    if (!key || key->verb != "cycle") continue;
+    if (!key || std::none_of(std::begin(POLLED), std::end(POLLED),
+                             [&](const char* verb) { return key->verb == verb; }))
+      continue;
     const int32_t id = kite::input::gamepad::KtGamepadInputID::fromString(key->key);
     if (pad->checkStatus(id, kite::input::KtInputState::JUST_PRESSED))
       onHotKey(key->verb, key->value, 2);

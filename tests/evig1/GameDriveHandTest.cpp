@@ -17,6 +17,7 @@
 namespace {
 
 using fingerReport::FingerAt;
+using fingerReport::fingerReports;
 using fingerReport::fingers;
 using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
@@ -128,6 +129,46 @@ TEST(GameDriveHand, TheMenuKeyOpensTheBattlesPauseMenu) {
   }
 }
 
+// The key that opens a menu closes it: Escape again left the world map's menu and the
+// battle's pause menu open (only BackSpace and the pad's B closed them); so does the pad's
+// button that opened it (the map's X, the battle's Start).
+TEST(GameDriveHand, TheKeyThatOpensAMenuClosesIt) {
+  const std::string battle = " --click btn_battle --frames 30 --click btn_begin --until"
+                             " State_Battle --dismiss Popup_Tutorial btn_next --frames 100";
+  const std::string padBattle =
+      " --pad a --frames 60 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
+      " --frames 60 --pad a --frames 20 --pad a --frames 20";
+  struct Menu {
+    const char* name;
+    const char* options;
+    std::string road, press, opened;
+  };
+  const Menu menus[] = {
+      {"the map's menu by Escape", "", TO_THE_MAP, "--key Escape", "Popup_OverworldMenu"},
+      {"the map's menu by X", gameDriveRun::PAD_CHOSEN, gameDriveRun::TO_THE_MAP_BY_PAD,
+       "--pad x", "Popup_OverworldMenu"},
+      {"the pause menu by Escape", "", std::string(TO_THE_MAP) + battle, "--key Escape",
+       "State_Options"},
+      {"the pause menu by Start", gameDriveRun::PAD_CHOSEN,
+       std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + padBattle, "--pad start", "State_Options"},
+  };
+  for (const Menu& m : menus) {
+    SCOPED_TRACE(m.name);
+    const testfiles::TempFolder home("evig-hand-menu");
+    if (*m.options) gameDriveRun::writeOptions(home.path(), m.options);
+    const DriveRun run = drive(m.road + " " + m.press + " --frames 30 --finger " + m.press +
+                                   " --frames 30 --finger -- -nosplash -window 1280x720",
+                               home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const auto reports = fingerReports(run.out, m.opened == "State_Options" ? "State_Battle"
+                                                                            : "State_Overworld");
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    ASSERT_EQ(reports[0].size(), 2u) << "the menu opened: " << run.out;
+    EXPECT_EQ(reports[0][1].name, m.opened);
+    EXPECT_EQ(reports[1].size(), 1u) << "the second press closed it: " << run.out;
+  }
+}
+
 // A new game with gold to spend, the ford won, in the ford market's town.
 std::string toTheTownWithGold() {
   std::string road =
@@ -165,6 +206,51 @@ TEST(GameDriveHand, TheQuickEquipDialogsHeroIsChosenByTheKeys) {
         << run.out;
     EXPECT_NE(run.out.find("party gold=66 inventory=2"), std::string::npos) << "paid 45";
   }
+}
+
+// Every question that loses something opens with the keys' and the pad's hand on the choice
+// that keeps, so one press more keeps: "Delete this game?" opened on Yes, whose second A lost
+// the slot, and so did the battle's restart and quit, and the recruit's hire spent its scrap.
+// Each is asked by the device's own press on the button that asks (the keys' Return with the
+// pointer on it, as a mouse player presses it too).
+TEST(GameDriveHand, EveryQuestionThatLosesSomethingOpensOnTheChoiceThatKeeps) {
+  const std::string battle =
+      std::string(TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+      " Popup_Tutorial btn_next --frames 100 --key Escape --frames 30";
+  struct Question {
+    const char* name;
+    const char* options;
+    std::string road;  // ends with the press that asks
+  };
+  const Question questions[] = {
+      {"delete a game", "",
+       std::string(TO_THE_MAP) +
+           " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
+           " --frames 30 --hover slot_1/btn_delete --frames 3 --key Return"},
+      {"delete a game by the pad", gameDriveRun::PAD_CHOSEN,
+       std::string(gameDriveRun::TO_THE_MAP_BY_PAD) +
+           " --pad b --until State_Title --frames 60 --pad a --until State_SaveMenu --frames 30 --pad dpdown --frames 3"
+           " --pad dpright --frames 3 --pad a"},
+      {"restart the battle", "", battle + " --hover btn_restart --frames 3 --key Return"},
+      {"quit the battle", "", battle + " --hover btn_quit --frames 3 --key Return"},
+      {"hire a recruit", "",
+       toTheTownWithGold() +
+           " --click btn_recruit --frames 60 --hover recruit/recruit_hire_btn --frames 3"
+           " --key Return"},
+  };
+  for (const Question& q : questions)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(q.name) + " " + size);
+      const testfiles::TempFolder home("evig-hand-question");
+      if (*q.options) gameDriveRun::writeOptions(home.path(), q.options);
+      const DriveRun run =
+          drive(q.road + " --frames 30 --finger -- -nosplash -window " + size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, "Popup_Confirmation");
+      ASSERT_EQ(on.size(), 1u) << run.out;
+      EXPECT_EQ(on[0].widget, "btn_cancel") << run.out;
+    }
 }
 
 // The screens and dialogs in the order they came, without the transitions between them.

@@ -324,6 +324,22 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   }
 }
 
+void VEXILStateModule::toOpening(KtUICursor& cursor) {
+  IVEXILState* s = owner();
+  if (kite::KtBasic* keeps = s ? s->fingerOpensOn() : nullptr)
+    for (size_t l = 0; l < cursor._lists.size(); ++l) {
+      const KtUICursor::WidgetArray& widgets = *cursor._lists[l].widgets;
+      for (size_t i = 0; i < widgets.size(); ++i) {
+        if (dynamic_cast<kite::KtBasic*>(widgets[i].get()) != keeps || !keeps->visible) continue;
+        if (cursor.listIndex != static_cast<int32_t>(l))
+          cursor.set_listIndex(static_cast<int32_t>(l));
+        cursor.set_location(static_cast<int32_t>(i));
+        return;
+      }
+    }
+  toFirstShown(cursor);
+}
+
 void VEXILStateModule::resortCursor(KtUICursor& cursor) {
   const KtUICursor::Widget on = cursor.getCurrentWidget();
   const bool visible = cursor.visible;
@@ -331,7 +347,7 @@ void VEXILStateModule::resortCursor(KtUICursor& cursor) {
   // A finger never shown yet starts on the first widget as they stand now; one shown before
   // comes back where it was.
   if (!_fingerShown) {
-    toFirstShown(cursor);
+    toOpening(cursor);
   } else if (on) {
     cursor.jumpTo(on);
   }
@@ -394,7 +410,7 @@ void VEXILStateModule::listShownOnly(KtUICursor& cursor) {
   if (!changed) return;
   sortAsDrawn(cursor);
   if (!on || !cursor.jumpTo(on)) {
-    toFirstShown(cursor);
+    toOpening(cursor);
   }
   cursor.set_visible(visible);
 }
@@ -414,6 +430,8 @@ void VEXILStateModule::showFingerFirst() {
   // A finger its dialog already put on a widget (a pad's jump to what the page offers) stays.
   KtUICursor::Widget placed = mine->visible ? mine->getCurrentWidget() : nullptr;
   if (placed && placed == _fingerLandedOn.lock()) placed = nullptr;
+  // A question that loses something opens on its choice that keeps, wherever the finger stood.
+  if (placed && s->fingerOpensOn()) placed = nullptr;
   listShownOnly(*mine);
   resortCursor(*mine);
   if (placed) mine->jumpTo(placed);
@@ -449,7 +467,7 @@ void VEXILStateModule::keepFingerReachable() {
       // Until a key moves it, the finger keeps to the first widget as they are drawn now: the
       // world map's view, centred after the opening, brings its site's button above the bar.
       sortAsDrawn(*cursor);
-      toFirstShown(*cursor);
+      toOpening(*cursor);
       auto* first = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
       if (!first) return;
       if (first == on && !moved) return;
@@ -478,7 +496,7 @@ void VEXILStateModule::keepFingerReachable() {
   } else {
     on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
     if (!on || !drawnUncovered(*ui, ui->visible, *on)) {
-      toFirstShown(*cursor);
+      toOpening(*cursor);
     }
   }
   cursor->set_visible(cursor->location >= 0);

@@ -238,6 +238,9 @@ class VEXILStateModule : public vellum::core::Object {
   // The cursor's lists in the order their widgets stand in now (a dialog may move them after
   // its layout was listed), the visibility kept; the finger stays on its widget once shown.
   void resortCursor(kite::addons::ui::KtUICursor& cursor);
+  // The finger on the widget its owner opens it on (a question's choice that keeps), else on
+  // the first shown widget of the first list.
+  void toOpening(kite::addons::ui::KtUICursor& cursor);
   // A direction key about to show the hidden finger first puts its lists in order; any
   // direction key first lists only the shown widgets.
   void showCursorByKeys();

@@ -1241,10 +1241,13 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     if (_enemyWaveBar) _enemyWaveBar->showSendNext(false);
   } else if (has("cash_out")) {
     // Centred on the window as the pause menu's questions are, not on the battlefield.
-    openSubState(make<Popup_Confirmation>(
+    auto question = make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
         Popup_Confirmation::Button{"$MISC_OK", "ok"},
-        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5));
+        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5);
+    // Its OK ends the battle where it stands.
+    question->keepsOnCancel();
+    openSubState(question);
   } else if (has("options")) {
     openOptions();
   }

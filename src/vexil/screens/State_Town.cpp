@@ -457,10 +457,12 @@ void State_Town::getEvent(const std::string& name, const Sender& sender, const D
     } else if (first == "recruit") {
       auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
       if (party && party->heroMode && party->isHeroMode()) {
-        openSubState(make<Popup_Confirmation>(
+        auto question = make<Popup_Confirmation>(
             UU::sysTxt("$MISC_BREAK_HERO_MODE_TITLE"), UU::sysTxt("$MISC_BREAK_HERO_MODE_TEXT"),
             std::string("confirm_hero_break"), Popup_Confirmation::Button{"$MISC_YES", "yes"},
-            Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}));
+            Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"});
+        question->keepsOnCancel();
+        openSubState(question);
       } else {
         onRecruit();
       }

@@ -145,6 +145,8 @@ void VEXILPopUp::onActionDigital(KtActionDigital& action) {
   const char* code = nullptr;
   if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
     code = "cancel";
+    // The player's press: the finger below comes back with the pointer.
+    VEXILStateModule::handPressSteps = VEXILStateModule::HAND_PRESS_STEPS;
   } else if (aSelect && &action == aSelect.get()) {
     // The finger shows what the select presses, as Return does; with none the dialog's answer.
     if (module && module->pressFinger()) return;

@@ -175,6 +175,7 @@ uint64_t pendingSaveWrite = 0;
 void resetModuleStatics() {
   pendingSaveWrite = 0;
   VEXILStateModule::pointerHiddenForFinger = false;
+  VEXILStateModule::handPressSteps = 0;
 }
 const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
 // The cursor's lists in the order their widgets are drawn, row by row.
@@ -266,6 +267,11 @@ void VEXILStateModule::createAfter() {
 }
 
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  if (kind == 2) {
+    const bool hand = name == "click" || name == "accept" || name == "back";
+    handPressSteps = hand ? HAND_PRESS_STEPS : 0;
+    if (hand) _pointerStays = false;
+  }
   const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
   if (!mouse) return;
   if (kind == 1) {
@@ -367,6 +373,8 @@ void VEXILStateModule::showCursorByKeys() {
   if (!pressed(cursor->keysUp) && !pressed(cursor->keysDown) && !pressed(cursor->keysLeft) &&
       !pressed(cursor->keysRight))
     return;
+  // The player moves the hand: the pointer goes with it.
+  _pointerStays = false;
   _fingerFirstUntilKey = false;
   listShownOnly(*cursor);
   if (!cursor->visible) resortCursor(*cursor);
@@ -438,6 +446,9 @@ void VEXILStateModule::showFingerFirst() {
   mine->set_location(mine->location);
   _fingerFirstUntilKey = !placed || mine->getCurrentWidget() != placed;
   noteFingerOn(*mine);
+  // Not opened by the player's press of the hand: the dialog opened by itself, or after a hot
+  // key, and the pointer stays where the player left it.
+  _pointerStays = handPressSteps <= 0;
 }
 
 void VEXILStateModule::keepFingerReachable() {
@@ -662,7 +673,7 @@ void VEXILStateModule::notePointerOn(KtUICursor& cursor) {
 void VEXILStateModule::pointerFollowsFinger() {
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s && s->pointerGoesWithFinger() ? s->get_cursor() : nullptr;
-  if (!cursor || !cursor->visible || !cursor->active) return;
+  if (!cursor || !cursor->visible || !cursor->active || _pointerStays) return;
   // A press held goes on where it was made: its release there is its click, or none.
   if (KtG::mouse && (KtG::mouse->get_pressed() || KtG::mouse->get_justReleased())) return;
   const KtUICursor::Widget on = cursor->getCurrentWidget();
@@ -683,6 +694,8 @@ bool VEXILStateModule::pressFinger() {
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
   if (!cursor || !cursor->visible) return false;
   if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
+  handPressSteps = HAND_PRESS_STEPS;
+  _pointerStays = false;
   jumpToCursor();
   padTap();
   return true;
@@ -916,6 +929,13 @@ void VEXILStateModule::update(double e) {
       if (destroyed) return;
     }
   IVEXILState* s = owner();
+  if (s && s == VEXILState::getLeafVEXILState()) {
+    if (handPressSteps > 0) --handPressSteps;
+    Ref<KtUICursor> finger = s->get_cursor();
+    if (finger && finger->visible && finger->keysClick)
+      for (const auto& binding : *finger->keysClick)
+        if (binding && binding->justPressed()) handPressSteps = HAND_PRESS_STEPS;
+  }
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();

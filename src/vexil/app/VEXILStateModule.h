@@ -221,6 +221,10 @@ class VEXILStateModule : public vellum::core::Object {
   bool fieldTypes = false;
   // The pointer's picture was hidden because a finger showed (the hub's reset clears it).
   static inline bool pointerHiddenForFinger = false;
+  // The steps left after the player's press of the hand (Return, A, Back, B): a screen or dialog
+  // that opens meanwhile was opened by it. Any other hot key ends them.
+  static inline int handPressSteps = 0;
+  static constexpr int HAND_PRESS_STEPS = 120;
 
  private:
   // The hand this module stopped while a field had the keys; whether one had them last frame.
@@ -291,6 +295,10 @@ class VEXILStateModule : public vellum::core::Object {
   double _pointerOnX = 0;
   double _pointerOnY = 0;
   void pointerFollowsFinger();
+  // The finger of a dialog that opened by itself or after a hot key (a speed key, the zap's)
+  // leaves the pointer where the player left it, until a key or the pad moves or presses the
+  // hand.
+  bool _pointerStays = false;
   // The finger's widget taken as the one the pointer was put on.
   void notePointerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.

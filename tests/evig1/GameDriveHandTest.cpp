@@ -422,7 +422,9 @@ TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
     const std::vector<FingerAt> town = fingers(run.out, "State_Town");
     ASSERT_EQ(town.size(), 2u) << run.out;
     EXPECT_EQ(town[0].widget, "btn_item_0") << "the town's hand at its opening";
-    EXPECT_EQ(town[1].widget, "btn_close_shop") << "one A opened the weapons' shop";
+    EXPECT_EQ(town[1].widget, "shop_tab1")
+        << "one A opened the weapons' shop, the hand on its first tab (on Leave shop, the next A"
+           " left it)";
   }
 }
 

@@ -489,6 +489,9 @@ void State_Town::onItem(int32_t index) {
   // The marker belongs to the talk button, which the panels' modes hide.
   if (marker) marker->set_visible(false);
   if (shop) shop->setup(itemClass);
+  // The hand opens on the shop's first tab for the pad as for the keys (the pad's press, a
+  // frame later, left it on Leave shop, so a second A left the shop).
+  if (shop && module && cursor && cursor->visible) module->landFingerIn(*shop);
 }
 
 void State_Town::onRecruit() {

@@ -253,6 +253,36 @@ TEST(GameDriveHand, EveryQuestionThatLosesSomethingOpensOnTheChoiceThatKeeps) {
     }
 }
 
+// On a dialog the mouse opened, the first Return presses the widget its hand opens on (it only
+// showed the hand): each question here closes on its choice that keeps at one Return.
+TEST(GameDriveHand, OnADialogTheMouseOpenedTheFirstReturnPresses) {
+  struct Question {
+    const char* name;
+    std::string road;  // ends with the click that asks
+  };
+  const Question questions[] = {
+      {"delete a game", std::string(TO_THE_MAP) +
+                            " --click quit_btn --until State_Title --click btn_saves --until"
+                            " State_SaveMenu --frames 30 --click slot_1/btn_delete"},
+      {"hire a recruit", toTheTownWithGold() + " --click btn_recruit --frames 60 --click"
+                                               " recruit/recruit_hire_btn"},
+  };
+  for (const Question& q : questions)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(q.name) + " " + size);
+      const DriveRun run = driven(q.road + " --frames 30 --finger --key Return --frames 30"
+                                           " --finger --party",
+                                  size);
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const size_t asked = run.out.find("finger Popup_Confirmation none");
+      ASSERT_NE(asked, std::string::npos) << "the click opened the question: " << run.out;
+      EXPECT_EQ(run.out.find("finger Popup_Confirmation", asked + 1), std::string::npos)
+          << "one Return answered it: " << run.out.substr(asked);
+      EXPECT_EQ(run.out.find("substate Popup_Confirmation", asked), std::string::npos);
+      EXPECT_EQ(run.out.find("state State_YouGot", asked), std::string::npos) << "nobody hired";
+    }
+}
+
 // The screens and dialogs in the order they came, without the transitions between them.
 std::vector<std::string> screensOf(const std::string& out) {
   std::vector<std::string> seen;

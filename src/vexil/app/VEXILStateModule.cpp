@@ -301,6 +301,13 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
       if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
       // Placed anew: the widget may have moved since the finger last stood by it.
       cursor->set_location(cursor->location);
+      if (!_ownerIsScreen && cursor->getCurrentWidget()) {
+        // A dialog holds no place of its own beside its widgets: the press goes to the one the
+        // finger now shows (a dialog a click opened took two Returns, the first only showing
+        // the finger).
+        cursor->set_visible(true);
+        jumpToCursor();
+      }
       // The pointer stays where this press is made, to be let go there.
       notePointerOn(*cursor);
     }

@@ -17,6 +17,7 @@
 namespace {
 
 using fingerReport::FingerAt;
+using fingerReport::fingerReports;
 using fingerReport::fingers;
 using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
@@ -128,6 +129,46 @@ TEST(GameDriveHand, TheMenuKeyOpensTheBattlesPauseMenu) {
   }
 }
 
+// The key that opens a menu closes it: Escape again left the world map's menu and the
+// battle's pause menu open (only BackSpace and the pad's B closed them); so does the pad's
+// button that opened it (the map's X, the battle's Start).
+TEST(GameDriveHand, TheKeyThatOpensAMenuClosesIt) {
+  const std::string battle = " --click btn_battle --frames 30 --click btn_begin --until"
+                             " State_Battle --dismiss Popup_Tutorial btn_next --frames 100";
+  const std::string padBattle =
+      " --pad a --frames 60 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
+      " --frames 60 --pad a --frames 20 --pad a --frames 20";
+  struct Menu {
+    const char* name;
+    const char* options;
+    std::string road, press, opened;
+  };
+  const Menu menus[] = {
+      {"the map's menu by Escape", "", TO_THE_MAP, "--key Escape", "Popup_OverworldMenu"},
+      {"the map's menu by X", gameDriveRun::PAD_CHOSEN, gameDriveRun::TO_THE_MAP_BY_PAD,
+       "--pad x", "Popup_OverworldMenu"},
+      {"the pause menu by Escape", "", std::string(TO_THE_MAP) + battle, "--key Escape",
+       "State_Options"},
+      {"the pause menu by Start", gameDriveRun::PAD_CHOSEN,
+       std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + padBattle, "--pad start", "State_Options"},
+  };
+  for (const Menu& m : menus) {
+    SCOPED_TRACE(m.name);
+    const testfiles::TempFolder home("evig-hand-menu");
+    if (*m.options) gameDriveRun::writeOptions(home.path(), m.options);
+    const DriveRun run = drive(m.road + " " + m.press + " --frames 30 --finger " + m.press +
+                                   " --frames 30 --finger -- -nosplash -window 1280x720",
+                               home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const auto reports = fingerReports(run.out, m.opened == "State_Options" ? "State_Battle"
+                                                                            : "State_Overworld");
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    ASSERT_EQ(reports[0].size(), 2u) << "the menu opened: " << run.out;
+    EXPECT_EQ(reports[0][1].name, m.opened);
+    EXPECT_EQ(reports[1].size(), 1u) << "the second press closed it: " << run.out;
+  }
+}
+
 // A new game with gold to spend, the ford won, in the ford market's town.
 std::string toTheTownWithGold() {
   std::string road =
@@ -165,6 +206,81 @@ TEST(GameDriveHand, TheQuickEquipDialogsHeroIsChosenByTheKeys) {
         << run.out;
     EXPECT_NE(run.out.find("party gold=66 inventory=2"), std::string::npos) << "paid 45";
   }
+}
+
+// Every question that loses something opens with the keys' and the pad's hand on the choice
+// that keeps, so one press more keeps: "Delete this game?" opened on Yes, whose second A lost
+// the slot, and so did the battle's restart and quit, and the recruit's hire spent its scrap.
+// Each is asked by the device's own press on the button that asks (the keys' Return with the
+// pointer on it, as a mouse player presses it too).
+TEST(GameDriveHand, EveryQuestionThatLosesSomethingOpensOnTheChoiceThatKeeps) {
+  const std::string battle =
+      std::string(TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+      " Popup_Tutorial btn_next --frames 100 --key Escape --frames 30";
+  struct Question {
+    const char* name;
+    const char* options;
+    std::string road;  // ends with the press that asks
+  };
+  const Question questions[] = {
+      {"delete a game", "",
+       std::string(TO_THE_MAP) +
+           " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
+           " --frames 30 --hover slot_1/btn_delete --frames 3 --key Return"},
+      {"delete a game by the pad", gameDriveRun::PAD_CHOSEN,
+       std::string(gameDriveRun::TO_THE_MAP_BY_PAD) +
+           " --pad b --until State_Title --frames 60 --pad a --until State_SaveMenu --frames 30 --pad dpdown --frames 3"
+           " --pad dpright --frames 3 --pad a"},
+      {"restart the battle", "", battle + " --hover btn_restart --frames 3 --key Return"},
+      {"quit the battle", "", battle + " --hover btn_quit --frames 3 --key Return"},
+      {"hire a recruit", "",
+       toTheTownWithGold() +
+           " --click btn_recruit --frames 60 --hover recruit/recruit_hire_btn --frames 3"
+           " --key Return"},
+  };
+  for (const Question& q : questions)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(q.name) + " " + size);
+      const testfiles::TempFolder home("evig-hand-question");
+      if (*q.options) gameDriveRun::writeOptions(home.path(), q.options);
+      const DriveRun run =
+          drive(q.road + " --frames 30 --finger -- -nosplash -window " + size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, "Popup_Confirmation");
+      ASSERT_EQ(on.size(), 1u) << run.out;
+      EXPECT_EQ(on[0].widget, "btn_cancel") << run.out;
+    }
+}
+
+// On a dialog the mouse opened, the first Return presses the widget its hand opens on (it only
+// showed the hand): each question here closes on its choice that keeps at one Return.
+TEST(GameDriveHand, OnADialogTheMouseOpenedTheFirstReturnPresses) {
+  struct Question {
+    const char* name;
+    std::string road;  // ends with the click that asks
+  };
+  const Question questions[] = {
+      {"delete a game", std::string(TO_THE_MAP) +
+                            " --click quit_btn --until State_Title --click btn_saves --until"
+                            " State_SaveMenu --frames 30 --click slot_1/btn_delete"},
+      {"hire a recruit", toTheTownWithGold() + " --click btn_recruit --frames 60 --click"
+                                               " recruit/recruit_hire_btn"},
+  };
+  for (const Question& q : questions)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(q.name) + " " + size);
+      const DriveRun run = driven(q.road + " --frames 30 --finger --key Return --frames 30"
+                                           " --finger --party",
+                                  size);
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const size_t asked = run.out.find("finger Popup_Confirmation none");
+      ASSERT_NE(asked, std::string::npos) << "the click opened the question: " << run.out;
+      EXPECT_EQ(run.out.find("finger Popup_Confirmation", asked + 1), std::string::npos)
+          << "one Return answered it: " << run.out.substr(asked);
+      EXPECT_EQ(run.out.find("substate Popup_Confirmation", asked), std::string::npos);
+      EXPECT_EQ(run.out.find("state State_YouGot", asked), std::string::npos) << "nobody hired";
+    }
 }
 
 // The screens and dialogs in the order they came, without the transitions between them.
@@ -215,6 +331,71 @@ TEST(GameDriveHand, AfterAKeyOneReturnPressesWhatTheHandShowsFromTheOpening) {
     ASSERT_EQ(party.size(), 1u) << run.out;
     EXPECT_NE(party[0].widget, "none") << "the rewards show the hand at once";
   }
+}
+
+// The steps of a device that move the hand and press what it shows.
+struct Presser {
+  const char* name;
+  const char* options;  // the settings file, "" for none
+  std::string toTheMap;
+  std::string show;  // what shows the hand from the map's opening
+  const char *down, *right, *left, *press;
+};
+
+std::string times(int n, const std::string& step) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += " " + step + " --frames 3";
+  return out;
+}
+
+const Presser PRESSERS[] = {
+    {"pad", gameDriveRun::PAD_CHOSEN, gameDriveRun::TO_THE_MAP_BY_PAD, "", "--pad dpdown",
+     "--pad dpright", "--pad dpleft", "--pad a"},
+    {"keys", "", std::string(TO_THE_MAP) + " --hover 5,5", " --key Down --frames 3", "--key Down",
+     "--key Right", "--key Left", "--key Return"},
+};
+
+DriveRun pressedBy(const Presser& by, const std::string& steps, const char* size) {
+  const testfiles::TempFolder home("evig-hand-press");
+  if (*by.options) gameDriveRun::writeOptions(home.path(), by.options);
+  return drive(steps + " -- -nosplash -window " + size, home.path());
+}
+
+// On the world map's bar the pad's A and the keys' Return press the button the hand shows,
+// from the map's first press on: walked from the bar's right end, each button does its own.
+// The pad's first A opened the site's preview whatever the hand showed (the map's select
+// opened the site; only the menu set a dialog left in force pressed the hand).
+TEST(GameDriveHand, OnTheMapsBarAAndReturnPressWhatTheHandShows) {
+  struct Button {
+    const char* widget;
+    const char* after;  // what the press shows in the report after it
+  };
+  // From the bar's right end, each a Left further.
+  const Button bar[] = {
+      {"sfx_btn", "mute_sfx=1"},       {"music_btn", "mute_music=1"},
+      {"bonus_btn", "substate Popup_BonusMissions"}, {"tips_btn", "substate Popup_Tips"},
+      {"options_btn", "State_Options"}, {"movies_btn", "substate Popup_Movies"},
+      {"journal_btn", "substate Popup_Journal"},     {"party_btn", "state State_Party"},
+      {"quit_btn", "state State_Title"},
+  };
+  for (const Presser& by : PRESSERS)
+    for (const char* size : gameDriveRun::PRESS_SIZES)
+      for (size_t left = 0; left < std::size(bar); ++left) {
+        const Button& b = bar[left];
+        SCOPED_TRACE(std::string(by.name) + " " + size + " " + b.widget);
+        const std::string road = by.toTheMap + by.show + times(1, by.down) +
+                                 times(4, by.right) + times(static_cast<int>(left), by.left) +
+                                 " --finger " + by.press + " --frames 60 --report";
+        const DriveRun run = pressedBy(by, road, size);
+        ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+        const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+        ASSERT_FALSE(on.empty()) << run.out;
+        ASSERT_EQ(on.back().widget, b.widget) << run.out;
+        const size_t pressed = run.out.rfind("finger State_Overworld");
+        EXPECT_NE(run.out.find(b.after, pressed), std::string::npos) << run.out.substr(pressed);
+        EXPECT_EQ(run.out.find("Popup_MapPreview", pressed), std::string::npos)
+            << "the press opened the site: " << run.out.substr(pressed);
+      }
 }
 
 // The ford won, back on the map with the hero standing there.
@@ -271,7 +452,9 @@ TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
     const std::vector<FingerAt> town = fingers(run.out, "State_Town");
     ASSERT_EQ(town.size(), 2u) << run.out;
     EXPECT_EQ(town[0].widget, "btn_item_0") << "the town's hand at its opening";
-    EXPECT_EQ(town[1].widget, "btn_close_shop") << "one A opened the weapons' shop";
+    EXPECT_EQ(town[1].widget, "shop_tab1")
+        << "one A opened the weapons' shop, the hand on its first tab (on Leave shop, the next A"
+           " left it)";
   }
 }
 

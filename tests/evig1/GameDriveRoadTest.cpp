@@ -935,8 +935,8 @@ const std::string PAD_PLAYS_THE_FIRST_BATTLE = [] {
 // Continue lies too far aslant of the row's first skill); the stick walks the hero up the map
 // to the market, whose preview A opens and begins; the market shows the hand on the bar's
 // first button from its opening, and the d-pad takes it right to Armor, whose A opens the
-// armorer's shop with the hand on its Leave; there the d-pad goes up to the box to wear what
-// is bought, A clears it, up and right along the Buy tab's row to the first row, A chooses its leather cap, right to its Buy,
+// armorer's shop with the hand on its first tab; there the d-pad goes down past the Buy tab to
+// the box to wear what is bought, A clears it, up and right along the Buy tab's row to the first row, A chooses its leather cap, right to its Buy,
 // A buys it for 30 of what the battle won; B leaves it, and A on Leave goes back to the map.
 TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
   const std::string road =
@@ -959,7 +959,7 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
       " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
       " --frames 2 --finger --pad dpright --frames 2 --pad a --frames 60"
-      " --pad dpup --frames 2 --finger --pad a --pad dpup --pad dpright"
+      " --pad dpdown --pad dpdown --frames 2 --finger --pad a --pad dpup --pad dpright"
       " --pad dpright --pad a --pad dpright --frames 2 --finger --pad a --frames 10 --party"
       // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
       " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"

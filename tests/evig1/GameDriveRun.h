@@ -24,6 +24,17 @@ inline constexpr const char* TO_THE_MAP =
 // screen's.
 inline constexpr const char* HAND_SIZES[] = {"1280x720", "1920x1080"};
 
+// The sizes every press is held at: the design's, the default window's and full screen's.
+inline constexpr const char* PRESS_SIZES[] = {"800x600", "1280x720", "1920x1080"};
+
+// From the start to the world map by a pad alone, from a settings file that chose the pad
+// (PAD_CHOSEN): A takes the language, plays, makes a new game of the default settings and
+// leaves the hero's screen.
+inline constexpr const char* TO_THE_MAP_BY_PAD =
+    "--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60 --pad a --until"
+    " State_SaveMenu --frames 30 --pad a --frames 60 --pad a --until State_YouGot --frames 60"
+    " --pad a --until State_Overworld --frames 60";
+
 struct DriveRun {
   int status = -1;
   std::string out, err;

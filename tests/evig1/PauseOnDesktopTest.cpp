@@ -47,10 +47,11 @@ Shown roadShown() {
        "--shot", "restart", "--click", "btn_affirm", "--frames", "30", "--until", "State_Battle", "--battle", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "30",
        // Back closes the summoning menu's class, then opens the menu with the finger on its
        // first button (the keys were in use); Down twice is Quit, and the question's finger
-       // shows on its OK at once too.
+       // shows at once too, on its Cancel, the choice that keeps: Left is its OK.
        "--key", "Backspace", "--frames", "10", "--key", "Backspace", "--frames", "30", "--key",
        "Down", "--frames", "5", "--key", "Down", "--frames", "5", "--key", "Return", "--frames",
-       "30", "--texts", "--shot", "quit", "--key", "Return", "--until", "State_Overworld",
+       "30", "--texts", "--shot", "quit", "--key", "Left", "--frames", "5", "--key", "Return",
+       "--until", "State_Overworld",
        "--frames", "90",
        "--shot", "map2", "--click", "btn_battle", "--frames", "60", "--click", "btn_begin",
        "--until", "State_Battle", "--dismiss", "Popup_Tutorial", "btn_next", "--frames", "120",
@@ -177,7 +178,9 @@ TEST_P(PauseOnDesktop, TheMenuButtonAndTheBoundBackOpenThePauseMenuWhichRestarts
   ASSERT_TRUE(game.key("Return"));
   ASSERT_TRUE(game.waitForPicture(picture("quit"), ok, 10))
       << "Return on Quit asked nothing; " << game.err();
-  // The question's finger shows on its OK from its opening: one Return answers it.
+  // The question's finger shows from its opening on its Cancel, the choice that keeps: Left
+  // goes to its OK, whose Return answers it.
+  ASSERT_TRUE(game.keyUntilChanged("Left")) << "the finger stood still";
   ASSERT_TRUE(game.key("Return"));
   const Box battleButton = box("State_Overworld:btn_battle/label");
   ASSERT_TRUE(game.waitForPicture(picture("map2"), battleButton, 30))

@@ -2,8 +2,8 @@
 // players meet, as the game driver's --fit and --texts steps report it: no widget and no text
 // leaves the window, no text its box, each screen's and dialog's widgets stand where the
 // 800x600 design puts them scaled by the window's height and centred across, its pictures
-// are drawn at the design's size scaled by the height, its texts take the design's lines, and
-// its titles start with a capital.
+// are drawn at the design's size scaled by the height, its texts take the design's lines, its
+// titles start with a capital, and its keys' hand opens on the widget it opens on at 800x600.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -160,6 +160,8 @@ struct Layer {
   std::map<std::string, Box> pictures;
   // Its texts by widget id (the first of an id).
   std::map<std::string, TextSeen> texts;
+  // The widget its keys' hand stands on, "none" while hidden.
+  std::string finger;
 };
 
 struct Report {
@@ -183,7 +185,7 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (std::regex_match(l, m, fit)) {
       if (!inFit) reports.emplace_back();
       inFit = true;
-      Layer layer{m[1], std::nullopt, std::nullopt, {}, {}};
+      Layer layer{m[1], std::nullopt, std::nullopt, {}, {}, "none"};
       if (m[2].matched)
         layer.content = Box{std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
       if (m[6].matched) layer.on = std::pair{std::stod(m[6]), std::stod(m[7])};
@@ -201,6 +203,12 @@ std::vector<Report> reportsOf(const std::string& out) {
     if (reports.empty()) continue;
     if (l.rfind("out ", 0) == 0) reports.back().faults.push_back(l);
     if (l.rfind("texts ", 0) == 0) where = l.substr(6);
+    static const std::regex finger(R"re(^finger (\S+) (\S+).*$)re");
+    if (std::regex_match(l, m, finger)) {
+      for (Layer& layer : reports.back().layers)
+        if (layer.name == m[1]) layer.finger = m[2];
+      continue;
+    }
     if (!std::regex_match(l, m, text)) continue;
     if (m[3] == "no")
       reports.back().faults.push_back("text " + where + " " + std::string(m[1]) + " " +
@@ -252,7 +260,7 @@ RoadRun driveRoad(const Stop (&road)[N], const WindowSize& size,
   const testfiles::TempFolder dir("evig-fit-shots");
   std::string steps;
   for (const Stop& stop : road) {
-    steps += std::string(" ") + stop.steps + " --fit --texts";
+    steps += std::string(" ") + stop.steps + " --fit --texts --finger";
     if (shots) steps += " --shot '" + (dir / shotName(stop.name)).string() + "'";
   }
   std::optional<testfiles::TempFolder> home;
@@ -504,6 +512,11 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
             faults.push_back(std::move(f));
           for (auto& f : textFaults(layer, at800.layers[i], size, start.texts))
             faults.push_back(std::move(f));
+          // A dialog's hand opens on the same widget at every size (the world map's menu opened
+          // by its key showed it on Journal at 1920x1080, where the pointer's place met it).
+          if (layer.finger != at800.layers[i].finger)
+            faults.push_back(layer.name + " shows the hand on " + layer.finger + ", at 800x600 on " +
+                             at800.layers[i].finger);
           if (!layer.content || !at800.layers[i].content) continue;
           const auto [dx, dy] = offDesign(layer, at800.layers[i], size);
           // Across, a rolling screen's content joins centred lines and a button placed by a

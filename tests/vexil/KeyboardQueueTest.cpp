@@ -18,6 +18,7 @@
 #include "kite/system/scaleModes/ShaderScaleMode.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/WindowStartUpFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
@@ -188,6 +189,34 @@ TEST_F(KeyboardQueueTest, ThePointerGoesWithTheFingerSoOnlyItsButtonIsLit) {
   EXPECT_TRUE(pointerOn("btn_quit"));
   EXPECT_EQ(status("btn_quit"), KtTypedButtonBase::HIGHLIGHT);
   EXPECT_EQ(status("btn_options"), KtTypedButtonBase::NORMAL) << "two buttons lit";
+}
+
+// A dialog that opens by itself leaves the pointer where the player left it, after a hot key
+// too: "The next wave", "A gift of psi" and the battle's end, opened seconds after a speed key
+// or the zap's, warped a mouse player's pointer onto their buttons, a key being the last input.
+// The hand still shows on the dialog's button, for a keys player, and the first arrow takes
+// the pointer along again.
+TEST_F(KeyboardQueueTest, ADialogOpeningByItselfAfterAHotKeyMovesNoPointer) {
+  ASSERT_NO_FATAL_FAILURE(startAtTitle());
+  pointerAside();
+  const int32_t x = KtG::mouse->x, y = KtG::mouse->y;
+  tapQueued(SDLK_SPACE, SDL_SCANCODE_SPACE);
+  for (int i = 0; i < 30; ++i) loopStep();
+  auto dialog = vellum::core::make<Popup_Confirmation>(
+      "Passed", "", std::string("passed"), Popup_Confirmation::Button{"$MISC_OK", "ok"});
+  title->openSubState(dialog);
+  for (int i = 0; i < 30; ++i) loopStep();
+  ASSERT_EQ(title->subState, dialog);
+  auto* ok = widgetOf(dialog, "btn_affirm");
+  EXPECT_EQ(shown(dialog), ok) << "the hand on its button";
+  EXPECT_EQ(KtG::mouse->x, x) << "the pointer was moved";
+  EXPECT_EQ(KtG::mouse->y, y);
+  down();
+  auto* sprite = dynamic_cast<kite::KtObject*>(ok);
+  ASSERT_TRUE(sprite);
+  EXPECT_TRUE(KtG::mouse->x >= sprite->x && KtG::mouse->x < sprite->x + ok->get_width() &&
+              KtG::mouse->y >= sprite->y && KtG::mouse->y < sprite->y + ok->get_height())
+      << "the arrow took the pointer along";
 }
 
 // Return where neither the finger nor the pointer is on anything presses where the pointer

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,10 +87,13 @@ class State_BattlePadTest : public BattleScreenFixture {
   }
   // The summoning menu's first hero placed by the pad (A, the d-pad onto free ground, A), the
   // right shoulder bound to walk the placed heroes; null when it could not be placed.
+  // A pad set a test put in force stays.
   Ref<Character> placeByPad(const Ref<CountingBattle>& s) {
-    auto padKeys = std::make_shared<HotKeys::List>();
-    padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
-    hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+    if (!hub->the_hotkeys || hub->the_hotkeys->type != HotKeyType::Gamepad) {
+      auto padKeys = std::make_shared<HotKeys::List>();
+      padKeys->push_back(make<HotKey>("RIGHT_SHOULDER", "cycle", 1));
+      hub->the_hotkeys = make<HotKeys>("gamepad_default", HotKeyType::Gamepad, padKeys);
+    }
     auto field = s->_battlefield;
     press(XInputID::A);
     step();
@@ -630,6 +638,123 @@ TEST_P(State_BattlePadArrowsTest, TheFingerByEachHudWidgetLiesInsideTheWindowOve
       EXPECT_TRUE(inOwn) << "the finger at " << hand.x << "," << hand.y << " lies over "
                          << other.name;
     }
+  }
+}
+
+// The bindings the Controls page shows for the pad: the option name of each of its pad rows.
+std::set<std::string> controlsPagePadRows() {
+  std::ifstream in(std::string(EV_SOURCE_DIR) + "/assets/xml/ui/options/controls.xml");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> rows;
+  const std::regex option("value=\"controls\\.gamepad\\.([a-z_.]+)\"");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator();
+       ++it)
+    if (!HotKeys::optionNameToHotKey((*it)[1]).verb.empty()) rows.insert((*it)[1]);
+  return rows;
+}
+
+// Every pad button the Controls page shows bound, as the options' defaults bind it, does its
+// action in the battle when pressed: Y left the psi as it was and Back recalled nobody, as the
+// battle read the pad only for the shoulders and its hot keys only from the keyboard.
+TEST_F(State_BattlePadTest, EveryPadButtonTheControlsPageShowsDoesItsActionInTheBattle) {
+  const Ref<HotKeys> defaults = hub->getHotkeys("gamepad_default");
+  ASSERT_TRUE(defaults);
+  struct Pressed {
+    CountingBattle& s;
+    Ref<Character> hero;          // placed by the pad before the press
+    Ref<DefenderSprite> chosen;  // the hero chosen before the press, if the row wants one
+    int32_t boost;
+    double psi;
+    std::string finger;  // the finger's widget after the press
+    double dx, dy;       // how far the finger's widget lies from the one it left
+  };
+  struct Row {
+    const char* option;
+    const char* button;  // the binding's key, as the defaults give it
+    int32_t control;
+    bool heroChosen;     // else the finger on `from`, nothing chosen, a hero placed
+    const char* from;
+    std::function<void(const Pressed&)> did;
+  };
+  // The finger went to a widget that way (the arrows' own rule is the cursor tests').
+  auto fingerGoes = [](int hx, int hy) {
+    return [hx, hy](const Pressed& p) {
+      EXPECT_NE(p.finger, "char_0");
+      EXPECT_GT(hx ? p.dx * hx : p.dy * hy, 0) << "went to " << p.finger;
+    };
+  };
+  const Row rows[] = {
+      {"cursor.up", "DPAD_UP", XInputID::DPAD_UP, false, "char_0", fingerGoes(0, -1)},
+      {"cursor.down", "DPAD_DOWN", XInputID::DPAD_DOWN, false, "char_0", fingerGoes(0, 1)},
+      {"cursor.left", "DPAD_LEFT", XInputID::DPAD_LEFT, false, "char_0", fingerGoes(-1, 0)},
+      {"cursor.right", "DPAD_RIGHT", XInputID::DPAD_RIGHT, false, "char_0", fingerGoes(1, 0)},
+      {"accept", "A", XInputID::A, false, "wave_next",
+       [](const Pressed& p) { EXPECT_TRUE(p.s._model->forceNextWave) << "Next sent the wave"; }},
+      {"back", "B", XInputID::B, true, nullptr,
+       [](const Pressed& p) {
+         EXPECT_FALSE(p.s._selectedDefender) << "the hero let go";
+         EXPECT_FALSE(p.s.subState);
+       }},
+      {"menu", "START", XInputID::START, false, "char_0",
+       [](const Pressed& p) { EXPECT_TRUE(p.s.subState) << "the pause menu opened"; }},
+      {"boost", "Y", XInputID::Y, true, nullptr,
+       [](const Pressed& p) {
+         EXPECT_EQ(p.chosen->boost, p.boost + 1) << "boosted";
+         EXPECT_LT(p.s.psi, p.psi) << "for its cost";
+       }},
+      {"recall", "BACK", XInputID::BACK, true, nullptr,
+       [](const Pressed& p) {
+         EXPECT_TRUE(p.chosen->recalled) << "recalled";
+         EXPECT_FALSE(p.hero->get_onField()) << "back in the summoning menu";
+       }},
+      {"cycle.minus", "LEFT_SHOULDER", XInputID::LB, false, "char_0",
+       [](const Pressed& p) { EXPECT_TRUE(p.s._selectedDefender) << "a defender chosen"; }},
+      {"cycle.plus", "RIGHT_SHOULDER", XInputID::RB, false, "char_0",
+       [](const Pressed& p) { EXPECT_TRUE(p.s._selectedDefender) << "a defender chosen"; }},
+  };
+  std::set<std::string> covered;
+  for (const Row& row : rows) covered.insert(row.option);
+  EXPECT_EQ(covered, controlsPagePadRows()) << "a row for each pad binding the page shows";
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.option);
+    const HotKeys::OptionKey which = HotKeys::optionNameToHotKey(row.option);
+    const Ref<HotKey> bound = defaults->getHotKey(which.verb, which.value);
+    ASSERT_TRUE(bound);
+    ASSERT_EQ(bound->key, row.button) << "the page shows the defaults' button";
+    hub->the_hotkeys = defaults;
+    auto s = openOnFirstHero();
+    const Ref<Character> hero = placeByPad(s);
+    ASSERT_TRUE(hero);
+    s->setMaxPSI(500, true);
+    Ref<DefenderSprite> chosen;
+    auto centre = [](const kite::addons::ui::KtUICursor::Widget& w) {
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      return o ? std::pair{o->x + w->get_width() * 0.5, o->y + w->get_height() * 0.5}
+               : std::pair{0.0, 0.0};
+    };
+    std::pair<double, double> left{0, 0};
+    if (row.heroChosen) {
+      ASSERT_NO_FATAL_FAILURE(chooseByShoulder(s, hero));
+      chosen = s->_selectedDefender;
+    } else {
+      ASSERT_FALSE(s->_selectedDefender);
+      const std::vector<HudWidget> shown = shownHudWidgets(*s->cursor);
+      const auto from = std::find_if(shown.begin(), shown.end(),
+                                     [&](const HudWidget& w) { return w.name == row.from; });
+      ASSERT_NE(from, shown.end()) << row.from;
+      ASSERT_TRUE(s->cursor->jumpTo(from->widget));
+      left = centre(from->widget);
+      step();
+    }
+    const int32_t boost = chosen ? chosen->boost : 0;
+    const double psi = s->psi;
+    press(row.control);
+    step();
+    const auto on = s->cursor->visible ? s->cursor->getCurrentWidget() : nullptr;
+    const auto to = on ? centre(on) : left;
+    row.did({*s, hero, chosen, boost, psi, on ? on->get_name().value_or("?") : std::string("none"),
+             to.first - left.first, to.second - left.second});
   }
 }
 

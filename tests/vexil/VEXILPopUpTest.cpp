@@ -93,11 +93,20 @@ TEST_F(VEXILPopUpTest, ItsCreationActivatesTheSetBindsTheMenuActionsAndCloseGive
   EXPECT_EQ(active(), "Battle") << "the screen's set is put back";
 }
 
+// The set noted below is the one in force before the dialog's own: a dialog binding its actions
+// again after its creation did (the world map's preview) keeps the screen's set, which it
+// noted as its own and gave back on close, leaving the map's pad buttons dead.
 TEST_F(VEXILPopUpTest, SetupActionsNotesTheParentsSetAndCloseActivatesItAgain) {
   auto p = openPopup();
+  p->setupActions();
+  EXPECT_EQ(p->parentActionSet, "Battle") << "bound again, over its own set in force";
+  p->close();
+  step();
+  EXPECT_EQ(active(), "Battle") << "the screen's set is put back";
+  p = openPopup();
   hub->actionManager->activateSet(hub->actionManager->getSetIndex("Battle"), KtInputDevice::ALL);
   p->setupActions();
-  EXPECT_EQ(p->parentActionSet, "MenuControls") << "its own set, activated again first";
+  EXPECT_EQ(p->parentActionSet, "Battle") << "the set in force before its own";
   struct Case {
     const char* name;
     Ref<kite::input::actions::KtActionDigital> VEXILPopUp::*field;

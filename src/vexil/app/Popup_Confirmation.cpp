@@ -130,6 +130,12 @@ void Popup_Confirmation::postCreate() {
   GameInput::popButtons({"btn_affirm", "btn_cancel", "btn_alt"}, _ui);
 }
 
+kite::KtBasic* Popup_Confirmation::fingerOpensOn() {
+  // Once laid out: before, every button stands at the layout's corner, the cancel among them.
+  if (!_keepsOnCancel || notReadyYet || !_btn_cancel || _cancel.empty()) return nullptr;
+  return _btn_cancel.get();
+}
+
 Ref<KtSprite> Popup_Confirmation::needWidget(const std::string& name) {
   Ref<KtSprite> widget = _ui ? _ui->getAsset(name, true) : nullptr;
   if (!widget) {

@@ -67,6 +67,14 @@ class Popup_Confirmation : public VEXILPopUp {
   vellum::core::Ref<kite::util::KtTimer> _readyTimer;
 
   virtual std::string get_eventCode() { return _event_code; }
+  // A question that loses something (a game deleted, a battle left, scrap spent): the hand
+  // opens on its cancel, the choice that keeps. Returns this dialog, for the opener's call.
+  Popup_Confirmation& keepsOnCancel() {
+    _keepsOnCancel = true;
+    return *this;
+  }
+  bool _keepsOnCancel = false;
+  kite::KtBasic* fingerOpensOn() override;
   // Fills the texts and buttons and switches the layout to the buttons' mode. A layout without
   // "text_title", "text_body" or "reg_body" is the system's error naming the layout and widget.
   virtual void postCreate();

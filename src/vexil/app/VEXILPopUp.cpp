@@ -83,14 +83,24 @@ void VEXILPopUp::coverTheView(kite::KtSprite& backdrop) {
 }
 
 void VEXILPopUp::setupActions() {
+  auto activeSet = [] {
+    const auto& hub = OmniData::OMNI;
+    const Ref<kite::input::actions::KtActionSet> active =
+        hub && hub->actionManager ? hub->actionManager->getSetActivatedForDevice(KtInputDevice::ALL)
+                                  : nullptr;
+    return active ? active->name : std::string();
+  };
+  // The set below is the one in force before this dialog's own replaces it. A dialog that binds
+  // its actions again after its creation did finds its own set in force: the one noted below
+  // stays, or its close would leave the screen below without its own (the world map's pad
+  // buttons dead after its preview).
+  const std::string before = activeSet();
   if (module) module->setupActions();
-  parentActionSet.clear();
+  if (!before.empty() && before != actionSet)
+    parentActionSet = before;
+  else if (parentActionSet.empty())
+    parentActionSet = activeSet();
   if (!OmniData::OMNI || !OmniData::OMNI->actionManager) return;
-  const auto& manager = OmniData::OMNI->actionManager;
-  if (Ref<kite::input::actions::KtActionSet> active =
-          manager->getSetActivatedForDevice(KtInputDevice::ALL)) {
-    parentActionSet = active->name;
-  }
   if (actionSet.empty()) return;
   Ref<kite::input::actions::KtActionSet> set = VEXILState::setupMenuActions(actionSet);
   if (!set || !set->digitalActions) return;
@@ -135,6 +145,8 @@ void VEXILPopUp::onActionDigital(KtActionDigital& action) {
   const char* code = nullptr;
   if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
     code = "cancel";
+    // The player's press: the finger below comes back with the pointer.
+    VEXILStateModule::handPressSteps = VEXILStateModule::HAND_PRESS_STEPS;
   } else if (aSelect && &action == aSelect.get()) {
     // The finger shows what the select presses, as Return does; with none the dialog's answer.
     if (module && module->pressFinger()) return;

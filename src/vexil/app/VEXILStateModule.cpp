@@ -177,6 +177,7 @@ void resetModuleStatics() {
   pendingSaveWrite = 0;
   VEXILStateModule::pointerHiddenForFinger = false;
   VEXILStateModule::returns.clear();
+  VEXILStateModule::handPressSteps = 0;
 }
 const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
 // The cursor's lists in the order their widgets are drawn, row by row.
@@ -304,8 +305,13 @@ void VEXILStateModule::createAfter() {
 }
 
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
-  // The player's own press: the fingers of screens built again since have been placed.
-  if (kind == 2) returns.clear();
+  if (kind == 2) {
+    // The player's own press: the fingers of screens built again since have been placed.
+    returns.clear();
+    const bool hand = name == "click" || name == "accept" || name == "back";
+    handPressSteps = hand ? HAND_PRESS_STEPS : 0;
+    if (hand) _pointerStays = false;
+  }
   const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
   if (!mouse) return;
   if (kind == 1) {
@@ -335,6 +341,13 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
       if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
       // Placed anew: the widget may have moved since the finger last stood by it.
       cursor->set_location(cursor->location);
+      if (!_ownerIsScreen && cursor->getCurrentWidget()) {
+        // A dialog holds no place of its own beside its widgets: the press goes to the one the
+        // finger now shows (a dialog a click opened took two Returns, the first only showing
+        // the finger).
+        cursor->set_visible(true);
+        jumpToCursor();
+      }
       // The pointer stays where this press is made, to be let go there.
       notePointerOn(*cursor);
     }
@@ -364,6 +377,22 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   }
 }
 
+void VEXILStateModule::toOpening(KtUICursor& cursor) {
+  IVEXILState* s = owner();
+  if (kite::KtBasic* keeps = s ? s->fingerOpensOn() : nullptr)
+    for (size_t l = 0; l < cursor._lists.size(); ++l) {
+      const KtUICursor::WidgetArray& widgets = *cursor._lists[l].widgets;
+      for (size_t i = 0; i < widgets.size(); ++i) {
+        if (dynamic_cast<kite::KtBasic*>(widgets[i].get()) != keeps || !keeps->visible) continue;
+        if (cursor.listIndex != static_cast<int32_t>(l))
+          cursor.set_listIndex(static_cast<int32_t>(l));
+        cursor.set_location(static_cast<int32_t>(i));
+        return;
+      }
+    }
+  toFirstShown(cursor);
+}
+
 void VEXILStateModule::resortCursor(KtUICursor& cursor) {
   const KtUICursor::Widget on = cursor.getCurrentWidget();
   const bool visible = cursor.visible;
@@ -371,7 +400,7 @@ void VEXILStateModule::resortCursor(KtUICursor& cursor) {
   // A finger never shown yet starts on the first widget as they stand now; one shown before
   // comes back where it was.
   if (!_fingerShown) {
-    toFirstShown(cursor);
+    toOpening(cursor);
   } else if (on) {
     cursor.jumpTo(on);
   }
@@ -391,6 +420,8 @@ void VEXILStateModule::showCursorByKeys() {
   if (!pressed(cursor->keysUp) && !pressed(cursor->keysDown) && !pressed(cursor->keysLeft) &&
       !pressed(cursor->keysRight))
     return;
+  // The player moves the hand: the pointer goes with it.
+  _pointerStays = false;
   _fingerFirstUntilKey = false;
   returns.clear();
   listShownOnly(*cursor);
@@ -435,7 +466,7 @@ void VEXILStateModule::listShownOnly(KtUICursor& cursor) {
   if (!changed) return;
   sortAsDrawn(cursor);
   if (!on || !cursor.jumpTo(on)) {
-    toFirstShown(cursor);
+    toOpening(cursor);
   }
   cursor.set_visible(visible);
 }
@@ -455,6 +486,8 @@ void VEXILStateModule::showFingerFirst() {
   // A finger its dialog already put on a widget (a pad's jump to what the page offers) stays.
   KtUICursor::Widget placed = mine->visible ? mine->getCurrentWidget() : nullptr;
   if (placed && placed == _fingerLandedOn.lock()) placed = nullptr;
+  // A question that loses something opens on its choice that keeps, wherever the finger stood.
+  if (placed && s->fingerOpensOn()) placed = nullptr;
   listShownOnly(*mine);
   resortCursor(*mine);
   if (placed) mine->jumpTo(placed);
@@ -462,6 +495,9 @@ void VEXILStateModule::showFingerFirst() {
   mine->set_location(mine->location);
   _fingerFirstUntilKey = !back && (!placed || mine->getCurrentWidget() != placed);
   noteFingerOn(*mine);
+  // Not opened by the player's press of the hand: the dialog opened by itself, or after a hot
+  // key, and the pointer stays where the player left it.
+  _pointerStays = handPressSteps <= 0;
 }
 
 std::string VEXILStateModule::ownerClass() const {
@@ -546,7 +582,7 @@ void VEXILStateModule::keepFingerReachable() {
       // Until a key moves it, the finger keeps to the first widget as they are drawn now: the
       // world map's view, centred after the opening, brings its site's button above the bar.
       sortAsDrawn(*cursor);
-      toFirstShown(*cursor);
+      toOpening(*cursor);
       auto* first = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
       if (!first) return;
       if (first == on && !moved) return;
@@ -575,7 +611,7 @@ void VEXILStateModule::keepFingerReachable() {
   } else {
     on = dynamic_cast<kite::KtSprite*>(cursor->getCurrentWidget().get());
     if (!on || !drawnUncovered(*ui, ui->visible, *on)) {
-      toFirstShown(*cursor);
+      toOpening(*cursor);
     }
   }
   cursor->set_visible(cursor->location >= 0);
@@ -748,7 +784,7 @@ void VEXILStateModule::notePointerOn(KtUICursor& cursor) {
 void VEXILStateModule::pointerFollowsFinger() {
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s && s->pointerGoesWithFinger() ? s->get_cursor() : nullptr;
-  if (!cursor || !cursor->visible || !cursor->active) return;
+  if (!cursor || !cursor->visible || !cursor->active || _pointerStays) return;
   // A press held goes on where it was made: its release there is its click, or none.
   if (KtG::mouse && (KtG::mouse->get_pressed() || KtG::mouse->get_justReleased())) return;
   const KtUICursor::Widget on = cursor->getCurrentWidget();
@@ -770,6 +806,8 @@ bool VEXILStateModule::pressFinger() {
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
   if (!cursor || !cursor->visible) return false;
   if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
+  handPressSteps = HAND_PRESS_STEPS;
+  _pointerStays = false;
   jumpToCursor();
   padTap();
   return true;
@@ -1004,6 +1042,13 @@ void VEXILStateModule::update(double e) {
       if (destroyed) return;
     }
   IVEXILState* s = owner();
+  if (s && s == VEXILState::getLeafVEXILState()) {
+    if (handPressSteps > 0) --handPressSteps;
+    Ref<KtUICursor> finger = s->get_cursor();
+    if (finger && finger->visible && finger->keysClick)
+      for (const auto& binding : *finger->keysClick)
+        if (binding && binding->justPressed()) handPressSteps = HAND_PRESS_STEPS;
+  }
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();

@@ -234,6 +234,10 @@ class VEXILStateModule : public vellum::core::Object {
     std::weak_ptr<vellum::core::Object> was;
   };
   static inline std::vector<Return> returns;
+  // The steps left after the player's press of the hand (Return, A, Back, B): a screen or dialog
+  // that opens meanwhile was opened by it. Any other hot key ends them.
+  static inline int handPressSteps = 0;
+  static constexpr int HAND_PRESS_STEPS = 120;
 
  private:
   // The hand this module stopped while a field had the keys; whether one had them last frame.
@@ -251,6 +255,9 @@ class VEXILStateModule : public vellum::core::Object {
   // The cursor's lists in the order their widgets stand in now (a dialog may move them after
   // its layout was listed), the visibility kept; the finger stays on its widget once shown.
   void resortCursor(kite::addons::ui::KtUICursor& cursor);
+  // The finger on the widget its owner opens it on (a question's choice that keeps), else on
+  // the first shown widget of the first list.
+  void toOpening(kite::addons::ui::KtUICursor& cursor);
   // A direction key about to show the hidden finger first puts its lists in order; any
   // direction key first lists only the shown widgets.
   void showCursorByKeys();
@@ -317,6 +324,10 @@ class VEXILStateModule : public vellum::core::Object {
   double _pointerOnX = 0;
   double _pointerOnY = 0;
   void pointerFollowsFinger();
+  // The finger of a dialog that opened by itself or after a hot key (a speed key, the zap's)
+  // leaves the pointer where the player left it, until a key or the pad moves or presses the
+  // hand.
+  bool _pointerStays = false;
   // The finger's widget taken as the one the pointer was put on.
   void notePointerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.

@@ -749,7 +749,7 @@ void State_Battle::update(double t) {
     if (_selectedDefender && module && _battleDefMenu) module->landFingerIn(*_battleDefMenu);
   }
   fingerAsideWhileAiming();
-  padCycleDefender();
+  padHotKeys();
   if (get_destroyed()) return;
   vexilUpdate(t);
   if (get_destroyed()) return;
@@ -1241,10 +1241,13 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     if (_enemyWaveBar) _enemyWaveBar->showSendNext(false);
   } else if (has("cash_out")) {
     // Centred on the window as the pause menu's questions are, not on the battlefield.
-    openSubState(make<Popup_Confirmation>(
+    auto question = make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
         Popup_Confirmation::Button{"$MISC_OK", "ok"},
-        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5));
+        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5);
+    // Its OK ends the battle where it stands.
+    question->keepsOnCancel();
+    openSubState(question);
   } else if (has("options")) {
     openOptions();
   }
@@ -1417,15 +1420,20 @@ void State_Battle::fingerAsideWhileAiming() {
   }
 }
 
-void State_Battle::padCycleDefender() {
+void State_Battle::padHotKeys() {
   if (!usingGamepad || subState) return;
   const Ref<OmniData>& hub = OmniData::OMNI;
   const Ref<HotKeys> keys = hub ? hub->the_hotkeys : nullptr;
   if (!keys || keys->type != HotKeyType::Gamepad || !keys->list) return;
   const Ref<kite::input::gamepad::KtGamepad> pad = GameInput::getGamepad();
   if (!pad) return;
+  // The verbs the Controls page binds on the pad that neither the finger (its directions and
+  // accept) nor the menu set (back, menu) reads.
+  static constexpr const char* POLLED[] = {"cycle", "boost", "recall"};
   for (const Ref<HotKey>& key : std::vector<Ref<HotKey>>(*keys->list)) {
-    if (!key || key->verb != "cycle") continue;
+    if (!key || std::none_of(std::begin(POLLED), std::end(POLLED),
+                             [&](const char* verb) { return key->verb == verb; }))
+      continue;
     const int32_t id = kite::input::gamepad::KtGamepadInputID::fromString(key->key);
     if (pad->checkStatus(id, kite::input::KtInputState::JUST_PRESSED))
       onHotKey(key->verb, key->value, 2);

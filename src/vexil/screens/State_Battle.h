@@ -405,9 +405,10 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // The finger stands aside while the pad aims: the pointer shows where its select presses.
   // Notes too where the pointer stood as the aim began.
   void fingerAsideWhileAiming();
-  // The pad's shoulders walk the placed heroes ("cycle" of the pad's hot keys), which no menu
-  // action stands for and the hot-key set's own polling (the keyboard's) never reads.
-  void padCycleDefender();
+  // The pad's hot keys no menu action stands for and the hot-key set's own polling (the
+  // keyboard's) never reads: the shoulders walk the placed heroes ("cycle"), and "boost" and
+  // "recall" (Y and Back by default) act on the chosen one, as the Controls page shows them.
+  void padHotKeys();
   // A defender was chosen: the finger lands on its panel in the next frame.
   bool _fingerToDefMenu = false;
   // Over the field, where the pointer places a hero or casts a spell.

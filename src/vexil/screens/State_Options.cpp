@@ -113,7 +113,10 @@ void State_Options::destroy() {
 }
 
 void State_Options::onActionDigital(kite::input::actions::KtActionDigital& action) {
-  if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
+  // The battle's menu key (Escape, the pad's Start), which opened the pause menu, closes it as
+  // the cancel does.
+  const bool menu = action.name == "menu_menu" && returnState == GameState::Battle;
+  if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get()) || menu) {
     // One layer a press: the battle's options page goes back to its pause menu, as its Back
     // button does; the pause menu, or any other root, closes.
     const bool optionsPage =
@@ -265,11 +268,13 @@ void State_Options::windowSizeStep(const Params& params) {
 
 void State_Options::prompt(const std::string& which) {
   // Centred on the window as the menu behind it is, not on the battlefield the offset marks.
-  openSubState(make<Popup_Confirmation>(
+  auto question = make<Popup_Confirmation>(
       UU::sysTxt("$CONFIRM_" + which + "_TITLE"), UU::sysTxt("$CONFIRM_" + which + "_TEXT"),
       std::string(which == "RESTART" ? "confirm_restart" : "confirm_quit"),
       Popup_Confirmation::Button{"$MISC_OK", "ok"},
-      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5));
+      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5);
+  question->keepsOnCancel();
+  openSubState(question);
 }
 
 void State_Options::restartPrompt() {

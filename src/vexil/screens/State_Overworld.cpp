@@ -728,7 +728,9 @@ void State_Overworld::onActionDigital(DigitalAction& action) {
         DIRECTION_DELAY,
         kite::util::KtTimer::Callback::bind(this, &State_Overworld::onDirectionTimer), 1);
   } else if (dSelect && &action == dSelect.get()) {
-    showConfirmation();
+    // The pad's select presses what the finger shows (the bar's Journal, say), as a dialog's
+    // does; only with no finger shown does it open the site the hero stands at.
+    if (!module || !module->pressFinger()) showConfirmation();
   } else if (dExit && &action == dExit.get()) {
     onExitButton();
   } else if (dJournal && &action == dJournal.get()) {

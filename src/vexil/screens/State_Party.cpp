@@ -949,10 +949,13 @@ void State_Party::showConfirmation() {
   const std::string body = lexicon::Replace::flags(
       UU::sysTxt(key), std::vector<std::string>{"<CHARS>", "<POINTS>"},
       std::vector<std::string>{std::to_string(chars), std::to_string(points)});
-  openSubState(make<Popup_Confirmation>(
+  // Its yes gives up undoing the points for free.
+  auto question = make<Popup_Confirmation>(
       UU::sysTxt("$PARTY_CONFIRM_POINTS_TITLE"), body, std::string("confirm_skill_points"),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_YES", "fu"), "btn_yes"},
-      Popup_Confirmation::Button{UU::sysTxt("$MISC_CANCEL", "fu"), "btn_cancel"}));
+      Popup_Confirmation::Button{UU::sysTxt("$MISC_CANCEL", "fu"), "btn_cancel"});
+  question->keepsOnCancel();
+  openSubState(question);
 }
 
 void State_Party::onContinue() {
@@ -1029,9 +1032,12 @@ void State_Party::onRespec() {
     yes = Popup_Confirmation::Button{UU::sysTxt("$MISC_YES", "fu"), "btn_yes"};
   }
   // The single button goes second.
-  openSubState(make<Popup_Confirmation>(
+  auto question = make<Popup_Confirmation>(
       std::string(), body, std::string("confirm_respec"), yes,
-      yes ? Popup_Confirmation::Button{UU::sysTxt("$MISC_CANCEL", "fu"), "btn_cancel"} : okay));
+      yes ? Popup_Confirmation::Button{UU::sysTxt("$MISC_CANCEL", "fu"), "btn_cancel"} : okay);
+  // Its yes spends scrap; the single button of a refusal is its one choice.
+  if (yes) question->keepsOnCancel();
+  openSubState(question);
 }
 
 void State_Party::respecCharacter() {

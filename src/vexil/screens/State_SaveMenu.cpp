@@ -370,10 +370,12 @@ void State_SaveMenu::onPressDel(int32_t slot) {
 }
 
 void State_SaveMenu::showConfirmDelete() {
-  openSubState(make<Popup_Confirmation>(
+  auto question = make<Popup_Confirmation>(
       "$UI_SAVE_CONFIRM_DELETE", "$UI_SAVE_CONFIRM_DELETE_TEXT", std::string("confirm_delete"),
       Popup_Confirmation::Button{"$MISC_YES", "yes"}, Popup_Confirmation::Button{"$MISC_NO", "no"},
-      std::nullopt));
+      std::nullopt);
+  question->keepsOnCancel();
+  openSubState(question);
 }
 
 void State_SaveMenu::confirmDelete(const std::string& answer) {
@@ -908,9 +910,12 @@ void State_SaveMenu::processImport(vellum::xml::XmlElement document) {
   }
   import_xml = document;
   FIX_FLAG = !newer;
-  openSubState(vellum::core::make<Popup_Confirmation>(
+  // Its yes writes over the slot.
+  auto question = vellum::core::make<Popup_Confirmation>(
       "", UU::sysTxt(newer ? "$UI_SAVE_IMPORT_NEWER" : "$UI_SAVE_IMPORT_OLDER", "", true),
-      std::string(IMPORT_EVENT), yesNo("$MISC_YES", "yes"), yesNo("$MISC_NO", "no")));
+      std::string(IMPORT_EVENT), yesNo("$MISC_YES", "yes"), yesNo("$MISC_NO", "no"));
+  question->keepsOnCancel();
+  openSubState(question);
 }
 
 void State_SaveMenu::confirmImportFile(const std::string& answer) {

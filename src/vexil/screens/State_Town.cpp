@@ -454,10 +454,12 @@ void State_Town::getEvent(const std::string& name, const Sender& sender, const D
     } else if (first == "recruit") {
       auto party = OmniData::OMNI ? OmniData::OMNI->party_data : nullptr;
       if (party && party->heroMode && party->isHeroMode()) {
-        openSubState(make<Popup_Confirmation>(
+        auto question = make<Popup_Confirmation>(
             UU::sysTxt("$MISC_BREAK_HERO_MODE_TITLE"), UU::sysTxt("$MISC_BREAK_HERO_MODE_TEXT"),
             std::string("confirm_hero_break"), Popup_Confirmation::Button{"$MISC_YES", "yes"},
-            Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}));
+            Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"});
+        question->keepsOnCancel();
+        openSubState(question);
       } else {
         onRecruit();
       }
@@ -484,6 +486,9 @@ void State_Town::onItem(int32_t index) {
   // The marker belongs to the talk button, which the panels' modes hide.
   if (marker) marker->set_visible(false);
   if (shop) shop->setup(itemClass);
+  // The hand opens on the shop's first tab for the pad as for the keys (the pad's press, a
+  // frame later, left it on Leave shop, so a second A left the shop).
+  if (shop && module && cursor && cursor->visible) module->landFingerIn(*shop);
 }
 
 void State_Town::onRecruit() {

@@ -3,6 +3,7 @@
 #include "kite/KtState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIState.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/util/UU.h"
@@ -60,7 +61,9 @@ void Popup_OverworldMenu::onActionDigital(kite::input::actions::KtActionDigital&
   if (destroyed) return;
   const bool cancel = aCancel && &action == aCancel.get();
   const bool exit = aExit && &action == aExit.get();
-  if (cancel || exit)
+  // The menu key that opened the menu (Escape, the pad's Start) closes it.
+  const bool menu = action.name == "menu_menu";
+  if (cancel || exit || menu)
     kite::addons::ui::KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
 }
 

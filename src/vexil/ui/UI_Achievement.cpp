@@ -145,11 +145,13 @@ void UI_Achievement::onClickBtn() {
   kite::addons::ui::IKtUIState* leaf = kite::addons::ui::KtUI::getLeafUIState();
   auto* state = dynamic_cast<kite::KtState*>(leaf);
   if (!state) return;
-  state->openSubState(make<Popup_Confirmation>(
+  auto question = make<Popup_Confirmation>(
       UU::sysTxt("$MISC_YOU_SURE", "", true), UU::sysTxt("$MISC_DELETE_ACHIEVEMENT", "", true),
       std::string(EVENT), Popup_Confirmation::Button{"$MISC_OKAY", achievementId},
       Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, std::nullopt, nullptr,
-      vellum::core::Dynamic(achievementId)));
+      vellum::core::Dynamic(achievementId));
+  question->keepsOnCancel();
+  state->openSubState(question);
 }
 
 void UI_Achievement::destroy() {

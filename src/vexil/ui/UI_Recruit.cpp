@@ -278,6 +278,8 @@ void UI_Recruit::onHire() {
       UU::sysTxt("$MISC_CONFIRM_RECRUIT"), body, std::string("confirm_popup"),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_YES"), EVT_CONFIRM_HIRE},
       Popup_Confirmation::Button{UU::sysTxt("$MISC_NO"), std::string()});
+  // Its yes spends scrap.
+  dialog->keepsOnCancel();
   auto* state = dynamic_cast<kite::KtState*>(town);
   if (!state) state = kite::KtG::get_state().get();
   if (state) state->openSubState(dialog);

@@ -70,6 +70,9 @@ class IVEXILState {
   // one the next press presses). A screen whose pointer is an aim of its own keeps it where it
   // was steered.
   virtual bool pointerGoesWithFinger() { return true; }
+  // The widget the keys' and the pad's hand opens on, none for the first as they are drawn: a
+  // question that loses something names its choice that keeps.
+  virtual kite::KtBasic* fingerOpensOn() { return nullptr; }
 };
 
 }  // namespace com::corvanta::vexil

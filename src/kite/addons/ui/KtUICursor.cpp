@@ -424,12 +424,19 @@ bool KtUICursor::jumpToXY(double px, double py) {
   double best = INF;
   int32_t bestList = -1;
   int32_t bestIndex = -1;
+  // The point where the camera shows it, as each widget is taken where it is drawn: a dialog
+  // fixed to the window over a scrolled map was met at its own coordinates, the pointer's world
+  // place lying the scroll away from it.
+  if (KtG::camera) {
+    px -= KtG::camera->scroll->x;
+    py -= KtG::camera->scroll->y;
+  }
   for (size_t l = 0; l < _lists.size(); ++l) {
     const WidgetArray& widgets = *_lists[l].widgets;
     for (size_t i = 0; i < widgets.size(); ++i) {
       const Widget& w = widgets[i];
       if (!widgetVisible(w)) continue;
-      const double x = widgetX(w), y = widgetY(w);
+      const auto [x, y] = shownAt(w);
       const double width = w->get_width(), height = w->get_height();
       if (px < x || px > x + width || py < y || py > y + height) continue;
       const double dx = x + width * 0.5 - px, dy = y + height * 0.5 - py;

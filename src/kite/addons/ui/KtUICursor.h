@@ -129,7 +129,8 @@ class KtUICursor : public KtUISprite {
   // The layout's cursor lists, or else its pointable widgets and groups as they stand.
   virtual void addWidgetsFromUI(const vellum::core::Ref<KtUI>& ui);
   virtual bool jumpTo(const Widget& widget);
-  // The visible widget under the point (edges included) whose centre is nearest.
+  // The visible widget under the point of the world (edges included) whose centre is nearest,
+  // each widget where the camera draws it.
   virtual bool jumpToXY(double px, double py);
   // A new list, unless one holds the same widgets in the same order.
   virtual void addWidgetList(const WidgetArray& widgets);

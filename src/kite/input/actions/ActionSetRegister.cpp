@@ -127,7 +127,10 @@ void ActionSetRegister::syncDevice(KtInputDevice device, const Sets& sets) {
 }
 
 void ActionSetRegister::update(const Sets& sets) {
-  for (size_t i = 0; i < sets.size(); ++i) {
+  _activeAtStart.resize(sets.size());
+  for (size_t i = 0; i < sets.size(); ++i) _activeAtStart[i] = sets[i] && sets[i]->active;
+  for (size_t i = 0; i < sets.size() && i < _activeAtStart.size(); ++i) {
+    if (!_activeAtStart[i]) continue;
     vellum::core::Ref<KtActionSet> s = sets[i];
     s->update();
   }

@@ -35,6 +35,9 @@ class ActionSetRegister : public vellum::core::Object {
   // Every set inactive, then active for each device entry naming it.
   virtual void markActiveSets(const Sets& sets);
   virtual void syncDevice(KtInputDevice device, const Sets& sets);
+  // Updates the sets active as the update starts: one that a callback activates on the way
+  // waits for the next update, so the press that activated it (a dialog's cancel giving the
+  // screen's set back) is not read again by the set it woke.
   virtual void update(const Sets& sets);
   // No Steam controller service is linked: there is nothing to poll.
   virtual void updateSteam() {}
@@ -46,6 +49,8 @@ class ActionSetRegister : public vellum::core::Object {
   virtual void destroy();
 
  private:
+  // Which sets were active as the update began; kept between updates so none allocates.
+  std::vector<char> _activeAtStart;
   void activateIn(int32_t index, int32_t deviceID, int32_t firstActive, int32_t& all,
                   std::vector<int32_t>& entries);
 };

@@ -999,6 +999,30 @@ TEST_F(KtUICursorTest, ByDirectionAScrolledWidgetIsTakenWhereItIsDrawn) {
   KtG::camera->scroll->set(0, 0);
 }
 
+// The pointer's world point meets each widget where the camera draws it: a dialog's button
+// fixed to the window over a map scrolled by 1000,400 lies under the pointer shown on it (the
+// point was met against the button's own coordinates, so the world map's menu took the widget
+// the scroll away from the one the finger stood on), and a scrolled one where it is shown. The
+// map's "below", drawn under the button, ties with it and comes later.
+TEST_F(KtUICursorTest, JumpToXYMeetsAWidgetWhereTheCameraDrawsIt) {
+  ASSERT_TRUE(KtG::camera);
+  auto fixed = box("fixed", 100, 100, 40, 20), below = box("below", 1100, 500, 40, 20);
+  fixed->scrollFactor->set(0, 0);
+  auto scrolled = box("scrolled", 1300, 600, 40, 20);
+  cursor->addWidgetList({fixed, below, scrolled});
+  KtG::camera->scroll->set(1000, 400);
+  struct Case {
+    double x, y;  // in the world
+    const char* widget;
+  };
+  for (const Case& c : {Case{1120, 510, "fixed"}, Case{1320, 610, "scrolled"}}) {
+    EXPECT_TRUE(cursor->jumpToXY(c.x, c.y)) << c.widget;
+    EXPECT_EQ(current(), c.widget);
+  }
+  EXPECT_FALSE(cursor->jumpToXY(120, 110)) << "the fixed button's own coordinates show nothing";
+  KtG::camera->scroll->set(0, 0);
+}
+
 // The first arrow on a hidden finger shows it where it waits, whichever list holds that widget:
 // the move by direction, crossing to another list, once left the finger at the waiting widget's
 // index in that other list (the map's button, first of its own list, gave the bar's first).

@@ -408,6 +408,31 @@ TEST_F(KtActionManagerDeviceTest, ADigitalActionFiresOnceWhenAKeyReachesItsTrigg
   EXPECT_EQ(stepFired(), Strings{});
 }
 
+// A set activated by an action's callback is read from the next step on: the press that woke
+// it is not read again by it (a dialog's cancel gives the screen below its set back, whose own
+// action on the same button, the world map's exit to the title, fired too where that set came
+// later in the list). A set the callback leaves inactive is not read on either.
+TEST_F(KtActionManagerDeviceTest, ASetActivatedByAnActionWaitsForTheNextStep) {
+  go(0)->addInput(make<KtActionInputDigitalKeyboard>(KtKey::SPACE, 2));
+  go(1)->addInput(make<KtActionInputDigitalKeyboard>(KtKey::SPACE, 2));
+  go(0)->callback = [this](KtActionDigital&) {
+    fired.push_back("first");
+    manager->activateSet(1, KtInputDevice::ALL);
+  };
+  go(1)->callback = [this](KtActionDigital&) {
+    fired.push_back("second");
+    manager->activateSet(0, KtInputDevice::ALL);
+  };
+  down(KtKey::SPACE);
+  EXPECT_EQ(stepFired(), Strings{"first"});
+  EXPECT_TRUE(manager->getSet(1)->active);
+  up(KtKey::SPACE);
+  step();
+  down(KtKey::SPACE);
+  EXPECT_EQ(stepFired(), Strings{"second"}) << "the next press is the woken set's";
+  EXPECT_TRUE(manager->getSet(0)->active);
+}
+
 TEST_F(KtActionManagerDeviceTest, KeyboardTriggersAndAnUntrackedKey) {
   struct Case {
     int32_t trigger;

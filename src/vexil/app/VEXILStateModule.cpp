@@ -491,7 +491,7 @@ void VEXILStateModule::showFingerFirst() {
   listShownOnly(*mine);
   resortCursor(*mine);
   if (placed) mine->jumpTo(placed);
-  const bool back = !placed && landOnReturn(*mine);
+  const bool back = !placed && !s->fingerOpensOn() && landOnReturn(*mine);
   mine->set_location(mine->location);
   _fingerFirstUntilKey = !back && (!placed || mine->getCurrentWidget() != placed);
   noteFingerOn(*mine);

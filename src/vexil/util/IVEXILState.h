@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "kite/KtBasic.h"
 #include "kite/addons/ui/IEventGetter.h"
@@ -70,6 +72,9 @@ class IVEXILState {
   // one the next press presses). A screen whose pointer is an aim of its own keeps it where it
   // was steered.
   virtual bool pointerGoesWithFinger() { return true; }
+  // The top right corner an achievement banner rests at, in the main camera's pixels; none is
+  // the camera's own corner. A screen whose panels stand there keeps the banner off them.
+  virtual std::optional<std::pair<double, double>> bannerCorner() { return std::nullopt; }
 };
 
 }  // namespace com::corvanta::vexil

@@ -728,6 +728,12 @@ std::vector<std::future<gameDriveRun::DriveRun>> driveAtEverySize(const std::str
   return driveAtEverySize([&steps](const WindowSize&) { return steps; });
 }
 
+// The run ended as a drive that went its whole way ends.
+void ranToTheEnd(const gameDriveRun::DriveRun& run) {
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+}
+
 // The middle of the map preview's Normal star in a window of that size (150pt into the centred
 // 560pt panel, 110pt wide; 196pt down, 72pt high).
 std::string normalStarAt(const WindowSize& size) {
@@ -795,8 +801,7 @@ TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());
     const gameDriveRun::DriveRun run = runs[s].get();
-    ASSERT_TRUE(WIFEXITED(run.status));
-    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    ASSERT_NO_FATAL_FAILURE(ranToTheEnd(run));
     const std::vector<Box> tips = tooltipsOf(run.out, "Popup_MapPreview");
     const std::vector<Report> reports = reportsOf(run.out);
     ASSERT_EQ(tips.size(), 2u) << "the pointer's and the keys' tooltip\n" << run.out;
@@ -879,8 +884,7 @@ TEST(ScreenFit, ThePreviewsTooltipsCoverNoTextOnAnyVisit) {
     for (size_t s = 0; s < std::size(SIZES); ++s) {
       SCOPED_TRACE(SIZES[s].name());
       const gameDriveRun::DriveRun run = runs[s].get();
-      ASSERT_TRUE(WIFEXITED(run.status));
-      ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+      ASSERT_NO_FATAL_FAILURE(ranToTheEnd(run));
       const std::vector<Box> tips = tooltipsOf(run.out, "Popup_MapPreview");
       ASSERT_EQ(tips.size(), visit.enemy ? 2u : 1u) << "the star's and the enemy's\n" << run.out;
       const std::vector<Report> reports = reportsOf(run.out);

@@ -519,14 +519,8 @@ struct DrawnBlock {
 // as large, and no icon pixel among a count's letters. The icons took the whole step in
 // blocks that grow by 1.75 and 1.8 and stood on "x4" and "x1", the counts stood centred in a
 // field of the design's width, and the sigils kept their 14 pixels.
-class WaveBarDrawnTest : public test::BattleScreenFixture,
-                         public ::testing::WithParamInterface<testing::WindowSize> {
+class WaveBarDrawnTest : public testing::AtWindowSize<test::BattleScreenFixture> {
  protected:
-  void SetUp() override {
-    stageWidth = GetParam().width;
-    stageHeight = GetParam().height;
-    BattleScreenFixture::SetUp();
-  }
   Ref<vellum::display::BitmapData> shot() {
     kite::KtG::mouse->set_visible(false);
     // Drawn again as it stands, nothing stepped.

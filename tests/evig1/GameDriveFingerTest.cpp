@@ -100,15 +100,13 @@ TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheF
       EXPECT_EQ(at[i].widget, steps[i].widget) << step;
       EXPECT_EQ(at[i].title, steps[i].tooltip) << step;
       if (at[i].title.empty()) continue;
-      // A star's stands at the stars' one place, beside the rewards (where it covers nothing),
-      // off the finger; an enemy's by the finger.
-      if (at[i].widget.rfind("star_region", 0) == 0) {
-        EXPECT_EQ(at[i].tip.x, at[0].tip.x) << step;
-        EXPECT_EQ(at[i].tip.y, at[0].tip.y) << step;
-        EXPECT_FALSE(overlaps(at[i].tip, at[i].hand)) << step << ": the tooltip covers the finger";
-      } else {
-        standsBy(at[i], step);
-      }
+      // A star's stands at the stars' one place and an enemy's at the enemies', right of the
+      // rewards (where they cover no text), off the finger: by the finger an enemy's lay over
+      // the waves, the levels and Cancel.
+      const size_t first = at[i].widget.rfind("star_region", 0) == 0 ? 0 : 2;
+      EXPECT_EQ(at[i].tip.x, at[first].tip.x) << step;
+      EXPECT_NEAR(at[i].tip.y + at[i].tip.h / 2, at[first].tip.y + at[first].tip.h / 2, 1) << step;
+      EXPECT_FALSE(overlaps(at[i].tip, at[i].hand)) << step << ": the tooltip covers the finger";
     }
     EXPECT_EQ(run.out.find("finger State_Overworld btn"), std::string::npos)
         << "no finger shows on the map under the preview";

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <map>
@@ -724,14 +725,33 @@ TEST(ScreenFit, TheHeroButtonsTextsAndTheShopRowsTooltipScaleWithTheWindow) {
   }
 }
 
-// The steps driven at every window size, a process each, in the sizes' order.
-std::vector<std::future<gameDriveRun::DriveRun>> driveAtEverySize(const std::string& steps) {
+// The steps of each window size driven at it, a process each, in the sizes' order.
+std::vector<std::future<gameDriveRun::DriveRun>> driveAtEverySize(
+    const std::function<std::string(const WindowSize&)>& stepsAt) {
   std::vector<std::future<gameDriveRun::DriveRun>> runs;
   for (const WindowSize& size : SIZES)
-    runs.push_back(std::async(std::launch::async, [steps, size] {
+    runs.push_back(std::async(std::launch::async, [steps = stepsAt(size), size] {
       return gameDriveRun::drive(steps + " -- -nosplash -window " + size.name());
     }));
   return runs;
+}
+
+// The same steps at every window size.
+std::vector<std::future<gameDriveRun::DriveRun>> driveAtEverySize(const std::string& steps) {
+  return driveAtEverySize([&steps](const WindowSize&) { return steps; });
+}
+
+// The run ended as a drive that went its whole way ends.
+void ranToTheEnd(const gameDriveRun::DriveRun& run) {
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+}
+
+// The middle of the map preview's Normal star in a window of that size (150pt into the centred
+// 560pt panel, 110pt wide; 196pt down, 72pt high).
+std::string normalStarAt(const WindowSize& size) {
+  const double k = size.height / 600.0;
+  return number((size.width - 800 * k) / 2 + 325 * k) + "," + number(232 * k);
 }
 
 // The language chooser's tooltip (a volunteer translation's note, built in code), reached by
@@ -783,27 +803,18 @@ bool overlap(const Box& a, const Box& b) {
 // and its letters scale with the window: beside its star the box lay over the next star, and
 // above the stars over the site's second line.
 TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
-  std::vector<std::future<gameDriveRun::DriveRun>> runs;
-  for (const WindowSize& size : SIZES) {
-    // The middle of the Normal star's region (150pt into the centred 560pt panel, 110pt wide;
-    // 196pt down, 72pt high).
-    const double k = size.height / 600.0;
-    const std::string normal = number((size.width - 800 * k) / 2 + 325 * k) + "," + number(232 * k);
-    runs.push_back(std::async(std::launch::async, [size, normal] {
-      return gameDriveRun::drive(
-          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
-          "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
-          "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames "
-          "30 --hover " + normal + " --frames 40 --finger --fit --texts --key LEFT --frames 30 "
-          "--key LEFT --frames 30 --finger --fit --texts -- -nosplash -window " + size.name());
-    }));
-  }
+  auto runs = driveAtEverySize([](const WindowSize& size) {
+    return "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click "
+           "btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default --until "
+           "State_YouGot --click btn_continue --until State_Overworld --click btn_battle --frames "
+           "30 --hover " + normalStarAt(size) + " --frames 40 --finger --fit --texts --key LEFT "
+           "--frames 30 --key LEFT --frames 30 --finger --fit --texts";
+  });
   std::optional<double> designTitle, designBody;
   for (size_t s = 0; s < std::size(SIZES); ++s) {
     SCOPED_TRACE(SIZES[s].name());
     const gameDriveRun::DriveRun run = runs[s].get();
-    ASSERT_TRUE(WIFEXITED(run.status));
-    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    ASSERT_NO_FATAL_FAILURE(ranToTheEnd(run));
     const std::vector<Box> tips = tooltipsOf(run.out, "Popup_MapPreview");
     const std::vector<Report> reports = reportsOf(run.out);
     ASSERT_EQ(tips.size(), 2u) << "the pointer's and the keys' tooltip\n" << run.out;
@@ -851,6 +862,65 @@ TEST(ScreenFit, TheStarsTooltipStandsAtItsRegionCoveringNothingAndScales) {
     ASSERT_TRUE(designTitle && designBody);
     EXPECT_GE(title->h, *designTitle * k * 0.9) << "the title's letters scale";
     EXPECT_GE(body->h, *designBody * k * 0.9) << "the body's letters scale";
+  }
+}
+
+// The preview's tooltips, a star's and an enemy's raised by the pointer resting on them, cover
+// no text and no button of the preview on the ford's first visit, on a visit once it is won,
+// when its rewards hold an item, and on the Mire Path's, whose value is longer: right of the
+// values a star's lay over the top rows of "RUSTED SWORD" and over "+ 160 SCRAP", and beside
+// its icon an enemy's over the waves, the levels and the top of Cancel.
+TEST(ScreenFit, ThePreviewsTooltipsCoverNoTextOnAnyVisit) {
+  const std::string won =
+      std::string(gameDriveRun::TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300 "
+      "--dismiss Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party "
+      "--frames 60 --click continue --until State_YouGot --frames 30 --click btn_continue --until "
+      "State_Overworld --frames 60";
+  struct Visit {
+    const char* name;
+    std::string to;
+    bool enemy;
+    // A word the rewards shown must hold: the visit is the one meant.
+    const char* reward;
+  };
+  const Visit visits[] = {{"the ford's first visit", gameDriveRun::TO_THE_MAP, true, "XP"},
+                          {"the won ford", won, true, "SWORD"},
+                          {"the Mire Path", won + " --pearl 3", false, "SCRAP"}};
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.name);
+    auto runs = driveAtEverySize([&visit](const WindowSize& size) {
+      return visit.to + " --click btn_battle --frames 30 --texts --fit --hover " +
+             normalStarAt(size) + " --frames 40 --finger" +
+             (visit.enemy ? " --hover icons/#0 --frames 40 --finger" : "");
+    });
+    for (size_t s = 0; s < std::size(SIZES); ++s) {
+      SCOPED_TRACE(SIZES[s].name());
+      const gameDriveRun::DriveRun run = runs[s].get();
+      ASSERT_NO_FATAL_FAILURE(ranToTheEnd(run));
+      const std::vector<Box> tips = tooltipsOf(run.out, "Popup_MapPreview");
+      ASSERT_EQ(tips.size(), visit.enemy ? 2u : 1u) << "the star's and the enemy's\n" << run.out;
+      const std::vector<Report> reports = reportsOf(run.out);
+      ASSERT_EQ(reports.size(), 1u) << run.out;
+      // Every text of the preview, as shown before a tooltip, and its buttons.
+      std::vector<std::pair<std::string, Box>> shown;
+      bool reward = false;
+      for (const TextAt& t : textsOf(run.out, "Popup_MapPreview")) {
+        shown.emplace_back(t.text, Box{double(t.x), double(t.y), double(t.w), double(t.h)});
+        reward = reward || (t.id.rfind("text_reward", 0) == 0 &&
+                            t.text.find(visit.reward) != std::string::npos);
+      }
+      EXPECT_TRUE(reward) << "no reward of " << visit.reward << "\n" << run.out;
+      for (const Layer& l : reports[0].layers)
+        if (l.name == "Popup_MapPreview")
+          for (const auto& [id, box] : l.pictures)
+            if (id.rfind("btn_", 0) == 0) shown.emplace_back(id, box);
+      ASSERT_FALSE(shown.empty()) << run.out;
+      for (size_t n = 0; n < tips.size(); ++n)
+        for (const auto& [what, box] : shown)
+          EXPECT_FALSE(overlap(tips[n], box)) << (n ? "the enemy's " : "the star's ")
+                                              << "tooltip covers " << what;
+    }
   }
 }
 

@@ -1319,16 +1319,18 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
     ASSERT_TRUE(on) << name;
     EXPECT_EQ(on->get_name().value_or("?"), m.to) << name;
     EXPECT_EQ(preview->_difficulty, chosen) << name << ": passing over a star chose it";
-    // An enemy's tooltip beside the widget, a star's at the stars' region (beside a star it lay
-    // over the next), the finger uncovered; none elsewhere.
+    // A star's tooltip at the stars' region (beside a star it lay over the next), an enemy's at
+    // the enemies' (beside it it lay over the waves and Cancel), the finger uncovered; none
+    // elsewhere.
     const bool tipped = std::string(m.to).rfind("btn_", 0) != 0;
     const auto& tips = preview->tooltips;
     ASSERT_EQ(tips->isVisible(), tipped) << name;
     if (!tipped) continue;
     const bool star = std::string(m.to).rfind("star_region_", 0) == 0;
-    const auto pin = preview->_ui->getAsset("region_tooltip_star", true);
-    ASSERT_TRUE(pin) << "the stars' region";
-    auto* o = star ? pin.get() : dynamic_cast<kite::KtObject*>(on.get());
+    const auto pin =
+        preview->_ui->getAsset(star ? "region_tooltip_star" : "region_tooltip_monster", true);
+    ASSERT_TRUE(pin) << "the tooltips' region";
+    auto* o = pin.get();
     const auto& box = tips->tooltip;
     const double room = cursor->get_width();
     const double gapX = std::max({0.0, box->x - (o->x + o->get_width()),
@@ -1347,7 +1349,7 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
                               "btn_scroll_minus", "btn_scroll_plus", "btn_begin"}) {
       auto w = find(other);
       auto* wo = w ? dynamic_cast<kite::KtObject*>(w.get()) : nullptr;
-      if (!star || !wo) continue;
+      if (!wo) continue;
       EXPECT_FALSE(wo->x < box->x + box->get_width() && wo->x + w->get_width() > box->x &&
                    wo->y < box->y + box->get_height() && wo->y + w->get_height() > box->y)
           << name << ": the tooltip covers " << other;

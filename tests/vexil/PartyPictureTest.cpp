@@ -7,6 +7,8 @@
 #include "kite/KtGame.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vexil/GemFixture.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/data/ScenarioReward.h"
@@ -87,6 +89,46 @@ TEST_F(PartyPictureTest, TheRewardsOfAWonBattle) {
   auto party = openParty(enums::GameState::Transition, "", nullptr, r);
   for (int i = 0; i < 130; ++i) pointer.step();
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/party_rewards.png"));
+}
+
+// After a won battle a hero's card, shown over the rewards and left by a click on no gem,
+// leaves the rewards as they were: nothing of the card stays drawn over them. The slots' item
+// icons and their texts stood outside the card's group and stayed, the sword's over the
+// status line.
+TEST_F(PartyPictureTest, TheRewardsComeBackAsTheyWereAfterAHerosCard) {
+  auto hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
+  hub->party_data->addCharacter(hero);
+  auto k = member("knight", "k", 4);
+  k->set_onField(true);
+  hub->party_data->equipItem(
+      k, hub->party_data->_inventory->addItem(entry(ItemClass::Weapon, "sword", 2)), 0);
+  auto rewards = std::make_shared<RewardParameters::Rewards>();
+  rewards->push_back(make<ScenarioReward>(std::string("xp"), std::string("30"), std::string("easy")));
+  auto r = make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), true, true, 120.5,
+                                  40.0, rewards);
+  r->statusStr = "perfect";
+  auto party = openParty(enums::GameState::Transition, "", nullptr, r);
+  for (int i = 0; i < 130; ++i) pointer.step();
+  // The rewards' panel, right of the gems.
+  const vellum::geom::Rectangle panel(400, 44, 392, 500);
+  auto part = [&](const vellum::display::BitmapData& all) {
+    auto p = make<vellum::display::BitmapData>(392, 500, false, 0xFF000000u);
+    p->copyPixels(all, panel, vellum::geom::Point(0, 0));
+    return p;
+  };
+  const auto before = part(*shot());
+  party->selectChar(k);
+  const auto card = part(*shot());
+  party->selectGem(nullptr, nullptr);
+  const auto after = part(*shot());
+  int32_t differing = 0, cardDiffers = 0;
+  for (int32_t y = 0; y < before->height(); ++y)
+    for (int32_t x = 0; x < before->width(); ++x) {
+      differing += before->getPixel32(x, y) != after->getPixel32(x, y);
+      cardDiffers += before->getPixel32(x, y) != card->getPixel32(x, y);
+    }
+  EXPECT_GT(cardDiffers, 0) << "the card shows over the rewards";
+  EXPECT_EQ(differing, 0) << "pixels of the card left over the rewards";
 }
 
 TEST_F(PartyPictureTest, SkillsModeWithAHeroSelected) {

@@ -17,6 +17,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIBar.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
@@ -34,6 +35,9 @@
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_BattleEnemyMenu.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/progress/AchievementData.h"
+#include "vexil/progress/AchievementPopup.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/ui/UI_CharacterPreview.h"
 #include "vexil/ui/UI_StatTextIcon.h"
@@ -195,6 +199,16 @@ class State_BattleDrawnSizeTest : public test::BattleScreenFixture,
     battle->tryPlaceDefender(ox, 4, 4);
     battle->_model->forceNextWave = true;
   }
+  // The placed hero's panel, opened as a click on him opens it, a wave on its way.
+  Ref<UI_BattleDefenderMenu> openHerosPanel() {
+    placeAndSendAWave();
+    step(2);
+    const auto hero = field->getDefender(ox);
+    if (!hero) return nullptr;
+    battle->onSelectDefender(hero);
+    step(5);
+    return battle->_battleDefMenu;
+  }
   Ref<EnemySprite> firstRat() {
     for (const auto& e : field->_enemies)
       if (e && e->alive && e->visible && !e->spawning) return e;
@@ -273,13 +287,7 @@ TEST_P(State_BattleDrawnSizeTest, TheFieldsPicturesAreThe800x600OnesAtTheWholeSt
 // height's scale: rows, their gems and bars, and letters each on one line and none covered.
 TEST_P(State_BattleDrawnSizeTest, ThePanelsRowsAndLettersFollowTheHeight) {
   const double k = GetParam().h / 600.0;
-  placeAndSendAWave();
-  step(2);
-  const auto hero = field->getDefender(ox);
-  ASSERT_TRUE(hero);
-  battle->onSelectDefender(hero);
-  step(5);
-  auto menu = battle->_battleDefMenu;
+  auto menu = openHerosPanel();
   ASSERT_TRUE(menu && menu->boostBars.size() > 1 && menu->boostBars[0] && menu->boostBars[1]);
   auto picture = shot();
   const auto& row = *menu->boostBars[0];
@@ -329,6 +337,71 @@ TEST_P(State_BattleDrawnSizeTest, ThePanelsRowsAndLettersFollowTheHeight) {
   expectScaled("\"BRANNOC\"", name.w(), 40);
   EXPECT_LT(name.h(), 1.5 * 8 * k) << "\"BRANNOC\" on one line";
   expectScaled("\"TECHNIQUES\"", inkBox(*picture, onScreen(*card->txt_attacks)).w(), 64);
+}
+
+// The selected hero's panel, the stats box's frame included, lies clear of the HUD's buttons
+// below its column (Menu and the speeds), and an achievement banner rests left of the column,
+// below the wave bar, clear of the panel's portrait and name: the frame ran over Menu's top
+// rows, and the banner at the window's corner covered the portrait.
+TEST_P(State_BattleDrawnSizeTest, TheDefenderPanelLiesClearOfTheHudAndOfTheBanners) {
+  auto menu = openHerosPanel();
+  ASSERT_TRUE(menu && menu->visible);
+  // What a sprite paints: where the picture, drawn again as it stands, changes when it is
+  // hidden.
+  auto drawn = [&] {
+    game->draw();
+    return shot();
+  };
+  auto painted = [&](kite::KtSprite& part) {
+    const auto all = drawn();
+    part.set_visible(false);
+    const auto without = drawn();
+    part.set_visible(true);
+    Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    std::vector<std::pair<int32_t, int32_t>> pixels;
+    for (int32_t y = 0; y < all->height(); ++y)
+      for (int32_t x = 0; x < all->width(); ++x)
+        if (all->getPixel32(x, y) != without->getPixel32(x, y)) {
+          pixels.emplace_back(x, y);
+          box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+        }
+    return std::pair{box, pixels};
+  };
+  const auto [panel, panelPixels] = painted(*menu);
+  ASSERT_FALSE(panel.empty());
+  // The buttons' boxes where the window shows them.
+  std::vector<std::pair<std::string, Box>> hud;
+  for (const char* id : {"options", "time_7", "time_0"}) {
+    auto widget = battle->_layout ? battle->_layout->getAsset(id) : nullptr;
+    ASSERT_TRUE(widget) << id;
+    hud.emplace_back(id, Box{int32_t(std::floor(widget->x)), int32_t(std::floor(widget->y)),
+                             int32_t(std::ceil(widget->x + widget->get_width())) - 1,
+                             int32_t(std::ceil(widget->y + widget->get_height())) - 1});
+  }
+  for (const auto& [id, box] : hud) {
+    int32_t over = 0;
+    for (const auto& [x, y] : panelPixels)
+      over += x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+    EXPECT_EQ(over, 0) << "the panel's pixels over " << id;
+  }
+
+  auto record = make<AchievementData>();
+  record->id = "BOOST_FIRST";
+  record->title = "$T";
+  record->desc = "$D";
+  record->achieved = true;
+  battle->showAchievementPopup(record);
+  const Ref<AchievementPopup> banner = AchievementPopup::ActivePopup;
+  ASSERT_TRUE(banner && banner->background);
+  // At rest after its second of sliding.
+  step(80);
+  const auto plate = painted(*banner).first;
+  ASSERT_FALSE(plate.empty());
+  EXPECT_LT(plate.x1, panel.x0) << "the banner reaches the panel's column";
+  auto bar = battle->_enemyWaveBar;
+  ASSERT_TRUE(bar && bar->bar);
+  const auto barBox = painted(*bar->bar).first;
+  EXPECT_GT(plate.y0, barBox.y1) << "the banner over the wave bar";
 }
 
 // The same actions on the same squares (Brannoc on 4,4, a wave sent, a zap at the rats) give

@@ -244,7 +244,10 @@ TEST_F(State_PartyPanelTest, ThePortraitIsDoubledAndShiftedOnlyInTheLowArtStyle)
     };
     EXPECT_EQ(at(asset("equip_1")) > at(portrait), c.shift > 0);
     if (c.shift > 0) {
-      EXPECT_EQ(members.back(), party->_item_selecter);
+      // The slot frame over the slots, the items' icons and names over the frame.
+      EXPECT_GT(at(party->_item_selecter), at(asset("equip_2")));
+      EXPECT_GT(at(asset("equip_1_icon")), at(party->_item_selecter));
+      EXPECT_EQ(members.back(), asset("equip_2_armor_txt"));
     }
     party = nullptr;
   }

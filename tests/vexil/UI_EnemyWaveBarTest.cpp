@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/AnchorPoint.h"
 #include "kite/addons/ui/KtUIButton.h"
@@ -16,9 +17,11 @@
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/text/KtText.h"
 #include "kite/tweens/KtTween.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/BattleScreenFixture.h"
@@ -328,12 +331,15 @@ TEST_F(UI_EnemyWaveBarTest, ABlockShowsItsCountLevelIconAndSigils) {
   EXPECT_EQ(b->text_level->text, "lvl 7");
   ASSERT_TRUE(b->icon);
   EXPECT_TRUE(kite::KtG::bitmap->checkCache("wave_trim_mire_rat"));
-  // The icon sits in the left third, or from 2 pixels in when wider.
+  // The icon sits in the left third, or from 2 pixels in when wider, and ends where the
+  // count's letters start, standing nearer the edge when it must.
   const double bw = b->get_width(), bh = b->get_height();
   const double iw = b->icon->get_width(), ih = b->icon->get_height();
-  const double ix = iw < bw / 3 ? (bw / 3 - iw) * 0.5 : 2;
+  const double letters = std::trunc(b->text_count->textField->getLineMetrics(0).x);
+  const double ix = std::min(iw < bw / 3 ? (bw / 3 - iw) * 0.5 : 2, letters - iw);
   const double iy = ih < bh * 0.75 ? (bh - ih) * 0.5 : bh - ih - 1;
-  EXPECT_DOUBLE_EQ(b->icon->x - b->back->x, std::trunc(ix));
+  EXPECT_DOUBLE_EQ(b->icon->x - b->back->x, std::trunc(std::max(0.0, ix)));
+  EXPECT_LE(b->icon->x - b->back->x + iw, letters) << "the icon stands on the count";
   EXPECT_DOUBLE_EQ(b->icon->y - b->back->y, std::trunc(iy));
   // Three sigils of 14 pixels: a triangle in the right third of a 72 x 40 back.
   ASSERT_EQ(b->sigils.size(), 3u);
@@ -478,6 +484,140 @@ TEST_P(WaveBlockIconSizeTest, TheIconKeepsClearOfTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, WaveBlockIconSizeTest,
                          ::testing::ValuesIn(testing::WINDOW_SIZES), testing::windowSizeName);
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+// A box of the window's pixels, ends included; empty when x1 < x0.
+struct PixelBox {
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  bool empty() const { return x1 < x0; }
+  int32_t w() const { return x1 - x0 + 1; }
+  int32_t h() const { return y1 - y0 + 1; }
+  bool contains(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  void add(int32_t x, int32_t y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+};
+
+// What of a block a player sees, each part where it is drawn, against the block's back.
+struct DrawnBlock {
+  PixelBox back, icon, count, level, sigil;
+  // The icon's pixels (the window's x, y), to find any inside the count's letters.
+  std::vector<std::pair<int32_t, int32_t>> iconPixels;
+};
+
+// The wave bar as drawn at the sizes a player meets, 1,050 rows and full screen among them
+// (where the field's pictures take their whole step of 2): each block is the 800 x 600 block
+// scaled by the window's height, its icon, count, level and sigil where they stand there and
+// as large, and no icon pixel among a count's letters. The icons took the whole step in
+// blocks that grow by 1.75 and 1.8 and stood on "x4" and "x1", the counts stood centred in a
+// field of the design's width, and the sigils kept their 14 pixels.
+class WaveBarDrawnTest : public testing::AtWindowSize<test::BattleScreenFixture> {
+ protected:
+  Ref<vellum::display::BitmapData> shot() {
+    kite::KtG::mouse->set_visible(false);
+    // Drawn again as it stands, nothing stepped.
+    game->draw();
+    auto picture = make<vellum::display::BitmapData>(stageWidth, stageHeight, false, 0xFF000000u);
+    picture->draw(*game);
+    return picture;
+  }
+  // The pixels the sprite paints: those the picture changes at when it is hidden.
+  std::vector<std::pair<int32_t, int32_t>> paintedBy(kite::KtSprite& part,
+                                                    const vellum::display::BitmapData& all) {
+    part.set_visible(false);
+    auto without = shot();
+    part.set_visible(true);
+    std::vector<std::pair<int32_t, int32_t>> pixels;
+    for (int32_t y = 0; y < all.height(); ++y)
+      for (int32_t x = 0; x < all.width(); ++x)
+        if (all.getPixel32(x, y) != without->getPixel32(x, y)) pixels.emplace_back(x, y);
+    return pixels;
+  }
+  PixelBox boxOf(const std::vector<std::pair<int32_t, int32_t>>& pixels) {
+    PixelBox box;
+    for (const auto& [x, y] : pixels) box.add(x, y);
+    return box;
+  }
+  // Every block of the opening battle's bar (x4 and x6 rats, a hulk), as drawn.
+  std::vector<DrawnBlock> drawnBlocks() {
+    auto battle = openBattle();
+    step(30);
+    auto bar = battle->_enemyWaveBar;
+    EXPECT_TRUE(bar && bar->list_blocks);
+    std::vector<DrawnBlock> out;
+    if (!bar || !bar->list_blocks) return out;
+    bar->buildBlocks();
+    const auto all = shot();
+    for (const auto& b : *bar->list_blocks) {
+      if (!b || !b->icon || b->sigils.empty()) continue;
+      DrawnBlock d;
+      d.back = boxOf(paintedBy(*b->back, *all));
+      d.iconPixels = paintedBy(*b->icon, *all);
+      d.icon = boxOf(d.iconPixels);
+      d.count = boxOf(paintedBy(*b->text_count, *all));
+      d.level = boxOf(paintedBy(*b->text_level, *all));
+      d.sigil = boxOf(paintedBy(*b->sigils[0], *all));
+      out.push_back(d);
+    }
+    return out;
+  }
+};
+
+// A part of a block as drawn at 800 x 600: its place against the back's corner and its size.
+struct Part {
+  const char* what;
+  int32_t x, y, w, h;
+  PixelBox DrawnBlock::*box;
+};
+
+TEST_P(WaveBarDrawnTest, EachBlockIsThe800x600BlockScaledWithNothingOverItsCount) {
+  const double k = GetParam().height / 600.0;
+  // The rats' blocks and the hulk's, as this test measures them at 800 x 600.
+  const Part RAT[] = {{"the icon", 1, 14, 25, 12, &DrawnBlock::icon},
+                      {"the count", 26, 6, 20, 13, &DrawnBlock::count},
+                      {"the level", 24, 26, 25, 7, &DrawnBlock::level},
+                      {"the sigil", 53, 13, 14, 14, &DrawnBlock::sigil}};
+  const Part HULK[] = {{"the icon", 0, 8, 23, 24, &DrawnBlock::icon},
+                       {"the count", 26, 6, 20, 13, &DrawnBlock::count},
+                       {"the level", 24, 26, 25, 7, &DrawnBlock::level},
+                       {"the sigil", 53, 13, 14, 14, &DrawnBlock::sigil}};
+  const auto blocks = drawnBlocks();
+  ASSERT_EQ(blocks.size(), 3u) << "x4 and x6 rats, a hulk";
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    SCOPED_TRACE("block " + std::to_string(i));
+    const DrawnBlock& d = blocks[i];
+    ASSERT_FALSE(d.back.empty());
+    EXPECT_NEAR(d.back.w(), 72 * k, 1) << "the back";
+    EXPECT_NEAR(d.back.h(), 40 * k, 1) << "the back";
+    for (const Part& p : i < 2 ? RAT : HULK) {
+      const PixelBox& b = d.*p.box;
+      ASSERT_FALSE(b.empty()) << p.what << " is not drawn";
+      // Two of the design's pixels for its place, a tenth and a pixel for its size.
+      EXPECT_NEAR(b.x0 - d.back.x0, p.x * k, 2 * k) << p.what << " across";
+      EXPECT_NEAR(b.y0 - d.back.y0, p.y * k, 2 * k) << p.what << " down";
+      EXPECT_NEAR(b.w(), p.w * k, p.w * k / 10 + 1) << p.what << "'s width";
+      EXPECT_NEAR(b.h(), p.h * k, p.h * k / 10 + 1) << p.what << "'s height";
+    }
+    int32_t over = 0;
+    for (const auto& [x, y] : d.iconPixels) over += d.count.contains(x, y);
+    EXPECT_EQ(over, 0) << "icon pixels among the count's letters";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WaveBarDrawnTest,
+                         ::testing::Values(testing::WindowSize{800, 600},
+                                           testing::WindowSize{1280, 720},
+                                           testing::WindowSize{1680, 1050},
+                                           testing::WindowSize{1920, 1080}),
+                         testing::windowSizeName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -526,17 +526,48 @@ bool onLabelPicture(const std::vector<Drawn>& all, size_t i, const Box& ink) {
   return false;
 }
 
+// Whether the drawn thing paints over the text's letters inside their box: two of their own
+// pixels or more under its pixels (one is a box's rounding), wherever it lies on them. A
+// picture over the top rows or the first letter hides them as much as one over the middle;
+// one laid inside the text's field is set in the text (a link's words in their colour).
+bool overLetters(const Drawn& text, const Box& ink, const Drawn& o) {
+  const Box b = extent(o);
+  if (text.box.holds(b, 1)) return false;
+  const double left = std::max(ink.x, b.x), right = std::min(ink.x + ink.w, b.x + b.w);
+  const double top = std::max(ink.y, b.y), bottom = std::min(ink.y + ink.h, b.y + b.h);
+  if (right <= left || bottom <= top) return false;
+  // The letters as the text draws them (its frame's pixels may be an older frame's).
+  const auto letters = text.sprite->get_pixels();
+  if (!letters || letters->width() <= 0 || letters->height() <= 0 || text.box.w <= 0 ||
+      text.box.h <= 0)
+    return false;
+  auto letterAt = [&](double px, double py) {
+    const auto lx = static_cast<int32_t>((px - text.box.x) * letters->width() / text.box.w);
+    const auto ly = static_cast<int32_t>((py - text.box.y) * letters->height() / text.box.h);
+    return lx >= 0 && ly >= 0 && lx < letters->width() && ly < letters->height() &&
+           (letters->getPixel32(lx, ly) >> 24) > 0x20;
+  };
+  int32_t hidden = 0;
+  for (double y = std::floor(top); y < bottom; ++y)
+    for (double x = std::floor(left); x < right; ++x)
+      if (letterAt(x + 0.5, y + 0.5) && paints(o, b, x + 0.5, y + 0.5) && ++hidden > 1)
+        return true;
+  return false;
+}
+
 // Something of the same screen or dialog drawn after the item, not part of it, painting the
-// item's middle. A dialog over a screen hides the screen on purpose: only its own widgets
-// count.
+// item's middle, or for a text painting over its letters. A dialog over a screen hides the
+// screen on purpose: only its own widgets count.
 bool covered(const std::vector<Drawn>& all, size_t i, const Box& box) {
   const Drawn& me = all[i];
+  const bool letters = vellum::core::cast<kite::text::KtText>(me.sprite) != nullptr;
   const double cx = box.x + box.w / 2, cy = box.y + box.h / 2;
   for (size_t j = i + 1; j < all.size() && all[j].layer == me.layer; ++j) {
     const Drawn& o = all[j];
     if (o.labelOf == me.sprite.get() || o.sprite == me.sprite) continue;
     if (me.labelOf && (o.labelOf == me.labelOf || o.sprite.get() == me.labelOf)) continue;
     if (paints(o, extent(o), cx, cy)) return true;
+    if (letters && overLetters(me, box, o)) return true;
   }
   return false;
 }

@@ -1271,6 +1271,7 @@ void VEXILStateModule::showAchievementPopup(const Ref<vellum::core::Object>& ach
   auto banner = make<AchievementPopup>(
       achievement,
       AchievementPopup::Completion::bind(this, &VEXILStateModule::onAchievementPopupFinish));
+  if (const auto corner = s->bannerCorner()) banner->restAt(corner->first, corner->second);
   s->add(banner);
   AchievementPopup::Queue.push_back(banner);
   AchievementPopup::processNext();

@@ -181,10 +181,15 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
   if (!pattern) {
     if (!cache.checkCache(key)) {
       auto hub = OmniData::OMNI;
+      // Pixel art is fitted to the design's block and grows by the window's unit, as the bar
+      // around it does: fitted to the scaled block it took the whole step above (2 at 1,050
+      // rows, where the bar grows 1.75) and stood on its count.
+      const bool hd = hub && hub->isSpriteModeHD();
+      const double unit = UU::pt600(1);
+      const double fit = hd || !(unit > 0) ? get_height() - 1 : get_height() / unit - 1;
       Ref<kite::editors::EntitySprite> temp =
           hub && hub->factory_enemy
-              ? hub->factory_enemy->getIcon(type, -1, get_height() - 1, true, true,
-                                            info_ ? info_->level : 1)
+              ? hub->factory_enemy->getIcon(type, -1, fit, true, true, info_ ? info_->level : 1)
               : nullptr;
       Ref<vellum::display::BitmapData> trimmed;
       if (temp) {
@@ -203,13 +208,20 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
 
     const double bx = back ? back->x : 0, by = back ? back->y : 0;
     const double bw = get_width(), bh = get_height();
+    // The margins are the design's, scaled.
+    const double unit = UU::pt600(1);
     // Pixel art drawn by whole steps can come out wider than its design (a step up at 768 rows)
-    // and run under the count centred across the block: drawn smaller, it keeps the count clear
-    // by the gap the design leaves it.
+    // and run under the count centred across the block: it ends where the count's letters
+    // start, standing up to a unit nearer the block's edge and, when that is not room enough,
+    // drawn smaller. The letters' place, not the box's share of the block: the box's gutter
+    // stays 2 pixels at every size, and 2 units into it the art covered the "x".
+    std::optional<double> letters;
     if (text_count && text_count->textField) {
       text_count->set_text("x" + Conventions::print(info_ ? info_->count : 0));
-      const double unit = UU::pt600(1);
-      const double room = (bw - text_count->textField->get_textWidth()) / 2 - 2 + 2 * unit;
+      const auto& field = *text_count->textField;
+      if (field.get_numLines() > 0)
+        letters = std::trunc(text_count->x + field.getLineMetrics(0).x - text_count->offset->x);
+      const double room = letters ? *letters - (bx + unit) : 0;
       if (icon->get_width() > room && room >= 1) {
         const double k = room / icon->get_width();
         icon->scale->set(icon->scale->x * k, icon->scale->y * k);
@@ -218,9 +230,10 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
       }
     }
     const double iw = icon->get_width(), ih = icon->get_height();
-    double ix = bx + 2, iy = by + (bh - ih) - 1;
+    double ix = bx + 2 * unit, iy = by + (bh - ih) - unit;
     if (iw < bw / 3) ix = bx + (bw / 3 - iw) * 0.5;
     if (ih < bh * 0.75) iy = by + (bh - ih) * 0.5;
+    if (letters) ix = std::max(bx, std::min(ix, *letters - iw));
     icon->set_x(ix);
     icon->set_y(iy);
     add(icon);
@@ -241,7 +254,10 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
   truncPosition(text_count);
 }
 
-double UI_EnemyWaveBlock::sigilSize(double bw) { return std::max(ORIG_SIGIL, bw / 3 / 3); }
+// The original sheet's size is the design's: it grows with the window's unit as the block does.
+double UI_EnemyWaveBlock::sigilSize(double bw) {
+  return std::max(UU::pt600(ORIG_SIGIL), bw / 3 / 3);
+}
 
 std::vector<std::pair<double, double>> UI_EnemyWaveBlock::sigilCentres(size_t n, double bx,
                                                                       double by, double bw,

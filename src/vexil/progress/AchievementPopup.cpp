@@ -151,6 +151,15 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
   kill();
 }
 
+void AchievementPopup::restAt(double right, double top) {
+  const double w = background ? background->get_width() : 0;
+  // Made killed, the group moves its members only while it exists: they move here.
+  const double dx = right - w - x;
+  transformChildren(&KtTypedSpriteGroupBase::xTransform, dx);
+  x += dx;
+  restY = top;
+}
+
 std::string AchievementPopup::pictureKey(const std::string& achievementId, double height) {
   const bool hd = OmniData::OMNI && OmniData::OMNI->isCutsceneModeHD();
   const std::string path = U::gfx(achievementId, hd ? "_hd" : "_orig", "ui", "achievements");
@@ -216,8 +225,8 @@ void AchievementPopup::startAnimation() {
   outOptions->ease = &kite::tweens::KtEase::quadOut;
   outOptions->onComplete = kite::tweens::TweenOptions::Callback(
       [this](const Ref<KtTween>&) { finishAnimation(); });
-  Ref<KtTween> slideIn = KtTween::linearMotion(self, x0, y0, x0, 0, slide, true, inOptions);
-  Ref<KtTween> slideOut = KtTween::linearMotion(self, x0, 0, x0, y0, slide, true, outOptions);
+  Ref<KtTween> slideIn = KtTween::linearMotion(self, x0, y0, x0, restY, slide, true, inOptions);
+  Ref<KtTween> slideOut = KtTween::linearMotion(self, x0, restY, x0, y0, slide, true, outOptions);
   // The rest is a tween of its own, so that destroy can stop it with the slides.
   Ref<KtTween> rest = KtTween::num(0, 0, DISPLAY_TIME);
   slideIn->then(rest)->then(slideOut);

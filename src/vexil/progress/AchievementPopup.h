@@ -69,6 +69,11 @@ class AchievementPopup : public kite::group::KtTypedSpriteGroup<kite::KtSprite> 
   static inline int32_t CONTENT_SPACING_X = 5;
   static inline int32_t CONTENT_SPACING_Y = 1;
 
+  // Rests the banner with its top right corner at (right, top) instead of the camera's: it
+  // still slides down from above the window.
+  void restAt(double right, double top);
+  double restY = 0;
+
   // Starts the oldest waiting banner when none is active.
   static void processNext();
   // Empty queue, no active banner, styles unread and metrics unscaled; the hub reset runs it.

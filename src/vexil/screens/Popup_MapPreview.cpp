@@ -585,6 +585,9 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
                          : (area ? area->get_height() : 0) * 0.5 / (iconHeight > 0 ? iconHeight : 1);
   const Ref<Factory_Enemy> factory = OmniData::OMNI ? OmniData::OMNI->factory_enemy : nullptr;
   const Ref<TooltipStyle> style = tooltipStyle(titleFormat, bodyFormat);
+  // Beside its icon an enemy's box lay over the waves, the levels and Cancel: it stands at the
+  // enemies' region, by the pointer as by the keys.
+  const Ref<KtSprite> pin = _ui->getAsset("region_tooltip_monster", true);
   for (const auto& id : names) {
     const Ref<EnemyParams> params = factory ? factory->getEnemyParams(id, true, casual) : nullptr;
     if (!params) {
@@ -632,7 +635,9 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
     const std::string body =
         EnemyTexts::getEnemyDescShort(params.get(), lowest, highest, _difficulty);
     const std::string title = boss ? "???" : UU::sysTxt(params->flavor_name.value_or(""), "u");
-    if (tooltips) tooltips->add(icon, tooltip(title, body, style));
+    auto data = tooltip(title, body, style);
+    if (pin) data->pinned = make<kite::addons::ui::TooltipFixedPosition>(pin, pinAnchor());
+    if (tooltips) tooltips->add(icon, data);
   }
   layOutIcons();
   addMonsterRegions();

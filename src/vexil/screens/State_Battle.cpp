@@ -1456,6 +1456,12 @@ bool State_Battle::pointerAims() {
   return mouse->x >= b.x && mouse->x < b.x + b.width && mouse->y >= b.y && mouse->y < b.y + b.height;
 }
 
+std::optional<std::pair<double, double>> State_Battle::bannerCorner() {
+  // The defender's panel stands where the others do, built or not.
+  if (!_battleDefMenu) return std::nullopt;
+  return std::pair{_battleDefMenu->x, _battleDefMenu->y};
+}
+
 void State_Battle::onBack() {
   if (_selectedDefender) {
     if (_battlefield) _battlefield->onSelectDefender(nullptr);

@@ -416,6 +416,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // The pointer is the aim of a placement or a spell (and over a hero's button it opens the
   // hero's card, whose own widgets the finger would walk): it stays where it was steered.
   bool pointerGoesWithFinger() override { return false; }
+  // Left of the column the hero's, the defender's and the enemy's panels take, below the wave
+  // bar: at the camera's corner a banner lay over the panel's portrait and name.
+  std::optional<std::pair<double, double>> bannerCorner() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.
   virtual void onBack();
   virtual void openOptions();

@@ -214,6 +214,8 @@ void State_Party::startPanels() {
   btn_equip2 = vellum::core::cast<KtUIButton>(_ui->getAsset("equip_2"));
   _item_selecter = vellum::core::cast<kite::addons::ui::KtUI9SliceSprite>(_ui->getAsset("item_selecter"));
   if (_item_selecter) _item_selecter->set_visible(false);
+  // The slots' icons and names stand in the character panel's group, built with it.
+  findSlotWidgets();
   if (_equipMenu) _equipMenu->start(this);
   if (_skillsMenu) {
     _skillsOwner = std::make_shared<SkillsOwner>(this);
@@ -432,7 +434,6 @@ void State_Party::setup() {
 }
 
 void State_Party::drawGems() {
-  findSlotWidgets();
   auto pd = party();
   const bool grid = pd && pd->countClasses(false) > 7;
   _ui->removeAsset(grid ? "ev1panel" : "ev2panel", true);
@@ -1182,12 +1183,12 @@ void State_Party::updateIcon(const Ref<Character>& c) {
 
 void State_Party::buttonsOnTop() {
   if (!_ui) return;
-  const std::pair<const char*, const char*> order[] = {
-      {"equip_1", "character"}, {"equip_1_icon", ""}, {"equip_1_no_weapon_txt", ""},
-      {"equip_1_weapon_txt", ""}, {"equip_2", "character"}, {"equip_2_icon", ""},
-      {"equip_2_no_armor_txt", ""}, {"equip_2_armor_txt", ""}, {"item_selecter", "character"}};
-  for (const auto& [id, group] : order)
-    if (auto w = _ui->removeAsset(id, false)) _ui->addAsset(w, id, group, true);
+  // In the character panel's group, as they are laid out: outside it a slot's icon stayed
+  // drawn over the rewards once the panel was hidden.
+  for (const char* id : {"equip_1", "equip_2", "item_selecter", "equip_1_icon",
+                         "equip_1_no_weapon_txt", "equip_1_weapon_txt", "equip_2_icon",
+                         "equip_2_no_armor_txt", "equip_2_armor_txt"})
+    if (auto w = _ui->removeAsset(id, false)) _ui->addAsset(w, id, "character", true);
 }
 
 void State_Party::updateEquipIcons() {

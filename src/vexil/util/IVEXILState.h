@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "kite/KtBasic.h"
 #include "kite/addons/ui/IEventGetter.h"
@@ -73,6 +75,9 @@ class IVEXILState {
   // The widget the keys' and the pad's hand opens on, none for the first as they are drawn: a
   // question that loses something names its choice that keeps.
   virtual kite::KtBasic* fingerOpensOn() { return nullptr; }
+  // The top right corner an achievement banner rests at, in the main camera's pixels; none is
+  // the camera's own corner. A screen whose panels stand there keeps the banner off them.
+  virtual std::optional<std::pair<double, double>> bannerCorner() { return std::nullopt; }
 };
 
 }  // namespace com::corvanta::vexil

@@ -80,7 +80,7 @@ void KtUIText::resize(double width, double height) {
   if (unit != 1) set_size(get_size() * unit);
   set_width(width);
   set_height(target);
-  if (textField) textField->set_width(get_width());
+  if (textField) textField->set_width(width);
   _regen = true;
   calcFrame(true);
   // Regenerating sizes the sprite to its bitmap; the layout places by the size it asked for.

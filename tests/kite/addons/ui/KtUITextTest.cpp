@@ -2,6 +2,7 @@
 // and clones; and the layout's "text" element that builds it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -87,6 +88,24 @@ TEST_F(KtUITextTest, TheFitEndsOnTheSizeAndPixelsThatDrawingEverySizeGives) {
     for (int32_t y = 0; y < a->height(); ++y)
       for (int32_t x = 0; x < a->width(); ++x) differing += a->getPixel32(x, y) != b->getPixel32(x, y);
     EXPECT_EQ(differing, 0);
+  }
+}
+
+// A text of a layout drawn larger than its design (1.8 pixels a point) resized to a box keeps
+// the box's width for its lines: it took the width of the bitmap the design's fit left, 80 for
+// a box of 129, and a centred count stood 24 pixels left of its block's middle.
+TEST_F(KtUITextTest, AResizeInAScaledLayoutLaysTheLinesAcrossTheWidthGiven) {
+  for (const double point : {1.0, 1.2, 1.8}) {
+    SCOPED_TRACE(point);
+    auto text = make<KtUIText>(0, 0, 80 * point, std::string("x4"), 12 * point);
+    text->point = point;
+    text->set_alignment(kite::text::KtTextAlign::CENTER);
+    const double width = std::trunc(72 * point), height = std::trunc(24 * point);
+    text->resize(width, height);
+    EXPECT_DOUBLE_EQ(text->get_fieldWidth(), width);
+    EXPECT_DOUBLE_EQ(text->get_width(), width);
+    const auto line = text->textField->getLineMetrics(0);
+    EXPECT_NEAR(line.x + line.width / 2, width / 2, 1) << "centred across the box";
   }
 }
 

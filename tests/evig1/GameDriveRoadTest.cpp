@@ -17,7 +17,6 @@
 #include <iterator>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
+#include "vexil/data/ModAssetLibrary.h"
 
 namespace {
 
@@ -526,14 +526,11 @@ const std::map<std::string, std::string> WIDGET_THE_SCREEN_ASKS_FOR = {
 // No name at all for a layout that names no widget (as the shared units).
 std::pair<std::string, std::string> withoutAWidget(const std::string& file, const std::string& text) {
   static const std::regex named(R"re(<([a-z_]+)\b[^>]*?\bname="([A-Za-z0-9_]+)")re");
-  static const std::set<std::string> directives = {
-      "include", "inject", "hide",  "show",  "mode",     "position", "change", "default",
-      "definition", "variable", "data", "failure", "align", "anchor", "param", "locale", "color"};
   const auto chosen = WIDGET_THE_SCREEN_ASKS_FOR.find(file);
   for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator();
        ++it) {
     const std::string kind = (*it)[1], name = (*it)[2];
-    if (directives.count(kind)) continue;
+    if (!com::corvanta::vexil::ModAssetLibrary::namesAWidget(kind)) continue;
     if (chosen != WIDGET_THE_SCREEN_ASKS_FOR.end() ? name != chosen->second
                                                    : text.find("name=\"" + name + "\"") !=
                                                          text.rfind("name=\"" + name + "\""))

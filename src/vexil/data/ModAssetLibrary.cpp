@@ -85,16 +85,12 @@ std::string layoutDamage(const std::string& text, const std::string& source) {
   return std::string();
 }
 
-// The widgets a layout names, with their kind, in the order written: every named element but
-// the directives (includes, modes, shows and hides...), whose names point at other things.
+// The widgets a layout names, with their kind, in the order written.
 void namedWidgets(const vellum::xml::XmlElement& element,
                   std::vector<std::pair<std::string, std::string>>& found) {
-  static const std::set<std::string> directives = {
-      "include", "inject", "hide",  "show",  "mode",     "position", "change", "default",
-      "definition", "variable", "data", "failure", "align", "anchor", "param", "locale", "color"};
   for (const vellum::xml::XmlElement& child : element.elements()) {
     const std::string kind = Conventions::lower(child.name());
-    if (directives.count(kind)) continue;
+    if (!ModAssetLibrary::namesAWidget(kind)) continue;
     if (const std::optional<std::string> name = child.optionalAttribute("name"); name && !name->empty())
       found.emplace_back(*name, kind);
     namedWidgets(child, found);
@@ -124,6 +120,13 @@ std::string widgetDamage(const std::string& mine, const std::string& own, const 
 }
 
 }  // namespace
+
+bool ModAssetLibrary::namesAWidget(const std::string& kind) {
+  static const std::set<std::string> directives = {
+      "include", "inject", "hide",  "show",  "mode",     "position", "change", "default",
+      "definition", "variable", "data", "failure", "align", "anchor", "param", "locale", "color"};
+  return directives.count(Conventions::lower(kind)) == 0;
+}
 
 void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::string& text) {
   if (id.rfind("assets/xml/", 0) != 0 || !id.ends_with(".xml") || !fallback) return;

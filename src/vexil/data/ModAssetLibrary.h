@@ -48,6 +48,10 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // at the end of a step, once the screen that read them has made the switches it asks for.
   static std::vector<std::string> takeDamagedLayouts();
 
+  // Whether a layout's element of that tag is a widget, whose name a screen may ask for: every
+  // one but the directives (includes, modes, shows and hides...), whose names point elsewhere.
+  static bool namesAWidget(const std::string& kind);
+
   // Fills `type` from one listing of the mod folder.
   virtual void initTypes();
   // Whether the mod folder holds a regular file for the id, inside the folder.

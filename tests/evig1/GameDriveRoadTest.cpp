@@ -30,6 +30,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
+#include "vexil/data/ModAssetLibrary.h"
 
 namespace {
 
@@ -511,15 +512,45 @@ const std::map<std::string, std::string> LAYOUTS_A_MOD_NEVER_SHOWS = {
     {"demo/text_input.xml", "the display demo's alone"},
 };
 
+// The widget of a layout a mod's copy leaves out, where the screen's code is known to ask for
+// it; any other layout loses its first widget whose name is written once.
+const std::map<std::string, std::string> WIDGET_THE_SCREEN_ASKS_FOR = {
+    {"popup_locale.xml", "text_title"},  // a first start with it missing ended in a crash
+    {"popup_radios.xml", "radios"},
+    {"popup_confirmation.xml", "text_title"},
+    {"state_battle.xml", "wave_text"},
+    {"state_credits.xml", "text_heading"},
+};
+
+// The layout's text with the widget's name changed, so the layout lacks it; the widget's name.
+// No name at all for a layout that names no widget (as the shared units).
+std::pair<std::string, std::string> withoutAWidget(const std::string& file, const std::string& text) {
+  static const std::regex named(R"re(<([a-z_]+)\b[^>]*?\bname="([A-Za-z0-9_]+)")re");
+  const auto chosen = WIDGET_THE_SCREEN_ASKS_FOR.find(file);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator();
+       ++it) {
+    const std::string kind = (*it)[1], name = (*it)[2];
+    if (!com::corvanta::vexil::ModAssetLibrary::namesAWidget(kind)) continue;
+    if (chosen != WIDGET_THE_SCREEN_ASKS_FOR.end() ? name != chosen->second
+                                                   : text.find("name=\"" + name + "\"") !=
+                                                         text.rfind("name=\"" + name + "\""))
+      continue;
+    const size_t at = static_cast<size_t>(it->position(2));
+    return {text.substr(0, at) + name + "_gone" + text.substr(at + name.size()), name};
+  }
+  return {text, std::string()};
+}
+
 // Every layout of the game, a mod's copy cut to half its bytes (as a broken download leaves
-// it), is told on the error screen naming the mod's own file and the place in it, and the run
-// goes on, wherever it is first read: a screen, a dialog, a panel the screen builds later (the
-// battle's menus, the town's shop and recruit), the secret's layout, the units every layout
-// includes. The game's own layout stands in, so what was being built is built whole. The
-// panels, the banners and the shared units ended the run with a crash report. The error
-// screen's own copy cut short is told on stderr, and the error that opened it is shown in the
-// game's look. A layout no run reads from a mod leaves the start as it is.
-TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
+// it) or whole but for one widget the game's own has, is told on the error screen naming the
+// mod's own file and the place in it or the widget, and the run goes on, wherever it is first
+// read: a screen, a dialog, a panel the screen builds later (the battle's menus, the town's shop
+// and recruit), the secret's layout, the units every layout includes. The game's own layout
+// stands in, so what was being built is built whole. The panels, the banners and the shared
+// units cut short, and a language chooser without its title, ended the run with a crash report.
+// The error screen's own copy damaged is told on stderr, and the error that opened it is shown in
+// the game's look. A layout no run reads from a mod leaves the start as it is.
+TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnTheErrorScreenByTheModsFile) {
   const auto routes = whereEachLayoutIsFirstRead();
   const fs::path layouts = fs::path(EV_SOURCE_DIR) / "assets/xml/ui";
   std::vector<std::string> files;
@@ -530,8 +561,9 @@ TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
   for (const auto& [file, steps] : routes)
     EXPECT_TRUE(std::find(files.begin(), files.end(), file) != files.end())
         << file << " has a road but no layout";
+  for (const auto& [file, widget] : WIDGET_THE_SCREEN_ASKS_FOR)
+    EXPECT_EQ(withoutAWidget(file, slurp(layouts / file)).second, widget) << file;
   for (const std::string& name : files) {
-    SCOPED_TRACE(name);
     const auto road = routes.find(name);
     const bool never = LAYOUTS_A_MOD_NEVER_SHOWS.count(name) > 0;
     if (road == routes.end() && !never) {
@@ -539,44 +571,57 @@ TEST(GameDriveRoad, AModsLayoutCutShortIsToldOnTheErrorScreenByTheModsFile) {
                     << ": add one to whereEachLayoutIsFirstRead";
       continue;
     }
-    const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
-    const fs::path home = homeTemp.path();
-    const fs::path mod = modFolder(home, "CUT", "xml/ui");
-    const auto cut = [&](const std::string& which) {
-      const fs::path file = mod / "xml/ui" / which;
-      fs::create_directories(file.parent_path());
-      const std::string text = slurp(layouts / which);
-      std::ofstream(file, std::ios::binary) << text.substr(0, text.size() / 2);
-      return file;
-    };
-    const fs::path file = cut(name);
-    if (never) {
-      const DriveRun run = drive(
-          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title -- -mod CUT",
-          home);
+    for (const bool cutShort : {true, false}) {
+      SCOPED_TRACE(name + (cutShort ? ", cut short" : ", lacking a widget"));
+      const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
+      const fs::path home = homeTemp.path();
+      const fs::path mod = modFolder(home, "CUT", "xml/ui");
+      // The mod's damaged file and what tells its damage: the place, or the widget taken away
+      // (none when the layout names no widget).
+      const auto damage = [&](const std::string& which) -> std::pair<fs::path, std::string> {
+        const fs::path file = mod / "xml/ui" / which;
+        fs::create_directories(file.parent_path());
+        const std::string text = slurp(layouts / which);
+        if (cutShort) {
+          std::ofstream(file, std::ios::binary) << text.substr(0, text.size() / 2);
+          return {file, " at line "};
+        }
+        const auto [damaged, widget] = withoutAWidget(which, text);
+        std::ofstream(file, std::ios::binary) << damaged;
+        return {file, widget.empty() ? std::string() : "\"" + widget + "\""};
+      };
+      const auto [file, place] = damage(name);
+      if (place.empty()) continue;  // names no widget: nothing a screen can lack
+      if (never) {
+        const DriveRun run = drive(
+            "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title -- -mod CUT",
+            home);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+        EXPECT_EQ(run.err.find(file.string()), std::string::npos) << run.err;
+        continue;
+      }
+      // The error screen's own layout is read when another error opens it.
+      const bool own = name == "state_error.xml";
+      const auto [shown, placeShown] = own ? damage("popup_tips.xml") : std::pair(file, place);
+      const DriveRun run =
+          drive(road->second + " --until StateError --frames 5 --texts -- -mod CUT", home);
       ASSERT_TRUE(WIFEXITED(run.status));
       EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-      EXPECT_EQ(run.err.find(file.string()), std::string::npos) << run.err;
-      continue;
-    }
-    // The error screen's own layout is read when another error opens it.
-    const bool own = name == "state_error.xml";
-    const fs::path shown = own ? cut("popup_tips.xml") : file;
-    const DriveRun run =
-        drive(road->second + " --until StateError --frames 5 --texts -- -mod CUT", home);
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-    EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
-    const size_t told = run.err.find(file.string() + ": ");
-    ASSERT_NE(told, std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" at line ", told), std::string::npos) << "and the place: " << run.err;
-    EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
-    const size_t onScreen = run.out.find(asTheTextsShow(shown.string() + ": "));
-    ASSERT_NE(onScreen, std::string::npos) << "on the error screen: " << run.out;
-    EXPECT_NE(run.out.find(" at line ", onScreen), std::string::npos) << "and the place in it";
-    if (own) {
-      EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos)
-          << "in the game's own look: " << run.out;
+      EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+      const size_t told = run.err.find(file.string() + ": ");
+      ASSERT_NE(told, std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(place, told), std::string::npos)
+          << "and the place or the widget: " << run.err;
+      EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
+      const size_t onScreen = run.out.find(asTheTextsShow(shown.string() + ": "));
+      ASSERT_NE(onScreen, std::string::npos) << "on the error screen: " << run.out;
+      EXPECT_NE(run.out.find(asTheTextsShow(placeShown), onScreen), std::string::npos)
+          << "and the place in it or the widget";
+      if (own) {
+        EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos)
+            << "in the game's own look: " << run.out;
+      }
     }
   }
 }

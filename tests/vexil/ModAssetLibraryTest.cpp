@@ -232,5 +232,59 @@ TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnI
   (void)ModAssetLibrary::takeDamagedLayouts();
 }
 
+// A mod's layout that reads but lacks a widget the game's own names, or holds it as another kind,
+// stands in the same way, told once naming the mod's file and the widget: a screen asks its
+// layout for those widgets by name and ended the run without one. Changing what a widget looks
+// like, moving it, adding widgets or leaving out a directive's name are the mod's to make.
+TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheGamesOwnIsServed) {
+  const std::string own =
+      "<layout><include name=\"ui/units\"/><sprite name=\"back\" x=\"0\"/>"
+      "<text name=\"text_title\" text=\"\"/><radio_group name=\"radios\"><text size=\"12\"/>"
+      "<radio name=\"1\"/></radio_group><mode name=\"open\"><show name=\"back\"/></mode></layout>";
+  struct Case {
+    const char* what;
+    std::string mine;
+    const char* told;  // after the mod's file; "" when the mod's is served
+  };
+  const Case cases[] = {
+      {"a widget left out", "<layout><sprite name='back'/><radio_group name='radios'><radio name='1'/>"
+                            "</radio_group></layout>",
+       ": the layout has no widget \"text_title\" (a text in the game's own)"},
+      {"a nested widget left out",
+       "<layout><sprite name='back'/><text name='text_title'/><radio_group name='radios'/></layout>",
+       ": the layout has no widget \"1\" (a radio in the game's own)"},
+      {"another kind", "<layout><sprite name='back'/><sprite name='text_title'/><radio_group "
+                       "name='radios'><radio name='1'/></radio_group></layout>",
+       ": the widget \"text_title\" is a sprite, not a text as in the game's own"},
+      {"a kind in capitals", "<layout><SPRITE name='back'/><Text name='text_title'/><radio_group "
+                             "name='radios'><radio name='1'/></radio_group></layout>",
+       ""},
+      {"moved, restyled, more widgets, no modes",
+       "<layout><group name='g'><text name='text_title' size='30' color='0xFFFF0000'/></group>"
+       "<sprite name='back' x='40'/><sprite name='extra'/><radio_group name='radios'>"
+       "<radio name='1'/></radio_group></layout>",
+       ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A file a case: each is told once a run.
+    const std::string rel = "xml/ui/layout_" + std::to_string(n++) + ".xml";
+    base->entries["assets/" + rel] = {"TEXT", std::vector<uint8_t>(own.begin(), own.end()), ""};
+    put(rel, c.mine);
+    auto lib = library();
+    (void)ModAssetLibrary::takeDamagedLayouts();
+    const auto first = lib->getText("assets/" + rel);
+    const auto second = lib->getText("assets/" + rel);
+    std::string told;
+    for (const std::string& line : ModAssetLibrary::takeDamagedLayouts()) told += line + "\n";
+    const bool standsIn = *c.told != '\0';
+    EXPECT_EQ(first, standsIn ? own : c.mine);
+    EXPECT_EQ(second, first);
+    const std::string file = fs::canonical(mod / rel).string();
+    EXPECT_EQ(told, standsIn ? file + c.told + "\n" : "") << "told once, by the mod's file";
+  }
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

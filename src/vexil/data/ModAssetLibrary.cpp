@@ -85,7 +85,48 @@ std::string layoutDamage(const std::string& text, const std::string& source) {
   return std::string();
 }
 
+// The widgets a layout names, with their kind, in the order written.
+void namedWidgets(const vellum::xml::XmlElement& element,
+                  std::vector<std::pair<std::string, std::string>>& found) {
+  for (const vellum::xml::XmlElement& child : element.elements()) {
+    const std::string kind = Conventions::lower(child.name());
+    if (!ModAssetLibrary::namesAWidget(kind)) continue;
+    if (const std::optional<std::string> name = child.optionalAttribute("name"); name && !name->empty())
+      found.emplace_back(*name, kind);
+    namedWidgets(child, found);
+  }
+}
+
+// Why a mod's layout that reads still cannot take the place of the game's own ("" when it can):
+// a widget the game's own names that it lacks, or holds as another kind. The screens ask their
+// layout for such widgets by name, and one missing ended the run.
+std::string widgetDamage(const std::string& mine, const std::string& own, const std::string& source) {
+  if (mine == own) return std::string();
+  std::vector<std::pair<std::string, std::string>> wanted, held;
+  namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
+  namedWidgets(vellum::xml::XmlElement::parse(mine, source).firstElement(), held);
+  const std::set<std::pair<std::string, std::string>> have(held.begin(), held.end());
+  for (const auto& widget : wanted) {
+    if (have.count(widget)) continue;
+    const auto other = std::find_if(held.begin(), held.end(),
+                                    [&](const auto& h) { return h.first == widget.first; });
+    if (other == held.end())
+      return source + ": the layout has no widget \"" + widget.first + "\" (a " + widget.second +
+             " in the game's own)";
+    return source + ": the widget \"" + widget.first + "\" is a " + other->second + ", not a " +
+           widget.second + " as in the game's own";
+  }
+  return std::string();
+}
+
 }  // namespace
+
+bool ModAssetLibrary::namesAWidget(const std::string& kind) {
+  static const std::set<std::string> directives = {
+      "include", "inject", "hide",  "show",  "mode",     "position", "change", "default",
+      "definition", "variable", "data", "failure", "align", "anchor", "param", "locale", "color"};
+  return directives.count(Conventions::lower(kind)) == 0;
+}
 
 void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::string& text) {
   if (id.rfind("assets/xml/", 0) != 0 || !id.ends_with(".xml") || !fallback) return;
@@ -105,10 +146,11 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedLayout(const std::s
                                                                     const std::string& text) {
   if (id.rfind("assets/xml/ui/", 0) != 0 || !id.ends_with(".xml") || !shipped) return std::nullopt;
   const std::string path = resolve(id);
-  const std::string why = layoutDamage(text, path);
-  if (why.empty()) return std::nullopt;
+  std::string why = layoutDamage(text, path);
   std::optional<std::string> own = shipped->getText(id);
   if (!own || !layoutDamage(*own, id).empty()) return std::nullopt;
+  if (why.empty()) why = widgetDamage(text, *own, path);
+  if (why.empty()) return std::nullopt;
   if (damagedLayoutsTold().insert(path).second) damagedLayoutsPending().push_back(why);
   return own;
 }

@@ -48,6 +48,10 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // at the end of a step, once the screen that read them has made the switches it asks for.
   static std::vector<std::string> takeDamagedLayouts();
 
+  // Whether a layout's element of that tag is a widget, whose name a screen may ask for: every
+  // one but the directives (includes, modes, shows and hides...), whose names point elsewhere.
+  static bool namesAWidget(const std::string& kind);
+
   // Fills `type` from one listing of the mod folder.
   virtual void initTypes();
   // Whether the mod folder holds a regular file for the id, inside the folder.
@@ -64,9 +68,10 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
   void tellLayoutInPixels(const std::string& id, const std::string& text);
   // The game's own text of a layout under "assets/xml/ui/" whose text in the mod cannot be read
-  // (no XML, no root element, too large): the damage is told once a run through the game's
-  // error screen, naming the mod's file and the place, and the run goes on with the game's own
-  // layout, whole, wherever the layout is read (a screen, a dialog, a panel built later, an
+  // (no XML, no root element, too large) or lacks a widget the game's own names (or holds it as
+  // another kind, a sprite where the game's has a text): the damage is told once a run through
+  // the game's error screen, naming the mod's file and the place or the widget, and the run goes
+  // on with the game's own layout, whole, wherever the layout is read (a screen, a dialog, a panel built later, an
   // included or injected document). None for any other id, a layout that reads, or one the
   // game lacks or cannot read either.
   std::optional<std::string> standInForDamagedLayout(const std::string& id,

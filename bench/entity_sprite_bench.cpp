@@ -3,7 +3,8 @@
 // drawn into the base). The first load of each batch redraws the look into the bitmap cache;
 // the other 199 take the cached sheets. Reported per load, with the heap allocations of a
 // fast load. The peer rows are one slow load of each look from an empty cache, and the plain
-// engine sprite cutting the same cached sheet into frames: the least work a load can do.
+// engine sprite cutting the same cached sheet into frames: the least work a load can do. The
+// still row is the slow stacked load of a sprite that shows its first frame only (a preview).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,11 +101,18 @@ void loads(benchmark::State& state, const char* mode) {
       static_cast<double>(fastAllocations) / static_cast<double>(fastLoads);
 }
 
-void slowLoad(benchmark::State& state, const char* mode) {
+void slowLoad(benchmark::State& state, const char* mode, bool still = false) {
   auto g = look(mode);
   for (auto _ : state) {
     kite::KtG::bitmap->clearCache();
-    auto s = make<EntitySprite>(0.0, 0.0, g);
+    Ref<EntitySprite> s;
+    if (still) {
+      s = make<EntitySprite>(0.0, 0.0);
+      s->stillFrame = true;
+      s->loadEntityGraphics(g);
+    } else {
+      s = make<EntitySprite>(0.0, 0.0, g);
+    }
     benchmark::DoNotOptimize(s->graphic);
     state.PauseTiming();
     s->destroy();
@@ -123,6 +131,12 @@ BENCHMARK(BM_StackedSlowLoadPeer)->Unit(benchmark::kMicrosecond);
 
 void BM_BakedSlowLoadPeer(benchmark::State& state) { slowLoad(state, "layers_baked"); }
 BENCHMARK(BM_BakedSlowLoadPeer)->Unit(benchmark::kMicrosecond);
+
+// The recruit preview's load: a still sprite scales the first frame alone, base and layers.
+void BM_StackedStillSlowLoad(benchmark::State& state) {
+  slowLoad(state, "layers_stacked", true);
+}
+BENCHMARK(BM_StackedStillSlowLoad)->Unit(benchmark::kMicrosecond);
 
 // A plain sprite cutting the cached, scaled sheet into its frames.
 void BM_PlainSpriteCutPeer(benchmark::State& state) {

@@ -43,6 +43,8 @@ using vellum::display::BlendMode;
 using vellum::geom::ColorTransform;
 
 namespace {
+// The key a scaled first frame is kept under, apart from the whole scaled sheet.
+constexpr const char* STILL_SUFFIX = "#still";
 
 // Below this a scale counts as 1 for smoothing.
 constexpr double SCALE_EPSILON = 1e-8;
@@ -244,6 +246,7 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
   }
   std::optional<std::string> loadKey;
   Ref<KtGraphic> found;
+  bool foundStill = false;
   if (!_usingAtlas && needsScale) {
     if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED)
       loadKey = U::gfx(skinImageId(*skin, skin->asset_src.value_or(""))) +
@@ -251,6 +254,10 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
     else
       loadKey = graphics->get_scaledColorKey();
     found = cached(*loadKey);
+    if (!found && stillFrame) {
+      found = cached(*loadKey + STILL_SUFFIX);
+      foundStill = found != nullptr;
+    }
   }
   // A stacked look comes from the cache only with every layer's scaled copy there too, each
   // held by the new layer sprites before the old ones let theirs go: a sprite reloading its
@@ -261,7 +268,7 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
     cachedLayers = make<KtSpriteGroup>(0.0, 0.0);
     cachedRecords = std::make_shared<LayerProperties>();
     const auto& layers = *skin->list_color_layers;
-    const std::string suffix = graphics->getScaleSuffix();
+    const std::string suffix = graphics->getScaleSuffix() + (foundStill ? STILL_SUFFIX : "");
     for (size_t i = 0; i < layers.size() && found; ++i) {
       if (layers[i].asset_src.empty()) continue;
       Ref<KtGraphic> g = cached(U::gfx(skinImageId(*skin, layers[i].asset_src)) + suffix);
@@ -460,26 +467,36 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
   matrix.scale(fx, fy);
   // A sheet the frames divide evenly, scaled without smoothing by whole factors.
   const bool whole = !smooth && fx == std::floor(fx) && fy == std::floor(fy);
-  auto redraw = [&](const BitmapData& source) {
+  // The first frame alone: the same matrix into a frame-sized picture gives the very pixels of
+  // the whole sheet's top-left frame, neighbours' taps included.
+  const bool still = stillFrame && !graphics->scaleWithHardware && !whole && cols >= 1 &&
+                     rows >= 1 && w >= 1 && h >= 1;
+  auto redraw = [&](const BitmapData& source, bool one) {
     if (whole && source.width() == sheet->width() && source.height() == sheet->height())
       return magnifiedWhole(source, Num::toInt(fx), Num::toInt(fy));
-    auto out = make<BitmapData>(Num::toInt(tw), Num::toInt(th), true, 0x00000000u);
+    auto out = one ? make<BitmapData>(w, h, true, 0x00000000u)
+                   : make<BitmapData>(Num::toInt(tw), Num::toInt(th), true, 0x00000000u);
     out->draw(source, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
     return out;
   };
 
-  if (Ref<KtGraphic> done = cached(key)) {
+  // A whole sheet already scaled serves a still sprite too; a still frame serves no other.
+  Ref<KtGraphic> done = cached(key);
+  const bool doneStill = !done && still;
+  if (doneStill) done = cached(key + STILL_SUFFIX);
+  if (done) {
     loadGraphic(done, true, w, h);
     if (stacked) {
       // A layer's copy may have left the cache with its last user while the sheet stayed.
+      const std::string layerSuffix = doneStill ? suffix + STILL_SUFFIX : suffix;
       const auto& members = *_layerSprites->_sprites;
       for (size_t i = 0; i < members.size(); ++i) {
         const Ref<KtSprite>& member = members[i];
         if (!member || !member->graphic || !member->graphic->key) continue;
-        const std::string layerKey = *member->graphic->key + suffix;
+        const std::string layerKey = *member->graphic->key + layerSuffix;
         Ref<KtGraphic> g = cached(layerKey);
         if (!g && member->graphic->bitmap)
-          g = KtG::bitmap->add(redraw(*member->graphic->bitmap), false, layerKey);
+          g = KtG::bitmap->add(redraw(*member->graphic->bitmap, doneStill), false, layerKey);
         member->loadGraphic(g, true, w, h);
       }
     }
@@ -493,10 +510,11 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
     updateHitbox();
     set_antialiasing(smooth);
   } else {
-    loadGraphic(redraw(*sheet), true, w, h, false, key);
+    loadGraphic(redraw(*sheet, still), true, w, h, false, still ? key + STILL_SUFFIX : key);
   }
 
   if (!stacked) return;
+  const std::string layerSuffix = still ? suffix + STILL_SUFFIX : suffix;
   const auto& members = *_layerSprites->_sprites;
   for (size_t i = 0; i < members.size(); ++i) {
     const Ref<KtSprite>& member = members[i];
@@ -508,8 +526,8 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
       continue;
     }
     if (!member->graphic || !member->graphic->bitmap || !member->graphic->key) continue;
-    Ref<KtGraphic> g =
-        KtG::bitmap->add(redraw(*member->graphic->bitmap), false, *member->graphic->key + suffix);
+    Ref<KtGraphic> g = KtG::bitmap->add(redraw(*member->graphic->bitmap, still), false,
+                                        *member->graphic->key + layerSuffix);
     member->loadGraphic(g, true, w, h);
   }
 }

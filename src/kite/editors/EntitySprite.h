@@ -58,6 +58,9 @@ class EntitySprite : public KtSprite {
   std::optional<std::string> name;
   bool recycled = false;
   bool destroyed = false;
+  // A sprite that only ever shows its first frame (a preview): a scaled sheet is drawn for that
+  // frame alone, the same pixels as the whole sheet's first frame, at a fraction of the cost.
+  bool stillFrame = false;
   vellum::geom::Point framePaintPoint;
   vellum::geom::Rectangle framePaintRect;
   SweetSpotCallback onSweetSpotCallback;

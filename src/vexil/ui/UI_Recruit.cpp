@@ -652,6 +652,8 @@ void UI_Recruit::drawPreview(const Ref<EntityGraphics>& graphics, const Ref<Enti
       previewScale(region->height, skin->height, omni().isSpriteModeHD(), UU::pt600(1));
   graphics->scaleX = scale;
   graphics->scaleY = scale;
+  // The preview never plays an animation: only its first frame is scaled.
+  icon->stillFrame = true;
   icon->loadEntityGraphics(graphics);
   // An entity sprite draws its frame at its place less its offset (the skin's feet offset,
   // scaled); the offset is added back so that the frame itself is centred on the region.

@@ -462,6 +462,85 @@ TEST_F(EntitySpriteTest, ALoneSpriteReloadingItsScaledLayersKeepsThemScaled) {
   }
 }
 
+// A preview shows only its first frame: its scaled copies, the sheet's and each layer's, are
+// that frame alone and pixel for pixel the whole scaled sheet's, the smoothed taps across the
+// frame's edge included; a whole sheet already scaled serves it, a still frame serves no other.
+TEST_F(EntitySpriteTest, AStillSpriteScalesItsFirstFrameAloneToTheWholeSheetsPixels) {
+  // Frames of far-apart colours, so that a tap across an edge shows.
+  auto striped = [](int32_t stripe) {
+    const uint32_t colours[] = {0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFFFFu};
+    auto b = make<BitmapData>(12, 4, true, 0u);
+    for (int32_t x = 0; x < 12; ++x)
+      for (int32_t y = 0; y < 4; ++y) b->setPixel32(x, y, colours[x / stripe % 4]);
+    return b;
+  };
+  addImage("assets/gfx/hero/body.png", striped(4));
+  addImage("assets/gfx/hero/cape.png", striped(3));
+  auto g = read(R"(<graphic><skin name="a" path="hero" asset_src="body" width="4" height="4">
+      <colors mode="layers_stacked"><layer name="cape" asset_src="cape"/>
+      <color name="cape" value="0xFF336699"/></colors>
+      </skin><anim name="go" framerate="10" looped="true"><frame value="0"/><frame value="1"/>
+      </anim></graphic>)");
+  g->scaleX = g->scaleY = 1.5;
+  ASSERT_TRUE(g->scaleSmooth);
+  const std::string bodyKey = "assets/gfx/hero/body.png" + g->getScaleSuffix();
+  const std::string capeKey = "assets/gfx/hero/cape.png" + g->getScaleSuffix();
+  auto firstFrame = [](const Ref<BitmapData>& b) {
+    auto out = make<BitmapData>(6, 6, true, 0u);
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 6; ++x) out->setPixel32(x, y, b->getPixel32(x, y));
+    return out;
+  };
+  auto wholeSprite = make<EntitySprite>(0.0, 0.0, g);
+  ASSERT_EQ(wholeSprite->get_pixels()->width(), 18);
+  const Ref<BitmapData> body = firstFrame(wholeSprite->get_pixels());
+  const Ref<BitmapData> cape = firstFrame((*wholeSprite->_layerSprites->_sprites)[0]->get_pixels());
+  ASSERT_NE(body->getPixel32(5, 0), body->getPixel32(0, 0)) << "the next frame bleeds in";
+
+  auto expectFirstFrame = [&](EntitySprite& s) {
+    ASSERT_TRUE(s._layerSprites && s._layerSprites->_sprites);
+    auto layer = (*s._layerSprites->_sprites)[0];
+    for (const auto& [shown, expected] :
+         {std::pair{s.get_pixels(), body}, std::pair{layer->get_pixels(), cape}}) {
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->width(), 6);
+      EXPECT_EQ(shown->height(), 6);
+      for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+          EXPECT_EQ(shown->getPixel32(x, y), expected->getPixel32(x, y)) << x << ", " << y;
+    }
+    EXPECT_EQ(s.frameWidth, 6);
+    EXPECT_EQ(s.numFrames, 1);
+    s.animation->play(std::string("go"));
+    s.updateAnimation(0.5);
+    EXPECT_EQ(s.animation->frameIndex, 0) << "the frames it does not hold are left out";
+  };
+
+  auto withWhole = make<EntitySprite>(0.0, 0.0);
+  withWhole->stillFrame = true;
+  withWhole->loadEntityGraphics(g);
+  EXPECT_EQ(withWhole->get_pixels()->width(), 18) << "the whole sheet at hand is taken";
+
+  wholeSprite->destroy();
+  withWhole->destroy();
+  KtG::bitmap->removeByKey(bodyKey);
+  KtG::bitmap->removeByKey(capeKey);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "from the kept frame" : "scaled");
+    auto still = make<EntitySprite>(0.0, 0.0);
+    still->stillFrame = true;
+    still->loadEntityGraphics(g);
+    expectFirstFrame(*still);
+    EXPECT_FALSE(KtG::bitmap->checkCache(bodyKey));
+    EXPECT_FALSE(KtG::bitmap->checkCache(capeKey));
+    still->loadEntityGraphics(g);
+    expectFirstFrame(*still);
+  }
+  auto moving = make<EntitySprite>(0.0, 0.0, g);
+  EXPECT_EQ(moving->get_pixels()->width(), 18) << "a sprite that plays its frames";
+  EXPECT_EQ(moving->numFrames, 3);
+}
+
 TEST_F(EntitySpriteTest, SafeColorTransformTouchesEveryPixelOnce) {
   for (auto [w, h] : {std::pair{100, 4097}, std::pair{4097, 100},
                                           std::pair{2048, 2048}}) {

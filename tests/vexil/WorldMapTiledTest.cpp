@@ -108,6 +108,14 @@ class WorldMapTiledTest : public kite::test::CameraDrawTest<testing::UserFolders
   static std::vector<Ref<kite::KtSprite>> members(const Ref<KtUIGroup>& g) {
     return g && g->get_members() ? *g->get_members() : std::vector<Ref<kite::KtSprite>>{};
   }
+  // The places of the base pieces the view shows now.
+  static std::vector<size_t> shown(const Ref<WorldMap>& m) {
+    std::vector<size_t> out;
+    const auto pieces = members(m->group_base);
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (pieces[i]->visible && pieces[i]->graphic) out.push_back(i);
+    return out;
+  }
   // A terrain layer of the given name, as the Tiled drawing adds it.
   Ref<KtNamedTilemap> layer(const Ref<WorldMap>& m, const std::string& name) {
     auto t = make<KtNamedTilemap>();
@@ -177,13 +185,6 @@ TEST_F(WorldMapTiledTest, BasePiecesShowNearTheViewAndStayHeldForTheNextView) {
   for (int32_t n = 0; n < 16; ++n)
     image("assets/tiled/overworld/mip/1_00/" + std::to_string(n) + ".png", 300, 100,
           0xFF000000u | uint32_t(n * 0x0F0B07));
-  const auto shown = [](const Ref<WorldMap>& m) {
-    std::vector<size_t> out;
-    const auto pieces = members(m->group_base);
-    for (size_t i = 0; i < pieces.size(); ++i)
-      if (pieces[i]->visible && pieces[i]->graphic) out.push_back(i);
-    return out;
-  };
   auto m = view();
   m->map_width = 1000;
   m->drawTiledBase();
@@ -270,13 +271,6 @@ TEST_F(WorldMapTiledTest, PiecesDecodedAheadAreShownOnceAndThoseInTheWindowStayH
   }
   const testing::DecodeAheadLibrary files;
   const std::vector<size_t> inWindow = {0, 1, 3, 4}, near = {2, 5, 6, 7, 8};
-  const auto shown = [](const Ref<WorldMap>& v) {
-    std::vector<size_t> out;
-    const auto pieces = members(v->group_base);
-    for (size_t i = 0; i < pieces.size(); ++i)
-      if (pieces[i]->visible && pieces[i]->graphic) out.push_back(i);
-    return out;
-  };
   m->map_width = 3000;
   m->drawTiledBase();
   ASSERT_EQ(members(m->group_base).size(), 9u);

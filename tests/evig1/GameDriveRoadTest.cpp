@@ -31,6 +31,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
 #include "vexil/data/ModAssetLibrary.h"
+#include "vexil/util/MapPieces.h"
 
 namespace {
 
@@ -174,27 +175,59 @@ std::vector<HeapMark> heapMarks(const std::string& text) {
   return out;
 }
 
-// The road driven twice in one process: the screens left behind give their art back, so the
-// second pass ends where the first did, and the title after a pass holds little more than the
-// first title did (what stays is the fonts and pictures the screens share, and the pictures of
-// the preview where the hero stands, decoded ahead: bounded).
+// The road driven twice in one process, in each art style: the screens left behind give their
+// art back, so the second pass ends where the first did, and the title after a pass holds
+// little more than the first title did (what stays is the fonts and pictures the screens share,
+// the pictures of the preview where the hero stands, decoded ahead, and in the HD style the
+// map's ground pieces held for its next opening: bounded; 15.3 MiB in the original art at
+// 800x600, 42 MiB in the HD art at 1920x1080), and the process stays within the resident bound
+// of the credits' rolls (the HD road at 1920x1080 reached 144 MiB). The HD style at 1920x1080
+// decodes the most: its map pieces alone are 56 MiB.
 TEST(GameDriveRoad, TheRoadDrivenTwiceInOneProcessEndsWithinTwoMegabytesOfItsFirstPass) {
-  const DriveRun run = drive(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
-      "--heap " + roadFromTheTitle(1) + " " + roadFromTheTitle(2));
-  ASSERT_TRUE(WIFEXITED(run.status));
-  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  const auto marks = heapMarks(run.out);
-  ASSERT_EQ(marks.size(), 21u) << run.out;
-  const size_t firstEnd = 10, secondEnd = 20;
-  for (size_t i : {size_t{0}, firstEnd, secondEnd}) ASSERT_EQ(marks[i].screen, "State_Title");
   constexpr double MiB = 1024.0 * 1024.0;
-  EXPECT_LE(marks[secondEnd].live - marks[firstEnd].live, 2 * MiB)
-      << "after the first pass " << marks[firstEnd].live / MiB << " MiB, after the second "
-      << marks[secondEnd].live / MiB << " MiB";
-  EXPECT_LE(marks[firstEnd].live - marks[0].live, 17 * MiB)
-      << "the first title " << marks[0].live / MiB << " MiB, the title after the road "
-      << marks[firstEnd].live / MiB << " MiB";
+  struct Style {
+    const char* what;
+    const char* options;  // the options file's, none for the game's own
+    const char* window;
+    double stays;  // over the first title after a pass
+  };
+  const Style styles[] = {
+      {"the original art", "", "", 17 * MiB},
+      {"the HD art at 1920x1080",
+       "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>",
+       "1920x1080", 20 * MiB + static_cast<double>(com::corvanta::vexil::MapPieces::HELD_BYTES)}};
+  for (const Style& style : styles) {
+    const testfiles::TempFolder homeTemp("evig-drive-twice");
+    const fs::path home = homeTemp.path();
+    if (*style.options) {
+      const fs::path saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
+      fs::create_directories(saves);
+      std::ofstream(saves / "options.xml") << style.options;
+    }
+    const std::string window =
+        *style.window ? std::string(" --screen ") + style.window + " -- -nosplash -window " + style.window
+                      : std::string();
+    const DriveRun run = drive(
+        "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+        "--heap " + roadFromTheTitle(1) + " " + roadFromTheTitle(2) + window,
+        home);
+    ASSERT_TRUE(WIFEXITED(run.status)) << style.what;
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << style.what << run.out << run.err;
+    const auto marks = heapMarks(run.out);
+    ASSERT_EQ(marks.size(), 21u) << style.what << run.out;
+    const size_t firstEnd = 10, secondEnd = 20;
+    for (size_t i : {size_t{0}, firstEnd, secondEnd}) ASSERT_EQ(marks[i].screen, "State_Title");
+    EXPECT_LE(marks[secondEnd].live - marks[firstEnd].live, 2 * MiB)
+        << style.what << ": after the first pass " << marks[firstEnd].live / MiB
+        << " MiB, after the second " << marks[secondEnd].live / MiB << " MiB";
+    EXPECT_LE(marks[firstEnd].live - marks[0].live, style.stays)
+        << style.what << ": the first title " << marks[0].live / MiB
+        << " MiB, the title after the road " << marks[firstEnd].live / MiB << " MiB";
+// The sanitizer build keeps shadow memory of its own.
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(marks[firstEnd].peak, 150 * MiB) << style.what << ": resident at the most in the road";
+#endif
+  }
 }
 
 // The frame table of a drive to the world map: every frame counted once, under the screen it

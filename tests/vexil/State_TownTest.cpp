@@ -258,6 +258,37 @@ TEST_F(TownScreenTest, ReEntriesReopenTheShopTabOrTheRecruitClass) {
   EXPECT_EQ(Main::last_town.value_or(""), "mill");
 }
 
+// A re-entry builds the panel it reopens in its opening frame, at the tab or class it names,
+// and leaves the other to the frames after, as a first visit leaves both.
+TEST_F(TownScreenTest, AReEntryBuildsOnlyThePanelItReopensInItsOpeningFrame) {
+  TownEntry::addTo(town->list_items, "armor", "helm", "1");
+  town->list_classes->push_back("berserker");
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* mode;
+  };
+  for (const Case& c : {Case{"item_0", "dagger", "shop"}, Case{"hire", "berserker", "recruit"}}) {
+    SCOPED_TRACE(c.a);
+    const bool hire = std::string(c.a) == "hire";
+    screen = vellum::core::make<State_Town>("mill", c.a, c.b);
+    kite::KtG::switchState(screen);
+    pointer.step();
+    ASSERT_TRUE(screen->recruit && screen->shop);
+    EXPECT_EQ(screen->_ui->get_currMode(), c.mode);
+    EXPECT_EQ(screen->recruit->built(), hire);
+    EXPECT_EQ(screen->shop->built(), !hire);
+    for (int k = 0; k < 8; ++k) pointer.step();
+    ASSERT_TRUE(screen->recruit->built());
+    ASSERT_TRUE(screen->shop->built());
+    EXPECT_EQ(screen->_ui->get_currMode(), c.mode) << "the later panel leaves the mode as it was";
+    EXPECT_EQ(screen->recruit->visible, hire);
+    EXPECT_EQ(screen->shop->visible, !hire);
+    EXPECT_TRUE(screen->cursor->jumpTo(screen->shop->tabSell));
+    EXPECT_TRUE(screen->cursor->jumpTo(screen->recruit->hireBtn));
+  }
+}
+
 // The opening frame leaves the hidden panels to the frames after it, a part a frame (the
 // recruit panel's layout, its first tab, its class for the town with the preview, then the
 // shop's rows, then the shop, which takes

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/math/KtCallbackPoint.h"
 #include "vellum/core/Error.h"
+#include "vexil/DecodeAheadLibrary.h"
 #include "vexil/SpriteModeOptions.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/data/GraphicStyleData.h"
@@ -105,6 +108,14 @@ class WorldMapTiledTest : public kite::test::CameraDrawTest<testing::UserFolders
   static std::vector<Ref<kite::KtSprite>> members(const Ref<KtUIGroup>& g) {
     return g && g->get_members() ? *g->get_members() : std::vector<Ref<kite::KtSprite>>{};
   }
+  // The places of the base pieces the view shows now.
+  static std::vector<size_t> shown(const Ref<WorldMap>& m) {
+    std::vector<size_t> out;
+    const auto pieces = members(m->group_base);
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (pieces[i]->visible && pieces[i]->graphic) out.push_back(i);
+    return out;
+  }
   // A terrain layer of the given name, as the Tiled drawing adds it.
   Ref<KtNamedTilemap> layer(const Ref<WorldMap>& m, const std::string& name) {
     auto t = make<KtNamedTilemap>();
@@ -174,13 +185,6 @@ TEST_F(WorldMapTiledTest, BasePiecesShowNearTheViewAndStayHeldForTheNextView) {
   for (int32_t n = 0; n < 16; ++n)
     image("assets/tiled/overworld/mip/1_00/" + std::to_string(n) + ".png", 300, 100,
           0xFF000000u | uint32_t(n * 0x0F0B07));
-  const auto shown = [](const Ref<WorldMap>& m) {
-    std::vector<size_t> out;
-    const auto pieces = members(m->group_base);
-    for (size_t i = 0; i < pieces.size(); ++i)
-      if (pieces[i]->visible && pieces[i]->graphic) out.push_back(i);
-    return out;
-  };
   auto m = view();
   m->map_width = 1000;
   m->drawTiledBase();
@@ -240,6 +244,51 @@ TEST_F(WorldMapTiledTest, HeldPiecesStayWithinTheBudgetTheOldestLeavingFirst) {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, side);
   EXPECT_FALSE(MapPieces::sizeOf("assets/p/none.png"));
+}
+
+// Where the pieces in use fill the budget (a wide window's view and its look ahead), those
+// decoded ahead for the view are shown once decoded, not let go and asked of the worker again
+// frame after frame; and the view left, the pieces it showed in the window itself are the
+// ones held, those only near it leaving first.
+TEST_F(WorldMapTiledTest, PiecesDecodedAheadAreShownOnceAndThoseInTheWindowStayHeld) {
+  // Three rows of three pieces of 4 MiB: six fit the budget. The view (0, 0, 2000, 2000) shows
+  // the four at the top left and has the five right of and under them decoded ahead.
+  const int32_t side = 1024;
+  ASSERT_LE(size_t(side) * side * 4 * 6, MapPieces::HELD_BYTES);
+  ASSERT_GT(size_t(side) * side * 4 * 7, MapPieces::HELD_BYTES);
+  addCamera(0xFF000000, 2000, 2000);
+  kite::KtCamera::defaultCameras = cameras;
+  auto m = view();
+  std::vector<std::string> ids;
+  for (int32_t n = 0; n < 9; ++n) {
+    ids.push_back("assets/tiled/overworld/mip/1_00/" + std::to_string(n) + ".png");
+    const auto b = make<BitmapData>(side, side, true, 0xFF000000u | uint32_t(n * 0x1C1408));
+    const std::filesystem::path file = root / (std::to_string(n) + ".png");
+    const std::vector<uint8_t> png = b->encode(b->rect());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+    library->entries[ids.back()] = {"IMAGE", {}, file.string()};
+  }
+  const testing::DecodeAheadLibrary files;
+  const std::vector<size_t> inWindow = {0, 1, 3, 4}, near = {2, 5, 6, 7, 8};
+  m->map_width = 3000;
+  m->drawTiledBase();
+  ASSERT_EQ(members(m->group_base).size(), 9u);
+  const size_t before = MapPieces::decodes();
+  m->draw();
+  EXPECT_EQ(shown(m), inWindow) << "those near wait for the worker";
+  const size_t asked = MapPieces::decodes();
+  EXPECT_EQ(asked - before, 9u) << "four decoded now, five asked of the worker";
+  for (int frame = 0; frame < 3; ++frame) {
+    MapPieces::settle();
+    m->draw();
+  }
+  EXPECT_EQ(shown(m).size(), 9u) << "every piece near the view, once decoded";
+  EXPECT_EQ(MapPieces::decodes(), asked) << "a piece decoded ahead was let go and asked again";
+  m->destroy();
+  made.clear();
+  for (size_t i : inWindow) EXPECT_TRUE(MapPieces::held(ids[i])) << ids[i] << " was in the window";
+  EXPECT_LE(MapPieces::heldBytes(), MapPieces::HELD_BYTES);
 }
 
 TEST_F(WorldMapTiledTest, LayerStepsKeepTheIndexWithinTheLayersAndShowUpToIt) {

@@ -111,8 +111,10 @@ void State_Town::create() {
   }
 
   _xml_id = std::string(LAYOUT_ID);
-  // A re-entry opens a panel at once; otherwise both wait for the frames after this one.
-  _panelsLater = param_a.empty();
+  // Both panels wait for the frames after this one; the one a re-entry opens is built at once
+  // as it opens (onRecruit, onItem), the other still waits (both in the opening frame made a
+  // return from a hire 19 ms at 1920x1080).
+  _panelsLater = true;
   _openingFrame = true;
   State_TutorialHaver::create();
   // The bar, the shop's rows and the recruit panel stand in blocks, not rows: each arrow goes

@@ -355,12 +355,15 @@ void WorldMap::showBasePieces() {
     }
     return false;
   };
-  MapPieces::keepDecoded();
+  // Each piece is decided once a frame: a piece whose decode ahead ends is shown when near
+  // and only then kept (within the budget), so one decoded for the view is never let go, and
+  // asked again, while those in use fill the budget.
   for (BasePiece& p : _basePieces) {
     const bool near = within(p, BASE_LOOK_AHEAD);
+    p.inView = near && within(p, 0);
     if (near && !p.shown) {
       // In view it is needed now; near it, once decoded ahead.
-      if (MapPieces::ready(p.place.id) || within(p, 0)) {
+      if (MapPieces::ready(p.place.id) || p.inView) {
         if (const Ref<kite::graphics::KtGraphic> g = MapPieces::take(p.place.id)) {
           p.sprite->loadGraphic(kite::system::KtGraphicAsset(g));
           p.sprite->updateHitbox();
@@ -374,6 +377,10 @@ void WorldMap::showBasePieces() {
       p.shown = false;
       p.sprite->set_visible(false);
       p.sprite->set_frames(nullptr);
+      MapPieces::release(p.place.id);
+    } else if (!near && MapPieces::coming(p.place.id) && MapPieces::ready(p.place.id)) {
+      // Asked for and left behind by the camera: kept, not in use, within the budget.
+      MapPieces::take(p.place.id);
       MapPieces::release(p.place.id);
     }
   }
@@ -1090,9 +1097,11 @@ void WorldMap::destroy() {
     pearls->clear();
   }
   pearls = nullptr;
-  // The pieces shown stay held for the next view, within the budget.
-  for (const BasePiece& p : _basePieces)
-    if (p.shown) MapPieces::release(p.place.id);
+  // The pieces shown stay held for the next view, within the budget: those in view let go
+  // last, so they are the ones that stay (the budget leaves first what was let go first).
+  for (const bool inView : {false, true})
+    for (const BasePiece& p : _basePieces)
+      if (p.shown && p.inView == inView) MapPieces::release(p.place.id);
   _basePieces.clear();
   // The terrain and base are drawn by the view, not members of it; their tile maps hold the
   // atlas's graphic, which a later view of the same atlas name must not find in the cache.

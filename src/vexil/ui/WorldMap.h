@@ -219,6 +219,7 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
     BasePlace place;
     vellum::core::Ref<kite::KtSprite> sprite;
     bool shown = false;
+    bool inView = false;  // at the last showBasePieces
   };
   std::vector<BasePiece> _basePieces;
   // The map index as this view last read it (`index()` reads it when none is kept).

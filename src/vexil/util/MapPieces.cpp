@@ -160,6 +160,8 @@ void MapPieces::keepDecoded() {
   }
 }
 
+void MapPieces::settle() { worker().settle(); }
+
 void MapPieces::release(const std::string& id) {
   auto& s = state();
   const auto it = s.entries.find(id);

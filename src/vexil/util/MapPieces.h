@@ -36,8 +36,10 @@ class MapPieces {
   // Has the worker decode the piece, unless held or asked for already.
   static void ahead(const std::string& id);
   // Takes the pieces whose decode ahead ended into what is held, not in use (within the
-  // budget), so none waits on the worker; a view runs it each frame.
+  // budget), so none waits on the worker: run where no view decides them (an opening's list).
   static void keepDecoded();
+  // Waits until the worker has no piece queued or at work (a test's wait).
+  static void settle();
   // No view uses the piece now: held while it and the others in use or let go later fit
   // HELD_BYTES, else let go.
   static void release(const std::string& id);

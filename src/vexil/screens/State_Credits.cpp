@@ -1597,7 +1597,7 @@ void State_Credits::destroy() {
   }
   struct Held {
     std::vector<Piece> pieces;
-    std::vector<Fader> faders;
+    std::deque<Fader> faders;
     std::vector<FadeGroup> groups;
     std::vector<Ref<StructStringPoint>> fadeIn, fadeOut;
     std::unordered_map<std::string, BakedImage> images;

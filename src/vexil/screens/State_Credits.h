@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <limits>
 #include <map>
@@ -405,8 +406,9 @@ class State_Credits : public VEXILState {
   std::vector<Piece> pieces;
   size_t nextPiece = 0;
   std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
-  // One a pair of fade entries, in the file's order.
-  std::vector<Fader> faders;
+  // One a pair of fade entries, in the file's order: grown without moving those before (tens of
+  // thousands of them moved at once took a frame and more).
+  std::deque<Fader> faders;
   std::vector<FadeGroup> groups;
   // The groups by the start of their fade; whether any has a link.
   std::vector<size_t> groupOrder;

@@ -2199,6 +2199,33 @@ TEST(GameDriveRoad, AModsCreditsOfThousandsOfLinesRollToTheirEndInLittleMemory) 
 // with an image or a link (a picture each, all at once). At 1920x1080 a long rolling credit held
 // 34 MiB over the title in its roll (blocks of 64 lines, made two screens ahead), and the
 // credits of their own timings or a link each 31 MiB once shown (pictures of three screens).
+// The heap of a drive from the start to the save screen's credits over the mod's own, at the
+// window size: marked at the title, then at each of the `marks` marks of `steps`, all on the
+// credits screen; none (told) where the drive went otherwise.
+std::vector<HeapMark> creditsHeaps(const fs::path& home, const std::string& mod,
+                                   const std::string& steps, const std::string& size,
+                                   size_t marks, const std::string& what) {
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
+      "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
+      "State_Credits" +
+          steps + " -- -mod " + mod + " -window " + size,
+      home);
+  if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+    ADD_FAILURE() << what << ": the drive failed\n" << run.out << run.err;
+    return {};
+  }
+  std::vector<HeapMark> heaps = heapMarks(run.out);
+  std::vector<std::string> screens, expected = {"State_Title"};
+  for (const HeapMark& h : heaps) screens.push_back(h.screen);
+  expected.insert(expected.end(), marks, "State_Credits");
+  if (screens != expected) {
+    ADD_FAILURE() << what << ": the heap marked on other screens\n" << run.out;
+    return {};
+  }
+  return heaps;
+}
+
 TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
   using creditShapes::Shape;
 // The sanitizer's frames are slower: fewer backers one after another.
@@ -2225,20 +2252,9 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
       std::string steps;
       for (size_t k = 0; k < marks.size(); ++k)
         steps += " --frames " + std::to_string(marks[k] - (k ? marks[k - 1] : 0)) + " --heap";
-      const DriveRun run = drive(
-          "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30 "
-          "--heap --click btn_saves --until State_SaveMenu --click btn_credits --until "
-          "State_Credits --frames 2 --time-scale 60" +
-              steps + " -- -mod shapes -window " + size,
-          home);
-      ASSERT_TRUE(WIFEXITED(run.status)) << what;
-      ASSERT_EQ(WEXITSTATUS(run.status), 0) << what << run.out << run.err;
-      const std::vector<HeapMark> heaps = heapMarks(run.out);
-      std::vector<std::string> screens;
-      for (const HeapMark& h : heaps) screens.push_back(h.screen);
-      std::vector<std::string> expected = {"State_Title"};
-      expected.insert(expected.end(), marks.size(), "State_Credits");
-      ASSERT_EQ(screens, expected) << what << run.out;
+      const std::vector<HeapMark> heaps = creditsHeaps(
+          home, "shapes", " --frames 2 --time-scale 60" + steps, size, marks.size(), what);
+      if (heaps.empty()) continue;
       for (size_t k = 1; k < heaps.size(); ++k) {
         EXPECT_LT(heaps[k].live - heaps[0].live, 32 * MiB)
             << what << ", " << marks[k - 1] << " s in: " << (heaps[k].live - heaps[0].live) / MiB
@@ -2247,6 +2263,47 @@ TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
 #ifndef __SANITIZE_ADDRESS__
       EXPECT_LT(heaps.back().peak, 150 * MiB) << what << ": resident at the most";
 #endif
+    }
+
+  // Long rolling credits, up to a credit's cap of lines, rolled at 600 times the pace (ten
+  // seconds a frame): the live heap as the roll opens, a minute in, half way and as its last
+  // lines cross the screen. What the roll holds is the lines still to come and the blocks near
+  // the screen: it stays within the bound everywhere and grows no further after its first
+  // minute than its blocks' pictures widen (a line numbered 30,000 is wider than one numbered
+  // 80).
+#ifdef __SANITIZE_ADDRESS__
+  const std::vector<const char*> longSizes = {"1920x1080"};
+#else
+  const std::vector<const char*> longSizes = {"800x600", "1920x1080"};
+#endif
+  for (const char* size : longSizes)
+    for (const int lines : {20000, 60000, 65536}) {
+      const std::string what = std::to_string(lines) + " rolling lines at " + size;
+      const testfiles::TempFolder homeTemp("evig-drive-long");
+      const fs::path home = homeTemp.path();
+      const Shape shape = {"rolling", 1, lines, "", (600 + 35 + lines * 22) / 30 + 5};
+      writeCreditsMod(home, "long", creditShapes::credits(shape));
+      // Seconds of the roll at each mark after the opening's, reached ten seconds a frame; the
+      // last ten seconds before each a second a frame, as the first minute's, so each holds
+      // what a second a frame has near the screen.
+      const std::vector<int> marks = {60, shape.seconds / 2, shape.seconds - 15};
+      std::string steps = " --frames 2 --heap --time-scale 60 --frames 58 --heap";
+      for (size_t k = 1; k < marks.size(); ++k)
+        steps += " --time-scale 600 --frames " + std::to_string((marks[k] - marks[k - 1]) / 10 - 1) +
+                 " --time-scale 60 --frames 10 --heap";
+      const std::vector<HeapMark> heaps =
+          creditsHeaps(home, "long", steps, size, marks.size() + 1, what);
+      if (heaps.empty()) continue;
+      const char* const at[] = {"the opening", "a minute in", "half way", "its last lines"};
+      for (size_t k = 1; k < heaps.size(); ++k) {
+        const double over = (heaps[k].live - heaps[0].live) / MiB;
+        EXPECT_LT(over, 32) << what << ", " << at[k - 1] << ": MiB over the title";
+        if (k > 2) {
+          EXPECT_LE(heaps[k].live, heaps[2].live + 2 * MiB)
+              << what << ", " << at[k - 1] << ": " << (heaps[k].live - heaps[2].live) / MiB
+              << " MiB over the first minute's";
+        }
+      }
     }
 }
 

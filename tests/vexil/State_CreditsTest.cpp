@@ -1125,6 +1125,33 @@ TEST_F(State_CreditsTest, ThousandsFadingAsOneAreDrawnAheadAFramesPixelsAtATimeA
   }
 }
 
+// Skip answers at once however many credits there are; what the closed screen held is let go
+// over the frames after the one that opens the save screen, a slice a frame, and all of it.
+TEST_F(State_CreditsTest, WhatAClosedScreenHeldIsLetGoOverTheFramesAfterIt) {
+  constexpr size_t COUNT = 12000;
+  std::string file;
+  for (size_t i = 0; i < COUNT; ++i)
+    file += "<credit end_fade='true' time='1' wait_out='10' time_out='1'><title value='C" +
+            std::to_string(i) + "'/><text value='a line'/></credit>";
+  open(file);
+  while (!screen->isBaked()) frame(17);
+  ASSERT_EQ(screen->list_fade_params.size(), COUNT);
+  const std::weak_ptr<StructStringPoint> first = screen->list_fade_params.front(),
+                                         last = screen->list_fadeout_params.back();
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic("skip")}));
+  ASSERT_TRUE(cast<State_SaveMenu>(requested()));
+  frame(17);
+  ASSERT_TRUE(cast<State_SaveMenu>(kite::KtG::get_state()));
+  EXPECT_FALSE(first.expired() || last.expired()) << "nothing let go in the save screen's opening";
+  // A fader and two fade entries a credit.
+  const size_t frames = (3 * COUNT + State_Credits::LET_GO_RECORDS - 1) / State_Credits::LET_GO_RECORDS;
+  ASSERT_GT(frames, 1u);
+  frame(17);
+  EXPECT_FALSE(first.expired()) << "a slice a frame";
+  for (size_t k = 1; k < frames; ++k) frame(17);
+  EXPECT_TRUE(first.expired() && last.expired()) << "all let go after " << frames << " frames";
+}
+
 // Credits drawn afresh by the stand-in (past the held budget, each on a timing of its own) are
 // painted a frame's pixels at a time: a painting of hundreds spreads over frames, the picture
 // before standing meanwhile, and each painting ends, the latest shown.

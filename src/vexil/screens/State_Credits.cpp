@@ -7,10 +7,12 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <regex>
 #include <tuple>
+#include <utility>
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
@@ -27,6 +29,7 @@
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "lexicon/Replace.h"
 #include "vellum/Assets.h"
@@ -115,6 +118,26 @@ void stamp(vellum::display::BitmapData& target, const Ref<kite::KtSprite>& sprit
   one(sprite);
   if (const auto button = cast<KtUIButton>(sprite); button && button->label && button->label->visible)
     one(button->label);
+}
+
+// Lets go of what a closed screen held a slice a frame, from the frame after the one that opens
+// the next screen (before their updates): the records of tens of thousands of credits take
+// longer to free than a frame. `held->letGoSome(n)` frees n records and tells whether all are
+// gone.
+template <class Held>
+void letGoOverFrames(const std::shared_ptr<Held>& held, size_t records) {
+  using Listener = kite::util::KtSignal0::Listener;
+  // The listener, for it to take itself off once all is gone.
+  auto self = std::make_shared<std::optional<Listener>>();
+  auto opening = std::make_shared<bool>(true);
+  *self = Listener([held, self, opening, records] {
+    if (std::exchange(*opening, false)) return;
+    if (!held->letGoSome(records) || !self->has_value()) return;
+    const Listener me = **self;
+    self->reset();
+    kite::KtG::signals->preUpdate->remove(me);
+  });
+  kite::KtG::signals->preUpdate->add(**self);
 }
 
 bool isWebAddress(const std::string& url) {
@@ -641,7 +664,7 @@ void State_Credits::spend(double pixels) {
   workLeft = used >= workLeft ? 0 : workLeft - used;
 }
 
-Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p, bool drawn) {
+Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p, bool narrow) {
   ++madeCount;
   if (p.kind == Piece::Kind::LINK) return makeLink(p);
   if (p.kind == Piece::Kind::IMAGE) {
@@ -655,10 +678,10 @@ Ref<kite::KtSprite> State_Credits::makePiece(const Piece& p, bool drawn) {
   }
   const Ref<FontDef>& font = p.kind == Piece::Kind::HEADING ? style.heading : style.regular;
   font->set_size(p.size);
-  // One to be drawn into a picture is as wide as its letters, where they stand as in the
-  // piece's own width: its picture is made at that width.
+  // A narrow one is as wide as its letters, where they stand as in the piece's own width: its
+  // picture is made at that width.
   double x = p.x, width = p.width;
-  if (drawn)
+  if (narrow)
     if (const auto ink = inkColumns(p, p.kind == Piece::Kind::HEADING)) std::tie(x, width) = *ink;
   auto t = textAt(x, p.y, width, font);
   fillBlock(t, p);
@@ -910,7 +933,10 @@ void State_Credits::roll() {
     // An empty heading or block draws nothing, yet its picture is a line high: a mod's
     // thousands of fading credits without lines would pile them up at their places.
     if (pieces[nextPiece].kind != Piece::Kind::LINK && pieces[nextPiece].text.empty()) continue;
-    if (auto sprite = makePiece(pieces[nextPiece])) {
+    // A text as wide as the screen is made as wide as its letters: a block of a few names
+    // would otherwise hold a picture of the screen's width, and its frame a second one.
+    const Piece& p = pieces[nextPiece];
+    if (auto sprite = makePiece(p, p.kind != Piece::Kind::LINK && p.width >= kite::KtG::width)) {
       spend(sprite->get_width() * sprite->get_height());
       group->add(sprite);
       shown.emplace_back(nextPiece, sprite);
@@ -1553,16 +1579,65 @@ void State_Credits::destroy() {
   reading = std::future<XmlElement>();
   dorkscroll = nullptr;
   shown.clear();
-  pieces.clear();
   group = nullptr;
-  faders.clear();
-  for (const FadeGroup& g : groups) {
-    if (g.picture.sprite) g.picture.sprite->destroy();
-    for (const auto& band : g.bands)
-      if (band.picture.sprite) band.picture.sprite->destroy();
+  // The sprites go here; the records of the credits, tens of thousands of them at the most,
+  // are let go apart from the frames.
+  for (Fader& f : faders) {
+    f.member = nullptr;
+    f.lineMembers.clear();
+    f.rollMembers.clear();
   }
+  for (FadeGroup& g : groups) {
+    if (g.picture.sprite) g.picture.sprite->destroy();
+    g.picture.sprite = nullptr;
+    for (auto& band : g.bands) {
+      if (band.picture.sprite) band.picture.sprite->destroy();
+      band.picture.sprite = nullptr;
+    }
+  }
+  struct Held {
+    std::vector<Piece> pieces;
+    std::deque<Fader> faders;
+    std::vector<FadeGroup> groups;
+    std::vector<Ref<StructStringPoint>> fadeIn, fadeOut;
+    std::unordered_map<std::string, BakedImage> images;
+    std::unordered_map<const kite::KtSprite*, std::pair<size_t, size_t>> heldSizes;
+    XmlElement bakeNext;
+    std::optional<RollingLines> rolling;
+    // The last records first: a vector's storage goes with its last record.
+    bool letGoSome(size_t n) {
+      const auto some = [&n](auto& records) {
+        const size_t k = std::min(n, records.size());
+        records.erase(records.end() - static_cast<std::ptrdiff_t>(k), records.end());
+        if (records.empty()) std::decay_t<decltype(records)>().swap(records);
+        n -= k;
+      };
+      some(faders);
+      some(pieces);
+      some(fadeIn);
+      some(fadeOut);
+      some(groups);
+      if (n == 0) return false;
+      images.clear();
+      heldSizes.clear();
+      bakeNext = XmlElement();
+      rolling.reset();
+      return true;
+    }
+  };
+  letGoOverFrames(std::make_shared<Held>(Held{std::move(pieces), std::move(faders),
+                                              std::move(groups), std::move(list_fade_params),
+                                              std::move(list_fadeout_params),
+                                              std::move(bakedImages), std::move(heldSizes),
+                                              std::move(bakeNext), std::move(rolling)}),
+                  LET_GO_RECORDS);
+  pieces.clear();
+  faders.clear();
   groups.clear();
   groupOrder.clear();
+  bakedImages.clear();
+  bakeNext = XmlElement();
+  rolling.reset();
   if (settledLayer) settledLayer->destroy();
   settledLayer = nullptr;
   settledCount = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <limits>
 #include <map>
@@ -101,6 +102,9 @@ class State_Credits : public VEXILState {
   // opening at the latest, when the frame waits for it).
   static constexpr size_t READ_AHEAD_BYTES = size_t{1} << 20;
   static constexpr int READ_FRAMES = 3;
+  // The records of a closed credits screen (credits, pieces of the roll, fade entries) let go
+  // a frame, in the frames after it: tens of thousands of them take longer than a frame to free.
+  static constexpr size_t LET_GO_RECORDS = 16384;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
 
@@ -364,8 +368,9 @@ class State_Credits : public VEXILState {
   // The pixels still to be drawn this frame, and whether the frame's update runs.
   size_t workLeft = 0;
   bool updating = false;
-  // A piece's widget; `drawn` for one drawn into a picture and let go.
-  vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p, bool drawn = false);
+  // A piece's widget; `narrow`: a text as wide as its letters (one drawn into a picture and let
+  // go, or a roll's text as wide as the screen).
+  vellum::core::Ref<kite::KtSprite> makePiece(const Piece& p, bool narrow = false);
   // Where a text piece's letters stand, as the x and width of a text that shows them as the
   // piece's own width does; none where that is the piece's own (or its alignment spreads it).
   std::optional<std::pair<double, double>> inkColumns(const Piece& p, bool heading);
@@ -401,8 +406,9 @@ class State_Credits : public VEXILState {
   std::vector<Piece> pieces;
   size_t nextPiece = 0;
   std::vector<std::pair<size_t, vellum::core::Ref<kite::KtSprite>>> shown;
-  // One a pair of fade entries, in the file's order.
-  std::vector<Fader> faders;
+  // One a pair of fade entries, in the file's order: grown without moving those before (tens of
+  // thousands of them moved at once took a frame and more).
+  std::deque<Fader> faders;
   std::vector<FadeGroup> groups;
   // The groups by the start of their fade; whether any has a link.
   std::vector<size_t> groupOrder;

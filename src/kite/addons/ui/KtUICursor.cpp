@@ -742,13 +742,20 @@ KtUICursor::GamepadRef KtUICursor::getGamepad(bool searchAll) {
 // --- Placing the finger ---
 
 Ref<KtPoint> KtUICursor::_getWidgetPoint(const Ref<KtCamera>& camera) {
-  const Ref<KtCamera>& cam = camera ? camera : KtG::camera;
   const Widget widget = getCurrentWidget();
   if (!widget) return nullptr;
   Ref<KtPoint> point;
   if (auto* object = dynamic_cast<KtObject*>(widget.get())) {
-    point = object->getScreenPosition();
-    point->set(point->x * cam->totalScaleX, point->y * cam->totalScaleY);
+    // Through the camera that draws the widget, from where that camera stands in the window:
+    // a view centred in a wider window (the battle's) or placed anywhere but the corner showed
+    // the widget aside of where the press went.
+    Ref<KtCamera> cam = camera;
+    if (!cam)
+      if (const auto& own = object->get_cameras(); own && !own->empty()) cam = own->front();
+    if (!cam) cam = KtG::camera;
+    point = object->getScreenPosition(nullptr, cam);
+    point->set(cam->x * cam->modeScaleX() + point->x * cam->totalScaleX,
+               cam->y * cam->modeScaleY() + point->y * cam->totalScaleY);
   } else {
     point = KtPoint::get(widgetX(widget), widgetY(widget));
   }

@@ -69,6 +69,7 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "vexil/enums/GameState.h"
 #include "vexil/ui/Popup_Options_SubMenu.h"
+#include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/util/IVEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -242,6 +243,16 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
           screenState->onPadSelect();
           if (screenState->module) screenState->module->_padTapPending = false;
           EXPECT_TRUE(underPointer(*object)) << "the pad's select: " << name;
+        }
+        // The hand's own press (the pad's A on the options' menu and pages) puts the engine's
+        // mouse at the widget's point: it went to the widget's place inside a view centred in
+        // the window, 160 pixels left of it over the battle at 1280x720.
+        VEXILState::virtualMouse->setWindowPosition(1, 1);
+        cursor->jumpTo(widget);
+        if (const auto point = cursor->_getWidgetPoint()) {
+          KtG::mouse->setGlobalScreenPositionUnsafe(point->x, point->y);
+          point->put();
+          EXPECT_TRUE(underPointer(*object)) << "the hand's own press: " << name;
         }
         ++checked;
       }
@@ -637,10 +648,25 @@ TEST_P(KeysOnEveryWindowTest, TheScrolledMapTakesTheFingersPressWhereItShows) {
     EXPECT_NEAR(camera->scroll->y, std::min(wantY, roomY), 1);
   }
   everyShownWidgetTakesTheFingersPress(map, "scrolled map");
+  // The dialogs over it, fixed to the window, the same: the map's menu and the options.
+  tapQueued(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  loopSteps(30);
+  ASSERT_TRUE(cast<Popup_OverworldMenu>(map->subState)) << "Escape opened the map's menu";
+  everyShownWidgetTakesTheFingersPress(map->subState, "the map's menu");
+  back();
+  loopSteps(30);
+  ASSERT_FALSE(map->subState) << "BackSpace closed the map's menu";
   pointerAside();
   ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
   loopSteps(10);
   EXPECT_TRUE(cast<Popup_MapPreview>(map->subState)) << "Return on DEFEND of the scrolled map";
+  back();
+  loopSteps(30);
+  ASSERT_FALSE(map->subState) << "BackSpace closed the preview";
+  press(map, "options");
+  loopSteps(30);
+  ASSERT_TRUE(cast<State_Options>(map->subState)) << "the bar's Options";
+  everyShownWidgetTakesTheFingersPress(map->subState, "the options over the scrolled map");
 }
 
 TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereItShows) {
@@ -825,10 +851,13 @@ TEST_P(KeysOnEveryWindowTest, TheBattleAndACutsceneTakeTheFingersPressWhereItSho
   loopSteps(30);
   auto pause = cast<State_Options>(battle->subState);
   ASSERT_TRUE(pause) << "Return on the battle's options";
+  everyShownWidgetTakesTheFingersPress(pause, "pause menu");
+  // The hand left on the menu's last button.
   pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_UP, SDL_SCANCODE_UP));
   loopSteps(10);
   ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  everyShownWidgetTakesTheFingersPress(pause, "pause menu's options");
   back();
   loopSteps(10);
   ASSERT_EQ(battle->subState, pause) << "BackSpace closed only the options page";

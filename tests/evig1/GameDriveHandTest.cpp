@@ -487,6 +487,36 @@ const std::string TO_THE_MAP_AFTER_THE_FORD =
     " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
     " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
 
+// The map's exit (the bar's Quit, the pad's B) leaves for the title at once, asking nothing, and
+// loses nothing: the game goes on where the hero walked to. The map saved as it opened only, so
+// a walk to the market and B went on at the ford.
+TEST(GameDriveHand, TheMapsExitLeavesAtOnceAndTheGameGoesOnWhereTheHeroWalked) {
+  struct Exit {
+    const char* name;
+    const char* options;
+    const char* press;
+  };
+  const Exit exits[] = {{"the bar's Quit", "", "--click quit_btn"},
+                        {"the pad's B", gameDriveRun::PAD_CHOSEN, "--pad b"}};
+  for (const Exit& e : exits) {
+    SCOPED_TRACE(e.name);
+    const testfiles::TempFolder home("evig-hand-exit");
+    if (*e.options) gameDriveRun::writeOptions(home.path(), e.options);
+    // The controller plugged in from the start, as a pad player's is.
+    const DriveRun run = drive(
+        "--stick 0,0 " + TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30 " + e.press +
+            " --until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+            " --click slot_1/btn_play --until State_Overworld --frames 60 --map"
+            " -- -nosplash -window 1280x720",
+        home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_EQ(run.out.find("substate Popup_Confirmation"), std::string::npos)
+        << "the exit asked: " << run.out;
+    EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
+        << "the game goes on at the market: " << run.out;
+  }
+}
+
 // A walk to the market led by the pad's stick, or by the keys' pointer (steered there, then
 // Return on the site), ends with the hand on the site's ENTER, which the next press opens: the
 // hand was drawn on Quit (whose Return leaves for the title) or hidden while A opened the town.

@@ -285,10 +285,11 @@ class KtCamera : public KtBasic {
   virtual double set_x(double value);
   virtual double set_y(double value);
 
- private:
   // The scale mode's factors, (1, 1) while there is none.
   double modeScaleX() const;
   double modeScaleY() const;
+
+ private:
   vellum::display::DisplayObject* picture() const;
   // A batch of one kind from its pool (reset) or new, put first on its kind's chain and last
   // on the draw stack.

@@ -52,6 +52,15 @@ void ranToItsEnd(const DriveRun& run) {
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
 }
 
+// From the map into the ford's battle, its first tutorial closed: by clicks, or by the pad (A on
+// the site, its preview's Begin, A through the tutorial's pages).
+const char* const CLICKS_TO_THE_BATTLE =
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+    " Popup_Tutorial btn_next --frames 100";
+const char* const PAD_TO_THE_BATTLE =
+    " --pad a --frames 60 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
+    " --frames 60 --pad a --frames 20 --pad a --frames 20";
+
 // The party screen's Rename, reached by the keys: the keeper's card is chosen, Right goes to
 // Equip and Down to Rename, whose Return opens the dialog over the name.
 const std::string TO_THE_RENAME =
@@ -133,11 +142,8 @@ TEST(GameDriveHand, TheMenuKeyOpensTheBattlesPauseMenu) {
 // battle's pause menu open (only BackSpace and the pad's B closed them); so does the pad's
 // button that opened it (the map's X, the battle's Start).
 TEST(GameDriveHand, TheKeyThatOpensAMenuClosesIt) {
-  const std::string battle = " --click btn_battle --frames 30 --click btn_begin --until"
-                             " State_Battle --dismiss Popup_Tutorial btn_next --frames 100";
-  const std::string padBattle =
-      " --pad a --frames 60 --pad dpdown --pad dpright --pad dpright --pad a --until State_Battle"
-      " --frames 60 --pad a --frames 20 --pad a --frames 20";
+  const std::string battle = CLICKS_TO_THE_BATTLE;
+  const std::string padBattle = PAD_TO_THE_BATTLE;
   struct Menu {
     const char* name;
     const char* options;
@@ -214,10 +220,9 @@ TEST(GameDriveHand, TheQuickEquipDialogsHeroIsChosenByTheKeys) {
 // Each is asked by the device's own press on the button that asks (the keys' Return with the
 // pointer on it, as a mouse player presses it too).
 TEST(GameDriveHand, EveryQuestionThatLosesSomethingOpensOnTheChoiceThatKeeps) {
-  const std::string battle =
-      std::string(TO_THE_MAP) +
-      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-      " Popup_Tutorial btn_next --frames 100 --key Escape --frames 30";
+  const std::string battle = std::string(TO_THE_MAP) + CLICKS_TO_THE_BATTLE + " --key Escape --frames 30";
+  const std::string padBattle = std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + PAD_TO_THE_BATTLE +
+                                " --pad start --frames 30";
   struct Question {
     const char* name;
     const char* options;
@@ -234,6 +239,10 @@ TEST(GameDriveHand, EveryQuestionThatLosesSomethingOpensOnTheChoiceThatKeeps) {
            " --pad dpright --frames 3 --pad a"},
       {"restart the battle", "", battle + " --hover btn_restart --frames 3 --key Return"},
       {"quit the battle", "", battle + " --hover btn_quit --frames 3 --key Return"},
+      {"restart the battle by the pad", gameDriveRun::PAD_CHOSEN,
+       padBattle + " --pad dpdown --frames 3 --pad a"},
+      {"quit the battle by the pad", gameDriveRun::PAD_CHOSEN,
+       padBattle + " --pad dpdown --frames 3 --pad dpdown --frames 3 --pad a"},
       {"hire a recruit", "",
        toTheTownWithGold() +
            " --click btn_recruit --frames 60 --hover recruit/recruit_hire_btn --frames 3"
@@ -398,12 +407,115 @@ TEST(GameDriveHand, OnTheMapsBarAAndReturnPressWhatTheHandShows) {
       }
 }
 
+// Over the battle and over the scrolled map, each menu's buttons take the pad's A and the keys'
+// Return at every size: walked down from the hand's opening, each does its own. The pause
+// menu's A pressed nothing from 1280x720 on (the hand's own press went to the button's place in
+// the battle's view, which stands 160 pixels into the window), and the map's menu took no A at
+// any size (its select never reached the hand).
+TEST(GameDriveHand, TheMenusOverTheBattleAndTheMapTakeAAndReturnOnEveryButton) {
+  struct Button {
+    const char* widget;
+    const char* after;  // what the report after the press shows; null: the menu closed
+  };
+  struct Menu {
+    const char* name;
+    const char* layer;
+    std::string byPad, byKeys;  // to the menu, the hand on its first button
+    std::vector<Button> buttons;
+  };
+  const std::string pauseByPad = std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + PAD_TO_THE_BATTLE +
+                                 " --pad start --frames 30";
+  const std::string pauseByKeys = std::string(TO_THE_MAP) + CLICKS_TO_THE_BATTLE +
+                                  " --hover 5,5 --key Escape --frames 30";
+  const Menu menus[] = {
+      {"the pause menu", "State_Options", pauseByPad, pauseByKeys,
+       {{"btn_options", "finger State_Options btn_audio"},
+        {"btn_restart", "\"Restart the battle?\""},
+        {"btn_quit", "\"Quit the battle?\""},
+        {"btn_close", nullptr}}},
+      {"the pause menu's options", "State_Options", pauseByPad + " --pad a --frames 30",
+       pauseByKeys + " --key Return --frames 30",
+       {{"btn_audio", "substate Popup_Options_SubMenu_Audio"},
+        {"btn_controls", "substate Popup_Options_SubMenu_Controls"},
+        {"btn_access", "substate Popup_Options_SubMenu_Accessibility"},
+        {"btn_achievements", "substate Popup_Options_SubMenu_Achievements"},
+        {"btn_back", "finger State_Options btn_options"}}},
+      // A page over the battle: its first widget is the music's stepper.
+      {"the pause menu's sound page", "Popup_Options_SubMenu_Audio",
+       pauseByPad + " --pad a --frames 30 --pad a --frames 30",
+       pauseByKeys + " --key Return --frames 30 --key Return --frames 30",
+       {{"?", "music=0.85"}}},
+      {"the map's menu", "Popup_OverworldMenu",
+       std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + " --pad x --frames 30",
+       std::string(TO_THE_MAP) + " --hover 5,5 --key Escape --frames 30",
+       {{"btn_party", "state State_Party"},
+        {"btn_options", "substate State_Options"},
+        {"btn_tips", "substate Popup_Tips"},
+        {"btn_bonus", "substate Popup_BonusMissions"},
+        {"btn_movies", "substate Popup_Movies"},
+        {"btn_journal", "substate Popup_Journal"},
+        {"btn_cancel", nullptr}}},
+  };
+  for (const Menu& menu : menus)
+    for (const Presser& by : PRESSERS)
+      for (const char* size : gameDriveRun::PRESS_SIZES)
+        for (size_t down = 0; down < menu.buttons.size(); ++down) {
+          const Button& b = menu.buttons[down];
+          SCOPED_TRACE(std::string(menu.name) + " " + by.name + " " + size + " " + b.widget);
+          const bool pad = *by.options != 0;
+          const std::string road = (pad ? menu.byPad : menu.byKeys) +
+                                   times(static_cast<int>(down), by.down) + " --finger " +
+                                   by.press + " --frames 40 --finger --texts --report";
+          const DriveRun run = pressedBy(by, road, size);
+          ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+          const std::vector<FingerAt> on = fingers(run.out, menu.layer);
+          ASSERT_FALSE(on.empty()) << run.out;
+          ASSERT_EQ(on[0].widget, b.widget) << "the hand on the button pressed: " << run.out;
+          const size_t pressed = run.out.find(std::string("finger ") + menu.layer);
+          if (b.after)
+            EXPECT_NE(run.out.find(b.after, pressed + 1), std::string::npos)
+                << run.out.substr(pressed);
+          else
+            EXPECT_EQ(on.size(), 1u) << "the menu closed: " << run.out.substr(pressed);
+        }
+}
+
 // The ford won, back on the map with the hero standing there.
 const std::string TO_THE_MAP_AFTER_THE_FORD =
     std::string(TO_THE_MAP) +
     " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
     " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
     " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
+
+// The map's exit (the bar's Quit, the pad's B) leaves for the title at once, asking nothing, and
+// loses nothing: the game goes on where the hero walked to. The map saved as it opened only, so
+// a walk to the market and B went on at the ford.
+TEST(GameDriveHand, TheMapsExitLeavesAtOnceAndTheGameGoesOnWhereTheHeroWalked) {
+  struct Exit {
+    const char* name;
+    const char* options;
+    const char* press;
+  };
+  const Exit exits[] = {{"the bar's Quit", "", "--click quit_btn"},
+                        {"the pad's B", gameDriveRun::PAD_CHOSEN, "--pad b"}};
+  for (const Exit& e : exits) {
+    SCOPED_TRACE(e.name);
+    const testfiles::TempFolder home("evig-hand-exit");
+    if (*e.options) gameDriveRun::writeOptions(home.path(), e.options);
+    // The controller plugged in from the start, as a pad player's is.
+    const DriveRun run = drive(
+        "--stick 0,0 " + TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30 " + e.press +
+            " --until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+            " --click slot_1/btn_play --until State_Overworld --frames 60 --map"
+            " -- -nosplash -window 1280x720",
+        home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_EQ(run.out.find("substate Popup_Confirmation"), std::string::npos)
+        << "the exit asked: " << run.out;
+    EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
+        << "the game goes on at the market: " << run.out;
+  }
+}
 
 // A walk to the market led by the pad's stick, or by the keys' pointer (steered there, then
 // Return on the site), ends with the hand on the site's ENTER, which the next press opens: the

@@ -24,6 +24,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/WindowStartUpFixture.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
@@ -36,6 +37,7 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_DefenderPreview.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/LevelUpTable.h"
 #include "vexil/screens/Popup_MapPreview.h"
@@ -69,6 +71,7 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "vexil/enums/GameState.h"
 #include "vexil/ui/Popup_Options_SubMenu.h"
+#include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/util/IVEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -243,6 +246,16 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
           if (screenState->module) screenState->module->_padTapPending = false;
           EXPECT_TRUE(underPointer(*object)) << "the pad's select: " << name;
         }
+        // The hand's own press (the pad's A on the options' menu and pages) puts the engine's
+        // mouse at the widget's point: it went to the widget's place inside a view centred in
+        // the window, 160 pixels left of it over the battle at 1280x720.
+        VEXILState::virtualMouse->setWindowPosition(1, 1);
+        cursor->jumpTo(widget);
+        if (const auto point = cursor->_getWidgetPoint()) {
+          KtG::mouse->setGlobalScreenPositionUnsafe(point->x, point->y);
+          point->put();
+          EXPECT_TRUE(underPointer(*object)) << "the hand's own press: " << name;
+        }
         ++checked;
       }
     }
@@ -314,6 +327,35 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         if (d < best) best = d, under = w;
       }
     return under;
+  }
+
+  // Asks by Return or by the pad's select with the hand on `button`, expects the question on
+  // Cancel and answers it so by Return.
+  void asks(const Ref<kite::KtState>& state, const Ref<kite::addons::ui::IKtUIWidget>& on,
+            bool byPad, const std::string& step) {
+    ASSERT_TRUE(on) << step;
+    ASSERT_TRUE(moduleOf(state)->landFingerOn(on)) << step << ": the hand's " << on->get_name().value_or("?");
+    loopSteps(2);
+    if (byPad)
+      ASSERT_TRUE(moduleOf(state)->pressFinger()) << step;
+    else
+      enter();
+    loopSteps(30);
+    auto question = cast<Popup_Confirmation>(state->subState);
+    ASSERT_TRUE(question) << step << ": the press asked";
+    ASSERT_TRUE(question->cursor && question->cursor->visible) << step;
+    ASSERT_TRUE(question->cursor->getCurrentWidget()) << step;
+    EXPECT_EQ(question->cursor->getCurrentWidget()->get_name(), "btn_cancel") << step;
+    enter();
+    loopSteps(30);
+    EXPECT_FALSE(state->subState) << step << ": Return answered it";
+  }
+  void asks(const Ref<kite::KtState>& state, const std::string& button, bool byPad,
+            const std::string& step) {
+    auto* s = ui(state);
+    ASSERT_TRUE(s) << step;
+    asks(state, std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(widget(s->get__ui(), button)),
+         byPad, step);
   }
 
   // The pages a screen opened by itself (its tutorial) closed by their Next.
@@ -637,10 +679,25 @@ TEST_P(KeysOnEveryWindowTest, TheScrolledMapTakesTheFingersPressWhereItShows) {
     EXPECT_NEAR(camera->scroll->y, std::min(wantY, roomY), 1);
   }
   everyShownWidgetTakesTheFingersPress(map, "scrolled map");
+  // The dialogs over it, fixed to the window, the same: the map's menu and the options.
+  tapQueued(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  loopSteps(30);
+  ASSERT_TRUE(cast<Popup_OverworldMenu>(map->subState)) << "Escape opened the map's menu";
+  everyShownWidgetTakesTheFingersPress(map->subState, "the map's menu");
+  back();
+  loopSteps(30);
+  ASSERT_FALSE(map->subState) << "BackSpace closed the map's menu";
   pointerAside();
   ASSERT_NO_FATAL_FAILURE(returnOn(map, "btn_battle", SDLK_DOWN, SDL_SCANCODE_DOWN));
   loopSteps(10);
   EXPECT_TRUE(cast<Popup_MapPreview>(map->subState)) << "Return on DEFEND of the scrolled map";
+  back();
+  loopSteps(30);
+  ASSERT_FALSE(map->subState) << "BackSpace closed the preview";
+  press(map, "options");
+  loopSteps(30);
+  ASSERT_TRUE(cast<State_Options>(map->subState)) << "the bar's Options";
+  everyShownWidgetTakesTheFingersPress(map->subState, "the options over the scrolled map");
 }
 
 TEST_P(KeysOnEveryWindowTest, TheTownAndThePartyScreenTakeTheFingersPressWhereItShows) {
@@ -825,10 +882,13 @@ TEST_P(KeysOnEveryWindowTest, TheBattleAndACutsceneTakeTheFingersPressWhereItSho
   loopSteps(30);
   auto pause = cast<State_Options>(battle->subState);
   ASSERT_TRUE(pause) << "Return on the battle's options";
+  everyShownWidgetTakesTheFingersPress(pause, "pause menu");
+  // The hand left on the menu's last button.
   pointerAside();
-  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_DOWN, SDL_SCANCODE_DOWN));
+  ASSERT_NO_FATAL_FAILURE(returnOn(pause, "btn_options", SDLK_UP, SDL_SCANCODE_UP));
   loopSteps(10);
   ASSERT_EQ(pause->_ui->get_currMode(), "battle_options");
+  everyShownWidgetTakesTheFingersPress(pause, "pause menu's options");
   back();
   loopSteps(10);
   ASSERT_EQ(battle->subState, pause) << "BackSpace closed only the options page";
@@ -1168,6 +1228,70 @@ TEST_P(KeysOnEveryWindowTest, AfterEachLayerChangeTheFingerShowsWhatReturnPresse
 // when BackSpace closes it, and so do the options' pages: back from the achievements, the map
 // (built again as the options go) showed the hand on its first widget, two Rights from the
 // sound toggle, and Return there muted the effects.
+// The questions no short road of the game reaches, asked by Return and by the pad's select on
+// the button that asks, each open with the hand on the choice that keeps: re-assigning a hero's
+// points for scrap, leaving with points spent ("Keep these skills?"), ending hero mode by the
+// town's Recruit and cashing a battle out.
+TEST_P(KeysOnEveryWindowTest, TheQuestionsThatLoseSomethingOpenOnTheChoiceThatKeeps) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  const auto& pd = OmniData::OMNI->party_data;
+  pd->gold = 1000;
+  auto party = openPartyFromTheMap();
+  ASSERT_TRUE(party);
+  const Ref<Character> keeper = pd->_mcguffin;
+  ASSERT_TRUE(keeper && party->_skillsMenu);
+  keeper->set_level(10);
+  keeper->skill_points = 5;  // four spent for good
+  for (bool byPad : {false, true}) {
+    const std::string by = byPad ? "the pad" : "Return";
+    ASSERT_NO_FATAL_FAILURE(asks(party, "respec", byPad, "re-assign by " + by));
+    EXPECT_EQ(pd->gold, 1000) << "no scrap spent";
+    EXPECT_EQ(keeper->skill_points, 5);
+  }
+  // A point spent in this visit, then Continue.
+  const auto& orbs = party->_skillsMenu->orbs;
+  const auto open = std::find_if(orbs.begin(), orbs.end(),
+                                 [](const Ref<OrbNode>& o) { return o && o->unlocked; });
+  ASSERT_NE(open, orbs.end()) << "an orb that takes a point";
+  const Ref<OrbNode> orb = *open;
+  ASSERT_TRUE(moduleOf(party)->landFingerOn(orb->btn));
+  loopSteps(2);
+  enter();
+  ASSERT_EQ(keeper->skill_points, 4) << "Return spent a point on " << orb->skill->name.value_or("");
+  for (bool byPad : {false, true}) {
+    const std::string by = byPad ? "the pad" : "Return";
+    ASSERT_NO_FATAL_FAILURE(asks(party, "continue", byPad, "keep these skills by " + by));
+    EXPECT_EQ(KtG::get_state(), party) << "still on the party screen";
+    EXPECT_EQ(keeper->skill_points, 4);
+  }
+
+  // Every hero of the party a story hero's: the town's Recruit asks first.
+  auto town = intoTheMarket();
+  ASSERT_TRUE(town);
+  closeTutorial(town);
+  pd->heroMode = true;
+  ASSERT_TRUE(pd->isHeroMode());
+  for (bool byPad : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(
+        asks(town, "btn_recruit", byPad, std::string("end hero mode by ") + (byPad ? "the pad" : "Return")));
+    EXPECT_TRUE(pd->heroMode);
+  }
+}
+
+// So too the battle's cash out, which ends the battle where it stands.
+TEST_P(KeysOnEveryWindowTest, TheCashOutQuestionOpensOnTheChoiceThatKeeps) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto battle = intoTheFord();
+  ASSERT_TRUE(battle && battle->_enemyWaveBar);
+  battle->_enemyWaveBar->set_allowCashOut(true);
+  loopSteps(2);
+  for (bool byPad : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(asks(battle, battle->_enemyWaveBar->btn_cash_out, byPad,
+                                 std::string("cash out by ") + (byPad ? "the pad" : "Return")));
+    EXPECT_EQ(KtG::get_state(), battle) << "the battle goes on";
+  }
+}
+
 TEST_P(KeysOnEveryWindowTest, TheHandComesBackToTheWidgetThatOpenedTheDialog) {
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   auto theMap = [] { return cast<State_Overworld>(KtG::get_state()); };

@@ -24,6 +24,9 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -289,6 +292,33 @@ TEST_F(AchievementsPageTest, DeleteAfterTheConfirmationLocksTheAchievementAndWri
   const std::string file = UU::loadDataFile("achievements.xml");
   EXPECT_NE(file.find("id=\"KEEN\" achieved=\"false\""), std::string::npos) << file;
   EXPECT_TRUE(checker->cleared.empty()) << "local only";
+}
+
+// Locking an achievement again opens with the hand on Cancel, after a key or the pad alike,
+// and Cancel keeps it.
+TEST_F(AchievementsPageTest, LockingAgainAsksWithTheHandOnTheChoiceThatKeeps) {
+  auto r = add("KEEN", "menus", true, 3, 3);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto keenRow = row(page, 0);
+  ASSERT_EQ(keenRow->achievementId, "KEEN");
+  const int32_t kept = VEXILState::lastInputMoved;
+  for (int32_t last : {GameInput::LAST_INPUT_KEYBOARD, GameInput::LAST_INPUT_GAMEPAD}) {
+    SCOPED_TRACE(last == GameInput::LAST_INPUT_KEYBOARD ? "after a key" : "after the pad");
+    VEXILState::lastInputMoved = last;
+    keenRow->onClickBtn();
+    for (int i = 0; i < 30; ++i) step();
+    auto dialog = dialogOver(page);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->cursor && dialog->cursor->visible);
+    ASSERT_TRUE(dialog->cursor->getCurrentWidget());
+    EXPECT_EQ(dialog->cursor->getCurrentWidget()->get_name(), "btn_cancel");
+    dialog->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_FALSE(dialogOver(page));
+    EXPECT_TRUE(r->achieved);
+  }
+  VEXILState::lastInputMoved = kept;
 }
 
 // The answer's prefixes choose the stores: "local:" the record only, "api:" the store hook

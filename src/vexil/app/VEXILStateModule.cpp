@@ -808,6 +808,8 @@ bool VEXILStateModule::pressFinger() {
   if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
   handPressSteps = HAND_PRESS_STEPS;
   _pointerStays = false;
+  // The player chose the widget the hand shows, as by Return: the hand comes back there.
+  _fingerFirstUntilKey = false;
   jumpToCursor();
   padTap();
   return true;
@@ -1047,7 +1049,11 @@ void VEXILStateModule::update(double e) {
     Ref<KtUICursor> finger = s->get_cursor();
     if (finger && finger->visible && finger->keysClick)
       for (const auto& binding : *finger->keysClick)
-        if (binding && binding->justPressed()) handPressSteps = HAND_PRESS_STEPS;
+        if (binding && binding->justPressed()) {
+          handPressSteps = HAND_PRESS_STEPS;
+          // The player's press on the hand's widget, as Return's: the hand comes back there.
+          _fingerFirstUntilKey = false;
+        }
   }
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;

@@ -1204,6 +1204,10 @@ void State_Overworld::onButton(const std::string& id) {
 
 void State_Overworld::onExitButton() {
   if (destroyed) return;
+  // The map saves as it opens, not as the hero walks: saved on the way out, the site he walked
+  // to is where the game goes on, so leaving (the bar's Quit, the pad's B) loses nothing and
+  // asks nothing.
+  IGameHost::get().trySaveGame();
   if (group_scroll) group_scroll->setPosition(0, 0);
   KtG::switchState(make<State_Title>());
 }

@@ -6,6 +6,7 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -65,6 +66,10 @@ void Popup_OverworldMenu::onActionDigital(kite::input::actions::KtActionDigital&
   const bool menu = action.name == "menu_menu";
   if (cancel || exit || menu)
     kite::addons::ui::KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+  // The pad's select presses what the hand shows, as on every dialog; the menu has no answer of
+  // its own to give without it.
+  else if (aSelect && &action == aSelect.get() && module)
+    module->pressFinger();
 }
 
 void Popup_OverworldMenu::destroy() { Popup_Confirmation::destroy(); }

@@ -30,6 +30,7 @@
 #include "kite/util/KtDestroyUtil.h"
 #include "kite/KtGame.h"
 #include "kite/input/KtInputState.h"
+#include "kite/input/KtPointer.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "vellum/core/Num.h"
@@ -742,13 +743,24 @@ KtUICursor::GamepadRef KtUICursor::getGamepad(bool searchAll) {
 // --- Placing the finger ---
 
 Ref<KtPoint> KtUICursor::_getWidgetPoint(const Ref<KtCamera>& camera) {
-  const Ref<KtCamera>& cam = camera ? camera : KtG::camera;
   const Widget widget = getCurrentWidget();
   if (!widget) return nullptr;
   Ref<KtPoint> point;
   if (auto* object = dynamic_cast<KtObject*>(widget.get())) {
-    point = object->getScreenPosition();
-    point->set(point->x * cam->totalScaleX, point->y * cam->totalScaleY);
+    // Through the camera that draws the widget, from where that camera stands on the game's
+    // screen, then back to the window's pixels as the engine's mouse reads them: a view centred
+    // in a wider window (the battle's) showed the widget aside of where the press went, and so
+    // did a magnified window, whose pixel is not the game's.
+    Ref<KtCamera> cam = camera;
+    if (!cam)
+      if (const auto& own = object->get_cameras(); own && !own->empty()) cam = own->front();
+    if (!cam) cam = KtG::camera;
+    const double modeX = cam->modeScaleX(), modeY = cam->modeScaleY();
+    const double scaleX = modeX != 0 ? cam->totalScaleX / modeX : cam->totalScaleX;
+    const double scaleY = modeY != 0 ? cam->totalScaleY / modeY : cam->totalScaleY;
+    point = object->getScreenPosition(nullptr, cam);
+    point->set(kite::input::KtPointer::fromGlobalX(cam->x + point->x * scaleX),
+               kite::input::KtPointer::fromGlobalY(cam->y + point->y * scaleY));
   } else {
     point = KtPoint::get(widgetX(widget), widgetY(widget));
   }

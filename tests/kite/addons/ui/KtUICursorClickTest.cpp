@@ -193,27 +193,43 @@ TEST_F(KtUICursorClickTest, ThePollTakesAPadOnlyWhenThePreferenceYieldsIt) {
 // A button the cursor clicks gets a real click and reports it over the bus.
 class KtUICursorButtonTest : public ButtonFixture {};
 
+// So wherever the camera that draws it stands in the window: a view centred in a wider window
+// (the battle's, 160 pixels in at 1280x720), lower down, or both.
+// The press went to the button's place inside the view, as if the view began at the window's
+// corner, and missed.
 TEST_F(KtUICursorButtonTest, AButtonClickedByTheCursorSendsItsOwnClick) {
-  auto button = make<KtUIButton>(100.0, 100.0, std::string("Go"));
-  button->params = std::make_shared<vellum::core::DynamicArray>(
-      std::vector<vellum::core::Dynamic>{vellum::core::Dynamic("go")});
-  ui->add(button);
-  auto cursor = make<KtUICursor>(KtUICursor::Callback());
-  cursor->addWidgetList({button});
-  cursor->set_location(0);
-  ui->add(cursor);
-  step();
-  key("keyDown", KtKey::ENTER);
-  step();
-  step();
-  key("keyUp", KtKey::ENTER);
-  step();
-  step();
-  Strings names = ui->names();
-  ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names.back(), "click_button");
-  EXPECT_EQ(ui->seen.back().params, button->params);
-  cursor->destroy();
+  struct View {
+    double x, y;
+  };
+  for (const View view : {View{0, 0}, View{160, 0}, View{0, 60}, View{160, 60}}) {
+    SCOPED_TRACE(std::to_string(view.x) + "," + std::to_string(view.y));
+    ui->seen.clear();
+    KtG::camera->setPosition(view.x, view.y);
+    auto button = make<KtUIButton>(300.0, 250.0, std::string("Go"));
+    button->params = std::make_shared<vellum::core::DynamicArray>(
+        std::vector<vellum::core::Dynamic>{vellum::core::Dynamic("go")});
+    ui->add(button);
+    auto cursor = make<KtUICursor>(KtUICursor::Callback());
+    cursor->addWidgetList({button});
+    cursor->set_location(0);
+    ui->add(cursor);
+    step();
+    key("keyDown", KtKey::ENTER);
+    step();
+    step();
+    key("keyUp", KtKey::ENTER);
+    step();
+    step();
+    Strings names = ui->names();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "click_button");
+    EXPECT_EQ(ui->seen.back().params, button->params);
+    ui->remove(cursor);
+    ui->remove(button);
+    cursor->destroy();
+    button->destroy();
+  }
+  KtG::camera->setPosition(0, 0);
 }
 
 }  // namespace

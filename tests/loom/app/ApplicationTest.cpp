@@ -621,6 +621,48 @@ class WindowFullScreenTest : public WindowPlacementTest {
   }
 };
 
+// Framed by the window manager after the system centred it, the client stands off the centre
+// by the frame; that is no move of the player's: the window is centred again as it is framed,
+// and a size change centres it anew. A real move is kept through the next size change.
+TEST_F(WindowFullScreenTest, TheFramesOffsetIsNoMoveButAPlayersMoveIsKept) {
+  ui::Window& w = open();
+  if (!w.sdlWindow()) GTEST_SKIP() << "no window";
+  const SDL_Rect r = bounds(w);
+  const auto centred = [&](int width, int height) {
+    return w.get_x() == r.x + (r.w - width) / 2 && w.get_y() == r.y + (r.h - height) / 2;
+  };
+  // The events an application's loop hands the window, until it is framed and has taken
+  // them.
+  const auto settle = [&] {
+    int top = 0;
+    for (int i = 0; i < 400; ++i) {
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) w.noteMoved();
+      SDL_GetWindowBordersSize(w.sdlWindow(), &top, nullptr, nullptr, nullptr);
+      if (top > 0 && i > 20) return true;
+      SDL_Delay(5);
+    }
+    return false;
+  };
+  if (!settle()) GTEST_SKIP() << "the window manager framed no window";
+  EXPECT_TRUE(centred(800, 600)) << "framed at " << w.get_x() << "," << w.get_y();
+  for (const auto& [width, height] : {std::pair{640, 400}, std::pair{1000, 700}, std::pair{800, 600}}) {
+    w.resize(width, height);
+    settle();
+    EXPECT_TRUE(centred(width, height))
+        << width << "x" << height << " at " << w.get_x() << "," << w.get_y();
+  }
+  // Dragged by the player.
+  SDL_SetWindowPosition(w.sdlWindow(), r.x + 30, r.y + 40);
+  settle();
+  w.resize(640, 400);
+  settle();
+  EXPECT_EQ(w.get_x(), r.x + 30);
+  EXPECT_EQ(w.get_y(), r.y + 40);
+}
+
 // Out of full screen the window comes back at the size it had before, not at the screen's
 // size the game gave its full screen, so it never stands larger than the screen with its
 // frame while the game sets the size it wants next; a size asked for in full screen that fits

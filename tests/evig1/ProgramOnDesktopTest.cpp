@@ -35,6 +35,15 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// Game-drive's road from the title to the video page in full screen on that desktop, the title,
+// the options and the page each shown and taken.
+xdesktop::Shown videoPageInFullScreen(const Desktop& desk) {
+  return xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click", "btn_options",
+                          "--frames", "90", "--texts", "--shot", "options", "--click", "btn_video",
+                          "--frames", "90", "--texts", "--shot", "video"},
+                         {"-fullscreen"}, &desk);
+}
+
 // A desktop: its screen, whether a window manager runs, the window the game opens on it by
 // default (1280 x 720, or 800 x 600 where that does not fit) and a larger one the video page
 // offers, with its label there.
@@ -261,11 +270,7 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
   const auto full = [](const Geometry& g) {
     return g.viewable && g.width == SCREEN_W && g.height == SCREEN_H && g.x == 0 && g.y == 0;
   };
-  const auto there = xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click",
-                                      "btn_options", "--frames", "90", "--texts", "--shot",
-                                      "options", "--click", "btn_video", "--frames", "90",
-                                      "--texts", "--shot", "video"},
-                                     {"-fullscreen"}, desk.get());
+  const auto there = videoPageInFullScreen(*desk);
   const Box window = there.withText("Popup_Options_SubMenu_Video", "Window");
   // The page as it comes back in the window.
   const auto windowed = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
@@ -358,11 +363,7 @@ TEST(ProgramOnDesktopWithWindowManager, EveryWindowSizeOpensCentred) {
         << "the stored size's window is " << game.geometry();
   }
   if (!desk->takesPictures()) GTEST_SKIP() << "ImageMagick's import is not installed";
-  const auto there = xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click",
-                                      "btn_options", "--frames", "90", "--texts", "--shot",
-                                      "options", "--click", "btn_video", "--frames", "90",
-                                      "--texts", "--shot", "video"},
-                                     {"-fullscreen"}, desk.get());
+  const auto there = videoPageInFullScreen(*desk);
   const Box window = there.withText("Popup_Options_SubMenu_Video", "Window");
   ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") && window.width)
       << there.out;

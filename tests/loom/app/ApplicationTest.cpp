@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -631,34 +632,38 @@ TEST_F(WindowFullScreenTest, TheFramesOffsetIsNoMoveButAPlayersMoveIsKept) {
   const auto centred = [&](int width, int height) {
     return w.get_x() == r.x + (r.w - width) / 2 && w.get_y() == r.y + (r.h - height) / 2;
   };
-  // The events an application's loop hands the window, until it is framed and has taken
-  // them.
-  const auto settle = [&] {
-    int top = 0;
-    for (int i = 0; i < 400; ++i) {
+  // The events an application's loop hands the window, until `done` holds (at most 4 s) and
+  // at least 100 ms have gone by.
+  const auto settle = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 800; ++i) {
       SDL_PumpEvents();
       SDL_Event e;
       while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
         if (e.window.event == SDL_WINDOWEVENT_MOVED) w.noteMoved();
-      SDL_GetWindowBordersSize(w.sdlWindow(), &top, nullptr, nullptr, nullptr);
-      if (top > 0 && i > 20) return true;
+      if (i > 20 && done()) return true;
       SDL_Delay(5);
     }
     return false;
   };
-  if (!settle()) GTEST_SKIP() << "the window manager framed no window";
-  EXPECT_TRUE(centred(800, 600)) << "framed at " << w.get_x() << "," << w.get_y();
-  for (const auto& [width, height] : {std::pair{640, 400}, std::pair{1000, 700}, std::pair{800, 600}}) {
+  const auto framed = [&] {
+    int top = 0;
+    SDL_GetWindowBordersSize(w.sdlWindow(), &top, nullptr, nullptr, nullptr);
+    return top > 0;
+  };
+  if (!settle(framed)) GTEST_SKIP() << "the window manager framed no window";
+  EXPECT_TRUE(settle([&] { return centred(800, 600); }))
+      << "framed at " << w.get_x() << "," << w.get_y();
+  for (const auto& [width, height] :
+       {std::pair{640, 400}, std::pair{1000, 700}, std::pair{800, 600}}) {
     w.resize(width, height);
-    settle();
-    EXPECT_TRUE(centred(width, height))
+    EXPECT_TRUE(settle([&] { return centred(width, height); }))
         << width << "x" << height << " at " << w.get_x() << "," << w.get_y();
   }
   // Dragged by the player.
   SDL_SetWindowPosition(w.sdlWindow(), r.x + 30, r.y + 40);
-  settle();
+  ASSERT_TRUE(settle([&] { return w.get_x() == r.x + 30 && w.get_y() == r.y + 40; }));
   w.resize(640, 400);
-  settle();
+  settle([] { return true; });
   EXPECT_EQ(w.get_x(), r.x + 30);
   EXPECT_EQ(w.get_y(), r.y + 40);
 }

@@ -35,6 +35,15 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// Game-drive's road from the title to the video page in full screen on that desktop, the title,
+// the options and the page each shown and taken.
+xdesktop::Shown videoPageInFullScreen(const Desktop& desk) {
+  return xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click", "btn_options",
+                          "--frames", "90", "--texts", "--shot", "options", "--click", "btn_video",
+                          "--frames", "90", "--texts", "--shot", "video"},
+                         {"-fullscreen"}, &desk);
+}
+
 // A desktop: its screen, whether a window manager runs, the window the game opens on it by
 // default (1280 x 720, or 800 x 600 where that does not fit) and a larger one the video page
 // offers, with its label there.
@@ -261,11 +270,7 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
   const auto full = [](const Geometry& g) {
     return g.viewable && g.width == SCREEN_W && g.height == SCREEN_H && g.x == 0 && g.y == 0;
   };
-  const auto there = xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click",
-                                      "btn_options", "--frames", "90", "--texts", "--shot",
-                                      "options", "--click", "btn_video", "--frames", "90",
-                                      "--texts", "--shot", "video"},
-                                     {"-fullscreen"}, desk.get());
+  const auto there = videoPageInFullScreen(*desk);
   const Box window = there.withText("Popup_Options_SubMenu_Video", "Window");
   // The page as it comes back in the window.
   const auto windowed = xdesktop::drive({"--click", "btn_options", "--frames", "90", "--click",
@@ -309,6 +314,69 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
   EXPECT_TRUE(again.waitForGeometry(full)) << again.geometry();
   std::error_code ec;
   fs::remove_all(home, ec);
+}
+
+// With a window manager every window size the video page offers opens centred on the screen,
+// the frame it puts around the window no move of the player's: the size given at the start
+// (the window opens at 800 x 600 and takes it at once), the stored one the start sizes the
+// window to later, and the size a window takes coming back from full screen.
+TEST(ProgramOnDesktopWithWindowManager, EveryWindowSizeOpensCentred) {
+  struct Size {
+    int screenW, screenH, width, height;
+  };
+  // 1920 x 1080 with its frame fits only on a larger screen.
+  const std::vector<Size> sizes = {{1920, 1080, 800, 600},   {1920, 1080, 1024, 576},
+                                   {1920, 1080, 1024, 768},  {1920, 1080, 1280, 720},
+                                   {1920, 1080, 1280, 960},  {1920, 1080, 1600, 900},
+                                   {2560, 1440, 1920, 1080}};
+  const auto centred = [](const Geometry& g, const Size& s) {
+    return sized(g, s.width, s.height) && g.x == (s.screenW - s.width) / 2 &&
+           g.y == (s.screenH - s.height) / 2;
+  };
+  std::unique_ptr<Desktop> desk;
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " on " +
+                 std::to_string(s.screenW) + "x" + std::to_string(s.screenH));
+    if (!desk || desk->width() != s.screenW) {
+      desk = nullptr;
+      std::string why;
+      desk = Desktop::start(s.screenW, s.screenH, true, why);
+      if (!desk) GTEST_SKIP() << why;
+    }
+    DesktopGame game(*desk, {"-nosplash", "-window",
+                             std::to_string(s.width) + "x" + std::to_string(s.height)});
+    ASSERT_TRUE(game.waitForWindow()) << game.err();
+    EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return centred(g, s); }))
+        << "the window is " << game.geometry();
+  }
+  // The stored size, the defaults' 1280 x 720, taken once the options are read; and from full
+  // screen back to it by the video page's Window.
+  desk = nullptr;
+  std::string why;
+  desk = Desktop::start(1920, 1080, true, why);
+  if (!desk) GTEST_SKIP() << why;
+  const Size stored{1920, 1080, 1280, 720};
+  {
+    DesktopGame game(*desk, {"-nosplash"});
+    ASSERT_TRUE(game.waitForWindow()) << game.err();
+    EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return centred(g, stored); }))
+        << "the stored size's window is " << game.geometry();
+  }
+  if (!desk->takesPictures()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const auto there = videoPageInFullScreen(*desk);
+  const Box window = there.withText("Popup_Options_SubMenu_Video", "Window");
+  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") && window.width)
+      << there.out;
+  DesktopGame game(*desk, {"-nosplash", "-fullscreen"});
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  ASSERT_TRUE(game.waitForGeometry([](const Geometry& g) {
+    return g.viewable && g.width == 1920 && g.height == 1080;
+  })) << game.geometry();
+  ASSERT_TRUE(game.clickRoad(there, {{"title", there.texts.at("btn_options/label"), "Options"},
+                                     {"options", there.texts.at("btn_video/label"), "Video"},
+                                     {"video", window, "Window"}}));
+  EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return centred(g, stored); }))
+      << "out of full screen the window is " << game.geometry();
 }
 
 INSTANTIATE_TEST_SUITE_P(

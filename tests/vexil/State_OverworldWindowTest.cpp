@@ -18,6 +18,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/app/VirtualMouse.h"
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/State_LoadGame.h"
 #include "vexil/screens/State_Overworld.h"
@@ -222,6 +224,88 @@ TEST_F(State_OverworldWindowTest, TheViewCentresTheHerosSiteAtEverySize) {
     ASSERT_TRUE(map->curr_pearl && map->charSprite);
     EXPECT_EQ(map->curr_pearl->id, town->id);
     centred("at the town");
+    stop();
+    std::filesystem::remove_all(appData());
+  }
+}
+
+// Whatever a click presses on the map, the keys' pointer presses alike (W/A/S/D steer it,
+// Return clicks where it stands): every site's sphere, and the town's roof drawn over the
+// market, which stands for the market (it hides while the hero stands there). The roof was no
+// target of either: only the small site under it walked.
+TEST_F(State_OverworldWindowTest, EverySiteAndItsPictureTakeTheMouseAndTheKeysPointerAlike) {
+  struct Box {
+    double x, y, width, height;
+  };
+  struct Target {
+    std::string what;
+    int32_t site;
+    Box box;
+  };
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{800, 600}, {1280, 720}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
+    auto map = mapAt(size.w, size.h);
+    ASSERT_TRUE(map->_map && map->_map->pearls && map->_map->group_touch_hide && map->curr_pearl);
+    const Ref<MapPearl> start = map->curr_pearl;
+    // The keys' pointer keeps within the stage, a window's own in the game: the fixture's has
+    // the window's size.
+    stage->setStageSize(size.w, size.h);
+    const auto& cam = KtG::camera;
+    auto onScreen = [&](kite::KtSprite& s) {
+      return Box{s.x - cam->scroll->x, s.y - cam->scroll->y, s.get_width(), s.get_height()};
+    };
+    std::vector<Target> targets;
+    for (const auto& [id, p] : *map->_map->pearls)
+      if (p && p->isVisible && !p->suppressed && p != start)
+        targets.push_back({"site " + std::to_string(id), id, onScreen(*p)});
+    const auto members = map->_map->group_touch_hide->get_members();
+    ASSERT_TRUE(members);
+    for (const auto& m : *members)
+      if (m && m->visible) targets.push_back({"the roof", 2, onScreen(*m)});
+    ASSERT_EQ(targets.back().what, "the roof") << at;
+    const Box market = onScreen(*map->_map->pearls->at(2)), roof = targets.back().box;
+    ASSERT_LT(roof.y + roof.height, market.y) << at << ": the roof stands clear of the market";
+
+    auto walkedTo = [&](const Ref<MapPearl>& site) {
+      for (int i = 0; i < 900 && (map->moveCounter != -1 || map->curr_pearl != site); ++i) step();
+      return map->curr_pearl == site && map->moveCounter == -1;
+    };
+    for (const Target& t : targets)
+      for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(at + " " + t.what + (byKeys ? " by the keys' pointer" : " by the mouse"));
+        const double cx = t.box.x + t.box.width / 2, cy = t.box.y + t.box.height / 2;
+        if (byKeys) {
+          // From below the target, W until the pointer is on its middle, then Return (a
+          // letter's key comes with its character, as the platform sends it).
+          VEXILState::virtualMouse->setWindowPosition(cx, cy + 10 * map->drawScale);
+          step();
+          for (int i = 0; i < 100 && KtG::mouse->screenY > cy; ++i) {
+            // Tapped, so the pointer goes at its first speed and stops near the middle.
+            key("keyDown", 'W', 'w');
+            step();
+            key("keyUp", 'W', 'w');
+            step();
+          }
+          ASSERT_NEAR(KtG::mouse->screenY, cy, 8 * map->drawScale);
+          key("keyDown", 13);
+          step();
+          key("keyUp", 13);
+        } else {
+          clickAtWith(cx, cy, [this] { step(); });
+        }
+        const Ref<MapPearl> site = map->_map->pearls->at(t.site);
+        EXPECT_TRUE(walkedTo(site)) << "at " << cx << "," << cy << " the hero stands on "
+                                    << (map->curr_pearl ? map->curr_pearl->id : -1);
+        EXPECT_FALSE(map->subState) << "nothing opened";
+        // Back to the start by the mouse, for the next.
+        const Box back = onScreen(*start);
+        clickAtWith(back.x + back.width / 2, back.y + back.height / 2, [this] { step(); });
+        ASSERT_TRUE(walkedTo(start));
+        for (int i = 0; i < 30; ++i) step();
+      }
     stop();
     std::filesystem::remove_all(appData());
   }

@@ -368,6 +368,9 @@ void Application::handleEvent(const SDL_Event& event) {
             onWindowResize(*window, window->get_width(), window->get_height());
           break;
         }
+        case SDL_WINDOWEVENT_MOVED:
+          window->noteMoved();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
           if (const auto& renderer = window->get_renderer()) renderer->invalidate();

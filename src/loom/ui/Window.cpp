@@ -222,9 +222,10 @@ void Window::resize(int32_t width, int32_t height) {
   if (_sdlWindow) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(_sdlWindow, &x, &y);
-    // Moved by someone since it was centred: it keeps its corner.
-    if (x != _centredX) _centreX = false;
-    if (y != _centredY) _centreY = false;
+    // Moved by someone since it was centred: it keeps its corner. Full screen's corner is no
+    // move of the window's.
+    if (!_fullscreen && !framedSinceCentred(x, true)) _centreX = false;
+    if (!_fullscreen && !framedSinceCentred(y, false)) _centreY = false;
     // Elsewhere than where the game last kept it on the screen: that is where it stands now.
     if (!_fullscreen && (x != _keptX || y != _keptY)) _homeX = x, _homeY = y;
     // In full screen the size is the one to leave it at, kept only when it fits on the screen
@@ -292,8 +293,58 @@ void Window::keepOnScreen() {
   if (_centreX || _centreY) noteCentred();
 }
 
+bool Window::framedSinceCentred(int32_t at, bool horizontal) const {
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(_sdlWindow, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  const int frame = horizontal ? left : top;
+  const int noted = horizontal ? _centredX : _centredY;
+  const int notedFrame = horizontal ? _centredLeft : _centredTop;
+  // Where it was centred, or shifted since by the frame the window manager put around it (SDL
+  // places the client and the window manager the frame at that place): no move.
+  if (at == noted || at == noted + frame - notedFrame) return true;
+  const auto centre = centredCorner();
+  return centre && frame && at == (horizontal ? centre->first : centre->second) + frame;
+}
+
+std::optional<std::pair<int32_t, int32_t>> Window::centredCorner() const {
+  SDL_Rect screen{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
+  if (SDL_GetDisplayBounds(display, &screen) != 0) return std::nullopt;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_sdlWindow, &w, &h);
+  // SDL's own rule for a centred window.
+  return std::pair{screen.x + (screen.w - w) / 2, screen.y + (screen.h - h) / 2};
+}
+
+void Window::noteMoved() {
+  if (!_sdlWindow || _fullscreen || !(_centreX || _centreY)) return;
+  int x = 0, y = 0, top = 0, left = 0;
+  SDL_GetWindowPosition(_sdlWindow, &x, &y);
+  if (SDL_GetWindowBordersSize(_sdlWindow, &top, &left, nullptr, nullptr) != 0) return;
+  const auto centre = centredCorner();
+  if (!centre || (!top && !left)) return;
+  // Centred before the window manager framed it (a new window): the frame came at the place
+  // SDL gave the client and pushed the client off the centre, which it takes again.
+  const bool pushedX = _centreX && x == centre->first + left;
+  const bool pushedY = _centreY && y == centre->second + top;
+  if (!pushedX && !pushedY) return;
+  if ((_centreX && !pushedX && x != centre->first) || (_centreY && !pushedY && y != centre->second))
+    return;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : x, _centreY ? centred : y);
+  noteCentred();
+  keepOnScreen();
+  SDL_GetWindowPosition(_sdlWindow, &_keptX, &_keptY);
+  if (_centreX) _homeX = _keptX;
+  if (_centreY) _homeY = _keptY;
+}
+
 void Window::noteCentred() {
-  if (_sdlWindow) SDL_GetWindowPosition(_sdlWindow, &_centredX, &_centredY);
+  if (!_sdlWindow) return;
+  SDL_GetWindowPosition(_sdlWindow, &_centredX, &_centredY);
+  if (SDL_GetWindowBordersSize(_sdlWindow, &_centredTop, &_centredLeft, nullptr, nullptr) != 0)
+    _centredTop = _centredLeft = 0;
 }
 
 bool Window::noteSize(int32_t width, int32_t height) {

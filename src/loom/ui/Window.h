@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -90,6 +91,9 @@ class Window : public vellum::core::Object {
   // For the application: SDL reported a new size or mode; returns whether the size changed.
   bool noteSize(int32_t width, int32_t height);
   void noteFullscreen(bool v) { _fullscreen = v; }
+  // SDL reported a new place: a centred window the window manager has just framed, which
+  // pushes it off the centre by the frame, is centred again (the frame is no move).
+  void noteMoved();
 
  private:
   app::Application* _application = nullptr;
@@ -114,11 +118,18 @@ class Window : public vellum::core::Object {
   bool _centreY = false;
   int32_t _centredX = 0;
   int32_t _centredY = 0;
+  // The frame's top and left when it was centred (none yet at the start).
+  int _centredTop = 0, _centredLeft = 0;
   // Where the game last kept the window on the screen, and where it stood before a size too
   // large for that place pushed it aside (the player's or the system's place for it).
   int32_t _keptX = 0, _keptY = 0;
   int32_t _homeX = 0, _homeY = 0;
   void noteCentred();
+  // Whether the client's corner on one axis is where it was centred, give or take a frame
+  // the window manager put around it since.
+  bool framedSinceCentred(int32_t at, bool horizontal) const;
+  // The client's corner SDL gives a window of its size centred on its screen.
+  std::optional<std::pair<int32_t, int32_t>> centredCorner() const;
   bool enterFullscreen();
   bool leaveFullscreen();
   // Whether the client size with the frame fits on the usable area of the window's screen

@@ -957,9 +957,11 @@ void State_Overworld::checkMouse() {
   if (_map && _map->pearls) {
     // A pooled point: this runs every frame.
     const Ref<kite::math::KtPoint> at = kite::math::KtPoint::get(mouse->x, mouse->y);
+    // A site's picture (the town's roof) lights the site as the site itself does.
+    const Ref<MapPearl> pictured = _map->pearlOfPictureAt(mouse->x, mouse->y, cam);
     for (const auto& [id, p] : *_map->pearls) {
       if (!p || !p->isVisible || p->suppressed || !p->isOnScreen(cam)) continue;
-      const bool over = p->overlapsPoint(at, false, cam);
+      const bool over = p == pictured || p->overlapsPoint(at, false, cam);
       if (p == curr_pearl && moveCounter == -1)
         p->setHighlighted(over ? 3 : 2);
       else
@@ -984,9 +986,18 @@ void State_Overworld::checkMouse() {
         // Held: a choice may change the table's nodes' states, not the table.
         const auto pearls = _map->pearls;
         auto at = make<kite::math::KtPoint>(mouse->x, mouse->y);
+        bool pressed = false;
         for (const auto& [id, p] : *pearls)
           if (p && p->isVisible && !p->suppressed && p->overlapsPoint(at, false, cam)) {
+            pressed = true;
             clickPearl(p);
+            if (destroyed) return;
+          }
+        // Off every site, a site's picture presses its site: by the mouse, and by the keys'
+        // pointer, whose click is the mouse's.
+        if (!pressed)
+          if (const Ref<MapPearl> pictured = _map->pearlOfPictureAt(mouse->x, mouse->y, cam)) {
+            clickPearl(pictured);
             if (destroyed) return;
           }
       }

@@ -710,14 +710,59 @@ void WorldMap::updateTouchHide(int32_t nodeId) {
     if (m) updateTouchHideFeature(getName(m), nodeId, m, index);
 }
 
-void WorldMap::updateTouchHideFeature(const std::string& name, int32_t nodeId,
-                                      const Ref<kite::KtBasic>& member, const XmlElement& index) {
+namespace {
+
+// The "show_range" of the feature a touch-hide member is named for (the last that matches).
+std::string showRangeOf(const std::string& name, const XmlElement& index) {
   const std::string base = before(name, ':');
   std::string range;
   for (const XmlElement& f : featuresOf(index))
     if (base.find(before(optional(f, "id").value_or(""), '@')) != std::string::npos)
       range = optional(f, "show_range").value_or("");
-  if (member) member->set_visible(!inShowRange(range, nodeId));
+  return range;
+}
+
+}  // namespace
+
+void WorldMap::updateTouchHideFeature(const std::string& name, int32_t nodeId,
+                                      const Ref<kite::KtBasic>& member, const XmlElement& index) {
+  if (member) member->set_visible(!inShowRange(showRangeOf(name, index), nodeId));
+}
+
+Ref<MapPearl> WorldMap::pearlOfPictureAt(double worldX, double worldY,
+                                         const Ref<kite::KtCamera>& camera) {
+  if (!group_touch_hide || !group_touch_hide->visible || !pearls) return nullptr;
+  const auto members = group_touch_hide->get_members();
+  if (!members) return nullptr;
+  // Asked every frame the pointer is read: a pooled point.
+  const Ref<kite::math::KtPoint> at = kite::math::KtPoint::get(worldX, worldY);
+  Ref<MapPearl> found;
+  const std::vector<Ref<kite::KtSprite>> list = *members;
+  for (const auto& m : list) {
+    if (!m || !m->visible) continue;
+    bool over = false;
+    if (auto layer = vellum::core::cast<KtHackTileSprite>(m)) {
+      // A tile layer: where it draws a tile.
+      const auto& map = layer->tilemap;
+      if (!map || !map->visible || worldX < map->x || worldY < map->y ||
+          worldX >= map->x + map->get_width() || worldY >= map->y + map->get_height())
+        continue;
+      over = map->getTileByIndex(
+                 map->getTileIndexByCoords(kite::math::KtPoint::weak(worldX, worldY))) > 0;
+    } else {
+      over = m->overlapsPoint(at, false, camera);
+    }
+    if (!over) continue;
+    const std::string range = showRangeOf(getName(m), index());
+    for (const auto& [id, p] : *pearls)
+      if (p && p->isVisible && !p->suppressed && inShowRange(range, id)) {
+        found = p;
+        break;
+      }
+    if (found) break;
+  }
+  at->put();
+  return found;
 }
 
 void WorldMap::addPearl(const Ref<MapPearl>& pearl) {

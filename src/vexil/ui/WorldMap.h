@@ -184,6 +184,11 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   virtual void updateTouchHideFeature(const std::string& name, int32_t nodeId,
                                       const vellum::core::Ref<kite::KtBasic>& member,
                                       const vellum::xml::XmlElement& index);
+  // The site whose picture is shown at a world point: a touch-hide member drawn there (a
+  // town's roof) stands for the first shown node of its feature's "show_range", so a click or
+  // the keys' pointer on it presses that site as on the site itself; none elsewhere.
+  virtual vellum::core::Ref<MapPearl> pearlOfPictureAt(double worldX, double worldY,
+                                                       const vellum::core::Ref<kite::KtCamera>& camera);
   // "3,7-9": items split at ",", each one number or an inclusive range of the first two
   // numbers split at "-"; a text that is no number never matches.
   static bool inShowRange(const std::string& range, int32_t nodeId);

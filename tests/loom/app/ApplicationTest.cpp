@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -620,6 +621,52 @@ class WindowFullScreenTest : public WindowPlacementTest {
     return {size, size.first + left + right <= r.w && size.second + top + bottom <= r.h};
   }
 };
+
+// Framed by the window manager after the system centred it, the client stands off the centre
+// by the frame; that is no move of the player's: the window is centred again as it is framed,
+// and a size change centres it anew. A real move is kept through the next size change.
+TEST_F(WindowFullScreenTest, TheFramesOffsetIsNoMoveButAPlayersMoveIsKept) {
+  ui::Window& w = open();
+  if (!w.sdlWindow()) GTEST_SKIP() << "no window";
+  const SDL_Rect r = bounds(w);
+  const auto centred = [&](int width, int height) {
+    return w.get_x() == r.x + (r.w - width) / 2 && w.get_y() == r.y + (r.h - height) / 2;
+  };
+  // The events an application's loop hands the window, until `done` holds (at most 4 s) and
+  // at least 100 ms have gone by.
+  const auto settle = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 800; ++i) {
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) w.noteMoved();
+      if (i > 20 && done()) return true;
+      SDL_Delay(5);
+    }
+    return false;
+  };
+  const auto framed = [&] {
+    int top = 0;
+    SDL_GetWindowBordersSize(w.sdlWindow(), &top, nullptr, nullptr, nullptr);
+    return top > 0;
+  };
+  if (!settle(framed)) GTEST_SKIP() << "the window manager framed no window";
+  EXPECT_TRUE(settle([&] { return centred(800, 600); }))
+      << "framed at " << w.get_x() << "," << w.get_y();
+  for (const auto& [width, height] :
+       {std::pair{640, 400}, std::pair{1000, 700}, std::pair{800, 600}}) {
+    w.resize(width, height);
+    EXPECT_TRUE(settle([&] { return centred(width, height); }))
+        << width << "x" << height << " at " << w.get_x() << "," << w.get_y();
+  }
+  // Dragged by the player.
+  SDL_SetWindowPosition(w.sdlWindow(), r.x + 30, r.y + 40);
+  ASSERT_TRUE(settle([&] { return w.get_x() == r.x + 30 && w.get_y() == r.y + 40; }));
+  w.resize(640, 400);
+  settle([] { return true; });
+  EXPECT_EQ(w.get_x(), r.x + 30);
+  EXPECT_EQ(w.get_y(), r.y + 40);
+}
 
 // Out of full screen the window comes back at the size it had before, not at the screen's
 // size the game gave its full screen, so it never stands larger than the screen with its

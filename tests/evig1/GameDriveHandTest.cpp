@@ -436,6 +436,46 @@ TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButt
   }
 }
 
+// Every site's preview opens with the hand on one widget, by the keys as by the pad, at every
+// size and on every visit: the star chosen for the player (Normal, once the ford is won on
+// Easy), Begin on a page without stars (the town's, a bonus mission's). The keys' hand opened
+// the town's on Cancel where the pad's opened it on Begin, and a bonus mission's on the first
+// enemy as the sizes laid them out (the second at 1920x1080).
+TEST(GameDriveHand, EverySitesPreviewOpensOnOneWidgetByEitherDeviceOnEveryVisit) {
+  struct Device {
+    const char* name;
+    const char* options;
+    std::string steps;
+    std::vector<std::string> expected;
+  };
+  const std::string keysOpenTwice = " --key Return --frames 40 --finger --key BackSpace --frames 30"
+                                    " --key Return --frames 40 --finger --key BackSpace --frames 30";
+  const std::string padOpenTwice = " --pad a --frames 40 --finger --pad b --frames 30"
+                                   " --pad a --frames 40 --finger --pad b --frames 30";
+  const Device devices[] = {
+      {"keys", "",
+       " --hover 5,5 --key Down --frames 3" + keysOpenTwice +
+           " --pearl 2 --frames 30 --hover 5,5 --key Down --frames 3" + keysOpenTwice +
+           " --click bonus_btn --frames 40 --key Down --frames 3" + keysOpenTwice,
+       {"star_region_2", "star_region_2", "btn_begin", "btn_begin", "btn_begin", "btn_begin"}},
+      {"pad", gameDriveRun::PAD_CHOSEN,
+       " --pad dpdown --frames 3" + padOpenTwice + " --pearl 2 --frames 30" + padOpenTwice,
+       {"star_region_2", "star_region_2", "btn_begin", "btn_begin"}},
+  };
+  for (const Device& by : devices)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(by.name) + " " + size);
+      const testfiles::TempFolder home("evig-hand-preview");
+      if (*by.options) gameDriveRun::writeOptions(home.path(), by.options);
+      const DriveRun run =
+          drive(TO_THE_MAP_AFTER_THE_FORD + by.steps + " -- -nosplash -window " + size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      std::vector<std::string> opened;
+      for (const FingerAt& f : fingers(run.out, "Popup_MapPreview")) opened.push_back(f.widget);
+      EXPECT_EQ(opened, by.expected) << run.out;
+    }
+}
+
 // A pad player (the pad chosen in the controls) entering the market's town finds the hand on
 // its first button at once, and one A presses it: the town opened with no hand, and A showed
 // none either, the pad's last input being read as the pointer's.

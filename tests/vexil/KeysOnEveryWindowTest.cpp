@@ -1107,6 +1107,77 @@ TEST_P(KeysOnEveryWindowTest, TheRecruitsNameTakesTheKeysWhileTheHandStandsOnIt)
   EXPECT_EQ(town->_ui->get_currMode(), "default") << "Back left the panel";
 }
 
+// In the recruit panel, for every class the town offers, from every widget the hand stands on,
+// an arrow with a widget lying wholly that way takes the hand to one lying that way: a class
+// without colours (the archer's) hides Colours and its boxes, and Down from Roll or the name
+// reached nothing, Hire lying far aslant under them.
+TEST_P(KeysOnEveryWindowTest, EveryRecruitsArrowWithAWidgetThatWayReachesOne) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto town = intoTheMarket();
+  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
+  auto recruit = town->recruit;
+  auto cursor = town->cursor;
+  ASSERT_GE(recruit->tabBtns.size(), 2u) << "the market offers two classes";
+  using Widget = kite::addons::ui::KtUICursor::Widget;
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  auto boxOf = [](const Widget& w) {
+    auto* o = dynamic_cast<kite::KtObject*>(w.get());
+    return Box{o->x, o->y, o->x + w->get_width(), o->y + w->get_height()};
+  };
+  struct Way {
+    SDL_Keycode sym;
+    SDL_Scancode scan;
+    const char* name;
+    int hx, hy;
+  };
+  const Way ways[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, "Right", 1, 0},
+                      {SDLK_LEFT, SDL_SCANCODE_LEFT, "Left", -1, 0},
+                      {SDLK_UP, SDL_SCANCODE_UP, "Up", 0, -1},
+                      {SDLK_DOWN, SDL_SCANCODE_DOWN, "Down", 0, 1}};
+  // How far `b` lies beyond `a`'s edge that way, by its near edge and by its middle.
+  auto beyond = [](const Box& a, const Box& b, const Way& w) {
+    if (w.hx > 0) return std::pair(b.x0 - a.x1, (b.x0 + b.x1) / 2 - a.x1);
+    if (w.hx < 0) return std::pair(a.x0 - b.x1, a.x0 - (b.x0 + b.x1) / 2);
+    if (w.hy > 0) return std::pair(b.y0 - a.y1, (b.y0 + b.y1) / 2 - a.y1);
+    return std::pair(a.y0 - b.y1, a.y0 - (b.y0 + b.y1) / 2);
+  };
+  const auto tabs = recruit->tabBtns;
+  for (const auto& tab : tabs) {
+    recruit->selectRecruitTab(tab.btn);
+    loopSteps(3);
+    std::vector<Widget> shown;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (auto* o = dynamic_cast<kite::KtObject*>(w.get()); o && o->visible) shown.push_back(w);
+    ASSERT_GT(shown.size(), 4u) << tab.cls;
+    for (const Widget& from : shown)
+      for (const Way& way : ways) {
+        const std::string step = tab.cls + ": " + way.name + " from " +
+                                 from->get_name().value_or("?");
+        const Box at = boxOf(from);
+        const bool thatWay = std::any_of(shown.begin(), shown.end(), [&](const Widget& w) {
+          return w != from && beyond(at, boxOf(w), way).first >= 0;
+        });
+        if (!thatWay) continue;
+        ASSERT_TRUE(cursor->jumpTo(from)) << step;
+        cursor->set_visible(true);
+        loopStep();
+        ASSERT_NO_FATAL_FAILURE(tapQueued(way.sym, way.scan));
+        const Widget to = cursor->getCurrentWidget();
+        ASSERT_TRUE(to) << step;
+        if (to == from) {
+          ADD_FAILURE() << step << ": the hand stayed";
+          continue;
+        }
+        EXPECT_GT(beyond(at, boxOf(to), way).second, 0)
+            << step << ": went to " << to->get_name().value_or("?");
+      }
+  }
+  cursor->set_visible(false);
+}
+
 // Each way a layer opens and closes by the keys (the map's preview, the town's recruit panel):
 // the finger shows on a widget drawn on top, the one below it is hidden, and Return presses
 // what the finger shows.

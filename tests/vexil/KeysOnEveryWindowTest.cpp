@@ -93,6 +93,18 @@ const WindowRow WINDOWS[] = {
     {"W1920x1080", 1920, 1080}, {"Magnified1920x1440", 1920, 1440},
 };
 
+// The four arrows, each with the way it points.
+struct ArrowKey {
+  SDL_Keycode sym;
+  SDL_Scancode scan;
+  int hx, hy;
+  const char* name;
+};
+const ArrowKey ARROW_KEYS[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 1, 0, "Right"},
+                               {SDLK_LEFT, SDL_SCANCODE_LEFT, -1, 0, "Left"},
+                               {SDLK_DOWN, SDL_SCANCODE_DOWN, 0, 1, "Down"},
+                               {SDLK_UP, SDL_SCANCODE_UP, 0, -1, "Up"}};
+
 class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
                               public ::testing::WithParamInterface<WindowRow> {
  protected:
@@ -334,6 +346,13 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     return party && !party->subState ? party : nullptr;
   }
   // The ford's market, settled.
+  // A new game's market with its recruit panel opened by the keys.
+  Ref<State_Town> recruitPanelByKeys() {
+    newGameToTheMap();
+    auto town = intoTheMarket();
+    openByKeys(town, "btn_recruit", "recruit");
+    return town;
+  }
   Ref<State_Town> intoTheMarket() {
     KtG::switchState(make<State_Town>(std::string("ford_market")));
     EXPECT_GE(stepUntilSettled<State_Town>(), 0);
@@ -542,23 +561,14 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         if (shownOnTop(w) || std::find(others.begin(), others.end(), w) != others.end())
           listed.push_back(w);
     ASSERT_FALSE(listed.empty()) << screen;
-    struct Arrow {
-      SDL_Keycode sym;
-      SDL_Scancode scan;
-      int hx, hy;
-      const char* name;
-    };
-    const Arrow arrows[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 1, 0, "Right"},
-                            {SDLK_LEFT, SDL_SCANCODE_LEFT, -1, 0, "Left"},
-                            {SDLK_DOWN, SDL_SCANCODE_DOWN, 0, 1, "Down"},
-                            {SDLK_UP, SDL_SCANCODE_UP, 0, -1, "Up"}};
+    const auto& arrows = ARROW_KEYS;
     auto centre = [](const Widget& w) {
       auto* o = dynamic_cast<kite::KtObject*>(w.get());
       return std::pair<double, double>(o->x + w->get_width() / 2, o->y + w->get_height() / 2);
     };
     std::vector<std::pair<Widget, Widget>> moves;
     for (const Widget& from : listed) {
-      for (const Arrow& a : arrows) {
+      for (const ArrowKey& a : arrows) {
         const std::string step = screen + ": " + a.name + " from " + nameOf(from);
         ASSERT_TRUE(cursor->jumpTo(from)) << step;
         cursor->set_visible(true);
@@ -1075,9 +1085,8 @@ TEST_P(KeysOnEveryWindowTest, TheHerosNameHasTheKeysWheneverTheHandStandsOnIt) {
 // on it, the letters and BackSpace go to the name alone, moving neither the hand nor the
 // pointer; Up takes the hand off, the name lets the keys go, and Back then leaves the panel.
 TEST_P(KeysOnEveryWindowTest, TheRecruitsNameTakesTheKeysWhileTheHandStandsOnIt) {
-  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
-  auto town = intoTheMarket();
-  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
+  Ref<State_Town> town;
+  ASSERT_NO_FATAL_FAILURE(town = recruitPanelByKeys());
   auto recruit = town->recruit;
   auto name = recruit->inputName;
   const std::string drawn = name->text;
@@ -1112,9 +1121,8 @@ TEST_P(KeysOnEveryWindowTest, TheRecruitsNameTakesTheKeysWhileTheHandStandsOnIt)
 // without colours (the archer's) hides Colours and its boxes, and Down from Roll or the name
 // reached nothing, Hire lying far aslant under them.
 TEST_P(KeysOnEveryWindowTest, EveryRecruitsArrowWithAWidgetThatWayReachesOne) {
-  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
-  auto town = intoTheMarket();
-  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
+  Ref<State_Town> town;
+  ASSERT_NO_FATAL_FAILURE(town = recruitPanelByKeys());
   auto recruit = town->recruit;
   auto cursor = town->cursor;
   ASSERT_GE(recruit->tabBtns.size(), 2u) << "the market offers two classes";
@@ -1126,18 +1134,8 @@ TEST_P(KeysOnEveryWindowTest, EveryRecruitsArrowWithAWidgetThatWayReachesOne) {
     auto* o = dynamic_cast<kite::KtObject*>(w.get());
     return Box{o->x, o->y, o->x + w->get_width(), o->y + w->get_height()};
   };
-  struct Way {
-    SDL_Keycode sym;
-    SDL_Scancode scan;
-    const char* name;
-    int hx, hy;
-  };
-  const Way ways[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, "Right", 1, 0},
-                      {SDLK_LEFT, SDL_SCANCODE_LEFT, "Left", -1, 0},
-                      {SDLK_UP, SDL_SCANCODE_UP, "Up", 0, -1},
-                      {SDLK_DOWN, SDL_SCANCODE_DOWN, "Down", 0, 1}};
   // How far `b` lies beyond `a`'s edge that way, by its near edge and by its middle.
-  auto beyond = [](const Box& a, const Box& b, const Way& w) {
+  auto beyond = [](const Box& a, const Box& b, const ArrowKey& w) {
     if (w.hx > 0) return std::pair(b.x0 - a.x1, (b.x0 + b.x1) / 2 - a.x1);
     if (w.hx < 0) return std::pair(a.x0 - b.x1, a.x0 - (b.x0 + b.x1) / 2);
     if (w.hy > 0) return std::pair(b.y0 - a.y1, (b.y0 + b.y1) / 2 - a.y1);
@@ -1153,7 +1151,7 @@ TEST_P(KeysOnEveryWindowTest, EveryRecruitsArrowWithAWidgetThatWayReachesOne) {
         if (auto* o = dynamic_cast<kite::KtObject*>(w.get()); o && o->visible) shown.push_back(w);
     ASSERT_GT(shown.size(), 4u) << tab.cls;
     for (const Widget& from : shown)
-      for (const Way& way : ways) {
+      for (const ArrowKey& way : ARROW_KEYS) {
         const std::string step = tab.cls + ": " + way.name + " from " +
                                  from->get_name().value_or("?");
         const Box at = boxOf(from);

@@ -464,6 +464,9 @@ void Popup_MapPreview::onCursorTimer(const Ref<kite::util::KtTimer>&) {
 
 kite::KtBasic* Popup_MapPreview::fingerOpensOn() {
   if (!_ui) return nullptr;
+  // A bonus mission's page chooses nothing for the player: its first enemy, whichever the
+  // reading order of a size puts first (their icons stand at slightly different heights).
+  if (_bonusData) return _ui->getAsset("monster_region_0", true).get();
   return _ui
       ->getAsset(_cursorStar >= 0 ? "star_region_" + std::to_string(_cursorStar)
                                   : std::string("btn_begin"),

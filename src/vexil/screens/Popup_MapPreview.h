@@ -113,9 +113,9 @@ class Popup_MapPreview : public VEXILPopUp {
   void onActionDigital(kite::input::actions::KtActionDigital& action) override;
   void onActionAnalog(kite::input::actions::KtActionAnalog& action) override;
   void onCursorEvent(const std::string& code, const Sender& widget) override;
-  // The keys' hand opens where the pad's jumps: the preselected star, Begin (Enter) on a page
-  // without stars (a town's, a bonus mission's), whatever the device, the size, the visit or
-  // the pass.
+  // The keys' hand opens where the pad's jumps: the preselected star, Begin (Enter) on a site's
+  // page without stars (a town's); a bonus mission's on its first enemy; whatever the device,
+  // the size, the visit or the pass.
   kite::KtBasic* fingerOpensOn() override;
 
   virtual void showForBonus(double x, double y);

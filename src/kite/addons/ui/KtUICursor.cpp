@@ -147,6 +147,7 @@ bool KtUICursor::set_visible(bool value) {
 
 void KtUICursor::destroy() {
   coversDrawn = nullptr;
+  columnOf = nullptr;
   KtUISprite::destroy();
   callback = nullptr;
   if (KtG::mouse == _newMouse) _newMouse = nullptr;
@@ -996,9 +997,13 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
   // Across a row of a control's parts the move keeps to them.
   const std::vector<Widget> row = hx != 0 ? partsInRow(from) : std::vector<Widget>();
   Candidate best;
-  // Within the cone first; beyond it only where the cursor allows and nothing lies within.
-  for (const bool wide : {false, true}) {
-    if (best.index >= 0 || (wide && !reachBeyondTheCone)) break;
+  // Up and down within the current widget's column first where the screen has columns; then
+  // within the cone; beyond it only where the cursor allows and nothing lies within.
+  const bool byColumn = hy != 0 && columnOf;
+  const int32_t column = byColumn ? columnOf(from) : 0;
+  for (int32_t phase = byColumn ? 0 : 1; phase < 3 && best.index < 0; ++phase) {
+    const bool wide = phase == 2;
+    if (wide && !reachBeyondTheCone) break;
     for (size_t l = 0; l < _lists.size(); ++l) {
       const auto& widgets = _lists[l].widgets;
       if (!widgets) continue;
@@ -1007,6 +1012,7 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
         auto* o = dynamic_cast<KtObject*>(w.get());
         if (!o || w == from || !o->visible || !o->exists) continue;
         if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
+        if (phase == 0 && columnOf(w) != column) continue;
         const auto [x, y] = centre(*o, *w);
         const auto [ox, oy] = shown(*o);
         // Along the direction and across it.

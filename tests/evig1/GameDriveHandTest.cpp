@@ -513,6 +513,28 @@ TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
   }
 }
 
+// A pad player in the recruit panel, the archer's tab chosen (its art has no colours, so Colours
+// and its boxes hide): Down from the tab reaches Roll, and Down from Roll the Hire button's
+// stand-in the purse shows, where it reached nothing, Hire lying far aslant under Roll.
+TEST(GameDriveHand, APadPlayerGoesDownFromRollToHireInTheArchersPanel) {
+  std::string road = TO_THE_MAP_AFTER_THE_FORD +
+                     " --pearl 2 --frames 30 --pad a --frames 40 --pad a --until State_Town"
+                     " --frames 30";
+  for (const char* step : {"dpright", "dpright", "dpright", "a", "dpright", "a"})
+    road += std::string(" --pad ") + step + " --frames 20";
+  road += " --finger --pad dpdown --frames 3 --finger --pad dpdown --frames 3 --finger";
+  for (const char* size : gameDriveRun::PRESS_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drivenWith(gameDriveRun::PAD_CHOSEN, road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    std::vector<std::string> walk;
+    for (const FingerAt& f : fingers(run.out, "State_Town")) walk.push_back(f.widget);
+    EXPECT_EQ(walk, (std::vector<std::string>{"recruit_tab2", "recruit_rand_name_btn",
+                                              "recruit_cant_hire_btn"}))
+        << run.out;
+  }
+}
+
 // The bonus missions' panel over their list: once it opens, its hand alone shows (the list's
 // showed beside it and took the arrows), its first enemy's tooltip stands clear of that hand,
 // and Back closes the panel, the list's hand back on the mission.

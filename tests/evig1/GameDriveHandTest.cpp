@@ -744,7 +744,8 @@ TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
 // After a win the arrows walk the rewards screen as it is laid out, with one class or two: the
 // tabs over the rewards' panel and its Continue are one column beside the cards, so Down from
 // Skills goes to Continue and Up from there to Equip, Left from Skills into the first card,
-// and Up from the top card stays on it, nothing standing over it.
+// and Up from the top card stays on it, once the count of the battle's experience is done: the
+// level-up's mark at its points bubble, drawn nowhere, is no stop (Up went onto it).
 // With a second class's card under the tabs' row, Down from Skills went into the cards.
 TEST(GameDriveHand, AfterAWinTheArrowsWalkTheRewardsAsTheyAreLaidOut) {
   struct Party {
@@ -755,8 +756,8 @@ TEST(GameDriveHand, AfterAWinTheArrowsWalkTheRewardsAsTheyAreLaidOut) {
       {"one class", std::string(TO_THE_MAP) +
                         " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
                         " --dismiss Popup_Tutorial btn_next --frames 100 --call instaVictory"
-                        " --until State_Party --frames 60"},
-      {"two classes", toTheSecondBattleWithAnArcher() + " --until State_Party --frames 60"},
+                        " --until State_Party --frames 600"},
+      {"two classes", toTheSecondBattleWithAnArcher() + " --until State_Party --frames 600"},
   };
   std::string walk = " --hover 5,5";
   for (const char* key : {"Up", "Down", "Up", "Left", "Left", "Up"})
@@ -776,6 +777,7 @@ TEST(GameDriveHand, AfterAWinTheArrowsWalkTheRewardsAsTheyAreLaidOut) {
       EXPECT_EQ(at[4].widget, at[5].widget) << "Up from the top card";
       EXPECT_EQ(at[4].on.x, at[5].on.x);
       EXPECT_EQ(at[4].on.y, at[5].on.y) << "the hand stays on the card";
+      EXPECT_EQ(at[4].on.w, at[5].on.w) << "not on the level-up mark at the card's corner";
     }
 }
 

@@ -191,6 +191,18 @@ std::string toTheTownWithGold() {
          " Popup_Tutorial btn_next --frames 10";
 }
 
+// From the town with gold: an archer hired, the market left, the second battle won.
+std::string toTheSecondBattleWithAnArcher() {
+  return toTheTownWithGold() +
+         " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
+         " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
+         " --frames 30 --click btn_continue --until State_Town --frames 60 --click"
+         " recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld --frames 300"
+         " --pearl 3 --frames 100 --dismiss Popup_Tutorial btn_next --frames 30 --click btn_battle"
+         " --frames 30 --click btn_begin --until State_Battle --frames 60 --dismiss Popup_Tutorial"
+         " btn_next --frames 30 --call instaVictory";
+}
+
 // Buying by the keys with "Equip right after buying" ticked: the shop, its axes, the hand
 // axe's row and its Buy open the quick-equip dialog with the hand on the berserker's row (it
 // stood on Close, and the row took no arrow and no Tab); Return chooses him, Down goes to
@@ -364,10 +376,15 @@ const Presser PRESSERS[] = {
      "--key Right", "--key Left", "--key Return"},
 };
 
-DriveRun pressedBy(const Presser& by, const std::string& steps, const char* size) {
+// The steps driven at the size from a home holding the settings file `options` ("" for none).
+DriveRun drivenWith(const char* options, const std::string& steps, const char* size) {
   const testfiles::TempFolder home("evig-hand-press");
-  if (*by.options) gameDriveRun::writeOptions(home.path(), by.options);
+  if (*options) gameDriveRun::writeOptions(home.path(), options);
   return drive(steps + " -- -nosplash -window " + size, home.path());
+}
+
+DriveRun pressedBy(const Presser& by, const std::string& steps, const char* size) {
+  return drivenWith(by.options, steps, size);
 }
 
 // On the world map's bar the pad's A and the keys' Return press the button the hand shows,
@@ -548,6 +565,44 @@ TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButt
   }
 }
 
+// Every site's preview opens with the hand on one widget, by the keys as by the pad, at every
+// size and on every visit: the star chosen for the player (Normal, once the ford is won on
+// Easy), Begin on a site's page without stars (the town's), a bonus mission's first enemy. The
+// keys' hand opened the town's on Cancel where the pad's opened it on Begin, and a bonus
+// mission's on the first enemy in reading order, the second at 1920x1080.
+TEST(GameDriveHand, EverySitesPreviewOpensOnOneWidgetByEitherDeviceOnEveryVisit) {
+  struct Device {
+    const char* name;
+    const char* options;
+    std::string steps;
+    std::vector<std::string> expected;
+  };
+  const std::string keysOpenTwice = " --key Return --frames 40 --finger --key BackSpace --frames 30"
+                                    " --key Return --frames 40 --finger --key BackSpace --frames 30";
+  const std::string padOpenTwice = " --pad a --frames 40 --finger --pad b --frames 30"
+                                   " --pad a --frames 40 --finger --pad b --frames 30";
+  const Device devices[] = {
+      {"keys", "",
+       " --hover 5,5 --key Down --frames 3" + keysOpenTwice +
+           " --pearl 2 --frames 30 --hover 5,5 --key Down --frames 3" + keysOpenTwice +
+           " --click bonus_btn --frames 40 --key Down --frames 3" + keysOpenTwice,
+       {"star_region_2", "star_region_2", "btn_begin", "btn_begin", "monster_region_0",
+        "monster_region_0"}},
+      {"pad", gameDriveRun::PAD_CHOSEN,
+       " --pad dpdown --frames 3" + padOpenTwice + " --pearl 2 --frames 30" + padOpenTwice,
+       {"star_region_2", "star_region_2", "btn_begin", "btn_begin"}},
+  };
+  for (const Device& by : devices)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(by.name) + " " + size);
+      const DriveRun run = drivenWith(by.options, TO_THE_MAP_AFTER_THE_FORD + by.steps, size);
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      std::vector<std::string> opened;
+      for (const FingerAt& f : fingers(run.out, "Popup_MapPreview")) opened.push_back(f.widget);
+      EXPECT_EQ(opened, by.expected) << run.out;
+    }
+}
+
 // A pad player (the pad chosen in the controls) entering the market's town finds the hand on
 // its first button at once, and one A presses it: the town opened with no hand, and A showed
 // none either, the pad's last input being read as the pointer's.
@@ -567,6 +622,28 @@ TEST(GameDriveHand, APadPlayersTownShowsTheHandAtOnceAndOneAPressesIt) {
     EXPECT_EQ(town[1].widget, "shop_tab1")
         << "one A opened the weapons' shop, the hand on its first tab (on Leave shop, the next A"
            " left it)";
+  }
+}
+
+// A pad player in the recruit panel, the archer's tab chosen (its art has no colours, so Colours
+// and its boxes hide): Down from the tab reaches Roll, and Down from Roll the Hire button's
+// stand-in the purse shows, where it reached nothing, Hire lying far aslant under Roll.
+TEST(GameDriveHand, APadPlayerGoesDownFromRollToHireInTheArchersPanel) {
+  std::string road = TO_THE_MAP_AFTER_THE_FORD +
+                     " --pearl 2 --frames 30 --pad a --frames 40 --pad a --until State_Town"
+                     " --frames 30";
+  for (const char* step : {"dpright", "dpright", "dpright", "a", "dpright", "a"})
+    road += std::string(" --pad ") + step + " --frames 20";
+  road += " --finger --pad dpdown --frames 3 --finger --pad dpdown --frames 3 --finger";
+  for (const char* size : gameDriveRun::PRESS_SIZES) {
+    SCOPED_TRACE(size);
+    const DriveRun run = drivenWith(gameDriveRun::PAD_CHOSEN, road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    std::vector<std::string> walk;
+    for (const FingerAt& f : fingers(run.out, "State_Town")) walk.push_back(f.widget);
+    EXPECT_EQ(walk, (std::vector<std::string>{"recruit_tab2", "recruit_rand_name_btn",
+                                              "recruit_cant_hire_btn"}))
+        << run.out;
   }
 }
 
@@ -741,19 +818,13 @@ TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
 // After a battle won with two classes in the party, the archers' cards stand in the second
 // column, whose right edge is next to the rewards: by those cards and empty slots the hand
 // lies over none of the rewards' lines (flipped to the right of a slot it lay over "From the
-// battle" and "Total").
+// battle" and "Total"). The walk goes down the right slots from the top one (it reached them
+// by Down from Equip, which now keeps to the rewards' column).
 TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
   const std::string road =
-      toTheTownWithGold() +
-      " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
-      " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
-      " --frames 30 --click btn_continue --until State_Town --frames 60 --click recruit/recruit_close"
-      " --frames 30 --click btn_leave --until State_Overworld --frames 300 --pearl 3 --frames 100"
-      " --dismiss Popup_Tutorial btn_next --frames 30 --click btn_battle --frames 30 --click"
-      " btn_begin --until State_Battle --frames 60 --dismiss Popup_Tutorial btn_next --frames 30"
-      " --call instaVictory --until State_Party --frames 60 --party" +
-      keys({"Up"}) + " --finger" + keys({"Left", "Right", "Right", "Right", "Down", "Down"}) +
-      " --finger" + keys({"Down"}) + " --finger --fit";
+      toTheSecondBattleWithAnArcher() + " --until State_Party --frames 60 --party" +
+      keys({"Up"}) + " --finger" + keys({"Left", "Right", "Right", "Down"}) + " --finger" +
+      keys({"Down"}) + " --finger --fit";
   for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(road, size);
@@ -780,6 +851,46 @@ TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
     }
     EXPECT_GE(byThePanel, 2) << "the walk reached the second column's right slots: " << run.out;
   }
+}
+
+// After a win the arrows walk the rewards screen as it is laid out, with one class or two: the
+// tabs over the rewards' panel and its Continue are one column beside the cards, so Down from
+// Skills goes to Continue and Up from there to Equip, Left from Skills into the first card,
+// and Up from the top card stays on it, once the count of the battle's experience is done: the
+// level-up's mark at its points bubble, drawn nowhere, is no stop (Up went onto it).
+// With a second class's card under the tabs' row, Down from Skills went into the cards.
+TEST(GameDriveHand, AfterAWinTheArrowsWalkTheRewardsAsTheyAreLaidOut) {
+  struct Party {
+    const char* name;
+    std::string road;
+  };
+  const Party parties[] = {
+      {"one class", std::string(TO_THE_MAP) +
+                        " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+                        " --dismiss Popup_Tutorial btn_next --frames 100 --call instaVictory"
+                        " --until State_Party --frames 600"},
+      {"two classes", toTheSecondBattleWithAnArcher() + " --until State_Party --frames 600"},
+  };
+  std::string walk = " --hover 5,5";
+  for (const char* key : {"Up", "Down", "Up", "Left", "Left", "Up"})
+    walk += keys({key}) + " --finger";
+  for (const Party& party : parties)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(party.name) + " " + size);
+      const DriveRun run = driven(party.road + walk, size);
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> at = fingers(run.out, "State_Party");
+      ASSERT_EQ(at.size(), 6u) << run.out;
+      EXPECT_EQ(at[0].widget, "btn_skills") << "the hand shown";
+      EXPECT_EQ(at[1].widget, "continue") << "Down from Skills";
+      EXPECT_EQ(at[2].widget, "btn_equip") << "Up from Continue, to the tab over it";
+      EXPECT_EQ(at[3].widget, "btn_skills") << "Left from Equip";
+      EXPECT_LT(at[4].on.x + at[4].on.w, at[3].on.x) << "Left from Skills, into a card";
+      EXPECT_EQ(at[4].widget, at[5].widget) << "Up from the top card";
+      EXPECT_EQ(at[4].on.x, at[5].on.x);
+      EXPECT_EQ(at[4].on.y, at[5].on.y) << "the hand stays on the card";
+      EXPECT_EQ(at[4].on.w, at[5].on.w) << "not on the level-up mark at the card's corner";
+    }
 }
 
 // The full-screen switch builds the title and its options again with the video page open: the

@@ -96,6 +96,18 @@ const WindowRow WINDOWS[] = {
     {"W1920x1080", 1920, 1080}, {"Magnified1920x1440", 1920, 1440},
 };
 
+// The four arrows, each with the way it points.
+struct ArrowKey {
+  SDL_Keycode sym;
+  SDL_Scancode scan;
+  int hx, hy;
+  const char* name;
+};
+const ArrowKey ARROW_KEYS[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 1, 0, "Right"},
+                               {SDLK_LEFT, SDL_SCANCODE_LEFT, -1, 0, "Left"},
+                               {SDLK_DOWN, SDL_SCANCODE_DOWN, 0, 1, "Down"},
+                               {SDLK_UP, SDL_SCANCODE_UP, 0, -1, "Up"}};
+
 class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
                               public ::testing::WithParamInterface<WindowRow> {
  protected:
@@ -376,6 +388,13 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     return party && !party->subState ? party : nullptr;
   }
   // The ford's market, settled.
+  // A new game's market with its recruit panel opened by the keys.
+  Ref<State_Town> recruitPanelByKeys() {
+    newGameToTheMap();
+    auto town = intoTheMarket();
+    openByKeys(town, "btn_recruit", "recruit");
+    return town;
+  }
   Ref<State_Town> intoTheMarket() {
     KtG::switchState(make<State_Town>(std::string("ford_market")));
     EXPECT_GE(stepUntilSettled<State_Town>(), 0);
@@ -584,23 +603,14 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
         if (shownOnTop(w) || std::find(others.begin(), others.end(), w) != others.end())
           listed.push_back(w);
     ASSERT_FALSE(listed.empty()) << screen;
-    struct Arrow {
-      SDL_Keycode sym;
-      SDL_Scancode scan;
-      int hx, hy;
-      const char* name;
-    };
-    const Arrow arrows[] = {{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 1, 0, "Right"},
-                            {SDLK_LEFT, SDL_SCANCODE_LEFT, -1, 0, "Left"},
-                            {SDLK_DOWN, SDL_SCANCODE_DOWN, 0, 1, "Down"},
-                            {SDLK_UP, SDL_SCANCODE_UP, 0, -1, "Up"}};
+    const auto& arrows = ARROW_KEYS;
     auto centre = [](const Widget& w) {
       auto* o = dynamic_cast<kite::KtObject*>(w.get());
       return std::pair<double, double>(o->x + w->get_width() / 2, o->y + w->get_height() / 2);
     };
     std::vector<std::pair<Widget, Widget>> moves;
     for (const Widget& from : listed) {
-      for (const Arrow& a : arrows) {
+      for (const ArrowKey& a : arrows) {
         const std::string step = screen + ": " + a.name + " from " + nameOf(from);
         ASSERT_TRUE(cursor->jumpTo(from)) << step;
         cursor->set_visible(true);
@@ -1135,9 +1145,8 @@ TEST_P(KeysOnEveryWindowTest, TheHerosNameHasTheKeysWheneverTheHandStandsOnIt) {
 // on it, the letters and BackSpace go to the name alone, moving neither the hand nor the
 // pointer; Up takes the hand off, the name lets the keys go, and Back then leaves the panel.
 TEST_P(KeysOnEveryWindowTest, TheRecruitsNameTakesTheKeysWhileTheHandStandsOnIt) {
-  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
-  auto town = intoTheMarket();
-  ASSERT_NO_FATAL_FAILURE(openByKeys(town, "btn_recruit", "recruit"));
+  Ref<State_Town> town;
+  ASSERT_NO_FATAL_FAILURE(town = recruitPanelByKeys());
   auto recruit = town->recruit;
   auto name = recruit->inputName;
   const std::string drawn = name->text;
@@ -1165,6 +1174,66 @@ TEST_P(KeysOnEveryWindowTest, TheRecruitsNameTakesTheKeysWhileTheHandStandsOnIt)
   back();
   loopSteps(3);
   EXPECT_EQ(town->_ui->get_currMode(), "default") << "Back left the panel";
+}
+
+// In the recruit panel, for every class the town offers, from every widget the hand stands on,
+// an arrow with a widget lying wholly that way takes the hand to one lying that way: a class
+// without colours (the archer's) hides Colours and its boxes, and Down from Roll or the name
+// reached nothing, Hire lying far aslant under them.
+TEST_P(KeysOnEveryWindowTest, EveryRecruitsArrowWithAWidgetThatWayReachesOne) {
+  Ref<State_Town> town;
+  ASSERT_NO_FATAL_FAILURE(town = recruitPanelByKeys());
+  auto recruit = town->recruit;
+  auto cursor = town->cursor;
+  ASSERT_GE(recruit->tabBtns.size(), 2u) << "the market offers two classes";
+  using Widget = kite::addons::ui::KtUICursor::Widget;
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  auto boxOf = [](const Widget& w) {
+    auto* o = dynamic_cast<kite::KtObject*>(w.get());
+    return Box{o->x, o->y, o->x + w->get_width(), o->y + w->get_height()};
+  };
+  // How far `b` lies beyond `a`'s edge that way, by its near edge and by its middle.
+  auto beyond = [](const Box& a, const Box& b, const ArrowKey& w) {
+    if (w.hx > 0) return std::pair(b.x0 - a.x1, (b.x0 + b.x1) / 2 - a.x1);
+    if (w.hx < 0) return std::pair(a.x0 - b.x1, a.x0 - (b.x0 + b.x1) / 2);
+    if (w.hy > 0) return std::pair(b.y0 - a.y1, (b.y0 + b.y1) / 2 - a.y1);
+    return std::pair(a.y0 - b.y1, a.y0 - (b.y0 + b.y1) / 2);
+  };
+  const auto tabs = recruit->tabBtns;
+  for (const auto& tab : tabs) {
+    recruit->selectRecruitTab(tab.btn);
+    loopSteps(3);
+    std::vector<Widget> shown;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (auto* o = dynamic_cast<kite::KtObject*>(w.get()); o && o->visible) shown.push_back(w);
+    ASSERT_GT(shown.size(), 4u) << tab.cls;
+    for (const Widget& from : shown)
+      for (const ArrowKey& way : ARROW_KEYS) {
+        const std::string step = tab.cls + ": " + way.name + " from " +
+                                 from->get_name().value_or("?");
+        const Box at = boxOf(from);
+        const bool thatWay = std::any_of(shown.begin(), shown.end(), [&](const Widget& w) {
+          return w != from && beyond(at, boxOf(w), way).first >= 0;
+        });
+        if (!thatWay) continue;
+        ASSERT_TRUE(cursor->jumpTo(from)) << step;
+        cursor->set_visible(true);
+        loopStep();
+        ASSERT_NO_FATAL_FAILURE(tapQueued(way.sym, way.scan));
+        const Widget to = cursor->getCurrentWidget();
+        ASSERT_TRUE(to) << step;
+        if (to == from) {
+          ADD_FAILURE() << step << ": the hand stayed";
+          continue;
+        }
+        EXPECT_GT(beyond(at, boxOf(to), way).second, 0)
+            << step << ": went to " << to->get_name().value_or("?");
+      }
+  }
+  cursor->set_visible(false);
 }
 
 // Each way a layer opens and closes by the keys (the map's preview, the town's recruit panel):

@@ -438,8 +438,8 @@ void Popup_MapPreview::setupStars() {
   addStarRegions();
   addButtons();
   onClick(preselected);
+  _cursorStar = Difficulty::toInt(preselected);
   if (usingGamepad) {
-    _cursorStar = Difficulty::toInt(preselected);
     _cursorTimer = make<kite::util::KtTimer>();
     _cursorTimer->start(CURSOR_DELAY,
                         kite::util::KtTimer::Callback::bind(this, &Popup_MapPreview::onCursorTimer));
@@ -460,6 +460,18 @@ void Popup_MapPreview::onCursorTimer(const Ref<kite::util::KtTimer>&) {
         std::static_pointer_cast<vellum::core::Object>(region)));
   onCursorEvent("cursor_jump", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
                                    std::static_pointer_cast<vellum::core::Object>(region)));
+}
+
+kite::KtBasic* Popup_MapPreview::fingerOpensOn() {
+  if (!_ui) return nullptr;
+  // A bonus mission's page chooses nothing for the player: its first enemy, whichever the
+  // reading order of a size puts first (their icons stand at slightly different heights).
+  if (_bonusData) return _ui->getAsset("monster_region_0", true).get();
+  return _ui
+      ->getAsset(_cursorStar >= 0 ? "star_region_" + std::to_string(_cursorStar)
+                                  : std::string("btn_begin"),
+                 true)
+      .get();
 }
 
 void Popup_MapPreview::addStarRegions() {

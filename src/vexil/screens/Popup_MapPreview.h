@@ -95,7 +95,8 @@ class Popup_MapPreview : public VEXILPopUp {
   enums::PearlType _pearlType = enums::PearlType::Battle;
   // The pad cursor's deferred jump; cancelled with the dialog, whose cursor it moves.
   vellum::core::Ref<kite::util::KtTimer> _cursorTimer;
-  // The code of the star preselected when the page was built, where the jump goes.
+  // The code of the star preselected when the page was built, where the jump goes and the
+  // hand opens.
   int32_t _cursorStar = -1;
   vellum::core::Ref<BattleFieldPreview> thePreview;
   vellum::core::Ref<kite::addons::ui::KtUIGroup> _group_icons;
@@ -112,6 +113,10 @@ class Popup_MapPreview : public VEXILPopUp {
   void onActionDigital(kite::input::actions::KtActionDigital& action) override;
   void onActionAnalog(kite::input::actions::KtActionAnalog& action) override;
   void onCursorEvent(const std::string& code, const Sender& widget) override;
+  // The keys' hand opens where the pad's jumps: the preselected star, Begin (Enter) on a site's
+  // page without stars (a town's); a bonus mission's on its first enemy; whatever the device,
+  // the size, the visit or the pass.
+  kite::KtBasic* fingerOpensOn() override;
 
   virtual void showForBonus(double x, double y);
   virtual void beginBonus();

@@ -140,20 +140,32 @@ void State_Party::create() {
   if (cursor) cursor->byDirection = true;
   // The battle's rewards are read, not pointed at: a finger by a card or slot beside them
   // stands on its other side rather than over their lines.
-  if (cursor)
+  if (cursor) {
     cursor->coversDrawn = [this](double x, double y, double w, double h) {
-      const Ref<kite::KtSprite> panel =
-          _rewardsMenu && _rewardsMenu->visible && _ui ? _ui->getAsset("rewards_panel", true)
-                                                      : nullptr;
-      return panel && panel->visible && panel->x < x + w && x < panel->x + panel->get_width() &&
+      const Ref<kite::KtSprite> panel = shownRewardsPanel();
+      return panel && panel->x < x + w && x < panel->x + panel->get_width() &&
              panel->y < y + h && y < panel->y + panel->get_height();
     };
+    // The tabs over the rewards, the panel and its Continue stand in a column beside the cards:
+    // Down from Skills goes to Continue, not aslant into a second class's card.
+    cursor->columnOf = [this](const kite::addons::ui::KtUICursor::Widget& w) -> int32_t {
+      const Ref<kite::KtSprite> panel = shownRewardsPanel();
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      return panel && o && o->x + w->get_width() * 0.5 >= panel->x ? 1 : 0;
+    };
+  }
   if (auto screen = getScreen()) {
     if (auto camera = kite::KtG::camera) {
       camera->set_x(std::trunc((kite::KtG::width - screen->get_width()) * 0.5));
       camera->set_width(std::trunc(screen->get_width()));
     }
   }
+}
+
+Ref<kite::KtSprite> State_Party::shownRewardsPanel() {
+  const Ref<kite::KtSprite> panel =
+      _rewardsMenu && _rewardsMenu->visible && _ui ? _ui->getAsset("rewards_panel", true) : nullptr;
+  return panel && panel->visible ? panel : nullptr;
 }
 
 Ref<kite::addons::ui::KtUI> State_Party::createUI(

@@ -148,6 +148,8 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   static int32_t endingIndex(bool exalted, bool perfect, bool allAtLeast2, bool allAtLeast1);
 
  private:
+  // The battle's rewards panel while it shows, else none.
+  vellum::core::Ref<kite::KtSprite> shownRewardsPanel();
   // The hero whose tree the opening left to build (hidden behind the rewards); none once built.
   vellum::core::Ref<Character> _treeFor;
   bool _openingFrame = false;

@@ -148,6 +148,7 @@ bool KtUICursor::set_visible(bool value) {
 
 void KtUICursor::destroy() {
   coversDrawn = nullptr;
+  columnOf = nullptr;
   KtUISprite::destroy();
   callback = nullptr;
   if (KtG::mouse == _newMouse) _newMouse = nullptr;
@@ -1008,33 +1009,43 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
   // Across a row of a control's parts the move keeps to them.
   const std::vector<Widget> row = hx != 0 ? partsInRow(from) : std::vector<Widget>();
   Candidate best;
-  for (size_t l = 0; l < _lists.size(); ++l) {
-    const auto& widgets = _lists[l].widgets;
-    if (!widgets) continue;
-    for (size_t i = 0; i < widgets->size(); ++i) {
-      const Widget& w = (*widgets)[i];
-      auto* o = dynamic_cast<KtObject*>(w.get());
-      if (!o || w == from || !o->visible || !o->exists) continue;
-      if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
-      const auto [x, y] = centre(*o, *w);
-      const auto [ox, oy] = shown(*o);
-      // Along the direction and across it.
-      const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
-      const double across = hx != 0 ? y - fy : x - fx;
-      const double bandNear = hx != 0 ? oy : ox;
-      const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
-      Candidate c;
-      c.inLine = bandNear < bandTo && bandFar > bandFrom;
-      if (along <= 0 || (!c.inLine && std::abs(across) > along)) continue;
-      const double lo = hx != 0 ? ox : oy;
-      const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
-      const double sign = hx != 0 ? hx : hy;
-      c.nearEdge = (sign > 0 ? lo : -hi) - edge;
-      c.farEdge = (sign > 0 ? hi : -lo) - edge;
-      c.d = along * along + 4 * across * across;
-      c.list = static_cast<int32_t>(l);
-      c.index = static_cast<int32_t>(i);
-      if (best.index < 0 || beats(c, best)) best = c;
+  // Up and down within the current widget's column first where the screen has columns; then
+  // within the cone; beyond it only where the cursor allows and nothing lies within.
+  const bool byColumn = hy != 0 && columnOf;
+  const int32_t column = byColumn ? columnOf(from) : 0;
+  for (int32_t phase = byColumn ? 0 : 1; phase < 3 && best.index < 0; ++phase) {
+    const bool wide = phase == 2;
+    if (wide && !reachBeyondTheCone) break;
+    for (size_t l = 0; l < _lists.size(); ++l) {
+      const auto& widgets = _lists[l].widgets;
+      if (!widgets) continue;
+      for (size_t i = 0; i < widgets->size(); ++i) {
+        const Widget& w = (*widgets)[i];
+        auto* o = dynamic_cast<KtObject*>(w.get());
+        if (!o || w == from || !o->visible || !o->exists) continue;
+        if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
+        if (phase == 0 && columnOf(w) != column) continue;
+        const auto [x, y] = centre(*o, *w);
+        const auto [ox, oy] = shown(*o);
+        // Along the direction and across it.
+        const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
+        const double across = hx != 0 ? y - fy : x - fx;
+        const double bandNear = hx != 0 ? oy : ox;
+        const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
+        Candidate c;
+        c.inLine = bandNear < bandTo && bandFar > bandFrom;
+        if (along <= 0 || (!wide && !c.inLine && std::abs(across) > along)) continue;
+        const double lo = hx != 0 ? ox : oy;
+        const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
+        const double sign = hx != 0 ? hx : hy;
+        c.nearEdge = (sign > 0 ? lo : -hi) - edge;
+        c.farEdge = (sign > 0 ? hi : -lo) - edge;
+        if (wide && c.nearEdge < 0) continue;
+        c.d = along * along + 4 * across * across;
+        c.list = static_cast<int32_t>(l);
+        c.index = static_cast<int32_t>(i);
+        if (best.index < 0 || beats(c, best)) best = c;
+      }
     }
   }
   const int32_t bestList = best.list, bestIndex = best.index;

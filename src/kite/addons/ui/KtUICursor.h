@@ -66,6 +66,14 @@ class KtUICursor : public KtUISprite {
   // stand in line across from the current one, Left and Right keep to them and stop at the
   // control's end, so only Up and Down move off a stepper or a row of choices.
   bool byDirection = false;
+  // With none within 45 degrees, the nearest of those lying wholly beyond the current widget's
+  // edge that way (a panel whose controls change with its content, the recruits': a class
+  // without colours leaves Hire far aslant under the name's row).
+  bool reachBeyondTheCone = false;
+  // The column of the screen a widget stands in, where its layout sets blocks side by side (the
+  // party's cards beside the rewards' panel): Up and Down keep to the current widget's column
+  // while a widget of it lies that way. Null: one column.
+  vellum::core::Callable<int32_t(const Widget&)> columnOf;
   // Drawn things of the screen's own that no list holds and the finger is not drawn over
   // either (the battle's wave blocks beside its Next): whether a box of the finger's lies over
   // one. Null: none.

@@ -32,6 +32,7 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "loom/ui/GameControllers.h"
+#include "vexil/HandTestUtil.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -149,24 +150,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
     if (app) app->runFrames(1);
     WindowStartUpFixture::TearDown();
   }
-  void loopStep() {
-    ++steps;
-    now = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
-    app->runFrames(1);
-  }
-  void loopSteps(int n) {
-    for (int i = 0; i < n; ++i) loopStep();
-  }
-  void tapKey(SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.keysym.sym = sym;
-      e.key.keysym.scancode = scan;
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    loopSteps(3);
-  }
+  void tapKey(SDL_Keycode sym, SDL_Scancode scan) { tapQueuedKey(sym, scan); }
   void tapPad(SDL_GameControllerButton button) {
     SDL_JoystickSetVirtualButton(pad, button, 1);
     loopStep();
@@ -355,35 +339,10 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       if (x == w) return n;
     return "none";
   }
-  // The thing and every group above it shown, and no panel drawn after it over the whole of it.
+  // A widget of a nested layout or the screen's own list: shown as its flags say.
   static bool shownOnTop(kite::addons::ui::KtUI& layout, kite::KtObject& thing) {
-    std::vector<std::pair<kite::KtSprite*, bool>> drawn;
-    auto walk = [&](auto& self, kite::addons::ui::KtUIGroup& group, bool above) -> void {
-      if (!group.group) return;
-      for (const auto& m : *group.group->members) {
-        if (!m) continue;
-        const bool on = above && m->visible && m->exists;
-        drawn.emplace_back(m.get(), on);
-        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get())) self(self, *inner, on);
-      }
-    };
-    walk(walk, layout, layout.visible);
-    auto at = std::find_if(drawn.begin(), drawn.end(),
-                           [&](const auto& d) { return d.first == &thing; });
-    // A widget of a nested layout or the screen's own list: shown as its flags say.
-    if (at == drawn.end()) return thing.visible && thing.exists && thing.x >= 0 && thing.y >= 0;
-    if (!at->second) return false;
-    for (auto it = at + 1; it != drawn.end(); ++it) {
-      kite::KtSprite& c = *it->first;
-      if (!it->second || !dynamic_cast<kite::addons::ui::KtUISprite*>(&c) ||
-          dynamic_cast<kite::addons::ui::ICursorPointable*>(&c) || c.alpha < 0.5)
-        continue;
-      if (c.get_width() * c.get_height() < 2 * thing.get_width() * thing.get_height()) continue;
-      if (c.x <= thing.x && c.y <= thing.y && c.x + c.get_width() >= thing.x + thing.get_width() &&
-          c.y + c.get_height() >= thing.y + thing.get_height())
-        return false;
-    }
-    return true;
+    return testing::drawnOnTopOf(layout, thing)
+        .value_or(thing.visible && thing.exists && thing.x >= 0 && thing.y >= 0);
   }
 
   // The hand's lists made as an arrow makes them, the hand hidden again: a screen opened by
@@ -524,9 +483,11 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
     // A press may change what the screen opens with (the video page's full screen): the
     // screens and dialogs open are the road's end.
     auto at = [&](const Facts& f) { return f.at("screens") == start.at("screens"); };
-    // The road taken again before each press: a press may leave what the next one meets
-    // changed (a value stepped to its end, a binding waiting for its key).
-    auto ready = [&]() {
+    // The road taken again before the walk, and before a click after a press that changed
+    // anything: a press may leave what the next one meets changed (a value stepped to its end,
+    // a panel open, a card chosen, which the arrows' ways depend on).
+    auto ready = [&](bool always) {
+      if (!always && facts() == start) return true;
       road();
       settle();
       listTheHandsStops();
@@ -538,7 +499,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       SCOPED_TRACE(step);
       // The click the press is held to.
       const std::string clicked = same.count(id) ? same.at(id) : id;
-      ASSERT_TRUE(ready()) << step << ": the road no longer reaches the screen" << told(facts());
+      ASSERT_TRUE(ready(false)) << step << ": the road no longer reaches the screen" << told(facts());
       Widget target = stopNamed(clicked);
       ASSERT_TRUE(target) << step << ": no stop " << clicked;
       Facts before = facts();
@@ -546,7 +507,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       settle();
       const Facts byClick = delta(before, facts());
 
-      ASSERT_TRUE(ready()) << step << ": the road no longer reaches the screen" << told(facts());
+      ASSERT_TRUE(ready(true)) << step << ": the road no longer reaches the screen" << told(facts());
       // A panel drawn anew at each opening (the recruit's colours) lists other stops: the
       // arrows' ways are learned again.
       if (idsNow() != startIds) moves = learnMoves();
@@ -714,7 +675,8 @@ TEST_P(PressEveryStopRoads, TheNamingAndTheRewardScreens) {
   pressEveryStop(
       "naming",
       [&] {
-        std::filesystem::remove(saves() + "SAVE_SLOT_2.evg");
+        // The last one's save, written behind the frames, lands first.
+        if (written(saves() + "SAVE_SLOT_2.evg")) std::filesystem::remove(saves() + "SAVE_SLOT_2.evg");
         toSaveMenu();
         press(KtG::get_state(), "play", 2);
         ASSERT_GE(chooseDefaultNewGame(), 0);

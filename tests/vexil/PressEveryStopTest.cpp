@@ -50,6 +50,9 @@
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/ui/LevelUpGem.h"
+#include "vexil/ui/Popup_Redesign.h"
+#include "kite/addons/ui/KtUIColorSwatch.h"
+#include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "vexil/util/IVEXILState.h"
 #include "vexil/util/SoundManager.h"
 
@@ -73,21 +76,20 @@ struct PressRow {
 
 std::string rowName(const ::testing::TestParamInfo<PressRow>& info) { return info.param.name; }
 
-// Rows another change mends, each with its reason; a row listed here is walked and pressed but
-// its difference from the click is not held against it. "SCREEN STOP" by the keys or the pad.
+// Stops another change is mending, each with its reason: walked to and pressed, but neither
+// the walk nor its press is held against the row. A screen as the table names it, a stop as
+// "NAME#N" (empty: every stop of the screen), a device "keys" or "pad" (empty: both).
 struct Elsewhere {
   const char* screen;
   const char* stop;
-  const char* by;  // "keys", "pad" or "" for both
+  const char* by;
   const char* why;
 };
-const Elsewhere kMendedElsewhere[] = {
-    {"", "", "", ""},  // none yet
-};
+const std::vector<Elsewhere> kMendedElsewhere = {};
 
 bool mendedElsewhere(const std::string& screen, const std::string& stop, By by) {
   for (const Elsewhere& e : kMendedElsewhere)
-    if (*e.screen && screen == e.screen && (!*e.stop || stop == e.stop) &&
+    if (screen == e.screen && (!*e.stop || stop == e.stop) &&
         (!*e.by || std::string(e.by) == (by == By::Pad ? "pad" : "keys")))
       return true;
   return false;
@@ -247,6 +249,18 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
             if (c) p += " " + c->get_charClass() + ":" + c->get_name() + ":" + std::to_string(c->skill_points);
         f["party"] = p;
       }
+    }
+    // The colours chosen in the Redesign's colour boxes (the recruit panel's draw a new
+    // recruit, and the colours it wears, at each opening).
+    {
+      std::string colours;
+      auto chosen = [&](const std::vector<SwatchHolder>& rows) {
+        for (const auto& row : rows)
+          if (row.swatch && row.swatch->get_selectedSwatch())
+            colours += std::to_string(row.swatch->get_selectedSwatch()->midtone) + ":" + std::to_string(row.swatch->get_selectedSwatch()->color) + " ";
+      };
+      if (auto redesign = cast<Popup_Redesign>(topState())) chosen(redesign->swatchHolders);
+      f["colours"] = colours;
     }
     // The values of the controls on top.
     if (auto top = topState(); ui(top) && ui(top)->get__ui()) {
@@ -691,7 +705,7 @@ TEST_P(PressEveryStopRoads, TheNamingAndTheRewardScreens) {
 
 TEST_P(PressEveryStopRoads, TheRedesignOfARecruit) {
   ASSERT_NO_FATAL_FAILURE(newGame());
-  const auto recruit = make<Character>("archer", "arc1", "Morven", 0.0, 10);
+  const auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
   OmniData::OMNI->party_data->addCharacter(recruit);
   pressEveryStop("redesign", [&] {
     toMap();

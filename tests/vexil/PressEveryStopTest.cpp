@@ -477,10 +477,11 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
 
   // Every stop on top as the road leaves it: clicked, and walked to and pressed by the device,
   // each from the road's end; the two change the same. `same` names stops whose press is
-  // another stop's click (a name field's Return is its screen's Continue).
+  // another stop's click (a name field's Return is its screen's Continue); `atRandom` those that draw
+  // colours at random, whose colours are not compared.
   void pressEveryStop(const std::string& screen, const Road& road,
                       const std::map<std::string, std::string>& same = {},
-                      const std::set<std::string>& unpressed = {}) {
+                      const std::set<std::string>& atRandom = {}) {
     ASSERT_NO_FATAL_FAILURE(road());
     settle();
     listTheHandsStops();
@@ -508,7 +509,6 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       return at(facts());
     };
     for (const auto& [id, unused] : ids) {
-      if (unpressed.count(id)) continue;
       const std::string step = screen + " " + id + " by " + device();
       SCOPED_TRACE(step);
       // The click the press is held to.
@@ -519,7 +519,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       Facts before = facts();
       ASSERT_NO_FATAL_FAILURE(click(target));
       settle();
-      const Facts byClick = delta(before, facts());
+      Facts byClick = delta(before, facts());
 
       ASSERT_TRUE(ready(true)) << step << ": the road no longer reaches the screen" << told(facts());
       // A panel drawn anew at each opening (the recruit's colours) lists other stops: the
@@ -539,7 +539,9 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       before = facts();
       accept();
       settle();
-      const Facts byPress = delta(before, facts());
+      Facts byPress = delta(before, facts());
+      // A roll may draw the colours it had.
+      if (atRandom.count(id)) byClick.erase("colours"), byPress.erase("colours");
       if (mendedElsewhere(screen, id, GetParam().by)) continue;
       EXPECT_EQ(byPress, byClick) << step << "\n  the click changed:" << told(byClick)
                                   << "\n  " << device() << " changed:" << told(byPress);
@@ -718,7 +720,7 @@ TEST_P(PressEveryStopRoads, TheRedesignOfARecruit) {
     settle();
     closeTutorial();
     clickStop("redesign");
-  });
+  }, {}, {"recruit_rand_char_btn#0"});
 }
 
 TEST_P(PressEveryStopRoads, TheBattlesHudAndPauseMenu) {

@@ -48,23 +48,7 @@ class KeyboardQueueTest : public testing::WindowStartUpFixture {
     title = cast<State_Title>(KtG::get_state());
     ASSERT_TRUE(title);
   }
-  // One game step through the application's loop: the queued events, then the frame.
-  void loopStep() {
-    ++steps;
-    now = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
-    app->runFrames(1);
-  }
-  // A key pressed and let go at once, both in the queue before the next frame.
-  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.keysym.sym = sym;
-      e.key.keysym.scancode = scan;
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    for (int i = 0; i < 3; ++i) loopStep();
-  }
+  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) { tapQueuedKey(sym, scan); }
   void down() { tapQueued(SDLK_DOWN, SDL_SCANCODE_DOWN); }
   void up() { tapQueued(SDLK_UP, SDL_SCANCODE_UP); }
   void enter() { tapQueued(SDLK_RETURN, SDL_SCANCODE_RETURN); }

@@ -23,6 +23,7 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
+#include "vexil/HandTestUtil.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILPopUp.h"
@@ -119,15 +120,6 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     ASSERT_EQ(window().get_width(), GetParam().width);
     ASSERT_EQ(window().get_height(), GetParam().height);
     ASSERT_GE(stepUntilSettled<State_Title>(), 0);
-  }
-  // One game step through the application's loop: the queued events, then the frame.
-  void loopStep() {
-    ++steps;
-    now = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
-    app->runFrames(1);
-  }
-  void loopSteps(int n) {
-    for (int i = 0; i < n; ++i) loopStep();
   }
   // A key pressed and let go at once, both in the queue before the next frame; a letter's or a
   // digit's key with the text a US layout types between them, as SDL sends it.
@@ -413,32 +405,7 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
   // Whether the layout draws the thing: it and every group above it shown, and no plain
   // picture (a panel, a backdrop) drawn after it over the whole of it.
   static bool drawnOnTop(kite::addons::ui::KtUI& ui, kite::KtObject& thing) {
-    std::vector<std::pair<kite::KtSprite*, bool>> drawn;
-    auto walk = [&](auto& self, kite::addons::ui::KtUIGroup& group, bool above) -> void {
-      if (!group.group) return;
-      for (const auto& m : *group.group->members) {
-        if (!m) continue;
-        const bool on = above && m->visible && m->exists;
-        drawn.emplace_back(m.get(), on);
-        if (auto* inner = dynamic_cast<kite::addons::ui::KtUIGroup*>(m.get())) self(self, *inner, on);
-      }
-    };
-    walk(walk, ui, ui.visible);
-    auto at = std::find_if(drawn.begin(), drawn.end(),
-                           [&](const auto& d) { return d.first == &thing; });
-    if (at == drawn.end() || !at->second) return false;
-    for (auto it = at + 1; it != drawn.end(); ++it) {
-      kite::KtSprite& c = *it->first;
-      if (!it->second || !dynamic_cast<kite::addons::ui::KtUISprite*>(&c) ||
-          dynamic_cast<kite::addons::ui::ICursorPointable*>(&c) || c.alpha < 0.5)
-        continue;
-      // A selection frame drawn over a card is no panel: a panel is far larger than the thing.
-      if (c.get_width() * c.get_height() < 2 * thing.get_width() * thing.get_height()) continue;
-      if (c.x <= thing.x && c.y <= thing.y && c.x + c.get_width() >= thing.x + thing.get_width() &&
-          c.y + c.get_height() >= thing.y + thing.get_height())
-        return false;
-    }
-    return true;
+    return testing::drawnOnTopOf(ui, thing).value_or(false);
   }
   struct Box {
     double x = 0, y = 0, w = 0, h = 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +53,26 @@ class WindowStartUpFixture : public StartUpFixture {
     ASSERT_GE(stepUntilSettled<State_Title>(), 0);
   }
   loom::ui::Window& window() { return *app->get_window(); }
+  // One game step through the application's loop: the queued events, then the frame.
+  void loopStep() {
+    ++steps;
+    now = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
+    app->runFrames(1);
+  }
+  void loopSteps(int n) {
+    for (int i = 0; i < n; ++i) loopStep();
+  }
+  // A key pressed and let go at once, both in the queue before the next frame, then 3 steps.
+  void tapQueuedKey(SDL_Keycode sym, SDL_Scancode scan) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = scan;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    loopSteps(3);
+  }
   // A key pressed and let go, a step each.
   void tap(int32_t keyCode) {
     key("keyDown", keyCode);

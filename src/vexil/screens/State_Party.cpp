@@ -130,6 +130,9 @@ void State_Party::init(enums::GameState returnState, const Ref<RewardParameters>
   }
   if (auto hub = OmniData::OMNI; hub && hub->list_party_screen_tutorials)
     setTutList(*hub->list_party_screen_tutorials);
+  // The menus' actions, not the map's the party was opened from: the pad's select presses the
+  // finger's widget and its cancel leaves.
+  actionSet = "MenuControls";
 }
 
 void State_Party::create() {

@@ -497,6 +497,41 @@ TEST(GameDriveHand, TheMenusOverTheBattleAndTheMapTakeAAndReturnOnEveryButton) {
         }
 }
 
+// A pad plugged in while a screen is open walks its hand as one plugged in from the start:
+// the d-pad moved no hand until the next screen (the cursor took the new pad but dropped the
+// screen's menu inputs, which were bound to the pads known when the screen was set up).
+TEST(GameDriveHand, APadPluggedInOnAnOpenScreenWalksTheHandAsOneThereFromTheStart) {
+  struct Screen {
+    const char* name;
+    const char* road;  // from the map, by the mouse
+  };
+  const Screen screens[] = {
+      {"State_Overworld", ""},
+      {"State_Party", " --click party_btn --until State_Party --frames 40"},
+  };
+  const std::string presses =
+      " --finger --pad dpdown --frames 10 --finger --pad dpright --frames 10 --finger"
+      " --pad dpleft --frames 10 --finger";
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    std::vector<std::string> atStart, onTheScreen;
+    for (const bool fromTheStart : {true, false}) {
+      std::vector<std::string>& walked = fromTheStart ? atStart : onTheScreen;
+      const testfiles::TempFolder home("evig-hand-plug");
+      gameDriveRun::writeOptions(home.path(), gameDriveRun::PAD_CHOSEN);
+      const std::string road = std::string(fromTheStart ? "--stick 0,0 " : "") + TO_THE_MAP +
+                               screen.road + presses;
+      const DriveRun run = drive(road + " -- -nosplash -window 1280x720", home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      for (const FingerAt& f : fingers(run.out, screen.name))
+        walked.push_back(f.widget);
+      ASSERT_EQ(walked.size(), 4u) << run.out;
+    }
+    EXPECT_NE(atStart[1], atStart[0]) << "the d-pad moves the hand";
+    EXPECT_EQ(onTheScreen, atStart);
+  }
+}
+
 // The ford won, back on the map with the hero standing there.
 const std::string TO_THE_MAP_AFTER_THE_FORD =
     std::string(TO_THE_MAP) +

@@ -162,8 +162,9 @@ void KtUICursor::destroy() {
 
 void KtUICursor::update(double elapsed) {
   if (!get_gamepad()) {
-    // A pad that goes away stays: only the owner drops it.
-    if (GamepadRef pad = getGamepad(false)) set_gamepad(pad);
+    // A pad that goes away stays: only the owner drops it. One plugged in after the owner
+    // bound its own inputs (a screen's menu actions) takes those too, not only the defaults.
+    if (GamepadRef pad = getGamepad(false)) _pointBindingsAt(pad);
   }
   if (const Ref<kite::input::mouse::KtMouse>& mouse = KtG::mouse) {
     if (mouse->x != lastMouseX || mouse->y != lastMouseY) {
@@ -705,10 +706,16 @@ KtUICursor::GamepadRef KtUICursor::get_gamepad() {
 KtUICursor::GamepadRef KtUICursor::set_gamepad(const GamepadRef& pad) {
   _gamepad = pad;
   setDefaultKeys(_defaultCode);
-  for (const auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick})
-    for (const auto& binding : **list)
-      if (auto* g = dynamic_cast<KtMultiGamepad*>(binding.get())) g->gamepad = _gamepad;
+  _pointBindingsAt(_gamepad);
   return pad;
+}
+
+void KtUICursor::_pointBindingsAt(const GamepadRef& pad) {
+  _gamepad = pad;
+  for (const auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick})
+    if (*list)
+      for (const auto& binding : **list)
+        if (auto* g = dynamic_cast<KtMultiGamepad*>(binding.get())) g->gamepad = _gamepad;
 }
 
 KtUICursor::GamepadRef KtUICursor::getGamepad(bool searchAll) {

@@ -131,7 +131,8 @@ class KtUICursor : public KtUISprite {
   vellum::core::Ref<KtObject> shownWidget();
   virtual int32_t set_listIndex(int32_t index);
   virtual int32_t set_location(int32_t index);
-  // Rebuilds every binding from the flags last given, so bindings owners added are gone.
+  // Rebuilds every binding from the flags last given, so bindings owners added are gone (a
+  // pad found by update keeps them: it is only pointed at).
   virtual GamepadRef set_gamepad(const GamepadRef& pad);
   virtual GamepadRef get_gamepad();
   // The layout's cursor lists, or else its pointable widgets and groups as they stand.
@@ -159,6 +160,8 @@ class KtUICursor : public KtUISprite {
   virtual void _addToKeys(Bindings& list, const vellum::core::Ref<KtBaseMultiInput>& binding);
   virtual void _clearKeys();
   virtual void _newKeys();
+  // Takes the pad and points every pad binding held at it, the owner's included.
+  void _pointBindingsAt(const GamepadRef& pad);
   // Directions, then the click: a press, a hold every step it is held, the release after.
   virtual void _checkKeys();
   virtual bool _clickKeysJustPressed();

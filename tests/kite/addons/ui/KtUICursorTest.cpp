@@ -459,6 +459,50 @@ TEST_F(KtUICursorTest, SetGamepadRebuildsTheBindingsAndReturnsWhatItWasGiven) {
     }
 }
 
+// The owner binds its own pad inputs while no pad is there (a screen's menu actions, built
+// for the pads then known); a pad plugged in later moves the cursor by them, and the owner's
+// other bindings stay.
+TEST_F(KtUICursorTest, APadPluggedInAfterTheOwnersBindingsMovesTheCursorByThem) {
+  using ID = kite::input::gamepad::KtGamepadInputID;
+  struct Case {
+    const char* what;
+    Ref<KtMultiGamepad> (*binding)();
+    int32_t control;
+    double value;
+  };
+  const Case cases[] = {
+      {"the d-pad", [] { return make<KtMultiGamepad>(nullptr, ID::DPAD_RIGHT); },
+       XInputID::DPAD_RIGHT, 1},
+      {"the left stick",
+       [] {
+         return Ref<KtMultiGamepad>(make<KtMultiGamepadAnalogStick>(
+             nullptr, KtMultiGamepadAnalogStick::getStickInput("left_analog_stick_x_plus")));
+       },
+       0, 0.9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cursor->destroy();
+    cursor = makeCursor(KtUICursor::KEYS_TAB, KtUIAssets::IMG_FINGER_SMALL);
+    ASSERT_EQ(cursor->get_gamepad(), nullptr);
+    cursor->keysRight = std::make_shared<KtUICursor::Bindings>();
+    cursor->keysRight->push_back(c.binding());
+    cursor->keysRight->push_back(make<KtMultiKey>(KtKey::D));
+    cursor->addWidgetList(grid(1, 3));
+    cursor->set_location(0);
+    auto [device, pad] = plug();
+    device->setControlValue(c.control, c.value);
+    stepCursor();
+    EXPECT_EQ(cursor->get_gamepad(), pad);
+    EXPECT_EQ(current(), "r0c1") << "the owner's pad input took the new pad";
+    device->setControlValue(c.control, 0);
+    stepCursor();
+    press(KtKey::D);
+    EXPECT_EQ(current(), "r0c2") << "the owner's key binding stayed";
+    vellum::ui::GameInput::removeDevice(device);
+  }
+}
+
 TEST_F(KtUICursorTest, DestroyReleasesBindingsAndListsButNotTheWidgets) {
   auto b = box("b", 10, 10);
   cursor->addWidgetList({b});

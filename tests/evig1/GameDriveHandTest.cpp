@@ -609,6 +609,7 @@ TEST(GameDriveHand, EverySitesPreviewOpensOnOneWidgetByEitherDeviceOnEveryVisit)
   struct Device {
     const char* name;
     const char* options;
+    const char* plugged;  // the controller plugged in from the start, as a pad player's is
     std::string steps;
     std::vector<std::string> expected;
   };
@@ -617,20 +618,21 @@ TEST(GameDriveHand, EverySitesPreviewOpensOnOneWidgetByEitherDeviceOnEveryVisit)
   const std::string padOpenTwice = " --pad a --frames 40 --finger --pad b --frames 30"
                                    " --pad a --frames 40 --finger --pad b --frames 30";
   const Device devices[] = {
-      {"keys", "",
+      {"keys", "", "",
        " --hover 5,5 --key Down --frames 3" + keysOpenTwice +
            " --pearl 2 --frames 30 --hover 5,5 --key Down --frames 3" + keysOpenTwice +
            " --click bonus_btn --frames 40 --key Down --frames 3" + keysOpenTwice,
        {"star_region_2", "star_region_2", "btn_begin", "btn_begin", "monster_region_0",
         "monster_region_0"}},
-      {"pad", gameDriveRun::PAD_CHOSEN,
-       " --pad dpdown --frames 3" + padOpenTwice + " --pearl 2 --frames 30" + padOpenTwice,
+      {"pad", gameDriveRun::PAD_CHOSEN, "--stick 0,0 ",
+       padOpenTwice + " --pearl 2 --frames 30" + padOpenTwice,
        {"star_region_2", "star_region_2", "btn_begin", "btn_begin"}},
   };
   for (const Device& by : devices)
     for (const char* size : gameDriveRun::PRESS_SIZES) {
       SCOPED_TRACE(std::string(by.name) + " " + size);
-      const DriveRun run = drivenWith(by.options, TO_THE_MAP_AFTER_THE_FORD + by.steps, size);
+      const DriveRun run =
+          drivenWith(by.options, by.plugged + TO_THE_MAP_AFTER_THE_FORD + by.steps, size);
       ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
       std::vector<std::string> opened;
       for (const FingerAt& f : fingers(run.out, "Popup_MapPreview")) opened.push_back(f.widget);

@@ -127,17 +127,13 @@ void stamp(vellum::display::BitmapData& target, const Ref<kite::KtSprite>& sprit
 template <class Held>
 void letGoOverFrames(const std::shared_ptr<Held>& held, size_t records) {
   using Listener = kite::util::KtSignal0::Listener;
-  // The listener, for it to take itself off once all is gone.
-  auto self = std::make_shared<std::optional<Listener>>();
-  auto opening = std::make_shared<bool>(true);
-  *self = Listener([held, self, opening, records] {
-    if (std::exchange(*opening, false)) return;
-    if (!held->letGoSome(records) || !self->has_value()) return;
-    const Listener me = **self;
-    self->reset();
-    kite::KtG::signals->preUpdate->remove(me);
-  });
-  kite::KtG::signals->preUpdate->add(**self);
+  // A one-shot a frame, each asking for the next at its frame's end: no listener holds itself,
+  // so what is left when the game's signals go goes with them.
+  kite::KtG::signals->postUpdate->addOnce(Listener([held, records] {
+    kite::KtG::signals->preUpdate->addOnce(Listener([held, records] {
+      if (!held->letGoSome(records)) letGoOverFrames(held, records);
+    }));
+  }));
 }
 
 bool isWebAddress(const std::string& url) {

@@ -311,6 +311,23 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   const bool self = &source == this;
   if (!source._transparent && !alphaBitmapData) mergeAlpha = false;
 
+  // One colour over all of this one, onto one colour or copied: one colour again, so a
+  // full-screen plain picture (a backdrop, a blank buffer) is not given rows it never needs.
+  if (source._shared && !self && !alphaBitmapData && (_shared || !mergeAlpha) &&
+      PixelRect::ofSize(dx, dy, w, h) == bounds() && _height > 1) {
+    uint32_t px = _pixels.front();
+    const uint32_t sp = source._pixels.front();
+    if (mergeAlpha)
+      Blend::span(BlendMode::Normal, &px, &sp, 1, opaque);
+    else
+      Blend::copy(&px, &sp, 1, opaque && source._transparent);
+    _pixels.assign(static_cast<size_t>(_width), px);
+    _shared = true;
+    _rowStep = 0;
+    touch();
+    return;
+  }
+
   // Where the alpha bitmap's pixel for the source pixel (sx, sy) is: alphaPoint stands for
   // the top-left corner of the caller's rectangle.
   int32_t ax = 0, ay = 0;

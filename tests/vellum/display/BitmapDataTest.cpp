@@ -836,3 +836,46 @@ TEST(BitmapData, AFreshBitmapDrawsAsItsTwinWithoutMakingItsRows) {
     EXPECT_TRUE(plain->plain());
   }
 }
+
+// One colour copied over all of a bitmap leaves it one colour, with the pixels a copy from a
+// twin with rows of its own gives, whether it replaces or blends onto one colour; over a part,
+// or blended onto a picture, the rows are made as before.
+TEST(BitmapData, OneColourCopiedOverAllOfABitmapLeavesItOneColour) {
+  constexpr int32_t W = 7, H = 5;
+  const struct {
+    const char* what;
+    Rectangle from;
+    Point at;
+    bool whole;
+  } places[] = {
+      {"the whole", Rectangle(0, 0, W, H), Point(), true},
+      {"the whole, from within a larger one", Rectangle(2, 1, W, H), Point(), true},
+      {"more than the whole, clipped", Rectangle(0, 0, W + 3, H + 3), Point(-2, -1), true},
+      {"a part", Rectangle(0, 0, W - 1, H), Point(1, 0), false},
+      {"all but a row", Rectangle(0, 0, W, H - 1), Point(), false},
+  };
+  for (uint32_t fill : {0xFF3366CCu, 0x803366CCu, 0x00FFFFFFu})
+    for (bool sourceClear : {true, false})
+      for (bool ontoPlain : {true, false})
+        for (bool ontoClear : {true, false})
+          for (bool merge : {false, true})
+            for (const auto& p : places) {
+              const std::string what = std::string(p.what) + (merge ? " merged" : " copied") +
+                                       (ontoPlain ? " onto one colour" : " onto a picture") +
+                                       (sourceClear ? "" : " from an opaque one") +
+                                       (ontoClear ? "" : " into an opaque one");
+              auto source = make<BitmapData>(W + 4, H + 4, sourceClear, fill);
+              auto twin = ownedPlain(W + 4, H + 4, fill, sourceClear);
+              auto onto = ontoPlain ? make<BitmapData>(W, H, ontoClear, 0x40A0B0C0u)
+                                    : pattern(W, H, ontoClear);
+              auto ontoTwin = ontoPlain ? ownedPlain(W, H, 0x40A0B0C0u, ontoClear)
+                                        : pattern(W, H, ontoClear);
+              onto->copyPixels(*source, p.from, p.at, merge);
+              ontoTwin->copyPixels(*twin, p.from, p.at, merge);
+              const bool blends = merge && sourceClear;
+              EXPECT_EQ(onto->plain(), p.whole && (ontoPlain || !blends))
+                  << what << " " << std::hex << fill;
+              EXPECT_TRUE(source->plain()) << what;
+              EXPECT_EQ(pixels(*onto), pixels(*ontoTwin)) << what << " " << std::hex << fill;
+            }
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
+#include "loom/Assets.h"
 #include "vexil/OpeningFixture.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/creatures/Factory_Defender.h"
@@ -36,34 +37,43 @@ class State_PartyOpeningTest : public testing::OpeningFixture {
   }
 };
 
-// After a won battle the hub names the party screen's pictures; its opening then decodes only
-// its layout's and the UI state's own (buttons, boxes, frames, the cursor, the tooltip), which
-// the data does not name.
-TEST_F(State_PartyOpeningTest, AfterABattleTheOpeningDecodesOnlyItsLayoutsPictures) {
-  auto won = make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), true, false,
-                                    40.0, 25.0, nullptr);
-  auto screen = make<State_Party>(enums::GameState::Transition, won);
-  const auto ahead = screen->picturesAhead();
-  EXPECT_EQ(make<State_Transition>(nullptr, won)->picturesAhead(), ahead)
-      << "the hub passes the list on";
-  for (const char* id : {"assets/gfx/_orig/defenders/mcguffin_crop.png",
-                         "assets/gfx/_orig/defenders/berserker_crop_cloak.png",
-                         "assets/gfx/_orig/defenders/archer_plain_crop.png",
-                         "assets/gfx/_hd/ui/doodads/pt_bubble.png",
-                         "assets/gfx/_hd/ui/doodads/orbs.png",
-                         "assets/gfx/_hd/ui/party/titlebar_pass.png"})
-    EXPECT_NE(std::find(ahead.begin(), ahead.end(), id), ahead.end()) << id;
-  const auto decoded = openAfterDecodingAhead(screen, ahead);
-  ASSERT_EQ(KtG::get_state(), screen);
-  ASSERT_EQ(screen->gems.size(), 13u);
-  const std::vector<std::string> layouts = {
-      "assets/gfx/_hd/ui/finger.png",       "kite/kite-ui/img/tooltip_arrow.png",
-      "kite/kite-ui/img/button.png",        "kite/kite-ui/img/check_box.png",
-      "kite/kite-ui/img/check_mark.png",    "assets/gfx/_hd/ui/gem_frame.png",
-      "assets/gfx/_hd/ui/chrome/vertical_gradient_soft.png"};
-  for (const auto& id : decoded)
-    EXPECT_NE(std::find(layouts.begin(), layouts.end(), id), layouts.end())
-        << id << " was decoded at the opening";
+// After a won battle the hub names the party screen's pictures, and from the map the screen
+// names them itself; either way its opening then decodes none but the UI state's own cursor,
+// which the screen before it holds already on the road.
+TEST_F(State_PartyOpeningTest, TheOpeningDecodesNoneOfItsPicturesItself) {
+  const auto won = make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), true,
+                                          false, 40.0, 25.0, nullptr);
+  const struct {
+    const char* what;
+    Ref<RewardParameters> rewards;
+  } openings[] = {{"after a won battle", won}, {"from the map", nullptr}};
+  for (const auto& o : openings) {
+    auto screen = o.rewards ? make<State_Party>(enums::GameState::Transition, o.rewards)
+                            : make<State_Party>(enums::GameState::Overworld);
+    const auto ahead = screen->picturesAhead();
+    if (o.rewards) {
+      EXPECT_EQ(make<State_Transition>(nullptr, o.rewards)->picturesAhead(), ahead)
+          << "the hub passes the list on";
+    }
+    std::vector<std::string> named = {"assets/gfx/_orig/defenders/mcguffin_crop.png",
+                                      "assets/gfx/_orig/defenders/berserker_crop_cloak.png",
+                                      "assets/gfx/_orig/defenders/archer_plain_crop.png",
+                                      "assets/gfx/_hd/ui/doodads/pt_bubble.png",
+                                      "assets/gfx/_hd/ui/doodads/orbs.png",
+                                      "assets/gfx/_hd/ui/gem_frame.png",
+                                      "kite/kite-ui/img/check_box.png"};
+    if (o.rewards) named.push_back("assets/gfx/_hd/ui/party/titlebar_pass.png");
+    for (const auto& id : named)
+      EXPECT_NE(std::find(ahead.begin(), ahead.end(), id), ahead.end()) << o.what << ": " << id;
+    const auto decoded = openAfterDecodingAhead(screen, ahead);
+    ASSERT_EQ(KtG::get_state(), screen) << o.what;
+    EXPECT_EQ(screen->gems.size(), 13u) << o.what;
+    // Here the UI layer's own pictures are held in memory, not in files: nothing to read ahead.
+    const auto library = loom::Assets::getLibrary("default");
+    for (const auto& id : decoded)
+      EXPECT_TRUE(id == "assets/gfx/_hd/ui/finger.png" || (library && library->getPath(id).empty()))
+          << o.what << ": " << id << " was decoded at the opening";
+  }
 }
 
 }  // namespace

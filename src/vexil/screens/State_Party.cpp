@@ -8,6 +8,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtClickArea.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
@@ -1717,6 +1718,12 @@ std::vector<std::string> State_Party::picturesFor(const Ref<RewardParameters>& r
   // Then every hero's gem.
   if (auto all = pd->getAllCharacters(false))
     for (const auto& c : *all) icon(c, true);
+  // The layout's own frames, boxes and bars and the UI's button and tooltip: from the map, with
+  // no rewards to hide behind, the whole screen is built in its opening frame.
+  add({kite::addons::ui::U::gfx("_hd/ui/gem_frame"),
+       kite::addons::ui::U::gfx("_hd/ui/chrome/vertical_gradient_soft"),
+       kite::addons::ui::KtUIAssets::IMG_CHECK_BOX, kite::addons::ui::KtUIAssets::IMG_CHECK_MARK,
+       kite::addons::ui::KtUIAssets::IMG_BUTTON, kite::addons::ui::KtUIAssets::IMG_TOOLTIP_ARROW});
   if (rewards) {
     const std::string grade = rewards->perfect ? "perfect" : rewards->victory ? "pass" : "fail";
     const std::string id = kite::addons::ui::U::gfx(wide("_hd/ui/party/titlebar_" + grade));

@@ -686,6 +686,15 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct)
   PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
   if (r.empty() || ct.isIdentity()) return;
   const Blend::Tint t = Blend::prepare(ct);
+  if (_shared && r == bounds()) {
+    // One colour tinted all over is one colour still: a tinted plain shade keeps its one row.
+    uint32_t px = _pixels.front();
+    Blend::tint(t, &px, &px, 1);
+    if (!_transparent) px |= ALPHA;
+    std::fill(_pixels.begin(), _pixels.end(), px);
+    touch();
+    return;
+  }
   for (int32_t y = r.y0; y < r.y1; ++y) {
     uint32_t* p = row(y) + r.x0;
     Blend::tint(t, p, p, r.width());

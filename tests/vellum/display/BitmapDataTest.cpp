@@ -750,7 +750,8 @@ TEST(BitmapData, AFreshBitmapSharesOneRowUntilWritten) {
        }},
       {"copyChannel",
        [](BitmapData& b, const BitmapData& o) {
-         b.copyChannel(o, o.rect(), Point(1, 0), BitmapDataChannel::GREEN, BitmapDataChannel::ALPHA);
+         b.copyChannel(o, o.rect(), Point(1, 0), BitmapDataChannel::GREEN,
+                       BitmapDataChannel::ALPHA);
        }},
   };
   for (const auto& w : writes) {
@@ -868,8 +869,8 @@ TEST(BitmapData, OneColourCopiedOverAllOfABitmapLeavesItOneColour) {
               auto twin = ownedPlain(W + 4, H + 4, fill, sourceClear);
               auto onto = ontoPlain ? make<BitmapData>(W, H, ontoClear, 0x40A0B0C0u)
                                     : pattern(W, H, ontoClear);
-              auto ontoTwin = ontoPlain ? ownedPlain(W, H, 0x40A0B0C0u, ontoClear)
-                                        : pattern(W, H, ontoClear);
+              auto ontoTwin =
+                  ontoPlain ? ownedPlain(W, H, 0x40A0B0C0u, ontoClear) : pattern(W, H, ontoClear);
               onto->copyPixels(*source, p.from, p.at, merge);
               ontoTwin->copyPixels(*twin, p.from, p.at, merge);
               const bool blends = merge && sourceClear;
@@ -878,4 +879,30 @@ TEST(BitmapData, OneColourCopiedOverAllOfABitmapLeavesItOneColour) {
               EXPECT_TRUE(source->plain()) << what;
               EXPECT_EQ(pixels(*onto), pixels(*ontoTwin)) << what << " " << std::hex << fill;
             }
+}
+
+// One colour tinted all over is one colour still, with its twin's pixels; a tint of a part
+// makes the rows as before.
+TEST(BitmapData, OneColourTintedAllOverStaysOneColour) {
+  const ColorTransform tints[] = {ColorTransform(1, 1, 1, 0.5),
+                                  ColorTransform(0.5, 1, 2, 1, 10, -20, 0, 0),
+                                  ColorTransform(0, 0, 0, 1, 255, 0, 0, -300)};
+  const struct {
+    const char* what;
+    Rectangle rect;
+    bool whole;
+  } places[] = {{"all over", Rectangle(0, 0, 7, 5), true},
+                {"more than all over", Rectangle(-3, -2, 20, 20), true},
+                {"a part", Rectangle(1, 0, 6, 5), false}};
+  for (bool transparent : {true, false})
+    for (uint32_t fill : {0xFF3366CCu, 0x803366CCu, 0x00FFFFFFu})
+      for (const auto& tint : tints)
+        for (const auto& p : places) {
+          auto plain = make<BitmapData>(7, 5, transparent, fill);
+          auto twin = ownedPlain(7, 5, fill, transparent);
+          plain->colorTransform(p.rect, tint);
+          twin->colorTransform(p.rect, tint);
+          EXPECT_EQ(plain->plain(), p.whole) << p.what << " " << std::hex << fill;
+          EXPECT_EQ(pixels(*plain), pixels(*twin)) << p.what << " " << std::hex << fill;
+        }
 }

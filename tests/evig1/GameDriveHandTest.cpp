@@ -570,25 +570,29 @@ TEST(GameDriveHand, TheMapsExitLeavesAtOnceAndTheGameGoesOnWhereTheHeroWalked) {
 }
 
 // A walk to the market led by the pad's stick, or by the keys' pointer (steered there, then
-// Return on the site), ends with the hand on the site's ENTER, which the next press opens: the
+// Return on the site), ends with the hand on the site's ENTER, which the next press (the pad's
+// A, or Return) opens: the
 // hand was drawn on Quit (whose Return leaves for the title) or hidden while A opened the town.
 // The pointer's walk is steered from the market's node at each size.
 TEST(GameDriveHand, AWalkByTheStickOrTheKeysPointerEndsWithTheHandOnTheSitesButton) {
   struct Walk {
     const char* size;
     const char* steps;
+    const char* press;  // the device's own: the stick made the pad the device
   };
   const Walk walks[] = {
-      {"1280x720", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
-      {"1920x1080", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200"},
-      {"1280x720", " --hover 581,320 --frames 2 --key w --frames 2 --key Return --frames 200"},
-      {"1920x1080", " --hover 843,458 --frames 2 --key w --frames 2 --key Return --frames 200"},
+      {"1280x720", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200", " --pad a"},
+      {"1920x1080", " --stick -1,-0.7 --frames 20 --stick 0,0 --frames 200", " --pad a"},
+      {"1280x720", " --hover 581,320 --frames 2 --key w --frames 2 --key Return --frames 200",
+       " --key Return"},
+      {"1920x1080", " --hover 843,458 --frames 2 --key w --frames 2 --key Return --frames 200",
+       " --key Return"},
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(std::string(walk.size) + walk.steps);
-    const DriveRun run =
-        driven(TO_THE_MAP_AFTER_THE_FORD + walk.steps + " --map --finger --key Return --frames 40",
-               walk.size);
+    const DriveRun run = driven(
+        TO_THE_MAP_AFTER_THE_FORD + walk.steps + " --map --finger" + walk.press + " --frames 40",
+        walk.size);
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
     EXPECT_NE(run.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos) << run.out;
     const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");

@@ -515,7 +515,8 @@ TEST_F(StartUpTest, CommandLineOverridesKeepTheChosenDevice) {
     } else if (c.kept == Case::FULLSCREEN) {
       EXPECT_EQ(now, withFullscreen) << name << ": full screen kept, and the rest as written";
     } else {
-      EXPECT_NE(now.find("\"keyboard\""), std::string::npos) << name;
+      // The defaults written whole; the device the player has not chosen is named by none.
+      EXPECT_NE(now.find("<device/>"), std::string::npos) << name;
     }
     if (c.args.size() >= 2 && c.args[1] == "1024x640") {
       EXPECT_EQ(options()->getString("video.screen.size"), "1024,640");

@@ -25,6 +25,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/display/Stage.h"
 #include "vexil/app/MagicButtonManager.h"
+#include "vexil/app/Main.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -153,6 +154,16 @@ Ref<kite::input::gamepad::KtGamepad> GameInput::gamepadCheck(
   return pad;
 }
 
+bool GameInput::adoptPadAsDevice() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  if (!omni || !omni->options || !omni->options->isUnwritten("controls.device") || !getGamepad())
+    return false;
+  omni->options->set("controls.device", Dynamic("gamepad"));
+  if (Ref<HotKeys> set = padBindings()) omni->the_hotkeys = set;
+  Main::storeOptionValue("controls.device");
+  return true;
+}
+
 void GameInput::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
   if (pad) pad->set_model(getGamepadModelFromOptions());
 }
@@ -217,19 +228,41 @@ void GameInput::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
     bindKey("cursor_v", -1, *cursor->keysUp);
     bindKey("cursor_v", 1, *cursor->keysDown);
   } else if (hotkeys->type == HotKeyType::Gamepad) {
-    struct Row {
-      const char* verb;
-      int32_t value;
-      Bindings& list;
-    };
-    const Row rows[] = {{"cursor_h", -1, *cursor->keysLeft},
-                        {"cursor_h", 1, *cursor->keysRight},
-                        {"cursor_v", -1, *cursor->keysUp},
-                        {"cursor_v", 1, *cursor->keysDown},
-                        {"accept", 1, *cursor->keysClick}};
-    for (const Row& r : rows)
-      if (auto hk = hotkeys->getHotKey(r.verb, r.value)) pushHotkeyToCursorList(pad, hk, r.list);
+    bindPadToCursor(cursor, pad, *hotkeys);
   }
+}
+
+void GameInput::bindPadToCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
+                                const Ref<kite::input::gamepad::KtGamepad>& pad, HotKeys& set) {
+  using Bindings = kite::addons::ui::KtUICursor::Bindings;
+  if (!cursor) return;
+  for (auto* list : {&cursor->keysLeft, &cursor->keysRight, &cursor->keysDown, &cursor->keysUp,
+                     &cursor->keysClick})
+    if (!*list) *list = std::make_shared<Bindings>();
+  struct Row {
+    const char* verb;
+    int32_t value;
+    Bindings& list;
+  };
+  const Row rows[] = {{"cursor_h", -1, *cursor->keysLeft},
+                      {"cursor_h", 1, *cursor->keysRight},
+                      {"cursor_v", -1, *cursor->keysUp},
+                      {"cursor_v", 1, *cursor->keysDown},
+                      {"accept", 1, *cursor->keysClick}};
+  for (const Row& r : rows)
+    if (auto hk = set.getHotKey(r.verb, r.value)) pushHotkeyToCursorList(pad, hk, r.list);
+}
+
+Ref<HotKeys> GameInput::padBindings() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  if (!omni || !omni->options) return nullptr;
+  Ref<HotKeys> set = omni->getHotkeys(omni->options->getString("controls.gamepad.preset"));
+  if (set && set->type == HotKeyType::Gamepad) return set;
+  // A preset naming no set of the pad's (told at the start) gives the pad's first set.
+  if (omni->list_hotkeys)
+    for (const Ref<HotKeys>& each : *omni->list_hotkeys)
+      if (each && each->type == HotKeyType::Gamepad) return each;
+  return nullptr;
 }
 
 void GameInput::pushHotkeyToCursorList(const Ref<kite::input::gamepad::KtGamepad>& pad,

@@ -22,6 +22,7 @@ class KtUIText;
 namespace com::corvanta::vexil {
 
 class HotKey;
+class HotKeys;
 class MagicButtonManager;
 
 // The screens' input helpers: button pops, the click sound, the UI cursor and gamepads.
@@ -66,6 +67,10 @@ class GameInput {
       const vellum::core::Ref<MagicButtonManager>& manager,
       const vellum::core::Ref<kite::addons::ui::KtUI>& ui, double elapsed,
       int32_t lastInput = LAST_INPUT_MOUSE);
+  // While the player has chosen no device (a fresh install, or a settings file naming none),
+  // a pad that is there becomes the device: its bindings in force and the choice written.
+  // True when it did so now.
+  static bool adoptPadAsDevice();
   static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
   // "controls.gamepad.model", matched exactly; XInput for anything unknown.
   static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();
@@ -77,6 +82,13 @@ class GameInput {
   static void setCursorKeys(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
                             const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
                             bool clear = false);
+  // Binds the cursor's lists to the pad's cursor keys and accept of a pad's binding set.
+  static void bindPadToCursor(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                              const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                              HotKeys& set);
+  // The pad's bindings: the set its preset names, else the first set of the pad's; null when
+  // the data has none.
+  static vellum::core::Ref<HotKeys> padBindings();
   static void pushHotkeyToCursorList(
       const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
       const vellum::core::Ref<HotKey>& hotkey,

@@ -139,7 +139,7 @@ void VEXILState::resetSubState() {
     BrokenDialog::takeOff(*this, error);
   }
   if (wasOptions && _ui && module) {
-    module->refreshGamepad();
+    module->refreshGamepad(handStaysAfterOptions());
     module->registerHotKeys();
   } else if (!subState && module) {
     // The dialog is gone: one that closed while it was being built took the keys after.

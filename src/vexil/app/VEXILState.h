@@ -63,6 +63,9 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   void create() override;
   void closeSubState() override;
   void resetSubState() override;
+  // The pad's hand stays on the widget it stands on (the one that opened them) when the options
+  // close over this screen.
+  virtual bool handStaysAfterOptions() const { return true; }
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,

@@ -815,7 +815,7 @@ bool VEXILStateModule::pressFinger() {
   return true;
 }
 
-void VEXILStateModule::refreshGamepad() {
+void VEXILStateModule::refreshGamepad(bool keepHand) {
   IVEXILState* s = owner();
   if (s && s->get__ui()) {
     Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
@@ -826,7 +826,9 @@ void VEXILStateModule::refreshGamepad() {
       magicButtonManager->set_gamepad(pad);
       magicButtonManager->refresh(s->get__ui());
     }
+    _rebindingForThePad = keepHand;
     menuCursorActions();
+    _rebindingForThePad = false;
     VEXILState::refreshVirtualMouse();
   }
   registerHotKeys();
@@ -839,7 +841,10 @@ void VEXILStateModule::setupActions() {
   if (name.empty() || !OmniData::OMNI || !OmniData::OMNI->actionManager) return;
   const Ref<KtActionManager>& manager = OmniData::OMNI->actionManager;
   int32_t index = manager->getSetIndex(name);
-  Ref<KtActionSet> set = manager->getSet(index);
+  // With the pad's default inputs filled in before the hand takes them: the first dialog of a
+  // first start (the language chooser) opens before any screen has filled them.
+  Ref<KtActionSet> set =
+      name == "MenuControls" ? VEXILState::setupMenuActions(name) : manager->getSet(index);
   if (!set) return;
   manager->activateSet(index, KtInputDevice::ALL, KtInputDeviceID::ALL);
   if (set->name != "MenuControls" || !set->digitalActions) return;
@@ -901,9 +906,13 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
   if (deviceIsGamepad() && !isEmptyActionArray(select)) {
     s->set_usingGamepad(true);
     cursor->set_visible(true);
-    cursor->findVisibleLocation(0);
-    // The first as the widgets stand now, before a dialog has placed them: no one's choice.
-    _fingerLandedOn = cursor->getCurrentWidget();
+    // Bound again for the pad (the options closed over the screen, a pad taken), the hand stays
+    // on the widget it stands on: the one that opened them.
+    if (!_rebindingForThePad || cursor->location < 0 || !cursor->getCurrentWidget()) {
+      cursor->findVisibleLocation(0);
+      // The first as the widgets stand now, before a dialog has placed them: no one's choice.
+      _fingerLandedOn = cursor->getCurrentWidget();
+    }
   }
 }
 
@@ -1004,6 +1013,19 @@ void VEXILStateModule::initCursor() {
 void VEXILStateModule::cursorCheck(double e) {
   IVEXILState* s = owner();
   if (!s) return;
+  // A pad taken as the device drives this screen and every one under it from now on, as ones
+  // opened with the pad chosen.
+  if (GameInput::adoptPadAsDevice()) {
+    for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
+      Ref<VEXILStateModule> each;
+      if (auto popup = vellum::core::cast<VEXILPopUp>(open))
+        each = popup->module;
+      else if (auto screen = vellum::core::cast<VEXILState>(open))
+        each = screen->module;
+      if (each && !each->destroyed) each->takeThePad();
+    }
+    return;
+  }
   Ref<KtUICursor> cursor = s->get_cursor();
   s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
                                          e, VEXILState::lastInputMoved));
@@ -1013,6 +1035,31 @@ void VEXILStateModule::cursorCheck(double e) {
   if (moved != GameInput::LAST_INPUT_NONE) VEXILState::lastInputMoved = moved;
   if (moved == GameInput::LAST_INPUT_MOUSE) returns.clear();
   noteWhereThePointerIs();
+  if (moved == GameInput::LAST_INPUT_GAMEPAD && padInEveryMode) takeThePad();
+}
+
+void VEXILStateModule::takeThePad() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  VEXILState::lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
+  s->set_usingGamepad(true);
+  Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
+  s->set_gamepad(pad);
+  // The pad's bindings first; the menu actions then join them and show the hand.
+  GameInput::initCursor(s->get_cursor(), pad, GameInput::LAST_INPUT_GAMEPAD);
+  refreshGamepad(true);
+  const Ref<HotKeys>& keys = hotKeys();
+  if (keys) keys->setMode(3);
+  // With the keyboard's bindings in force, the pad's own walk and press the hand beside them.
+  if (keys && keys->type != HotKeyType::Gamepad)
+    if (Ref<HotKeys> pads = GameInput::padBindings())
+      GameInput::bindPadToCursor(s->get_cursor(), pad, *pads);
+  // With the keyboard chosen the menu actions leave the hand as it was: the pad's press shows it.
+  if (Ref<KtUICursor> cursor = s->get_cursor(); cursor && !cursor->visible) {
+    cursor->set_visible(true);
+    if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
+    cursor->set_location(cursor->location);
+  }
 }
 
 void VEXILStateModule::noteWhereThePointerIs() {

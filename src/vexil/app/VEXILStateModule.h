@@ -62,6 +62,9 @@ class VEXILStateModule : public vellum::core::Object {
 
   IVEXILState* state = nullptr;
   bool destroyed = false;
+  // The owner is driven by the pad once the pad is pressed, whatever the device chosen: the
+  // options and their pages, so a pad can always reach the Controls page.
+  bool padInEveryMode = false;
   vellum::core::Ref<MagicButtonManager> magicButtonManager;
 
   // Frame-rate figures; times are the game's ticks in milliseconds.
@@ -112,7 +115,9 @@ class VEXILStateModule : public vellum::core::Object {
   bool _padTapPending = false;
   virtual vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
                                            const vellum::core::Dynamic& data, const Params& params);
-  virtual void refreshGamepad();
+  // `keepHand`: a hand on a widget stays there (the options closed over the screen, a pad
+  // taken); else the pad's hand goes to the first widget shown.
+  virtual void refreshGamepad(bool keepHand = false);
   // Activates the owner's action set for every device and, for "MenuControls", picks out the
   // five menu actions. An empty name or one that names no loaded set changes nothing.
   virtual void setupActions();
@@ -161,6 +166,8 @@ class VEXILStateModule : public vellum::core::Object {
   // The mouse-mode watch: adopts a pad that becomes active, drops one that went, and notes
   // which kind of input moved last (a mouse move hides the cursor).
   virtual void cursorCheck(double elapsed);
+  // Drives the owner by the pad from now on, as one opened with the pad chosen.
+  void takeThePad();
   virtual void initCursor();
   virtual void initRound();
   virtual void update(double elapsed);
@@ -334,6 +341,8 @@ class VEXILStateModule : public vellum::core::Object {
   std::vector<std::vector<std::shared_ptr<kite::addons::ui::IKtUIWidget>>> _unshown;
   // From a screen's create to the end of its first update.
   bool _opening = false;
+  // refreshGamepad is binding the menu actions again (setCursorActions keeps the hand).
+  bool _rebindingForThePad = false;
   std::vector<vellum::core::Ref<vellum::core::Object>> _bannersLater;
   // Ends the opening and shows the banners it held.
   void showBannersLater();

@@ -261,6 +261,12 @@ Dynamic OptionsData::lookup(std::string_view key) {
 }
 
 Dynamic OptionsData::set(const std::string& key, const Dynamic& value) {
+  // A value set is chosen: the file names it from now on.
+  if (OptionsData* node = valueNode(key)) node->unwritten = false;
+  return setHeld(key, value);
+}
+
+Dynamic OptionsData::setHeld(const std::string& key, const Dynamic& value) {
   // A key held for the run and set to another value is the player's (or the game's) own again:
   // it is written as it then stands; set back to the value held (a page's cancel), it is held
   // again.
@@ -365,6 +371,15 @@ void OptionsData::tellRefused(const std::string& file, std::string_view key,
              stderr);
   std::fflush(stderr);
   KeptFiles::valuesRefused(file, element);
+}
+
+void OptionsData::leaveUnwrittenUntilSet(std::string_view key) {
+  if (OptionsData* node = valueNode(key)) node->unwritten = true;
+}
+
+bool OptionsData::isUnwritten(std::string_view key) {
+  const OptionsData* node = valueNode(key);
+  return node && node->unwritten;
 }
 
 void OptionsData::holdForRun(const std::string& key, const Dynamic& value) {
@@ -784,7 +799,7 @@ void OptionsData::writeXml(std::string& out, int depth) {
   out += "<" + name;
   if (values)
     for (const auto& [key, v] : values->entries())
-      if (!isMetaDataValue(key)) out += " " + key + "=\"" + attributeEscape(xmlValToStr(v)) + "\"";
+      if (!isMetaDataValue(key) && !(unwritten && key == "value")) out += " " + key + "=\"" + attributeEscape(xmlValToStr(v)) + "\"";
   if (!children || children->empty()) {
     out += "/>\n";
     return;

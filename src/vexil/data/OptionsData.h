@@ -60,6 +60,8 @@ class OptionsData : public vellum::core::Object {
   // The text the user file gave this node's value, as written; none when the value is the
   // defaults' or was set since.
   std::optional<std::string> readAs;
+  // The value is left out of the written file (leaveUnwrittenUntilSet).
+  bool unwritten = false;
 
   // Lays the user's values over the tree: only "value" attributes of elements that name a
   // node count, read by the node's type. A value the game would pass over keeps the default,
@@ -91,6 +93,11 @@ class OptionsData : public vellum::core::Object {
   // user file goes on being written with the value the key had before while the key holds it
   // (`set` to another value lets it go; set back to it, a page's cancel, it is held again).
   void holdForRun(const std::string& key, const vellum::core::Dynamic& value);
+  // Writes the option's element with no value until the option is set: a default the player
+  // never chose, which the game may still choose for them (the input device, while a pad may
+  // be adopted), so the file names none and the next start knows it was not chosen.
+  void leaveUnwrittenUntilSet(std::string_view key);
+  bool isUnwritten(std::string_view key);
   bool isHeld(const std::string& key) const {
     const auto h = held.find(key);
     return h != held.end() && h->second.active;
@@ -146,6 +153,8 @@ class OptionsData : public vellum::core::Object {
     bool active = true;
   };
   std::map<std::string, Held, std::less<>> held;
+  // set without the unwritten mark's bookkeeping.
+  vellum::core::Dynamic setHeld(const std::string& key, const vellum::core::Dynamic& value);
   // set without the holds' bookkeeping.
   vellum::core::Dynamic setValue(const std::string& key, const vellum::core::Dynamic& value);
   vellum::core::Dynamic convertText(const std::string& text) const;

@@ -210,6 +210,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
   void closeSubState() override;
   void resetSubState() override;
+  // The pause menu, opened by its key from anywhere, gives the hand back on the HUD's first
+  // widget.
+  bool handStaysAfterOptions() const override { return false; }
   // The battle's key mode and a finger that never clicks by its own keys, with the hot keys
   // given to the screen again.
   virtual void fixKeys();

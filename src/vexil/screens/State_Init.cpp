@@ -1,5 +1,6 @@
 #include "vexil/screens/State_Init.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -413,6 +414,18 @@ bool State_Init::_readOptions() {
   _omni->options = options;
   const bool had = !cleaned && readUserTree(*options, "options.xml");
   if (!had) options->isNew = true;
+  // A device the file names is the player's, even one refused (told, the keyboard used, the
+  // file kept as written); with none named (a fresh install) the game may still take a pad for
+  // them, and the file goes on naming none until it does.
+  const bool deviceNamed =
+      options->writtenAs("controls.device") ||
+      std::any_of(options->refusedOnLoad.begin(), options->refusedOnLoad.end(),
+                  [](const std::string& element) {
+                    const std::string_view tail = ".controls.device";
+                    return element.size() >= tail.size() &&
+                           element.compare(element.size() - tail.size(), tail.size(), tail) == 0;
+                  });
+  if (!deviceNamed) options->leaveUnwrittenUntilSet("controls.device");
   if (!_dataCheckOnly) Main::refreshMouse();
   // "-window" holds for this start: the file keeps the player's own, and its size is weighed
   // against the screen as the window opens (Main::storedSizeOnScreen). "-fullscreen" is kept

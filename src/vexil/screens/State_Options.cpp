@@ -63,6 +63,7 @@ void State_Options::init(std::shared_ptr<OptionsArray> options, GameState from,
 void State_Options::create() {
   _xml_id = std::string(LAYOUT_ID);
   VEXILPopUp::create();
+  if (module) module->padInEveryMode = true;
   // The menu's buttons stand in a column: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
   GameInput::setCursorKeys(cursor, gamepad);

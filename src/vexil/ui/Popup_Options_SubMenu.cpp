@@ -68,6 +68,7 @@ void Popup_Options_SubMenu::init(const std::string& name, std::shared_ptr<Option
 void Popup_Options_SubMenu::create() {
   _xml_id = std::string(LAYOUT_PREFIX) + optionName;
   VEXILPopUp::create();
+  if (module) module->padInEveryMode = true;
   // Each arrow goes where it points on the page; across a stepper or a row of choices Left and
   // Right keep to its buttons, whose Return changes the value.
   if (cursor) cursor->byDirection = true;

@@ -1,0 +1,207 @@
+// A player with a pad alone, from a fresh install as from a settings file that chose a device:
+// the pad becomes the device while none was chosen, the options and their pages take the pad
+// whatever was chosen, and the first start's language chooser walks its languages by the pad.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FingerReport.h"
+#include "GameDriveRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fingerReport::FingerAt;
+using fingerReport::fingers;
+using gameDriveRun::DriveRun;
+using gameDriveRun::drive;
+
+// What the player's settings file says before the first start.
+struct Stored {
+  const char* name;
+  const char* xml;  // null: no settings file at all
+};
+const Stored FRESH = {"fresh", nullptr};
+const Stored NAMES_NONE = {"names none", "<options><controls><device/></controls></options>"};
+const Stored PAD = {"pad chosen", gameDriveRun::PAD_CHOSEN};
+const Stored KEYS = {"keys chosen",
+                     "<options><controls><device value=\"keyboard\"/></controls></options>"};
+
+fs::path savesOf(const fs::path& home) {
+  return home / "data" / "Corvanta" / "EmberVigil" / "saves";
+}
+
+DriveRun driveFrom(const Stored& stored, const std::string& road, const char* size,
+                   const fs::path& home) {
+  if (stored.xml) gameDriveRun::writeOptions(home, stored.xml);
+  return drive(road + " --screen " + size + " -- -nosplash -window " + size, home);
+}
+
+void ranToItsEnd(const DriveRun& run) {
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+}
+
+// The device the settings file names: "" for its element with no value, "(none)" without one.
+std::string storedDevice(const fs::path& home) {
+  const std::string text = gameDriveRun::slurp(savesOf(home) / "options.xml");
+  const size_t at = text.find("<device");
+  if (at == std::string::npos) return "(none)";
+  const std::string element = text.substr(at, text.find('>', at) - at);
+  const size_t value = element.find("value=\"");
+  if (value == std::string::npos) return "";
+  const size_t from = value + 7;
+  return element.substr(from, element.find('"', from) - from);
+}
+
+// While no device was chosen the pad that plays becomes the device: on the map its d-pad walks
+// the hand off DEFEND as it does for a player who chose the pad, and the choice is written. A
+// device the player chose holds.
+TEST(GameDrivePadAlone, APadTakesTheDeviceWhileNoneWasChosenAndAChosenOneHolds) {
+  const std::string road =
+      std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + " --pad dpdown --frames 20 --finger";
+  for (const char* size : gameDriveRun::PRESS_SIZES) {
+    std::string padChosen;
+    for (const Stored& stored : {PAD, FRESH, NAMES_NONE}) {
+      SCOPED_TRACE(std::string(size) + ", " + stored.name);
+      const testfiles::TempFolder home("evig-pad-alone");
+      const DriveRun run = driveFrom(stored, road, size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+      ASSERT_EQ(on.size(), 1u) << run.out;
+      EXPECT_NE(on[0].widget, "btn_battle") << "the d-pad walks the map's bar: " << run.out;
+      if (padChosen.empty()) padChosen = on[0].widget;
+      EXPECT_EQ(on[0].widget, padChosen) << run.out;
+      EXPECT_EQ(storedDevice(home.path()), "gamepad");
+    }
+  }
+  // The keys chosen, a pad pressed on the map changes nothing stored.
+  const testfiles::TempFolder home("evig-pad-alone");
+  const DriveRun run =
+      driveFrom(KEYS, std::string(gameDriveRun::TO_THE_MAP) + " --pad dpdown --frames 20",
+                "1280x720", home.path());
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+  EXPECT_EQ(storedDevice(home.path()), "keyboard");
+}
+
+// A first start by the mouse names no device, so the pad a later start finds is taken.
+TEST(GameDrivePadAlone, AFirstStartWithoutAPadNamesNoDeviceAndTheNextTakesThePad) {
+  const testfiles::TempFolder home("evig-pad-alone");
+  const DriveRun first = driveFrom(FRESH, gameDriveRun::TO_THE_MAP, "1280x720", home.path());
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(first));
+  EXPECT_EQ(storedDevice(home.path()), "");
+  const DriveRun next = drive(
+      "--until State_Title --frames 60 --pad dpdown --frames 20 --finger -- -nosplash",
+      home.path());
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(next));
+  EXPECT_EQ(storedDevice(home.path()), "gamepad");
+  const std::vector<FingerAt> on = fingers(next.out, "State_Title");
+  ASSERT_EQ(on.size(), 1u) << next.out;
+  EXPECT_EQ(on[0].widget, "btn_options") << "the pad walks the title: " << next.out;
+}
+
+// The pad reaches the Controls page by its d-pad and A, and B goes back, whatever device was
+// chosen: with the keys chosen the menu is opened by the pointer, and the pad's first press
+// shows the hand.
+TEST(GameDrivePadAlone, ThePadReachesTheControlsPageWhateverDeviceWasChosen) {
+  // Up to the column's top, two down to Controls, A; then B back to the menu.
+  std::string inTheMenu = " --pad dpdown --frames 10";
+  for (int i = 0; i < 7; ++i) inTheMenu += " --pad dpup --frames 10";
+  inTheMenu +=
+      " --pad dpdown --frames 10 --pad dpdown --frames 10 --finger --pad a --frames 40 --finger"
+      " --pad b --frames 30 --finger";
+  const std::string byPad =
+      "--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60"
+      " --pad dpdown --frames 20 --pad a --frames 40";
+  const std::string byPointer =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30"
+      " --click btn_options --frames 40";
+  for (const char* size : gameDriveRun::PRESS_SIZES) {
+    for (const Stored& stored : {FRESH, PAD, KEYS}) {
+      SCOPED_TRACE(std::string(size) + ", " + stored.name);
+      const testfiles::TempFolder home("evig-pad-alone");
+      const bool keys = stored.xml == KEYS.xml;
+      const DriveRun run = driveFrom(stored, (keys ? byPointer : byPad) + inTheMenu, size,
+                                     home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> menu = fingers(run.out, "State_Options");
+      ASSERT_EQ(menu.size(), 3u) << run.out;
+      EXPECT_EQ(menu[0].widget, "btn_controls") << run.out;
+      EXPECT_EQ(fingers(run.out, "Popup_Options_SubMenu_Controls").size(), 1u)
+          << "A opens the Controls page: " << run.out;
+      EXPECT_EQ(menu[2].widget, "btn_controls") << "B goes back to its button: " << run.out;
+      EXPECT_EQ(storedDevice(home.path()), keys ? "keyboard" : "gamepad");
+    }
+  }
+}
+
+// The first start's language chooser walks every language by the pad, and A on one and then
+// on Okay takes it, as from the save menu's flag (the second of the column, which is not the
+// default's).
+TEST(GameDrivePadAlone, TheFirstStartsLanguageChooserWalksEveryLanguageByThePad) {
+  const std::string road =
+      "--until State_LoadGame --frames 30 --pad dpup --frames 10 --finger --pad dpup --frames 10"
+      " --finger --pad dpup --frames 10 --finger --pad dpdown --frames 10 --pad a --frames 20"
+      " --pad dpdown --frames 10"
+      " --pad dpdown --frames 10 --pad dpdown --frames 10 --pad dpdown --frames 10 --finger"
+      " --pad a --until State_Title";
+  std::set<std::string> chosen;
+  for (const char* size : gameDriveRun::PRESS_SIZES) {
+    for (const Stored& stored : {FRESH, PAD}) {
+      SCOPED_TRACE(std::string(size) + ", " + stored.name);
+      const testfiles::TempFolder home("evig-pad-alone");
+      const DriveRun run = driveFrom(stored, road, size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, "Popup_Localization");
+      ASSERT_EQ(on.size(), 4u) << run.out;
+      std::set<std::pair<double, double>> stops;
+      for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(on[i].widget, "btn_affirm") << "press " << i << ": " << run.out;
+        stops.insert({on[i].on.x, on[i].on.y});
+      }
+      EXPECT_EQ(stops.size(), 3u) << "each press reaches another language: " << run.out;
+      EXPECT_EQ(on[3].widget, "btn_affirm") << run.out;
+      const std::string locale = gameDriveRun::slurp(savesOf(home.path()) / "locale.xml");
+      EXPECT_EQ(locale.find("<locale value=\"en-US\""), std::string::npos) << locale;
+      chosen.insert(locale);
+    }
+  }
+  EXPECT_EQ(chosen.size(), 1u) << "the same language at every size and device";
+}
+
+// With the pad chosen, the hand comes back to the button that opened the options when they
+// close, on the title and on the save menu: it came back on Play.
+TEST(GameDrivePadAlone, TheHandComesBackToTheButtonThatOpenedTheOptions) {
+  struct Screen {
+    const char* name;
+    const char* road;  // from the title, to the screen's Options
+  };
+  std::string toTheSaveMenusOptions = " --pad a --until State_SaveMenu --frames 40";
+  for (int i = 0; i < 6; ++i) toTheSaveMenusOptions += " --pad dpdown --frames 10";
+  toTheSaveMenusOptions += " --pad dpleft --frames 10";
+  const Screen screens[] = {{"State_Title", " --pad dpdown --frames 20"},
+                            {"State_SaveMenu", toTheSaveMenusOptions.c_str()}};
+  for (const char* size : gameDriveRun::PRESS_SIZES) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(size) + ", " + screen.name);
+      const testfiles::TempFolder home("evig-pad-alone");
+      const DriveRun run = driveFrom(
+          PAD,
+          std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
+              screen.road + " --finger --pad a --frames 60 --pad b --frames 60 --finger",
+          size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, screen.name);
+      ASSERT_EQ(on.size(), 2u) << run.out;
+      EXPECT_EQ(on[0].widget, "btn_options") << run.out;
+      EXPECT_EQ(on[1].widget, "btn_options") << "back where the options were opened: " << run.out;
+    }
+  }
+}
+
+}  // namespace

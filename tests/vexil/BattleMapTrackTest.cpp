@@ -21,6 +21,7 @@
 #include "vexil/battle/MapLoc.h"
 #include "vexil/battle/MapTileLayer.h"
 #include "vexil/battle/MapTweak.h"
+#include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/data/BonusData.h"
@@ -163,7 +164,9 @@ TEST_F(BattleMapTrackTest, EveryBattleMapsEnemiesWalkTheTrackItDraws) {
 
 // Played as a player beside the track would, each battle of the sample on "easy" is won: the
 // heroes stand on the meadow next to the gravel, where the enemies pass (Brannoc alone on the
-// campaign's sites; Clean Sweep with the two archers the market offers, a level up).
+// campaign's sites; on the weir's two battles, where Brannoc stands as the map's ally and the
+// player cannot summon him again, an archer; Clean Sweep with the two archers the market offers,
+// a level up).
 TEST_F(BattleMapTrackTest, TheSampleBattlesAreWonByHeroesBesideTheTrack) {
   const struct {
     const char* map;
@@ -171,9 +174,9 @@ TEST_F(BattleMapTrackTest, TheSampleBattlesAreWonByHeroesBesideTheTrack) {
     std::vector<BattleSim::Placement> heroes;
   } cases[] = {
       {"harrow_ford", 1, {{"ox", 4, 4}}},
-      {"thorn_weir", 1, {{"ox", 14, 6}}},
+      {"thorn_weir", 1, {{"bow1", 14, 6}}},
       {"mire_path", 1, {{"ox", 4, 4}}},
-      {"weir_night", 1, {{"ox", 4, 4}}},
+      {"weir_night", 1, {{"bow1", 4, 4}}},
       {"ford_sweep", 2, {{"ox", 4, 4}, {"bow1", 10, 3}, {"bow2", 14, 6}}},
   };
   for (const auto& c : cases) {
@@ -195,6 +198,45 @@ TEST_F(BattleMapTrackTest, TheSampleBattlesAreWonByHeroesBesideTheTrack) {
     while (sim->outcome() == "none" && sim->steps < 20000) sim->step();
     EXPECT_EQ(sim->outcome(), "victory") << sim->summary();
   }
+}
+
+// The ally a battle's story places holds his ground through the opening: alive after the first
+// ten seconds of battle time with the player doing nothing, in each difficulty of both passes.
+// Brannoc stood diagonal to the weir's waiting bog hulk, struck it at once and fell to its first
+// bite within two seconds.
+TEST_F(BattleMapTrackTest, EveryBattlesAllyLivesThroughTheOpening) {
+  int32_t battlesWithAllies = 0;
+  for (const std::string& id : battleMaps())
+    for (const std::string& difficulty : difficulties(id))
+      for (const bool plus : {false, true}) {
+        SCOPED_TRACE(id + " " + difficulty + (plus ? " (second pass)" : ""));
+        ox->set_level(1);
+        BattleSim::Setup setup;
+        setup.map = id;
+        setup.difficulty = difficulty;
+        setup.plus = plus;
+        startSim(setup);
+        // The heroes the map's ally locations put on the field (their class need not be an
+        // ally class: Brannoc is the party's berserker).
+        std::vector<Ref<DefenderSprite>> allies;
+        size_t allyLocs = 0;
+        for (const auto& loc : field->otherLocs)
+          if (loc && loc->type == MapLoc::ALLY && ++allyLocs)
+            for (const auto& d : *model->_defenders->members)
+              if (d && d->character && d->character->get_handle() == loc->char_handle &&
+                  d->character->get_charClass() == loc->char_class)
+                allies.push_back(d);
+        if (allyLocs == 0) continue;
+        ASSERT_EQ(allies.size(), allyLocs) << "each ally location places its hero";
+        ++battlesWithAllies;
+        constexpr int32_t opening = 10 * 60;
+        while (sim->steps < opening && sim->outcome() == "none") sim->step();
+        for (const auto& ally : allies)
+          EXPECT_TRUE(ally->alive && !ally->dying)
+              << "the ally on " << ally->squareX << "," << ally->squareY
+              << " fell in the opening (" << sim->summary() << ")";
+      }
+  EXPECT_GT(battlesWithAllies, 0) << "the sample has battles with an ally";
 }
 
 }  // namespace

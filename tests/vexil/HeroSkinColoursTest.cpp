@@ -1,7 +1,7 @@
 // Heroes without colours of their own wear their skin's colours from its file wherever the
 // battle draws them, at three window sizes, measured in the picture: on the field, on the
-// summoning menu's buttons and in the selected hero's portrait, whose colour layers stay inside
-// its frame. The layer art is pure white, so a white pixel there is a layer left untinted.
+// summoning menu's buttons and in the selected hero's portrait, which holds every colour layer
+// inside its frame. The layer art is pure white, so a white pixel there is a layer left untinted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,10 +155,10 @@ TEST_P(HeroSkinColoursTest, EveryHeroWearsHisSkinsColoursWhereverTheBattleDrawsH
     ASSERT_TRUE(frame);
     picture = shot();
     const Box inside = onScreen(*frame);
-    // The bust's crop may leave a layer out (the cloak hangs at the side), never untinted.
-    int32_t worn = 0;
-    for (uint32_t c : w.layers) worn += count(*picture, c, inside);
-    EXPECT_GT(worn, 0) << w.who << ": none of his colours in his portrait";
+    // Every layer, the cloak too, which hangs left of the torso, where the crop once cut it.
+    for (uint32_t c : w.layers)
+      EXPECT_GT(count(*picture, c, inside), 0)
+          << w.who << ": no pixel of " << std::hex << c << " in his portrait";
     EXPECT_EQ(count(*picture, WHITE, inside), 0) << w.who << ": white layer pixels in his portrait";
     // A band round the frame as wide as a third of it.
     const int32_t m = std::max(4, (inside.x1 - inside.x0) / 3);

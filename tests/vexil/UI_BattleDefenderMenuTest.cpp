@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +23,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/util/KtColor.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/text/KtText.h"
@@ -42,6 +45,7 @@
 #include "vexil/hud/UI_DefenderPreview.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/LevelUpTable.h"
 #include "vexil/spells/CreatureStats.h"
@@ -172,7 +176,7 @@ TEST_F(DefenderPanelTest, ShowingADefenderFillsThePanelAndNoneHidesIt) {
   EXPECT_DOUBLE_EQ(menu->healthBar->max, d->cStats->hp);
   EXPECT_DOUBLE_EQ(menu->healthBar->amount, d->health);
   ASSERT_TRUE(menu->char_icon);
-  EXPECT_EQ(menu->char_icon_handle, "ox");
+  EXPECT_EQ(menu->char_icon_handle, Menu::lookOf(*ox));
 
   show(nullptr);
   EXPECT_FALSE(menu->visible);
@@ -259,20 +263,24 @@ TEST_F(DefenderPanelTest, ProtectedHeroesShowTheBoostControlsOfTheirCase) {
   for (const auto& bar : menu->boostBars) EXPECT_FALSE(bar->preview);
 }
 
-// A portrait wider than its box loses its left part, is aligned right and cached; one that
-// fits is centred.
-TEST_F(DefenderPanelTest, AWidePortraitIsCroppedFromTheLeftAndCached) {
+// A portrait wider than its box keeps the window across centred on the figure drawn (the
+// berserker's cloak hangs left of his torso), is aligned right and cached under the hero's look;
+// one that fits is centred.
+TEST_F(DefenderPanelTest, AWidePortraitIsCroppedAroundTheFigureAndCached) {
   auto d = place(ox);
   auto probe = hub->factory_defender->getIcon(ox, nullptr, true, false, false,
                                               menu->getAsset("char_portrait")->get_height());
   ASSERT_TRUE(probe);
   const double w = probe->get_width();
   ASSERT_GT(w, 12);
-  auto original = probe->get_pixels();
+  auto original = probe->composedFrame();
   ASSERT_TRUE(original);
   auto box = menu->getAsset("char_portrait");
   box->set_width(w - 10);
-  const std::string key = std::string("ox") + Menu::CROP_SUFFIX;
+  const auto drawn = UU::transparentBounds(*original);
+  const int32_t from =
+      std::clamp(int32_t(std::floor(drawn.x + (drawn.width - (w - 10)) / 2.0)), 0, 10);
+  const std::string key = Menu::cropKey(*ox, box->get_height());
   ASSERT_FALSE(kite::KtG::bitmap->checkCache(key));
   menu->updateIcon(ox);
   auto icon = menu->char_icon;
@@ -284,10 +292,18 @@ TEST_F(DefenderPanelTest, AWidePortraitIsCroppedFromTheLeftAndCached) {
   auto cropped = kite::KtG::bitmap->get(key)->bitmap;
   ASSERT_TRUE(cropped);
   EXPECT_EQ(cropped->width(), static_cast<int32_t>(w - 10));
+  // The rows above the box are cut too.
+  const int32_t above = original->height() - cropped->height();
   for (int32_t y = 0; y < cropped->height(); y += 3)
-    EXPECT_EQ(cropped->getPixel32(0, y), original->getPixel32(10, y)) << y;
-  EXPECT_EQ(cropped->getPixel32(cropped->width() - 1, cropped->height() / 2),
-            original->getPixel32(static_cast<int32_t>(w) - 1, original->height() / 2));
+    for (int32_t x = 0; x < cropped->width(); x += 5)
+      EXPECT_EQ(cropped->getPixel32(x, y), original->getPixel32(from + x, above + y))
+          << x << "," << y;
+  // A redesigned hero is another look: his portrait is made anew, not found in the cache.
+  EXPECT_NE(Menu::cropKey(*ox, box->get_height()),
+            Menu::cropKey(*make<Character>("berserker", "ox", "Brannoc", 0.0, 3,
+                                           std::make_shared<std::vector<kite::util::KtColor>>(
+                                               1, kite::util::KtColor(0xFF3C9A3Au))),
+                          box->get_height()));
   // The same hero again keeps the sprite; another hero with a box that fits is centred.
   menu->updateIcon(ox);
   EXPECT_EQ(menu->char_icon, icon);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -449,9 +452,26 @@ void UI_BattleDefenderMenu::updateItem(const CharRef& character, int32_t i) {
   }
 }
 
+std::string UI_BattleDefenderMenu::lookOf(Character& hero) {
+  std::string look =
+      hero.get_charClass() + "-" + hero.get_handle() + (hero.get_isHero() ? "-h" : "-g");
+  if (const auto colours = hero.get_colors())
+    for (const auto& c : *colours) {
+      char hex[12];
+      std::snprintf(hex, sizeof hex, "-%06X",
+                    static_cast<unsigned>(static_cast<uint32_t>(c) & 0xFFFFFFu));
+      look += hex;
+    }
+  return look;
+}
+
+std::string UI_BattleDefenderMenu::cropKey(Character& hero, double frameHeight) {
+  return lookOf(hero) + "-" + std::to_string(Conventions::toInt(frameHeight)) + CROP_SUFFIX;
+}
+
 void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
   if (!character) return;
-  const std::string handle = character->get_handle();
+  const std::string handle = lookOf(*character);
   if (char_icon && char_icon_handle == handle) return;
   if (char_icon) {
     remove(char_icon, true);
@@ -481,7 +501,7 @@ void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
   if (wide || above > 0 || icon->_layerSprites) {
     const int32_t over =
         wide ? Conventions::toInt(std::trunc(char_icon->get_width() - p->get_width())) : 0;
-    const std::string key = handle + CROP_SUFFIX;
+    const std::string key = cropKey(*character, p->get_height());
     Ref<vellum::display::BitmapData> bitmap;
     if (kite::KtG::bitmap && kite::KtG::bitmap->checkCache(key)) {
       if (auto cached = kite::KtG::bitmap->get(key)) bitmap = cached->bitmap;
@@ -491,10 +511,19 @@ void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
       auto pixels = icon->composedFrame();
       const int32_t w = Conventions::toInt(std::trunc(char_icon->get_width() - over));
       const int32_t ph = pixels ? pixels->height() - above : 0;
+      // The window across stands over the figure drawn, centred on it: the cloak hangs left of
+      // the torso, and a window at the icon's right edge cut it off.
+      int32_t from = over;
+      if (pixels && over > 0) {
+        const auto drawn = UU::transparentBounds(*pixels);
+        if (drawn.width > 0)
+          from = std::clamp(Conventions::toInt(std::floor(drawn.x + (drawn.width - w) / 2.0)), 0,
+                            over);
+      }
       // Transparent: a white fill would show as a box behind the portrait.
       bitmap = make<vellum::display::BitmapData>(std::max(1, w), std::max(1, ph), true, 0u);
       if (pixels)
-        bitmap->copyPixels(*pixels, vellum::geom::Rectangle(over, above, w, ph),
+        bitmap->copyPixels(*pixels, vellum::geom::Rectangle(from, above, w, ph),
                            vellum::geom::Point(0, 0), true);
     }
     char_icon->loadGraphic(kite::system::KtGraphicAsset(bitmap), false, 0, 0, false, key);

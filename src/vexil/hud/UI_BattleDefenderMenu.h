@@ -44,6 +44,11 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
 
   static constexpr const char* LAYOUT_ID = "ui/battle_defender_menu";
   static constexpr const char* CROP_SUFFIX = "_battle_def_icon_crop";
+  // The hero as his portrait draws him: class, handle, skin and colours, so a redesigned hero
+  // gets a new picture, not the one cached before.
+  static std::string lookOf(Character& hero);
+  // The cached cropped portrait's key: the look and the portrait frame's height.
+  static std::string cropKey(Character& hero, double frameHeight);
   // Target buttons by mode, and the icon each shows ("stat_" + icon), in the order icons are
   // put on them.
   static constexpr std::pair<const char*, const char*> TARGET_ICONS[] = {
@@ -83,7 +88,7 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
   // The layout document, kept for the held-back second pass.
   XmlElement xml;
   vellum::core::Ref<kite::KtSprite> char_icon;
-  // The handle of the hero char_icon shows (an engine sprite carries no name).
+  // The look (lookOf) of the hero char_icon shows (an engine sprite carries no name).
   std::string char_icon_handle;
   // By index "boost_bar_<i>" below the hub's boost cap; null where the layout has none.
   std::vector<vellum::core::Ref<KtUIBoostBar>> boostBars;

@@ -396,14 +396,22 @@ void LevelUpGem::fitLevelUp() {
 
 void LevelUpGem::updateCharIcon() {
   if (!char_ || !icon) return;
+  auto& hub = omni();
   const double h = styleHeight(iconName());
-  const double scale = h > 0 ? (btn->get_height() - 4) / h : -1;
-  auto fresh = Ref<Factory_Defender>(omni().factory_defender)
-                   ->getIcon(char_, nullptr, false, true, true, -1, scale);
-  const double x = icon->x, y = icon->y;
-  icon->loadGraphicFromSprite(fresh);
-  icon->set_x(x);
-  icon->set_y(y);
+  const double scale = h > 0 ? (btn->get_height() - UU::pt600(4)) / h : -1;
+  const double itemH = styleHeight(hub.isSpriteModeHD() ? "item_big_hd" : "item_big");
+  Ref<kite::KtSprite> fresh =
+      Ref<Factory_Defender>(hub.factory_defender)
+          ->getIcon(char_, nullptr, false, itemH <= txt_levelup->get_height(), true, -1, scale);
+  // The new icon takes the old one's place whole: a copy of its frames alone kept the old
+  // colour layers, which an entity sprite draws as sprites of their own.
+  fresh->set_x(icon->x);
+  fresh->set_y(btn->y + (btn->get_height() - fresh->get_height()) / 2);
+  fresh->scrollFactor->set(icon->scrollFactor->x, icon->scrollFactor->y);
+  const Ref<kite::KtSprite> old = icon;
+  icon = fresh;
+  if (!replace(old, fresh)) add(fresh);
+  old->destroy();
 }
 
 std::pair<Ref<Item>, Ref<Item>> LevelUpGem::shownItems() {

@@ -82,6 +82,7 @@ class LevelUpGem : public kite::addons::ui::KtUIGroup {
   virtual void onClick();
   virtual void updateCharLevel(int32_t level = -1);
   virtual void updateCharName(const std::string& name);
+  // A new icon in the hero's present colours, in the old one's place.
   virtual void updateCharIcon();
   virtual void showEquipment();
   virtual void addSelecter(const vellum::core::Ref<kite::KtSprite>& frame);

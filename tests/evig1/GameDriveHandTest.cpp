@@ -23,6 +23,7 @@ using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
 
 using gameDriveRun::TO_THE_MAP;
+using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
 
 // Each key pressed, with a few frames after it.
 std::string keys(std::initializer_list<const char*> names) {
@@ -531,13 +532,6 @@ TEST(GameDriveHand, APadPluggedInOnAnOpenScreenWalksTheHandAsOneThereFromTheStar
     EXPECT_EQ(onTheScreen, atStart);
   }
 }
-
-// The ford won, back on the map with the hero standing there.
-const std::string TO_THE_MAP_AFTER_THE_FORD =
-    std::string(TO_THE_MAP) +
-    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
-    " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
 
 // The map's exit (the bar's Quit, the pad's B) leaves for the title at once, asking nothing, and
 // loses nothing: the game goes on where the hero walked to. The map saved as it opened only, so

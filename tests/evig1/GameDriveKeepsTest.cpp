@@ -1,6 +1,7 @@
 // What a player is told and what stays with the game, played under the game driver: a battle's
-// reward that the full inventory refuses, a tutorial closed once, and a folders file naming
-// relative folders when the game is started from another working folder.
+// reward that the full inventory refuses, a tutorial closed once, what the window's close keeps,
+// and a folders file naming relative folders when the game is started from another working
+// folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -132,6 +133,66 @@ TEST(GameDriveKeeps, ATutorialClosedOnceStaysClosedOnTheNextVisitAndOverARestart
   EXPECT_EQ(countOf(after, "substate Popup_Tutorial"), 0u) << again.out;
   EXPECT_EQ(countOf(after, "state State_Battle"), 1u) << again.out;
   EXPECT_EQ(lastState(after), "state State_Overworld") << again.out;
+}
+
+// Closing the window, as a window manager does, or SIGTERM, which SDL turns into its quit, ends
+// the game with exit 0 and keeps what leaving the screen by its own way out keeps: the walk to
+// the market on the map, a point spent on the party screen and not yet confirmed, a sword bought
+// in the town. The map saved only as it opened and the others as they were left, so the next
+// start went on at the ford, the point unspent and the scrap still in hand.
+TEST(GameDriveKeeps, ClosingTheWindowOrTerminatingKeepsWhatTheScreensOwnWayOutKeeps) {
+  using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
+  // The berserker's card at 1280x720 (its first visit shows the skill points' tutorial).
+  const std::string berserker =
+      " --click party_btn --frames 40 --point 240,182 --frames 20 --dismiss Popup_Tutorial"
+      " btn_next --frames 20";
+  struct Screen {
+    const char* state;
+    // From the map after the ford to something the screen holds unsaved, on it.
+    std::string held;
+    // From the map of the next start to where it shows.
+    std::string back;
+    std::string look;
+    std::string kept;
+  };
+  const Screen screens[] = {
+      {"State_Overworld", " --pearl 2 --frames 30", "", " --map",
+       "pearl 2 ford_market visible=1 here=1"},
+      // Cleave's orb.
+      {"State_Party", berserker + " --point 790,425 --frames 20", berserker, " --texts",
+       "\"Skills (1)\""},
+      {"State_Town",
+       " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town --frames 30"
+       " --dismiss Popup_Tutorial btn_next --frames 10 --click btn_item_0 --frames 40 --click"
+       " shop/chk_equip_after --frames 10 --click shop/merch1/backing --frames 10 --click"
+       " shop/merch1/btn_buy --frames 30",
+       "", " --party", "party gold=37 inventory=2"},
+  };
+  for (const Screen& screen : screens)
+    for (const char* end : {" --close", " --terminate"}) {
+      SCOPED_TRACE(std::string(screen.state) + end);
+      const testfiles::TempFolder homeTemp("evig-keeps-close");
+      const DriveRun closed = drive(TO_THE_MAP_AFTER_THE_FORD + screen.held + screen.look + end +
+                                        " -- -nosplash -window 1280x720",
+                                    homeTemp.path());
+      ASSERT_TRUE(WIFEXITED(closed.status)) << closed.out << closed.err;
+      ASSERT_EQ(WEXITSTATUS(closed.status), 0) << closed.out << closed.err;
+      const auto lines = linesOf(closed.out);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "exit 0") << closed.out;
+      EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << closed.out;
+      ASSERT_NE(closed.out.find(screen.kept), std::string::npos) << "held: " << closed.out;
+      EXPECT_EQ(closed.err.find("rror"), std::string::npos) << closed.err;
+
+      const DriveRun next = drive(
+          "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+          " --click slot_1/btn_play --until State_Overworld --frames 60" + screen.back +
+              screen.look + " -- -nosplash -window 1280x720",
+          homeTemp.path());
+      ASSERT_TRUE(WIFEXITED(next.status));
+      ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+      EXPECT_NE(next.out.find(screen.kept), std::string::npos) << "kept: " << next.out;
+    }
 }
 
 // A folders file naming its save and mods folders relative ("saves/", "mods"): they lie in the

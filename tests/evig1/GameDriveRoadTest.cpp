@@ -1259,6 +1259,9 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
     const char* window;
     // Given on the command line.
     const char* args = "";
+    // What stderr says stands in, and a hot key in force then.
+    const char* used = "";
+    const char* hotkey = "";
   };
   const Case cases[] = {
       {volume("loud"), {music}, "1280x720"},
@@ -1284,7 +1287,18 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
       {"<video><graphics><cutscenes value=\"hd\"/></graphics></video>",
        {"options.video.graphics.cutscenes"}, "1280x720"},
       {"<controls><keyboard><preset value=\"azerty\"/></keyboard></controls>",
-       {"options.controls.keyboard.preset"}, "1280x720"},
+       {"options.controls.keyboard.preset"}, "1280x720", "", "the set \"standard\" is used",
+       "hotkey menu 1 ESCAPE"},
+      // The pad's own first set stands in for its preset, not the keyboard's.
+      {"<controls><device value=\"gamepad\"/><gamepad><preset value=\"arcade\"/></gamepad>"
+       "</controls>",
+       {"options.controls.gamepad.preset"}, "1280x720", "", "the set \"gamepad_default\" is used",
+       "hotkey menu 1 START"},
+      // A pair that is none (the full screen's size); the window's own is weighed below.
+      {"<video><mode><size value=\"abc\"/></mode></video>", {"options.video.mode.size"},
+       "1280x720", "", "is no pair of numbers"},
+      {"<video><mode><size value=\"nan,720\"/></mode></video>", {"options.video.mode.size"},
+       "1280x720"},
       {"<controls><keyboard><virtual_mouse><speed value=\"quick\"/><acceleration "
        "value=\"lots\"/></virtual_mouse></keyboard></controls>",
        {"options.controls.keyboard.virtual_mouse.speed",
@@ -1346,6 +1360,12 @@ TEST(GameDriveRoad, RefusedSettingsAreToldOnTheTitleInOneNoticeByFileAndElement)
     }
     if (!told) {
       EXPECT_EQ(run.err.find("options.xml"), std::string::npos) << run.err;
+    }
+    if (*c.used) {
+      EXPECT_NE(run.err.find(c.used), std::string::npos) << run.err;
+    }
+    if (*c.hotkey) {
+      EXPECT_NE(run.out.find(std::string(c.hotkey) + "\n"), std::string::npos) << run.out;
     }
     if (std::string(c.args) == " -window 1x1") {
       EXPECT_NE(run.err.find("-window: \"1x1\" is not a usable window size"), std::string::npos)

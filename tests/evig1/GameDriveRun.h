@@ -20,6 +20,13 @@ inline constexpr const char* TO_THE_MAP =
     "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
     "--click btn_continue --until State_Overworld --frames 30";
 
+// The ford won, back on the map with the hero standing there.
+inline const std::string TO_THE_MAP_AFTER_THE_FORD =
+    std::string(TO_THE_MAP) +
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+    " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
+
 // The window sizes the keys' and the pad's hand is driven at: the design's own height and full
 // screen's.
 inline constexpr const char* HAND_SIZES[] = {"1280x720", "1920x1080"};

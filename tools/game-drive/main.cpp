@@ -58,6 +58,11 @@
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
 //   --achievements  prints "achievement <id> achieved=<true|false> value=<v>" for every record
 //                   of the run's achievement checker, by sort (no checker yet: exit 1)
+//   --close         closes the window, as a window manager does (SDL's close event through the
+//                   loop), then frames until the game ends and prints "exit <code>" (still
+//                   running after 3600: exit 1)
+//   --terminate     sends the process SIGTERM, which SDL turns into its quit event, then as
+//                   --close
 //   --texts         prints one line a shown text of the screen and its open dialogs:
 //                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no>
 //                   lines=<n> ink=<w>x<h> \"<text>\"" (see TextsReport.h)
@@ -106,6 +111,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -215,7 +221,7 @@ const char* USAGE =
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
     "                   --fit | --finger |\n"
-    "                   --debugger | --heap | --frame-table N]...\n"
+    "                   --debugger | --heap | --frame-table N | --close | --terminate]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -262,11 +268,13 @@ const char* USAGE =
     "  --debugger     opens the engine debugger over the game and prints its windows and items\n"
     "  --heap         prints \"heap <Class> live=<bytes> rss=<bytes> peak=<bytes>\"\n"
     "  --frame-table N  prints each screen's frame costs so far and the N worst frames\n"
-    "  --debugger-filter TEXT  the debugger's completion filter (for the whole run)\n";
+    "  --debugger-filter TEXT  the debugger's completion filter (for the whole run)\n"
+    "  --close        closes the window as a window manager does, then frames until the game ends\n"
+    "  --terminate    sends the process SIGTERM, then frames until the game ends\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -498,6 +506,7 @@ class Driver {
       return -1;
     }
     if (step.kind == "--progress") return progress();
+    if (step.kind == "--close" || step.kind == "--terminate") return end(step.kind);
     if (step.kind == "--party") return party();
     if (step.kind == "--frame-table") {
       for (const auto& line : _times.table(static_cast<size_t>(frameCount(step.value))))
@@ -784,6 +793,29 @@ class Driver {
       }
       if (!frame()) return ended();
     }
+  }
+
+  // The game asked to end from outside, as a player's desktop asks it, through the loop's own
+  // events; the frames run until it has.
+  int end(const std::string& how) {
+    if (how == "--terminate") {
+      std::raise(SIGTERM);
+    } else {
+      auto window = _app->get_window();
+      if (!window) {
+        std::fprintf(stderr, "--close: the game has no window\n");
+        return 1;
+      }
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = SDL_WINDOWEVENT_CLOSE;
+      event.window.windowID = window->id();
+      SDL_PushEvent(&event);
+    }
+    for (int i = 0; i < kMaxWait; ++i)
+      if (!frame()) return ended();
+    std::fprintf(stderr, "%s: after %d frames the game still runs\n", how.c_str(), kMaxWait);
+    return 1;
   }
 
   int ended() {

@@ -560,29 +560,41 @@ void DataLoader::_bakeHotKeys() {
     sets->push_back(pad);
     break;
   }
-  // A preset that names no set is told; the table's default set stays in force.
+  // A preset that names no set is told, and the device's own first set of the table stands in:
+  // the table's default for the keyboard, the pad's first set for the pad.
+  const auto standIn = [&](HotKeyType device) {
+    if (inForce && inForce->type == device) return inForce;
+    for (const auto& set : *sets)
+      if (set->type == device) return set;
+    return inForce;
+  };
   const auto& options = omni->options;
-  for (const char* device : {"keyboard", "gamepad"}) {
+  for (const HotKeyType device : {HotKeyType::Keyboard, HotKeyType::Gamepad}) {
     if (!options) break;
-    const std::string key = std::string("controls.") + device + ".preset";
+    const std::string key = device == HotKeyType::Gamepad ? "controls.gamepad.preset"
+                                                          : "controls.keyboard.preset";
     const std::string preset = options->getString(key);
     bool named = false;
     for (const auto& set : *sets) named = named || set->id == preset;
-    if (!named && inForce)
+    if (named) continue;
+    if (const Ref<HotKeys> used = standIn(device))
       options->tellRefused(Main::saveFolder() + "options.xml", key, "names no set of keys",
-                           "the set \"" + inForce->id + "\"");
+                           "the set \"" + used->id + "\"");
   }
-  std::string preset;
   if (options) {
-    preset = options->getString("controls.device") == "gamepad"
-                 ? options->getString("controls.gamepad.preset")
-                 : options->getString("controls.keyboard.preset");
+    const HotKeyType device = options->getString("controls.device") == "gamepad"
+                                  ? HotKeyType::Gamepad
+                                  : HotKeyType::Keyboard;
+    const std::string preset = options->getString(
+        device == HotKeyType::Gamepad ? "controls.gamepad.preset" : "controls.keyboard.preset");
+    Ref<HotKeys> named;
+    for (const auto& set : *sets)
+      if (set->id == preset) {
+        named = set;
+        break;
+      }
+    inForce = named ? named : standIn(device);
   }
-  for (const auto& set : *sets)
-    if (set->id == preset) {
-      inForce = set;
-      break;
-    }
   omni->list_hotkeys = sets;
   omni->the_hotkeys = inForce;
 }

@@ -27,6 +27,7 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
 #include "lexicon/Replace.h"
+#include "loom/app/Application.h"
 #include "loom/ui/Window.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
@@ -193,6 +194,10 @@ void Main::init() {
     first_run = true;
     init_();
   }
+  // Closing the window keeps what the screen's own way out keeps; the loop's quit writes the
+  // queued saves after its listeners.
+  if (auto* app = loom::app::Application::current())
+    app->onExit.add(vellum::core::Callable<void(int32_t)>(&Main::saveOnEnd));
   kite::KtGame::init(width, height, IScreenMaker::get().firstStateClass(), 1, 60, 60, skipSplash,
                      false);
   disableSoundTray();
@@ -949,6 +954,11 @@ bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite
   if (withOptions) saveOptions(true);
   if (withAchievements) saveAchievements(true);
   return result;
+}
+
+void Main::saveOnEnd(int32_t) {
+  const auto screen = vellum::core::cast<VEXILState>(KtG::game ? KtG::get_state() : nullptr);
+  if (screen && screen->savesOnClose()) (void)saveGame();
 }
 
 bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,

@@ -202,6 +202,10 @@ class Main : public kite::KtGame {
   // the ticket of the slot's write, 0 when no slot was written.
   static bool saveGame(bool withOptions = true, bool withAchievements = true,
                        uint64_t* slotWrite = nullptr);
+  // The game is ending (Application::onExit: the window closed, the system asked it to end, a
+  // Quit): the screen in play saves what leaving it by its own way out saves, when it holds
+  // anything that way would keep (VEXILState::savesOnClose); any other screen saves nothing.
+  static void saveOnEnd(int32_t exitCode);
   static bool writeSave(int32_t slot, const vellum::core::Ref<GameProgress>& progress,
                         const vellum::core::Ref<PartySaveData>& party,
                         const vellum::core::Ref<BonusProgress>& bonus,

@@ -98,6 +98,10 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
                      const vellum::core::Callable<void()>& callback, bool unique = false);
   virtual void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
   virtual void initRound();
+  // Whether the game ending here (the window closed, the system asked it to end) saves first:
+  // a screen whose own way out saves what the player did on it (the map's walk, the party's
+  // points, the town's purchases) says so while nothing on it stands half done.
+  virtual bool savesOnClose() const { return false; }
 
   // The innermost open screen or dialog when it is a game one; else none.
   static IVEXILState* getLeafVEXILState();

@@ -486,6 +486,17 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
   if (value_type == "string" && values && values->exists("form") &&
       values->get("form").toString() == "web" && !text.empty() && !vellum::Lib::isWebAddress(text))
     return shown + " is no web address (http:// or https://)";
+  // A pair written as anything else would be held as nothing and written back as "null". The
+  // window's size is weighed by the game itself, which says why it opens another
+  // (Main::storedSizeOnScreen).
+  if (value_type == "point") {
+    if (values && values->exists("form") && values->get("form").toString() == "window")
+      return std::string();
+    const auto p = asPoint(v);
+    return p && std::isfinite(p->x) && std::isfinite(p->y)
+               ? std::string()
+               : shown + " is no pair of numbers (two joined by a comma)";
+  }
   if (value_type == "bool") {
     // The game reads anything but "true" and "1" as no: a word it does not know is said.
     const std::string word = Conventions::lower(text);
@@ -519,7 +530,9 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
     for (const auto& [n, t] : element.attributes())
       if (n == "b" || n == "i" || n == "f" || n == "s" || n == "pt") text = t;
     Dynamic v = values->get("value");
-    const std::string why = text ? refusal(v, *text) : std::string();
+    // A defaults file's pair that is none stays as it reads (nothing), as it always has.
+    const std::string why =
+        text && value_type != "point" ? refusal(v, *text) : std::string();
     if (!why.empty()) {
       const auto range = values->exists("range") ? asPoint(values->get("range")) : nullptr;
       // A range that holds no number at all is no range; an open end is the largest number.

@@ -68,7 +68,8 @@ class OptionsData : public vellum::core::Object {
   // with one line on stderr naming the file and element, and the element in refusedOnLoad: a
   // number option's value that is no number (the whole text one plain decimal) or out of its
   // "range", a yes or no that is neither ("true", "false", "1" or "0"), a text none of its
-  // choices, and a key binding that names no key of the keyboard or no button or stick of a
+  // choices, a pair that is no two finite numbers (but the window's size, "form" "window"),
+  // and a key binding that names no key of the keyboard or no button or stick of a
   // pad; NaN is never stored. False when there is no element, or when the root is not named
   // as the tree and holds none of its settings. `source` names the file in errors; a value
   // over MAX_VALUE_BYTES raises naming file and element, and then nothing is applied.

@@ -266,6 +266,8 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   virtual void showConfirmation();
   virtual void onButton(const std::string& id);
   virtual void onExitButton();
+  // The map saves on the way out (onExitButton): the window's close keeps the walk too.
+  bool savesOnClose() const override { return !destroyed; }
   virtual void onJournalButton();
   virtual void onPartyButton();
   virtual void onOptionsButton();

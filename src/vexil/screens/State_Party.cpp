@@ -1685,6 +1685,7 @@ void State_Party::animateGems() {
       award(gem->char_, gem);
     }
   }
+  _rewardsPaid = true;
   Main::saveGame();
 }
 

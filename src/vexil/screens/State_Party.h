@@ -97,6 +97,10 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   void doTutAct(const std::string& id, const std::vector<std::string>& params) override;
   // After a battle the rewards are still being handed out: the save that ends them keeps it.
   bool savesTutorialBooking() override { return !_rewards; }
+  // Leaving saves the points spent, the names and the gear; after a battle only once its
+  // rewards are paid, since the win is booked before them and a save between would keep the win
+  // without them.
+  bool savesOnClose() const override { return !destroyed && (!_rewards || _rewardsPaid); }
   std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
                                                             const std::string& value) override;
   bool checkDontShowCondition(const std::string& condition, const std::string& value) override;
@@ -153,6 +157,8 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   // The hero whose tree the opening left to build (hidden behind the rewards); none once built.
   vellum::core::Ref<Character> _treeFor;
   bool _openingFrame = false;
+  // The battle's rewards are handed out and saved (animateGems).
+  bool _rewardsPaid = false;
   // Whether the panels' menus wait for the panels the layout left to build.
   bool _panelsLeft = false;
   // The won items a full inventory refused, named for the notice that opens once the screen

@@ -121,6 +121,8 @@ class State_Town : public State_TutorialHaver, public ITownHost {
   virtual void gotoEquip(enums::ItemClass itemClass, const std::string& type);
   virtual void onTalk();
   virtual void onLeave();
+  // Leaving saves what was bought, sold and hired here (Main::endTownScreen).
+  bool savesOnClose() const override { return !destroyed; }
   // Whether the party could buy anything of the category now, priced as the shop prices it.
   virtual bool canBuyFrom(const std::string& category);
 

@@ -133,9 +133,17 @@ TEST_F(Popup_NewGameTest, TheAnswerComesAtTheCloseWithTheSlotAndTheLastConfirmed
   auto custom = cast<Popup_NewGameCustom>(d->subState);
   ASSERT_TRUE(custom);
   EXPECT_EQ(shown(custom), (std::vector<double>{1, 1, -0.5, 0})) << "the defaults at first";
+  // Its cancel (the pad's B, the keys' BackSpace) is a step back to the choice, nothing
+  // started.
   custom->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
   settle();
-  EXPECT_EQ(d->subState, custom) << "the custom dialog has no cancel";
+  EXPECT_EQ(d->subState, nullptr) << "the cancel closed the custom dialog";
+  EXPECT_EQ(screen->subState, d) << "the new-game choice stays";
+  EXPECT_TRUE(screen->answers.empty()) << "no game started";
+  d->getEvent("click_button", nullptr, Dynamic(), click("custom"));
+  settle();
+  custom = cast<Popup_NewGameCustom>(d->subState);
+  ASSERT_TRUE(custom);
   custom->setMult("xp", 2);
   custom->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
   settle();

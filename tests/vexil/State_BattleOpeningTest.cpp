@@ -20,6 +20,7 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
+#include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -37,6 +38,7 @@
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/ui/UI_CharacterPreview.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/spells/CreatureStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -33,6 +33,9 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/MapPreviewFixture.h"
+#include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/ui/Popup_Journal.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/MapPearl.h"
@@ -757,21 +760,53 @@ TEST_F(State_OverworldScreenTest, TheKeyboardCursorPressesParty) {
   EXPECT_EQ(cast<State_Party>(KtG::get_state())->_returnState, enums::GameState::Overworld);
 }
 
-TEST_F(State_OverworldScreenTest, ThePadsXButtonOpensTheMenu) {
+// Each pad button the Controls page shows acts on the map: A presses what the hand shows (the
+// battle button: its preview), B is the map's way out (to the title), Start ("Menu") opens the
+// map's menu and a second Start closes it, Y opens the Journal and a second Y closes it. Start
+// did nothing (the menu opened by X alone, which the page does not show) and a second Y left
+// the Journal open.
+TEST_F(State_OverworldScreenTest, EachPadButtonTheControlsPageShowsActsOnTheMap) {
   using kite::input::gamepad::id::XInputID;
+  struct Case {
+    const char* name;
+    int32_t button;
+    bool (*opened)(const Ref<kite::KtSubState>&);
+    int32_t closer;  // -1: the map is left
+  };
+  const Case cases[] = {
+      {"A", XInputID::A,
+       [](const Ref<kite::KtSubState>& d) { return bool(cast<Popup_MapPreview>(d)); }, XInputID::B},
+      {"Start", XInputID::START,
+       [](const Ref<kite::KtSubState>& d) { return bool(cast<Popup_OverworldMenu>(d)); },
+       XInputID::START},
+      {"Y", XInputID::Y,
+       [](const Ref<kite::KtSubState>& d) { return bool(cast<Popup_Journal>(d)); }, XInputID::Y},
+      {"X", XInputID::X,
+       [](const Ref<kite::KtSubState>& d) { return bool(cast<Popup_OverworldMenu>(d)); },
+       XInputID::X},
+      {"B", XInputID::B, nullptr, -1},
+  };
   vellum::ui::GameInput::removeAllDevices();
   hub->options->set("controls.device", std::string("gamepad"));
   ScriptedPad pad([this] { step(); });
   // A press makes the pad the first active one; the map is built for it.
   pad.press(XInputID::A);
-  auto map = fresh();
-  ASSERT_TRUE(map->usingGamepad);
-  EXPECT_EQ(map->_ui->get_currMode(), "gamepad");
-  // The map's own set is active: its "map_menu" is the pad's X.
-  pad.press(XInputID::START);
-  EXPECT_EQ(map->subState, nullptr) << "the menu set's start is not the map's";
-  pad.press(XInputID::X);
-  EXPECT_NE(cast<Popup_OverworldMenu>(map->subState), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto map = fresh();
+    ASSERT_TRUE(map->usingGamepad);
+    for (int i = 0; i < 10; ++i) step();
+    pad.press(c.button);
+    for (int i = 0; i < 10; ++i) step();
+    if (c.closer < 0) {
+      EXPECT_GE(stepUntilSettled<State_Title>(), 0) << "the map left for the title";
+      continue;
+    }
+    ASSERT_TRUE(c.opened(map->subState)) << "the button opened its dialog";
+    pad.press(c.closer);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(map->subState, nullptr) << "closed by its button";
+  }
   vellum::ui::GameInput::removeAllDevices();
 }
 

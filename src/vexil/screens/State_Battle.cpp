@@ -1403,7 +1403,11 @@ void State_Battle::fingerAsideWhileAiming() {
   } else if (!_padAimFrom && KtG::mouse) {
     _padAimFrom = std::pair{KtG::mouse->x, KtG::mouse->y};
   }
-  if (!cursor || !usingGamepad) return;
+  if (!cursor) return;
+  if (!usingGamepad) {
+    handAsideForTheKeys();
+    return;
+  }
   const bool aiming = aimsByPad() && !subState;
   if (aiming && (_fingerAside || cursor->visible)) {
     _fingerAside = true;
@@ -1418,6 +1422,19 @@ void State_Battle::fingerAsideWhileAiming() {
     // Back by the widget it stood on (the hero's button, the spell's).
     cursor->set_location(cursor->location);
   }
+}
+
+void State_Battle::handAsideForTheKeys() {
+  const bool aiming = aimsByPad() && !subState;
+  if (aiming == _keysAiming) return;
+  _keysAiming = aiming;
+  if (!aiming || !cursor->visible) return;
+  // Held while the hand shows (chosen by its key or by Return on its button): Return places
+  // the hero, or casts the spell, where the ghost stands, not on the HUD widget the hand is
+  // on. The pointer stood where the hand last pressed, no aim of the player's: the aim enters
+  // the field as the pad's does, beside the track, and the pointer keys walk it from there.
+  cursor->set_visible(false);
+  if (_battlefield) _battlefield->stepPointer(0, 0, true);
 }
 
 void State_Battle::padHotKeys() {

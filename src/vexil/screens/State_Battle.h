@@ -144,6 +144,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   bool showPromptBattleLayout = false;
   bool boostedThisFrame = false;
   bool _fingerAside = false;
+  // A hero or a spell held while the keys, not the pad, are the device.
+  bool _keysAiming = false;
   bool _padAimed = false;
   // Where the pointer stood as the aim began.
   std::optional<std::pair<double, double>> _padAimFrom;
@@ -408,6 +410,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // The finger stands aside while the pad aims: the pointer shows where its select presses.
   // Notes too where the pointer stood as the aim began.
   void fingerAsideWhileAiming();
+  // With the keys: the hand leaves the HUD as a hero or a spell is taken up, the pointer on
+  // the field.
+  void handAsideForTheKeys();
   // The pad's hot keys no menu action stands for and the hot-key set's own polling (the
   // keyboard's) never reads: the shoulders walk the placed heroes ("cycle"), and "boost" and
   // "recall" (Y and Back by default) act on the chosen one, as the Controls page shows them.

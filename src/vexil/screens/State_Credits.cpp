@@ -194,6 +194,11 @@ void State_Credits::getEvent(const std::string& name, const Sender& sender, cons
     }
 }
 
+void State_Credits::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  VEXILState::onHotKey(name, value, kind);
+  if (kind == 2 && name == "back" && !subState && !get_destroyed()) onExit();
+}
+
 // After the ending the way on is the title; opened from the save screen, back to it.
 void State_Credits::onExit() {
   if (endingMusic)

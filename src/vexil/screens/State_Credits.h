@@ -130,6 +130,8 @@ class State_Credits : public VEXILState {
   void destroy() override;
   void update(double elapsed) override;
   void create() override;
+  // Back (the pad's B, the keys' BackSpace) is Skip.
+  void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 

@@ -1122,6 +1122,15 @@ void State_Cutscene::getEvent(const std::string& name, const Sender&, const Dyna
   else if (which == "next") onNext();
 }
 
+void State_Cutscene::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  VEXILState::onHotKey(name, value, kind);
+  if (kind != 2 || name != "back" || subState || _ended || get_destroyed()) return;
+  if (btn_back && btn_back->visible)
+    onBack();
+  else if (btn_skip && btn_skip->visible)
+    onSkip();
+}
+
 void State_Cutscene::onNext() {
   next_click = true;
   back_click = false;

@@ -63,6 +63,9 @@ class State_Cutscene : public VEXILState {
   std::vector<std::string> picturesAhead() const override;
   void destroy() override;
   void update(double elapsed) override;
+  // Back (the pad's B, the keys' BackSpace) goes one step back: a line back while Back
+  // shows, out of the scene, as Skip, from its first line.
+  void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 

@@ -120,6 +120,8 @@ constexpr MapDefault kDigitalDefaults[] = {
     {"move_any", -1, 2},               {"map_select", Pad::A, 2},
     {"map_exit", Pad::B, 2},           {"map_journal", Pad::Y, 2},
     {"map_menu", Pad::X, 2},
+    // The Controls page shows the pad's Start as the menu button: the map's menu is its menu.
+    {"map_menu", Pad::START, 2},
 };
 
 bool hasInputs(const kite::input::actions::KtAction& a) { return a.inputs && !a.inputs->empty(); }
@@ -792,8 +794,9 @@ void State_Overworld::setupActions() {
   if (set->digitalActions)
     for (const auto& a : *set->digitalActions) {
       if (!a) continue;
+      const bool bare = !hasInputs(*a);
       for (const MapDefault& d : kDigitalDefaults)
-        if (a->name == d.name && d.input >= 0 && !hasInputs(*a))
+        if (a->name == d.name && d.input >= 0 && bare)
           a->addInput(make<KtActionInputDigitalGamepad>(d.input, d.trigger, 0));
       for (const auto& [name, field] : fields)
         if (a->name == name) *field = a;

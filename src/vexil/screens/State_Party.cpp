@@ -975,6 +975,13 @@ void State_Party::showConfirmation() {
   openSubState(question);
 }
 
+void State_Party::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  State_TutorialHaver::onHotKey(name, value, kind);
+  if (kind != 2 || name != "back" || subState || _rewards || get_destroyed()) return;
+  auto go = _ui ? _ui->getAsset("continue", true) : nullptr;
+  if (go && go->visible) onContinue();
+}
+
 void State_Party::onContinue() {
   if (haveSkillsChanged())
     showConfirmation();

@@ -131,6 +131,9 @@ class State_Party : public State_TutorialHaver, public IEquipHost {
   virtual void respecCharacter();
   virtual void onRespec();
   virtual void onContinue();
+  // Back (the pad's B, the keys' BackSpace) is Continue where Continue leads back: opened
+  // from the map or the town, not after a battle.
+  void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
   virtual void leavePartyScreen();
   // After a final battle: the ending the grades earned.
   virtual void endScreen();

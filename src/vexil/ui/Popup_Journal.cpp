@@ -136,6 +136,15 @@ void Popup_Journal::initJournal() {
   openPage("journal:index");
 }
 
+void Popup_Journal::onActionDigital(kite::input::actions::KtActionDigital& action) {
+  // The pad's Y opens the book on the map; a second Y closes it, as the menu key does a menu.
+  if (!destroyed && aInfo && &action == aInfo.get()) {
+    getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"close"}));
+    return;
+  }
+  VEXILPopUp::onActionDigital(action);
+}
+
 void Popup_Journal::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                              const Params& params) {
   GameInput::checkClickSound(name, params.get());

@@ -60,6 +60,7 @@ class Popup_Journal : public VEXILPopUp {
   static double PAGE_LEFT_X, PAGE_LEFT_Y, PAGE_RIGHT_X, PAGE_RIGHT_Y, PAGE_WIDTH, PAGE_HEIGHT;
 
   void create() override;
+  void onActionDigital(kite::input::actions::KtActionDigital& action) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   // The widgets, the page statics and the tabs, then "journal:index".

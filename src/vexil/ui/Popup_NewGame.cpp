@@ -32,9 +32,11 @@ void Popup_NewGame::getEvent(const std::string& name, const Sender&, const Dynam
     answer(Dynamic(record));
   };
   if (name == "confirm_custom") {
+    // The custom page's "Okay" is the player's go: the game starts with its settings. Its
+    // cancel answers nothing and keeps the settings it was opened with.
+    if (data.isNull()) return;
     settings = data;
-    // The custom page's "Okay" is the player's go: the game starts with its settings.
-    if (!settings.isNull()) start();
+    start();
     return;
   }
   const auto code = clickedButton(name, params);

@@ -123,6 +123,9 @@ void Popup_NewGameCustom::getEvent(const std::string& name, const Sender&, const
     answer(Dynamic(record));
   } else if (*code == "default") {
     defaults();
+  } else if (*code == "cancel") {
+    // Back (the pad's B, the keys' BackSpace): to the new game's choice, nothing started.
+    answer(Dynamic());
   }
 }
 

@@ -167,8 +167,8 @@ void Popup_Redesign::setName(const std::string& name) {
 
 void Popup_Redesign::onConfirm() {
   // Refused as the new game's empty name is: the dialog stays for another.
-  if (!HeroName::showable(inputName->text)) return;
-  char_->set_name(HeroName::shown(inputName->text));
+  if (_nameKeys.refuses(this)) return;
+  char_->set_name(HeroName::kept(inputName->text));
   charGraphics = freshGraphics();
   UI_Recruit::applyRows(swatchHolders, charGraphics);
   // Colour indexes no live row covers keep their stored values: the skin started from them.

@@ -115,7 +115,7 @@ void Popup_Redesign::refreshClassData() {
   Ref<CharacterClass> c = PartyData::getCharacterClass(char_->get_charClass());
   if (!c)
     throw vellum::core::Error("town recruit error : could not find class " + char_->get_charClass());
-  txtClassName->set_text(Conventions::upper(c->range_type));
+  txtClassName->set_text(UU::upperText(c->range_type));
   txtClassDesc->set_text(UU::sysTxt(c->blurb, std::string(), true));
   setName(char_->get_name());
   setAppearence(false);

@@ -242,7 +242,7 @@ void UI_Recruit::refreshClassData() {
   if (cls.empty()) return;
   Ref<CharacterClass> c = PartyData::getCharacterClass(cls);
   if (!c) return;
-  txtClassName->set_text(Conventions::upper(c->range_type));
+  txtClassName->set_text(UU::upperText(c->range_type));
   txtClassDesc->set_text(UU::sysTxt(c->blurb, std::string(), true));
   // A name the player typed stays through a change of class; one drawn is drawn again.
   if (inputName->text.empty() || inputName->text == HeroName::shown(_drawnName)) setRandomName();

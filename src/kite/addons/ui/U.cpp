@@ -405,7 +405,7 @@ std::string U::xml_str(const XmlElement& element, const std::string& name, bool 
   requireElement(element);
   std::optional<std::string> value = element.optionalAttribute(name);
   if (!value) return defaultValue;
-  return lowerCase ? toLower(*value) : *value;
+  return lowerCase ? Ascii::lower(*value) : *value;
 }
 
 std::string U::xml_name(const XmlElement& element) {
@@ -1107,7 +1107,7 @@ std::string U::getKtKeyTextFromShortText(const std::string& text) {
 namespace {
 
 std::string styleSuffix(const std::string& style) {
-  const std::string word = U::toLower(style);
+  const std::string word = Ascii::lower(style);
   if (word == "bold" || word == "b") return "b";
   if (word == "italic" || word == "i") return "i";
   static const char* const BOTH[] = {

@@ -58,6 +58,8 @@
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "vexil/ui/CursorRegion.h"
 #include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vellum/core/Ascii.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
@@ -137,6 +139,29 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
       ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     loopSteps(3);
+  }
+  // Text as a layout types it, a character at a time: its key down, the text, its key up; a
+  // character beyond ASCII by a key of no code (the layout's own, as a French e acute).
+  void typeQueued(const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+      size_t n = 1;
+      while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) ++n;
+      const SDL_Keycode sym =
+          n == 1 ? static_cast<SDL_Keycode>(vellum::core::Ascii::lower(utf8[at])) : SDLK_UNKNOWN;
+      for (uint32_t type : {SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_TEXTINPUT) {
+          utf8.copy(e.text.text, n, at);
+        } else {
+          e.key.keysym.sym = sym;
+          e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      }
+      loopSteps(3);
+      at += n;
+    }
   }
   void holdQueued(SDL_Keycode sym, SDL_Scancode scan, int frames) {
     SDL_Event e{};
@@ -1106,6 +1131,53 @@ TEST_P(KeysOnEveryWindowTest, TheHerosNameHasTheKeysWheneverTheHandStandsOnIt) {
   const auto keeper = OmniData::OMNI->party_data->_mcguffin;
   ASSERT_TRUE(keeper);
   EXPECT_EQ(keeper->get_name(), offered + "zad");
+}
+
+// A name of blanks alone is refused with its words, and the field is left as it shows, empty:
+// no blank stays behind to be saved with the name typed next, which takes its nine letters.
+TEST_P(KeysOnEveryWindowTest, ARefusedBlankNameLeavesNoHiddenBlanksInTheHerosName) {
+  press(KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  press(KtG::get_state(), "play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
+  ASSERT_GE(stepUntilSettled<State_YouGot>(), 0);
+  loopSteps(10);
+  auto screen = cast<State_YouGot>(KtG::get_state());
+  ASSERT_TRUE(screen);
+  auto name = cast<kite::addons::ui::KtUIInputText>(screen->_ui->getAsset("text_input"));
+  auto next = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+      screen->_ui->getAsset("btn_continue"));
+  ASSERT_TRUE(name && next);
+  for (int i = 0; i < 12 && !name->text.empty(); ++i) back();
+  ASSERT_EQ(name->text, "");
+  typeQueued("   ");
+  ASSERT_EQ(name->text, "   ");
+  // The first Return may show the hand on the name; the next presses it.
+  Ref<Popup_Confirmation> refusal;
+  for (int i = 0; i < 3 && !refusal; ++i) {
+    enter();
+    for (int j = 0; j < 30 && !(refusal && refusal->_text_body); ++j) {
+      loopStep();
+      refusal = cast<Popup_Confirmation>(screen->subState);
+    }
+  }
+  ASSERT_TRUE(refusal) << "the blank name refused";
+  ASSERT_TRUE(refusal->_text_body);
+  EXPECT_EQ(refusal->_text_body->text, "Please enter a name!") << refusal->_text_title->text;
+  EXPECT_EQ(name->text, "") << "the field as it shows";
+  enter();
+  for (int i = 0; i < 30 && screen->subState; ++i) loopStep();
+  ASSERT_EQ(screen->subState, nullptr) << "Okay closed the refusal";
+  for (int i = 0; i < 3; ++i) back();
+  typeQueued("abcdefghijkl");
+  EXPECT_EQ(name->text, "Abcdefghi") << "nine letters";
+  ASSERT_NO_FATAL_FAILURE(reach(screen, next, SDLK_DOWN, SDL_SCANCODE_DOWN));
+  enter();
+  ASSERT_GE(stepUntilSettled<State_Overworld>(), 0) << "Return on Continue";
+  ASSERT_TRUE(OmniData::OMNI->party_data->_mcguffin);
+  EXPECT_EQ(OmniData::OMNI->party_data->_mcguffin->get_name(), "Abcdefghi");
+  EXPECT_NE(read(saves() + "SAVE_SLOT_1.evg").find("name=\"Abcdefghi\""), std::string::npos)
+      << "saved as shown";
 }
 
 // The recruit's name takes the keys whenever the hand stands on it: off it, D types nothing;

@@ -1,7 +1,7 @@
 // Every field a hero's name is typed in (the new game's, Rename, the recruit's, the Redesign's):
-// the letters the keyboard layout types, shown as the saved party reads them back, the same
-// length limit, a letter no font draws and a name of blanks refused, and the name read back
-// after a save as it was shown.
+// the letters the keyboard layout types, each in its own language's case, the same length limit,
+// a letter no font draws refused, a name of blanks refused with its words and the field left as
+// it shows, and the name read back after a save as it was shown, without blanks around it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +21,8 @@
 #include "vexil/progress/SaveDocument.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/ui/Popup_InputText.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/ui/ChosenNameField.h"
 #include "vexil/ui/CursorRegion.h"
 #include "vexil/ui/Popup_Redesign.h"
 #include "vellum/xml/XmlElement.h"
@@ -122,6 +124,10 @@ class NameFieldsTest : public RecruitFixture {
     p->selectClass("knight");
     return {p->inputName, [this, p]() -> std::optional<std::string> {
               const int32_t before = hub->party_data->countCharacters("knight");
+              // Hire asks first; a refused name asks nothing.
+              p->onHire();
+              pointer.step();
+              if (refusal()) return std::nullopt;
               p->onConfirmHire();
               pointer.step();
               if (hub->party_data->countCharacters("knight") == before) return std::nullopt;
@@ -165,6 +171,13 @@ class NameFieldsTest : public RecruitFixture {
 
 
  protected:
+  // The dialog on top of the running screen's, when it is the naming fields' refusal.
+  static Ref<Popup_Confirmation> refusal() {
+    Ref<kite::KtState> top = kite::KtG::get_state();
+    while (top && top->subState) top = top->subState;
+    auto dialog = cast<Popup_Confirmation>(top);
+    return dialog && dialog->_event_code == ChosenNameField::REFUSED_EVENT ? dialog : nullptr;
+  }
   // The name written into a save and read back by the party's reader.
   static std::string readBack(const std::string& name, const std::string& cls) {
     auto c = make<Character>(cls, "rb", name, 0.0, 1, nullptr, false);
@@ -193,12 +206,23 @@ TEST_F(NameFieldsTest, EveryFieldShowsTheTypedNameAsItIsReadBackAfterASave) {
     const char* typed;
     const char* shown;
     bool taken;
+    // As stored, saved and read back, when not as shown.
+    const char* kept = nullptr;
   };
   const Letters names[] = {
       {"rED fOX", "Red Fox", true},
       {"zo\u00e9", "Zo\u00e9", true},
       {"stra\u00dfe", "Stra\u00dfe", true},
       {"gy\u0151z\u0151", "Gy\u0151z\u0151", true},
+      // Every letter in its own case, first and in capitals; nine letters whatever their bytes.
+      {"\u00f6d\u00f6n K\u00e9R\u0151fal", "\u00d6d\u00f6n K\u00e9r\u0151", true},
+      {"ZO\u00c9", "Zo\u00e9", true},
+      {"\u00e9LAN", "\u00c9lan", true},
+      {"\u0150RS", "\u0150rs", true},
+      {"\u00dfa", "\u00dfa", true},
+      // Blanks before and after show as nothing and are not kept.
+      {"  ada", "  Ada", true, "Ada"},
+      {"ada  ", "Ada  ", true, "Ada"},
       // The letter no font draws is refused at its key, the rest typed.
       {"ab\u4e2dc", "Abc", true},
       {"   ", "   ", false},
@@ -221,9 +245,20 @@ TEST_F(NameFieldsTest, EveryFieldShowsTheTypedNameAsItIsReadBackAfterASave) {
       EXPECT_EQ(open.field->text, l.shown) << "shown while typed";
       const std::optional<std::string> stored = open.confirm();
       EXPECT_EQ(stored.has_value(), l.taken);
-      if (!stored) continue;
-      EXPECT_EQ(*stored, l.shown) << "stored as shown";
-      EXPECT_EQ(readBack(*stored, f.cls), l.shown) << "read back as shown";
+      if (!stored) {
+        // Left as it shows, and told why.
+        EXPECT_EQ(open.field->text, "");
+        for (int i = 0; i < 10 && !refusal(); ++i) pointer.step();
+        auto told = refusal();
+        ASSERT_TRUE(told) << "the refusal's words";
+        for (int i = 0; i < 10 && !told->_text_body; ++i) pointer.step();
+        ASSERT_TRUE(told->_text_body);
+        EXPECT_EQ(told->_text_body->text, "Please enter a name!");
+        continue;
+      }
+      const std::string kept = l.kept ? l.kept : l.shown;
+      EXPECT_EQ(*stored, kept) << "stored as shown";
+      EXPECT_EQ(readBack(*stored, f.cls), kept) << "read back as shown";
     }
   }
 }

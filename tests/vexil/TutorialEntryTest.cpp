@@ -86,6 +86,21 @@ TEST_F(TutorialEntryTest, SpeechTitlesNameTheSpeakerAndTheEmote) {
   }
 }
 
+// The speaker heading is the name in capitals, every letter in its own: as the defender panel
+// shows it.
+TEST_F(TutorialEntryTest, TheSpeakerHeadingCapitalisesEveryLetter) {
+  struct Case {
+    const char* name;
+    const char* heading;
+  };
+  for (const Case& c : {Case{"Mara V\u00e9l", "MARA V\u00c9L"},
+                        Case{"\u00f6d\u00f6n K\u00e9r\u0151", "\u00d6D\u00d6N K\u00c9R\u0150"},
+                        Case{"Stra\u00dfe", "STRA\u00dfE"}}) {
+    makeParty(c.name);
+    EXPECT_EQ(page("TALK_$MCG_happy")->title, c.heading) << c.name;
+  }
+}
+
 TEST_F(TutorialEntryTest, SymbolsShowOnlyOutsideThePlusPass) {
   makeParty();
   for (bool plus : {false, true}) {

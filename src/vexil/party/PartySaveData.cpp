@@ -116,7 +116,7 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   if (!element) return nullptr;
   const std::string handle = U::xml_str(element, "handle", true);
   // Read back as every name field shows it while typed.
-  const std::string name = HeroName::shown(U::xml_str(element, "name"));
+  const std::string name = HeroName::kept(U::xml_str(element, "name"));
   const std::string sex = U::xml_str(element, "sex", true);
   const bool hero = U::xml_bool(element, "hero");
   const auto info = element.element("info");

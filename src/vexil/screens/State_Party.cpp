@@ -314,7 +314,7 @@ void State_Party::getEvent(const std::string& name, const Sender& sender, const 
     if (data.asString() == "btn_yes") leavePartyScreen();
   } else if (name == "confirm_rename") {
     if (data.isNull() || !_selected_char) return;
-    const std::string typed = HeroName::shown(data.asString());
+    const std::string typed = HeroName::kept(data.asString());
     if (!HeroName::showable(typed)) return;
     _selected_char->set_name(typed);
     if (_selectedGem) _selectedGem->updateCharName(typed);

@@ -478,7 +478,7 @@ void State_YouGot::getEvent(const std::string& name, const Sender& sender,
       onEquip();
     else
       restoreInputFocus();
-  } else if (name == "confirm_enter_a_name") {
+  } else if (name == ChosenNameField::REFUSED_EVENT) {
     restoreInputFocus();
   } else if (name == InventoryFullNotice::EVENT && _gearRefused) {
     _gearRefused = false;
@@ -555,19 +555,13 @@ bool State_YouGot::onContinueMoney() {
 }
 
 std::string State_YouGot::storedName(const std::string& typed) {
-  return HeroName::shown(typed);
+  return HeroName::kept(typed);
 }
 
 bool State_YouGot::onContinueChar() {
   if (!_isRecruit && _ui) {
     if (auto input = cast<KtUIInputText>(_ui->getAsset("text_input"))) {
-      if (!HeroName::showable(input->text)) {
-        openSubState(make<Popup_Confirmation>(
-            UU::sysTxt("$MISC_TRY_AGAIN"), UU::sysTxt("$MISC_PLEASE_ENTER_A_NAME!"),
-            std::string("confirm_enter_a_name"),
-            Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY", "fu"), std::string("ok")}));
-        return false;
-      }
+      if (_nameKeys.refuses(this)) return false;
       _char->set_name(storedName(input->text));
     }
   }

@@ -71,7 +71,7 @@ class State_YouGot : public VEXILState {
   // Whether a party hero's class can take the item; whether any class at all can.
   static bool partyCanEquip(const vellum::core::Ref<Item>& item);
   static bool anyClassCanEquip(const vellum::core::Ref<Item>& item);
-  // The typed name as stored, as the saved party reads it back (HeroName::shown).
+  // The typed name as stored, as the saved party reads it back (HeroName::kept).
   static std::string storedName(const std::string& typed);
 
   bool _newgameplus = false;

@@ -11,6 +11,7 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
 #include "vexil/util/LexiconEx.h"
 
 namespace com::corvanta::vexil {
@@ -60,7 +61,7 @@ void TutorialEntry::init(const std::string& title_, const std::string& text_,
     const std::string who = parts.size() > 1 ? parts[1] : std::string();
     speaker = getSpeaker(who);
     orig_speaker_no_emote = orig_speaker.substr(0, orig_speaker.find('_'));
-    title = Conventions::upper(fixText(who));
+    title = UU::upperText(fixText(who));
     text = fixText(text);
     isSpeech = true;
   } else {

@@ -1,6 +1,7 @@
 #include "vexil/ui/ChosenNameField.h"
 
 #include "kite/KtG.h"
+#include "kite/KtState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIInputText.h"
@@ -8,7 +9,10 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vexil/app/Popup_Confirmation.h"
+#include "vexil/party/HeroName.h"
 #include "vexil/ui/CursorRegion.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -57,6 +61,18 @@ bool ChosenNameField::pressedOnStop(kite::addons::ui::KtUICursor* hand) const {
   const auto& mouse = kite::KtG::mouse;
   return stop && hand && hand->visible && hand->getCurrentWidget().get() == stop && mouse &&
          mouse->get_justPressed() && mouse->overlaps(_pick);
+}
+
+bool ChosenNameField::refuses(kite::KtState* host) {
+  if (!_field || HeroName::showable(_field->text)) return false;
+  _field->set_text(std::string());
+  _field->set_caretIndex(0);
+  if (host)
+    host->openSubState(vellum::core::make<Popup_Confirmation>(
+        UU::sysTxt("$MISC_TRY_AGAIN"), UU::sysTxt("$MISC_PLEASE_ENTER_A_NAME!"),
+        std::string(REFUSED_EVENT),
+        Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY", "fu"), std::string("ok")}));
+  return true;
 }
 
 void ChosenNameField::letGo() {

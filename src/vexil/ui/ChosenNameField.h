@@ -5,6 +5,9 @@
 
 #include "vellum/core/Object.h"
 
+namespace kite {
+class KtState;
+}
 namespace kite::addons::ui {
 class KtUI;
 class KtUICursor;
@@ -24,6 +27,7 @@ class CursorRegion;
 // move the hand too (`arrowLeaves`).
 class ChosenNameField {
  public:
+  static constexpr const char* REFUSED_EVENT = "confirm_enter_a_name";
   ChosenNameField() = default;
   ChosenNameField(const ChosenNameField&) = delete;
   ChosenNameField& operator=(const ChosenNameField&) = delete;
@@ -43,6 +47,10 @@ class ChosenNameField {
   // Whether this frame's Left or Right met the end of the text the caret stood at: that press
   // is the hand's (the owner then leaves `fieldTypes` unset for the frame).
   bool arrowLeaves() const { return _leaves; }
+  // Whether the field's name shows nothing, and so is refused: the field is left as it shows,
+  // its unseen blanks gone, and `host` opens the dialog that says why, the same for every
+  // naming field (its answer is the event REFUSED_EVENT).
+  bool refuses(kite::KtState* host);
   // The field lets the keys go (its panel closed).
   void letGo();
   void detach();

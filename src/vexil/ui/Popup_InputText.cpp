@@ -2,10 +2,10 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/U.h"
 #include "kite/input/KtInputState.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/keyboard/KtKeyboard.h"
-#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/GameInput.h"
@@ -21,8 +21,8 @@ void Popup_InputText::init(const Dynamic& start, const std::string& title,
                            std::optional<int32_t> limit, bool heroName_) {
   heroName = heroName_;
   const std::string given = start.isNull() ? std::string() : start.as<std::string>();
-  // Only a to z change: the field's own forced case does the same to what is typed.
-  startName = heroName ? HeroName::shown(given) : vellum::core::Ascii::upper(given);
+  // As the field's own forced case changes what is typed.
+  startName = heroName ? HeroName::shown(given) : kite::addons::ui::U::toUpper(given);
   maxChars = heroName ? HeroName::FIELD_LENGTH : limit.value_or(DEFAULT_MAX_CHARS);
   Popup_Confirmation::init(title, "", eventCode, Button{"$MISC_ACCEPT", "ok"},
                            Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5);
@@ -88,12 +88,12 @@ void Popup_InputText::getEvent(const std::string& name, const Sender&, const Dyn
 bool Popup_InputText::affirm() {
   const std::string typed = input ? input->text : std::string();
   if (!heroName) {
-    answer(vellum::core::Ascii::upper(typed));
+    answer(kite::addons::ui::U::toUpper(typed));
     return true;
   }
   // Refused as the new game's empty name is: the dialog stays for another.
-  if (!HeroName::showable(typed)) return false;
-  answer(HeroName::shown(typed));
+  if (_nameKeys.refuses(this)) return false;
+  answer(HeroName::kept(typed));
   return true;
 }
 

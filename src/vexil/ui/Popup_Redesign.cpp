@@ -115,7 +115,7 @@ void Popup_Redesign::refreshClassData() {
   Ref<CharacterClass> c = PartyData::getCharacterClass(char_->get_charClass());
   if (!c)
     throw vellum::core::Error("town recruit error : could not find class " + char_->get_charClass());
-  txtClassName->set_text(Conventions::upper(c->range_type));
+  txtClassName->set_text(UU::upperText(c->range_type));
   txtClassDesc->set_text(UU::sysTxt(c->blurb, std::string(), true));
   setName(char_->get_name());
   setAppearence(false);
@@ -167,8 +167,8 @@ void Popup_Redesign::setName(const std::string& name) {
 
 void Popup_Redesign::onConfirm() {
   // Refused as the new game's empty name is: the dialog stays for another.
-  if (!HeroName::showable(inputName->text)) return;
-  char_->set_name(HeroName::shown(inputName->text));
+  if (_nameKeys.refuses(this)) return;
+  char_->set_name(HeroName::kept(inputName->text));
   charGraphics = freshGraphics();
   UI_Recruit::applyRows(swatchHolders, charGraphics);
   // Colour indexes no live row covers keep their stored values: the skin started from them.

@@ -242,7 +242,7 @@ void UI_Recruit::refreshClassData() {
   if (cls.empty()) return;
   Ref<CharacterClass> c = PartyData::getCharacterClass(cls);
   if (!c) return;
-  txtClassName->set_text(Conventions::upper(c->range_type));
+  txtClassName->set_text(UU::upperText(c->range_type));
   txtClassDesc->set_text(UU::sysTxt(c->blurb, std::string(), true));
   // A name the player typed stays through a change of class; one drawn is drawn again.
   if (inputName->text.empty() || inputName->text == HeroName::shown(_drawnName)) setRandomName();
@@ -267,8 +267,10 @@ void UI_Recruit::refreshCost() {
 void UI_Recruit::onHire() {
   const std::string cls = selectedClass();
   if (cls.empty()) return;  // a town without classes has nobody to hire
+  auto* state = dynamic_cast<kite::KtState*>(town);
+  if (!state) state = kite::KtG::get_state().get();
   // A name that would show nothing is refused as the new game's empty one is.
-  if (!HeroName::showable(hiredName())) return;
+  if (_nameKeys.refuses(state)) return;
   const int32_t price = party()->getRecruitCost();
   std::string body = UU::sysTxt("$MISC_HIRE_Q");
   body = UU::uReplace(body, "<NAME>", hiredName(), false);
@@ -280,8 +282,6 @@ void UI_Recruit::onHire() {
       Popup_Confirmation::Button{UU::sysTxt("$MISC_NO"), std::string()});
   // Its yes spends scrap.
   dialog->keepsOnCancel();
-  auto* state = dynamic_cast<kite::KtState*>(town);
-  if (!state) state = kite::KtG::get_state().get();
   if (state) state->openSubState(dialog);
 }
 
@@ -671,7 +671,7 @@ Character::Colors UI_Recruit::skinColors(const Ref<EntityGraphics>& graphics) {
   return colors;
 }
 
-std::string UI_Recruit::hiredName() const { return HeroName::shown(inputName->text); }
+std::string UI_Recruit::hiredName() const { return HeroName::kept(inputName->text); }
 
 int32_t UI_Recruit::codePoints(const std::string& text) {
   int32_t n = 0;

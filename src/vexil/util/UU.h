@@ -159,10 +159,11 @@ class UU {
 
   // The "ui" text of the key from the game's locale service. Without `safe` a key without text
   // gives the empty text, with it the service's answer (the key). Case options, compared
-  // exactly: "u" upper, "l" lower, "ful" first upper and rest lower, "fu" first upper; case
-  // maps whole characters of the UTF-8 text.
+  // exactly: "u" upper, "l" lower, "ful" first upper and rest lower, "fu" first upper, by the
+  // UI layer's one rule for shown text (U::toUpper and its kin).
   static std::string sysTxt(const std::string& key, const std::string& caseOption = std::string(),
                             bool safe = false);
+  // U::toUpper, U::toLower.
   static std::string upperText(const std::string& text);
   static std::string lowerText(const std::string& text);
   // One line no wider than the width (and, given a height, no taller): the letters start at
@@ -174,9 +175,8 @@ class UU {
 
   // ---- texts of stats, items, flavours and characters
 
-  // The text with its first character upper-cased (a whole character, not its first byte).
+  // U::FU, U::FU_.
   static std::string FU(const std::string& text);
-  // FU of every word between single blanks; the blanks come back as they were.
   static std::string FU_(const std::string& text);
   // start + piece + end for every closed piece between the one-character markers, in order; a
   // piece still open at the end is dropped.

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-#include <utf8proc.h>
-
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
@@ -26,48 +24,10 @@ using vellum::core::Num;
 using vellum::core::Ref;
 
 // ---- game text
-namespace {
+// The case changes are the UI layer's one rule for shown text.
+std::string UU::upperText(const std::string& text) { return kite::addons::ui::U::toUpper(text); }
 
-// Bytes of the first character; a byte that starts no valid character counts alone.
-size_t firstLength(const std::string& text) {
-  if (text.empty()) return 0;
-  utf8proc_int32_t cp;
-  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                            static_cast<utf8proc_ssize_t>(text.size()), &cp);
-  return n > 0 ? static_cast<size_t>(n) : 1;
-}
-
-template <typename F>
-std::string mapCase(const std::string& text, F map) {
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    utf8proc_int32_t cp;
-    auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                              static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
-    if (n <= 0) {
-      // Not UTF-8: passed on as it is.
-      out += text[pos++];
-      continue;
-    }
-    utf8proc_uint8_t buf[4];
-    auto len = utf8proc_encode_char(map(cp), buf);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
-    pos += static_cast<size_t>(n);
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string UU::upperText(const std::string& text) {
-  return mapCase(text, utf8proc_toupper);
-}
-
-std::string UU::lowerText(const std::string& text) {
-  return mapCase(text, utf8proc_tolower);
-}
+std::string UU::lowerText(const std::string& text) { return kite::addons::ui::U::toLower(text); }
 
 void UU::fitOneLine(kite::addons::ui::KtUIText& t, double width, double size, double height,
                     double point) {
@@ -116,28 +76,15 @@ std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bo
   std::string result = text ? *text : std::string();
   if (caseOption == "u") return upperText(result);
   if (caseOption == "l") return lowerText(result);
-  if (caseOption == "ful" || caseOption == "fu") {
-    size_t first = firstLength(result);
-    std::string rest = result.substr(first);
-    return upperText(result.substr(0, first)) + (caseOption == "ful" ? lowerText(rest) : rest);
-  }
+  if (caseOption == "ful") return kite::addons::ui::U::FUL(result);
+  if (caseOption == "fu") return kite::addons::ui::U::FU(result);
   return result;
 }
 
 // ---- plain text helpers
-std::string UU::FU(const std::string& text) {
-  // The whole first character: "épées" reads "Épées", not a byte of it left as it was.
-  const size_t first = firstLength(text);
-  return upperText(text.substr(0, first)) + text.substr(first);
-}
+std::string UU::FU(const std::string& text) { return kite::addons::ui::U::FU(text); }
 
-std::string UU::FU_(const std::string& text) {
-  std::string out;
-  size_t start = 0;
-  for (size_t blank; (blank = text.find(' ', start)) != std::string::npos; start = blank + 1)
-    out += FU(text.substr(start, blank - start)) + ' ';
-  return out + FU(text.substr(start));
-}
+std::string UU::FU_(const std::string& text) { return kite::addons::ui::U::FU_(text); }
 
 std::vector<std::string> UU::getTextBetweenMarkers(const std::string& text,
                                                    const std::string& start,

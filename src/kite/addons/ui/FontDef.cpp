@@ -6,6 +6,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextAlign.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Num.h"
 #include "vellum/text/TextField.h"
@@ -175,7 +176,7 @@ std::string FontDef::getFontStyle(const Text& text) {
   if (!text) return "";
   const std::string stripped = stripFontExtensions(text).value_or("");
   if (stripped.empty()) return "";
-  const char c = U::toLower(stripped.substr(stripped.size() - 1))[0];
+  const char c = vellum::core::Ascii::lower(stripped.back());
   if (c == 'b' || c == 'i' || c == 'z') return std::string(1, c);
   return "";
 }
@@ -192,7 +193,7 @@ void FontDef::fixFontName() {
 }
 
 void FontDef::setFontStyle(const Text& style) {
-  const std::string word = style ? U::toLower(*style) : std::string();
+  const std::string word = style ? vellum::core::Ascii::lower(*style) : std::string();
   bool bold = false, italic = false;
   if (word == "b" || word == "bold") {
     bold = true;

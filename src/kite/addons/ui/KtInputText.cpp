@@ -6,13 +6,13 @@
 #include <utf8proc.h>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "kite/util/KtTimer.h"
-#include "vellum/core/Ascii.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Enum.h"
 #include "vellum/core/Error.h"
@@ -267,9 +267,9 @@ void KtInputText::onChange(const std::string& action) {
 std::string KtInputText::filter(const std::string& value) {
   std::string out = value;
   if (forceCase == UPPER_CASE)
-    out = vellum::core::Ascii::upper(out);
+    out = U::toUpper(out);
   else if (forceCase == LOWER_CASE)
-    out = vellum::core::Ascii::lower(out);
+    out = U::toLower(out);
   switch (filterMode) {
     case NO_FILTER:
       return out;

@@ -20,6 +20,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Quote.h"
@@ -75,7 +76,7 @@ class BoundsPause {
   std::vector<std::pair<Ref<KtUIGroup>, bool>> _held;
 };
 
-std::string lower(std::string text) { return U::toLower(std::move(text)); }
+std::string lower(std::string text) { return vellum::core::Ascii::lower(text); }
 
 // The point sizes already told, by file, attribute and text: every layout that includes a
 // shared unit reads it again, and one line a bad value is enough.

@@ -22,6 +22,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtColor.h"
 #include "kite/util/KtStringUtil.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
@@ -416,7 +417,7 @@ Ref<KtUIBar> KtUI::_loadBar(const XmlElement& element) {
   using kite::ui::KtBarFillDirection;
   const std::string word = U::xml_str(element, "fill_direction", true);
   KtBarFillDirection direction = KtBarFillDirection::LEFT_TO_RIGHT;
-  if (!vellum::core::Enum<KtBarFillDirection>::tryFromString(U::toUpper(word), direction))
+  if (!vellum::core::Enum<KtBarFillDirection>::tryFromString(vellum::core::Ascii::upper(word), direction))
     direction = KtBarFillDirection::LEFT_TO_RIGHT;
   const std::string parentName = U::xml_str(element, "parent_ref", true);
   Ref<vellum::core::Object> parent;

@@ -4,6 +4,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite::addons::ui {
@@ -148,7 +149,7 @@ void KtUIPopup::_doQuickSetupButtons() {
     if (!_ui->hasAsset(NAMES[i]) || i >= count) continue;
     std::string label = labels[i];
     if (label == "<yes>" || label == "<no>" || label == "<cancel>") {
-      std::string word = U::toUpper(label.substr(1, label.size() - 2));
+      std::string word = vellum::core::Ascii::upper(label.substr(1, label.size() - 2));
       auto text = _ui->getText("$POPUP_" + word, "ui", false);
       label = (text && !text->empty()) ? *text : word;
     }

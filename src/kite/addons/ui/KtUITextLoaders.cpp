@@ -29,6 +29,7 @@
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextAlign.h"
 #include "kite/util/KtColor.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 
@@ -367,7 +368,7 @@ KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams
 std::string KtUI::fontStr(const std::string& name, const std::string& style) {
   std::string face = name;
   if (auto tongue = __getTongue()) face = tongue->getFont(face);
-  const std::string word = U::toLower(style);
+  const std::string word = vellum::core::Ascii::lower(style);
   std::string suffix;
   if (word == "bold" || word == "b") {
     suffix = "b";

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <utf8proc.h>
+
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
@@ -403,7 +405,7 @@ std::string U::xml_str(const XmlElement& element, const std::string& name, bool 
   requireElement(element);
   std::optional<std::string> value = element.optionalAttribute(name);
   if (!value) return defaultValue;
-  return lowerCase ? toLower(*value) : *value;
+  return lowerCase ? Ascii::lower(*value) : *value;
 }
 
 std::string U::xml_name(const XmlElement& element) {
@@ -566,35 +568,72 @@ U::KtColor U::parseHex(const std::string& text, bool ignored, bool safe, KtColor
 
 // --- Text, XML and widget helpers ---
 
-std::string U::toUpper(std::string text) {
-  return Ascii::upper(text);
-}
+namespace {
 
-std::string U::toLower(std::string text) {
-  return Ascii::lower(text);
-}
-
-std::string U::FU(const std::string& text) {
-  if (text.empty()) return text;
-  std::string out = text;
-  out[0] = Ascii::upper(out[0]);
+// The text with every character mapped by `map`, a code point to one code point (the simple
+// mappings), so a field's count of characters stays; bytes that are not UTF-8 pass as they are.
+std::string mapCase(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t)) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  for (utf8proc_ssize_t at = 0; at < size;) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(bytes + at, size - at, &code);
+    if (n <= 0) {
+      out += text[static_cast<size_t>(at++)];
+      continue;
+    }
+    utf8proc_uint8_t buffer[4];
+    const utf8proc_ssize_t length = utf8proc_encode_char(map(code), buffer);
+    out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
+    at += n;
+  }
   return out;
 }
 
+// "ß" has a capital of two letters, or one ("ẞ") that few fonts draw: it keeps its case.
+utf8proc_int32_t upper(utf8proc_int32_t code) {
+  return code == 0xDF ? code : utf8proc_toupper(code);
+}
+utf8proc_int32_t title(utf8proc_int32_t code) {
+  return code == 0xDF ? code : utf8proc_totitle(code);
+}
+
+// Bytes of the first character; a byte that starts no character counts alone.
+size_t firstLength(std::string_view text) {
+  if (text.empty()) return 0;
+  utf8proc_int32_t code = 0;
+  const utf8proc_ssize_t n =
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                       static_cast<utf8proc_ssize_t>(text.size()), &code);
+  return n > 0 ? static_cast<size_t>(n) : 1;
+}
+
+}  // namespace
+
+std::string U::toUpper(std::string text) { return mapCase(text, upper); }
+
+std::string U::toLower(std::string text) { return mapCase(text, utf8proc_tolower); }
+
+std::string U::FU(const std::string& text) {
+  // The whole first character in its title case: "\u00e9p\u00e9e" reads "\u00c9p\u00e9e".
+  const size_t first = firstLength(text);
+  return mapCase(std::string_view(text).substr(0, first), title) + text.substr(first);
+}
+
 std::string U::FUL(const std::string& text) {
-  if (text.empty()) return text;
-  return std::string(1, Ascii::upper(text[0])) + toLower(text.substr(1));
+  const size_t first = firstLength(text);
+  return mapCase(std::string_view(text).substr(0, first), title) +
+         toLower(text.substr(first));
 }
 
 std::string U::FU_(const std::string& text) {
   std::string out;
-  bool first = true;
-  for (const std::string& word : split(text, ' ')) {
-    if (!first) out += ' ';
-    out += FU(word);
-    first = false;
-  }
-  return out;
+  size_t start = 0;
+  for (size_t blank; (blank = text.find(' ', start)) != std::string::npos; start = blank + 1)
+    out += FU(text.substr(start, blank - start)) + ' ';
+  return out + FU(text.substr(start));
 }
 
 std::string U::strCase(const std::string& text, const std::string& code) {
@@ -1068,7 +1107,7 @@ std::string U::getKtKeyTextFromShortText(const std::string& text) {
 namespace {
 
 std::string styleSuffix(const std::string& style) {
-  const std::string word = U::toLower(style);
+  const std::string word = Ascii::lower(style);
   if (word == "bold" || word == "b") return "b";
   if (word == "italic" || word == "i") return "i";
   static const char* const BOTH[] = {

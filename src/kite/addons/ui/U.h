@@ -42,8 +42,10 @@ class KtUISprite;
 // An element and its access view are one type here: `XmlElement` is both the element and
 // the view over it, and an empty `XmlElement` is "no element".
 //
-// Case changes (upper, lower, capitalising) touch the ASCII letters only; positions and
-// lengths count the bytes of the UTF-8 text.
+// Positions and lengths count the bytes of the UTF-8 text. The case changes (`toUpper`,
+// `toLower`, `FU`, `FUL`, `FU_`) are the one rule for every text shown to the player: each
+// character of any language takes its own case (utf8proc's one-to-one mappings), so the count
+// of characters stays; identifiers and other machine texts use vellum::core::Ascii.
 class U {
  public:
   U() = delete;
@@ -210,8 +212,10 @@ class U {
 
   static std::string toUpper(std::string text);
   static std::string toLower(std::string text);
+  // The first character (a whole one, not its first byte) in its title case; FUL lowers the rest.
   static std::string FU(const std::string& text);
   static std::string FUL(const std::string& text);
+  // FU of every word between single blanks; the blanks come back as they were.
   static std::string FU_(const std::string& text);
   // "u", "l", "fu", "fu_" (exactly); any other code leaves the text.
   static std::string strCase(const std::string& text, const std::string& code);

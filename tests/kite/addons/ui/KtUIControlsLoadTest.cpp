@@ -59,12 +59,12 @@ class ControlsLoadTest : public ButtonFixture {
 
 // --- Text lookup and label formatting ---
 
-TEST_F(ControlsLoadTest, CaseCodesChangeAsciiLettersOnly) {
+TEST_F(ControlsLoadTest, CaseCodesChangeEveryLettersCase) {
   struct Case {
     std::string code, text, expected;
   };
   const Case cases[] = {
-      {"u", "ab\xC3\xA9 c", "AB\xC3\xA9 C"},
+      {"u", "ab\xC3\xA9 c", "AB\xC3\x89 C"},
       {"U", "abc", "abc"},
       {"l", "AbC", "abc"},
       {"fu", "ab cd", "Ab cd"},

@@ -35,18 +35,32 @@ Ref<KtObject> box(double x, double y, double w, double h) {
 
 }  // namespace
 
-TEST(UCaseTest, CaseCodesTouchAsciiOnly) {
+// Every letter takes its own language's case, one character for one, as its ASCII sisters do.
+TEST(UCaseTest, CaseCodesChangeEveryLettersCase) {
   EXPECT_EQ(U::strCase("hello world", "fu_"), "Hello World");
   EXPECT_EQ(U::strCase("hello world", "FU"), "hello world");
   EXPECT_EQ(U::strCase("hello world", "u"), "HELLO WORLD");
-  EXPECT_EQ(U::strCase("ÄbC", "l"), "Äbc");
-  EXPECT_EQ(U::strCase("éa", "u"), "éA");
+  EXPECT_EQ(U::strCase("ÄbC", "l"), "äbc");
+  EXPECT_EQ(U::strCase("éa", "u"), "ÉA");
+  EXPECT_EQ(U::strCase("mara vél", "u"), "MARA VÉL");
+  EXPECT_EQ(U::strCase("ödön kérőfal", "fu_"), "Ödön Kérőfal");
+  EXPECT_EQ(U::strCase("ŐRS", "l"), "őrs");
   EXPECT_EQ(U::strCase("abc", "fu"), "Abc");
+  // ß keeps its case: its capital is two letters, or one few fonts draw.
+  EXPECT_EQ(U::toUpper("straße"), "STRAßE");
+  EXPECT_EQ(U::toLower("STRAßE"), "straße");
+  EXPECT_EQ(U::FU("ßa"), "ßa");
+  // A digraph's first letter takes its title case, not its capital.
+  EXPECT_EQ(U::FU("\u01c6emal"), "\u01c5emal");
+  // Bytes of no character pass as they are.
+  EXPECT_EQ(U::toUpper("a\xff" "b"), "A\xff" "B");
   EXPECT_EQ(U::FU(""), "");
   EXPECT_EQ(U::FU("a"), "A");
   EXPECT_EQ(U::FU("1st"), "1st");
-  EXPECT_EQ(U::FU("éa"), "éa");
+  EXPECT_EQ(U::FU("éa"), "Éa");
+  EXPECT_EQ(U::FU("\xff"), "\xff");
   EXPECT_EQ(U::FUL("hELLO wORLD"), "Hello world");
+  EXPECT_EQ(U::FUL("éCOLE"), "École");
   EXPECT_EQ(U::FUL(""), "");
   EXPECT_EQ(U::FU_("two  words"), "Two  Words");
   EXPECT_EQ(U::FU_(" lead"), " Lead");

@@ -78,21 +78,14 @@ TEST_F(Factory_DefenderTest, TargetingComesFromTheHeroThenTheClassThenFirst) {
   }
 }
 
-TEST_F(Factory_DefenderTest, HalfSizeArtIsDrawnAtTwiceTheScaleInHighDefinitionOnly) {
+TEST_F(Factory_DefenderTest, HalfSizeArtIsTakenInHighDefinitionOnly) {
   auto& factory = *hub->factory_defender;
   auto hero = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
   setHD(true);
-  auto half = factory.getDefenderGraphic(hero, true);
-  EXPECT_EQ(half->skinName, "hero_hd_half");
-  EXPECT_EQ(factory.getBattleScale(half, 0.5, true), 1.0);
-  auto full = factory.getDefenderGraphic(hero, false);
-  EXPECT_EQ(full->skinName, "hero_hd");
-  EXPECT_EQ(factory.getBattleScale(full, 0.5, false), 0.5);
-  EXPECT_EQ(factory.getBattleScale(full, 0.75, false), 0.75);
+  EXPECT_EQ(factory.getDefenderGraphic(hero, true)->skinName, "hero_hd_half");
+  EXPECT_EQ(factory.getDefenderGraphic(hero, false)->skinName, "hero_hd");
   setHD(false);
-  auto orig = factory.getDefenderGraphic(hero, true);
-  EXPECT_EQ(orig->skinName, "hero");
-  EXPECT_EQ(factory.getBattleScale(orig, 2.5, false), 2);
+  EXPECT_EQ(factory.getDefenderGraphic(hero, true)->skinName, "hero");
   // A hero that is not the party's own wears the generic skin.
   EXPECT_EQ(factory.getDefenderGraphic(ox, false)->skinName, "generic");
   try {
@@ -189,7 +182,10 @@ TEST_F(Factory_DefenderTest, GetRevivesOnlyADeadDefenderWithTheTypesFlags) {
   EXPECT_EQ(pooled->character, bow1);
 }
 
-TEST_F(Factory_DefenderTest, HighDefinitionHalfArtIsDrawnAtTwiceTheSquareScaleTheRecordKeepsIt) {
+// A hero stands at the original style's whole step in both styles (1 below the 56-pixel
+// squares, 2 there): the HD art, twice as fine, at half that, its half-size picture at the
+// step itself. The record keeps the square's scale.
+TEST_F(Factory_DefenderTest, AHeroIsDrawnAtTheOriginalsWholeStepInEitherStyle) {
   auto m = battle("harrow_ford", "easy");
   auto& factory = *hub->factory_defender;
   struct Case {
@@ -197,9 +193,11 @@ TEST_F(Factory_DefenderTest, HighDefinitionHalfArtIsDrawnAtTwiceTheSquareScaleTh
     double square, draw, record;
     const char* skin;
   } const cases[] = {
-      {true, 0.5, 1.0, 0.5, "hero_hd_half"},
-      {true, 0.75, 0.75, 0.75, "hero_hd"},
-      {false, 2.0, 2.0, 2.0, "hero"},  // the original style never takes "_half"
+      {true, 40, 1.0, 40.0 / 128, "hero_hd_half"},
+      {true, 56, 1.0, 56.0 / 128, "hero_hd"},
+      {true, 84, 1.5, 84.0 / 128, "hero_hd"},
+      {false, 40, 1.0, 1.0, "hero"},
+      {false, 56, 2.0, 2.0, "hero"},  // the original style never takes "_half"
   };
   auto hero = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
   for (const auto& c : cases) {
@@ -208,7 +206,7 @@ TEST_F(Factory_DefenderTest, HighDefinitionHalfArtIsDrawnAtTwiceTheSquareScaleTh
     auto pooled = make<RecordingDefender>();
     pooled->set_alive(false);
     m->_defenders->add(pooled);
-    auto d = factory.get(hero, vellum::geom::Point(1, 1), squareFor(c.square), "", m);
+    auto d = factory.get(hero, vellum::geom::Point(1, 1), c.square, "", m);
     ASSERT_EQ(d, pooled);
     EXPECT_EQ(pooled->record->graphics->skinName, c.skin);
     EXPECT_DOUBLE_EQ(pooled->record->graphics->scaleX, c.draw);
@@ -246,8 +244,10 @@ TEST_F(Factory_DefenderTest, HeadsPlayTheIconOfTheHeadSkinWithoutTheOffset) {
   EXPECT_EQ(factory.getHead(bow1, nullptr, 60)->frameHeight, 48);
   EXPECT_EQ(factory.getHead(bow1, nullptr, -1, 3)->frameHeight, 72);
   setHD(true);
-  EXPECT_EQ(factory.getHead(hero)->frameHeight, 48);
-  EXPECT_EQ(factory.getHead(hero, nullptr, 36)->frameHeight, 36) << "high definition: not whole";
+  // High definition: the original's size, drawn from the art twice as fine.
+  EXPECT_EQ(factory.getHead(hero)->frameHeight, 24);
+  EXPECT_EQ(factory.getHead(hero, nullptr, 36)->frameHeight, 24);
+  EXPECT_EQ(factory.getHead(hero, nullptr, 48)->frameHeight, 48);
   try {
     factory.getHead(nullptr);
     FAIL() << "no error";
@@ -326,22 +326,21 @@ TEST_F(Factory_DefenderTest, BattleIconGraphicsAreScaledForTheSquare) {
   auto hero = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
   struct Case {
     bool hd;
-    double square;  // the square scale asked; below 0: a negative size
+    double size;  // the square in pixels; below 0: the art at its own pixels
     const char* skin;
     double scale;
   } const cases[] = {
-      {true, 0.5, "hero_hd_half", 1.0},  // half art at twice the scale
-      {true, 0.75, "hero_hd", 0.75},
+      {true, 40, "hero_hd_half", 1.0},  // half art at the whole step
+      {true, 84, "hero_hd", 1.5},
       {true, -1, "hero_hd", 1.0},
-      {false, 2.5, "hero", 2.0},  // whole in the original style
-      {false, 0.5, "hero", 1.0},  // never "_half" there
+      {false, 84, "hero", 3.0},
+      {false, 20, "hero", 1.0},  // never "_half" there, and at least 1
       {false, -1, "hero", 1.0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.skin) + " " + std::to_string(c.square));
+    SCOPED_TRACE(std::string(c.skin) + " " + std::to_string(c.size));
     setHD(c.hd);
-    const double size = c.square < 0 ? -1 : squareFor(c.square);
-    auto g = factory.getIconForBattleGraphic(hero, nullptr, true, false, size);
+    auto g = factory.getIconForBattleGraphic(hero, nullptr, true, false, c.size);
     EXPECT_EQ(g->skinName, c.skin);
     EXPECT_DOUBLE_EQ(g->scaleX, c.scale);
     EXPECT_DOUBLE_EQ(g->scaleY, c.scale);
@@ -432,7 +431,8 @@ TEST_F(Factory_DefenderTest, IconsPlayTheirAnimationAtTheScaleAsked) {
       {false, false, true, 64, 1.5, "icon", 96},   // both: 2 × 1.5
       {false, true, false, -1, -1, "icon_big", 96},
       {false, false, false, 20, -1, "icon", 48},   // never below 1 there
-      {true, false, true, 36, -1, "icon", 36},     // high definition: not whole
+      {true, false, true, 36, -1, "icon", 32},     // high definition: the original's size
+      {true, false, true, 64, -1, "icon", 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " " + std::to_string(c.factor) + (c.hd ? " HD" : ""));

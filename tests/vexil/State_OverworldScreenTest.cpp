@@ -33,12 +33,14 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/MapPreviewFixture.h"
+#include "vexil/SpriteModeOptions.h"
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/Popup_Journal.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/MapPearl.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/party/PartyData.h"
@@ -113,27 +115,33 @@ TEST(State_OverworldScales, FollowTheArtStylesHeights) {
   EXPECT_EQ(scales(600, false, {}).minimumResolution, 0) << "no minimum";
 }
 
-TEST(State_OverworldHero, AHalfSizeFigureTakesTheHalfSkinAtDoubleScale) {
+// The hero stands at the original style's size in either style: its whole steps of the draw
+// scale, finer art drawn smaller at that size, a half taken by the half skin at twice it.
+TEST(State_OverworldHero, TheHeroStandsAtTheOriginalsSizeAndAHalfTakesTheHalfSkin) {
   struct Case {
     const char* what;
-    double target, skinHeight;
-    bool smooth;
-    double drawScale, hd;
-    bool hasHalf;
+    double target, originalHeight, drawScale, fineness;
+    bool hd, hasHalf;
     std::string skin;
     double scale;
     bool half;
   };
   const Case cases[] = {
-      {"half with a half skin", 36, 48, true, 1, 2.0 / 3, true, "hero_hd_half", 1, true},
-      {"half without one", 36, 48, true, 1, 2.0 / 3, false, "hero_hd", 0.5, true},
-      {"smooth, full size", 72, 48, true, 1, 1, true, "hero_hd", 1.5, false},
-      {"original: at least 1", 24, 48, false, 1, 1, true, "hero_hd", 1, false},
-      {"original: whole steps of the draw scale", 48, 48, false, 2, 1, false, "hero_hd", 2, false},
+      {"twice as fine, with a half skin", 48, 48, 1, 2, true, true, "hero_hd_half", 1, true},
+      {"twice as fine, without one", 48, 48, 1, 2, true, false, "hero_hd", 0.5, true},
+      {"twice as fine, two steps", 48, 48, 2, 2, true, true, "hero_hd", 1, false},
+      {"HD art no finer: the original's steps", 48, 48, 2, 1, true, true, "hero_hd", 2, false},
+      {"original: at least 1", 24, 48, 1, 1, false, true, "hero_hd", 1, false},
+      {"original: whole steps of the draw scale", 48, 48, 2, 1, false, false, "hero_hd", 2, false},
   };
   for (const Case& c : cases) {
-    const auto look = State_Overworld::heroLookFor(c.target, c.skinHeight, c.smooth, c.drawScale,
-                                                   c.hd, c.hasHalf, "hero_hd");
+    auto hub = vellum::core::make<OmniData>();
+    hub->options = test::spriteModeOptions(c.hd);
+    const auto saved = OmniData::OMNI;
+    OmniData::OMNI = hub;
+    const auto look = State_Overworld::heroLookFor(c.target, c.originalHeight, c.drawScale,
+                                                   c.fineness, c.hasHalf, "hero_hd");
+    OmniData::OMNI = saved;
     EXPECT_EQ(look.skin, c.skin) << c.what;
     EXPECT_DOUBLE_EQ(look.scale, c.scale) << c.what;
     EXPECT_EQ(look.half, c.half) << c.what;

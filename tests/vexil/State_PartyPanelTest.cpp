@@ -202,7 +202,7 @@ TEST_F(State_PartyPanelTest, EverySelectionOfAHeroWithPointsRaisesTheGemTrigger)
   EXPECT_GT(party->list_delayed_tuts.size(), before);
 }
 
-TEST_F(State_PartyPanelTest, ThePortraitIsDoubledAndShiftedOnlyInTheLowArtStyle) {
+TEST_F(State_PartyPanelTest, ThePortraitIsDoubledAndShiftedAsTheLowArtStylesInBoth) {
   struct Case {
     const char* name;
     bool hd;
@@ -215,7 +215,7 @@ TEST_F(State_PartyPanelTest, ThePortraitIsDoubledAndShiftedOnlyInTheLowArtStyle)
                         Case{"low art, 35 high from 4: shift 14 cut to 13", false, 40, 4, 35, 2, 13},
                         Case{"low art, 45 high: 84 is not above 90", false, 40, 0, 45, 1.5, 0},
                         Case{"low art at f = 2: never doubled", false, 30, 4, 20, 2, 0},
-                        Case{"high art: never doubled", true, 40, 4, 35, 1.5, 0},
+                        Case{"high art: as the low art's size", true, 40, 4, 35, 2, 13},
                         Case{"a style without a height: factor 1", false, 0, 0, 30, 2, 0}}) {
     SCOPED_TRACE(c.name);
     auto factory = make<PortraitFactory>();

@@ -68,7 +68,7 @@ TEST_F(UUArtScaleTest, TheWholeStepsAreTakenAgainstTheBattleSquare) {
   const std::pair<double, double> steps[] = {{32, 1}, {38, 1}, {40, 1}, {55, 1}, {56, 2}, {84, 3}};
   for (auto [size, step] : steps) {
     EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(size), step) << size;
-    EXPECT_DOUBLE_EQ(SquareScale::fieldArtScale(size), step) << size;
+    EXPECT_DOUBLE_EQ(SquareScale::originalSquareScale(size), step) << size;
   }
   EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(56, false), 56.0 / 32) << "the plain ratio";
   EXPECT_DOUBLE_EQ(SquareScale::getScaleOfBattleSquare(56), 56.0 / 32);
@@ -78,8 +78,12 @@ TEST_F(UUArtScaleTest, TheWholeStepsAreTakenAgainstTheBattleSquare) {
   hub->GRAPHICS->heights["square_hd"] = 128;
   hub->GRAPHICS->heights[SquareScale::WHOLE_STEP] = 28;
   EXPECT_DOUBLE_EQ(SquareScale::getSquareScale(56), 56.0 / 128) << "HD follows the field";
-  EXPECT_DOUBLE_EQ(SquareScale::fieldArtScale(56), 56.0 / 32)
-      << "original pixels on the field, as the HD art draws them";
+  for (auto [size, step] : steps)
+    EXPECT_DOUBLE_EQ(SquareScale::originalSquareScale(size), step)
+        << size << ": the figures' whole step in either style";
+  EXPECT_DOUBLE_EQ(SquareScale::figureScale(2, 4), 0.5) << "finer art drawn at the same size";
+  hub->options = testing::optionsOf({{"video.graphics.sprites", "original"}});
+  EXPECT_DOUBLE_EQ(SquareScale::figureScale(2, 4), 2) << "the original draws its own art";
 }
 
 TEST_F(UUArtScaleTest, AMissingArtHeightIsAnErrorNamingTheEntry) {

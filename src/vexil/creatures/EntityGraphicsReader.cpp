@@ -45,6 +45,15 @@ std::string EntityGraphicsReader::skinFor(EntityGraphics& g, std::string skinNam
   return skinName;
 }
 
+double EntityGraphicsReader::fineness(EntityGraphics& g) {
+  const size_t at = g.skinName.find("_hd");
+  if (at == std::string::npos || !g.map_skins) return 1;
+  auto skin = g.get_skin();
+  const Ref<kite::editors::EntitySkin>* original = g.map_skins->find(g.skinName.substr(0, at));
+  if (!skin || !original || !*original || skin->height <= 0 || (*original)->height <= 0) return 1;
+  return double(skin->height) / (*original)->height;
+}
+
 void EntityGraphicsReader::prepare(EntityGraphics& g, std::string skinName, bool hd, bool half,
                                    const std::shared_ptr<Colors>& colors) {
   g.scaleSmooth = hd;

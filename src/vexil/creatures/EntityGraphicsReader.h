@@ -33,6 +33,9 @@ class EntityGraphicsReader {
   // only.
   static void prepare(kite::editors::EntityGraphics& graphics, std::string skinName, bool hd,
                       bool half, const std::shared_ptr<Colors>& colors);
+  // How many times finer the shown skin's art is than the original style's (its height over
+  // that of the skin named before its "_hd"): 1 for a skin without an "_hd" form or original.
+  static double fineness(kite::editors::EntityGraphics& graphics);
   // The name of the skin `prepare` would show, the graphics left as they are.
   static std::string skinFor(kite::editors::EntityGraphics& graphics, std::string skinName,
                              bool hd, bool half);

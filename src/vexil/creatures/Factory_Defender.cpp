@@ -10,6 +10,7 @@
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "vellum/Assets.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/SquareScale.h"
 #include "vexil/party/CharacterSave.h"
 
@@ -89,10 +90,7 @@ vellum::core::Ref<DefenderSprite> Factory_Defender::get(
     const std::string& type, const vellum::core::Ref<ICreatureWorld>& model) {
   if (!hero) throw vellum::core::Error("a defender needs its hero");
   const double scale = getSquareScale(squareSize);
-  const bool half =
-      OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && std::abs(0.5 - scale) < 0.0001;
-  auto graphics = getDefenderGraphic(hero, half);
-  graphics->scaleX = graphics->scaleY = getBattleScale(graphics, scale, half);
+  auto graphics = battleGraphic(hero, squareSize);
   auto cls = getClass(hero->get_charClass());
   if (!cls) throw vellum::core::Error("the hero \"" + hero->get_handle() + "\" has no class \"" +
                                       hero->get_charClass() + "\"");
@@ -144,13 +142,22 @@ void Factory_Defender::applyTargeting(DefenderSprite& defender,
   defender.target_priority = priority == -1 ? 0 : priority;
 }
 
-double Factory_Defender::getBattleScale(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
-                                        double scale, bool half) {
-  // The half-size art is drawn at twice the scale; the original style draws whole scales.
-  double draw = scale;
-  if (half && graphics && graphics->skinName.find("_half") != std::string::npos) draw *= 2;
-  if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) draw = std::trunc(draw);
-  return draw;
+vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::battleGraphic(
+    const vellum::core::Ref<Character>& hero, double squareSize) {
+  // Every figure stands at the original style's whole step; HD art is drawn finer at that size.
+  const double step = SquareScale::originalSquareScale(squareSize);
+  auto graphics = getDefenderGraphic(hero, false);
+  double drawn = SquareScale::figureScale(step, EntityGraphicsReader::fineness(*graphics));
+  // HD art drawn at half its size has a half-size picture of its own, drawn at twice that.
+  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && std::abs(0.5 - drawn) < 0.0001) {
+    graphics = getDefenderGraphic(hero, true);
+    drawn = SquareScale::figureScale(step, EntityGraphicsReader::fineness(*graphics));
+  }
+  graphics->scaleX = graphics->scaleY = drawn;
+  // Smoothed only between whole factors: art drawn at a whole one keeps its pixels sharp.
+  graphics->scaleSmooth =
+      OmniData::OMNI && OmniData::OMNI->isSpriteModeHD() && drawn != std::floor(drawn);
+  return graphics;
 }
 
 vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getDefenderGraphic(
@@ -179,10 +186,12 @@ vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
     const vellum::core::Ref<Character>&, const vellum::core::Ref<CharacterSave>&, bool, bool offset,
     bool, double height, double factor, const std::string& sizeId) {
   const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
-  const bool hasHd = graphics->skinName.find("_hd") != std::string::npos;
+  // The original style's factor for its own art, then the art in use drawn at that size.
+  const double fine = EntityGraphicsReader::fineness(*graphics);
   auto skin = graphics->get_skin();
-  const double scale =
-      SquareScale::calcScale(hd, hasHd, height, factor, sizeId, skin ? skin->height : 1);
+  const double scale = SquareScale::figureScale(
+      SquareScale::calcScale(false, false, height, factor, sizeId, skin ? skin->height / fine : 1),
+      fine);
   if (scale != 1) {
     graphics->scaleSmooth = hd;
     graphics->scaleX = graphics->scaleY = scale;
@@ -246,17 +255,13 @@ vellum::core::Ref<DefenderStats> Factory_Defender::getAdjustedCharacterStats(
 vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconForBattleGraphic(
     const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>&, bool, bool,
     double size) {
-  double scale = getSquareScale(size);
-  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
-  const bool half = hd && std::abs(0.5 - scale) < 0.0001;
-  auto graphics = getDefenderGraphic(hero, half);
-  if (half && graphics->skinName.find("_half") != std::string::npos) scale *= 2;
-  double drawn = size < 0 ? 1 : scale;
-  // Original art is drawn at whole scales of at least 1 (the square scale of a negative size
-  // can round to 0 there).
-  if (!hd) drawn = size < 0 ? 1 : std::max(1.0, std::trunc(scale));
-  graphics->scaleX = graphics->scaleY = drawn;
-  return graphics;
+  // A negative size asks for the art at its own pixels.
+  if (size < 0) {
+    auto graphics = getDefenderGraphic(hero, false);
+    graphics->scaleX = graphics->scaleY = 1;
+    return graphics;
+  }
+  return battleGraphic(hero, size);
 }
 
 vellum::core::Ref<VEXILEntitySprite> Factory_Defender::getIconForBattle(

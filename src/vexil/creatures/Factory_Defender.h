@@ -98,10 +98,11 @@ class Factory_Defender : public Factory_Creature {
   // priority lower-cased, else the class's default, else "first" (0).
   virtual void applyTargeting(DefenderSprite& defender, const vellum::core::Ref<Character>& hero,
                               const vellum::core::Ref<CharacterClass>& cls);
-  // The draw scale of battle art for a square scale: doubled for chosen "_half" art, whole in
-  // the original style.
-  virtual double getBattleScale(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
-                                double scale, bool half);
+  // The hero's battle art for a square of `squareSize` pixels: at the original style's whole
+  // step in either style, HD art drawn finer at that size, its "_half" picture at twice the
+  // scale where the HD art would be drawn at half.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> battleGraphic(
+      const vellum::core::Ref<Character>& hero, double squareSize);
   // A copy of the class of that id; none for an unknown one.
   virtual vellum::core::Ref<CharacterClass> getClass(const std::string& classId);
   // The head ("<skin>_head") of the hero, or else of the saved hero, playing "icon", scaled to

@@ -13,6 +13,7 @@
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/ICreatureWorld.h"
 #include "vexil/creatures/Zone.h"
 #include "vexil/data/GraphicStyleData.h"
@@ -59,9 +60,10 @@ bool isCasual(const Ref<ICreatureWorld>& model) {
   return model && model->difficulty == enums::Difficulty::CASUAL;
 }
 
-// Battle pixels per art pixel of the selection box: the enemy's own drawn scale.
+// Battle pixels per original art pixel of the selection box: the size the enemy stands at in
+// either style.
 double boxRatio(double squareHeight) {
-  return SquareScale::fieldArtScale(squareHeight);
+  return SquareScale::originalSquareScale(squareHeight);
 }
 }  // namespace
 
@@ -110,7 +112,8 @@ Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& id, bool copy,
 
 Ref<EntityGraphics> Factory_Enemy::battleGraphic(const Ref<EnemyParams>& params, double size) {
   auto graphics = getEnemyGraphic(params);
-  const double s = SquareScale::getSquareScale(size);
+  const double s = SquareScale::figureScale(SquareScale::originalSquareScale(size),
+                                            EntityGraphicsReader::fineness(*graphics));
   graphics->scaleX = graphics->scaleY = s;
   // The record is shared with the enemy's icons, which smooth theirs: the original style's
   // whole steps stay sharp.

@@ -35,12 +35,21 @@ int32_t styleHeight(const std::string& kind) {
 double SquareScale::getSquareScale(double size, bool whole) {
   double s = size / styleHeight("square");
   if ((OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) || !whole) return s;
+  return originalSquareScale(size);
+}
+
+double SquareScale::originalSquareScale(double size) {
   // The whole steps are taken against the square the table draws the art for, which may
   // be smaller than the art's own square (so that the step grows with the field).
-  s = size / wholeStepHeight();
-  if (isSquareSizeOffByOne(size)) return Conventions::roundInt(s);
-  int32_t t = Conventions::toInt(s);
+  const double s = size / wholeStepHeight();
+  if (isOffByOne(size, heightOf("tile"))) return Conventions::roundInt(s);
+  const int32_t t = Conventions::toInt(s);
   return t <= 0 ? 1 : t;
+}
+
+double SquareScale::figureScale(double originalScale, double fineness) {
+  if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) return originalScale;
+  return fineness > 0 ? originalScale / fineness : originalScale;
 }
 
 int32_t SquareScale::wholeStepHeight() {
@@ -49,17 +58,16 @@ int32_t SquareScale::wholeStepHeight() {
   return h >= 1 ? h : heightOf("square");
 }
 
-double SquareScale::fieldArtScale(double size) {
-  if (OmniData::OMNI && OmniData::OMNI->isSpriteModeHD()) return size / heightOf("square");
-  return getSquareScale(size);
+bool SquareScale::isSquareSizeOffByOne(double size) {
+  return isOffByOne(size, styleHeight("tile"));
 }
 
-bool SquareScale::isSquareSizeOffByOne(double size) {
+bool SquareScale::isOffByOne(double size, int32_t tile) {
   int32_t perSquare =
       OmniData::OMNI && OmniData::OMNI->index ? OmniData::OMNI->index->tiles_per_square : 1;
   if (perSquare < 1) perSquare = 1;
   int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
-  int64_t q = int64_t(styleHeight("tile")) * perSquare;
+  int64_t q = int64_t(tile) * perSquare;
   int64_t k = Conventions::roundInt(double(n) / double(q));
   int64_t a = k * (q - perSquare);
   return std::fabs(double(n - a)) < 0.001;

@@ -15,15 +15,19 @@ class SquareScale {
   // size over the "square" height of the art style; in the original style, unless `whole` is
   // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
   static double getSquareScale(double size, bool whole = true);
+  // The original style's whole step at a square of `size` pixels, whichever style is in force:
+  // the size a figure stands at in both styles.
+  static double originalSquareScale(double size);
+  // The factor a figure's art is drawn with, from the factor the original style draws its
+  // original art with and how many times finer the art in use is (its height over the
+  // original's): in the HD style the figure stands at the original's size, drawn from its
+  // finer pixels (smooth); in the original style the factor as it is.
+  static double figureScale(double originalScale, double fineness);
   // The art style table's entry the original style's whole steps are taken against: the
   // square size its battlefield pictures are drawn for at scale 1. Without one, the art's
   // own "square".
   static constexpr const char* WHOLE_STEP = "battle_square";
   static int32_t wholeStepHeight();
-  // The factor a picture measured in the original art's pixels is drawn with on the field:
-  // the whole step in the original style; in the HD style, which draws such pictures from
-  // finer art, the square over the original "square" (smooth).
-  static double fieldArtScale(double size);
   // Whether the size is k squares whose every tile is one pixel smaller than the art's.
   static bool isSquareSizeOffByOne(double size);
   // size over the "square" height of the art style, unrounded.
@@ -42,6 +46,10 @@ class SquareScale {
   // present only when above 0) or the height of an art-style name; `wholeFactor`s unless `hd`.
   static double calcScale(bool hd, bool assetIsHD, double targetHeight = -1, double scale = -1,
                           const std::string& styleName = std::string(), double baseHeight = 1);
+
+ private:
+  // isSquareSizeOffByOne against tiles of `tile` pixels.
+  static bool isOffByOne(double size, int32_t tile);
 };
 
 }  // namespace com::corvanta::vexil

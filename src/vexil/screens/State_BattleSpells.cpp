@@ -832,8 +832,8 @@ void State_Battle::addSpellBolt(const Ref<Spell>& spell, const Ref<KtPoint>& fro
   auto style = vellum::core::Dynamic::map();
   if (effect.kind() == Dynamic::Kind::Map)
     for (const auto& [key, value] : effect.asMap()->entries()) style->set(key, value);
-  // The field's art scale: the bolt grows with the creatures it strikes.
-  style->set("scale", SquareScale::fieldArtScale(_battlefield->squareHeight));
+  // The creatures' whole step: the bolt grows with the creatures it strikes.
+  style->set("scale", SquareScale::originalSquareScale(_battlefield->squareHeight));
   auto bolt = DrawMeA::Lightning(from, to, style, true, true);
   if (!bolt) return;
   bolt->blend = kite::addons::ui::U::blendModeFromString(textOf(effect, "blend"));

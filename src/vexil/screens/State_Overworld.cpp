@@ -54,6 +54,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/GameState.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
@@ -233,17 +234,14 @@ State_Overworld::Scales State_Overworld::scalesFor(double H, bool smooth, const 
   return s;
 }
 
-State_Overworld::HeroLook State_Overworld::heroLookFor(double target, double skinHeight,
-                                                      bool smooth, double drawScale,
-                                                      double hdScaleFactor, bool hasHalfSkin,
-                                                      const std::string& skin) {
+State_Overworld::HeroLook State_Overworld::heroLookFor(double target, double originalHeight,
+                                                      double drawScale, double fineness,
+                                                      bool hasHalfSkin, const std::string& skin) {
   HeroLook look;
   look.skin = skin;
-  double f = skinHeight > 0 ? target / skinHeight : 1;
-  if (smooth)
-    f *= hdScaleFactor;
-  else
-    f = std::max(1.0, std::trunc(f * drawScale));
+  const double original =
+      std::max(1.0, std::trunc((originalHeight > 0 ? target / originalHeight : 1) * drawScale));
+  double f = SquareScale::figureScale(original, fineness);
   if (std::abs(0.5 - f) < 0.001) {
     look.half = true;
     if (hasHalfSkin) {
@@ -428,19 +426,19 @@ void State_Overworld::setup0() {
   graphics->fromXML(kite::addons::ui::U::xml("entities/defenders/mcguffin"));
   std::string skin = "hero";
   std::string anim = "idle_overworld";
-  double target;
-  if (drawSmooth) {
+  // The hero stands at the size the original style gives him: its height and whole steps.
+  graphics->skinName = skin;
+  auto original = graphics->get_skin();
+  const double originalHeight = original ? original->height : 0;
+  const double originalStep = scalesFor(KtG::height, false, HeightOf(&heightOf)).drawScale;
+  graphics->scaleSmooth = drawSmooth;
+  if (drawSmooth && graphics->hasSkin(skin + "_hd")) {
     skin += "_hd";
     anim += "_hd";
-    graphics->scaleSmooth = true;
-    target = heightOf("overworld_character_hd");
-  } else {
-    graphics->scaleSmooth = false;
-    target = heightOf("overworld_character");
   }
   graphics->skinName = skin;
-  auto chosen = graphics->get_skin();
-  heroLook = heroLookFor(target, chosen ? chosen->height : 0, drawSmooth, drawScale, hdScaleFactor,
+  heroLook = heroLookFor(heightOf("overworld_character"), originalHeight, originalStep,
+                         EntityGraphicsReader::fineness(*graphics),
                          graphics->hasSkin(skin + "_half"), skin);
   graphics->skinName = heroLook.skin;
   graphics->scaleX = graphics->scaleY = heroLook.scale;

@@ -78,16 +78,17 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   // the draw scale never ends at 0.
   static Scales scalesFor(double gameHeight, bool smooth, const HeightOf& heightOf);
 
-  // The hero's skin and scale for a target height; `half` when the figure comes out at half
-  // size, whether or not a "_half" skin took it over.
+  // The hero's skin and scale: the original style's factor (its target height over its art's
+  // height, in whole steps of its draw scale, at least 1), the skin's art drawn at that size
+  // (`fineness` times finer than the original's, HD only); `half` when that comes out at half,
+  // whether or not a "_half" skin took it over at twice the scale.
   struct HeroLook {
     std::string skin;
     double scale = 1;
     bool half = false;
   };
-  static HeroLook heroLookFor(double target, double skinHeight, bool smooth, double drawScale,
-                              double hdScaleFactor, bool hasHalfSkin,
-                              const std::string& skin = "hero");
+  static HeroLook heroLookFor(double target, double originalHeight, double drawScale,
+                              double fineness, bool hasHalfSkin, const std::string& skin = "hero");
 
   // ":" + gold, or ":" + thousands + "K" when past 9999 and the full text reaches past the
   // music button.

@@ -1170,12 +1170,9 @@ void State_Party::updateIcon(const Ref<Character>& c) {
   auto spot = _ui->getAsset("selected_character_icon");
   auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
   if (!spot || !factory) return;
-  std::string key = "party_character_portrait";
-  if (auto g = factory->getIconGraphic(c))
-    if (g->get_asset_src().value_or(std::string()).find("_hd") != std::string::npos)
-      key = "party_character_portrait_hd";
+  // The original style's factor for its own art: the icon draws HD art at the same size.
   const double spotH = spot->get_height();
-  const int32_t styleH = styleHeight(key);
+  const int32_t styleH = styleHeight("party_character_portrait");
   // A style without a height gives the art at its own size.
   const double f = styleH > 0 ? spotH / styleH : 1;
   auto portrait = factory->getIcon(c, nullptr, false, true, false, -1, f);
@@ -1184,7 +1181,7 @@ void State_Party::updateIcon(const Ref<Character>& c) {
   // The small original art shows doubled, decided at the 600-row design and shown at the
   // screen's unit: twice the design's whole factor, over the factor the art was drawn with.
   const double unit = std::max(1.0, UU::pt600(1));
-  if (!spriteModeHD() && f < 2 * unit) {
+  if (f < 2 * unit) {
     const double k =
         2 * unit * std::max(1.0, std::floor(f / unit + 1e-9)) / SquareScale::wholeFactor(f);
     auto pixels = portrait->updateFramePixels();

@@ -219,14 +219,8 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
 }
 
 std::string LevelUpGem::iconName() {
-  std::string name = "party_character_icon";
-  auto& hub = omni();
-  if (hub.isSpriteModeHD()) {
-    auto g = Ref<Factory_Defender>(hub.factory_defender)
-                 ->getIconGraphic(char_, nullptr, "icon", false, true, true);
-    if (g && g->skinName.find("_hd") != std::string::npos) name += "_hd";
-  }
-  return name;
+  // The original style's height in either style: the icon draws HD art at that size.
+  return "party_character_icon";
 }
 
 double LevelUpGem::styleHeight(const std::string& id) {

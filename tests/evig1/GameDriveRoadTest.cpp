@@ -713,6 +713,8 @@ TEST(GameDriveRoad, AModsDataFileOrPictureDamagedIsToldOnTheErrorScreenByTheMods
     EXPECT_EQ(run.err.find(file, told + 1), std::string::npos) << "told once: " << run.err;
     EXPECT_NE(run.out.find(asTheTextsShow(file + ": ")), std::string::npos)
         << "on the error screen: " << run.out;
+    EXPECT_NE(run.err.find("the game's own used in its place", told), std::string::npos)
+        << "in the one line: " << run.err;
   }
 }
 

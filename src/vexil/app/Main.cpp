@@ -289,7 +289,7 @@ void Main::update() {
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
   for (const std::string& damaged : ModAssetLibrary::takeDamagedFiles())
-    handleError(vellum::core::Error(damaged), "a mod's file");
+    handleError(vellum::core::Error(damaged), "a mod's file, the game's own used in its place");
   if (SoundManager::GAME) SoundManager::GAME->update(KtG::elapsed);
 }
 

@@ -86,7 +86,8 @@ void writeText(const fs::path& file, const std::string& text) {
 
 // The exported options file edited by hand: a volume that is no number and one out of its
 // range are each told by the mod's file and element, and the game plays and keeps usable
-// values; the same file cut short ends the start naming it, and no options are written.
+// values; the same file cut short is told on the error screen by the mod's file, and the game's
+// own options stand in whole.
 TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
   const testfiles::TempFolder home("evig-mod-options");
   const DriveRun exported = drive(EXPORT_ALL, home);
@@ -125,11 +126,15 @@ TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
 
   fs::remove(saved);
   writeText(pc, text.substr(0, text.size() / 2));
-  const DriveRun cut = drive(START, home);
+  const DriveRun cut =
+      drive("--until StateError --frames 5 --texts -- -nosplash -mod untitled", home);
   ASSERT_TRUE(WIFEXITED(cut.status));
-  EXPECT_EQ(WEXITSTATUS(cut.status), 1) << cut.out;
+  EXPECT_EQ(WEXITSTATUS(cut.status), 0) << cut.out << cut.err;
+  EXPECT_EQ(cut.err.find("Crashdump"), std::string::npos) << cut.err;
   EXPECT_NE(cut.err.find(pc.string() + ": "), std::string::npos) << cut.err;
-  EXPECT_FALSE(fs::exists(saved)) << "no settings are written from an empty tree";
+  EXPECT_NE(cut.out.find(pc.string() + ": "), std::string::npos) << "on the error screen";
+  EXPECT_EQ(cut.err.find("\"loud\" is no number"), std::string::npos)
+      << "nothing of the cut file is read: " << cut.err;
 }
 
 }  // namespace

@@ -659,6 +659,65 @@ TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnTheErrorScreenByT
   }
 }
 
+// A mod's data table, start-up file, input map or picture damaged (cut short, of another kind,
+// empty) is told on the error screen by the mod's file where the game first reads it, with exit
+// 0: the game's own file stands in. Each ended the run with a crash report ("Error : ...", exit
+// 1), the start-up files before the game had a screen, a hero's picture as the battle opened
+// ("Cannot stamp to or from a KtSprite with no graphics").
+TEST(GameDriveRoad, AModsDataFileOrPictureDamagedIsToldOnTheErrorScreenByTheModsFile) {
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  // A new game reads the world map's pictures; the battle's opening its heroes'.
+  const std::string aNewGame =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_default";
+  const std::string toTheBattle =
+      std::string(START) + " --map --click btn_battle --frames 30 --click btn_begin";
+  struct Case {
+    const char* file;
+    const char* damage;  // "cut", "picture" (the bytes of a picture) or "empty"
+    std::string road;
+    const char* told;  // after the mod's file
+  };
+  const Case cases[] = {
+      {"xml/items.xml", "cut", "", " at line "},
+      {"maps/index.xml", "picture", "", "no root element"},
+      {"xml/actions.json", "cut", "", " at line "},
+      {"locales/index.xml", "cut", "", " at line "},
+      {"locales/en-US/fonts.xml", "empty", "", "no root element"},
+      {"xml/locale.xml", "picture", "", "no root element"},
+      {"xml/options/pc.xml", "cut", "", " at line "},
+      {"locales/en-US/ui.tsv", "cut", "", "cut short"},
+      {"maps/overworld_grass.png", "cut", aNewGame, "cut short"},
+      {"gfx/_orig/defenders/berserker.png", "empty", toTheBattle, "empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + c.damage);
+    const testfiles::TempFolder homeTemp("evig-drive-damaged-file");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = modFolder(home, "DAMAGED", fs::path(c.file).parent_path().string());
+    const std::string whole = slurp(assets / c.file);
+    const std::string damage = c.damage;
+    std::ofstream(mod / c.file, std::ios::binary)
+        << (damage == "cut"       ? whole.substr(0, whole.size() / 2)
+            : damage == "picture" ? slurp(assets / "locales/_flags/eo.png")
+                                  : std::string());
+    const std::string file = fs::canonical(mod / c.file).string();
+    const DriveRun run =
+        drive(c.road + " --until StateError --frames 5 --texts -- -mod DAMAGED", home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+    const size_t told = run.err.find(file + ": ");
+    ASSERT_NE(told, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.told, told), std::string::npos) << "and the place: " << run.err;
+    EXPECT_EQ(run.err.find(file, told + 1), std::string::npos) << "told once: " << run.err;
+    EXPECT_NE(run.out.find(asTheTextsShow(file + ": ")), std::string::npos)
+        << "on the error screen: " << run.out;
+    EXPECT_NE(run.err.find("the game's own used in its place", told), std::string::npos)
+        << "in the one line: " << run.err;
+  }
+}
+
 // The game's own error screen cut short (no mod to stand in for) still shows the error that
 // opened it, in a look of its own, and tells its damage on stderr: it was a black screen with
 // the message on stderr alone.

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "TempFolder.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
@@ -197,7 +200,8 @@ TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnI
       {"the game has none", "assets/xml/ui/mine.xml", "<layout><sprite", std::nullopt, false, ""},
       {"the game's is broken too", "assets/xml/ui/both.xml", "<layout><sprite", "<layout", false,
        ""},
-      {"no layout", "assets/xml/scenes/scripts.xml", "<scenes><scene", own, false, ""},
+      {"another document", "assets/xml/scenes/scripts.xml", "<scenes><scene", own, true,
+       ": Error parsing "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,10 +210,10 @@ TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnI
     }
     put(c.id.substr(std::string("assets/").size()), c.mine);
     auto lib = library();
-    (void)ModAssetLibrary::takeDamagedLayouts();
+    (void)ModAssetLibrary::takeDamagedFiles();
     const auto first = lib->getText(c.id), second = lib->getText(c.id);
     std::string told;
-    for (const std::string& line : ModAssetLibrary::takeDamagedLayouts()) told += line + "\n";
+    for (const std::string& line : ModAssetLibrary::takeDamagedFiles()) told += line + "\n";
     EXPECT_EQ(first, c.standsIn ? *c.game : c.mine);
     EXPECT_EQ(second, first);
     if (!c.standsIn) {
@@ -229,7 +233,7 @@ TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnI
   bare->shipped = base;
   put("xml/ui/popup_tips.xml", "<layout><sprite");
   EXPECT_EQ(bare->getText("assets/xml/ui/popup_tips.xml"), own);
-  (void)ModAssetLibrary::takeDamagedLayouts();
+  (void)ModAssetLibrary::takeDamagedFiles();
 }
 
 // A mod's layout that reads but lacks a widget the game's own names, or holds it as another kind,
@@ -273,16 +277,124 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
     base->entries["assets/" + rel] = {"TEXT", std::vector<uint8_t>(own.begin(), own.end()), ""};
     put(rel, c.mine);
     auto lib = library();
-    (void)ModAssetLibrary::takeDamagedLayouts();
+    (void)ModAssetLibrary::takeDamagedFiles();
     const auto first = lib->getText("assets/" + rel);
     const auto second = lib->getText("assets/" + rel);
     std::string told;
-    for (const std::string& line : ModAssetLibrary::takeDamagedLayouts()) told += line + "\n";
+    for (const std::string& line : ModAssetLibrary::takeDamagedFiles()) told += line + "\n";
     const bool standsIn = *c.told != '\0';
     EXPECT_EQ(first, standsIn ? own : c.mine);
     EXPECT_EQ(second, first);
     const std::string file = fs::canonical(mod / rel).string();
     EXPECT_EQ(told, standsIn ? file + c.told + "\n" : "") << "told once, by the mod's file";
+  }
+}
+
+// Every file of the game's asset folder a mod may replace and a run reads through the mod's
+// library (all but the fonts, the sounds and the world map's mip pieces, which are read
+// another way), damaged as a broken download or a slip leaves it (cut to half its bytes, a file
+// of another kind under its name, empty), is answered with the game's own file whole, through
+// the very reads the game's loaders make (the text, the picture, the picture's file for a
+// decode ahead), and told once, by the mod's file: the run goes on. Data tables cut short ended
+// the run; pictures, locale and level tables and plain texts were passed over with no word.
+TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGamesOwnIsServed) {
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = entry.path().lexically_relative(assets).generic_string();
+    if (rel.rfind("fonts/", 0) == 0 || rel.rfind("audio/", 0) == 0 ||
+        rel.rfind("tiled/overworld/mip/", 0) == 0)
+      continue;
+    files.push_back(rel);
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 100u);
+  const auto slurpBytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string picture = slurpBytes(assets / "locales/_flags/eo.png");
+  const std::string text = "<notes>not a picture</notes>\n";
+  testfiles::TempFolder temp{"evig-modfiles"};
+  const Ref<loom::AssetLibrary> game = make<loom::AssetLibrary>();
+  game->roots = {assets.string()};
+  const char* const damages[] = {"cut short", "not of its kind", "empty"};
+  for (const std::string& rel : files) {
+    const std::string id = "assets/" + rel;
+    const std::string ext = fs::path(rel).extension().string();
+    const bool isPicture = ext == ".png" || ext == ".jpg";
+    const std::string whole = slurpBytes(assets / rel);
+    for (const std::string damage : damages) {
+      SCOPED_TRACE(rel + ", " + damage);
+      // A mod a damage: each file is told once a run.
+      const fs::path mod = temp.path() / damage;
+      fs::create_directories((mod / rel).parent_path());
+      const std::string damaged = damage == "cut short"         ? whole.substr(0, whole.size() / 2)
+                                  : damage == "not of its kind" ? (isPicture ? text : picture)
+                                                                : std::string();
+      std::ofstream(mod / rel, std::ios::binary) << damaged;
+      const std::string file = fs::canonical(mod / rel).string();
+      auto lib = make<ModAssetLibrary>(mod.string(), game);
+      (void)ModAssetLibrary::takeDamagedFiles();
+      if (isPicture) {
+        const auto own = game->getImage(id);
+        ASSERT_TRUE(own);
+        const auto shown = lib->getImage(id);
+        ASSERT_TRUE(shown) << "the game's own picture, not none";
+        EXPECT_EQ(shown->width(), own->width());
+        EXPECT_EQ(shown->height(), own->height());
+        EXPECT_EQ(lib->imageFile(id), game->imageFile(id)) << "decoded ahead from the game's own";
+      } else {
+        EXPECT_EQ(lib->getText(id), game->getText(id));
+        EXPECT_EQ(lib->getText(id), game->getText(id)) << "read again";
+      }
+      const std::vector<std::string> told = ModAssetLibrary::takeDamagedFiles();
+      ASSERT_EQ(told.size(), 1u) << "told once";
+      EXPECT_EQ(told[0].rfind(file + ": ", 0), 0u) << "by the mod's file: " << told[0];
+      EXPECT_GT(told[0].size(), file.size() + 2) << "and what is wrong";
+    }
+  }
+}
+
+// A mod's picture whose PNG chunks run whole or whose JPEG ends in its marker is the mod's, and
+// so is a text the game's own is no whole text beside: a table the mod ends with no line break
+// where the game's own does too, a row as short as the game's own rows. A file the game lacks
+// is the mod's as it stands, damaged or not (its reader tells it).
+TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
+  const auto add = [&](const std::string& id, const std::string& text) {
+    base->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
+  };
+  add("assets/tables/levels.tsv", "level\texp\n1\t0\n2\t10");
+  add("assets/locales/en-US/ui.tsv", "FLAG\tTEXT\n$A\ta\n$B\n");
+  add("assets/xml/meta.txt", "kite\n");
+  struct Case {
+    std::string id, mine;
+    bool mods;  // served as the mod has it
+  };
+  const Case cases[] = {
+      {"assets/tables/levels.tsv", "level\texp\n1\t0\n2\t20", true},
+      {"assets/tables/levels.tsv", "level\texp\n1\t0\n2", false},
+      {"assets/locales/en-US/ui.tsv", "FLAG\tTEXT\n$A\tA\n$B\n", true},
+      {"assets/locales/en-US/ui.tsv", "FLAG\tTEXT\n$A\tA\n$B", false},
+      {"assets/xml/meta.txt", "my mod\r\n", true},
+      {"assets/xml/meta.txt", "my mod", false},
+      {"assets/xml/meta.txt", "my\x01mod\n", false},
+      {"assets/xml/mine.txt", "", true},
+      {"assets/xml/mine.xml", "<a", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id + ": " + c.mine);
+    // A mod a case: each file is told once a run.
+    mod = root / ("case" + std::to_string(n++));
+    put(c.id.substr(std::string("assets/").size()), c.mine);
+    auto lib = library();
+    (void)ModAssetLibrary::takeDamagedFiles();
+    EXPECT_EQ(lib->getText(c.id), c.mods ? c.mine
+                                         : std::string(base->entries[c.id].bytes.begin(),
+                                                       base->entries[c.id].bytes.end()));
+    EXPECT_EQ(ModAssetLibrary::takeDamagedFiles().size(), c.mods ? 0u : 1u);
   }
 }
 

@@ -293,8 +293,8 @@ void Main::update() {
   // The elapsed time of the previous step: this step's is set by the engine's update.
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
-  for (const std::string& damaged : ModAssetLibrary::takeDamagedLayouts())
-    handleError(vellum::core::Error(damaged), "a mod's layout");
+  for (const std::string& damaged : ModAssetLibrary::takeDamagedFiles())
+    handleError(vellum::core::Error(damaged), "a mod's file, the game's own used in its place");
   if (SoundManager::GAME) SoundManager::GAME->update(KtG::elapsed);
 }
 

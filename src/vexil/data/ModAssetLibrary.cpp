@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/ImageCodec.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
@@ -55,34 +57,158 @@ std::set<std::string>& layoutsLookedAt() {
 }
 const bool layoutsLookedAtReset = kite::KtG::addStartReset([] { layoutsLookedAt().clear(); });
 
-// The mod's damaged layouts already told, by file: every layout that includes a shared one reads
-// it again, and one error screen a file is enough.
-std::set<std::string>& damagedLayoutsTold() {
+// The mod's damaged files already told, by file: every layout that includes a shared one reads
+// it again, a picture is asked for again by every screen, and one error screen a file is enough.
+std::set<std::string>& damagedFilesTold() {
   static std::set<std::string> files;
   return files;
 }
-std::vector<std::string>& damagedLayoutsPending() {
+std::vector<std::string>& damagedFilesPending() {
   static std::vector<std::string> pending;
   return pending;
 }
-const bool damagedLayoutsToldReset = kite::KtG::addStartReset([] {
-  damagedLayoutsTold().clear();
-  damagedLayoutsPending().clear();
+const bool damagedFilesToldReset = kite::KtG::addStartReset([] {
+  damagedFilesTold().clear();
+  damagedFilesPending().clear();
 });
 
-// Why the text gives no layout ("" when it does), naming `source`.
-std::string layoutDamage(const std::string& text, const std::string& source) {
+void tellDamage(const std::string& file, const std::string& why) {
+  if (damagedFilesTold().insert(file).second) damagedFilesPending().push_back(why);
+}
+
+// Why the text gives no XML document ("" when it does), naming `source`; `noun` is what the
+// document is to the game ("layout", "document").
+std::string xmlDamage(const std::string& text, const std::string& source, const std::string& noun) {
   if (text.size() > vellum::xml::XmlElement::MAX_BYTES)
-    return source + ": the layout is larger than " +
+    return source + ": the " + noun + " is larger than " +
            std::to_string(vellum::xml::XmlElement::MAX_BYTES) + " bytes";
   try {
     if (!vellum::xml::XmlElement::parse(text, source).firstElement())
-      return source + ": the layout has no root element";
+      return source + ": the " + noun + " has no root element";
   } catch (const vellum::core::Error& e) {
     const std::string& message = e.message();
     return message.rfind(source, 0) == 0 ? message : source + ": " + message;
   }
   return std::string();
+}
+
+std::string jsonDamage(const std::string& text, const std::string& source) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    return source + ": the document is empty";
+  try {
+    (void)kite::addons::ui::U::parseJson(text, source);
+  } catch (const vellum::core::Error& e) {
+    const std::string& message = e.message();
+    return message.rfind(source, 0) == 0 ? message : source + ": " + message;
+  }
+  return std::string();
+}
+
+// The 1-based line the byte at `at` is on.
+size_t lineAt(const std::string& text, size_t at) {
+  return 1 + static_cast<size_t>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// The cells of each line of a table of tab-separated text, blank lines left out.
+std::vector<std::pair<size_t, size_t>> cellsByLine(const std::string& text) {
+  std::vector<std::pair<size_t, size_t>> lines;  // line number, cells
+  size_t line = 1;
+  for (size_t from = 0; from < text.size(); ++line) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string_view row(text.data() + from, end - from);
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    if (!row.empty())
+      lines.emplace_back(line, 1 + static_cast<size_t>(std::count(row.begin(), row.end(), '\t')));
+    from = end + 1;
+  }
+  return lines;
+}
+
+// Why a mod's plain text or table cannot take the place of the game's own `own` ("" when it
+// can): empty, not text (a picture's bytes, say), or cut short. A file is taken as cut short
+// where the game's own shows it whole: its last line lacks the line break every line of the
+// game's own ends in, or a row of a table lacks cells every row of the game's own has.
+std::string plainTextDamage(const std::string& text, const std::string& own,
+                            const std::string& source, bool table) {
+  if (text.empty()) return own.empty() ? std::string() : source + ": the file is empty";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+      return source + ": not text (a control byte at line " + std::to_string(lineAt(text, i)) + ")";
+  }
+  if (own.ends_with('\n') && !text.ends_with('\n'))
+    return source + ": cut short (line " + std::to_string(lineAt(text, text.size() - 1)) +
+           " ends with no line break)";
+  if (!table) return std::string();
+  const auto ownLines = cellsByLine(own), lines = cellsByLine(text);
+  if (ownLines.empty() || lines.empty()) return std::string();
+  const size_t header = ownLines.front().second;
+  if (!std::all_of(ownLines.begin(), ownLines.end(),
+                   [&](const auto& l) { return l.second == header; }))
+    return std::string();
+  for (const auto& [line, cells] : lines)
+    if (cells < header)
+      return source + ": cut short (line " + std::to_string(line) + " holds " +
+             std::to_string(cells) + " of the " + std::to_string(header) + " cells of every row)";
+  return std::string();
+}
+
+uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// Why the bytes are no whole PNG or JPEG picture ("" when they may be), by their structure
+// alone: a PNG's chunks must run to its closing chunk, a JPEG end in its closing marker.
+std::string pictureStructureDamage(const std::vector<uint8_t>& b) {
+  static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.empty()) return "the picture is empty";
+  if (b.size() >= 8 && std::equal(png, png + 8, b.begin())) {
+    for (size_t at = 8; at + 12 <= b.size();) {
+      const uint64_t end = uint64_t(at) + 12 + bigEndian(b, at);
+      if (end > b.size()) break;
+      if (std::equal(b.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                     b.begin() + static_cast<std::ptrdiff_t>(at) + 8, "IEND"))
+        return std::string();
+      at = static_cast<size_t>(end);
+    }
+    return "the picture is cut short (its PNG chunks stop before their end)";
+  }
+  if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    if (b[b.size() - 2] == 0xFF && b[b.size() - 1] == 0xD9) return std::string();
+    return "the picture is cut short (its JPEG data has no end marker)";
+  }
+  return "not a picture (neither PNG nor JPEG)";
+}
+
+// The structure's verdict on a file, kept while the file keeps its size and time.
+std::string pictureDamage(const std::string& path) {
+  struct Seen {
+    uintmax_t size;
+    fs::file_time_type time;
+    std::string why;
+  };
+  static std::map<std::string, Seen> seen;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  const fs::file_time_type time = ec ? fs::file_time_type() : fs::last_write_time(path, ec);
+  if (ec) return std::string();
+  if (const auto it = seen.find(path);
+      it != seen.end() && it->second.size == size && it->second.time == time)
+    return it->second.why;
+  std::string why;
+  try {
+    if (size == 0)
+      why = "the picture is empty";
+    else
+      why = pictureStructureDamage(vellum::display::ImageCodec::readFile(path));
+  } catch (const vellum::core::Error&) {
+    why = "the picture cannot be read";
+  }
+  if (!why.empty()) why = path + ": " + why;
+  seen[path] = {size, time, why};
+  return why;
 }
 
 // The widgets a layout names, with their kind, in the order written.
@@ -142,21 +268,49 @@ void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::strin
   std::fflush(stderr);
 }
 
-std::optional<std::string> ModAssetLibrary::standInForDamagedLayout(const std::string& id,
-                                                                    const std::string& text) {
-  if (id.rfind("assets/xml/ui/", 0) != 0 || !id.ends_with(".xml") || !shipped) return std::nullopt;
+std::string ModAssetLibrary::textDamage(const std::string& id, const std::string& text,
+                                        const std::string& own, const std::string& source) {
+  const std::string ext = Conventions::lower(fs::path(id).extension().string());
+  // Tiled's maps and tile sets are XML documents too.
+  if (ext == ".xml" || ext == ".tmx" || ext == ".tsx")
+    return xmlDamage(text, source, id.rfind("assets/xml/ui/", 0) == 0 ? "layout" : "document");
+  // A dialogue is a JSON document too.
+  if (ext == ".json" || ext == ".mpf") return jsonDamage(text, source);
+  if (ext == ".txt" || ext == ".tsv" || ext == ".csv")
+    return plainTextDamage(text, own, source, ext != ".txt");
+  return std::string();
+}
+
+std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::string& id,
+                                                                  const std::string& text) {
+  if (!shipped) return std::nullopt;
+  const std::string ext = Conventions::lower(fs::path(id).extension().string());
+  const bool layout = id.rfind("assets/xml/ui/", 0) == 0 && ext == ".xml";
+  const bool plain = ext == ".txt" || ext == ".tsv" || ext == ".csv";
+  const bool document =
+      ext == ".xml" || ext == ".tmx" || ext == ".tsx" || ext == ".json" || ext == ".mpf";
+  if (!plain && !document) return std::nullopt;
   const std::string path = resolve(id);
-  std::string why = layoutDamage(text, path);
+  // A document's damage shows without the game's own; a plain text's only beside it.
+  std::string why = plain ? std::string() : textDamage(id, text, std::string(), path);
+  if (why.empty() && !layout && !plain) return std::nullopt;
   std::optional<std::string> own = shipped->getText(id);
-  if (!own || !layoutDamage(*own, id).empty()) return std::nullopt;
-  if (why.empty()) why = widgetDamage(text, *own, path);
+  if (!own || !textDamage(id, *own, *own, id).empty()) return std::nullopt;
+  if (why.empty()) why = plain ? textDamage(id, text, *own, path) : widgetDamage(text, *own, path);
   if (why.empty()) return std::nullopt;
-  if (damagedLayoutsTold().insert(path).second) damagedLayoutsPending().push_back(why);
+  tellDamage(path, why);
   return own;
 }
 
-std::vector<std::string> ModAssetLibrary::takeDamagedLayouts() {
-  return std::exchange(damagedLayoutsPending(), {});
+vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::standInForDamagedPicture(
+    const std::string& id, const std::string& path, const std::string& why) {
+  vellum::core::Ref<vellum::display::BitmapData> own = shipped ? shipped->getImage(id) : nullptr;
+  if (own) tellDamage(path, why);
+  return own;
+}
+
+std::vector<std::string> ModAssetLibrary::takeDamagedFiles() {
+  return std::exchange(damagedFilesPending(), {});
 }
 
 void ModAssetLibrary::init(const std::string& folder,
@@ -244,7 +398,7 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
   auto bytes = getBytes(id);
   if (!bytes) return std::nullopt;
   std::string text(bytes->begin(), bytes->end());
-  if (std::optional<std::string> own = standInForDamagedLayout(id, text)) return own;
+  if (std::optional<std::string> own = standInForDamagedFile(id, text)) return own;
   tellLayoutInPixels(id, text);
   return text;
 }
@@ -252,16 +406,27 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
 vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getImage(id) : nullptr;
-  try {
-    return vellum::display::BitmapData::fromFile(path);
-  } catch (const vellum::core::Error&) {
-    return nullptr;
+  std::string why = pictureDamage(path);
+  if (why.empty()) {
+    try {
+      return vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
+    } catch (const vellum::core::Error& e) {
+      why = path + ": the picture cannot be decoded: " + e.message();
+    }
   }
+  return standInForDamagedPicture(id, path, why);
 }
 
 std::string ModAssetLibrary::imageFile(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->imageFile(id) : std::string();
+  // The file is decoded later, away from here: one that is plainly no whole picture is answered
+  // with the game's own, as getImage answers it (none when the game's is not decoded ahead).
+  if (const std::string why = pictureDamage(path);
+      !why.empty() && shipped && shipped->exists(id, "IMAGE")) {
+    tellDamage(path, why);
+    return shipped->imageFile(id);
+  }
   return path;
 }
 

@@ -44,9 +44,16 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // then the fallback's ids that are not among them.
   std::vector<std::string> list(const std::string& type = std::string()) override;
 
-  // The damaged layouts found since the last call, each told once a run: the game shows them
-  // at the end of a step, once the screen that read them has made the switches it asks for.
-  static std::vector<std::string> takeDamagedLayouts();
+  // The mod's damaged files found since the last call (layouts, data, tables, pictures...), each
+  // told once a run by the mod's file and the place: the game shows them at the end of a step,
+  // once the screen that read them has made the switches it asks for.
+  static std::vector<std::string> takeDamagedFiles();
+
+  // Why a text of that id cannot stand as a file of its kind ("" when it can), naming `source`:
+  // an XML or JSON document (a dialogue) that does not read, a plain text or table that is
+  // empty, no text or cut short where `own`, the game's own text, is whole.
+  static std::string textDamage(const std::string& id, const std::string& text,
+                                const std::string& own, const std::string& source);
 
   // Whether a layout's element of that tag is a widget, whose name a screen may ask for: every
   // one but the directives (includes, modes, shows and hides...), whose names point elsewhere.
@@ -67,15 +74,18 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
   // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
   void tellLayoutInPixels(const std::string& id, const std::string& text);
-  // The game's own text of a layout under "assets/xml/ui/" whose text in the mod cannot be read
-  // (no XML, no root element, too large) or lacks a widget the game's own names (or holds it as
-  // another kind, a sprite where the game's has a text): the damage is told once a run through
-  // the game's error screen, naming the mod's file and the place or the widget, and the run goes
-  // on with the game's own layout, whole, wherever the layout is read (a screen, a dialog, a panel built later, an
-  // included or injected document). None for any other id, a layout that reads, or one the
-  // game lacks or cannot read either.
-  std::optional<std::string> standInForDamagedLayout(const std::string& id,
-                                                     const std::string& text);
+  // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage;
+  // a layout of "assets/xml/ui/" also when it lacks a widget the game's own names, or holds it
+  // as another kind): the damage is told once a run through the game's error screen, naming the
+  // mod's file and the place or the widget, and the run goes on with the game's own file, whole,
+  // wherever it is read (a screen, a panel built later, a data table, an included document).
+  // None for a text that reads, or one the game lacks or cannot read either.
+  std::optional<std::string> standInForDamagedFile(const std::string& id, const std::string& text);
+  // The game's own picture of the id, for the mod's that cannot be decoded (told as above);
+  // none when the game has none.
+  vellum::core::Ref<vellum::display::BitmapData> standInForDamagedPicture(const std::string& id,
+                                                                          const std::string& path,
+                                                                          const std::string& why);
 };
 
 }  // namespace com::corvanta::vexil

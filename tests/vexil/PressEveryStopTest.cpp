@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -75,6 +76,10 @@ struct PressRow {
 };
 
 std::string rowName(const ::testing::TestParamInfo<PressRow>& info) { return info.param.name; }
+// A row in a test's line: its device and size.
+void PrintTo(const PressRow& row, std::ostream* out) {
+  *out << (row.by == By::Pad ? "the pad" : "the keys") << " at " << row.width << "x" << row.height;
+}
 
 // Stops another change is mending, each with its reason: walked to and pressed, but neither
 // the walk nor its press is held against the row. A screen as the table names it, a stop as

@@ -123,23 +123,7 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     ASSERT_EQ(window().get_height(), GetParam().height);
     ASSERT_GE(stepUntilSettled<State_Title>(), 0);
   }
-  // A key pressed and let go at once, both in the queue before the next frame; a letter's or a
-  // digit's key with the text a US layout types between them, as SDL sends it.
-  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_TEXTINPUT) {
-        if (!((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))) continue;
-        e.text.text[0] = static_cast<char>(sym);
-      } else {
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = scan;
-      }
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    loopSteps(3);
-  }
+  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) { tapQueuedTyping(sym, scan); }
   // Text as a layout types it, a character at a time: its key down, the text, its key up; a
   // character beyond ASCII by a key of no code (the layout's own, as a French e acute).
   void typeQueued(const std::string& utf8) {

@@ -40,23 +40,7 @@ class State_BattleHeldHeroTest : public testing::WindowStartUpFixture,
     ASSERT_EQ(window().get_width(), GetParam().width);
     ASSERT_GE(stepUntilSettled<State_Title>(), 0);
   }
-  // A key pressed and let go, both queued before the next frame; a letter with the text it
-  // types between them, as SDL sends it.
-  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_TEXTINPUT) {
-        if (sym < SDLK_a || sym > SDLK_z) continue;
-        e.text.text[0] = static_cast<char>(sym);
-      } else {
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = scan;
-      }
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    loopSteps(3);
-  }
+  void tapQueued(SDL_Keycode sym, SDL_Scancode scan) { tapQueuedTyping(sym, scan); }
   void enter() { tapQueued(SDLK_RETURN, SDL_SCANCODE_RETURN); }
 
   // A new game to the ford, its start pages closed by Return as a player of the keys does.

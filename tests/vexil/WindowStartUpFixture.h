@@ -73,6 +73,23 @@ class WindowStartUpFixture : public StartUpFixture {
     }
     loopSteps(3);
   }
+  // A key pressed and let go at once, both in the queue before the next frame, then 3 steps; a
+  // letter's or a digit's key with the text a US layout types between them, as SDL sends it.
+  void tapQueuedTyping(SDL_Keycode sym, SDL_Scancode scan) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_TEXTINPUT) {
+        if (!((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))) continue;
+        e.text.text[0] = static_cast<char>(sym);
+      } else {
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scan;
+      }
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    loopSteps(3);
+  }
   // A key pressed and let go, a step each.
   void tap(int32_t keyCode) {
     key("keyDown", keyCode);

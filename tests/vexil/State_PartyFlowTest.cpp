@@ -544,8 +544,8 @@ TEST_F(State_PartyFlowTest, RespecOffersWhatThePartyCanPay) {
   };
   const std::vector<Case> cases = {
       {"nothing spent", 1, 0, 500, "This hero has no spent skill points to re-assign.", ""},
-      {"too poor", 5, 2, 99, "Re-assigning costs 100 gold; you have 99.", ""},
-      {"exact gold", 5, 2, 100, "Give Sir K back every spent skill point for 100 gold? You have 100.", "btn_yes"},
+      {"too poor", 5, 2, 99, "Re-assigning costs 100 scrap; you have 99.", ""},
+      {"exact gold", 5, 2, 100, "Give Sir K back every spent skill point for 100 scrap? You have 100.", "btn_yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,6 +203,61 @@ TEST(GameDrivePadAlone, TheHandComesBackToTheButtonThatOpenedTheOptions) {
       EXPECT_EQ(on[1].widget, "btn_options") << "back where the options were opened: " << run.out;
     }
   }
+}
+
+// Where the site's button label stands in each --texts report: the map's scroll.
+std::vector<std::string> siteLabelPlaces(const std::string& out) {
+  std::vector<std::string> places;
+  for (const auto& report : fingerReport::textReports(out))
+    for (const std::string& line : report)
+      if (line.rfind("text btn_battle/label ", 0) == 0) {
+        std::istringstream words(line);
+        std::string kind, id, place;
+        words >> kind >> id >> place;
+        places.push_back(place);
+      }
+  return places;
+}
+
+// The options close over the map by building it again: it comes back scrolled where the keys
+// left it (a pad's map follows its hero), and for the pad, which opened them from the map menu,
+// with that menu open again and its hand on Options. The keys' hand came back on the bar's
+// Options already.
+TEST(GameDrivePadAlone, TheMapComesBackAsItStoodWhenTheOptionsClose) {
+  std::string scroll = " --texts";
+  for (int i = 0; i < 6; ++i) scroll += " --key End --frames 2 --key PageDown --frames 2";
+  scroll += " --frames 20 --texts";
+  struct Road {
+    Stored stored;
+    const char* toTheMap;
+    const char* throughTheOptions;
+    const char* layer;  // null: no hand to come back
+  };
+  const Road roads[] = {
+      {PAD, gameDriveRun::TO_THE_MAP_BY_PAD,
+       " --pad start --frames 30 --pad dpdown --frames 10 --pad a --frames 60 --pad b --frames 60",
+       "Popup_OverworldMenu"},
+      {KEYS, gameDriveRun::TO_THE_MAP,
+       " --click options_btn --frames 60 --key BACKSPACE --frames 60", nullptr}};
+  for (const char* size : gameDriveRun::PRESS_SIZES)
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(size) + ", " + road.stored.name);
+      const testfiles::TempFolder home("evig-pad-alone");
+      const DriveRun run =
+          driveFrom(road.stored, road.toTheMap + scroll + road.throughTheOptions + " --finger --texts",
+                    size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<std::string> places = siteLabelPlaces(run.out);
+      ASSERT_EQ(places.size(), 3u) << run.out;
+      EXPECT_EQ(places[2], places[1]) << "the map kept its scroll: " << run.out;
+      if (!road.layer) {
+        EXPECT_NE(places[1], places[0]) << "the keys scrolled the map: " << run.out;
+        continue;
+      }
+      const std::vector<FingerAt> on = fingers(run.out, road.layer);
+      ASSERT_EQ(on.size(), 1u) << run.out;
+      EXPECT_EQ(on[0].widget, "btn_options") << "back on the Options that opened them: " << run.out;
+    }
 }
 
 }  // namespace

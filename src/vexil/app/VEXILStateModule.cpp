@@ -213,10 +213,12 @@ KtUICursor::Widget widgetNamed(KtUICursor& cursor, const std::string& name, size
   return nullptr;
 }
 
-// The keys or the pad moved last: the finger is the player's.
-bool byKeysOrPad() {
+// The keys or the pad moved last, or the screen is a pad player's (whose pointer is not
+// watched, so no input is read as the mouse's): the finger is the player's.
+bool byKeysOrPad(IVEXILState* screen) {
   return VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-         VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
+         VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
+         (screen && screen->get_usingGamepad());
 }
 }  // namespace
 
@@ -281,7 +283,7 @@ void VEXILStateModule::createAfter() {
     else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
       _moduleBelow = popup->module;
     // The widget whose press opened this dialog, the keys or the pad in use.
-    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad()))
+    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad(below)))
       if (const KtUICursor::Widget on = finger->getCurrentWidget()) {
         _opener = on;
         std::tie(_openerName, _openerNth) = nameAndPlace(*finger, on);
@@ -508,7 +510,7 @@ std::string VEXILStateModule::ownerClass() const {
 }
 
 void VEXILStateModule::noteReturns() {
-  if (!byKeysOrPad()) return;
+  if (!byKeysOrPad(owner())) return;
   auto note = [](Return r) {
     if (r.owner.empty()) return;
     std::erase_if(returns, [&](const Return& held) { return held.owner == r.owner; });

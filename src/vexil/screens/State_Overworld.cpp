@@ -172,11 +172,14 @@ void State_Overworld::setPending(const std::string& id, enums::PearlType type) {
   if (type == enums::PearlType::Place) pending_town = id;
 }
 
+State_Overworld::ComeBack State_Overworld::comeBack;
+
 void State_Overworld::resetStatics() {
   pending_town.clear();
   pending_battle.clear();
   pending_diff.clear();
   pending_bonus = false;
+  comeBack = ComeBack{};
 }
 
 Ref<kite::math::KtPoint> State_Overworld::countStars() {
@@ -308,6 +311,9 @@ void State_Overworld::create() {
   _scrollTimer = make<kite::util::KtTimer>();
   _scrollTimer->start(SCROLL_DELAY,
                       kite::util::KtTimer::Callback::bind(this, &State_Overworld::setUpScroll), 1);
+  const bool menuAgain = comeBack.pending && comeBack.viaMenu;
+  comeBack = ComeBack{};
+  if (menuAgain && !battle_id) openSubState(make<Popup_OverworldMenu>());
   enterPendingBattle();
 }
 
@@ -486,6 +492,12 @@ void State_Overworld::setup0() {
   const vellum::geom::Point centre = viewCentre();
   scrollPoint->setPosition(centre.x - KtG::width * 0.5, centre.y - KtG::height * 0.5);
   scrollPointRaw->set(scrollPoint->x, scrollPoint->y);
+  if (comeBack.pending) {
+    // Built again under the options: the view the player scrolled to stays.
+    scrollPointRaw->set(comeBack.x, comeBack.y);
+    checkScrollPoint();
+    scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
+  }
 }
 
 void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
@@ -619,6 +631,8 @@ void State_Overworld::transitionOut(vellum::core::Callable<void()> onExit) {
 
 void State_Overworld::resetSubState() {
   if (cast<State_Options>(subState) && _ui) {
+    comeBack = ComeBack{true, scrollPointRaw ? scrollPointRaw->x : 0, scrollPointRaw ? scrollPointRaw->y : 0,
+                _optionsViaMenu};
     kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
     kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
     KtG::switchState(make<State_Overworld>());
@@ -706,6 +720,10 @@ void State_Overworld::getEvent(const std::string& name, const Sender& sender, co
                                const Params& params) {
   State_TutorialHaver::getEvent(name, sender, data, params);
   if (name == "click_button") {
+    if (params && !params->empty() && (*params)[0].toString() == "options") {
+      const Ref<kite::KtSprite> bar = _ui ? _ui->getAsset("options_btn") : nullptr;
+      _optionsViaMenu = !bar || dynamic_cast<kite::KtSprite*>(sender.get()) != bar.get();
+    }
     if (params && !params->empty()) onButton((*params)[0].toString());
   } else if (name == "close_journal") {
     onCloseJournal();

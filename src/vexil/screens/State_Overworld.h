@@ -156,12 +156,22 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   Path movePath;
   // A search that reached its limit says so once a screen.
   bool _pathLimitTraced = false;
+  // The options now open were opened from the map menu, not from the bar.
+  bool _optionsViaMenu = false;
 
   // Empty when none is pending; the statics live for the whole run.
   static inline std::string pending_battle;
   static inline std::string pending_diff;
   static inline bool pending_bonus = false;
   static inline std::string pending_town;
+  // The map built again as the options close over it: where it was scrolled, and whether its
+  // menu had opened them (the menu opens again, so the hand comes back on its Options).
+  struct ComeBack {
+    bool pending = false;
+    double x = 0, y = 0;
+    bool viaMenu = false;
+  };
+  static ComeBack comeBack;
 
   struct Pending {
     std::string id;

@@ -57,6 +57,7 @@
 #include "kite/addons/ui/KtUIColorSwatch.h"
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "vexil/ui/CursorRegion.h"
+#include "../../tools/display-demo/ScriptedMouse.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Ascii.h"
@@ -1431,6 +1432,55 @@ TEST_P(KeysOnEveryWindowTest, TheHandComesBackToTheWidgetThatOpenedTheDialog) {
     EXPECT_EQ(map->cursor->getCurrentWidget()->get_name(), row.opener)
         << "the hand back on the button that opened the dialog";
   }
+}
+
+// A mouse player's pointer moves only with a move of the hand: Escape opening and closing the
+// map menu, and a click on the map preview's Cancel, leave it where the player put it.
+TEST_P(KeysOnEveryWindowTest, ThePointerMovesOnlyWithAMoveOfTheHand) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  const auto stage = window().get_stage();
+  auto pointer = [&] { return std::to_string(int(stage->get_mouseX())) + "," +
+                              std::to_string(int(stage->get_mouseY())); };
+  auto mouseTo = [&](int x, int y) {
+    displayDemo::pushMouse(SDL_MOUSEMOTION, x + 1, y);
+    loopStep();
+    displayDemo::pushMouse(SDL_MOUSEMOTION, x, y);
+    loopSteps(3);
+  };
+  // A click where the widget's camera draws it: the hand finds the place, then hides.
+  auto clickOn = [&](const Ref<kite::KtState>& state, const std::string& name) {
+    auto w = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+        widget(ui(state)->get__ui(), name));
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(w && cursor && cursor->jumpTo(w)) << name;
+    cursor->set_visible(true);
+    moduleOf(state)->jumpToCursor();
+    const int x = int(stage->get_mouseX()), y = int(stage->get_mouseY());
+    mouseTo(x, y);
+    displayDemo::pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    loopSteps(2);
+    displayDemo::pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    loopSteps(2);
+  };
+  mouseTo(GetParam().width / 4, GetParam().height / 3);
+  const std::string left = pointer();
+  tapQueued(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  loopSteps(30);
+  ASSERT_TRUE(cast<Popup_OverworldMenu>(KtG::get_state()->subState)) << "Escape opened the menu";
+  EXPECT_EQ(pointer(), left) << "as the menu opened";
+  tapQueued(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  loopSteps(30);
+  ASSERT_FALSE(KtG::get_state()->subState) << "Escape closed the menu";
+  EXPECT_EQ(pointer(), left) << "as the menu closed";
+  ASSERT_NO_FATAL_FAILURE(clickOn(KtG::get_state(), "btn_battle"));
+  loopSteps(30);
+  const auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+  ASSERT_TRUE(preview) << "the click opened the preview";
+  ASSERT_NO_FATAL_FAILURE(clickOn(preview, "btn_cancel"));
+  const std::string onCancel = pointer();
+  loopSteps(30);
+  ASSERT_FALSE(KtG::get_state()->subState) << "Cancel closed the preview";
+  EXPECT_EQ(pointer(), onCancel) << "as the preview closed";
 }
 
 // The battle's pause menu and its options page, opened and closed by the keys.

@@ -1240,6 +1240,9 @@ void VEXILStateModule::destroy() {
   if (Ref<VEXILStateModule> below = _moduleBelow.lock()) {
     below->noteWhereThePointerIs();
     below->_pointerOn.reset();
+    // The hand coming back below is no move of it: the pointer stays where the player left it
+    // (Escape, a click on Cancel), unless the hand's own press closed the dialog.
+    below->_pointerStays = handPressSteps <= 0;
     // A finger the dialog found hidden (a screen built again under it) shows when the dialog
     // has gone after a key or the pad, where it stands.
     if (_fingerBelow.expired() && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||

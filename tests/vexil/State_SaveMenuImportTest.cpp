@@ -384,6 +384,38 @@ TEST_F(State_SaveMenuImportTest, AWriteThatFailsIsShownAndTheScreenStays) {
   EXPECT_EQ(menu->rebuilt, 0);
 }
 
+// On a desktop with no way to ask for a file (here no display is open) Export and Import each
+// tell why on screen, where they did nothing visible, and the screen stays as it was.
+TEST_F(State_SaveMenuImportTest, ExportAndImportWithNoFileChooserSayWhyOnScreen) {
+  writeSlot(1);
+  const std::string before = slotText(1);
+  loom::ui::FileDialog::setChooser(nullptr);
+  ASSERT_TRUE(loom::ui::FileDialog::desktopUnavailable()) << "the tests run with no display";
+  ASSERT_NE(UU::sysTxt("$UI_SAVE_EXPORT_FAILED", "", true),
+            UU::sysTxt("$UI_SAVE_IMPORT_FAILED", "", true));
+  for (const char* step : {"export", "import"}) {
+    SCOPED_TRACE(step);
+    menu->openSubState(nullptr);
+    menu->active.clear();
+    if (std::string(step) == "export")
+      menu->onExport(1);
+    else
+      menu->onImport(2);
+    vellum::net::FileReference::dispatchPending();
+    auto popup = menu->popup();
+    ASSERT_NE(popup, nullptr) << "the reason is shown";
+    EXPECT_EQ(popup->_event_code, "import_error");
+    EXPECT_EQ(popup->_title, UU::sysTxt(std::string(step) == "export" ? "$UI_SAVE_EXPORT_FAILED"
+                                                                      : "$UI_SAVE_IMPORT_FAILED",
+                                        "", true));
+    EXPECT_NE(popup->_body.find("no display is open"), std::string::npos) << popup->_body;
+    EXPECT_EQ(menu->active, (std::vector<bool>{false, true})) << "the screen takes input again";
+  }
+  EXPECT_EQ(slotText(1), before);
+  EXPECT_EQ(slotText(2), "<none>");
+  EXPECT_EQ(menu->rebuilt, 0);
+}
+
 // ---- the earlier edition's saves
 
 class State_SaveMenuLegacyTest : public State_SaveMenuImportTest {

@@ -70,7 +70,7 @@ void sayOnce(const char* what) {
   static bool said = false;
   if (said) return;
   said = true;
-  std::fprintf(stderr, "FileDialog: %s; the dialog cancels\n", what);
+  std::fprintf(stderr, "FileDialog: %s; no file can be chosen\n", what);
 }
 
 // The program's standard output when it exits with 0; none otherwise.
@@ -119,6 +119,12 @@ std::optional<std::string> run(const std::vector<std::string>& args) {
 
 bool FileDialog::browse(FileDialogType type, const std::string& filter,
                         const std::string& defaultPath, const std::string& title) {
+  if (!chooser() && onFail.size() > 0)
+    if (const std::optional<std::string> why = desktopUnavailable()) {
+      sayOnce(why->c_str());
+      onFail.dispatch(*why);
+      return true;
+    }
   std::optional<std::string> chosen =
       chooser() ? chooser()(type, filter, defaultPath, title)
                 : desktopChoose(type, filter, defaultPath, title);
@@ -176,15 +182,21 @@ std::optional<std::string> FileDialog::desktopChoose(FileDialogType type,
                                                      const std::string& filter,
                                                      const std::string& defaultPath,
                                                      const std::string& title) {
-  if (!displayOpen()) {
-    sayOnce("no display is open");
+  if (const std::optional<std::string> why = desktopUnavailable()) {
+    sayOnce(why->c_str());
     return std::nullopt;
   }
   for (const char* program : {"zenity", "kdialog"}) {
     if (onPath(program)) return run(desktopCommand(program, type, filter, defaultPath, title));
   }
-  sayOnce("neither zenity nor kdialog is installed");
   return std::nullopt;
+}
+
+std::optional<std::string> FileDialog::desktopUnavailable() {
+  if (!displayOpen()) return std::string("no display is open");
+  for (const char* program : {"zenity", "kdialog"})
+    if (onPath(program)) return std::nullopt;
+  return std::string("neither zenity nor kdialog is installed");
 }
 
 }  // namespace loom::ui

@@ -16,7 +16,9 @@ namespace loom::ui {
 // or none for a cancel. The default chooser is the desktop's: zenity, else kdialog, started
 // from an argument vector (no shell) while a display is open; without one the dialog cancels,
 // said once on standard error. Tests put in their own. The answer is dispatched before
-// `browse` returns: `onSelect` with the path, or `onCancel`.
+// `browse` returns: `onSelect` with the path, or `onCancel`; a desktop that has no way to ask
+// (no display, no chooser installed) dispatches `onFail` with the reason instead, to be told
+// on screen, or `onCancel` to a dialog with no `onFail` listener.
 class FileDialog : public vellum::core::Object {
   VELLUM_CLASS(FileDialog)
  public:
@@ -39,10 +41,13 @@ class FileDialog : public vellum::core::Object {
 
   loom::app::Event<void(const std::string&)> onSelect;
   loom::app::Event<void()> onCancel;
+  loom::app::Event<void(const std::string&)> onFail;
 
   // Null restores the desktop chooser.
   static void setChooser(Chooser chooser);
 
+  // Why the desktop chooser cannot ask, if it cannot.
+  static std::optional<std::string> desktopUnavailable();
   // The desktop chooser itself. A display is open when DISPLAY or WAYLAND_DISPLAY is set and
   // SDL draws to a real window (not SDL_VIDEODRIVER=dummy or offscreen).
   static std::optional<std::string> desktopChoose(FileDialogType type, const std::string& filter,

@@ -79,6 +79,12 @@ void FileReference::save(const std::string& bytes, const std::string& defaultFil
       me->post(events::Event::CANCEL);
     }
   });
+  dialog->onFail.add([weak](const std::string& why) {
+    if (auto me = weak.lock()) {
+      me->_saveData.clear();
+      me->post(events::IOErrorEvent::IO_ERROR, "no file can be chosen here: " + why);
+    }
+  });
   dialog->browse(loom::ui::FileDialogType::SAVE, std::string(), defaultFileName);
 }
 
@@ -109,6 +115,10 @@ bool FileReference::browse(const std::vector<core::Ref<FileFilter>>& typeFilter)
   });
   dialog->onCancel.add([weak] {
     if (auto me = weak.lock()) me->post(events::Event::CANCEL);
+  });
+  dialog->onFail.add([weak](const std::string& why) {
+    if (auto me = weak.lock())
+      me->post(events::IOErrorEvent::IO_ERROR, "no file can be chosen here: " + why);
   });
   return dialog->browse(loom::ui::FileDialogType::OPEN, dialogFilter(typeFilter));
 }

@@ -12,8 +12,9 @@ namespace vellum::net {
 // A file the player picks in the operating system's dialog (loom::ui::FileDialog's chooser).
 // `save` asks for a place and writes the data there through DurableFile; `browse` asks for a
 // file to open, then `load` reads it into `data`. The answers "select", "cancel", "complete"
-// and "ioError" are dispatched from the event loop (`dispatchPending`, run at the start of
-// every frame), never from inside the call, as URLLoader does.
+// and "ioError" (also for a desktop with no way to ask, with the reason) are dispatched from
+// the event loop (`dispatchPending`, run at the start of every frame), never from inside the
+// call, as URLLoader does.
 class FileReference : public events::EventDispatcher {
   VELLUM_CLASS(FileReference)
  public:

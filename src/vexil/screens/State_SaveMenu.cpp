@@ -760,6 +760,14 @@ vellum::xml::XmlElement State_SaveMenu::exportSaveSlot(int32_t slot) {
   return SaveDocument::generateSaveXML(SaveLoad::readSaveObjects(slot));
 }
 
+void State_SaveMenu::showExportError(const std::string& file, const std::string& why) {
+  note("export: " + file + ": " + why);
+  openSubState(vellum::core::make<Popup_Confirmation>(
+      UU::sysTxt("$UI_SAVE_EXPORT_FAILED", "", true),
+      UU::sysTxt("$UI_SAVE_IMPORT_FAILED_TEXT", "", true) + "\n" + file + "\n" + why,
+      std::string(IMPORT_ERROR_EVENT), Popup_Confirmation::Button{"$MISC_OK", "ok"}));
+}
+
 void State_SaveMenu::showImportError(const std::string& file, const std::string& why) {
   note("import: " + file + ": " + why);
   openSubState(vellum::core::make<Popup_Confirmation>(
@@ -787,7 +795,7 @@ void State_SaveMenu::onExport(int32_t slot) {
           if (!me) return;
           me->onExportCancel(e);
           auto* io = dynamic_cast<vellum::events::IOErrorEvent*>(&e);
-          me->showImportError(me->fileReference ? me->fileReference->nativePath : std::string(),
+          me->showExportError(me->fileReference ? me->fileReference->nativePath : std::string(),
                               io ? io->text : std::string());
         }));
     activateScreen(false);
@@ -827,6 +835,9 @@ void State_SaveMenu::onImport(int32_t slot) {
                                   vellum::events::Listener::bind(this, &State_SaveMenu::onImportSelect));
   fileReference->addEventListener(vellum::events::Event::CANCEL,
                                   vellum::events::Listener::bind(this, &State_SaveMenu::onImportCancel));
+  fileReference->addEventListener(
+      vellum::events::IOErrorEvent::IO_ERROR,
+      vellum::events::Listener::bind(this, &State_SaveMenu::onImportBrowseFail));
   try {
     activateScreen(false);
     fileReference->browse(filters);
@@ -839,8 +850,19 @@ void State_SaveMenu::onImportCancel(vellum::events::Event&) {
   activateScreen(true);
 }
 
+void State_SaveMenu::onImportBrowseFail(vellum::events::Event& event) {
+  activateScreen(true);
+  auto* io = dynamic_cast<vellum::events::IOErrorEvent*>(&event);
+  showImportError(std::string(), io ? io->text : std::string());
+}
+
 void State_SaveMenu::onImportSelect(vellum::events::Event&) {
   activateScreen(true);
+  // From here a failure is the file's, told by the load's own listener.
+  if (fileReference)
+    fileReference->removeEventListener(
+        vellum::events::IOErrorEvent::IO_ERROR,
+        vellum::events::Listener::bind(this, &State_SaveMenu::onImportBrowseFail));
   Ref<FancyFileReference> ref = fileReference;
   std::weak_ptr<State_SaveMenu> weak = self<State_SaveMenu>();
   vellum::core::make<kite::util::KtTimer>()->start(

@@ -167,6 +167,8 @@ class State_SaveMenu : public ColloquyState, public ISaveSlotOwner {
   virtual void onImportSelect(vellum::events::Event& event);
   virtual void onImportComplete(vellum::events::Event& event);
   virtual void onImportCancel(vellum::events::Event& event);
+  // No file could be asked for (no chooser on the desktop): the reason, on screen.
+  void onImportBrowseFail(vellum::events::Event& event);
   // Refuses an unreadable file, imports a file of this version at once, asks for any other.
   virtual void processImport(vellum::xml::XmlElement document);
   // "yes" imports the waiting document; every answer drops it and clears FIX_FLAG.
@@ -198,6 +200,8 @@ class State_SaveMenu : public ColloquyState, public ISaveSlotOwner {
   virtual void resetSaveSlot(size_t index);
   // The error popup of an import: the file and why it was refused.
   virtual void showImportError(const std::string& file, const std::string& why);
+  // An export that wrote nothing: the same answer under its own title.
+  void showExportError(const std::string& file, const std::string& why);
   int32_t import_id = -1;
   vellum::xml::XmlElement import_xml;
   // The waiting document is of an older version: its warning's answer clears this.

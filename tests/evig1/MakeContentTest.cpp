@@ -420,7 +420,13 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       expected.push_back({id, id, "IMAGE"});
     }
   expected.push_back({"assets/tiled/overworld/map.tmx", "assets/tiled/overworld/map.tmx", "TEXT"});
-  for (const char* image : {"tiles/water", "tiles/road", "props/tree", "props/bridge", "props/roof"}) {
+  for (const char* terrain : {"water", "forest", "road"})
+    for (int n = 0; n < 16; ++n) {
+      const std::string id =
+          std::string("assets/tiled/overworld/tiles/") + terrain + "_" + std::to_string(n) + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  for (const char* image : {"props/tree", "props/bridge", "props/roof"}) {
     const std::string id = std::string("assets/tiled/overworld/") + image + ".png";
     expected.push_back({id, id, "IMAGE"});
   }

@@ -196,29 +196,45 @@ Ref<BitmapData> layer(const Terrain& terrain) {
   return b;
 }
 
+// The tile of the strip (see tileStrip) that the terrain's layer shows at the cell (x, y), as
+// the world map's tile layer picks it: a neighbour past the map's edge counts as filled; -1
+// where the terrain is not.
+int32_t altTile(const Terrain& terrain, int32_t x, int32_t y) {
+  auto at = [&](int32_t cx, int32_t cy) {
+    if (cx < 0 || cy < 0 || cx >= MAP_COLS || cy >= MAP_ROWS) return true;
+    return holds(terrain, cx, cy);
+  };
+  if (!holds(terrain, x, y)) return -1;
+  int32_t n = (at(x, y - 1) ? 1 : 0) + (at(x + 1, y) ? 2 : 0) + (at(x, y + 1) ? 4 : 0) +
+              (at(x - 1, y) ? 8 : 0);
+  if (n == 15) {
+    const bool left = x > 0, right = x < MAP_COLS - 1, above = y > 0, below = y < MAP_ROWS - 1;
+    if (left && below && !at(x - 1, y + 1)) n = 1;
+    if (left && above && !at(x - 1, y - 1)) n = 2;
+    if (right && above && !at(x + 1, y - 1)) n = 4;
+    if (right && below && !at(x + 1, y + 1)) n = 8;
+  }
+  return n;
+}
+
 // --- the Tiled overworld ---
 
-// As large as the map of the original style, a tile two of its cells at the HD scale of 2, the
-// campaign's corner at the same cells.
-constexpr int32_t TILED_COLS = 128, TILED_ROWS = 72, TILED_TILE = 40;
+// The map of the original style at the HD scale of 2: a tile a cell of 40 pixels, its terrain
+// the same land (holds), a tile layer a terrain over a ground of grass.
+constexpr int32_t TILED_COLS = MAP_COLS, TILED_ROWS = MAP_ROWS, TILED_TILE = 40;
 constexpr int32_t PIECE_W = 640, PIECE_H = 480;
 constexpr int32_t PIECE_COLS = TILED_COLS * TILED_TILE / PIECE_W;
 constexpr int32_t PIECE_ROWS = TILED_ROWS * TILED_TILE / PIECE_H;
-// The campaign's corner's place in the map's pixels.
-constexpr int32_t TILED_HOME_X = HOME_X * TILED_TILE, TILED_HOME_Y = HOME_Y * TILED_TILE;
+// The terrains that have tiles (all but the default), in the order they are drawn.
+constexpr const Terrain* TILED_TERRAINS[] = {&TERRAINS[1], &TERRAINS[2], &TERRAINS[3]};
+// The props' first gid, past the terrain's sixteen tiles a terrain.
+constexpr int32_t PROPS_GID = 100;
 
-// The river's column at a row of tiles, and the road's row.
-int32_t riverAt(int32_t row) { return HOME_X + 40 + ((row - HOME_Y) * 3) / 8; }
-constexpr int32_t ROAD_ROW = HOME_Y + 9;
-
-// The ground under the layers: grass with a coarse grain, darker towards a lake in the lower
-// left of the campaign's corner. Drawn at full size and sampled for the smaller levels.
+// The ground under the layers: the grass with a coarse grain. Drawn at full size and sampled
+// for the smaller levels.
 uint32_t ground(double x, double y) {
-  const double dx = (x - TILED_HOME_X - 500) / 420, dy = (y - TILED_HOME_Y - 1150) / 260;
-  const double lake = dx * dx + dy * dy;
-  if (lake <= 1) return 0xFF000000u | lit(0x2E66B8u, 0.85 + 0.15 * grain(int32_t(x) / 32, int32_t(y) / 32, 7));
   const double g = 0.88 + 0.18 * grain(int32_t(x) / 32, int32_t(y) / 32, 5);
-  return 0xFF000000u | lit(lake < 1.3 ? 0xB8A868u : 0x5E9A3Cu, g);
+  return 0xFF000000u | lit(TERRAINS[0].base, g);
 }
 
 Ref<BitmapData> piece(int32_t col, int32_t row, double factor) {
@@ -227,16 +243,6 @@ Ref<BitmapData> piece(int32_t col, int32_t row, double factor) {
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
       b->setPixel32(x, y, ground(col * PIECE_W + (x + 0.5) / factor, row * PIECE_H + (y + 0.5) / factor));
-  return b;
-}
-
-// A square terrain tile of a colour with a darker rim.
-Ref<BitmapData> tile(uint32_t rgb, uint32_t seed) {
-  auto b = make<BitmapData>(TILED_TILE, TILED_TILE, true, 0u);
-  uiImages::paint(*b, 0, 0, TILED_TILE, TILED_TILE, [&](double x, double y) -> uint32_t {
-    const double g = 0.9 + 0.2 * grain(int32_t(x) / 5, int32_t(y) / 5, seed);
-    return 0xFF000000u | lit(rgb, g);
-  });
   return b;
 }
 
@@ -291,8 +297,16 @@ Ref<BitmapData> well(int32_t side) {
 std::vector<std::pair<std::string, Ref<BitmapData>>> tiledImages() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;
   const std::string root = "assets/tiled/overworld/";
-  out.emplace_back(root + "tiles/water.png", tile(0x2E66B8u, 11));
-  out.emplace_back(root + "tiles/road.png", tile(0xC2A468u, 12));
+  // A terrain's sixteen tiles one image each, cut from the HD style's strip of it.
+  for (const Terrain* terrain : TILED_TERRAINS) {
+    const Ref<BitmapData> strip = tileStrip(TILED_TILE, *terrain);
+    for (int32_t n = 0; n < 16; ++n) {
+      auto t = make<BitmapData>(TILED_TILE, TILED_TILE, true, 0u);
+      t->copyPixels(*strip, vellum::geom::Rectangle(n * TILED_TILE, 0, TILED_TILE, TILED_TILE),
+                    vellum::geom::Point{0, 0});
+      out.emplace_back(root + "tiles/" + terrain->value + "_" + std::to_string(n) + ".png", t);
+    }
+  }
   out.emplace_back(root + "props/tree.png", tree(40, 60));
   out.emplace_back(root + "props/bridge.png", bridge(120, 48));
   out.emplace_back(root + "props/roof.png", roof(160, 120));
@@ -311,7 +325,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> tiledImages() {
 }
 
 std::vector<std::pair<std::string, std::string>> tiledTexts() {
-  auto imageTile = [](int32_t id, const char* source, int32_t w, int32_t h) {
+  auto imageTile = [](int32_t id, const std::string& source, int32_t w, int32_t h) {
     return "  <tile id=\"" + std::to_string(id) + "\"><image width=\"" + std::to_string(w) +
            "\" height=\"" + std::to_string(h) + "\" source=\"" + source + "\"/></tile>\n";
   };
@@ -319,48 +333,59 @@ std::vector<std::pair<std::string, std::string>> tiledTexts() {
                     "<map version=\"1.0\" orientation=\"orthogonal\" width=\"" +
                     std::to_string(TILED_COLS) + "\" height=\"" + std::to_string(TILED_ROWS) +
                     "\" tilewidth=\"40\" tileheight=\"40\">\n";
-  map += " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"40\" tileheight=\"40\">\n" +
-         imageTile(0, "tiles/water.png", 40, 40) + imageTile(1, "tiles/road.png", 40, 40) + " </tileset>\n";
-  map += " <tileset firstgid=\"10\" name=\"props\" tilewidth=\"160\" tileheight=\"120\">\n" +
+  map += " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"40\" tileheight=\"40\">\n";
+  int32_t tileId = 0;
+  for (const Terrain* terrain : TILED_TERRAINS)
+    for (int32_t n = 0; n < 16; ++n)
+      map += imageTile(tileId++, std::string("tiles/") + terrain->value + "_" + std::to_string(n) + ".png", 40, 40);
+  map += " </tileset>\n";
+  map += " <tileset firstgid=\"" + std::to_string(PROPS_GID) +
+         "\" name=\"props\" tilewidth=\"160\" tileheight=\"120\">\n" +
          imageTile(0, "props/tree.png", 40, 60) + imageTile(1, "props/bridge.png", 120, 48) +
          imageTile(2, "props/roof.png", 160, 120) + " </tileset>\n";
-  // The river from top to bottom, the road along one row up to it; gid 0 lets the base show.
-  map += " <layer name=\"terrain\" width=\"" + std::to_string(TILED_COLS) + "\" height=\"" +
-         std::to_string(TILED_ROWS) + "\">\n  <data encoding=\"csv\">\n";
-  for (int32_t y = 0; y < TILED_ROWS; ++y) {
-    for (int32_t x = 0; x < TILED_COLS; ++x) {
-      const int32_t river = riverAt(y);
-      const int32_t gid = (x == river || x == river + 1)                           ? 1
-                          : (y == ROAD_ROW && x >= HOME_X + 4 && x < river) ? 2
-                                                                             : 0;
-      map += std::to_string(gid);
-      if (x + 1 < TILED_COLS || y + 1 < TILED_ROWS) map += ",";
+  // A tile layer a terrain, each the original style's layer of it with the tiles its edges
+  // take there; gid 0 lets the ground show. The first is "terrain", the map's size.
+  for (size_t t = 0; t < std::size(TILED_TERRAINS); ++t) {
+    const Terrain& terrain = *TILED_TERRAINS[t];
+    const std::string name = t == 0 ? std::string("terrain") : std::string(terrain.value);
+    map += " <layer name=\"" + name + "\" width=\"" + std::to_string(TILED_COLS) + "\" height=\"" +
+           std::to_string(TILED_ROWS) + "\">\n  <data encoding=\"csv\">\n";
+    for (int32_t y = 0; y < TILED_ROWS; ++y) {
+      for (int32_t x = 0; x < TILED_COLS; ++x) {
+        const int32_t n = altTile(terrain, x, y);
+        map += std::to_string(n < 0 ? 0 : 1 + static_cast<int32_t>(t) * 16 + n);
+        if (x + 1 < TILED_COLS || y + 1 < TILED_ROWS) map += ",";
+      }
+      map += "\n";
     }
-    map += "\n";
+    map += "  </data>\n </layer>\n";
   }
-  map += "  </data>\n </layer>\n";
-  map += " <objectgroup name=\"dots\"/>\n";
   auto object = [](int32_t id, int32_t gid, int32_t x, int32_t bottom, int32_t w, int32_t h) {
     return "  <object id=\"" + std::to_string(id) + "\" gid=\"" + std::to_string(gid) + "\" x=\"" +
            std::to_string(x) + "\" y=\"" + std::to_string(bottom) + "\" width=\"" + std::to_string(w) +
            "\" height=\"" + std::to_string(h) + "\"/>\n";
   };
+  // Trees stand inside the woods: on every other cell whose eight neighbours are wood too, so
+  // a crown reaching into the cell above stays over wood. Under the lines' dots.
   map += " <objectgroup name=\"trees\">\n";
   int32_t id = 1;
-  for (int32_t i = 0; i < 14; ++i) {
-    const int32_t x = TILED_HOME_X + 1400 + (i % 5) * 90 + (i / 5) * 40;
-    const int32_t bottom = TILED_HOME_Y + 700 + (i / 5) * 110;
-    map += object(id++, 10, x, bottom, 40, 60);
-  }
+  const Terrain& wood = TERRAINS[2];
+  for (int32_t y = 1; y + 1 < TILED_ROWS; ++y)
+    for (int32_t x = 1; x + 1 < TILED_COLS; ++x) {
+      bool inner = true;
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) inner = inner && holds(wood, x + dx, y + dy);
+      if (inner && (x + y) % 2 == 0)
+        map += object(id++, PROPS_GID, x * TILED_TILE, (y + 1) * TILED_TILE, 40, 60);
+    }
   map += " </objectgroup>\n";
-  // Across the river on the road's row.
-  const int32_t bridgeX = riverAt(ROAD_ROW) * TILED_TILE - 20;
+  map += " <objectgroup name=\"dots\"/>\n";
+  // The index's features at their places (the index's pixels at draw scale 1 are two of the
+  // map's): the bridge at 1125, 618; the house above the town at 818, 474.
   map += " <objectgroup name=\"bridge_left\">\n" +
-         object(id++, 11, bridgeX, ROAD_ROW * TILED_TILE + 44, 120, 48) + " </objectgroup>\n";
-  // Above the town's node, as the index's feature: 818, 474 at draw scale 1 is 1636, 948 in
-  // the map's pixels, its bottom at 1068.
+         object(id++, PROPS_GID + 1, 2 * 1125, 2 * 618 + 48, 120, 48) + " </objectgroup>\n";
   map += " <objectgroup name=\"roof\">\n" +
-         object(id++, 12, TILED_HOME_X + 236, TILED_HOME_Y + 188, 160, 120) + " </objectgroup>\n";
+         object(id++, PROPS_GID + 2, 2 * 818, 2 * 474 + 120, 160, 120) + " </objectgroup>\n";
   map += "</map>\n";
   return {{"assets/tiled/overworld/map.tmx", map}};
 }

@@ -424,3 +424,40 @@ TEST(GameDriveFinger, APadPlayerBoostsAndRecallsAHeroChosenByTheShoulders) {
 }
 
 }  // namespace
+
+// A saved game's Delete tooltip, raised by the pointer or by the finger, covers none of the save
+// menu's buttons at the design's size, the default window's and full screen's: beside Delete it
+// lay over File.
+TEST(GameDriveFinger, TheSaveMenusDeleteTooltipCoversNoButton) {
+  const std::string menu =
+      std::string(START) +
+      " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu --frames 30";
+  const std::string byKeys = " --key Down --frames 10 --key Down --frames 10 --key Right --frames 10";
+  for (const char* size : gameDriveRun::PRESS_SIZES)
+    for (const auto& [how, steps] :
+         {std::pair<const char*, std::string>{"the pointer", " --hover slot_1/btn_delete"},
+          std::pair<const char*, std::string>{"the finger", byKeys}}) {
+      SCOPED_TRACE(std::string(size) + ", " + how);
+      const DriveRun run =
+          drive(menu + steps + " --frames 60 --finger --fit -- -nosplash -window " + size);
+      ASSERT_TRUE(WIFEXITED(run.status));
+      ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+      const auto at = fingers(run.out, "State_SaveMenu");
+      ASSERT_EQ(at.size(), 1u) << run.out;
+      ASSERT_EQ(at[0].title, "Delete") << run.out;
+      // Every button the menu draws, by the --fit report's pictures.
+      const std::regex button(R"re(^pic State_SaveMenu (btn_\w+) (-?\d+,-?\d+) (\d+x\d+)$)re");
+      std::istringstream in(run.out);
+      int buttons = 0;
+      for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, button)) continue;
+        ++buttons;
+        const fingerReport::Box b = fingerReport::box(m[2], m[3]);
+        EXPECT_FALSE(overlaps(at[0].tip, b))
+            << "the tooltip at " << at[0].tip.x << "," << at[0].tip.y << " " << at[0].tip.w << "x"
+            << at[0].tip.h << " over " << m[1] << " at " << b.x << "," << b.y;
+      }
+      EXPECT_GT(buttons, 5) << run.out;
+    }
+}

@@ -745,6 +745,61 @@ TEST(GameDriveRoad, AnErrorScreenWhoseLayoutIsCutShortShowsTheErrorInItsBuiltInL
   EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos) << run.out;
 }
 
+// The error screen's own layout damaged too (cut after 200 bytes), the look the screen carries
+// is laid as that layout lays it: at 1,280 x 720 and 1,920 x 1,080 what it draws is the
+// 800 x 600 one at the height's scale, as centred, its title's letters so too. It was drawn
+// pixel for pixel in the window's top-left corner.
+TEST(GameDriveRoad, TheErrorScreensBuiltInLookStandsCentredAtTheWindowsScale) {
+  const testfiles::TempFolder contentTemp("evig-drive-error-look");
+  const fs::path content = contentTemp.path();
+  fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+  fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
+  const fs::path layouts = content / "assets/xml/ui";
+  for (const auto& [file, keep] : {std::pair<const char*, size_t>{"state_error.xml", 200},
+                                   std::pair<const char*, size_t>{"popup_tips.xml", 0}}) {
+    const std::string text = slurp(layouts / file);
+    std::ofstream(layouts / file, std::ios::binary | std::ios::trunc)
+        << text.substr(0, keep ? keep : text.size() / 2);
+  }
+  struct Look {
+    double x = 0, y = 0, w = 0, h = 0, offX = 0, offY = 0, titleInk = 0;
+  };
+  const auto lookAt = [&](const std::string& size) {
+    const DriveRun run = drive(std::string(START) +
+                                   " --click tips_btn --until StateError --frames 60 --fit "
+                                   "--texts -- -nosplash -window " + size,
+                               fs::path(), content);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos)
+        << "the built-in look at " << size << ": " << run.out;
+    static const std::regex fit(
+        R"(fit StateError window=\d+x\d+ content=(-?\d+),(-?\d+) (\d+)x(\d+) off=(-?\d+),(-?\d+))");
+    static const std::regex title(R"(text title \S+ \S+ .*? ink=(\d+)x\d+ )");
+    std::smatch m, t;
+    Look look;
+    if (!std::regex_search(run.out, m, fit) || !std::regex_search(run.out, t, title)) {
+      ADD_FAILURE() << "no fit or title at " << size << ": " << run.out;
+      return look;
+    }
+    look = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
+            std::stod(m[5]), std::stod(m[6]), std::stod(t[1])};
+    return look;
+  };
+  const Look design = lookAt("800x600");
+  for (const auto& [size, k] : {std::pair<const char*, double>{"1280x720", 1.2},
+                                std::pair<const char*, double>{"1920x1080", 1.8}}) {
+    SCOPED_TRACE(size);
+    const Look here = lookAt(size);
+    EXPECT_NEAR(here.w, design.w * k, 2) << "its width: 800 x 600's " << design.w;
+    EXPECT_NEAR(here.h, design.h * k, 2) << "its height: 800 x 600's " << design.h;
+    EXPECT_NEAR(here.y, design.y * k, 2) << "its top: 800 x 600's " << design.y;
+    EXPECT_NEAR(here.offX, design.offX * k, 2) << "off the window's middle across";
+    EXPECT_NEAR(here.offY, design.offY * k, 2) << "off the window's middle down";
+    EXPECT_NEAR(here.titleInk, design.titleInk * k, std::max(2.0, design.titleInk * k / 10))
+        << "the title's letters: 800 x 600's " << design.titleInk;
+  }
+}
+
 // A mod's scene that cannot be set up (its music missing, its background out of its folder, too
 // many commands) or played (a portrait, or the light laid over it, climbing out of its folder)
 // is refused on the error screen naming the mod's own scene file and the scene, and the run

@@ -189,25 +189,30 @@ double luminance(uint32_t argb) {
 
 // The check still tells a cut text: the banner the ford's win brings, taken while it slides in
 // from above the screen, is cut by the screen's top edge; half a second on, in its place, it is
-// whole. (The road's own texts wait for the banners to go.)
+// whole, its first line's box inside the window at every size, magnified past 1,080 rows too.
+// (The road's own texts wait for the banners to go.)
 TEST(GameDriveTexts, ABannerSlidingInIsReportedCutAndWholeOnceInPlace) {
-  const gameDriveRun::DriveRun run = gameDriveRun::drive(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-      "--click btn_continue --until State_Overworld --click btn_battle --frames 30 --click "
-      "btn_begin --until State_Battle --dismiss Popup_Tutorial btn_next --frames 600 --call "
-      "instaVictory --until State_Party --click continue --until State_YouGot --click "
-      "btn_continue --until State_Overworld --frames 300 --texts --frames 30 --texts");
-  ASSERT_TRUE(WIFEXITED(run.status));
-  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  std::vector<ShownText> banner;
-  for (auto& t : shownTextsOf(run.out))
-    if (t.screen == "State_Overworld" && t.text == "Achievement unlocked!") banner.push_back(t);
-  ASSERT_EQ(banner.size(), 2u) << run.out;
-  EXPECT_LT(banner[0].y, 0);
-  EXPECT_FALSE(banner[0].fits) << "a text cut by the screen's edge";
-  EXPECT_GE(banner[1].y, 0);
-  EXPECT_TRUE(banner[1].fits);
+  for (const char* size : {"800x600", "1680x1050", "1920x1080", "2560x1440"}) {
+    SCOPED_TRACE(size);
+    const gameDriveRun::DriveRun run = gameDriveRun::drive(
+        "--screen 2560x1440 --until State_LoadGame --frames 30 --click btn_affirm --until "
+        "State_Title --click btn_saves --until State_SaveMenu --click slot_1/btn_new --click "
+        "btn_default --until State_YouGot --click btn_continue --until State_Overworld --click "
+        "btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss Popup_Tutorial "
+        "btn_next --frames 600 --call instaVictory --until State_Party --click continue --until "
+        "State_YouGot --click btn_continue --until State_Overworld --frames 300 --texts --frames "
+        "30 --texts -- -nosplash -window " + std::string(size));
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    std::vector<ShownText> banner;
+    for (auto& t : shownTextsOf(run.out))
+      if (t.screen == "State_Overworld" && t.text == "Achievement unlocked!") banner.push_back(t);
+    ASSERT_EQ(banner.size(), 2u) << run.out;
+    EXPECT_LT(banner[0].y, 0);
+    EXPECT_FALSE(banner[0].fits) << "a text cut by the screen's edge";
+    EXPECT_GE(banner[1].y, 0);
+    EXPECT_TRUE(banner[1].fits);
+  }
 }
 
 // Whether the letters' boxes of two texts overlap or touch.

@@ -32,6 +32,7 @@
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/NumberEffect.h"
 #include "vexil/hud/KtUIBoostBar.h"
+#include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/UI_BattleEnemyMenu.h"
@@ -337,6 +338,53 @@ TEST_P(State_BattleDrawnSizeTest, ThePanelsRowsAndLettersFollowTheHeight) {
   expectScaled("\"BRANNOC\"", name.w(), 40);
   EXPECT_LT(name.h(), 1.5 * 8 * k) << "\"BRANNOC\" on one line";
   expectScaled("\"TECHNIQUES\"", inkBox(*picture, onScreen(*card->txt_attacks)).w(), 64);
+}
+
+// The selected hero's health bar: "HP" at the height's scale, and the amount's letters inside
+// the bar with a row clear of its frame below (at 720 rows "HP" kept the 800 x 600 letters and
+// the number sat on the frame's last row).
+TEST_P(State_BattleDrawnSizeTest, TheHealthBarsLettersFollowTheHeightInsideTheBar) {
+  auto menu = openHerosPanel();
+  ASSERT_TRUE(menu && menu->healthBar);
+  const auto& bar = *menu->healthBar;
+  ASSERT_TRUE(bar.back && bar.typeLabel && bar.amountLabel);
+  ASSERT_EQ(bar.typeLabel->text, "HP");
+  ASSERT_FALSE(bar.amountLabel->text.empty());
+  const auto picture = shot();
+  // Where the main camera draws a widget's box, ends included (the bar's frame is a pixel
+  // scaled up, whose offset is not the box's).
+  auto placed = [](kite::KtSprite& o) {
+    const double x = (kite::KtG::camera ? kite::KtG::camera->x : 0) + o.x;
+    return Box{int32_t(std::floor(x)), int32_t(std::floor(o.y)),
+               int32_t(std::ceil(x + o.get_width())) - 1,
+               int32_t(std::ceil(o.y + o.get_height())) - 1};
+  };
+  const Box whole = placed(*bar.back);
+  // The white letters: every channel well up, which neither the red fill, the empty bar nor the
+  // frame is.
+  auto letters = [&](const Box& within) {
+    Box out{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t y = std::max(0, within.y0); y <= std::min(picture->height() - 1, within.y1); ++y)
+      for (int32_t x = std::max(0, within.x0); x <= std::min(picture->width() - 1, within.x1);
+           ++x) {
+        const uint32_t c = picture->getPixel32(x, y);
+        if (((c >> 16) & 0xFF) >= 0x90 && ((c >> 8) & 0xFF) >= 0x90 && (c & 0xFF) >= 0x90)
+          out = {std::min(out.x0, x), std::min(out.y0, y), std::max(out.x1, x),
+                 std::max(out.y1, y)};
+      }
+    return out.x0 == INT32_MAX ? Box{} : out;
+  };
+  const Box hpField = placed(*bar.typeLabel);
+  const Box hp = letters({hpField.x0, whole.y0, std::min(hpField.x1, whole.x1), whole.y1});
+  ASSERT_FALSE(hp.empty()) << "\"HP\"'s letters";
+  const Box number = letters({hp.x1 + 2, whole.y0, whole.x1, whole.y1});
+  ASSERT_FALSE(number.empty()) << "the amount's letters";
+  expectScaled("\"HP\" across", hp.w(), 7);
+  expectScaled("\"HP\" down", hp.h(), 4);
+  EXPECT_GT(number.y0, whole.y0 + 1) << "the amount's top on the bar's frame";
+  EXPECT_LT(number.y1, whole.y1 - 1)
+      << "the amount's letters (rows " << number.y0 << " to " << number.y1
+      << ") on the bar's last rows (" << whole.y0 << " to " << whole.y1 << ")";
 }
 
 // The selected hero's panel, the stats box's frame included, lies clear of the HUD's buttons

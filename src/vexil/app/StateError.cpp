@@ -45,13 +45,16 @@ void StateError::create() {
 namespace {
 
 // The look of the error screen when its layout cannot be read: plain pixels, so it needs no
-// other document.
+// other document (the unit is the shared one's, written out), laid as the layout lays it, at
+// the window's scale and centred across.
 constexpr const char* BUILT_IN_LOOK = R"(<layout>
+  <point_size value="screen.height/600"/>
   <sprite name="backdrop" x="0" y="0" width="100%" height="100%" color="0xFF1A1014"/>
-  <text name="title" x="5%" y="6%" width="90%" size="24" color="0xFFFF7060"
+  <sprite name="panel" center_x="true" x="0" y="40pt" width="720pt" height="520pt" color="0xFF2C1C22"/>
+  <text name="title" x="panel.x+20pt" y="56pt" width="680pt" size="20pt" color="0xFFFF7060"
         text="Something went wrong"/>
-  <text name="text_body" x="5%" y="14%" width="90%" size="14" color="0xFFF0E0D8" text=""/>
-  <text name="hint" x="5%" y="90%" width="90%" size="12" color="0xFFA09088"
+  <text name="text_body" x="panel.x+20pt" y="100pt" width="680pt" size="12pt" color="0xFFF0E0D8" text=""/>
+  <text name="hint" x="panel.x+20pt" y="520pt" width="680pt" size="10pt" color="0xFFA09088"
         text="Close the window to end the game."/>
 </layout>)";
 

@@ -16,8 +16,12 @@ void KtUIHealthBar::fitLabels(const Sprite& bar, const Text& type, const Text& a
   // In the layout's unit, as the bar is: the 600-row bar's labels at any window size.
   const double unit = UU::pt600(1) > 0 ? UU::pt600(1) : 1;
   const double labelWidth = type->get_width();
-  UI_StatTextIcon::fitHeight(*type, labelWidth, bar->get_height() - 2 * unit);
-  UI_StatTextIcon::fitHeight(*amount, labelWidth, bar->get_height() - 2 * unit);
+  // The bar's design height: the window's whole pixels cut its scaled height by up to one,
+  // which fitted the letters a design size smaller than at 600 rows.
+  const double designHeight = std::ceil(bar->get_height() / unit - 1e-6);
+  const double height = (designHeight - 2) * unit;
+  UI_StatTextIcon::fitHeight(*type, labelWidth, height);
+  UI_StatTextIcon::fitHeight(*amount, labelWidth, height);
   const double y = bar->y + (bar->get_height() - type->get_height()) * 0.5;
   amount->set_y(y);
   type->set_y(y);

@@ -15,6 +15,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
 #include "kite/editors/KtUIEntitySprite.h"
@@ -295,7 +296,16 @@ void SaveSlot::setMode(const std::string& mode, const std::string& target) {
   };
   auto fileAndDelete = [&](bool withDelete) {
     add("btn_file", "$SAVE_SLOT_EXPORT_TITLE", "$SAVE_SLOT_EXPORT_TEXT");
-    if (withDelete) add("btn_delete", "$SAVE_SLOT_DELETE_TITLE", "$SAVE_SLOT_DELETE_TEXT");
+    if (!withDelete) return;
+    auto del = getAsset("btn_delete", true);
+    if (!del || !tips) return;
+    auto tip = getTTData("$SAVE_SLOT_DELETE_TITLE", "$SAVE_SLOT_DELETE_TEXT");
+    // Beside Delete the box covered File, left of it: it stands left of File, as File's does,
+    // where it covers no button.
+    if (auto file = getAsset("btn_file", true); file && file->x < del->x)
+      tip->pinned = make<kite::addons::ui::TooltipFixedPosition>(
+          file, make<kite::addons::ui::Anchor>(0, 0, "left", "center", "right", "center"));
+    tips->add(del, tip);
   };
   if (mode == "new_game_plus") {
     newGamePlus = true;

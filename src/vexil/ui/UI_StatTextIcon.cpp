@@ -79,7 +79,9 @@ void UI_StatTextIcon::fitHeight(kite::addons::ui::KtUIText& text, double width, 
   probe->set_width(width / unit);
   // Its drawing sizes the copy to its letters, as a text loaded at 600 rows stands.
   probe->calcFrame(true);
-  probe->resize(width / unit, height / unit);
+  // In the design's 64ths, as the text's own fitting rounds its size: a height given as a
+  // design height times the unit must not come back a hair short of it.
+  probe->resize(std::round(width / unit * 64) / 64, std::round(height / unit * 64) / 64);
   const double design = probe->get_size();
   probe->destroy();
   text.set_size(design * unit);

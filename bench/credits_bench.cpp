@@ -19,6 +19,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ class ShapeCredits : public State_Credits {
  protected:
   std::optional<std::string> creditsText() override { return text; }
 };
+
+// CI's brief pass (EV_BENCH_BRIEF=1), which runs every row once to see that none aborts and reads
+// no figure: the paced stretches a tenth as long, and the untimed seconds passed at a hundred
+// times the pace until the last two hundred before a stretch and at ten times until the last
+// twenty, so each row still runs all of its parts.
+bool brief() {
+  static const bool on = [] {
+    const char* v = std::getenv("EV_BENCH_BRIEF");
+    return v && *v && std::string(v) != "0";
+  }();
+  return on;
+}
+int paced(int frames) { return brief() ? frames / 10 : frames; }
 
 // The live heap's MiB (what the credits hold, not pages the allocator keeps).
 double liveMiB() {
@@ -79,6 +93,16 @@ struct Timed {
         add(bench::threadCpuMs() - start, at());
       else if (++untimed % 600 == 0)
         heap();
+    }
+  }
+  // Untimed frames at 60 times the pace (briefly, faster) until the credits' `time()` reaches
+  // `until`.
+  template <class Time>
+  void pass(bench::TitleGame& game, double until, const Time& time) {
+    while (time() < until) {
+      const double left = until - time();
+      kite::KtG::timeScale = !brief() ? 60 : left > 200 ? 6000 : left > 20 ? 600 : 60;
+      run(game, 1, false, time);
     }
   }
   int untimed = 0;
@@ -124,20 +148,20 @@ void BM_CreditsFrames(benchmark::State& state) {
       timed.run(game, n, time, [&] { return credits->time - credits->max_time; });
     };
     // The opening and its first seconds; a stretch of the roll, a third of the way in.
+    const auto time = [&] { return credits->time; };
     kite::KtG::timeScale = 1;
-    frames(300, true);
-    kite::KtG::timeScale = 60;
-    while (credits->time < credits->max_time / 3) frames(1, false);
+    frames(paced(300), true);
+    timed.pass(game, credits->max_time / 3, time);
     kite::KtG::timeScale = 1;
-    frames(300, true);
+    frames(paced(300), true);
     // The fades, from two seconds before they start until they have all run (all has shown
     // at the shape's seconds; a fade-out may follow): past their first minute at 60 times the
-    // pace.
-    kite::KtG::timeScale = 60;
-    while (credits->time < credits->max_time - 2) frames(1, false);
+    // pace (briefly, past six seconds at 600 times).
+    timed.pass(game, credits->max_time - 2, time);
     kite::KtG::timeScale = 1;
     while (credits->time < shape.seconds + 15 && !credits->fade_finished) {
-      if (credits->time > credits->max_time + 60) kite::KtG::timeScale = 60;
+      if (credits->time > credits->max_time + (brief() ? 6 : 60))
+        kite::KtG::timeScale = brief() ? 600 : 60;
       frames(1, kite::KtG::timeScale == 1);
     }
     kite::KtG::timeScale = 1;
@@ -203,15 +227,14 @@ void BM_CreditsLongRoll(benchmark::State& state) {
     const auto frames = [&](int n, bool time) {
       timed.run(game, n, time, [&] { return credits->time; });
     };
+    const auto time = [&] { return credits->time; };
     kite::KtG::timeScale = 1;
-    frames(300, true);
+    frames(paced(300), true);
     // The whole roll at 60 times the pace, a stretch two thirds of the way in at the pace.
-    kite::KtG::timeScale = 60;
-    while (credits->time < credits->max_time * 2 / 3) frames(1, false);
+    timed.pass(game, credits->max_time * 2 / 3, time);
     kite::KtG::timeScale = 1;
-    frames(300, true);
-    kite::KtG::timeScale = 60;
-    while (credits->time < credits->max_time) frames(1, false);
+    frames(paced(300), true);
+    timed.pass(game, credits->max_time, time);
     timed.heap();
     kite::KtG::timeScale = 1;
     state.SetIterationTime(timed.worst / 1000);

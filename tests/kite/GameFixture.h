@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ namespace kite::testing {
 // statics back afterwards so tests stay independent within one process.
 class GameFixture : public ::testing::Test {
  protected:
+  // How long a wait for what a test needs (a state, a widget) may last on the wall clock before
+  // it fails. The game's clock is the test's own, but the workers that decode pictures and
+  // write saves behind the frames run on the machine's: loaded, the game runs more steps before
+  // they are done, so such a wait counts no steps.
+  static constexpr std::chrono::seconds PATIENCE{300};
   void SetUp() override {
     vellum::Lib::reset();
     now = 0;

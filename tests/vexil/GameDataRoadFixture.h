@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "kite/KtG.h"
@@ -41,10 +42,12 @@ class GameDataRoadFixture : public AppRoadFixture {
     Main::activeSaveSlot = _oldSlot;
     AppRoadFixture::TearDown();
   }
-  // Pumps until the current screen is an S (or ten seconds went by).
+  // Pumps until the current screen is an S (null once PATIENCE has passed on the wall clock).
   template <class S>
   vellum::core::Ref<S> reach() {
-    for (int i = 0; i < 600 && !vellum::core::cast<S>(kite::KtG::get_state()); ++i) pump(1);
+    const auto end = std::chrono::steady_clock::now() + PATIENCE;
+    while (!vellum::core::cast<S>(kite::KtG::get_state()) && std::chrono::steady_clock::now() < end)
+      pump(1);
     return vellum::core::cast<S>(kite::KtG::get_state());
   }
 

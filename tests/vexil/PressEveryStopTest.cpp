@@ -9,6 +9,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -219,7 +220,13 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
         if (cast<kite::addons::transition::Transition>(s)) return true;
       return false;
     };
-    for (int quiet = 0, i = 0; quiet < 8 && i < 300; ++i) {
+    const auto end = std::chrono::steady_clock::now() + PATIENCE;
+    for (int quiet = 0, i = 0; quiet < 8; ++i) {
+      if (std::chrono::steady_clock::now() >= end) {
+        ADD_FAILURE() << "the fades still run after " << PATIENCE.count() << " s of wall time ("
+                      << i << " game steps) on " << stateName();
+        return;
+      }
       loopStep();
       quiet = fading() ? 0 : quiet + 1;
     }
@@ -566,10 +573,13 @@ const PressRow ROWS[] = {
 // The roads' steps.
 class PressEveryStopRoads : public PressEveryStopTest {
  protected:
-  // The stop of that name ("NAME" for its first) on top clicked, and the frames after it.
+  // The stop of that name ("NAME" for its first) on top clicked, and the frames after it. A
+  // dialog the last click opens may show its stops a few frames after the fades (its pictures
+  // decoded behind them): the stop is waited for.
   void clickStop(const std::string& name) {
     const std::string id = name.find('#') == std::string::npos ? name + "#0" : name;
-    Widget w = stopNamed(id);
+    Widget w;
+    stepUntilThere([&] { return static_cast<bool>(w = stopNamed(id)); }, "the stop " + id);
     ASSERT_TRUE(w) << "no stop " << id << " on " << classOf(*topState()) << ": " << shownNames();
     ASSERT_NO_FATAL_FAILURE(click(w));
     settle();

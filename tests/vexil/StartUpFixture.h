@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -133,44 +134,67 @@ class StartUpFixture : public kite::testing::GameFixture {
     const auto next = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
     frame(next - now);
   }
-  // Steps until the current state is a T; the number of steps taken, or -1 after `limit`.
-  template <typename T>
-  int stepUntil(int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (vellum::core::cast<T>(kite::KtG::get_state())) return i;
+  // Steps until `there()`: the steps taken. With a `limit` (a check that it comes within so
+  // many steps) -1 after `limit` steps; without one (0) -1 once PATIENCE has passed, as a
+  // failure that names `what`.
+  int stepUntilThere(const std::function<bool()>& there, const std::string& what, int limit = 0) {
+    const auto end = std::chrono::steady_clock::now() + PATIENCE;
+    for (int i = 0;; ++i) {
+      if (there()) return i;
+      if (limit > 0 ? i >= limit : std::chrono::steady_clock::now() >= end) {
+        if (limit <= 0)
+          ADD_FAILURE() << "waited " << PATIENCE.count() << " s of wall time (" << i
+                        << " game steps) for " << what << "; the state is " << stateName();
+        return -1;
+      }
       step();
     }
-    return vellum::core::cast<T>(kite::KtG::get_state()) ? limit : -1;
+  }
+  // The class of the current state, for a message.
+  static std::string stateName() {
+    auto state = kite::KtG::get_state();
+    if (!state) return "none";
+    std::string name = state->getClass().name();
+    if (state->subState) name += " under " + state->subState->getClass().name();
+    return name;
+  }
+  // Steps until the current state is a T; the number of steps taken, or -1 (see
+  // stepUntilThere).
+  template <typename T>
+  int stepUntil(int limit = 0) {
+    return stepUntilThere(
+        [] { return static_cast<bool>(vellum::core::cast<T>(kite::KtG::get_state())); },
+        std::string("a ") + T::staticClass().name(), limit);
   }
 
   // Steps until no transition covers the current state (a screen's in-fade has closed); the
-  // steps taken, or -1 after `limit`.
-  int stepUntilUncovered(int limit = 120) {
-    for (int i = 0; i < limit; ++i) {
-      auto state = kite::KtG::get_state();
-      if (!state || !vellum::core::cast<kite::addons::transition::Transition>(state->subState))
-        return i;
-      step();
-    }
-    return -1;
+  // steps taken, or -1 (see stepUntilThere).
+  int stepUntilUncovered(int limit = 0) {
+    return stepUntilThere(
+        [] {
+          auto state = kite::KtG::get_state();
+          return !state ||
+                 !vellum::core::cast<kite::addons::transition::Transition>(state->subState);
+        },
+        "the current state's fades to end", limit);
   }
   // Steps until the current state is a T that no transition covers: a switch under the
   // default fades arrives after the leaving screen's out-fade and settles after its in-fade.
   template <typename T>
-  int stepUntilSettled(int limit = 600) {
+  int stepUntilSettled(int limit = 0) {
     const int arrived = stepUntil<T>(limit);
     if (arrived < 0) return -1;
-    const int settled = stepUntilUncovered();
+    const int settled = stepUntilUncovered(limit > 0 ? 120 : 0);
     return settled < 0 ? -1 : arrived + settled;
   }
 
   // Steps until `next` is the current state and no transition covers it.
-  int stepUntilSettledOn(const vellum::core::Ref<kite::KtState>& next, int limit = 600) {
-    int i = 0;
-    for (; i < limit && kite::KtG::get_state() != next; ++i) step();
-    if (kite::KtG::get_state() != next) return -1;
-    const int settled = stepUntilUncovered();
-    return settled < 0 ? -1 : i + settled;
+  int stepUntilSettledOn(const vellum::core::Ref<kite::KtState>& next, int limit = 0) {
+    const int arrived = stepUntilThere([&] { return kite::KtG::get_state() == next; },
+                                       "the screen switched to", limit);
+    if (arrived < 0) return -1;
+    const int settled = stepUntilUncovered(limit > 0 ? 120 : 0);
+    return settled < 0 ? -1 : arrived + settled;
   }
 
   // The game on an 800 × 600 window with its locale chosen, stepped until the title shows.
@@ -204,31 +228,32 @@ class StartUpFixture : public kite::testing::GameFixture {
 
   // An empty slot's play opens the new-game dialog: steps until it is open over the screen,
   // then takes the default settings, and steps until it has closed with its answer. The steps
-  // taken, or -1 when it never opens or never closes.
-  int chooseDefaultNewGame(int limit = 120) {
+  // taken, or -1 when it never opens or never closes (see stepUntilThere).
+  int chooseDefaultNewGame(int limit = 0) {
     vellum::core::Ref<Popup_NewGame> dialog;
-    int i = 0;
-    for (; i < limit; ++i) {
-      auto screen = kite::KtG::get_state();
-      dialog = screen ? vellum::core::cast<Popup_NewGame>(screen->subState) : nullptr;
-      if (dialog && dialog->_ui) break;
-      step();
-    }
-    if (!dialog || !dialog->_ui) return -1;
+    const int opened = stepUntilThere(
+        [&] {
+          auto screen = kite::KtG::get_state();
+          dialog = screen ? vellum::core::cast<Popup_NewGame>(screen->subState) : nullptr;
+          return dialog && dialog->_ui;
+        },
+        "the new-game dialog", limit);
+    if (opened < 0) return -1;
     step();
     dialog->getEvent("click_button", nullptr, vellum::core::Dynamic(),
                      vellum::core::Dynamic::array({std::string("default")}));
-    for (; i < 2 * limit; ++i) {
-      auto screen = kite::KtG::get_state();
-      if (!screen || screen->subState != dialog) return i + 1;
-      step();
-    }
-    return -1;
+    const int closed = stepUntilThere(
+        [&] {
+          auto screen = kite::KtG::get_state();
+          return !screen || screen->subState != dialog;
+        },
+        "the new-game dialog to close", limit > 0 ? limit - opened : 0);
+    return closed < 0 ? -1 : opened + closed + 1;
   }
 
   // A new game's first story step names the keeper: steps until the reward screen, then
   // accepts the offered name with its Continue. The steps taken, or -1 when it never opens.
-  int acceptNaming(int limit = 600) {
+  int acceptNaming(int limit = 0) {
     const int arrived = stepUntil<State_YouGot>(limit);
     if (arrived < 0) return -1;
     step();

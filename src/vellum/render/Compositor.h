@@ -42,7 +42,8 @@ namespace vellum::render {
 // container has a blend mode other than normal (its children blend with each other normally,
 // then the group with the mode), for the layer mode, and when a turned scroll rectangle cuts
 // it. A lone magnifying filter of a plain object draws its output straight over the target
-// from a layer of only what it samples. Layers and every other buffer are kept between frames: a steady frame allocates nothing.
+// from a layer of only what it samples. Layers and every other buffer are kept between frames:
+// a steady frame allocates nothing.
 class Compositor {
  public:
   Compositor() = default;

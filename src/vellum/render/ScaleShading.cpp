@@ -75,8 +75,7 @@ uint64_t fixedWeight(float w) {
 
 // The bilinear mix of four opaque pixels in integers: exact to the 16-bit weights, rounded
 // to the nearest, so within one step of the float mix.
-uint32_t opaqueMix(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3, uint64_t wu,
-                   uint64_t wv) {
+uint32_t opaqueMix(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3, uint64_t wu, uint64_t wv) {
   const uint64_t ku = 65536 - wu, kv = 65536 - wv;
   uint32_t out = 0xFF000000u;
   for (int shift = 0; shift <= 16; shift += 8) {
@@ -123,9 +122,7 @@ struct Frame {
   const uint32_t* texelRow(int32_t y) const {
     return src + static_cast<size_t>(y - row0) * srcStride;
   }
-  uint32_t* outRow(int32_t j) const {
-    return dst + static_cast<size_t>(j + dy) * dstStride + dx;
-  }
+  uint32_t* outRow(int32_t j) const { return dst + static_cast<size_t>(j + dy) * dstStride + dx; }
   // Output row j from column i0 on: the target's own row, or, drawn over it, a row of the
   // calling thread's that land() then blends in.
   uint32_t* line(int32_t j, std::vector<uint32_t>& own) const {
@@ -134,7 +131,8 @@ struct Frame {
     return own.data();
   }
   void land(int32_t j, const uint32_t* row) const {
-    if (over) display::Blend::span(display::BlendMode::Normal, outRow(j) + i0, row, i1 - i0, dstOpaque);
+    if (over)
+      display::Blend::span(display::BlendMode::Normal, outRow(j) + i0, row, i1 - i0, dstOpaque);
   }
 };
 
@@ -290,8 +288,8 @@ struct Weighed {
 // A row whose texel rows mix by other weights (a few rows of a magnified frame): each column
 // is weighed once for the row, and an opaque output pixel mixes two of them across, exactly
 // as opaqueMix mixes its four texels.
-void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom,
-                const Tap& r, Weighed* weighed, uint32_t* out) {
+void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
+                Weighed* weighed, uint32_t* out) {
   const int32_t lo = p.colLo;
   const uint32_t wv = static_cast<uint32_t>(r.fixed), kv = 65536 - wv;
   for (int32_t x = lo; x <= p.colHi; ++x) {
@@ -315,8 +313,7 @@ void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bott
     auto across = [&](uint32_t x, uint32_t y) {
       return static_cast<uint32_t>((x * ku + y * wu + (uint64_t{1} << 31)) >> 32);
     };
-    out[i - i0] =
-        0xFF000000u | across(a.r, b.r) << 16 | across(a.g, b.g) << 8 | across(a.b, b.b);
+    out[i - i0] = 0xFF000000u | across(a.r, b.r) << 16 | across(a.g, b.g) << 8 | across(a.b, b.b);
   }
 }
 

@@ -40,8 +40,8 @@ class ScaleShading {
 
   // The texels of `area` the bilinear pass with this strength reads (the nearest one's with
   // strength 0): a magnifying pass reads the first 1 / scale of its image and one texel more.
-  static display::PixelRect sampled(const display::PixelRect& area, double scaleX,
-                                    double scaleY, double strength = 0);
+  static display::PixelRect sampled(const display::PixelRect& area, double scaleX, double scaleY,
+                                    double strength = 0);
 };
 
 }  // namespace vellum::render

@@ -48,8 +48,8 @@ class Smooth : public Shader {
   PixelRect sampled(const PixelRect& area) const override {
     return over ? vellum::render::ScaleShading::sampled(area, S, S, 1) : area;
   }
-  bool runPassOver(const BitmapData& image, const PixelRect& area, BitmapData& target,
-                   int32_t dx, int32_t dy, const PixelRect& clip) const override {
+  bool runPassOver(const BitmapData& image, const PixelRect& area, BitmapData& target, int32_t dx,
+                   int32_t dy, const PixelRect& clip) const override {
     if (!over) return false;
     ++drawnOver;
     vellum::render::ScaleShading::bilinear(image, area, target, dx, dy, S, S, 1, &clip);
@@ -161,7 +161,8 @@ TEST_F(ShaderFilterTest, APassDrawnStraightOverTheFrameShowsWhatTheLayerShowed) 
     EXPECT_EQ(direct->drawnOver, before + 1);
     int differ = 0;
     for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 64; ++x) differ += viaLayer->getPixel32(x, y) != straight->getPixel32(x, y);
+      for (int x = 0; x < 64; ++x)
+        differ += viaLayer->getPixel32(x, y) != straight->getPixel32(x, y);
     EXPECT_EQ(differ, 0);
   }
   EXPECT_EQ(layered->drawnOver, 0);

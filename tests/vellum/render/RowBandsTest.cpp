@@ -31,8 +31,8 @@ TEST(RowBands, EveryRowIsDoneOnceHoweverTheRowsAreCut) {
   struct Case {
     int rows, minRows;
   };
-  for (const Case c : {Case{1000, 7}, Case{1440, 32}, Case{5, 1}, Case{1, 1}, Case{40, 100},
-                       Case{97, 0}}) {
+  for (const Case c :
+       {Case{1000, 7}, Case{1440, 32}, Case{5, 1}, Case{1, 1}, Case{40, 100}, Case{97, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.rows << " rows, bands of " << c.minRows);
     Rows rows(c.rows);
     RowBands::run(c.rows, c.minRows, Rows::work, &rows);

@@ -207,9 +207,8 @@ TEST(ScaleShading, DrawnOverInsideAClipAsThePassBlendedIn) {
       }
       const PixelRect d = PixelRect::ofSize(dx, dy, BIG_W, BIG_H).intersect(clip);
       for (int y = d.y0; y < d.y1; ++y)
-        vellum::display::Blend::span(vellum::display::BlendMode::Normal,
-                                     expected->row(y) + d.x0, layer->row(y - dy) + d.x0 - dx,
-                                     d.width(), opaque);
+        vellum::display::Blend::span(vellum::display::BlendMode::Normal, expected->row(y) + d.x0,
+                                     layer->row(y - dy) + d.x0 - dx, d.width(), opaque);
       EXPECT_EQ(differing(*expected, *over), 0);
     }
 }

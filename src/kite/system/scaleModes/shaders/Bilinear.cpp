@@ -43,8 +43,8 @@ vellum::display::PixelRect Bilinear::sampled(const vellum::display::PixelRect& a
 }
 
 bool Bilinear::runPassOver(const BitmapData& image, const vellum::display::PixelRect& area,
-                      BitmapData& target, int32_t dx, int32_t dy,
-                      const vellum::display::PixelRect& clip) const {
+                           BitmapData& target, int32_t dx, int32_t dy,
+                           const vellum::display::PixelRect& clip) const {
   vellum::render::ScaleShading::bilinear(image, area, target, dx, dy, get_uScaleX(), get_uScaleY(),
                                          get_uStrength(), &clip);
   return true;

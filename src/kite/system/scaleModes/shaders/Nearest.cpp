@@ -33,8 +33,8 @@ vellum::display::PixelRect Nearest::sampled(const vellum::display::PixelRect& ar
 }
 
 bool Nearest::runPassOver(const BitmapData& image, const vellum::display::PixelRect& area,
-                      BitmapData& target, int32_t dx, int32_t dy,
-                      const vellum::display::PixelRect& clip) const {
+                          BitmapData& target, int32_t dx, int32_t dy,
+                          const vellum::display::PixelRect& clip) const {
   vellum::render::ScaleShading::nearest(image, area, target, dx, dy, get_uScaleX(), get_uScaleY(),
                                         &clip);
   return true;

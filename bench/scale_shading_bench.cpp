@@ -1,17 +1,24 @@
 // The magnifying pass of a window taller than the game, in ms per frame: a 1920 x 1440 window
 // shows a 1440 x 1080 game at 4/3, every composed frame scaled on the CPU by the nearest and
 // the bilinear programs, from an opaque frame (the game's, nearly always) and from one with
-// transparent pixels (the slower, premultiplied mixing). All on one thread.
+// transparent pixels (the slower, premultiplied mixing). The window rows run the pass as a
+// window above 1,080 rows has it: the game's 1920 x 1080 picture drawn magnified over the
+// window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
+// workers the process may use (none when pinned to one core), in wall time; beside them the
+// floor, one copy of a frame of the window's size, which any way of showing the magnified
+// picture pays.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "vellum/display/BitmapData.h"
 #include "vellum/render/ScaleShading.h"
 
 using vellum::core::make;
 using vellum::display::BitmapData;
+using vellum::display::PixelRect;
 using vellum::render::ScaleShading;
 
 namespace {
@@ -45,6 +52,38 @@ void BM_ScaleShading(benchmark::State& state, bool bilinear, bool holes) {
                          1e6, benchmark::Counter::kIsRate);
 }
 
+// The game's 1920 x 1080 picture in a layer of what the pass samples (one texel more each
+// way), as the compositor draws it.
+vellum::core::Ref<BitmapData> gameLayer(bool holes) {
+  auto b = make<BitmapData>(1921, 1081, true, 0u);
+  for (int y = 0; y < 1080; ++y)
+    for (int x = 0; x < 1920; ++x) {
+      const uint32_t alpha = holes && (x + y) % 8 == 0 ? 0u : 0xFF000000u;
+      b->setPixel32(x, y, alpha | static_cast<uint32_t>(x * 7 + y * 3) % 0xFFFFFFu);
+    }
+  return b;
+}
+
+enum class Pass { Floor, Nearest, Bilinear };
+
+void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, bool holes) {
+  const double scale = h / 1080.0;
+  const auto game = gameLayer(holes);
+  const auto copy = make<BitmapData>(w, h, false, 0xFF000000u);
+  auto frame = make<BitmapData>(w, h, false, 0xFF000000u);
+  const PixelRect image(0, 0, w, h);
+  const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
+  for (auto _ : state) {
+    if (pass == Pass::Floor)
+      std::memcpy(frame->data(), copy->data(), bytes);
+    else if (pass == Pass::Bilinear)
+      ScaleShading::bilinear(*game, image, *frame, 0, 0, scale, scale, 1, &image);
+    else
+      ScaleShading::nearest(*game, image, *frame, 0, 0, scale, scale, &image);
+    benchmark::DoNotOptimize(frame->data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_ScaleShading, nearest_1920x1440, false, false)
@@ -53,3 +92,19 @@ BENCHMARK_CAPTURE(BM_ScaleShading, bilinear_1920x1440_opaque, true, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScaleShading, bilinear_1920x1440_transparent_eighth, true, true)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_2560x1440, Pass::Floor, 2560, 1440, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, nearest_2560x1440, Pass::Nearest, 2560, 1440, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_opaque, Pass::Bilinear, 2560, 1440, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_transparent_eighth, Pass::Bilinear, 2560,
+                  1440, true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_3840x2160, Pass::Floor, 3840, 2160, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, nearest_3840x2160, Pass::Nearest, 3840, 2160, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_3840x2160_opaque, Pass::Bilinear, 3840, 2160, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -44,6 +44,16 @@ class Shader : public vellum::core::Object {
   // reaches from the picture to the right and bottom edges of where it is drawn.
   virtual bool stretchesToEdges() const { return false; }
 
+  // The part of an `area`-sized image that the program samples; all of it unless it knows.
+  virtual PixelRect sampled(const PixelRect& area) const { return area; }
+  // runPass drawn over target with the normal blend inside `clip`, where the shader's CPU
+  // pass can do so; false, having drawn nothing, where it cannot.
+  virtual bool runPassOver(const BitmapData& image, const PixelRect& area, BitmapData& target,
+                           int32_t dx, int32_t dy, const PixelRect& clip) const {
+    (void)image, (void)area, (void)target, (void)dx, (void)dy, (void)clip;
+    return false;
+  }
+
   // Copies `area` of image to target at (dx, dy), clipped, as a program that changes nothing.
   static void passThrough(const BitmapData& image, const PixelRect& area, BitmapData& target,
                           int32_t dx, int32_t dy);

@@ -34,6 +34,21 @@ class BitmapFilter : public vellum::core::Object {
   // bottom edges of where it is drawn, and the output covers all of it.
   virtual bool stretchesToEdges() const { return false; }
 
+  // The part of an `area`-sized image (given where it lies) that the output reads: the
+  // compositor's layer need hold no more of the picture. The whole area unless the filter
+  // knows better.
+  virtual display::PixelRect sampled(const display::PixelRect& area) const { return area; }
+
+  // As apply, but the output is drawn over target with the normal blend inside `clip` rather
+  // than replacing it; source need hold only `sampled(area)`. False, having drawn nothing,
+  // when the filter cannot: the caller then applies it and draws the result itself.
+  virtual bool applyOver(const display::BitmapData& source, const display::PixelRect& area,
+                         display::BitmapData& target, int32_t dx, int32_t dy,
+                         const display::PixelRect& clip) const {
+    (void)source, (void)area, (void)target, (void)dx, (void)dy, (void)clip;
+    return false;
+  }
+
   // Whether the filter marks the display changed whenever its output would change. A filter's
   // values are plain data, so an object carrying one that does not composes every frame.
   virtual bool marksItsChanges() const { return false; }

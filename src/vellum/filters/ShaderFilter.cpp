@@ -30,4 +30,14 @@ bool ShaderFilter::stretchesToEdges() const {
   return shader && shader->stretchesToEdges();
 }
 
+display::PixelRect ShaderFilter::sampled(const display::PixelRect& area) const {
+  return shader ? shader->sampled(area) : area;
+}
+
+bool ShaderFilter::applyOver(const display::BitmapData& source, const display::PixelRect& area,
+                             display::BitmapData& target, int32_t dx, int32_t dy,
+                             const display::PixelRect& clip) const {
+  return shader && shader->runPassOver(source, area, target, dx, dy, clip);
+}
+
 }  // namespace vellum::filters

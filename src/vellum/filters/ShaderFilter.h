@@ -22,6 +22,10 @@ class ShaderFilter : public BitmapFilter {
   void apply(const display::BitmapData& source, const display::PixelRect& area,
              display::BitmapData& target, int32_t dx, int32_t dy) const override;
   bool stretchesToEdges() const override;
+  display::PixelRect sampled(const display::PixelRect& area) const override;
+  bool applyOver(const display::BitmapData& source, const display::PixelRect& area,
+                 display::BitmapData& target, int32_t dx, int32_t dy,
+                 const display::PixelRect& clip) const override;
 };
 
 }  // namespace vellum::filters

@@ -13,6 +13,7 @@
 #include "vellum/display/Shape.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/filters/BitmapFilter.h"
 #include "vellum/text/TextField.h"
 
 namespace vellum::render {
@@ -390,6 +391,11 @@ void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mod
       int64_t(area.width()) * area.height() > BitmapData::MAX_PIXELS)
     return;
 
+  // A lone magnifying pass of a plain object draws straight over the target.
+  const bool alone = filters && filters->size() == 1 && (*filters)[0];
+  if (stretched && alone && mode == BlendMode::Normal && !s.tinted && !turnedScroll &&
+      drawOver(o, s, *(*filters)[0], area, content, outClip))
+    return;
   BitmapData& l = layer(area.width(), area.height());
   State inner;
   inner.target = &l;
@@ -418,6 +424,28 @@ void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mod
   --_depth;
   s.target->drawBitmapRegion(l, l.bounds(), Matrix(1, 0, 0, 1, area.x0, area.y0),
                              s.tinted ? &s.colorTransform : nullptr, mode, outClip, false);
+}
+
+bool Compositor::drawOver(const DisplayObject& o, const State& s, const filters::BitmapFilter& f,
+                          const PixelRect& area, const PixelRect& content,
+                          const PixelRect& outClip) {
+  // The layer holds only what the pass samples, from the image's top-left: no layer of the
+  // window's size, and no second pass to blend it in.
+  const PixelRect image(0, 0, area.width(), area.height());
+  const PixelRect read = f.sampled(image).intersect(image);
+  if (read.empty() || read.x0 != 0 || read.y0 != 0 || read == image) return false;
+  BitmapData& l = layer(read.x1, read.y1);
+  State inner;
+  inner.target = &l;
+  inner.smoothing = s.smoothing;
+  inner.matrix = s.matrix;
+  inner.matrix.translate(-area.x0, -area.y0);
+  inner.clip = content.offset(-area.x0, -area.y0).intersect(read);
+  ++_depth;
+  if (!inner.clip.empty()) drawContent(o, inner, BlendMode::Normal);
+  const bool drawn = f.applyOver(l, image, *s.target, area.x0, area.y0, outClip);
+  --_depth;
+  return drawn;
 }
 
 BitmapData& Compositor::layer(int32_t width, int32_t height) {

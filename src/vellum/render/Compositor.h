@@ -23,6 +23,10 @@ class DisplayObject;
 class Stage;
 }  // namespace vellum::display
 
+namespace vellum::filters {
+class BitmapFilter;
+}
+
 namespace vellum::render {
 
 // Makes a display tree appear in a bitmap: the stage's frame buffer, or the target of
@@ -37,7 +41,9 @@ namespace vellum::render {
 // colour transform and blend mode, when it has filters (applied to the layer), when a
 // container has a blend mode other than normal (its children blend with each other normally,
 // then the group with the mode), for the layer mode, and when a turned scroll rectangle cuts
-// it. Layers and every other buffer are kept between frames: a steady frame allocates nothing.
+// it. A lone magnifying filter of a plain object draws its output straight over the target
+// from a layer of only what it samples. Layers and every other buffer are kept between frames:
+// a steady frame allocates nothing.
 class Compositor {
  public:
   Compositor() = default;
@@ -75,6 +81,11 @@ class Compositor {
   void drawText(const text::TextField& t, const State& s, display::BlendMode mode);
   void drawLayer(const display::DisplayObject& o, const State& s, display::BlendMode mode,
                  const display::PixelRect& outClip, bool turnedScroll);
+  // A lone stretching filter drawn straight over the target from a layer of only what it
+  // samples; false when the filter cannot, having changed nothing the caller keeps.
+  bool drawOver(const display::DisplayObject& o, const State& s, const filters::BitmapFilter& f,
+                const display::PixelRect& area, const display::PixelRect& content,
+                const display::PixelRect& outClip);
   display::BitmapData& layer(int32_t width, int32_t height);
 
   GraphicsRenderer _graphics;

@@ -1,11 +1,13 @@
 #include "vellum/render/ScaleShading.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "vellum/display/BitmapData.h"
-#include "vellum/filters/BlurFilter.h"
+#include "vellum/display/Blend.h"
+#include "vellum/render/RowBands.h"
 
 namespace vellum::render {
 
@@ -73,8 +75,7 @@ uint64_t fixedWeight(float w) {
 
 // The bilinear mix of four opaque pixels in integers: exact to the 16-bit weights, rounded
 // to the nearest, so within one step of the float mix.
-uint32_t opaqueMix(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3, uint64_t wu,
-                   uint64_t wv) {
+uint32_t opaqueMix(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3, uint64_t wu, uint64_t wv) {
   const uint64_t ku = 65536 - wu, kv = 65536 - wv;
   uint32_t out = 0xFF000000u;
   for (int shift = 0; shift <= 16; shift += 8) {
@@ -98,79 +99,343 @@ uint32_t opaqueMean(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3) {
          static_cast<uint32_t>((sum >> 24) & 0x0000FF00u);
 }
 
-void finish(BitmapData& target, int32_t dx, int32_t dy, int32_t w, int32_t h,
-            std::vector<uint32_t>& out) {
-  filters::BlurFilter::store(target, dx, dy, w, h, out.data());
-  if (out.capacity() > MAX_KEPT) std::vector<uint32_t>().swap(out);
+// Rows of output a band takes at least: fewer are not worth a thread's waking.
+constexpr int32_t BAND_ROWS = 32;
+// Outputs smaller than this many pixels are done on the caller's thread alone.
+constexpr int64_t SPREAD_PIXELS = int64_t(1) << 16;
+
+// What a pass reads and where it writes. Image texel (x, y) is src[(y - row0) * srcStride +
+// x - col0]; output pixel (i, j) lands at dst[(j + dy) * dstStride + i + dx]. Only output
+// columns [i0, i1) and rows [j0, j1) are inside the target.
+struct Frame {
+  const uint32_t* src = nullptr;
+  size_t srcStride = 0;
+  int32_t row0 = 0;
+  uint32_t* dst = nullptr;
+  size_t dstStride = 0;
+  int32_t dx = 0, dy = 0;
+  int32_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+  uint32_t alphaOr = 0;  // an opaque target keeps alpha 255
+  bool over = false;     // drawn over the target with the normal blend, not replacing it
+  bool dstOpaque = false;
+
+  const uint32_t* texelRow(int32_t y) const {
+    return src + static_cast<size_t>(y - row0) * srcStride;
+  }
+  uint32_t* outRow(int32_t j) const { return dst + static_cast<size_t>(j + dy) * dstStride + dx; }
+  // Output row j from column i0 on: the target's own row, or, drawn over it, a row of the
+  // calling thread's that land() then blends in.
+  uint32_t* line(int32_t j, std::vector<uint32_t>& own) const {
+    if (!over) return outRow(j) + i0;
+    own.resize(static_cast<size_t>(i1 - i0));
+    return own.data();
+  }
+  void land(int32_t j, const uint32_t* row) const {
+    if (over)
+      display::Blend::span(display::BlendMode::Normal, outRow(j) + i0, row, i1 - i0, dstOpaque);
+  }
+};
+
+// Sets the frame up for the output clipped to the target. The image texels the pass reads
+// are given by their rows [rowLo, rowHi] and columns [colLo, colHi]; when source and target
+// are one bitmap those are copied aside first, so no output overwrites a texel still to be
+// read, and the column taps are moved to the copy. False when nothing lands.
+bool setUp(const BitmapData& source, BitmapData& target, int32_t dx, int32_t dy, int32_t w,
+           int32_t h, const PixelRect* blendClip, int32_t rowLo, int32_t rowHi, int32_t colLo,
+           int32_t colHi, Frame& f, int32_t& colShift, std::vector<uint32_t>& copy) {
+  PixelRect d = PixelRect::ofSize(dx, dy, w, h).intersect(target.bounds());
+  if (blendClip) d = d.intersect(*blendClip);
+  if (d.empty()) return false;
+  f.i0 = d.x0 - dx, f.i1 = d.x1 - dx, f.j0 = d.y0 - dy, f.j1 = d.y1 - dy;
+  f.dx = dx, f.dy = dy;
+  f.over = blendClip != nullptr;
+  f.dstOpaque = !target.transparent();
+  f.alphaOr = f.dstOpaque && !f.over ? 0xFF000000u : 0;
+  colShift = 0;
+  if (&source == &target) {
+    const int32_t cw = colHi - colLo + 1, rh = rowHi - rowLo + 1;
+    copy.resize(static_cast<size_t>(cw) * rh);
+    for (int32_t y = rowLo; y <= rowHi; ++y) {
+      const uint32_t* from = source.row(y) + colLo;
+      std::copy(from, from + cw, copy.data() + static_cast<size_t>(y - rowLo) * cw);
+    }
+    f.src = copy.data();
+    f.srcStride = static_cast<size_t>(cw);
+    f.row0 = rowLo;
+    colShift = colLo;
+  } else {
+    f.src = source.data();
+    f.srcStride = static_cast<size_t>(source.width());
+    f.row0 = 0;
+  }
+  f.dst = target.data();
+  f.dstStride = static_cast<size_t>(target.width());
+  return true;
+}
+
+void spread(const Frame& f, RowBands::Work work, const void* pass) {
+  const int32_t rows = f.j1 - f.j0;
+  if (int64_t(rows) * (f.i1 - f.i0) < SPREAD_PIXELS)
+    work(pass, 0, rows);
+  else
+    RowBands::run(rows, BAND_ROWS, work, pass);
+}
+
+void release(std::vector<uint32_t>& copy) {
+  if (copy.capacity() > MAX_KEPT) std::vector<uint32_t>().swap(copy);
+}
+
+struct NearestPass {
+  Frame f;
+  const int32_t* cols;
+  const int32_t* rows;
+};
+
+void nearestRows(const void* context, int32_t b0, int32_t b1) {
+  const auto& p = *static_cast<const NearestPass*>(context);
+  const Frame& f = p.f;
+  thread_local std::vector<uint32_t> own;
+  for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
+    const uint32_t* row = f.texelRow(p.rows[j]);
+    uint32_t* o = f.line(j, own);
+    for (int32_t i = f.i0; i < f.i1; ++i) o[i - f.i0] = row[p.cols[i]] | f.alphaOr;
+    f.land(j, o);
+  }
+}
+
+// Per column: the texels at p.x and p.x + d.x, and the weight fu; per row the same down.
+struct Tap {
+  int32_t near, far;
+  float weight;
+  uint64_t fixed;
+};
+
+struct BilinearPass {
+  Frame f;
+  const Tap* cols;
+  const Tap* rows;
+  int32_t colLo, colHi;  // the texel columns the taps of output columns [i0, i1) reach
+};
+
+// Bits of a column sum that hold the alpha both its texels share.
+constexpr int SHARED_ALPHA = 56;
+
+// The two texel rows of an output row summed column by column over [lo, hi]: the channels in
+// lanes(), the alpha both texels share above them.
+void sumColumns(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi,
+                uint64_t* sums) {
+  for (int32_t x = lo; x <= hi; ++x)
+    sums[x - lo] = (lanes(top[x]) + lanes(bottom[x])) |
+                   static_cast<uint64_t>((top[x] & bottom[x]) >> 24) << SHARED_ALPHA;
+}
+
+// Four opaque texels mixed as opaqueMix does with wv = 1/2, from the sums of their columns:
+// the same arithmetic with the top and bottom texels added first, in 32 bits.
+uint32_t halfDown(uint64_t a, uint64_t b, uint64_t wu64) {
+  if (wu64 == HALF) {
+    const uint64_t mean = (a + b + 0x0000000200020002u) >> 2;
+    return 0xFF000000u | static_cast<uint32_t>(mean & 0x00FF00FFu) |
+           static_cast<uint32_t>((mean >> 24) & 0x0000FF00u);
+  }
+  const uint32_t wu = static_cast<uint32_t>(wu64), ku = 65536 - wu;
+  auto channel = [&](int lane) {
+    const uint32_t x = static_cast<uint32_t>(a >> lane) & 0xFFFFu;
+    const uint32_t y = static_cast<uint32_t>(b >> lane) & 0xFFFFu;
+    return (x * ku + y * wu + 65536u) >> 17;
+  };
+  return 0xFF000000u | channel(0) | channel(16) << 16 | channel(32) << 8;
+}
+
+// The program's mix of the four texels of one output pixel.
+uint32_t mixed(const uint32_t* top, const uint32_t* bottom, const Tap& c, const Tap& r,
+               uint32_t alphaOr) {
+  const uint32_t p4 = top[c.near], p2 = top[c.far], p1 = bottom[c.near], p3 = bottom[c.far];
+  // A whole frame is nearly always opaque, and there premultiplying changes nothing.
+  if ((p4 & p2 & p1 & p3) >= 0xFF000000u)
+    return r.fixed == HALF && c.fixed == HALF ? opaqueMean(p4, p2, p1, p3)
+                                              : opaqueMix(p4, p2, p1, p3, c.fixed, r.fixed);
+  // Where the layer holds nothing, nothing mixes in.
+  if ((p4 | p2 | p1 | p3) < 0x01000000u) return alphaOr;
+  const Premultiplied s4 = load(p4), s2 = load(p2), s1 = load(p1), s3 = load(p3);
+  return storeColour(mix(mix(s4, s2, c.weight), mix(s1, s3, c.weight), r.weight)) | alphaOr;
+}
+
+// A row whose two texel rows mix half and half (the weight of every pixel centre, and so of a
+// magnified frame's nearly every row): each column's two texels are summed once for the row,
+// and an opaque output pixel reads two sums rather than four texels. The same arithmetic as
+// mixed's.
+void halfRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
+             uint64_t* sums, uint32_t* out) {
+  const int32_t lo = p.colLo;
+  sumColumns(top, bottom, lo, p.colHi, sums);
+  const Tap* cols = p.cols;
+  const int32_t i0 = p.f.i0, i1 = p.f.i1;
+  const uint32_t alphaOr = p.f.alphaOr;
+  for (int32_t i = i0; i < i1; ++i) {
+    const Tap& c = cols[i];
+    const uint64_t a = sums[c.near - lo], b = sums[c.far - lo];
+    out[i - i0] = (a & b) >> SHARED_ALPHA == 0xFF ? halfDown(a, b, c.fixed)
+                                                  : mixed(top, bottom, c, r, alphaOr);
+  }
+}
+
+// A texel column of a row weighed down: each channel of its two texels mixed by the row's
+// weights, not yet rounded; the alpha both texels share.
+struct Weighed {
+  uint32_t b, g, r, alpha;
+};
+
+// A row whose texel rows mix by other weights (a few rows of a magnified frame): each column
+// is weighed once for the row, and an opaque output pixel mixes two of them across, exactly
+// as opaqueMix mixes its four texels.
+void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
+                Weighed* weighed, uint32_t* out) {
+  const int32_t lo = p.colLo;
+  const uint32_t wv = static_cast<uint32_t>(r.fixed), kv = 65536 - wv;
+  for (int32_t x = lo; x <= p.colHi; ++x) {
+    const uint32_t t = top[x], u = bottom[x];
+    weighed[x - lo] = {(t & 0xFF) * kv + (u & 0xFF) * wv,
+                       ((t >> 8) & 0xFF) * kv + ((u >> 8) & 0xFF) * wv,
+                       ((t >> 16) & 0xFF) * kv + ((u >> 16) & 0xFF) * wv, (t & u) >> 24};
+  }
+  const Tap* cols = p.cols;
+  const int32_t i0 = p.f.i0, i1 = p.f.i1;
+  const uint32_t alphaOr = p.f.alphaOr;
+  for (int32_t i = i0; i < i1; ++i) {
+    const Tap& c = cols[i];
+    const Weighed& a = weighed[c.near - lo];
+    const Weighed& b = weighed[c.far - lo];
+    if ((a.alpha & b.alpha) != 0xFF) {
+      out[i - i0] = mixed(top, bottom, c, r, alphaOr);
+      continue;
+    }
+    const uint64_t wu = c.fixed, ku = 65536 - wu;
+    auto across = [&](uint32_t x, uint32_t y) {
+      return static_cast<uint32_t>((x * ku + y * wu + (uint64_t{1} << 31)) >> 32);
+    };
+    out[i - i0] = 0xFF000000u | across(a.r, b.r) << 16 | across(a.g, b.g) << 8 | across(a.b, b.b);
+  }
+}
+
+void bilinearRows(const void* context, int32_t b0, int32_t b1) {
+  const auto& p = *static_cast<const BilinearPass*>(context);
+  const Frame& f = p.f;
+  thread_local std::vector<uint32_t> own;
+  thread_local std::vector<uint64_t> sums;
+  thread_local std::vector<Weighed> weighed;
+  sums.resize(static_cast<size_t>(p.colHi - p.colLo + 1));
+  weighed.resize(sums.size());
+  for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
+    const Tap& r = p.rows[j];
+    const uint32_t* top = f.texelRow(r.near);
+    const uint32_t* bottom = f.texelRow(r.far);
+    uint32_t* o = f.line(j, own);
+    if (r.fixed == HALF) {
+      halfRow(p, top, bottom, r, sums.data(), o);
+    } else {
+      weighedRow(p, top, bottom, r, weighed.data(), o);
+    }
+    f.land(j, o);
+  }
 }
 
 }  // namespace
 
-void ScaleShading::nearest(const BitmapData& source, const PixelRect& area, BitmapData& target,
-                           int32_t dx, int32_t dy, double scaleX, double scaleY) {
-  const int32_t w = area.width(), h = area.height();
-  if (w <= 0 || h <= 0) return;
-  const float sx = static_cast<float>(scaleX), sy = static_cast<float>(scaleY);
-  thread_local std::vector<int32_t> cols;
-  cols.resize(static_cast<size_t>(w));
-  for (int32_t i = 0; i < w; ++i) cols[i] = area.x0 + texel(centre(i, w) / sx, w);
-  thread_local std::vector<uint32_t> out;
-  out.resize(static_cast<size_t>(w) * h);
-  for (int32_t j = 0; j < h; ++j) {
-    const uint32_t* row = source.row(area.y0 + texel(centre(j, h) / sy, h));
-    uint32_t* o = out.data() + static_cast<size_t>(j) * w;
-    for (int32_t i = 0; i < w; ++i) o[i] = row[cols[i]];
-  }
-  finish(target, dx, dy, w, h, out);
-}
+namespace {
 
-void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, BitmapData& target,
-                            int32_t dx, int32_t dy, double scaleX, double scaleY, double strength) {
+// The taps of every output column and row, and the texels they reach.
+struct Taps {
+  std::vector<Tap> cols, rows;
+  int32_t colLo = INT32_MAX, colHi = INT32_MIN, rowLo = INT32_MAX, rowHi = INT32_MIN;
+};
+
+void findTaps(const PixelRect& area, double scaleX, double scaleY, double strength, Taps& t) {
   const int32_t w = area.width(), h = area.height();
-  if (w <= 0 || h <= 0) return;
   const float sx = static_cast<float>(scaleX), sy = static_cast<float>(scaleY);
   const float st = static_cast<float>(strength);
   const float ddx = st * (1.0f / sx) / static_cast<float>(w);
   const float ddy = st * (1.0f / sy) / static_cast<float>(h);
-  // Per column: the texels at p.x and p.x + d.x, and the weight fu.
-  struct Tap {
-    int32_t near, far;
-    float weight;
-  };
-  thread_local std::vector<Tap> cols;
-  thread_local std::vector<uint64_t> colWeights;
-  cols.resize(static_cast<size_t>(w));
-  colWeights.resize(static_cast<size_t>(w));
+  t.cols.resize(static_cast<size_t>(w));
+  t.rows.resize(static_cast<size_t>(h));
+  t.colLo = t.rowLo = INT32_MAX;
+  t.colHi = t.rowHi = INT32_MIN;
   for (int32_t i = 0; i < w; ++i) {
-    const float t = centre(i, w), p = t / sx;
-    cols[i] = {area.x0 + texel(p, w), area.x0 + texel(p + ddx, w),
-               fract(t * static_cast<float>(w))};
-    colWeights[i] = fixedWeight(cols[i].weight);
+    const float c = centre(i, w), p = c / sx, fu = fract(c * static_cast<float>(w));
+    Tap& tap = t.cols[i];
+    tap = {area.x0 + texel(p, w), area.x0 + texel(p + ddx, w), fu, fixedWeight(fu)};
+    t.colLo = std::min({t.colLo, tap.near, tap.far});
+    t.colHi = std::max({t.colHi, tap.near, tap.far});
   }
-  thread_local std::vector<uint32_t> out;
-  out.resize(static_cast<size_t>(w) * h);
   for (int32_t j = 0; j < h; ++j) {
-    const float t = centre(j, h), p = t / sy;
-    const uint32_t* top = source.row(area.y0 + texel(p, h));
-    const uint32_t* bottom = source.row(area.y0 + texel(p + ddy, h));
-    const float fv = fract(t * static_cast<float>(h));
-    const uint64_t wv = fixedWeight(fv);
-    const bool half = wv == HALF;
-    uint32_t* o = out.data() + static_cast<size_t>(j) * w;
-    for (int32_t i = 0; i < w; ++i) {
-      const Tap& c = cols[i];
-      const uint32_t p4 = top[c.near], p2 = top[c.far], p1 = bottom[c.near], p3 = bottom[c.far];
-      // A whole frame is nearly always opaque, and there premultiplying changes nothing.
-      if ((p4 & p2 & p1 & p3) >= 0xFF000000u) {
-        o[i] = half && colWeights[i] == HALF ? opaqueMean(p4, p2, p1, p3)
-                                            : opaqueMix(p4, p2, p1, p3, colWeights[i], wv);
-        continue;
-      }
-      const Premultiplied s4 = load(p4), s2 = load(p2), s1 = load(p1), s3 = load(p3);
-      o[i] = storeColour(mix(mix(s4, s2, c.weight), mix(s1, s3, c.weight), fv));
-    }
+    const float c = centre(j, h), p = c / sy, fv = fract(c * static_cast<float>(h));
+    Tap& tap = t.rows[j];
+    tap = {area.y0 + texel(p, h), area.y0 + texel(p + ddy, h), fv, fixedWeight(fv)};
+    t.rowLo = std::min({t.rowLo, tap.near, tap.far});
+    t.rowHi = std::max({t.rowHi, tap.near, tap.far});
   }
-  finish(target, dx, dy, w, h, out);
+}
+
+}  // namespace
+
+PixelRect ScaleShading::sampled(const PixelRect& area, double scaleX, double scaleY,
+                                double strength) {
+  if (area.width() <= 0 || area.height() <= 0) return {};
+  thread_local Taps taps;
+  findTaps(area, scaleX, scaleY, strength, taps);
+  return {taps.colLo, taps.rowLo, taps.colHi + 1, taps.rowHi + 1};
+}
+
+void ScaleShading::nearest(const BitmapData& source, const PixelRect& area, BitmapData& target,
+                           int32_t dx, int32_t dy, double scaleX, double scaleY,
+                           const PixelRect* blendClip) {
+  const int32_t w = area.width(), h = area.height();
+  if (w <= 0 || h <= 0) return;
+  thread_local Taps taps;
+  thread_local std::vector<int32_t> cols, rows;
+  findTaps(area, scaleX, scaleY, 0, taps);
+  thread_local std::vector<uint32_t> copy;
+  NearestPass pass;
+  int32_t shift = 0;
+  if (!setUp(source, target, dx, dy, w, h, blendClip, taps.rowLo, taps.rowHi, taps.colLo,
+             taps.colHi, pass.f, shift, copy))
+    return;
+  cols.resize(static_cast<size_t>(w));
+  rows.resize(static_cast<size_t>(h));
+  for (int32_t i = 0; i < w; ++i) cols[i] = taps.cols[i].near - shift;
+  for (int32_t j = 0; j < h; ++j) rows[j] = taps.rows[j].near;
+  pass.cols = cols.data();
+  pass.rows = rows.data();
+  spread(pass.f, nearestRows, &pass);
+  release(copy);
+  target.touch();
+}
+
+void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, BitmapData& target,
+                            int32_t dx, int32_t dy, double scaleX, double scaleY, double strength,
+                            const PixelRect* blendClip) {
+  const int32_t w = area.width(), h = area.height();
+  if (w <= 0 || h <= 0) return;
+  thread_local Taps taps;
+  findTaps(area, scaleX, scaleY, strength, taps);
+  thread_local std::vector<uint32_t> copy;
+  BilinearPass pass;
+  int32_t shift = 0;
+  if (!setUp(source, target, dx, dy, w, h, blendClip, taps.rowLo, taps.rowHi, taps.colLo,
+             taps.colHi, pass.f, shift, copy))
+    return;
+  if (shift != 0)
+    for (auto& c : taps.cols) c.near -= shift, c.far -= shift;
+  pass.cols = taps.cols.data();
+  pass.rows = taps.rows.data();
+  pass.colLo = INT32_MAX, pass.colHi = INT32_MIN;
+  for (int32_t i = pass.f.i0; i < pass.f.i1; ++i) {
+    const Tap& c = taps.cols[i];
+    pass.colLo = std::min({pass.colLo, c.near, c.far});
+    pass.colHi = std::max({pass.colHi, c.near, c.far});
+  }
+  spread(pass.f, bilinearRows, &pass);
+  release(copy);
+  target.touch();
 }
 
 }  // namespace vellum::render

@@ -18,13 +18,16 @@ namespace vellum::render {
 // transparent neighbour adds no colour (four opaque samples mix in 16-bit fixed point, within
 // one step of the float mix and several times faster: a magnified window's every frame).
 // The output, `area`-sized, goes to target at (dx, dy), clipped; source and target may be the
-// same bitmap.
+// same bitmap. With a blend clip it is drawn over the target with the normal blend, inside
+// that clip, instead of replacing what lies there. Only the texels of `sampled` are read, so
+// the source need hold no more of the area than those. The rows are spread over RowBands'
+// workers; the result is the same as on one thread.
 class ScaleShading {
  public:
   // One sample at p.
   static void nearest(const display::BitmapData& source, const display::PixelRect& area,
                       display::BitmapData& target, int32_t dx, int32_t dy, double scaleX,
-                      double scaleY);
+                      double scaleY, const display::PixelRect* blendClip = nullptr);
 
   // With d = (strength / scaleX / W, strength / scaleY / H), samples s4 at p, s2 at
   // p + (d.x, 0), s1 at p + (0, d.y) and s3 at p + d, mixed as
@@ -32,7 +35,13 @@ class ScaleShading {
   // fv = fract(t.y · H) taken from the unscaled coordinate.
   static void bilinear(const display::BitmapData& source, const display::PixelRect& area,
                        display::BitmapData& target, int32_t dx, int32_t dy, double scaleX,
-                       double scaleY, double strength);
+                       double scaleY, double strength,
+                       const display::PixelRect* blendClip = nullptr);
+
+  // The texels of `area` the bilinear pass with this strength reads (the nearest one's with
+  // strength 0): a magnifying pass reads the first 1 / scale of its image and one texel more.
+  static display::PixelRect sampled(const display::PixelRect& area, double scaleX, double scaleY,
+                                    double strength = 0);
 };
 
 }  // namespace vellum::render

@@ -35,6 +35,32 @@ class Magnify : public Shader {
   bool stretchesToEdges() const override { return true; }
 };
 
+// The bilinear program at 4/3. Drawing `over`, it says what it samples and draws its pass
+// straight over the frame, as the scaling shaders do; otherwise the compositor's layer takes
+// the pass and is then blended in.
+class Smooth : public Shader {
+ public:
+  void runPass(const BitmapData& image, const PixelRect& area, BitmapData& target, int32_t dx,
+               int32_t dy) const override {
+    vellum::render::ScaleShading::bilinear(image, area, target, dx, dy, S, S, 1);
+  }
+  bool stretchesToEdges() const override { return true; }
+  PixelRect sampled(const PixelRect& area) const override {
+    return over ? vellum::render::ScaleShading::sampled(area, S, S, 1) : area;
+  }
+  bool runPassOver(const BitmapData& image, const PixelRect& area, BitmapData& target, int32_t dx,
+                   int32_t dy, const PixelRect& clip) const override {
+    if (!over) return false;
+    ++drawnOver;
+    vellum::render::ScaleShading::bilinear(image, area, target, dx, dy, S, S, 1, &clip);
+    return true;
+  }
+
+  static constexpr double S = 4.0 / 3;
+  bool over = false;
+  mutable int drawnOver = 0;
+};
+
 Ref<BitmapData> picture(int w, int h) {
   auto b = bitmap(w, h);
   for (int y = 0; y < h; ++y)
@@ -101,4 +127,43 @@ TEST_F(ShaderFilterTest, WithoutAProgramThePictureStaysAsDrawn) {
   auto copy = std::dynamic_pointer_cast<ShaderFilter>(make<ShaderFilter>(shader)->clone());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->shader, shader);
+}
+
+TEST_F(ShaderFilterTest, APassDrawnStraightOverTheFrameShowsWhatTheLayerShowed) {
+  // A picture with clear and half-clear pixels over the stage's colour, at several places.
+  stage = make<Stage>(64, 48);
+  stage->set_color(BACK & 0xFFFFFF);
+  stage->addChild(holder);
+  auto pic40 = bitmap(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const uint32_t alpha = (x * 3 + y) % 7 == 0 ? 0u : (x + y) % 5 == 0 ? 0x80u : 0xFFu;
+      pic40->setPixel32(x, y, alpha << 24 | (x * 6 + 1) << 16 | (y * 8 + 3) << 8 | (x ^ y));
+    }
+  holder->removeChildren();
+  holder->addChild(make<Bitmap>(pic40));
+  auto direct = make<Smooth>();
+  direct->over = true;
+  auto layered = make<Smooth>();
+  struct Place {
+    double x, y;
+  };
+  for (const Place at : {Place{0, 0}, Place{3, 2}, Place{-5, -3}, Place{30, 20}, Place{2.5, 1}}) {
+    SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
+    holder->set_x(at.x);
+    holder->set_y(at.y);
+    auto viaLayer = bitmap(64, 48, 0, false), straight = bitmap(64, 48, 0, false);
+    filterWith(layered);
+    compositor.renderStage(*stage, *viaLayer);
+    filterWith(direct);
+    const int before = direct->drawnOver;
+    compositor.renderStage(*stage, *straight);
+    EXPECT_EQ(direct->drawnOver, before + 1);
+    int differ = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        differ += viaLayer->getPixel32(x, y) != straight->getPixel32(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  EXPECT_EQ(layered->drawnOver, 0);
 }

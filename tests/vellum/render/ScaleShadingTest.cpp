@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "vellum/display/Blend.h"
 #include "vellum/render/RenderTestUtil.h"
 
 using namespace rendertest;
@@ -56,6 +57,28 @@ uint32_t expectedBilinear(const BitmapData& src, int i, int j, double sx, double
     out |= uint32_t(std::lround(top * (1 - fv) + bottom * fv)) << shift;
   }
   return out;
+}
+
+// Every pixel different, with clear, half-clear and opaque ones mixed in, as a frame with holes.
+Ref<BitmapData> holed(int w, int h) {
+  auto b = picture(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = b->getPixel32(x, y) & 0xFFFFFFu;
+      if ((x * 7 + y * 3) % 11 == 0) b->setPixel32(x, y, p);
+      if ((x + y * 5) % 13 == 0) b->setPixel32(x, y, 0x80000000u | p);
+    }
+  return b;
+}
+
+// Large enough that the pass is cut into bands for the workers.
+constexpr int BIG_W = 640, BIG_H = 360;
+
+int differing(const BitmapData& a, const BitmapData& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.getPixel32(x, y) != b.getPixel32(x, y);
+  return n;
 }
 
 }  // namespace
@@ -128,4 +151,88 @@ TEST(ScaleShading, UnusualFactorsGiveEdgeTexels) {
     const int edge = s < 0 || std::isnan(s) ? 0 : 3;
     EXPECT_EQ(out->getPixel32(1, 1), src->getPixel32(edge, texel(1.5 / 2, 2))) << s;
   }
+}
+
+TEST(ScaleShading, AWindowSizedPassFollowsTheFormulasInEveryBand) {
+  const auto pic = picture(BIG_W, BIG_H);
+  for (const double s : {4.0 / 3, 2.0}) {
+    SCOPED_TRACE(s);
+    auto n = bitmap(BIG_W, BIG_H), b = bitmap(BIG_W, BIG_H);
+    ScaleShading::nearest(*pic, pic->bounds(), *n, 0, 0, s, s);
+    ScaleShading::bilinear(*pic, pic->bounds(), *b, 0, 0, s, s, 1);
+    for (int j = 0; j < BIG_H; ++j)
+      for (int i = 0; i < BIG_W; ++i) {
+        ASSERT_EQ(n->getPixel32(i, j), expectedNearest(*pic, i, j, s, s)) << i << "," << j;
+        ASSERT_TRUE(near(b->getPixel32(i, j), expectedBilinear(*pic, i, j, s, s, 1), 1))
+            << i << "," << j << ": " << std::hex << b->getPixel32(i, j);
+      }
+  }
+}
+
+TEST(ScaleShading, InPlaceAsIntoAnotherBitmap) {
+  const auto src = holed(BIG_W, BIG_H);
+  const PixelRect area(3, 2, BIG_W - 5, BIG_H - 1);
+  for (const double s : {4.0 / 3, 2.0, 0.75}) {
+    SCOPED_TRACE(s);
+    auto apart = src->clone(), inPlace = src->clone();
+    ScaleShading::bilinear(*src, area, *apart, 3, 2, s, s, 1);
+    ScaleShading::bilinear(*inPlace, area, *inPlace, 3, 2, s, s, 1);
+    EXPECT_EQ(differing(*apart, *inPlace), 0);
+    apart = src->clone(), inPlace = src->clone();
+    ScaleShading::nearest(*src, area, *apart, 3, 2, s, s);
+    ScaleShading::nearest(*inPlace, area, *inPlace, 3, 2, s, s);
+    EXPECT_EQ(differing(*apart, *inPlace), 0);
+  }
+}
+
+// Drawn over a target inside a clip: exactly the pass into a clear layer, then that layer
+// blended in normally inside the clip, whether the target is opaque or not.
+TEST(ScaleShading, DrawnOverInsideAClipAsThePassBlendedIn) {
+  const auto src = holed(BIG_W, BIG_H);
+  const PixelRect area(0, 0, BIG_W, BIG_H), clip(17, 9, BIG_W - 40, BIG_H - 3);
+  for (const bool opaque : {true, false})
+    for (const bool smooth : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "opaque " << opaque << " bilinear " << smooth);
+      auto back = bitmap(BIG_W, BIG_H, 0, !opaque);
+      for (int y = 0; y < BIG_H; ++y)
+        for (int x = 0; x < BIG_W; ++x) back->setPixel32(x, y, 0x9F000000u | (x * 131 + y * 7));
+      auto layer = bitmap(BIG_W, BIG_H), expected = back->clone(), over = back->clone();
+      const int dx = 5, dy = -4;
+      if (smooth) {
+        ScaleShading::bilinear(*src, area, *layer, 0, 0, 4.0 / 3, 4.0 / 3, 1);
+        ScaleShading::bilinear(*src, area, *over, dx, dy, 4.0 / 3, 4.0 / 3, 1, &clip);
+      } else {
+        ScaleShading::nearest(*src, area, *layer, 0, 0, 2, 2);
+        ScaleShading::nearest(*src, area, *over, dx, dy, 2, 2, &clip);
+      }
+      const PixelRect d = PixelRect::ofSize(dx, dy, BIG_W, BIG_H).intersect(clip);
+      for (int y = d.y0; y < d.y1; ++y)
+        vellum::display::Blend::span(vellum::display::BlendMode::Normal, expected->row(y) + d.x0,
+                                     layer->row(y - dy) + d.x0 - dx, d.width(), opaque);
+      EXPECT_EQ(differing(*expected, *over), 0);
+    }
+}
+
+TEST(ScaleShading, ThePassReadsOnlyWhatItSamples) {
+  const PixelRect area(0, 0, BIG_W, BIG_H);
+  EXPECT_EQ(ScaleShading::sampled(area, 4.0 / 3, 4.0 / 3, 1), PixelRect(0, 0, 481, 271));
+  EXPECT_EQ(ScaleShading::sampled(area, 2, 2), PixelRect(0, 0, 320, 180));
+  EXPECT_EQ(ScaleShading::sampled(PixelRect(4, 2, 10, 6), 1, 1, 1), PixelRect(4, 2, 10, 6));
+  EXPECT_TRUE(ScaleShading::sampled(PixelRect(), 2, 2, 1).empty());
+
+  // A source holding only the sampled texels gives the picture of one holding the whole area,
+  // whatever lies beyond them.
+  const auto pic = holed(BIG_W, BIG_H);
+  const PixelRect read = ScaleShading::sampled(area, 4.0 / 3, 4.0 / 3, 1);
+  auto part = bitmap(read.x1, read.y1);
+  for (int y = 0; y < read.y1; ++y)
+    for (int x = 0; x < read.x1; ++x) part->setPixel32(x, y, pic->getPixel32(x, y));
+  auto whole = pic->clone();
+  for (int y = 0; y < BIG_H; ++y)
+    for (int x = 0; x < BIG_W; ++x)
+      if (!read.contains(x, y)) whole->setPixel32(x, y, 0xFFFF00FFu);
+  auto fromPart = bitmap(BIG_W, BIG_H), fromWhole = bitmap(BIG_W, BIG_H);
+  ScaleShading::bilinear(*part, area, *fromPart, 0, 0, 4.0 / 3, 4.0 / 3, 1);
+  ScaleShading::bilinear(*whole, area, *fromWhole, 0, 0, 4.0 / 3, 4.0 / 3, 1);
+  EXPECT_EQ(differing(*fromPart, *fromWhole), 0);
 }

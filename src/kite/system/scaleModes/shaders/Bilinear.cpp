@@ -38,6 +38,18 @@ void Bilinear::runPass(const BitmapData& image, const vellum::display::PixelRect
                                          get_uStrength());
 }
 
+vellum::display::PixelRect Bilinear::sampled(const vellum::display::PixelRect& area) const {
+  return vellum::render::ScaleShading::sampled(area, get_uScaleX(), get_uScaleY(), get_uStrength());
+}
+
+bool Bilinear::runPassOver(const BitmapData& image, const vellum::display::PixelRect& area,
+                           BitmapData& target, int32_t dx, int32_t dy,
+                           const vellum::display::PixelRect& clip) const {
+  vellum::render::ScaleShading::bilinear(image, area, target, dx, dy, get_uScaleX(), get_uScaleY(),
+                                         get_uStrength(), &clip);
+  return true;
+}
+
 }  // namespace kite::system::scaleModes::shaders
 
 VELLUM_DEFINE_CLASS(kite::system::scaleModes::shaders::Bilinear,

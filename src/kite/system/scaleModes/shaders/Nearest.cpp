@@ -28,6 +28,18 @@ void Nearest::runPass(const BitmapData& image, const vellum::display::PixelRect&
   vellum::render::ScaleShading::nearest(image, area, target, dx, dy, get_uScaleX(), get_uScaleY());
 }
 
+vellum::display::PixelRect Nearest::sampled(const vellum::display::PixelRect& area) const {
+  return vellum::render::ScaleShading::sampled(area, get_uScaleX(), get_uScaleY(), 0);
+}
+
+bool Nearest::runPassOver(const BitmapData& image, const vellum::display::PixelRect& area,
+                          BitmapData& target, int32_t dx, int32_t dy,
+                          const vellum::display::PixelRect& clip) const {
+  vellum::render::ScaleShading::nearest(image, area, target, dx, dy, get_uScaleX(), get_uScaleY(),
+                                        &clip);
+  return true;
+}
+
 }  // namespace kite::system::scaleModes::shaders
 
 VELLUM_DEFINE_CLASS(kite::system::scaleModes::shaders::Nearest,

@@ -260,4 +260,40 @@ TEST(GameDrivePadAlone, TheMapComesBackAsItStoodWhenTheOptionsClose) {
     }
 }
 
+// One cue at a time for the pad too: a move of the pointer hides the pad's hand, the pad's next
+// press only shows it again where it stood, and the one after presses what it shows; on the map
+// that first A opens no site.
+TEST(GameDrivePadAlone, APointersMoveHidesThePadsHandAndThePadsNextPressOnlyShowsIt) {
+  struct Screen {
+    const char* name;
+    const char* road;       // to the screen, the hand shown
+    const char* afterPress;  // the state the second A leads to
+  };
+  const std::string toTheMap = gameDriveRun::TO_THE_MAP_BY_PAD;
+  const Screen screens[] = {
+      {"State_Title", "--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60",
+       "State_SaveMenu"},
+      {"State_Overworld", toTheMap.c_str(), "Popup_MapPreview"}};
+  for (const char* size : gameDriveRun::PRESS_SIZES)
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(size) + ", " + screen.name);
+      const testfiles::TempFolder home("evig-pad-alone");
+      const DriveRun run = driveFrom(
+          PAD,
+          std::string(screen.road) +
+              " --finger --hover 5,5 --frames 10 --finger --pad a --frames 30 --finger --pad a"
+              " --frames 60",
+          size, home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, screen.name);
+      ASSERT_EQ(on.size(), 3u) << run.out;
+      ASSERT_NE(on[0].widget, "none") << run.out;
+      EXPECT_EQ(on[1].widget, "none") << "the pointer's move hides the hand: " << run.out;
+      EXPECT_EQ(on[2].widget, on[0].widget) << "the first A shows it where it stood: " << run.out;
+      const size_t third = run.out.rfind("finger " + std::string(screen.name));
+      EXPECT_NE(run.out.find(screen.afterPress, third), std::string::npos)
+          << "the second A presses it: " << run.out;
+    }
+}
+
 }  // namespace

@@ -58,7 +58,9 @@
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "vexil/ui/CursorRegion.h"
 #include "../../tools/display-demo/ScriptedMouse.h"
+#include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIInputText.h"
+#include "kite/ui/KtTypedButtonBase.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Ascii.h"
 #include "vexil/ui/UI_Merchandise.h"
@@ -1481,6 +1483,53 @@ TEST_P(KeysOnEveryWindowTest, ThePointerMovesOnlyWithAMoveOfTheHand) {
   loopSteps(30);
   ASSERT_FALSE(KtG::get_state()->subState) << "Cancel closed the preview";
   EXPECT_EQ(pointer(), onCancel) << "as the preview closed";
+}
+
+// One cue at a time: the map menu opened by Escape shows the hand on its first button, and the
+// pointer parked over another lights none; the pointer's first move hides the hand and lights
+// what it stands on.
+TEST_P(KeysOnEveryWindowTest, WhileTheHandShowsAParkedPointerLightsNoOtherButton) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = KtG::get_state();
+  auto mouseTo = [&](double x, double y) {
+    displayDemo::pushMouse(SDL_MOUSEMOTION, int(x) + 1, int(y));
+    loopStep();
+    displayDemo::pushMouse(SDL_MOUSEMOTION, int(x), int(y));
+    loopSteps(3);
+  };
+  auto escape = [&] {
+    tapQueued(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    loopSteps(30);
+  };
+  // Where the menu's Journal stands, the pointer parked there before it opens.
+  escape();
+  auto menu = cast<Popup_OverworldMenu>(map->subState);
+  ASSERT_TRUE(menu) << "Escape opened the menu";
+  auto journal = cast<kite::addons::ui::KtUIButton>(widget(menu->_ui, "btn_journal"));
+  ASSERT_TRUE(journal);
+  auto* journalFinger = ui(menu)->get_cursor().get();
+  ASSERT_TRUE(journalFinger);
+  ASSERT_TRUE(journalFinger->jumpTo(std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(journal)));
+  journalFinger->set_visible(true);
+  moduleOf(menu)->jumpToCursor();
+  const double px = window().get_stage()->get_mouseX(), py = window().get_stage()->get_mouseY();
+  escape();
+  ASSERT_FALSE(map->subState) << "Escape closed the menu";
+  mouseTo(px, py);
+  escape();
+  menu = cast<Popup_OverworldMenu>(map->subState);
+  ASSERT_TRUE(menu) << "Escape opened the menu again";
+  journal = cast<kite::addons::ui::KtUIButton>(widget(menu->_ui, "btn_journal"));
+  ASSERT_TRUE(journal);
+  auto hand = ui(menu)->get_cursor();
+  ASSERT_TRUE(hand && hand->visible && hand->getCurrentWidget()) << "the keys' hand shows";
+  ASSERT_NE(hand->getCurrentWidget(), std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(journal));
+  EXPECT_EQ(journal->status, kite::ui::KtTypedButtonBase::NORMAL)
+      << "the parked pointer lights Journal while the hand shows "
+      << hand->getCurrentWidget()->get_name().value_or("?");
+  mouseTo(px + 2, py);
+  EXPECT_FALSE(hand->visible) << "the pointer's move hides the hand";
+  EXPECT_EQ(journal->status, kite::ui::KtTypedButtonBase::HIGHLIGHT) << "and lights Journal";
 }
 
 // The battle's pause menu and its options page, opened and closed by the keys.

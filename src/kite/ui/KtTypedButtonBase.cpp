@@ -44,6 +44,8 @@ using vellum::core::Ref;
 namespace {
 
 constexpr const char* DEFAULT_GRAPHIC = "kite/images/ui/button.png";
+const bool lightsReset =
+    kite::KtG::addStartReset([] { KtTypedButtonBase::pointerLights = true; });
 using Listener = Callable<void(vellum::events::Event&)>;
 
 }  // namespace
@@ -244,6 +246,9 @@ bool KtTypedButtonBase::checkInput(const KtPointer& pointer, const Ref<IKtInput>
   }
   pointer.getWorldPosition(camera, _pointerPoint);
   if (!overlapsPoint(_pointerPoint, true, camera)) return false;
+  if (!pointerLights && !record->get_pressed() && !record->get_justPressed() &&
+      !record->get_justReleased() && record.get() != currentInput.get())
+    return false;
   updateStatus(record);
   return true;
 }

@@ -5,9 +5,11 @@
 #include <typeinfo>
 #include <unordered_set>
 
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
 #include "kite/KtState.h"
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
@@ -16,6 +18,7 @@
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/ui/KtTypedButtonBase.h"
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -806,6 +809,17 @@ bool VEXILStateModule::pressFinger() {
   returns.clear();
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (cursor && !cursor->visible && _handHiddenByPointer) {
+    // The pad's first press after the pointer moved shows the hand where it stands, and only
+    // that: the widget it shows is pressed by the next.
+    _handHiddenByPointer = false;
+    VEXILState::lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
+    listShownOnly(*cursor);
+    cursor->set_visible(true);
+    cursor->set_location(cursor->location);
+    noteFingerOn(*cursor);
+    return true;
+  }
   if (!cursor || !cursor->visible) return false;
   if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
   handPressSteps = HAND_PRESS_STEPS;
@@ -1040,6 +1054,36 @@ void VEXILStateModule::cursorCheck(double e) {
   if (moved == GameInput::LAST_INPUT_GAMEPAD && padInEveryMode) takeThePad();
 }
 
+bool VEXILStateModule::pointerOnTheHandsWidget(KtUICursor& hand) {
+  const KtUICursor::Widget widget = hand.getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
+  const auto& mouse = KtG::mouse;
+  if (!sprite || !mouse) return false;
+  const auto& cameras = sprite->get_cameras();
+  const Ref<kite::KtCamera> camera = cameras && !cameras->empty() ? cameras->front() : KtG::camera;
+  const Ref<kite::math::KtPoint> at = mouse->getWorldPosition(camera);
+  // A group (a check box and its label's button) is its box.
+  if (dynamic_cast<kite::addons::ui::KtUIGroup*>(sprite))
+    return at->x >= sprite->x && at->x < sprite->x + widget->get_width() && at->y >= sprite->y &&
+           at->y < sprite->y + widget->get_height();
+  return sprite->overlapsPoint(at, true, camera);
+}
+
+void VEXILStateModule::pointerHidesThePadsHand() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> hand = s ? s->get_cursor() : nullptr;
+  if (!hand) return;
+  if (_handHiddenByPointer && hand->visible) _handHiddenByPointer = false;
+  const auto [x, y] = GameInput::pointerInWindow();
+  if (x == lastMouseX && y == lastMouseY) return;
+  noteWhereThePointerIs();
+  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+  returns.clear();
+  if (!hand->visible) return;
+  hand->set_visible(false);
+  _handHiddenByPointer = true;
+}
+
 void VEXILStateModule::takeThePad() {
   IVEXILState* s = owner();
   if (!s) return;
@@ -1104,7 +1148,10 @@ void VEXILStateModule::update(double e) {
           _fingerFirstUntilKey = false;
         }
   }
-  if (s && !s->get_usingGamepad()) cursorCheck(e);
+  if (s && !s->get_usingGamepad())
+    cursorCheck(e);
+  else if (s)
+    pointerHidesThePadsHand();
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();
   if (_showFingerWhereItStands) {
@@ -1167,6 +1214,8 @@ void VEXILStateModule::update(double e) {
   }
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   pointerFollowsFinger();
+  // One cue at a time: while the finger shows, the pointer lights only the widget it shows.
+  kite::ui::KtTypedButtonBase::pointerLights = !hand || !hand->visible || pointerOnTheHandsWidget(*hand);
   // One hand at a time: the pointer's picture hides while the finger shows, and comes back
   // with the pointer's first move, which hides the finger (a picture hidden by others stays).
   if (const auto& mouse = KtG::mouse; mouse && hand) {

@@ -166,6 +166,11 @@ class VEXILStateModule : public vellum::core::Object {
   // The mouse-mode watch: adopts a pad that becomes active, drops one that went, and notes
   // which kind of input moved last (a mouse move hides the cursor).
   virtual void cursorCheck(double elapsed);
+  // A pad player's pointer is not watched for input, but its move still hides the hand, as the
+  // keys' does: one cue at a time. The pad's next press shows the hand again.
+  void pointerHidesThePadsHand();
+  // Whether the pointer stands on the widget the hand shows, where its camera draws it.
+  static bool pointerOnTheHandsWidget(kite::addons::ui::KtUICursor& hand);
   // Drives the owner by the pad from now on, as one opened with the pad chosen.
   void takeThePad();
   virtual void initCursor();
@@ -335,6 +340,8 @@ class VEXILStateModule : public vellum::core::Object {
   // leaves the pointer where the player left it, until a key or the pad moves or presses the
   // hand.
   bool _pointerStays = false;
+  // The pad player's hand hidden by a move of the pointer: the pad's next press only shows it.
+  bool _handHiddenByPointer = false;
   // The finger's widget taken as the one the pointer was put on.
   void notePointerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.

@@ -760,20 +760,21 @@ vellum::xml::XmlElement State_SaveMenu::exportSaveSlot(int32_t slot) {
   return SaveDocument::generateSaveXML(SaveLoad::readSaveObjects(slot));
 }
 
-void State_SaveMenu::showExportError(const std::string& file, const std::string& why) {
-  note("export: " + file + ": " + why);
+void State_SaveMenu::showFileError(const char* titleKey, const std::string& what,
+                                   const std::string& file, const std::string& why) {
+  note(what + ": " + file + ": " + why);
   openSubState(vellum::core::make<Popup_Confirmation>(
-      UU::sysTxt("$UI_SAVE_EXPORT_FAILED", "", true),
+      UU::sysTxt(titleKey, "", true),
       UU::sysTxt("$UI_SAVE_IMPORT_FAILED_TEXT", "", true) + "\n" + file + "\n" + why,
       std::string(IMPORT_ERROR_EVENT), Popup_Confirmation::Button{"$MISC_OK", "ok"}));
 }
 
+void State_SaveMenu::showExportError(const std::string& file, const std::string& why) {
+  showFileError("$UI_SAVE_EXPORT_FAILED", "export", file, why);
+}
+
 void State_SaveMenu::showImportError(const std::string& file, const std::string& why) {
-  note("import: " + file + ": " + why);
-  openSubState(vellum::core::make<Popup_Confirmation>(
-      UU::sysTxt("$UI_SAVE_IMPORT_FAILED", "", true),
-      UU::sysTxt("$UI_SAVE_IMPORT_FAILED_TEXT", "", true) + "\n" + file + "\n" + why,
-      std::string(IMPORT_ERROR_EVENT), Popup_Confirmation::Button{"$MISC_OK", "ok"}));
+  showFileError("$UI_SAVE_IMPORT_FAILED", "import", file, why);
 }
 
 void State_SaveMenu::onExport(int32_t slot) {

@@ -202,6 +202,9 @@ class State_SaveMenu : public ColloquyState, public ISaveSlotOwner {
   virtual void showImportError(const std::string& file, const std::string& why);
   // An export that wrote nothing: the same answer under its own title.
   void showExportError(const std::string& file, const std::string& why);
+  // The answer both give: the title, what failed for the log, the file and the reason.
+  void showFileError(const char* titleKey, const std::string& what, const std::string& file,
+                     const std::string& why);
   int32_t import_id = -1;
   vellum::xml::XmlElement import_xml;
   // The waiting document is of an older version: its warning's answer clears this.

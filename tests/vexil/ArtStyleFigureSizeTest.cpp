@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "PixelCount.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -40,21 +41,9 @@ constexpr uint32_t BODY = 0x8A5A3A, SHIRT = 0x3C9A3A, FUR = 0xB07840;
 // the window shows it.
 int32_t census(const BitmapData& shot, kite::KtSprite& o, uint32_t rgb, int32_t tolerance) {
   const double cx = kite::KtG::camera ? kite::KtG::camera->x : 0;
-  const double x = cx + o.x - o.offset->x, y = o.y - o.offset->y;
   const double w = std::max(o.get_width(), o.frameWidth * std::abs(o.scale->x));
   const double h = std::max(o.get_height(), o.frameHeight * std::abs(o.scale->y));
-  int32_t n = 0;
-  for (int32_t py = std::max(0, int32_t(std::floor(y)));
-       py < std::min(shot.height(), int32_t(std::ceil(y + h))); ++py)
-    for (int32_t px = std::max(0, int32_t(std::floor(x)));
-         px < std::min(shot.width(), int32_t(std::ceil(x + w))); ++px) {
-      const uint32_t c = shot.getPixel32(px, py);
-      bool near = true;
-      for (int32_t s : {0, 8, 16})
-        near = near && std::abs(int32_t((c >> s) & 0xFF) - int32_t((rgb >> s) & 0xFF)) <= tolerance;
-      n += near;
-    }
-  return n;
+  return testing::pixelsNear(shot, rgb, tolerance, cx + o.x - o.offset->x, o.y - o.offset->y, w, h);
 }
 
 // The figure's height as drawn: its frame's opaque rows at the sprite's scale.

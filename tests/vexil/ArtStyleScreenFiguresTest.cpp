@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "PixelCount.h"
 #include "StartUpFixture.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -39,25 +40,6 @@ using vellum::display::BitmapData;
 // The keeper's robe: the map's hero is the keeper, and the map's grass keeps clear of its green.
 constexpr uint32_t ROBE = 0x3C9A3A;
 
-// The pixels within `tolerance` of the colour on every channel in the box, held to the picture:
-// the HD art's smooth edges shade a colour, within 6 % of it.
-int32_t census(const BitmapData& shot, uint32_t rgb, int32_t tolerance, double x, double y,
-               double w, double h) {
-  int32_t n = 0;
-  for (int32_t py = std::max(0, int32_t(std::floor(y)));
-       py < std::min(shot.height(), int32_t(std::ceil(y + h))); ++py)
-    for (int32_t px = std::max(0, int32_t(std::floor(x)));
-         px < std::min(shot.width(), int32_t(std::ceil(x + w))); ++px) {
-      const uint32_t c = shot.getPixel32(px, py);
-      bool near = true;
-      for (int32_t s : {0, 8, 16})
-        near = near && std::abs(int32_t((c >> s) & 0xFF) - int32_t((rgb >> s) & 0xFF)) <= tolerance;
-      n += near;
-    }
-  return n;
-}
-
-// Inside the widget's box where its camera shows it.
 // The height and width of the figure drawn inside the widget's box where the window shows it
 // (the party screen's view stands centred in a window wider than it): the box of the pixels that
 // stand out from the box's top-left one, its ground, by over a fifth on a channel. A small
@@ -76,12 +58,7 @@ Extent extentIn(const BitmapData& shot, kite::KtSprite& o) {
   int32_t left = x1, right = -1, top = y1, bottom = -1;
   for (int32_t py = y0; py < y1; ++py)
     for (int32_t px = x0; px < x1; ++px) {
-      const uint32_t c = shot.getPixel32(px, py);
-      bool standsOut = false;
-      for (int32_t s : {0, 8, 16})
-        standsOut = standsOut ||
-                    std::abs(int32_t((c >> s) & 0xFF) - int32_t((ground >> s) & 0xFF)) > 51;
-      if (!standsOut) continue;
+      if (testing::nearColour(shot.getPixel32(px, py), ground, 51)) continue;
       left = std::min(left, px), right = std::max(right, px);
       top = std::min(top, py), bottom = std::max(bottom, py);
     }
@@ -136,7 +113,8 @@ class ArtStyleScreenFiguresTest : public testing::StartUpFixture,
       const Ref<kite::math::KtPoint> at = hero.getScreenPosition();
       const double w = std::max(hero.get_width(), hero.frameWidth * std::abs(hero.scale->x));
       const double h = std::max(hero.get_height(), hero.frameHeight * std::abs(hero.scale->y));
-      out["the map's hero"] = census(*picture, ROBE, 15, at->x - w, at->y - h, 3 * w, 3 * h);
+      out["the map's hero"] =
+          testing::pixelsNear(*picture, ROBE, 15, at->x - w, at->y - h, 3 * w, 3 * h);
     }
     auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
     OmniData::OMNI->party_data->addCharacter(recruit);

@@ -1061,12 +1061,15 @@ bool VEXILStateModule::pointerOnTheHandsWidget(KtUICursor& hand) {
   if (!sprite || !mouse) return false;
   const auto& cameras = sprite->get_cameras();
   const Ref<kite::KtCamera> camera = cameras && !cameras->empty() ? cameras->front() : KtG::camera;
+  // A pooled point: this runs every frame the hand shows.
   const Ref<kite::math::KtPoint> at = mouse->getWorldPosition(camera);
   // A group (a check box and its label's button) is its box.
-  if (dynamic_cast<kite::addons::ui::KtUIGroup*>(sprite))
-    return at->x >= sprite->x && at->x < sprite->x + widget->get_width() && at->y >= sprite->y &&
-           at->y < sprite->y + widget->get_height();
-  return sprite->overlapsPoint(at, true, camera);
+  const bool on = dynamic_cast<kite::addons::ui::KtUIGroup*>(sprite)
+                      ? at->x >= sprite->x && at->x < sprite->x + widget->get_width() &&
+                            at->y >= sprite->y && at->y < sprite->y + widget->get_height()
+                      : sprite->overlapsPoint(at, true, camera);
+  at->put();
+  return on;
 }
 
 void VEXILStateModule::pointerHidesThePadsHand() {

@@ -74,12 +74,16 @@ struct PressRow {
   int32_t width;
   int32_t height;
   By by;
+  // Whether the device stands chosen in the options before the start; a pad not chosen is the
+  // fresh install's, which takes it when it plays.
+  bool stored;
 };
 
 std::string rowName(const ::testing::TestParamInfo<PressRow>& info) { return info.param.name; }
 // A row in a test's line: its device and size.
 void PrintTo(const PressRow& row, std::ostream* out) {
-  *out << (row.by == By::Pad ? "the pad" : "the keys") << " at " << row.width << "x" << row.height;
+  *out << (row.by == By::Pad ? "the pad" : "the keys") << (row.stored ? " chosen" : " unchosen")
+       << " at " << row.width << "x" << row.height;
 }
 
 // Stops another change is mending, each with its reason: walked to and pressed, but neither
@@ -134,7 +138,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
  protected:
   void SetUp() override {
     WindowStartUpFixture::SetUp();
-    if (GetParam().by == By::Pad)
+    if (GetParam().by == By::Pad && GetParam().stored)
       write(saves() + "options.xml",
             "<options><controls><device value=\"gamepad\"/></controls></options>");
     ASSERT_NO_FATAL_FAILURE(startAtTitleWith({"-window", "800x600"}));
@@ -565,9 +569,15 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
 };
 
 const PressRow ROWS[] = {
-    {"Keys800x600", 800, 600, By::Keys},      {"Keys1280x720", 1280, 720, By::Keys},
-    {"Keys1920x1080", 1920, 1080, By::Keys},  {"Pad800x600", 800, 600, By::Pad},
-    {"Pad1280x720", 1280, 720, By::Pad},      {"Pad1920x1080", 1920, 1080, By::Pad},
+    {"Keys800x600", 800, 600, By::Keys, false},
+    {"Keys1280x720", 1280, 720, By::Keys, false},
+    {"Keys1920x1080", 1920, 1080, By::Keys, false},
+    {"Pad800x600", 800, 600, By::Pad, true},
+    {"Pad1280x720", 1280, 720, By::Pad, true},
+    {"Pad1920x1080", 1920, 1080, By::Pad, true},
+    {"PadFresh800x600", 800, 600, By::Pad, false},
+    {"PadFresh1280x720", 1280, 720, By::Pad, false},
+    {"PadFresh1920x1080", 1920, 1080, By::Pad, false},
 };
 
 // The roads' steps.

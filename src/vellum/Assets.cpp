@@ -184,6 +184,19 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
   return bitmap;
 }
 
+Ref<display::BitmapData> Assets::takeBitmapData(const std::string& id) {
+  auto& s = state();
+  if (auto it = s.takenAhead.find(id); it != s.takenAhead.end()) {
+    Ref<display::BitmapData> bitmap = std::move(it->second);
+    s.takenAhead.erase(it);
+    return bitmap;
+  }
+  if (auto decoded = ahead().take(id))
+    return display::BitmapData::fromImageData(decoded->width, decoded->height,
+                                              std::move(decoded->pixels), decoded->transparent);
+  return getBitmapData(id, false);
+}
+
 void Assets::decodeAhead(const std::vector<std::string>& ids) {
   auto& s = state();
   // A new list replaces the one before: what it does not name again is not kept.

@@ -39,6 +39,10 @@ class Assets {
   // cache keeps the bitmaps used last, up to BITMAP_CACHE_BYTES of pixels; an older one is
   // shared only while something else still holds it, so the art of screens left behind goes.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+  // A fresh bitmap, as getBitmapData without the cache gives, for a caller that keeps its
+  // own: pixels decoded ahead are handed over rather than copied (a large map piece copied is
+  // most of its opening's cost), so a later request for the id decodes it again.
+  static core::Ref<display::BitmapData> takeBitmapData(const std::string& id);
   static constexpr size_t BITMAP_CACHE_BYTES = 16u << 20;
   // Has the pictures of the ids decoded on worker threads, for the next screen's opening:
   // each id the cache does not hold, whose library names the file it decodes. getBitmapData

@@ -229,6 +229,40 @@ TEST_F(AssetsTest, APictureDecodedAheadIsCopiedForEachRequestWithoutTheCache) {
   loom::Assets::unregisterLibrary("f");
 }
 
+// A caller keeping its own bitmap is handed the pixels decoded ahead, not a copy: the copies
+// of a later request without the cache are unchanged by what it draws, and once taken a
+// request decodes again.
+TEST_F(AssetsTest, TakingAPictureDecodedAheadHandsItsPixelsOverOnce) {
+  auto library = make<FileLibrary>();
+  library->roots.push_back((_dir / "assets").string());
+  loom::Assets::registerLibrary("f", library);
+  for (const bool copiedFirst : {false, true}) {
+    SCOPED_TRACE(copiedFirst ? "after a copy was asked" : "first");
+    Assets::decodeAhead({"f:assets/red.png"});
+    Assets::settleDecodesAhead();
+    std::vector<std::string> decodedHere;
+    Assets::watchDecodes(&decodedHere);
+    Ref<BitmapData> copy = copiedFirst ? Assets::getBitmapData("f:assets/red.png", false) : nullptr;
+    auto taken = Assets::takeBitmapData("f:assets/red.png");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->getPixel32(2, 1), 0x80FF0000u);
+    EXPECT_TRUE(decodedHere.empty()) << "handed over from ahead";
+    taken->setPixel32(2, 1, 0xFF00FF00u);
+    if (copy) {
+      EXPECT_EQ(copy->getPixel32(2, 1), 0x80FF0000u);
+    }
+    auto again = Assets::getBitmapData("f:assets/red.png", false);
+    Assets::watchDecodes(nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, taken);
+    EXPECT_EQ(again->getPixel32(2, 1), 0x80FF0000u);
+    EXPECT_EQ(decodedHere, std::vector<std::string>{"f:assets/red.png"});
+    Assets::decodeAhead({});
+  }
+  EXPECT_EQ(Assets::takeBitmapData("f:assets/none.png"), nullptr);
+  loom::Assets::unregisterLibrary("f");
+}
+
 TEST_F(AssetsTest, MissingOrBrokenImages) {
   EXPECT_EQ(Assets::getBitmapData("t:assets/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("t:assets/note.txt"), nullptr);

@@ -26,6 +26,18 @@ using vellum::core::Ref;
 
 class State_OverworldOpeningTest : public testing::OpeningFixture {};
 
+// What the UI layer's own widgets (buttons, the cursor, the tooltip) draw, which the data
+// does not name: all an opening after the hub may decode itself.
+void expectOnlyTheUiLayersOwn(const std::vector<std::string>& decoded) {
+  const std::vector<std::string> layouts = {
+      "assets/gfx/_hd/ui/finger.png", "kite/kite-ui/img/tooltip_arrow.png",
+      "kite/kite-ui/img/button.png", "kite/kite-ui/img/button_toggle.png",
+      "assets/gfx/_hd/ui/cursor.png"};
+  for (const auto& id : decoded)
+    EXPECT_NE(std::find(layouts.begin(), layouts.end(), id), layouts.end())
+        << id << " was decoded at the opening";
+}
+
 // The hub on its way to the map names the map's pictures; the opening then decodes only what
 // the UI layer's own widgets (buttons, the cursor, the tooltip) draw, which the data does not
 // name.
@@ -42,13 +54,7 @@ TEST_F(State_OverworldOpeningTest, AfterTheHubTheOpeningDecodesOnlyTheUiLayersPi
   const auto decoded = openAfterDecodingAhead(screen, ahead);
   ASSERT_EQ(KtG::get_state(), screen);
   ASSERT_TRUE(screen->charSprite);
-  const std::vector<std::string> layouts = {
-      "assets/gfx/_hd/ui/finger.png", "kite/kite-ui/img/tooltip_arrow.png",
-      "kite/kite-ui/img/button.png", "kite/kite-ui/img/button_toggle.png",
-      "assets/gfx/_hd/ui/cursor.png"};
-  for (const auto& id : decoded)
-    EXPECT_NE(std::find(layouts.begin(), layouts.end(), id), layouts.end())
-        << id << " was decoded at the opening";
+  expectOnlyTheUiLayersOwn(decoded);
 }
 
 // The ground pieces of the map's base the view shows now.
@@ -63,7 +69,8 @@ std::vector<std::string> shownPieces(const Ref<State_Overworld>& screen) {
 bool isPiece(const std::string& id) { return id.find("/mip/") != std::string::npos; }
 
 // In the HD style the ground is pieces that together far outgrow a window: the ones the
-// opening shows are among what it names to be decoded ahead, so it decodes none itself, and
+// opening shows are among what it names to be decoded ahead, as are the tiles over them, so
+// it decodes none itself, and
 // a second opening finds them held: it names none and decodes no piece at all.
 TEST_F(State_OverworldOpeningTest, InTheHdStyleTheGroundShownIsDecodedAheadOnceAndThenHeld) {
   hub->options = test::spriteModeOptions(true);
@@ -75,7 +82,8 @@ TEST_F(State_OverworldOpeningTest, InTheHdStyleTheGroundShownIsDecodedAheadOnceA
   const auto decoded = openAfterDecodingAhead(screen, ahead);
   ASSERT_EQ(KtG::get_state(), screen);
   ASSERT_TRUE(screen->_map && screen->_map->useTiledMap);
-  for (const auto& id : decoded) EXPECT_FALSE(isPiece(id)) << id << " was decoded at the opening";
+  // Nor the tiled map's tiles.
+  expectOnlyTheUiLayersOwn(decoded);
   const std::vector<std::string> shown = shownPieces(screen);
   ASSERT_FALSE(shown.empty());
   EXPECT_LT(shown.size(), screen->_map->group_base->get_members()->size()) << "the window shows a part";

@@ -854,8 +854,19 @@ std::vector<std::string> WorldMap::picturesFor(bool smooth) {
   } catch (const std::exception&) {
     return ids;
   }
+  const bool tiled = smooth && loom::Assets::exists(TILED_MAP);
+  if (tiled) {
+    try {
+      for (const std::string& id :
+           make<OverworldTiledMap>(std::string(TILED_MAP), std::optional<std::string>(TILED_ROOT))
+               ->tileImages())
+        add(id);
+    } catch (const std::exception&) {
+      // The opening reports the map.
+    }
+  }
   // The tiled map draws pieces of its own; only the plain map is listed.
-  if (!(smooth && loom::Assets::exists(TILED_MAP)) && root.hasElement("tiles")) {
+  if (!tiled && root.hasElement("tiles")) {
     const XmlElement tiles = root.element("tiles");
     std::vector<std::string> values{U::xml_str(tiles, "Default")};
     for (const XmlElement& t : tiles.elements("tile")) values.push_back(U::xml_str(t, "value"));

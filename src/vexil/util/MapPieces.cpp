@@ -116,7 +116,7 @@ Ref<KtGraphic> MapPieces::take(const std::string& id) {
                                        decoded->transparent);
   } else {
     if (!s.asked.count(id)) ++s.decodes;
-    bitmap = vellum::Assets::getBitmapData(id, false);
+    bitmap = vellum::Assets::takeBitmapData(id);
   }
   s.asked.erase(id);
   if (!bitmap) return nullptr;

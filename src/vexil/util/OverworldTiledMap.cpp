@@ -40,17 +40,31 @@ int64_t imageCount(const Ref<TiledTileSet>& set) {
   return set && set->tileImagesSources ? static_cast<int64_t>(set->tileImagesSources->size()) : 0;
 }
 
+// An image source stays inside the asset folders, whatever the file says.
+std::string assetPath(const std::string& file, const std::string& root, const std::string& source) {
+  try {
+    return loom::AssetPath::resolve(root, source);
+  } catch (const Error& e) {
+    throw Error(file + ": image \"" + source + "\": " + e.message(), e.errorID());
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> OverworldTiledMap::tileImages() const {
+  std::vector<std::string> out;
+  for (const Ref<TiledTileSet>& set : tilesetArray) {
+    if (!set || !set->tileImagesSources) continue;
+    for (const auto& [id, entry] : *set->tileImagesSources)
+      if (entry) out.push_back(assetPath(get_mapName(), rootPath, entry->source));
+  }
+  return out;
+}
 
 std::vector<Ref<kite::KtBasic>> OverworldTiledMap::getLayers() {
   const std::string& file = get_mapName();
-  // An image source stays inside the asset folders, whatever the file says.
   auto assetPath = [&](const std::string& source) {
-    try {
-      return loom::AssetPath::resolve(rootPath, source);
-    } catch (const Error& e) {
-      throw Error(file + ": image \"" + source + "\": " + e.message(), e.errorID());
-    }
+    return vexil::assetPath(file, rootPath, source);
   };
 
   for (const Ref<TiledTileSet>& set : tilesetArray) {

@@ -35,6 +35,9 @@ class OverworldTiledMap : public kite::addons::editors::tiled::TiledMap {
   // Packs the atlases anew and returns, in layer order, a KtNamedTilemap a tile layer and a
   // KtUIGroup an object layer (image layers give nothing).
   virtual std::vector<vellum::core::Ref<kite::KtBasic>> getLayers();
+  // The images of its tile sets, as getLayers reads them, in set order: what an opening may
+  // have decoded ahead. A source escaping the asset folders raises the error getLayers would.
+  std::vector<std::string> tileImages() const;
   // "key:" and the value and a blank for each entry, in key order; empty without a set.
   virtual std::string propToStr(const vellum::core::Ref<kite::addons::editors::tiled::TiledPropertySet>& set);
 

@@ -113,6 +113,8 @@ std::vector<Ref<kite::KtBasic>> OverworldTiledMap::getLayers() {
       out.push_back(group);
       const auto objects = vellum::core::cast<TiledObjectLayer>(layer);
       if (!objects) continue;
+      // Bounds once for the layer, not again at each of its hundreds of objects.
+      group->autoBounds = false;
       for (const auto& object : objects->objects) {
         if (!object) continue;
         const int64_t gid = object->gid;
@@ -145,6 +147,8 @@ std::vector<Ref<kite::KtBasic>> OverworldTiledMap::getLayers() {
           break;
         }
       }
+      group->autoBounds = true;
+      group->calcBounds();
     } else if (layer->type == TiledLayerType::TILE) {
       const auto tiles = vellum::core::cast<TiledTileLayer>(layer);
       if (!tiles) continue;

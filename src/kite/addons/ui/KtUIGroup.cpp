@@ -58,9 +58,9 @@ void KtUIGroup::calcBounds(const vellum::core::Ref<kite::math::KtRect>& rect) {
   }
   constexpr double inf = std::numeric_limits<double>::infinity();
   double left = inf, right = -inf, top = inf, bottom = -inf;
-  auto members = group->members;
+  const auto members = group->members;
   for (size_t i = 0; i < members->size(); ++i) {
-    Member member = (*members)[i];
+    const Member& member = (*members)[i];
     if (!member) continue;
     if (auto* widget = dynamic_cast<IKtUIWidget*>(member.get())) {
       left = std::min(left, member->x);

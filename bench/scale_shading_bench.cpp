@@ -6,14 +6,21 @@
 // window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
 // workers the process may use (none when pinned to one core), in wall time; beside them the
 // floor, one copy of a frame of the window's size, which any way of showing the magnified
-// picture pays.
+// picture pays. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
+// the game's picture drawn into its layer (cleared every frame) and the pass over the frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 
+#include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Shader.h"
+#include "vellum/display/Sprite.h"
+#include "vellum/display/Stage.h"
+#include "vellum/filters/ShaderFilter.h"
+#include "vellum/render/Compositor.h"
 #include "vellum/render/ScaleShading.h"
 
 using vellum::core::make;
@@ -84,6 +91,41 @@ void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, bool holes)
   }
 }
 
+// The bilinear program at 2560 / 1920, drawn straight over the frame as the engine's is.
+class Magnifier : public vellum::display::Shader {
+ public:
+  static constexpr double S = 1440.0 / 1080;
+  void runPass(const BitmapData& image, const PixelRect& area, BitmapData& target, int32_t dx,
+               int32_t dy) const override {
+    ScaleShading::bilinear(image, area, target, dx, dy, S, S, 1);
+  }
+  bool stretchesToEdges() const override { return true; }
+  PixelRect sampled(const PixelRect& area) const override {
+    return ScaleShading::sampled(area, S, S, 1);
+  }
+  bool runPassOver(const BitmapData& image, const PixelRect& area, BitmapData& target, int32_t dx,
+                   int32_t dy, const PixelRect& clip) const override {
+    ScaleShading::bilinear(image, area, target, dx, dy, S, S, 1, &clip);
+    return true;
+  }
+};
+
+void BM_ComposedMagnified(benchmark::State& state, bool holes) {
+  auto stage = make<vellum::display::Stage>(2560, 1440);
+  auto game = make<vellum::display::Sprite>();
+  game->addChild(make<vellum::display::Bitmap>(gameLayer(holes)));
+  auto filters = std::make_shared<vellum::filters::FilterList>();
+  filters->push_back(make<vellum::filters::ShaderFilter>(make<Magnifier>()));
+  game->set_filters(filters);
+  stage->addChild(game);
+  auto frame = make<BitmapData>(2560, 1440, false, 0xFF000000u);
+  vellum::render::Compositor compositor;
+  for (auto _ : state) {
+    compositor.renderStage(*stage, *frame);
+    benchmark::DoNotOptimize(frame->data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_ScaleShading, nearest_1920x1440, false, false)
@@ -108,3 +150,9 @@ BENCHMARK_CAPTURE(BM_WindowPass, nearest_3840x2160, Pass::Nearest, 3840, 2160, f
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WindowPass, bilinear_3840x2160_opaque, Pass::Bilinear, 3840, 2160, false)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_opaque, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_transparent_eighth, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

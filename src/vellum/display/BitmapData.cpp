@@ -151,6 +151,15 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   ++_version;
 }
 
+bool BitmapData::initKeepingRows(int32_t width, int32_t height, bool transparent) {
+  if (_shared || _disposed || width != _width || height != _height || width <= 0 || height <= 0 ||
+      _pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  _transparent = transparent;
+  ++_version;
+  return true;
+}
+
 void BitmapData::ownRows() const {
   const uint32_t fill = _pixels.front();
   _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), fill);

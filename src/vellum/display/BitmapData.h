@@ -41,6 +41,12 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   void init(int32_t width, int32_t height, bool transparent = true,
             uint32_t fillColor = 0xFFFFFFFF);
 
+  // As init(width, height, transparent, ...) for a bitmap that holds a store of its own rows
+  // of that size, but the rows are left as they are, for the caller to write every pixel (a
+  // compositor's layer cleared over several threads). False, having changed nothing, when it
+  // holds none.
+  bool initKeepingRows(int32_t width, int32_t height, bool transparent);
+
   static constexpr int32_t MAX_DIMENSION = 16384;
   static constexpr int64_t MAX_PIXELS = int64_t(8192) * 8192;
   // Raises the system error unless a bitmap of that size may exist.

@@ -6,14 +6,15 @@
 #include <variant>
 
 #include "vellum/display/Bitmap.h"
-#include "vellum/display/DisplayObject.h"
 #include "vellum/display/DisplayChange.h"
+#include "vellum/display/DisplayObject.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Graphics.h"
 #include "vellum/display/Shape.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 #include "vellum/filters/BitmapFilter.h"
+#include "vellum/render/RowBands.h"
 #include "vellum/text/TextField.h"
 
 namespace vellum::render {
@@ -448,9 +449,35 @@ bool Compositor::drawOver(const DisplayObject& o, const State& s, const filters:
   return drawn;
 }
 
+namespace {
+
+// A layer of at least this many pixels (a magnified window's whole game picture) is cleared
+// over the row workers when it keeps its rows from the last frame: on the frame's thread
+// alone that clear was a tenth of such a frame.
+constexpr int64_t SPREAD_CLEAR = int64_t(1) << 18;
+constexpr int32_t CLEAR_ROWS = 64;
+
+struct Clear {
+  uint32_t* pixels;
+  size_t width;
+};
+
+void clearRows(const void* context, int32_t y0, int32_t y1) {
+  const auto& c = *static_cast<const Clear*>(context);
+  std::fill(c.pixels + static_cast<size_t>(y0) * c.width,
+            c.pixels + static_cast<size_t>(y1) * c.width, 0u);
+}
+
+}  // namespace
+
 BitmapData& Compositor::layer(int32_t width, int32_t height) {
   while (_layers.size() <= _depth) _layers.push_back(core::make<BitmapData>(0, 0));
   BitmapData& l = *_layers[_depth];
+  if (int64_t(width) * height >= SPREAD_CLEAR && l.initKeepingRows(width, height, true)) {
+    const Clear c{l.data(), static_cast<size_t>(width)};
+    RowBands::run(height, CLEAR_ROWS, clearRows, &c);
+    return l;
+  }
   l.init(width, height, true, 0);
   return l;
 }

@@ -41,11 +41,19 @@ struct Premultiplied {
   float a, r, g, b;
 };
 
+// v / 255 for every channel value v: the same quotients as dividing each time, without the
+// four divisions a texel.
+struct Units {
+  float of[256];
+  constexpr Units() : of() {
+    for (int v = 0; v < 256; ++v) of[v] = static_cast<float>(v) / 255.0f;
+  }
+};
+constexpr Units UNITS;
+
 Premultiplied load(uint32_t p) {
-  const float a = static_cast<float>(p >> 24) / 255.0f;
-  return {a, static_cast<float>((p >> 16) & 0xFF) / 255.0f * a,
-          static_cast<float>((p >> 8) & 0xFF) / 255.0f * a,
-          static_cast<float>(p & 0xFF) / 255.0f * a};
+  const float a = UNITS.of[p >> 24];
+  return {a, UNITS.of[(p >> 16) & 0xFF] * a, UNITS.of[(p >> 8) & 0xFF] * a, UNITS.of[p & 0xFF] * a};
 }
 
 Premultiplied mix(const Premultiplied& x, const Premultiplied& y, float w) {
@@ -130,9 +138,11 @@ struct Frame {
     own.resize(static_cast<size_t>(i1 - i0));
     return own.data();
   }
-  void land(int32_t j, const uint32_t* row) const {
-    if (over)
-      display::Blend::span(display::BlendMode::Normal, outRow(j) + i0, row, i1 - i0, dstOpaque);
+  // Blends in the row's columns from `from` on (those before it are in place already).
+  void land(int32_t j, const uint32_t* row, int32_t from) const {
+    if (over && from < i1)
+      display::Blend::span(display::BlendMode::Normal, outRow(j) + from, row + (from - i0),
+                           i1 - from, dstOpaque);
   }
 };
 
@@ -199,7 +209,7 @@ void nearestRows(const void* context, int32_t b0, int32_t b1) {
     const uint32_t* row = f.texelRow(p.rows[j]);
     uint32_t* o = f.line(j, own);
     for (int32_t i = f.i0; i < f.i1; ++i) o[i - f.i0] = row[p.cols[i]] | f.alphaOr;
-    f.land(j, o);
+    f.land(j, o, f.i0);
   }
 }
 
@@ -215,15 +225,40 @@ struct BilinearPass {
   const Tap* cols;
   const Tap* rows;
   int32_t colLo, colHi;  // the texel columns the taps of output columns [i0, i1) reach
+  // Output column i's two taps less colLo, and the farther of them as a texel column.
+  const int32_t* nearSum;
+  const int32_t* farSum;
+  const int32_t* reach;
+  bool reachAscends;  // reach never falls from a column to the next (any magnifying pass)
+  bool halfCols;      // every output column mixes its texels half and half
 };
 
 // Bits of a column sum that hold the alpha both its texels share.
 constexpr int SHARED_ALPHA = 56;
 
+// The first texel column of [lo, hi] where either row is not opaque; hi + 1 when none is.
+// A frame's rows are opaque but for the texel the pass reads past the picture's edge.
+int32_t firstHole(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
+  constexpr int32_t CHUNK = 16;
+  int32_t x = lo;
+  // Whole chunks first, in a loop the compiler can widen; the exact column within the one
+  // that holds it.
+  for (; x + CHUNK <= hi + 1; x += CHUNK) {
+    uint32_t shared = 0xFFFFFFFFu;
+    for (int32_t k = 0; k < CHUNK; ++k) shared &= top[x + k] & bottom[x + k];
+    if (shared < 0xFF000000u) break;
+  }
+  while (x <= hi && (top[x] & bottom[x]) >= 0xFF000000u) ++x;
+  return x;
+}
+
 // The two texel rows of an output row summed column by column over [lo, hi]: the channels in
 // lanes(), the alpha both texels share above them.
-void sumColumns(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi,
-                uint64_t* sums) {
+// Plain loops the compiler widens, for AVX2 where the core has it.
+__attribute__((target_clones("avx2", "default"))) void sumColumns(const uint32_t* top,
+                                                                  const uint32_t* bottom,
+                                                                  int32_t lo, int32_t hi,
+                                                                  uint64_t* sums) {
   for (int32_t x = lo; x <= hi; ++x)
     sums[x - lo] = (lanes(top[x]) + lanes(bottom[x])) |
                    static_cast<uint64_t>((top[x] & bottom[x]) >> 24) << SHARED_ALPHA;
@@ -231,7 +266,7 @@ void sumColumns(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t
 
 // Four opaque texels mixed as opaqueMix does with wv = 1/2, from the sums of their columns:
 // the same arithmetic with the top and bottom texels added first, in 32 bits.
-uint32_t halfDown(uint64_t a, uint64_t b, uint64_t wu64) {
+[[gnu::always_inline]] inline uint32_t halfDown(uint64_t a, uint64_t b, uint64_t wu64) {
   if (wu64 == HALF) {
     const uint64_t mean = (a + b + 0x0000000200020002u) >> 2;
     return 0xFF000000u | static_cast<uint32_t>(mean & 0x00FF00FFu) |
@@ -260,18 +295,51 @@ uint32_t mixed(const uint32_t* top, const uint32_t* bottom, const Tap& c, const 
   return storeColour(mix(mix(s4, s2, c.weight), mix(s1, s3, c.weight), r.weight)) | alphaOr;
 }
 
+// The output columns from i0 on whose taps all fall before texel column `hole`: mixed from
+// opaque texels alone, they are opaque.
+int32_t opaqueRun(const BilinearPass& p, int32_t hole) {
+  const int32_t i0 = p.f.i0, i1 = p.f.i1;
+  if (p.reachAscends)
+    return static_cast<int32_t>(std::lower_bound(p.reach + i0, p.reach + i1, hole) - p.reach);
+  int32_t i = i0;
+  while (i < i1 && p.reach[i] < hole) ++i;
+  return i;
+}
+
+// Output pixels k < count of opaque texels mixed half and half both ways: the rounded mean of
+// the column sums n[k] and f[k], all channels at once, as halfDown's with wu = 1/2.
+__attribute__((target_clones("avx2", "default"))) void meanRun(const uint64_t* sums,
+                                                               const int32_t* n, const int32_t* f,
+                                                               int32_t count, uint32_t* out) {
+  for (int32_t k = 0; k < count; ++k) {
+    const uint64_t mean = (sums[n[k]] + sums[f[k]] + 0x0000000200020002u) >> 2;
+    out[k] = 0xFF000000u | static_cast<uint32_t>(mean & 0x00FF00FFu) |
+             static_cast<uint32_t>((mean >> 24) & 0x0000FF00u);
+  }
+}
+
 // A row whose two texel rows mix half and half (the weight of every pixel centre, and so of a
 // magnified frame's nearly every row): each column's two texels are summed once for the row,
 // and an opaque output pixel reads two sums rather than four texels. The same arithmetic as
-// mixed's.
+// mixed's. The output columns before `solid`, all of opaque texels, go straight to `direct`,
+// the target's row (drawn over it, an opaque pixel just replaces what lies there), the rest
+// to `out`.
 void halfRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
-             uint64_t* sums, uint32_t* out) {
+             int32_t solid, uint64_t* sums, uint32_t* out, uint32_t* direct) {
   const int32_t lo = p.colLo;
   sumColumns(top, bottom, lo, p.colHi, sums);
   const Tap* cols = p.cols;
   const int32_t i0 = p.f.i0, i1 = p.f.i1;
+  if (p.halfCols) {
+    meanRun(sums, p.nearSum + i0, p.farSum + i0, solid - i0, direct);
+  } else {
+    for (int32_t i = i0; i < solid; ++i) {
+      const Tap& c = cols[i];
+      direct[i - i0] = halfDown(sums[c.near - lo], sums[c.far - lo], c.fixed);
+    }
+  }
   const uint32_t alphaOr = p.f.alphaOr;
-  for (int32_t i = i0; i < i1; ++i) {
+  for (int32_t i = solid; i < i1; ++i) {
     const Tap& c = cols[i];
     const uint64_t a = sums[c.near - lo], b = sums[c.far - lo];
     out[i - i0] = (a & b) >> SHARED_ALPHA == 0xFF ? halfDown(a, b, c.fixed)
@@ -287,9 +355,9 @@ struct Weighed {
 
 // A row whose texel rows mix by other weights (a few rows of a magnified frame): each column
 // is weighed once for the row, and an opaque output pixel mixes two of them across, exactly
-// as opaqueMix mixes its four texels.
+// as opaqueMix mixes its four texels. The columns before `solid` go to `direct`, as halfRow's.
 void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
-                Weighed* weighed, uint32_t* out) {
+                int32_t solid, Weighed* weighed, uint32_t* out, uint32_t* direct) {
   const int32_t lo = p.colLo;
   const uint32_t wv = static_cast<uint32_t>(r.fixed), kv = 65536 - wv;
   for (int32_t x = lo; x <= p.colHi; ++x) {
@@ -305,15 +373,16 @@ void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bott
     const Tap& c = cols[i];
     const Weighed& a = weighed[c.near - lo];
     const Weighed& b = weighed[c.far - lo];
+    uint32_t* o = i < solid ? direct : out;
     if ((a.alpha & b.alpha) != 0xFF) {
-      out[i - i0] = mixed(top, bottom, c, r, alphaOr);
+      o[i - i0] = mixed(top, bottom, c, r, alphaOr);
       continue;
     }
     const uint64_t wu = c.fixed, ku = 65536 - wu;
     auto across = [&](uint32_t x, uint32_t y) {
       return static_cast<uint32_t>((x * ku + y * wu + (uint64_t{1} << 31)) >> 32);
     };
-    out[i - i0] = 0xFF000000u | across(a.r, b.r) << 16 | across(a.g, b.g) << 8 | across(a.b, b.b);
+    o[i - i0] = 0xFF000000u | across(a.r, b.r) << 16 | across(a.g, b.g) << 8 | across(a.b, b.b);
   }
 }
 
@@ -330,12 +399,13 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     const uint32_t* top = f.texelRow(r.near);
     const uint32_t* bottom = f.texelRow(r.far);
     uint32_t* o = f.line(j, own);
-    if (r.fixed == HALF) {
-      halfRow(p, top, bottom, r, sums.data(), o);
-    } else {
-      weighedRow(p, top, bottom, r, weighed.data(), o);
-    }
-    f.land(j, o);
+    uint32_t* direct = f.outRow(j) + f.i0;
+    const int32_t solid = opaqueRun(p, firstHole(top, bottom, p.colLo, p.colHi));
+    if (r.fixed == HALF)
+      halfRow(p, top, bottom, r, solid, sums.data(), o, direct);
+    else
+      weighedRow(p, top, bottom, r, solid, weighed.data(), o, direct);
+    f.land(j, o, solid);
   }
 }
 
@@ -433,6 +503,23 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     pass.colLo = std::min({pass.colLo, c.near, c.far});
     pass.colHi = std::max({pass.colHi, c.near, c.far});
   }
+  thread_local std::vector<int32_t> nearSum, farSum, reach;
+  nearSum.resize(static_cast<size_t>(w));
+  farSum.resize(nearSum.size());
+  reach.resize(nearSum.size());
+  pass.reachAscends = true;
+  pass.halfCols = true;
+  for (int32_t i = pass.f.i0; i < pass.f.i1; ++i) {
+    const Tap& c = taps.cols[i];
+    nearSum[i] = c.near - pass.colLo;
+    farSum[i] = c.far - pass.colLo;
+    reach[i] = std::max(c.near, c.far);
+    if (i > pass.f.i0 && reach[i] < reach[i - 1]) pass.reachAscends = false;
+    if (c.fixed != HALF) pass.halfCols = false;
+  }
+  pass.nearSum = nearSum.data();
+  pass.farSum = farSum.data();
+  pass.reach = reach.data();
   spread(pass.f, bilinearRows, &pass);
   release(copy);
   target.touch();

@@ -167,3 +167,42 @@ TEST_F(ShaderFilterTest, APassDrawnStraightOverTheFrameShowsWhatTheLayerShowed) 
   }
   EXPECT_EQ(layered->drawnOver, 0);
 }
+
+// A window-sized layer is kept from frame to frame and cleared for the next: a picture moved
+// or taken away leaves nothing of itself behind, frame after frame, as a fresh compositor
+// draws it.
+TEST_F(ShaderFilterTest, AKeptLayerShowsNothingOfTheFrameBefore) {
+  stage = make<Stage>(800, 600);
+  stage->set_color(BACK & 0xFFFFFF);
+  stage->addChild(holder);
+  auto pic = bitmap(500, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 500; ++x)
+      pic->setPixel32(x, y, ((x / 9 + y / 7) % 5 == 0 ? 0x60000000u : 0xFF000000u) | (x * 97 + y));
+  holder->removeChildren();
+  // A clear backdrop holds the drawing's bounds, and so the layer's size, the same.
+  holder->addChild(make<Bitmap>(bitmap(800, 600)));
+  auto shown = make<Bitmap>(pic);
+  holder->addChild(shown);
+  auto smooth = make<Smooth>();
+  smooth->over = true;
+  filterWith(smooth);
+  struct Step {
+    double x, y;
+    bool visible;
+  };
+  for (const Step step : {Step{0, 0, true}, Step{120, 70, true}, Step{-40, 10, true},
+                          Step{0, 0, false}, Step{200, 150, true}}) {
+    SCOPED_TRACE(::testing::Message() << step.x << "," << step.y << " " << step.visible);
+    shown->set_x(step.x);
+    shown->set_y(step.y);
+    shown->set_visible(step.visible);
+    auto kept = bitmap(800, 600, 0, false), fresh = bitmap(800, 600, 0, false);
+    compositor.renderStage(*stage, *kept);
+    vellum::render::Compositor().renderStage(*stage, *fresh);
+    int differ = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) differ += kept->getPixel32(x, y) != fresh->getPixel32(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}

@@ -186,31 +186,40 @@ TEST(ScaleShading, InPlaceAsIntoAnotherBitmap) {
 }
 
 // Drawn over a target inside a clip: exactly the pass into a clear layer, then that layer
-// blended in normally inside the clip, whether the target is opaque or not.
+// blended in normally inside the clip, whether the target is opaque or not, from a picture
+// with holes and from an opaque one whose last texel column and row are clear (the game's
+// frame in a layer a texel larger), at the window's two factors.
 TEST(ScaleShading, DrawnOverInsideAClipAsThePassBlendedIn) {
-  const auto src = holed(BIG_W, BIG_H);
+  auto edged = bitmap(BIG_W, BIG_H);
+  const auto inner = picture(BIG_W - 1, BIG_H - 1);
+  for (int y = 0; y < BIG_H - 1; ++y)
+    for (int x = 0; x < BIG_W - 1; ++x) edged->setPixel32(x, y, inner->getPixel32(x, y));
   const PixelRect area(0, 0, BIG_W, BIG_H), clip(17, 9, BIG_W - 40, BIG_H - 3);
-  for (const bool opaque : {true, false})
-    for (const bool smooth : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << "opaque " << opaque << " bilinear " << smooth);
-      auto back = bitmap(BIG_W, BIG_H, 0, !opaque);
-      for (int y = 0; y < BIG_H; ++y)
-        for (int x = 0; x < BIG_W; ++x) back->setPixel32(x, y, 0x9F000000u | (x * 131 + y * 7));
-      auto layer = bitmap(BIG_W, BIG_H), expected = back->clone(), over = back->clone();
-      const int dx = 5, dy = -4;
-      if (smooth) {
-        ScaleShading::bilinear(*src, area, *layer, 0, 0, 4.0 / 3, 4.0 / 3, 1);
-        ScaleShading::bilinear(*src, area, *over, dx, dy, 4.0 / 3, 4.0 / 3, 1, &clip);
-      } else {
-        ScaleShading::nearest(*src, area, *layer, 0, 0, 2, 2);
-        ScaleShading::nearest(*src, area, *over, dx, dy, 2, 2, &clip);
-      }
-      const PixelRect d = PixelRect::ofSize(dx, dy, BIG_W, BIG_H).intersect(clip);
-      for (int y = d.y0; y < d.y1; ++y)
-        vellum::display::Blend::span(vellum::display::BlendMode::Normal, expected->row(y) + d.x0,
-                                     layer->row(y - dy) + d.x0 - dx, d.width(), opaque);
-      EXPECT_EQ(differing(*expected, *over), 0);
-    }
+  for (const auto& src : {holed(BIG_W, BIG_H), edged})
+    for (const double s : {4.0 / 3, 2.0})
+      for (const bool opaque : {true, false})
+        for (const bool smooth : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << "edged " << (src == edged) << " scale " << s
+                                            << " opaque " << opaque << " bilinear " << smooth);
+          auto back = bitmap(BIG_W, BIG_H, 0, !opaque);
+          for (int y = 0; y < BIG_H; ++y)
+            for (int x = 0; x < BIG_W; ++x) back->setPixel32(x, y, 0x9F000000u | (x * 131 + y * 7));
+          auto layer = bitmap(BIG_W, BIG_H), expected = back->clone(), over = back->clone();
+          const int dx = 5, dy = -4;
+          if (smooth) {
+            ScaleShading::bilinear(*src, area, *layer, 0, 0, s, s, 1);
+            ScaleShading::bilinear(*src, area, *over, dx, dy, s, s, 1, &clip);
+          } else {
+            ScaleShading::nearest(*src, area, *layer, 0, 0, s, s);
+            ScaleShading::nearest(*src, area, *over, dx, dy, s, s, &clip);
+          }
+          const PixelRect d = PixelRect::ofSize(dx, dy, BIG_W, BIG_H).intersect(clip);
+          for (int y = d.y0; y < d.y1; ++y)
+            vellum::display::Blend::span(vellum::display::BlendMode::Normal,
+                                         expected->row(y) + d.x0, layer->row(y - dy) + d.x0 - dx,
+                                         d.width(), opaque);
+          EXPECT_EQ(differing(*expected, *over), 0);
+        }
 }
 
 TEST(ScaleShading, ThePassReadsOnlyWhatItSamples) {

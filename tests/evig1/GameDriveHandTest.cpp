@@ -355,6 +355,38 @@ TEST(GameDriveHand, AfterAKeyOneReturnPressesWhatTheHandShowsFromTheOpening) {
   }
 }
 
+// The pointer keys (W, A, S, D) are the keys: after the zap aimed by them, or one of them
+// pressed after the hand's arrow, the rewards that open after the battle show the hand from
+// their opening, so the first Return presses; they showed none, the steered pointer taken for a
+// mouse's move. After a move of the mouse they still open without it, the pointer the one cue.
+TEST(GameDriveHand, AfterThePointerKeysTheRewardsOpenWithTheHand) {
+  struct Road {
+    const char* name;
+    const char* steps;  // in the battle, before it is won
+    bool hand;
+  };
+  const Road roads[] = {
+      {"the zap aimed by the pointer keys",
+       " --key 1 --frames 5 --key w --frames 10 --key a --frames 30", true},
+      {"a pointer key after the arrow", " --key Down --frames 5 --key d --frames 10", true},
+      {"the mouse moved", " --hover 300,300 --frames 10", false},
+  };
+  for (const char* size : gameDriveRun::PRESS_SIZES)
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + " " + size);
+      const DriveRun run = driven(std::string(TO_THE_MAP) + CLICKS_TO_THE_BATTLE + road.steps +
+                                      " --call instaVictory --until State_Party --frames 60 --finger",
+                                  size);
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> party = fingers(run.out, "State_Party");
+      ASSERT_EQ(party.size(), 1u) << run.out;
+      if (road.hand)
+        EXPECT_NE(party[0].widget, "none") << run.out;
+      else
+        EXPECT_EQ(party[0].widget, "none") << run.out;
+    }
+}
+
 // The steps of a device that move the hand and press what it shows.
 struct Presser {
   const char* name;

@@ -4,6 +4,7 @@
 // on a 1920 x 1080 one, where it does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -277,7 +278,8 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
                                          "btn_video", "--frames", "90", "--texts", "--shot",
                                          "video"},
                                         windowOf(800, 600));
-  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") && window.width &&
+  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") &&
+              there.has("btn_close/label") && window.width &&
               windowed.has("btn_cancel/label") && windowed.shots.count("video"))
       << there.out << windowed.out;
   fs::path home;
@@ -314,6 +316,46 @@ TEST(ProgramOnDesktopWithWindowManager, ACancelBackToFullScreenKeepsItInTheFile)
   EXPECT_TRUE(again.waitForGeometry(full)) << again.geometry();
   std::error_code ec;
   fs::remove_all(home, ec);
+}
+
+// The click that gives the window the focus is the player's click too: with a window manager
+// that focuses the window clicked into, the first click into the window after a click outside
+// it presses the button under it, each time (SDL's X11 driver drops a press that comes within
+// a few milliseconds of the focus unless asked to let it through).
+TEST(ProgramOnDesktopWithWindowManager, TheFirstClickIntoTheWindowAfterOneOutsidePresses) {
+  std::string why;
+  auto desk = Desktop::start(SCREEN_W, SCREEN_H, true, why);
+  if (!desk) GTEST_SKIP() << why;
+  if (!desk->takesPictures()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const auto there = xdesktop::drive({"--frames", "90", "--texts", "--shot", "title", "--click",
+                                      "btn_options", "--frames", "90", "--texts", "--shot",
+                                      "options"},
+                                     windowOf(800, 600));
+  ASSERT_TRUE(there.has("btn_options/label") && there.has("btn_video/label") &&
+              there.shots.count("title") && there.shots.count("options"))
+      << there.out;
+  const Box options = there.texts.at("btn_options/label");
+  const Box video = there.texts.at("btn_video/label");
+  const Box close = there.texts.at("btn_close/label");
+  DesktopGame game(*desk, {"-nosplash", "-window", "800x600"});
+  ASSERT_TRUE(game.waitForWindow()) << game.err();
+  const auto focused = [&] {
+    std::string on = desk->x("xdotool", {"getwindowfocus"}).out;
+    while (!on.empty() && std::isspace(static_cast<unsigned char>(on.back()))) on.pop_back();
+    return on == game.window();
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("click " + std::to_string(i + 1));
+    ASSERT_TRUE(game.waitForPicture(*there.shots.at("title"), options)) << game.saw();
+    ASSERT_EQ(desk->x("xdotool", {"mousemove", "2", "2", "click", "1"}).status, 0);
+    ASSERT_TRUE(xdesktop::waitUntil([&] { return !focused(); }, 10))
+        << "the click outside took the focus from the game";
+    ASSERT_TRUE(game.click(options.centreX(), options.centreY()));
+    EXPECT_TRUE(game.waitForPicture(*there.shots.at("options"), video))
+        << "the first click opened no options; " << game.saw();
+    // Closed by a click in the focused window, which leaves the pointer off the title's buttons.
+    ASSERT_TRUE(game.click(close.centreX(), close.centreY()));
+  }
 }
 
 // With a window manager every window size the video page offers opens centred on the screen,

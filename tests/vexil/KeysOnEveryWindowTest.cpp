@@ -299,6 +299,8 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     EXPECT_LE(x, 1) << screen << ": the keys reached the window's left edge";
     EXPECT_LE(y, 1) << screen << ": and its top";
     VEXILState::refreshVirtualMouse();
+    // The steps after stand for the mouse's presses: its move comes last, as a mouse player's.
+    pointerAside();
   }
   // Taps the key until the finger shows the widget, then Return.
   void returnOn(const Ref<kite::KtState>& state, const std::string& name, SDL_Keycode sym,

@@ -114,6 +114,9 @@ void Application::create(const Config& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // A full-screen window stays up while another window has the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that gives the window the focus is the player's click too: the X11 driver drops
+  // a press that comes within a few milliseconds of the focus unless told to let it through.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The dummy and offscreen drivers have a pretend display; headless runs have none at all.
   // SDL falls back to offscreen by itself when no real display answers, and running on
   // invisibly then would look like a hang, so that case is an error unless asked for.

@@ -305,7 +305,8 @@ void VEXILStateModule::createAfter() {
   // So too on a screen or dialog opened after a key or the pad was the last input: its first
   // press presses what the finger shows, rather than only showing it.
   if (cursor && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-                 VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
+                 VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
+                 VEXILState::pointerKeysMovedLast))
     _showFingerFirst = true;
 }
 
@@ -1048,7 +1049,13 @@ void VEXILStateModule::cursorCheck(double e) {
   // A frame without input leaves the kind of the last one.
   const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
-  if (moved != GameInput::LAST_INPUT_NONE) VEXILState::lastInputMoved = moved;
+  if (moved != GameInput::LAST_INPUT_NONE) {
+    VEXILState::lastInputMoved = moved;
+    const auto [x, y] = GameInput::pointerInWindow();
+    VEXILState::pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
+                                       VEXILState::virtualMouse &&
+                                       VEXILState::virtualMouse->steeredTo(x, y);
+  }
   if (moved == GameInput::LAST_INPUT_MOUSE) returns.clear();
   noteWhereThePointerIs();
   if (moved == GameInput::LAST_INPUT_GAMEPAD && padInEveryMode) takeThePad();
@@ -1081,6 +1088,7 @@ void VEXILStateModule::pointerHidesThePadsHand() {
   if (x == lastMouseX && y == lastMouseY) return;
   noteWhereThePointerIs();
   VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+  VEXILState::pointerKeysMovedLast = false;
   returns.clear();
   if (!hand->visible) return;
   hand->set_visible(false);

@@ -221,6 +221,12 @@ class VEXILStateModule : public vellum::core::Object {
   // The finger put on a widget the screen has just shown (the world map's site button once the
   // hero stands there), and shown; whether a list holds the widget.
   bool landFingerOn(const vellum::core::Ref<kite::addons::ui::IKtUIWidget>& widget);
+  // A panel the screen opens as it is built, in the place of one a press of this widget opened
+  // before (the town back from a hire): when the panel goes, the finger comes back to the
+  // widget, as after the player's own press there.
+  void openedBy(const vellum::core::Ref<kite::addons::ui::IKtUIWidget>& widget) {
+    rememberLeft(widget);
+  }
 
   // Set by the owner each frame while a text field it holds takes the keys: no hot key, no
   // move of the pointer or the hand, no press is read from the keyboard then, so a letter,

@@ -124,11 +124,15 @@ void VirtualMouse::update(double elapsed) {
   if (!window) stage->setPointerPosition(x, y);
   setEngineMouse(x, y);
   moveCursor(x, y);
+  _steered = true;
+  _steeredX = Num::toInt(x);
+  _steeredY = Num::toInt(y);
   set_moveX(0);
   set_moveY(0);
 }
 
 void VirtualMouse::setWindowPosition(double x, double y) {
+  _steered = false;
   loom::ui::Window* window = firstWindow();
   warpTo(window, x, y);
   if (!window) pointerStage(window)->setPointerPosition(x, y);

@@ -35,6 +35,9 @@ class VirtualMouse : public vellum::core::Object {
   // leaves the game's window (outside it, without a window manager, the keys no longer reach
   // the game).
   virtual void update(double elapsed);
+  // Whether the pointer stands on the window's pixel the keys last steered it to: a move of
+  // the keys', not of a mouse.
+  bool steeredTo(int32_t x, int32_t y) const { return _steered && x == _steeredX && y == _steeredY; }
   // Places the pointer at a point of the window.
   virtual void setWindowPosition(double x, double y);
   // Places the pointer on a point of the game (game pixels: where a widget stands), wherever
@@ -66,6 +69,8 @@ class VirtualMouse : public vellum::core::Object {
 
  private:
   void pressOnStage(int32_t button, bool down);
+  bool _steered = false;
+  int32_t _steeredX = 0, _steeredY = 0;
 };
 
 }  // namespace com::corvanta::vexil

@@ -183,10 +183,17 @@ void State_Town::create() {
   _ui->setMode("default");
   showRow();
 
+  // Back from a hire or a purchase, the panel reopens: leaving it takes the hand to the button
+  // that opened it, not to the row's first.
+  const auto openedBy = [&](const Button& button) {
+    if (module && button) module->openedBy(button);
+  };
   if (param_a == "hire") {
+    openedBy(btn_recruit);
     onRecruit();
     if (recruit) recruit->selectClass(param_b);
   } else if (param_a == "item_0" || param_a == "item_1" || param_a == "item_2") {
+    openedBy(shopButtons[param_a[5] - '0']);
     onItem(param_a[5] - '0');
     if (shop) shop->selectItemTabByType(param_b);
   }

@@ -632,8 +632,9 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
           if (other == from || other == to) continue;
           const auto [oNear, oFar] = span(from, other, a);
           if (to == from) {
-            // Left and Right stop at the end of a row of a control's parts.
-            if (a.hx && !cursor->partsInRow(from).empty()) break;
+            // Left and Right stop at the end of a row of a control's parts; a cursor keeping
+            // to the cone stops short of one far aslant.
+            if ((a.hx && !cursor->partsInRow(from).empty()) || !cursor->reachBeyondTheCone) break;
             EXPECT_LT(oNear, 0) << step << " stays, though " << nameOf(other) << " lies that way";
             continue;
           }

@@ -142,6 +142,8 @@ void State_Party::create() {
   State_TutorialHaver::create();
   // Cards, equipment and skills stand in blocks, not rows: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
+  // Its roads (the skills' orbs, the cards' slots) still keep to the cone.
+  if (cursor) cursor->reachBeyondTheCone = false;
   // The battle's rewards are read, not pointed at: a finger by a card or slot beside them
   // stands on its other side rather than over their lines.
   if (cursor) {

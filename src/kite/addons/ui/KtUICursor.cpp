@@ -1006,12 +1006,13 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
   // lies wholly nearer (a row between them). Of two in line, one lying wholly nearer: the move
   // skips none on its way (a wide button under a narrow one). Else a step across counts twice:
   // of two widgets that way, the one more in line is nearer.
-  auto beats = [hx](const Candidate& a, const Candidate& b) {
+  const bool reach = reachBeyondTheCone;
+  auto beats = [hx, reach](const Candidate& a, const Candidate& b) {
     if (a.inLine != b.inLine) {
       const Candidate& line = a.inLine ? a : b;
       const Candidate& aslant = a.inLine ? b : a;
       if (hx != 0 || line.nearEdge < aslant.farEdge) return a.inLine;
-    } else if (a.inLine) {
+    } else if (a.inLine && reach) {
       if (a.farEdge <= b.nearEdge) return true;
       if (b.farEdge <= a.nearEdge) return false;
     }
@@ -1057,7 +1058,7 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
         if (byColumn && columnOf(w) == column && (inColumn.index < 0 || beats(c, inColumn)))
           inColumn = c;
       } else if (c.nearEdge >= 0 && (beyond.index < 0 || c.d < beyond.d)) {
-        beyond = c;
+        if (reachBeyondTheCone) beyond = c;
       }
     }
   }
@@ -1065,7 +1066,7 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
   // column does not reach); else the cone's; with none there, the nearest wholly beyond, so no
   // arrow stops short of a widget the screen shows that way.
   Candidate best = inColumn;
-  if (best.index >= 0)
+  if (best.index >= 0 && reach)
     for (const Candidate& c : cone)
       if (c.farEdge <= best.nearEdge) {
         best = inCone;

@@ -918,6 +918,20 @@ TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
 // By direction, a stepper's plus and minus hold Left and Right: from its ends the hand stays,
 // though a widget stands in line past the minus and one aslant left of the plus; Up and Down
 // leave it. A column of boxes, however grouped, holds nothing: Right from it goes across.
+// By direction, a cursor that keeps to the cone (the battle's HUD) stays where the nearest
+// widget lying wholly that way stands far aslant; by default it reaches it.
+TEST_F(KtUICursorTest, ByDirectionAConeOnlyCursorStaysShortOfAWidgetFarAslant) {
+  cursor->addWidgetList({box("button", 100, 100), box("bar", 150, 130, 300, 20)});
+  cursor->byDirection = true;
+  for (const bool beyond : {true, false}) {
+    cursor->reachBeyondTheCone = beyond;
+    ASSERT_TRUE(jumpToNamed("button"));
+    move(0, 1);
+    EXPECT_EQ(current(), beyond ? "bar" : "button") << "reaching beyond: " << beyond;
+  }
+  cursor->reachBeyondTheCone = true;
+}
+
 // By direction with columns: Up and Down keep to the current widget's column, past a nearer
 // one aslant in another, but give way to one of another column lying wholly nearer that way.
 TEST_F(KtUICursorTest, ByDirectionAColumnGivesWayToAWidgetWhollyNearer) {

@@ -1637,7 +1637,8 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
   };
   // The stars (casual, normal, advanced) stand in a row over the enemies (the rat, the hulk),
   // and the buttons (Cancel, <, >, Begin) along the bottom. Right from the last star reaches
-  // Begin where the window puts Begin wholly right of it, else it stays.
+  // Begin where the window puts Begin wholly right of it, else it stays; Up from Begin passes
+  // no enemy for the star over it.
   auto* lastStar = dynamic_cast<kite::KtObject*>(find("star_region_2").get());
   auto* begin = dynamic_cast<kite::KtObject*>(find("btn_begin").get());
   ASSERT_TRUE(lastStar && begin);
@@ -1661,7 +1662,7 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
       {"btn_scroll_plus", R, "btn_begin"},      {"btn_scroll_plus", L, "btn_scroll_minus"},
       {"btn_scroll_plus", U, "monster_region_1"}, {"btn_scroll_plus", D, "btn_scroll_plus"},
       {"btn_begin", R, "btn_begin"},            {"btn_begin", L, "btn_scroll_plus"},
-      {"btn_begin", U, "star_region_2"},        {"btn_begin", D, "btn_begin"},
+      {"btn_begin", U, "monster_region_1"},     {"btn_begin", D, "btn_begin"},
   };
   const std::string chosen = preview->_difficulty;
   for (const Move& m : moves) {
@@ -2390,11 +2391,12 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
       {"row0", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[0]->pick)},
       {"row1", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[1]->pick)},
       {"buy0", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[0]->btnBuy)}};
-  // The tabs over the rows' left end, the box, Equipment and Leave below them.
+  // The tabs over the rows' left end, the box, Equipment and Leave below them: Down from the
+  // tabs passes no row.
   theArrowsGo(town, "shop",
               {{"shop_tab1", 'R', "shop_tab2"}, {"shop_tab2", 'R', "row0"},
                {"sell_tab", 'R', "row0"},       {"shop_tab1", 'D', "buy_tab"},
-               {"buy_tab", 'D', "chk_equip_after"}, {"chk_equip_after", 'D', "btn_close_shop"},
+               {"buy_tab", 'D', "row0"},        {"chk_equip_after", 'D', "btn_close_shop"},
                {"row0", 'D', "row1"},           {"row1", 'U', "row0"},
                {"row0", 'U', "sell_tab"}},
               named);
@@ -2411,12 +2413,12 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
     EXPECT_TRUE(to == "chk_equip_after" || to == "shop_equip") << "shop: Down from row1: " << to;
     cursor->set_visible(false);
   }
-  // The first row chosen: its Buy at its right end.
+  // The first row chosen: its Buy at its right end, the next row under it.
   shop->selectMerchandise(rows[0]);
   loopSteps(3);
   ASSERT_TRUE(rows[0]->btnBuy->visible);
   theArrowsGo(town, "shop, the first row chosen",
-              {{"row0", 'R', "buy0"}, {"buy0", 'L', "row0"}, {"buy0", 'D', "shop_equip"}}, named);
+              {{"row0", 'R', "buy0"}, {"buy0", 'L', "row0"}, {"buy0", 'D', "row1"}}, named);
 
   press(town, "close_shop");
   loopSteps(10);
@@ -2435,6 +2437,38 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
                {"recruit_rand_name_btn", 'L', "recruit_name_pick"},
                {"recruit_name_pick", 'U', "recruit_tab1"},
                {"recruit_close", 'L', "recruit_tab2"}});
+}
+
+// The party screen, for the keeper (Rename) and each hired hero (Redesign): Up from the weapon slot
+// reaches the button over the slots, which it passed for the tab beyond; Down from the tree's
+// bottom row, the keeper's Zap leftmost, reaches Continue far aslant, where Zap's stopped.
+TEST_P(ArrowTableTest, ThePartyScreenTakesTheArrowsWhereTheyPoint) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  const auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
+  OmniData::OMNI->party_data->addCharacter(recruit);
+  auto party = openPartyFromTheMap();
+  ASSERT_TRUE(party);
+  for (const auto& gem : party->gems) {
+    if (!gem || !gem->char_) continue;
+    const Ref<Character> hero = gem->char_;
+    SCOPED_TRACE(hero->get_charClass());
+    party->selectGem(gem, hero);
+    if (party->_ui->get_currMode() != "skills") party->enterSkillMode();
+    loopSteps(30);
+    ASSERT_NO_FATAL_FAILURE(closeTutorial(party));
+    std::vector<std::pair<std::string, Widget>> orbs;
+    for (const auto& o : party->_skillsMenu->orbs)
+      orbs.emplace_back(o->skill->name.value_or("?"),
+                        std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(o->btn));
+    std::vector<Move> moves = {{"equip_1", 'U', "redesign"}, {"equip_2", 'U', "redesign"},
+                               {"redesign", 'D', "equip_2"}};
+    if (hero->get_charClass() == "berserker")
+      moves.push_back({"grit", 'D', "continue"});
+    else if (hero->get_charClass() == "mcguffin")
+      moves.insert(moves.end(), {{"zap", 'D', "continue"}, {"calm", 'D', "continue"},
+                                 {"calm", 'U', "surge"}, {"zap", 'U', "blink"}});
+    theArrowsGo(party, hero->get_charClass(), moves, orbs);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ArrowTableTest,

@@ -142,8 +142,6 @@ void State_Party::create() {
   State_TutorialHaver::create();
   // Cards, equipment and skills stand in blocks, not rows: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
-  // Its roads (the skills' orbs, the cards' slots) still keep to the cone.
-  if (cursor) cursor->reachBeyondTheCone = false;
   // The battle's rewards are read, not pointed at: a finger by a card or slot beside them
   // stands on its other side rather than over their lines.
   if (cursor) {
@@ -254,6 +252,9 @@ void State_Party::buildTree() {
 
 void State_Party::update(double elapsed) {
   clickedSomethingNotEmpty = false;
+  // After a win the rewards' column keeps its arrows within the cone: a card beside the tabs
+  // lies nearer than the Continue under them. Skills and equipment reach whatever lies that way.
+  if (cursor) cursor->reachBeyondTheCone = !shownRewardsPanel();
   State_TutorialHaver::update(elapsed);
 }
 

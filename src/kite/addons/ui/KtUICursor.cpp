@@ -999,7 +999,7 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
                       : hy > 0 ? ay + from->get_height() : -ay;
   struct Candidate {
     int32_t list = -1, index = -1;
-    double d = 0, nearEdge = 0, farEdge = 0;
+    double d = 0, nearEdge = 0, farEdge = 0, bandNear = 0, bandFar = 0;
     bool inLine = false;
   };
   // One in line goes before one aslant: across a row always, up or down unless the one aslant
@@ -1025,7 +1025,7 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
   const bool byColumn = hy != 0 && columnOf;
   const int32_t column = byColumn ? columnOf(from) : 0;
   Candidate inColumn, inCone, beyond;
-  std::vector<Candidate> cone;
+  std::vector<Candidate> cone, aside;
   for (size_t l = 0; l < _lists.size(); ++l) {
     const auto& widgets = _lists[l].widgets;
     if (!widgets) continue;
@@ -1043,6 +1043,8 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
       const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
       Candidate c;
       c.inLine = bandNear < bandTo && bandFar > bandFrom;
+      c.bandNear = bandNear;
+      c.bandFar = bandFar;
       if (along <= 0) continue;
       const double lo = hx != 0 ? ox : oy;
       const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
@@ -1057,8 +1059,9 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
         if (inCone.index < 0 || beats(c, inCone)) inCone = c;
         if (byColumn && columnOf(w) == column && (inColumn.index < 0 || beats(c, inColumn)))
           inColumn = c;
-      } else if (c.nearEdge >= 0 && (beyond.index < 0 || c.d < beyond.d)) {
-        if (reachBeyondTheCone) beyond = c;
+      } else if (c.nearEdge >= 0 && reach) {
+        aside.push_back(c);
+        if (beyond.index < 0 || c.d < beyond.d) beyond = c;
       }
     }
   }
@@ -1073,6 +1076,23 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
         break;
       }
   if (best.index < 0) best = inCone;
+  // Up or down, the move passes no widget lying wholly nearer within the band the current
+  // widget and the one reached span together across, however far aslant the cone leaves it (a
+  // button beside a column of slots, over the tab the column reaches): the nearest such goes
+  // first, and so on while one lies nearer still.
+  if (reach && hy != 0)
+    for (size_t step = 0; best.index >= 0 && step < cone.size() + aside.size(); ++step) {
+      const double spanFrom = std::min(bandFrom, best.bandNear);
+      const double spanTo = std::max(bandTo, best.bandFar);
+      Candidate nearer;
+      for (const std::vector<Candidate>* side : {&cone, &aside})
+        for (const Candidate& c : *side)
+          if (c.farEdge <= best.nearEdge && c.bandNear < spanTo && c.bandFar > spanFrom &&
+              (nearer.index < 0 || c.d < nearer.d))
+            nearer = c;
+      if (nearer.index < 0) break;
+      best = nearer;
+    }
   if (best.index < 0) best = beyond;
   const int32_t bestList = best.list, bestIndex = best.index;
   // Nothing that way: the finger stays, shown where it stands.

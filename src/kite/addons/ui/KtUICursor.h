@@ -61,14 +61,17 @@ class KtUICursor : public KtUISprite {
   // with the current widget (overlapping its band across the direction) before any other, else
   // one whose centre lies within 45 degrees of it (a step across counts twice), else the nearest
   // lying wholly beyond its edge that way; so the player can tell where it goes from the screen,
-  // and no arrow stops while a widget lies that way. With none the cursor stays, shown. Off: the lists' reading order and rows, which Tab and Shift+Tab walk either way.
+  // and no arrow stops while a widget lies that way. With none the cursor stays, shown. Off:
+  // the lists' reading order and rows, which Tab and Shift+Tab walk either way.
   // A stepper's buttons and a radio group's radios are one control: while some of its parts
   // stand in line across from the current one, Left and Right keep to them and stop at the
   // control's end, so only Up and Down move off a stepper or a row of choices.
   bool byDirection = false;
   // Beyond the cone, the nearest lying wholly past the current widget's edge however far
-  // aslant, and no widget passed for a farther one in line or in the column. Off: only the
-  // cone, in line first (the battle's HUD, whose bottom row reaches no top bar).
+  // aslant; and no widget lying wholly nearer is passed for a farther one in line, in the
+  // column, nor, up or down, within the band the current widget and the farther one span
+  // across. Off: only the cone, in line first (the battle's HUD, whose bottom row reaches no
+  // top bar).
   bool reachBeyondTheCone = true;
   // The column of the screen a widget stands in, where its layout sets blocks side by side (the
   // party's cards beside the rewards' panel): Up and Down keep to the current widget's column

@@ -915,9 +915,6 @@ TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
   EXPECT_EQ(current(), "credits");
 }
 
-// By direction, a stepper's plus and minus hold Left and Right: from its ends the hand stays,
-// though a widget stands in line past the minus and one aslant left of the plus; Up and Down
-// leave it. A column of boxes, however grouped, holds nothing: Right from it goes across.
 // By direction, a cursor that keeps to the cone (the battle's HUD) stays where the nearest
 // widget lying wholly that way stands far aslant; by default it reaches it.
 TEST_F(KtUICursorTest, ByDirectionAConeOnlyCursorStaysShortOfAWidgetFarAslant) {
@@ -928,6 +925,29 @@ TEST_F(KtUICursorTest, ByDirectionAConeOnlyCursorStaysShortOfAWidgetFarAslant) {
     ASSERT_TRUE(jumpToNamed("button"));
     move(0, 1);
     EXPECT_EQ(current(), beyond ? "bar" : "button") << "reaching beyond: " << beyond;
+  }
+  cursor->reachBeyondTheCone = true;
+}
+
+// By direction, Up and Down pass no widget lying wholly nearer within the band the current one
+// and the one reached span together, however far aslant: Up from the slot under the wide tab
+// reaches the button beside it whose end stands under the tab, and, the button moved out of
+// that band, the tab; a cursor keeping to the cone reaches the tab either way.
+TEST_F(KtUICursorTest, ByDirectionAnArrowPassesNoWidgetWhollyNearerWithinTheBandItSpans) {
+  auto button = box("button", 180, 100, 100, 20);
+  cursor->addWidgetList({box("tab", 80, 0, 120, 30), button, box("slot", 90, 150, 40, 40)});
+  cursor->byDirection = true;
+  struct Case {
+    double buttonX;
+    bool beyond;
+    const char* to;
+  };
+  for (const Case& c : {Case{180, true, "button"}, Case{210, true, "tab"}, Case{180, false, "tab"}}) {
+    button->set_x(c.buttonX);
+    cursor->reachBeyondTheCone = c.beyond;
+    ASSERT_TRUE(jumpToNamed("slot"));
+    move(0, -1);
+    EXPECT_EQ(current(), c.to) << "the button at " << c.buttonX << ", beyond the cone: " << c.beyond;
   }
   cursor->reachBeyondTheCone = true;
 }
@@ -954,6 +974,9 @@ TEST_F(KtUICursorTest, ByDirectionAColumnGivesWayToAWidgetWhollyNearer) {
   cursor->columnOf = nullptr;
 }
 
+// By direction, a stepper's plus and minus hold Left and Right: from its ends the hand stays,
+// though a widget stands in line past the minus and one aslant left of the plus; Up and Down
+// leave it. A column of boxes, however grouped, holds nothing: Right from it goes across.
 TEST_F(KtUICursorTest, ByDirectionAStepperKeepsLeftAndRightToItsButtons) {
   auto field = make<kite::text::KtText>();
   field->init(0, 0, 30, std::string("5"));

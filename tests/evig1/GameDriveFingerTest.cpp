@@ -78,6 +78,7 @@ TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheF
       " --key Left --frames 5 --finger"                           // the rat
       " --key Down --frames 5 --finger"                           // <
       " --key Right --frames 5 --key Right --frames 5 --finger"   // > and Begin
+      " --key Up --frames 5 --finger"                             // the hulk over Begin
       " --key Up --frames 5 --key Return --frames 10 --finger"    // Advanced, chosen
       " --key Down --frames 5 --key Right --frames 5 --key Return --until State_Battle --battle";
   for (const char* size : SIZES) {
@@ -93,7 +94,7 @@ TEST(GameDriveFinger, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsStandByTheF
     const Step steps[] = {{"star_region_1", "Normal"},       {"star_region_2", "Advanced"},
                           {"monster_region_1", "BOG HULK"},  {"monster_region_0", "MIRE RAT"},
                           {"btn_scroll_minus", ""},          {"btn_begin", ""},
-                          {"star_region_2", "Advanced"}};
+                          {"monster_region_1", "BOG HULK"},  {"star_region_2", "Advanced"}};
     ASSERT_EQ(at.size(), std::size(steps)) << run.out;
     for (size_t i = 0; i < at.size(); ++i) {
       const std::string step = "step " + std::to_string(i);
@@ -201,13 +202,14 @@ const char* const TO_THE_RECRUITS_CARD =
     " btn_next --frames 20";
 
 // On the party screen and in a recruit's redesign the arrows go where they point and reach
-// every control: Right from Equip stays (it jumped to the keeper's card at the far left), Down
-// walks Rename and the equipment; in the redesign Down from its X reaches the colour boxes
+// every control: Down walks Redesign and the equipment and Up back, Right from Equip reaches
+// the tree lying wholly right of it (it jumped to the keeper's card at the far left); in the
+// redesign Down from its X reaches the colour boxes
 // (none was the hand's), Left walks back along them to Colours, and Down reaches Confirm, Right
 // Cancel.
 TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
   std::string road = std::string(TO_THE_RECRUITS_CARD) + " --frames 10";
-  for (const char* key : {"Right", "Right", "Right", "Down", "Down"})
+  for (const char* key : {"Right", "Right", "Down", "Down", "Up", "Up", "Right"})
     road += std::string(" --key ") + key + " --frames 3 --finger";
   road += " --click redesign --frames 30";
   for (const char* key : {"Down", "Down", "Down", "Left", "Left", "Left", "Down", "Right"})
@@ -221,8 +223,9 @@ TEST(GameDriveFinger, ThePartysAndTheRedesignsArrowsGoWhereTheyPoint) {
     for (const FingerAt& at : fingers(run.out, "State_Party"))
       if (at.widget != "none") party.push_back(at.widget);
     for (const FingerAt& at : fingers(run.out, "Popup_Redesign")) redesign.push_back(at.widget);
-    EXPECT_EQ(party, (std::vector<std::string>{"btn_skills", "btn_equip", "btn_equip", "redesign",
-                                               "equip_2"}))
+    // An orb of the tree has no name.
+    EXPECT_EQ(party, (std::vector<std::string>{"btn_skills", "btn_equip", "redesign", "equip_2",
+                                               "redesign", "btn_equip", "?"}))
         << run.out;
     // The cloak's and the war paint's boxes under the X, the two left of it (the first keeps
     // the name of the placeholder the row was made with; the row's preview has none), then

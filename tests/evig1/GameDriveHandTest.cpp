@@ -101,13 +101,13 @@ TEST(GameDriveHand, TheRenameFieldTakesItsEditingKeysAndEscapeLeaves) {
   }
 }
 
-// On the party screen's skills the text reads the skill the hand stands on, from the first
-// orb it reaches: the box kept "Point at a skill to read about it." (or the skill the pointer
+// On the party screen's skills the text reads the skill the hand stands on, from the orb Down
+// reaches past Rename, the armour slot and Blink (Zap): the box kept "Point at a skill to read about it." (or the skill the pointer
 // last touched) until Return had spent a point there.
 TEST(GameDriveHand, TheSkillTextReadsTheSkillTheHandStandsOn) {
   const std::string road = std::string(TO_THE_MAP) +
                            " --click party_btn --frames 40 --hover 5,5" +
-                           keys({"Down", "Down", "Down", "Down"}) + " --finger --texts" +
+                           keys({"Down", "Down", "Down", "Down", "Down"}) + " --finger --texts" +
                            keys({"Right"}) + " --finger --texts";
   for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
@@ -712,6 +712,37 @@ TEST(GameDriveHand, APadPlayerGoesDownFromRollToHireInTheArchersPanel) {
                                               "recruit_cant_hire_btn"}))
         << run.out;
   }
+}
+
+// A bonus mission's preview by the keys and by the pad: Down from the enemy the hand opens on
+// reaches the button under it (Cancel under the first enemy, Begin under the second), where it
+// stayed, the buttons lying far aslant below the enemies.
+TEST(GameDriveHand, DownFromABonusMissionsEnemyReachesTheButtonBelowIt) {
+  struct Device {
+    const char* name;
+    const char* options;
+    std::string steps;
+  };
+  const Device devices[] = {
+      {"keys", "",
+       TO_THE_MAP_AFTER_THE_FORD + " --click bonus_btn --frames 40" + keys({"Down", "Return"}) +
+           " --frames 40 --finger" + keys({"Down"}) + " --finger"},
+      {"pad", gameDriveRun::PAD_CHOSEN,
+       "--stick 0,0 " + TO_THE_MAP_AFTER_THE_FORD +
+           " --click bonus_btn --frames 40 --click btn_select --frames 40 --hover 5,5"
+           " --pad dpdown --frames 3 --finger --pad dpdown --frames 3 --finger"},
+  };
+  for (const Device& by : devices)
+    for (const char* size : gameDriveRun::PRESS_SIZES) {
+      SCOPED_TRACE(std::string(by.name) + " " + size);
+      const DriveRun run = drivenWith(by.options, by.steps, size);
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+      const std::vector<FingerAt> on = fingers(run.out, "Popup_MapPreview");
+      ASSERT_EQ(on.size(), 2u) << run.out;
+      ASSERT_EQ(on[0].widget.rfind("monster_region_", 0), 0u) << run.out;
+      EXPECT_EQ(on[1].widget, on[0].widget == "monster_region_0" ? "btn_cancel" : "btn_begin")
+          << "Down from " << on[0].widget << ": " << run.out;
+    }
 }
 
 // The bonus missions' panel over their list: once it opens, its hand alone shows (the list's

@@ -539,8 +539,9 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
     cursor->set_visible(false);
   }
   // Each arrow from each shown widget of the finger's lists takes the finger to a shown widget
-  // that way on the screen (its centre past the widget's own in the arrow's direction) or leaves
-  // it there; by those moves the finger reaches, from its first widget, every control the
+  // that way on the screen (its centre past the widget's own in the arrow's direction), past
+  // none lying wholly between them, or leaves it there while none lies wholly that way; by those
+  // moves the finger reaches, from its first widget, every control the
   // screen shows on top (the layout's, and the `others` set beside it).
   void theArrowsFollowTheScreen(const Ref<kite::KtState>& state, const std::string& screen,
                                 const std::vector<kite::addons::ui::KtUICursor::Widget>& others = {}) {
@@ -589,10 +590,29 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
       auto* o = dynamic_cast<kite::KtObject*>(w.get());
       return std::pair<double, double>(o->x + w->get_width() / 2, o->y + w->get_height() / 2);
     };
+    // How far a widget's near and far edges lie past `from`'s edge in the arrow's direction.
+    auto span = [](const Widget& from, const Widget& w, const ArrowKey& a) {
+      auto* f = dynamic_cast<kite::KtObject*>(from.get());
+      auto* o = dynamic_cast<kite::KtObject*>(w.get());
+      const double s = a.hx ? a.hx : a.hy;
+      const double flo = a.hx ? f->x : f->y, fhi = flo + (a.hx ? from->get_width() : from->get_height());
+      const double lo = a.hx ? o->x : o->y, hi = lo + (a.hx ? w->get_width() : w->get_height());
+      const double edge = s > 0 ? fhi : -flo;
+      return std::pair<double, double>((s > 0 ? lo : -hi) - edge, (s > 0 ? hi : -lo) - edge);
+    };
+    const ArrowKey* arrowNow = nullptr;
+    // Whether two widgets' boxes overlap across the arrow's direction.
+    auto acrossOverlaps = [&arrowNow](const Widget& a, const Widget& b) {
+      auto* p = dynamic_cast<kite::KtObject*>(a.get());
+      auto* q = dynamic_cast<kite::KtObject*>(b.get());
+      return arrowNow->hx ? p->y < q->y + b->get_height() && q->y < p->y + a->get_height()
+                          : p->x < q->x + b->get_width() && q->x < p->x + a->get_width();
+    };
     std::vector<std::pair<Widget, Widget>> moves;
     for (const Widget& from : listed) {
       for (const ArrowKey& a : arrows) {
         const std::string step = screen + ": " + a.name + " from " + nameOf(from);
+        arrowNow = &a;
         ASSERT_TRUE(cursor->jumpTo(from)) << step;
         cursor->set_visible(true);
         loopStep();
@@ -607,6 +627,23 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
           EXPECT_GT(a.hx ? (tx - fx) * a.hx : (ty - fy) * a.hy, 0)
               << step << " went to " << nameOf(to) << " at " << tx << "," << ty
               << ", not that way from " << fx << "," << fy;
+        }
+        // A widget lying wholly past the current one's edge that way is reached, or one is;
+        // and none lies wholly between them, in line with both.
+        for (const Widget& other : listed) {
+          if (other == from || other == to) continue;
+          const auto [oNear, oFar] = span(from, other, a);
+          if (to == from) {
+            // Left and Right stop at the end of a row of a control's parts; a cursor keeping
+            // to the cone stops short of one far aslant.
+            if ((a.hx && !cursor->partsInRow(from).empty()) || !cursor->reachBeyondTheCone) break;
+            EXPECT_LT(oNear, 0) << step << " stays, though " << nameOf(other) << " lies that way";
+            continue;
+          }
+          const auto [tNear, tFar] = span(from, to, a);
+          EXPECT_FALSE(oNear >= 0 && oFar <= tNear && acrossOverlaps(other, from) &&
+                       acrossOverlaps(other, to))
+              << step << " went to " << nameOf(to) << ", past " << nameOf(other);
         }
         moves.emplace_back(from, to);
       }
@@ -1601,13 +1638,20 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
     const char* to;
   };
   // The stars (casual, normal, advanced) stand in a row over the enemies (the rat, the hulk),
-  // and the buttons (Cancel, <, >, Begin) along the bottom.
+  // and the buttons (Cancel, <, >, Begin) along the bottom. Right from the last star reaches
+  // Begin where the window puts Begin wholly right of it, else it stays; Up from Begin passes
+  // no enemy for the star over it.
+  auto* lastStar = dynamic_cast<kite::KtObject*>(find("star_region_2").get());
+  auto* begin = dynamic_cast<kite::KtObject*>(find("btn_begin").get());
+  ASSERT_TRUE(lastStar && begin);
+  const char* rightOfTheStars =
+      begin->x >= lastStar->x + lastStar->get_width() ? "btn_begin" : "star_region_2";
   const Move moves[] = {
       {"star_region_0", R, "star_region_1"},    {"star_region_0", L, "star_region_0"},
       {"star_region_0", U, "star_region_0"},    {"star_region_0", D, "btn_cancel"},
       {"star_region_1", R, "star_region_2"},    {"star_region_1", L, "star_region_0"},
       {"star_region_1", U, "star_region_1"},    {"star_region_1", D, "monster_region_0"},
-      {"star_region_2", R, "star_region_2"},    {"star_region_2", L, "star_region_1"},
+      {"star_region_2", R, rightOfTheStars},    {"star_region_2", L, "star_region_1"},
       {"star_region_2", U, "star_region_2"},    {"star_region_2", D, "monster_region_1"},
       {"monster_region_0", R, "monster_region_1"}, {"monster_region_0", L, "btn_cancel"},
       {"monster_region_0", U, "star_region_1"}, {"monster_region_0", D, "btn_scroll_minus"},
@@ -1620,7 +1664,7 @@ TEST_P(KeysOnEveryWindowTest, ThePreviewsArrowsGoWhereTheyPointAndItsTooltipsSta
       {"btn_scroll_plus", R, "btn_begin"},      {"btn_scroll_plus", L, "btn_scroll_minus"},
       {"btn_scroll_plus", U, "monster_region_1"}, {"btn_scroll_plus", D, "btn_scroll_plus"},
       {"btn_begin", R, "btn_begin"},            {"btn_begin", L, "btn_scroll_plus"},
-      {"btn_begin", U, "star_region_2"},        {"btn_begin", D, "btn_begin"},
+      {"btn_begin", U, "monster_region_1"},     {"btn_begin", D, "btn_begin"},
   };
   const std::string chosen = preview->_difficulty;
   for (const Move& m : moves) {
@@ -1983,7 +2027,7 @@ TEST_P(OptionsArrowsTest, EveryPageTakesTheArrowsWhereTheyPoint) {
         {"radio_device:gamepad", "Down", "radio_presets_keyboard:standard"},
         {"key_spell_i3", "Left", "key_menu"},
         {"key_menu", "Down", "btn_close"},
-        {"key_cycle_plus", "Down", "key_cycle_plus"},
+        {"key_cycle_plus", "Down", "btn_cancel"},
         {"btn_close", "Right", "btn_cancel"},
         {"btn_close", "Up", "key_menu"}}},
       {"btn_misc",
@@ -2003,7 +2047,8 @@ TEST_P(OptionsArrowsTest, EveryPageTakesTheArrowsWhereTheyPoint) {
         {"gold:minus", "Down", "fail:minus"},
         {"fail:minus", "Down", "hero_mode"},
         {"hero_mode", "Up", "fail:minus"},
-        {"hero_mode", "Down", "btn_cancel"},
+        {"hero_mode", "Down", "btn_defaults"},
+        {"btn_cancel", "Up", "btn_defaults"},
         {"btn_defaults", "Up", "hero_mode"},
         {"btn_close", "Up", "btn_defaults"},
         {"btn_close", "Right", "btn_cancel"}}},
@@ -2281,7 +2326,8 @@ TEST_P(ArrowTableTest, TheTitleTheMapAndItsBarTakeTheArrowsWhereTheyPoint) {
   back();
   ASSERT_GE(stepUntilSettled<State_Title>(), 0);
   loopSteps(10);
-  // Play, Options and Quit in a column, Follow and Secrets at its sides in Quit's row.
+  // Play, Options and Quit in a column, Follow and Secrets at its sides in Quit's row: Up from
+  // Follow reaches Options, the nearest lying up.
   theArrowsGo(KtG::get_state(), "title",
               {{"btn_saves", 'D', "btn_options"}, {"btn_options", 'D', "btn_quit"},
                {"btn_quit", 'D', "btn_quit"},     {"btn_quit", 'U', "btn_options"},
@@ -2289,12 +2335,12 @@ TEST_P(ArrowTableTest, TheTitleTheMapAndItsBarTakeTheArrowsWhereTheyPoint) {
                {"btn_quit", 'L', "btn_social"},   {"btn_quit", 'R', "btn_secret"},
                {"btn_social", 'R', "btn_quit"},   {"btn_secret", 'L', "btn_quit"},
                {"btn_social", 'L', "btn_social"}, {"btn_secret", 'R', "btn_secret"},
-               {"btn_social", 'U', "btn_social"}, {"btn_secret", 'D', "btn_secret"}});
+               {"btn_social", 'U', "btn_options"}, {"btn_secret", 'D', "btn_secret"}});
   ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
   auto map = KtG::get_state();
   // The bar along the bottom in one row, the sound toggles at its far right; DEFEND up on the
   // map, over the bar's middle, taken where the camera shows it: Up from the button under it
-  // and Down back; from the bar's ends nothing lies up within the arrow's reach.
+  // and Down back; from the bar's ends Up reaches it too, the one thing lying up there.
   auto under = underDefend(cast<State_Overworld>(map));
   ASSERT_TRUE(under);
   const std::string below = under->get_name().value_or("?");
@@ -2306,8 +2352,8 @@ TEST_P(ArrowTableTest, TheTitleTheMapAndItsBarTakeTheArrowsWhereTheyPoint) {
                {"bonus_btn", 'R', "music_btn"},     {"music_btn", 'R', "sfx_btn"},
                {"sfx_btn", 'R', "sfx_btn"},         {"sfx_btn", 'L', "music_btn"},
                {"music_btn", 'L', "bonus_btn"},     {"tips_btn", 'L', "options_btn"},
-               {"quit_btn", 'D', "quit_btn"},       {"quit_btn", 'U', "quit_btn"},
-               {below.c_str(), 'U', "btn_battle"}, {"sfx_btn", 'U', "sfx_btn"},
+               {"quit_btn", 'D', "quit_btn"},       {"quit_btn", 'U', "btn_battle"},
+               {below.c_str(), 'U', "btn_battle"}, {"sfx_btn", 'U', "btn_battle"},
                {"btn_battle", 'D', below.c_str()}, {"btn_battle", 'U', "btn_battle"}});
   theDrawnHandLiesOverNoNeighbour(map, "map's bar",
                                   {"quit_btn", "party_btn", "journal_btn", "movies_btn",
@@ -2347,11 +2393,12 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
       {"row0", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[0]->pick)},
       {"row1", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[1]->pick)},
       {"buy0", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(rows[0]->btnBuy)}};
-  // The tabs over the rows' left end, the box, Equipment and Leave below them.
+  // The tabs over the rows' left end, the box, Equipment and Leave below them: Down from the
+  // tabs passes no row.
   theArrowsGo(town, "shop",
               {{"shop_tab1", 'R', "shop_tab2"}, {"shop_tab2", 'R', "row0"},
                {"sell_tab", 'R', "row0"},       {"shop_tab1", 'D', "buy_tab"},
-               {"buy_tab", 'D', "chk_equip_after"}, {"chk_equip_after", 'D', "btn_close_shop"},
+               {"buy_tab", 'D', "row0"},        {"chk_equip_after", 'D', "btn_close_shop"},
                {"row0", 'D', "row1"},           {"row1", 'U', "row0"},
                {"row0", 'U', "sell_tab"}},
               named);
@@ -2368,12 +2415,12 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
     EXPECT_TRUE(to == "chk_equip_after" || to == "shop_equip") << "shop: Down from row1: " << to;
     cursor->set_visible(false);
   }
-  // The first row chosen: its Buy at its right end.
+  // The first row chosen: its Buy at its right end, the next row under it.
   shop->selectMerchandise(rows[0]);
   loopSteps(3);
   ASSERT_TRUE(rows[0]->btnBuy->visible);
   theArrowsGo(town, "shop, the first row chosen",
-              {{"row0", 'R', "buy0"}, {"buy0", 'L', "row0"}, {"buy0", 'D', "shop_equip"}}, named);
+              {{"row0", 'R', "buy0"}, {"buy0", 'L', "row0"}, {"buy0", 'D', "row1"}}, named);
 
   press(town, "close_shop");
   loopSteps(10);
@@ -2392,6 +2439,38 @@ TEST_P(ArrowTableTest, TheTownItsShopAndItsRecruitPanelTakeTheArrowsWhereTheyPoi
                {"recruit_rand_name_btn", 'L', "recruit_name_pick"},
                {"recruit_name_pick", 'U', "recruit_tab1"},
                {"recruit_close", 'L', "recruit_tab2"}});
+}
+
+// The party screen, for the keeper (Rename) and each hired hero (Redesign): Up from the weapon slot
+// reaches the button over the slots, which it passed for the tab beyond; Down from the tree's
+// bottom row, the keeper's Zap leftmost, reaches Continue far aslant, where Zap's stopped.
+TEST_P(ArrowTableTest, ThePartyScreenTakesTheArrowsWhereTheyPoint) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  const auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
+  OmniData::OMNI->party_data->addCharacter(recruit);
+  auto party = openPartyFromTheMap();
+  ASSERT_TRUE(party);
+  for (const auto& gem : party->gems) {
+    if (!gem || !gem->char_) continue;
+    const Ref<Character> hero = gem->char_;
+    SCOPED_TRACE(hero->get_charClass());
+    party->selectGem(gem, hero);
+    if (party->_ui->get_currMode() != "skills") party->enterSkillMode();
+    loopSteps(30);
+    ASSERT_NO_FATAL_FAILURE(closeTutorial(party));
+    std::vector<std::pair<std::string, Widget>> orbs;
+    for (const auto& o : party->_skillsMenu->orbs)
+      orbs.emplace_back(o->skill->name.value_or("?"),
+                        std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(o->btn));
+    std::vector<Move> moves = {{"equip_1", 'U', "redesign"}, {"equip_2", 'U', "redesign"},
+                               {"redesign", 'D', "equip_2"}};
+    if (hero->get_charClass() == "berserker")
+      moves.push_back({"grit", 'D', "continue"});
+    else if (hero->get_charClass() == "mcguffin")
+      moves.insert(moves.end(), {{"zap", 'D', "continue"}, {"calm", 'D', "continue"},
+                                 {"calm", 'U', "surge"}, {"zap", 'U', "blink"}});
+    theArrowsGo(party, hero->get_charClass(), moves, orbs);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ArrowTableTest,

@@ -393,6 +393,9 @@ void State_Battle::postCreate() {
   // The HUD's widgets stand in no rows (the bar along the top, the panel down the side): each
   // arrow goes where it points.
   if (cursor) cursor->byDirection = true;
+  // The HUD's blocks lie far apart across the field: an arrow keeps within its cone, and the
+  // bottom row's Left or Down reaches no top bar nor far speed button.
+  if (cursor) cursor->reachBeyondTheCone = false;
   // The finger by Next is not drawn over the next wave's block, which Next calls: with no room
   // left of it, it stands over Next's own near part. The blocks are built a frame after the
   // opening and glide up to Next, so the lane's end beside Next counts as drawn too: a finger

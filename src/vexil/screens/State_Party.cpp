@@ -252,6 +252,9 @@ void State_Party::buildTree() {
 
 void State_Party::update(double elapsed) {
   clickedSomethingNotEmpty = false;
+  // After a win the rewards' column keeps its arrows within the cone: a card beside the tabs
+  // lies nearer than the Continue under them. Skills and equipment reach whatever lies that way.
+  if (cursor) cursor->reachBeyondTheCone = !shownRewardsPanel();
   State_TutorialHaver::update(elapsed);
 }
 

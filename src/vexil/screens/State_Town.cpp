@@ -508,10 +508,7 @@ void State_Town::onRecruit() {
   if (marker) marker->set_visible(false);
   if (recruit) {
     // The keyboard and gamepad cursor reach the panel's widgets too.
-    if (cursor) {
-      cursor->addWidgetsFromUI(recruit);
-      cursor->reachBeyondTheCone = true;
-    }
+    if (cursor) cursor->addWidgetsFromUI(recruit);
     recruit->selectRecruitTabNumber(0);
   }
 }
@@ -522,7 +519,6 @@ void State_Town::gotoDefaultMode() {
   if (secret) secret->show(true);
   if (SoundManager::GAME) SoundManager::GAME->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("default");
-  if (cursor) cursor->reachBeyondTheCone = false;
   showRow();
 }
 

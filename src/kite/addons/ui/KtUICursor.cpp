@@ -999,62 +999,101 @@ KtUICursor::Widget KtUICursor::moveByDirection(int32_t hx, int32_t hy) {
                       : hy > 0 ? ay + from->get_height() : -ay;
   struct Candidate {
     int32_t list = -1, index = -1;
-    double d = 0, nearEdge = 0, farEdge = 0;
+    double d = 0, nearEdge = 0, farEdge = 0, bandNear = 0, bandFar = 0;
     bool inLine = false;
   };
   // One in line goes before one aslant: across a row always, up or down unless the one aslant
-  // lies wholly nearer (a row between them). Else a step across counts twice: of two widgets
-  // that way, the one more in line is nearer.
-  auto beats = [hx](const Candidate& a, const Candidate& b) {
+  // lies wholly nearer (a row between them). Of two in line, one lying wholly nearer: the move
+  // skips none on its way (a wide button under a narrow one). Else a step across counts twice:
+  // of two widgets that way, the one more in line is nearer.
+  const bool reach = reachBeyondTheCone;
+  auto beats = [hx, reach](const Candidate& a, const Candidate& b) {
     if (a.inLine != b.inLine) {
       const Candidate& line = a.inLine ? a : b;
       const Candidate& aslant = a.inLine ? b : a;
       if (hx != 0 || line.nearEdge < aslant.farEdge) return a.inLine;
+    } else if (a.inLine && reach) {
+      if (a.farEdge <= b.nearEdge) return true;
+      if (b.farEdge <= a.nearEdge) return false;
     }
     return a.d < b.d;
   };
   // Across a row of a control's parts the move keeps to them.
   const std::vector<Widget> row = hx != 0 ? partsInRow(from) : std::vector<Widget>();
-  Candidate best;
-  // Up and down within the current widget's column first where the screen has columns; then
-  // within the cone; beyond it only where the cursor allows and nothing lies within.
+  // The best of the current widget's column (where the screen has columns), of the cone, and of
+  // those lying wholly beyond the current widget's edge that way, wherever across.
   const bool byColumn = hy != 0 && columnOf;
   const int32_t column = byColumn ? columnOf(from) : 0;
-  for (int32_t phase = byColumn ? 0 : 1; phase < 3 && best.index < 0; ++phase) {
-    const bool wide = phase == 2;
-    if (wide && !reachBeyondTheCone) break;
-    for (size_t l = 0; l < _lists.size(); ++l) {
-      const auto& widgets = _lists[l].widgets;
-      if (!widgets) continue;
-      for (size_t i = 0; i < widgets->size(); ++i) {
-        const Widget& w = (*widgets)[i];
-        auto* o = dynamic_cast<KtObject*>(w.get());
-        if (!o || w == from || !o->visible || !o->exists) continue;
-        if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
-        if (phase == 0 && columnOf(w) != column) continue;
-        const auto [x, y] = centre(*o, *w);
-        const auto [ox, oy] = shown(*o);
-        // Along the direction and across it.
-        const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
-        const double across = hx != 0 ? y - fy : x - fx;
-        const double bandNear = hx != 0 ? oy : ox;
-        const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
-        Candidate c;
-        c.inLine = bandNear < bandTo && bandFar > bandFrom;
-        if (along <= 0 || (!wide && !c.inLine && std::abs(across) > along)) continue;
-        const double lo = hx != 0 ? ox : oy;
-        const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
-        const double sign = hx != 0 ? hx : hy;
-        c.nearEdge = (sign > 0 ? lo : -hi) - edge;
-        c.farEdge = (sign > 0 ? hi : -lo) - edge;
-        if (wide && c.nearEdge < 0) continue;
-        c.d = along * along + 4 * across * across;
-        c.list = static_cast<int32_t>(l);
-        c.index = static_cast<int32_t>(i);
-        if (best.index < 0 || beats(c, best)) best = c;
+  Candidate inColumn, inCone, beyond;
+  std::vector<Candidate> cone, aside;
+  for (size_t l = 0; l < _lists.size(); ++l) {
+    const auto& widgets = _lists[l].widgets;
+    if (!widgets) continue;
+    for (size_t i = 0; i < widgets->size(); ++i) {
+      const Widget& w = (*widgets)[i];
+      auto* o = dynamic_cast<KtObject*>(w.get());
+      if (!o || w == from || !o->visible || !o->exists) continue;
+      if (!row.empty() && std::find(row.begin(), row.end(), w) == row.end()) continue;
+      const auto [x, y] = centre(*o, *w);
+      const auto [ox, oy] = shown(*o);
+      // Along the direction and across it.
+      const double along = hx != 0 ? (x - fx) * hx : (y - fy) * hy;
+      const double across = hx != 0 ? y - fy : x - fx;
+      const double bandNear = hx != 0 ? oy : ox;
+      const double bandFar = bandNear + (hx != 0 ? w->get_height() : w->get_width());
+      Candidate c;
+      c.inLine = bandNear < bandTo && bandFar > bandFrom;
+      c.bandNear = bandNear;
+      c.bandFar = bandFar;
+      if (along <= 0) continue;
+      const double lo = hx != 0 ? ox : oy;
+      const double hi = lo + (hx != 0 ? w->get_width() : w->get_height());
+      const double sign = hx != 0 ? hx : hy;
+      c.nearEdge = (sign > 0 ? lo : -hi) - edge;
+      c.farEdge = (sign > 0 ? hi : -lo) - edge;
+      c.d = along * along + 4 * across * across;
+      c.list = static_cast<int32_t>(l);
+      c.index = static_cast<int32_t>(i);
+      if (c.inLine || std::abs(across) <= along) {
+        cone.push_back(c);
+        if (inCone.index < 0 || beats(c, inCone)) inCone = c;
+        if (byColumn && columnOf(w) == column && (inColumn.index < 0 || beats(c, inColumn)))
+          inColumn = c;
+      } else if (c.nearEdge >= 0 && reach) {
+        aside.push_back(c);
+        if (beyond.index < 0 || c.d < beyond.d) beyond = c;
       }
     }
   }
+  // A column's widget, unless one of the cone lies wholly nearer (a row between them the
+  // column does not reach); else the cone's; with none there, the nearest wholly beyond, so no
+  // arrow stops short of a widget the screen shows that way.
+  Candidate best = inColumn;
+  if (best.index >= 0 && reach)
+    for (const Candidate& c : cone)
+      if (c.farEdge <= best.nearEdge) {
+        best = inCone;
+        break;
+      }
+  if (best.index < 0) best = inCone;
+  // Up or down, the move passes no widget lying wholly nearer within the band the current
+  // widget and the one reached span together across, however far aslant the cone leaves it (a
+  // button beside a column of slots, over the tab the column reaches): the nearest such goes
+  // first, and so on while one lies nearer still.
+  if (reach && hy != 0)
+    for (size_t step = 0; best.index >= 0 && step < cone.size() + aside.size(); ++step) {
+      const double spanFrom = std::min(bandFrom, best.bandNear);
+      const double spanTo = std::max(bandTo, best.bandFar);
+      Candidate nearer;
+      for (const std::vector<Candidate>* side : {&cone, &aside})
+        for (const Candidate& c : *side)
+          if (c.farEdge <= best.nearEdge && c.bandNear < spanTo && c.bandFar > spanFrom &&
+              (nearer.index < 0 || c.d < nearer.d))
+            nearer = c;
+      if (nearer.index < 0) break;
+      best = nearer;
+    }
+  if (best.index < 0) best = beyond;
   const int32_t bestList = best.list, bestIndex = best.index;
   // Nothing that way: the finger stays, shown where it stands.
   if (bestIndex < 0) {

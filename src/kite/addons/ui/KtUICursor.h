@@ -59,20 +59,23 @@ class KtUICursor : public KtUISprite {
   bool wrap = true;
   // A direction goes to the nearest shown widget of any list that way: one standing in line
   // with the current widget (overlapping its band across the direction) before any other, else
-  // one whose centre lies within 45 degrees of it (a step across counts twice); so the player
-  // can tell where it goes from the screen. With none there the cursor stays, shown. Off: the
-  // lists' reading order and rows, which Tab and Shift+Tab walk either way.
+  // one whose centre lies within 45 degrees of it (a step across counts twice), else the nearest
+  // lying wholly beyond its edge that way; so the player can tell where it goes from the screen,
+  // and no arrow stops while a widget lies that way. With none the cursor stays, shown. Off:
+  // the lists' reading order and rows, which Tab and Shift+Tab walk either way.
   // A stepper's buttons and a radio group's radios are one control: while some of its parts
   // stand in line across from the current one, Left and Right keep to them and stop at the
   // control's end, so only Up and Down move off a stepper or a row of choices.
   bool byDirection = false;
-  // With none within 45 degrees, the nearest of those lying wholly beyond the current widget's
-  // edge that way (a panel whose controls change with its content, the recruits': a class
-  // without colours leaves Hire far aslant under the name's row).
-  bool reachBeyondTheCone = false;
+  // Beyond the cone, the nearest lying wholly past the current widget's edge however far
+  // aslant; and no widget lying wholly nearer is passed for a farther one in line, in the
+  // column, nor, up or down, within the band the current widget and the farther one span
+  // across. Off: only the cone, in line first (the battle's HUD, whose bottom row reaches no
+  // top bar).
+  bool reachBeyondTheCone = true;
   // The column of the screen a widget stands in, where its layout sets blocks side by side (the
   // party's cards beside the rewards' panel): Up and Down keep to the current widget's column
-  // while a widget of it lies that way. Null: one column.
+  // while a widget of it lies that way and none of another lies wholly nearer. Null: one column.
   vellum::core::Callable<int32_t(const Widget&)> columnOf;
   // Drawn things of the screen's own that no list holds and the finger is not drawn over
   // either (the battle's wave blocks beside its Next): whether a box of the finger's lies over
@@ -117,6 +120,9 @@ class KtUICursor : public KtUISprite {
   std::vector<HeldControl> _controls;
   // The shown stepper one of whose buttons the widget is; null for none.
   vellum::core::Ref<KtObject> stepperHolding(const Widget& widget);
+  // The shown parts of the widget's control standing in line with it across the row; none
+  // when the widget is no control's part or stands alone in its row.
+  std::vector<Widget> partsInRow(const Widget& widget);
 
   bool set_visible(bool value) override;
   // Leaves the widgets, the gamepad and an installed UI mouse alone.
@@ -215,9 +221,6 @@ class KtUICursor : public KtUISprite {
   void appendWidget(const Widget& widget);
   // The parts of a control appended from `first` on, noted once a control.
   void noteControl(const vellum::core::Ref<KtObject>& control, size_t first);
-  // The shown parts of the widget's control standing in line with it across the row; none
-  // when the widget is no control's part or stands alone in its row.
-  std::vector<Widget> partsInRow(const Widget& widget);
   void dispatchMouse(const char* type, double x, double y);
   // The engine mouse at a point on the game's display object; false when it stays.
   bool placeEngineMouse(double x, double y);

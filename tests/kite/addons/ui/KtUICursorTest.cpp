@@ -862,8 +862,9 @@ TEST_F(KtUICursorTest, AHiddenCursorShowsWhereItWasOnTheFirstPress) {
 
 // By direction, over two lists: each arrow from each widget goes to the nearest centre within
 // 45 degrees of it, a step across counting twice (left from hi is lo in line, not m nearer
-// aslant), past a nearer one outside that and past a hidden one; with none that way the finger
-// stays and still reports where it is.
+// aslant), past a nearer one outside that and past a hidden one; with none within, to the
+// nearest lying wholly past its edge that way (left from m is a, up the screen; right from hi
+// is x); with none at all the finger stays and still reports where it is.
 TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
   auto hidden = box("hidden", 200, 150);
   cursor->addWidgetList({box("a", 100, 100), box("b", 200, 100), box("c", 300, 100), hidden,
@@ -875,9 +876,9 @@ TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
       {"a", 1, 0, "b"},   {"a", -1, 0, "a"}, {"a", 0, 1, "m"},   {"a", 0, -1, "a"},
       {"b", 1, 0, "c"},   {"b", -1, 0, "a"}, {"b", 0, 1, "m"},   {"b", 0, -1, "b"},
       {"c", 1, 0, "x"},   {"c", -1, 0, "b"}, {"c", 0, 1, "hi"},  {"c", 0, -1, "c"},
-      {"m", 1, 0, "c"},   {"m", -1, 0, "m"}, {"m", 0, 1, "lo"},  {"m", 0, -1, "b"},
+      {"m", 1, 0, "c"},   {"m", -1, 0, "a"}, {"m", 0, 1, "lo"},  {"m", 0, -1, "b"},
       {"lo", 1, 0, "hi"}, {"lo", -1, 0, "lo"}, {"lo", 0, 1, "lo"}, {"lo", 0, -1, "m"},
-      {"hi", 1, 0, "hi"}, {"hi", -1, 0, "lo"}, {"hi", 0, 1, "hi"}, {"hi", 0, -1, "c"},
+      {"hi", 1, 0, "x"}, {"hi", -1, 0, "lo"}, {"hi", 0, 1, "hi"}, {"hi", 0, -1, "c"},
       {"x", 1, 0, "x"},   {"x", -1, 0, "c"}, {"x", 0, 1, "hi"},  {"x", 0, -1, "x"},
   };
   for (const Move& m : moves) {
@@ -891,8 +892,8 @@ TEST_F(KtUICursorTest, ByDirectionEachArrowGoesToTheNearestWidgetThatWay) {
 
 // By direction, a widget in line with the current one (overlapping its band) goes first:
 // across a bar always, past a nearer one aslant (Right from Options is Credits, not the File
-// up the screen); up or down only while no widget aslant lies wholly nearer, a row between.
-// A first press with nothing that way shows the hidden finger where it stands.
+// up the screen); up or down only while no widget aslant lies wholly nearer, a row between;
+// far aslant, wholly under File, Options is still reached from it. A first press with nothing that way shows the hidden finger where it stands.
 TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
   cursor->addWidgetList({box("options", 100, 400, 100), box("credits", 500, 400),
                          box("file", 300, 300, 60, 36), box("row", 560, 340, 40, 20),
@@ -900,7 +901,7 @@ TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
   cursor->byDirection = true;
   const Move moves[] = {
       {"options", 1, 0, "credits"}, {"credits", -1, 0, "options"}, {"credits", 0, -1, "row"},
-      {"row", 0, -1, "top"},        {"top", 0, 1, "row"},           {"file", 0, 1, "file"},
+      {"row", 0, -1, "top"},        {"top", 0, 1, "row"},           {"file", 0, 1, "options"},
   };
   for (const Move& m : moves) {
     ASSERT_TRUE(jumpToNamed(m.from)) << m.from;
@@ -912,6 +913,65 @@ TEST_F(KtUICursorTest, ByDirectionAWidgetInLineGoesFirst) {
   press(KtKey::TAB);
   EXPECT_TRUE(cursor->visible) << "nothing right of Credits: the finger shows on it";
   EXPECT_EQ(current(), "credits");
+}
+
+// By direction, a cursor that keeps to the cone (the battle's HUD) stays where the nearest
+// widget lying wholly that way stands far aslant; by default it reaches it.
+TEST_F(KtUICursorTest, ByDirectionAConeOnlyCursorStaysShortOfAWidgetFarAslant) {
+  cursor->addWidgetList({box("button", 100, 100), box("bar", 150, 130, 300, 20)});
+  cursor->byDirection = true;
+  for (const bool beyond : {true, false}) {
+    cursor->reachBeyondTheCone = beyond;
+    ASSERT_TRUE(jumpToNamed("button"));
+    move(0, 1);
+    EXPECT_EQ(current(), beyond ? "bar" : "button") << "reaching beyond: " << beyond;
+  }
+  cursor->reachBeyondTheCone = true;
+}
+
+// By direction, Up and Down pass no widget lying wholly nearer within the band the current one
+// and the one reached span together, however far aslant: Up from the slot under the wide tab
+// reaches the button beside it whose end stands under the tab, and, the button moved out of
+// that band, the tab; a cursor keeping to the cone reaches the tab either way.
+TEST_F(KtUICursorTest, ByDirectionAnArrowPassesNoWidgetWhollyNearerWithinTheBandItSpans) {
+  auto button = box("button", 180, 100, 100, 20);
+  cursor->addWidgetList({box("tab", 80, 0, 120, 30), button, box("slot", 90, 150, 40, 40)});
+  cursor->byDirection = true;
+  struct Case {
+    double buttonX;
+    bool beyond;
+    const char* to;
+  };
+  for (const Case& c : {Case{180, true, "button"}, Case{210, true, "tab"}, Case{180, false, "tab"}}) {
+    button->set_x(c.buttonX);
+    cursor->reachBeyondTheCone = c.beyond;
+    ASSERT_TRUE(jumpToNamed("slot"));
+    move(0, -1);
+    EXPECT_EQ(current(), c.to) << "the button at " << c.buttonX << ", beyond the cone: " << c.beyond;
+  }
+  cursor->reachBeyondTheCone = true;
+}
+
+// By direction with columns: Up and Down keep to the current widget's column, past a nearer
+// one aslant in another, but give way to one of another column lying wholly nearer that way.
+TEST_F(KtUICursorTest, ByDirectionAColumnGivesWayToAWidgetWhollyNearer) {
+  auto low = box("low", 100, 400), top = box("top", 100, 100), mid = box("mid", 140, 250);
+  auto side = box("side", 130, 340);
+  cursor->addWidgetList({top, mid, side, low});
+  cursor->byDirection = true;
+  const Widget inOther = mid;
+  cursor->columnOf = [inOther](const Widget& w) { return w == inOther ? 1 : 0; };
+  const Move moves[] = {{"low", 0, -1, "side"}, {"side", 0, -1, "mid"}, {"mid", 0, -1, "top"}};
+  for (const Move& m : moves) {
+    ASSERT_TRUE(jumpToNamed(m.from)) << m.from;
+    move(m.hx, m.hy);
+    EXPECT_EQ(current(), m.to) << "from " << m.from << " by " << m.hx << "," << m.hy;
+  }
+  hide(side);
+  ASSERT_TRUE(jumpToNamed("low"));
+  move(0, -1);
+  EXPECT_EQ(current(), "mid") << "mid lies wholly nearer than top";
+  cursor->columnOf = nullptr;
 }
 
 // By direction, a stepper's plus and minus hold Left and Right: from its ends the hand stays,

@@ -969,14 +969,14 @@ std::vector<std::vector<std::string>> textsWithIdByReport(const std::string& out
 }
 
 // The armorer's shop by the keys alone, once it is open: Down shows the hand on the first tab
-// and walks the tabs' column down to the box "Equip right after buying", whose Return clears
-// it; Up to the Buy tab and Right along its row to the Sell tab and on to the first row, to its
-// right, whose Return chooses it and shows its Buy; Right reaches that Buy, at the row's right
-// end, whose Return buys the leather cap for 30 of the party's 77.
+// and walks the tabs' column and the rows below them down to the box "Equip right after
+// buying", whose Return clears it; Up back over the second row to the first, whose Return
+// chooses it and shows its Buy; Right reaches that Buy, at the row's right end, whose Return
+// buys the leather cap for 30 of the party's 77.
 TEST(GameDriveRoad, TheShopsRowsAndTheirBuyAreReachedAndPressedByTheKeys) {
   const std::string road = toTheTown() +
                            " --party --click btn_item_1 --frames 10 --key Down --key Down"
-                           " --key Down --key Return --key Up --key Right --key Right"
+                           " --key Down --key Down --key Down --key Return --key Up --key Up"
                            " --key Return --frames 5 --texts --key Right --key Return --frames 10"
                            " --party --texts";
   for (const char* size : {"1280x720", "1920x1080"}) {
@@ -1151,8 +1151,8 @@ TEST(GameDriveRoad, APadAloneDrivesTheRoadFromTheLanguageToTheTownAndBack) {
       " --stick -0.7,-0.7 --frames 20 --stick 0,0 --frames 120 --map"
       " --pad a --frames 60 --pad a --until State_Town --frames 30 --party"
       " --frames 2 --finger --pad dpright --frames 2 --pad a --frames 60"
-      " --pad dpdown --pad dpdown --frames 2 --finger --pad a --pad dpup --pad dpright"
-      " --pad dpright --pad a --pad dpright --frames 2 --finger --pad a --frames 10 --party"
+      " --pad dpdown --pad dpdown --pad dpdown --pad dpdown --frames 2 --finger --pad a"
+      " --pad dpup --pad dpup --pad a --pad dpright --frames 2 --finger --pad a --frames 10 --party"
       // B closes the shop, the finger back on its button; Leave is the bar's fourth to the right.
       " --texts --pad b --frames 60 --pad dpright --pad dpright --pad dpright --pad dpright"
       " --pad a --until State_Overworld";

@@ -62,6 +62,11 @@
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/ui/KtTypedButtonBase.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUIRegion.h"
+#include "kite/group/KtTypedGroupBase.h"
+#include "kite/text/KtText.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "vellum/core/Ascii.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
@@ -531,7 +536,7 @@ class KeysOnEveryWindowTest : public testing::WindowStartUpFixture,
                           std::pair{by.x + (by.w - fw) / 2, by.y + by.h + 2}})
         room = room || (l - sx >= 0 && l - sx + fw <= KtG::width && t - sy >= 0 &&
                         t - sy + fh <= KtG::height && overOthers(l, t) == 0 &&
-                        !(cursor->coversDrawn && cursor->coversDrawn(l, t, fw, fh)));
+                        !(cursor->coversDrawn && cursor->coversDrawn(l, t, fw, fh) > 0));
       EXPECT_LE(overOthers(cursor->x, cursor->y), room ? 0 : 1)
           << screen << ": the finger of " << w->get_name().value_or("?") << " at "
           << cursor->x << "," << cursor->y << " lies over other widgets";
@@ -2472,6 +2477,210 @@ TEST_P(ArrowTableTest, ThePartyScreenTakesTheArrowsWhereTheyPoint) {
     theArrowsGo(party, hero->get_charClass(), moves, orbs);
   }
 }
+
+// The finger drawn by each shown widget lies over no text's letters and no picture the screen
+// or dialog draws (a label, an icon, a portrait, a tab's end), wherever a side of the widget has
+// room for it; the screens at the design's size and wider, in both art styles. The pixels it
+// lies over are named with each thing.
+class FingerOverDrawnTest : public KeysOnEveryWindowTest {
+ protected:
+  using Widget = kite::addons::ui::KtUICursor::Widget;
+  void SetUp() override {
+    KeysOnEveryWindowTest::SetUp();
+    const std::string name = GetParam().name;
+    const bool hd = name.find("Hd") != std::string::npos;
+    OmniData::OMNI->options->set("video.graphics.sprites", Dynamic(hd ? "hd" : "original"));
+    ASSERT_EQ(OmniData::OMNI->isSpriteModeHD(), hd);
+    // With the pad chosen the buttons show its glyphs, and the hand shows from the start.
+    if (name.find("Pad") != std::string::npos)
+      OmniData::OMNI->options->set("controls.device", Dynamic("gamepad"));
+  }
+  struct Drawn {
+    std::string what;
+    Box box;
+  };
+  // Where the window shows a thing's box, through the scroll its camera gives it.
+  static Box shown(const kite::KtObject& o, double w, double h) {
+    const double sx = KtG::camera->scroll->x * (o.scrollFactor ? o.scrollFactor->x : 1);
+    const double sy = KtG::camera->scroll->y * (o.scrollFactor ? o.scrollFactor->y : 1);
+    return {o.x - sx, o.y - sy, w, h};
+  }
+  // Everything of the UI the state draws that paints (not the game's world under it): a text by
+  // its letters (the lines as laid out), a picture by its box; not the finger's widget nor its
+  // parts, not what it stands on (a picture under the widget's middle), not the finger itself,
+  // a tooltip or a region.
+  static void collect(kite::KtBasic& object, const kite::KtBasic* pointed, const Box& on,
+                      const kite::KtBasic* finger, const std::string& where,
+                      std::vector<Drawn>& out) {
+    if (&object == pointed || &object == finger || !object.visible || !object.exists) return;
+    if (dynamic_cast<kite::addons::ui::KtUITooltip*>(&object)) return;
+    std::string name = where;
+    if (auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(&object); w && w->get_name())
+      name = *w->get_name();
+    if (auto* group = kite::group::KtTypedGroupBase::resolveGroup(&object)) {
+      for (int32_t i = 0; i < group->length; ++i)
+        if (auto m = group->basicMemberAt(i)) collect(*m, pointed, on, finger, name, out);
+      return;
+    }
+    auto* sprite = dynamic_cast<kite::KtSprite*>(&object);
+    if (!sprite || sprite->alpha <= 0 || dynamic_cast<kite::addons::ui::KtUIRegion*>(sprite) ||
+        !dynamic_cast<kite::addons::ui::IKtUIWidget*>(sprite))
+      return;
+    if (auto* text = dynamic_cast<kite::text::KtText*>(sprite)) {
+      const auto& field = text->textField;
+      if (!field || field->get_numLines() == 0) return;
+      double left = 1e9, right = -1e9;
+      for (int32_t i = 0; i < field->get_numLines(); ++i) {
+        const auto m = field->getLineMetrics(i);
+        if (m.width <= 0) continue;
+        left = std::min(left, m.x);
+        right = std::max(right, m.x + m.width);
+      }
+      if (right <= left) return;
+      Box b = shown(*text, 0, 0);
+      b.x += left - text->offset->x;
+      b.y += vellum::text::TextLayout::GUTTER - text->offset->y;
+      b.w = right - left;
+      b.h = field->get_textHeight();
+      out.push_back({"text " + name + " \"" + text->text + "\"", b});
+      return;
+    }
+    const Box b = shown(*sprite, sprite->get_width(), sprite->get_height());
+    // A band across the whole view (the bar's edge) is the screen's frame, not a thing on it.
+    if (b.w >= KtG::camera->width || b.h >= KtG::camera->height) return;
+    const double midX = on.x + on.w / 2, midY = on.y + on.h / 2;
+    if (b.x <= midX && midX < b.x + b.w && b.y <= midY && midY < b.y + b.h) return;
+    out.push_back({"picture " + name, b});
+  }
+  static double overlap(const Box& a, double l, double t, double w, double h) {
+    const double across = std::min(a.x + a.w, l + w) - std::max(a.x, l);
+    const double down = std::min(a.y + a.h, t + h) - std::max(a.y, t);
+    return across > 0 && down > 0 ? across * down : 0;
+  }
+  // For every shown widget of the finger's lists (and `others`, the parts of a control it
+  // points at one by one): the finger by it lies over no drawn thing nor other widget while a
+  // side of it has room for the whole finger, clear of both.
+  void theFingerLiesOverNothingDrawn(const Ref<kite::KtState>& state, const std::string& screen,
+                                     const std::vector<Widget>& others = {}) {
+    auto cursor = ui(state)->get_cursor();
+    ASSERT_TRUE(cursor) << screen;
+    std::vector<Widget> widgets = others;
+    for (const auto& list : cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (auto* o = dynamic_cast<kite::KtObject*>(w.get());
+            o && o->visible && o->exists && drawnOnTop(*ui(state)->get__ui(), *o) &&
+            std::find(widgets.begin(), widgets.end(), w) == widgets.end())
+          widgets.push_back(w);
+    ASSERT_FALSE(widgets.empty()) << screen;
+    int checked = 0;
+    for (const auto& w : widgets) {
+      auto* at = dynamic_cast<kite::KtObject*>(w.get());
+      const std::string name = screen + ", the finger of " +
+                               w->get_name().value_or("a widget") + " at " +
+                               std::to_string(int(at ? at->x : 0)) + "," +
+                               std::to_string(int(at ? at->y : 0));
+      ASSERT_TRUE(cursor->jumpTo(w)) << name;
+      cursor->set_visible(true);
+      fingerStandsWholeBeside(*cursor, name);
+      const Box by = pointedBox(*cursor);
+      auto* pointed = dynamic_cast<kite::KtBasic*>(cursor->stepperHolding(w).get());
+      if (!pointed) pointed = dynamic_cast<kite::KtBasic*>(w.get());
+      std::vector<Drawn> drawn;
+      const Box on = shown(*dynamic_cast<kite::KtObject*>(pointed), by.w, by.h);
+      collect(*state, pointed, on, cursor.get(), screen, drawn);
+      for (const auto& other : widgets)
+        if (other != w && !(cursor->stepperHolding(other) &&
+                            cursor->stepperHolding(other) == cursor->stepperHolding(w)))
+          if (auto* o = dynamic_cast<kite::KtObject*>(other.get()))
+            drawn.push_back({"widget " + other->get_name().value_or("?"),
+                             shown(*o, other->get_width(), other->get_height())});
+      const double fw = cursor->get_width(), fh = cursor->get_height();
+      auto clear = [&](const Box& f) {
+        for (const auto& d : drawn)
+          if (overlap(d.box, f.x, f.y, fw, fh) > 0) return false;
+        return true;
+      };
+      const Box o = on;
+      bool room = false;
+      for (auto [l, t] : {std::pair{o.x - 2 - fw, o.y + (o.h - fh) / 2},
+                          std::pair{o.x + o.w + 2, o.y + (o.h - fh) / 2},
+                          std::pair{o.x + (o.w - fw) / 2, o.y - 2 - fh},
+                          std::pair{o.x + (o.w - fw) / 2, o.y + o.h + 2}})
+        room = room || (l >= 0 && l + fw <= KtG::width && t >= 0 && t + fh <= KtG::height &&
+                        clear({l, t, fw, fh}));
+      if (!room) continue;
+      ++checked;
+      const Box f = shown(*cursor, fw, fh);
+      for (const auto& d : drawn) {
+        const double px = overlap(d.box, f.x, f.y, fw, fh);
+        EXPECT_EQ(px, 0) << name << " at " << f.x << "," << f.y << " lies over the " << d.what
+                         << " at " << d.box.x << "," << d.box.y << " " << d.box.w << "x"
+                         << d.box.h << " (" << px << " pixels)";
+      }
+    }
+    EXPECT_GT(checked, 0) << screen << ": no widget with room beside it";
+    cursor->set_visible(false);
+  }
+};
+
+TEST_P(FingerOverDrawnTest, TheFingerLiesOverNoLabelIconOrPortrait) {
+  ASSERT_NO_FATAL_FAILURE(newGameToTheMap());
+  auto map = KtG::get_state();
+  // The bar: Bonus with its coin and the scrap count right of it.
+  theFingerLiesOverNothingDrawn(map, "map");
+  // A berserker hired in town, whose card and looks the party screen shows.
+  auto recruit = make<Character>("berserker", "ber1", "Tavish", 0.0, 1);
+  OmniData::OMNI->party_data->addCharacter(recruit);
+  auto party = openPartyFromTheMap();
+  ASSERT_TRUE(party);
+  // Rename and Redesign beside the hero's portrait, the class headers over the cards.
+  theFingerLiesOverNothingDrawn(party, "party");
+  party->openSubState(make<Popup_Redesign>(recruit));
+  loopSteps(30);
+  auto redesign = cast<Popup_Redesign>(party->subState);
+  ASSERT_TRUE(redesign);
+  // Each row's colour boxes right of its label ("Cloak", "War paint").
+  std::vector<Widget> boxes;
+  for (const auto& row : redesign->swatchHolders) {
+    if (!row.swatch->alive) continue;
+    for (const auto& m : *row.swatch->group->members)
+      if (auto box = std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m);
+          box && box->visible)
+        boxes.push_back(box);
+  }
+  ASSERT_GE(boxes.size(), 4u) << "a melee's cloak and war paint";
+  theFingerLiesOverNothingDrawn(redesign, "redesign", boxes);
+  press(redesign, "cancel");
+  loopSteps(30);
+  // The weapons shop with its second tab chosen, and the recruit panel's colour boxes under
+  // their labels.
+  OmniData::OMNI->party_data->gold = 5000;
+  auto town = intoTheMarket();
+  ASSERT_TRUE(town);
+  press(town, "item_0");
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "shop");
+  town->shop->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"shop_tab2"}));
+  loopSteps(10);
+  theFingerLiesOverNothingDrawn(town, "weapons shop");
+  press(town, "close_shop");
+  press(town, "recruit");
+  loopSteps(10);
+  ASSERT_EQ(town->_ui->get_currMode(), "recruit");
+  theFingerLiesOverNothingDrawn(town, "recruit");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FingerOverDrawnTest,
+    ::testing::Values(WindowRow{"W800x600", 800, 600}, WindowRow{"W1280x720", 1280, 720},
+                      WindowRow{"W1920x1080", 1920, 1080}, WindowRow{"W800x600Hd", 800, 600},
+                      WindowRow{"W1280x720Hd", 1280, 720}, WindowRow{"W1920x1080Hd", 1920, 1080},
+                      WindowRow{"W800x600Pad", 800, 600}, WindowRow{"W1280x720Pad", 1280, 720},
+                      WindowRow{"W1920x1080Pad", 1920, 1080},
+                      WindowRow{"W800x600HdPad", 800, 600},
+                      WindowRow{"W1280x720HdPad", 1280, 720},
+                      WindowRow{"W1920x1080HdPad", 1920, 1080}),
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(Windows, ArrowTableTest,
                          ::testing::Values(WindowRow{"W1280x720", 1280, 720},

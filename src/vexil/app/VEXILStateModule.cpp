@@ -23,6 +23,12 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIPopup.h"
+#include "kite/addons/ui/KtUIRegion.h"
+#include "kite/addons/ui/KtUITooltip.h"
+#include "kite/group/KtTypedGroupBase.h"
+#include "kite/text/KtText.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextLayout.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/actions/KtActionInput.h"
@@ -1005,7 +1011,102 @@ Ref<KtUICursor> VEXILStateModule::createCursor() {
       s->onCursorEvent(code, widget);
     };
   }
-  return make<KtUICursor>(callback, KtUICursor::INPUT_KEYS, KtUICursor::KEYS_TAB, image);
+  Ref<KtUICursor> cursor =
+      make<KtUICursor>(callback, KtUICursor::INPUT_KEYS, KtUICursor::KEYS_TAB, image);
+  cursor->coversDrawn = decltype(cursor->coversDrawn)::bind(this, &VEXILStateModule::coversDrawn);
+  return cursor;
+}
+
+namespace {
+// Where the window shows the thing's corner: the camera's scroll as the thing follows it.
+std::pair<double, double> inWindow(const kite::KtObject& o) {
+  double sx = 0, sy = 0;
+  if (KtG::camera && o.scrollFactor) {
+    sx = KtG::camera->scroll->x * o.scrollFactor->x;
+    sy = KtG::camera->scroll->y * o.scrollFactor->y;
+  }
+  return {o.x - sx, o.y - sy};
+}
+
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+  // The pixels the two share.
+  double overlap(const Rect& o) const {
+    const double across = std::min(x + w, o.x + o.w) - std::max(x, o.x);
+    const double down = std::min(y + h, o.y + o.h) - std::max(y, o.y);
+    return across > 0 && down > 0 ? across * down : 0;
+  }
+  bool holds(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// The letters of a text, not its field: a label's field runs on past its words.
+Rect lettersOf(kite::text::KtText& t, double x, double y) {
+  const auto& field = t.textField;
+  if (!field) return {x, y, t.get_width(), t.get_height()};
+  double left = 0, right = 0;
+  bool any = false;
+  for (int32_t i = 0; i < field->get_numLines(); ++i) {
+    const auto m = field->getLineMetrics(i);
+    if (m.width <= 0) continue;
+    left = any ? std::min(left, m.x) : m.x;
+    right = any ? std::max(right, m.x + m.width) : m.x + m.width;
+    any = true;
+  }
+  if (!any) return {};
+  const double ox = t.offset ? t.offset->x : 0, oy = t.offset ? t.offset->y : 0;
+  return {x - ox + left, y - oy + vellum::text::TextLayout::GUTTER, right - left,
+          field->get_textHeight()};
+}
+
+// How much of the box the drawn things of the group, and of the groups in it, take; the
+// pointed widget's own subtree is skipped, and a picture holding the widget's middle is what it
+// stands on.
+double drawnUnder(kite::KtBasic& object, const Rect& box, const kite::KtBasic* pointed,
+                  double midX, double midY, const kite::KtBasic* cursor) {
+  if (&object == pointed || &object == cursor || !object.visible || !object.exists) return 0;
+  if (dynamic_cast<kite::addons::ui::KtUITooltip*>(&object)) return 0;
+  if (auto* group = kite::group::KtTypedGroupBase::resolveGroup(&object)) {
+    double covered = 0;
+    for (int32_t i = 0; i < group->length; ++i) {
+      const Ref<kite::KtBasic> m = group->basicMemberAt(i);
+      if (m) covered += drawnUnder(*m, box, pointed, midX, midY, cursor);
+    }
+    return covered;
+  }
+  // The UI's own pictures and texts: the world a screen shows under them (the map's land and
+  // sites) is what the finger stands over, as a backdrop.
+  auto* sprite = dynamic_cast<kite::KtSprite*>(&object);
+  if (!sprite || sprite->alpha <= 0 || !dynamic_cast<kite::addons::ui::IKtUIWidget*>(sprite) ||
+      dynamic_cast<kite::addons::ui::KtUIRegion*>(sprite))
+    return 0;
+  const auto [x, y] = inWindow(*sprite);
+  if (auto* text = dynamic_cast<kite::text::KtText*>(sprite))
+    return lettersOf(*text, x, y).overlap(box);
+  const Rect drawn{x, y, sprite->get_width(), sprite->get_height()};
+  // A band across the whole view (the bar's edge) frames the screen.
+  if (KtG::camera && (drawn.w >= KtG::camera->width || drawn.h >= KtG::camera->height)) return 0;
+  return drawn.holds(midX, midY) ? 0 : drawn.overlap(box);
+}
+}  // namespace
+
+double VEXILStateModule::coversDrawn(double x, double y, double w, double h) {
+  IVEXILState* s = owner();
+  auto* drawn = dynamic_cast<kite::KtBasic*>(s);
+  const Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!drawn || !cursor) return 0;
+  const KtUICursor::Widget widget = cursor->getCurrentWidget();
+  auto* pointed = dynamic_cast<kite::KtObject*>(widget.get());
+  if (!pointed) return 0;
+  // A stepper's buttons are pointed at as the whole control.
+  const Ref<kite::KtObject> stepper = cursor->stepperHolding(widget);
+  const kite::KtObject* whole = stepper ? stepper.get() : pointed;
+  const auto [px, py] = inWindow(*whole);
+  const double midX = px + (stepper ? stepper->get_width() : widget->get_width()) * 0.5;
+  const double midY = py + (stepper ? stepper->get_height() : widget->get_height()) * 0.5;
+  // The box is where the cursor's own camera would place it.
+  const auto [cx, cy] = inWindow(*cursor);
+  const Rect box{x - (cursor->x - cx), y - (cursor->y - cy), w, h};
+  return drawnUnder(*drawn, box, whole, midX, midY, cursor.get());
 }
 
 void VEXILStateModule::onLoad() {

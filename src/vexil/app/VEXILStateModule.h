@@ -133,6 +133,13 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void getEvent(const std::string& name, const Sender& sender,
                         const vellum::core::Dynamic& data, const Params& params);
   virtual vellum::core::Ref<kite::addons::ui::KtUICursor> createCursor();
+  // How much of the box (in the window) the texts' letters and the pictures the owner draws
+  // take, that the finger beside its widget is not drawn over: the labels, icons and portraits
+  // no list holds. What the widget stands on (a picture under its middle, a band across the view, the
+  // world under the UI), its own parts and tooltips are none. It is
+  // every cursor's `coversDrawn` the module makes; a screen with drawn things of its own adds
+  // them to it. Allocates nothing.
+  double coversDrawn(double x, double y, double width, double height);
 
   // The one forwarding a screen and a dialog give the UI's traffic, `Base` being the owner's UI
   // state class and `module` its member (read at each use, as the base may drop it): an event

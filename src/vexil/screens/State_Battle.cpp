@@ -401,13 +401,13 @@ void State_Battle::postCreate() {
   // opening and glide up to Next, so the lane's end beside Next counts as drawn too: a finger
   // placed there over an empty lane came to lie over the first block that reached it.
   if (cursor)
-    cursor->coversDrawn = [this](double x, double y, double w, double h) {
+    cursor->coversDrawn = [this](double x, double y, double w, double h) -> double {
       // Past the edges of the view the screen's camera draws, the finger is not drawn at all
       // (the screen is narrower than a wide window): its place there is no place.
       if (const auto& camera = KtG::camera; camera && (x < 0 || x + w > camera->width))
-        return true;
+        return w * h;
       const Ref<UI_EnemyWaveBar>& bar = _enemyWaveBar;
-      if (!bar || !bar->visible) return false;
+      if (!bar || !bar->visible) return 0;
       auto meets = [&](double bx, double by, double bw, double bh) {
         return bw > 0 && bh > 0 && bx < x + w && x < bx + bw && by < y + h && y < by + bh;
       };
@@ -415,14 +415,14 @@ void State_Battle::postCreate() {
         auto& next = *bar->btn_next;
         if (bar->isVertical ? meets(back->x, next.y + next.get_height(), back->get_width(), h)
                             : meets(next.x + next.get_width(), back->y, w, back->get_height()))
-          return true;
+          return w * h;
       }
       if (const auto& blocks = bar->list_blocks)
         for (const auto& block : *blocks)
           if (block && block->visible &&
               meets(block->x, block->y, block->get_width(), block->get_height()))
-            return true;
-      return false;
+            return w * h;
+      return 0;
     };
   loadStuff();
   if (get_destroyed() || !_battlefield) return;

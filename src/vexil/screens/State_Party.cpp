@@ -25,6 +25,7 @@
 #include "vexil/app/InventoryFullNotice.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/creatures/EnemyTexts.h"
 #include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OmniData.h"
@@ -143,12 +144,14 @@ void State_Party::create() {
   // Cards, equipment and skills stand in blocks, not rows: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
   // The battle's rewards are read, not pointed at: a finger by a card or slot beside them
-  // stands on its other side rather than over their lines.
+  // stands on its other side rather than over their lines, even over a card's picture there.
   if (cursor) {
     cursor->coversDrawn = [this](double x, double y, double w, double h) {
       const Ref<kite::KtSprite> panel = shownRewardsPanel();
-      return panel && panel->x < x + w && x < panel->x + panel->get_width() &&
-             panel->y < y + h && y < panel->y + panel->get_height();
+      if (panel && panel->x < x + w && x < panel->x + panel->get_width() && panel->y < y + h &&
+          y < panel->y + panel->get_height())
+        return 2 * w * h;
+      return module ? module->coversDrawn(x, y, w, h) : 0.0;
     };
     // The tabs over the rewards, the panel and its Continue stand in a column beside the cards:
     // Down from Skills goes to Continue, not aslant into a second class's card.

@@ -896,9 +896,8 @@ double KtUICursor::coveredOfOthers(const Widget& pointed) {
       if (across > 0 && down > 0) covered += across * down;
     }
   }
-  // Over a thing the screen draws, as over the whole of a widget.
-  if (coversDrawn && coversDrawn(left, top, right - left, bottom - top))
-    covered += (right - left) * (bottom - top);
+  // Over things the screen draws, as much as the screen says.
+  if (coversDrawn) covered += std::max(0.0, coversDrawn(left, top, right - left, bottom - top));
   return covered;
 }
 

@@ -78,9 +78,10 @@ class KtUICursor : public KtUISprite {
   // while a widget of it lies that way and none of another lies wholly nearer. Null: one column.
   vellum::core::Callable<int32_t(const Widget&)> columnOf;
   // Drawn things of the screen's own that no list holds and the finger is not drawn over
-  // either (the battle's wave blocks beside its Next): whether a box of the finger's lies over
-  // one. Null: none.
-  vellum::core::Callable<bool(double x, double y, double width, double height)> coversDrawn;
+  // either (labels, icons, the battle's wave blocks beside its Next): how much of a box of the
+  // finger's lies over them, in pixels (the box's whole area, or more, for what the finger must
+  // stay off whatever else it covers). Null: none.
+  vellum::core::Callable<double(double x, double y, double width, double height)> coversDrawn;
   // Write through set_location and set_listIndex.
   int32_t location = -1;
   int32_t listIndex = 0;
@@ -197,7 +198,7 @@ class KtUICursor : public KtUISprite {
   // The list's first binding pressed in this step; none when none is.
   vellum::core::Ref<KtBaseMultiInput> justPressedBinding(const std::shared_ptr<Bindings>& list);
   // How much of the shown widgets of the lists other than the one it points at the finger, where
-  // it stands now, lies over (a thing the screen draws counting as the finger's whole box).
+  // it stands now, lies over, and of the things the screen draws (`coversDrawn`).
   double coveredOfOthers(const Widget& pointed);
   // The finger beside the thing on the first side inside the window that lies over nothing
   // else shown: left (or right past the window's edge), the other side, above, below; else the

@@ -1044,7 +1044,7 @@ TEST_F(KtUICursorTest, TheFingerLiesOverNothingTheScreenNamesEither) {
   cursor->addWidgetList({next});
   const double drawnX = 74, drawnW = 60;
   cursor->coversDrawn = [&](double x, double y, double w, double h) {
-    return x < drawnX + drawnW && drawnX < x + w && y < 30 && 0 < y + h;
+    return x < drawnX + drawnW && drawnX < x + w && y < 30 && 0 < y + h ? w * h : 0.0;
   };
   cursor->set_location(0);
   EXPECT_LE(cursor->x + cursor->get_width(), drawnX) << "over the drawn thing";

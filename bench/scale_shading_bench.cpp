@@ -1,7 +1,9 @@
 // The magnifying pass of a window taller than the game, in ms per frame: a 1920 x 1440 window
 // shows a 1440 x 1080 game at 4/3, every composed frame scaled on the CPU by the nearest and
 // the bilinear programs, from an opaque frame (the game's, nearly always) and from one with
-// transparent pixels (the slower, premultiplied mixing). The window rows run the pass as a
+// transparent pixels (the slower, premultiplied mixing), and the window and composed rows also
+// from a letterboxed one (the battle's 4:3 field: clear columns at both sides of the
+// picture). The window rows run the pass as a
 // window above 1,080 rows has it: the game's 1920 x 1080 picture drawn magnified over the
 // window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
 // workers the process may use (none when pinned to one core), in wall time; beside them the
@@ -59,13 +61,18 @@ void BM_ScaleShading(benchmark::State& state, bool bilinear, bool holes) {
                          1e6, benchmark::Counter::kIsRate);
 }
 
+enum class Picture { Opaque, Holes, Letterboxed };
+
 // The game's 1920 x 1080 picture in a layer of what the pass samples (one texel more each
 // way), as the compositor draws it.
-vellum::core::Ref<BitmapData> gameLayer(bool holes) {
+vellum::core::Ref<BitmapData> gameLayer(Picture picture) {
   auto b = make<BitmapData>(1921, 1081, true, 0u);
   for (int y = 0; y < 1080; ++y)
     for (int x = 0; x < 1920; ++x) {
-      const uint32_t alpha = holes && (x + y) % 8 == 0 ? 0u : 0xFF000000u;
+      const bool clear = picture == Picture::Holes         ? (x + y) % 8 == 0
+                         : picture == Picture::Letterboxed ? x < 240 || x >= 1680
+                                                           : false;
+      const uint32_t alpha = clear ? 0u : 0xFF000000u;
       b->setPixel32(x, y, alpha | static_cast<uint32_t>(x * 7 + y * 3) % 0xFFFFFFu);
     }
   return b;
@@ -73,9 +80,9 @@ vellum::core::Ref<BitmapData> gameLayer(bool holes) {
 
 enum class Pass { Floor, Nearest, Bilinear };
 
-void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, bool holes) {
+void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, Picture picture) {
   const double scale = h / 1080.0;
-  const auto game = gameLayer(holes);
+  const auto game = gameLayer(picture);
   const auto copy = make<BitmapData>(w, h, false, 0xFF000000u);
   auto frame = make<BitmapData>(w, h, false, 0xFF000000u);
   const PixelRect image(0, 0, w, h);
@@ -110,10 +117,10 @@ class Magnifier : public vellum::display::Shader {
   }
 };
 
-void BM_ComposedMagnified(benchmark::State& state, bool holes) {
+void BM_ComposedMagnified(benchmark::State& state, Picture picture) {
   auto stage = make<vellum::display::Stage>(2560, 1440);
   auto game = make<vellum::display::Sprite>();
-  game->addChild(make<vellum::display::Bitmap>(gameLayer(holes)));
+  game->addChild(make<vellum::display::Bitmap>(gameLayer(picture)));
   auto filters = std::make_shared<vellum::filters::FilterList>();
   filters->push_back(make<vellum::filters::ShaderFilter>(make<Magnifier>()));
   game->set_filters(filters);
@@ -135,24 +142,35 @@ BENCHMARK_CAPTURE(BM_ScaleShading, bilinear_1920x1440_opaque, true, false)
 BENCHMARK_CAPTURE(BM_ScaleShading, bilinear_1920x1440_transparent_eighth, true, true)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_2560x1440, Pass::Floor, 2560, 1440, false)
+BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_2560x1440, Pass::Floor, 2560, 1440, Picture::Opaque)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WindowPass, nearest_2560x1440, Pass::Nearest, 2560, 1440, false)
+BENCHMARK_CAPTURE(BM_WindowPass, nearest_2560x1440, Pass::Nearest, 2560, 1440, Picture::Opaque)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_opaque, Pass::Bilinear, 2560, 1440, false)
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_opaque, Pass::Bilinear, 2560, 1440,
+                  Picture::Opaque)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_transparent_eighth, Pass::Bilinear, 2560,
-                  1440, true)
+                  1440, Picture::Holes)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_3840x2160, Pass::Floor, 3840, 2160, false)
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_letterboxed, Pass::Bilinear, 2560, 1440,
+                  Picture::Letterboxed)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WindowPass, nearest_3840x2160, Pass::Nearest, 3840, 2160, false)
+BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_3840x2160, Pass::Floor, 3840, 2160, Picture::Opaque)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WindowPass, bilinear_3840x2160_opaque, Pass::Bilinear, 3840, 2160, false)
+BENCHMARK_CAPTURE(BM_WindowPass, nearest_3840x2160, Pass::Nearest, 3840, 2160, Picture::Opaque)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_opaque, false)
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_3840x2160_opaque, Pass::Bilinear, 3840, 2160,
+                  Picture::Opaque)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_3840x2160_letterboxed, Pass::Bilinear, 3840, 2160,
+                  Picture::Letterboxed)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_opaque, Picture::Opaque)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_transparent_eighth, true)
+BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_transparent_eighth, Picture::Holes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ComposedMagnified, bilinear_2560x1440_letterboxed, Picture::Letterboxed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

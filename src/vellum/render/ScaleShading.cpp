@@ -138,11 +138,11 @@ struct Frame {
     own.resize(static_cast<size_t>(i1 - i0));
     return own.data();
   }
-  // Blends in the row's columns from `from` on (those before it are in place already).
-  void land(int32_t j, const uint32_t* row, int32_t from) const {
-    if (over && from < i1)
+  // Blends in the row's columns [from, to) (the others are in place already, or clear).
+  void land(int32_t j, const uint32_t* row, int32_t from, int32_t to) const {
+    if (over && from < to)
       display::Blend::span(display::BlendMode::Normal, outRow(j) + from, row + (from - i0),
-                           i1 - from, dstOpaque);
+                           to - from, dstOpaque);
   }
 };
 
@@ -209,7 +209,7 @@ void nearestRows(const void* context, int32_t b0, int32_t b1) {
     const uint32_t* row = f.texelRow(p.rows[j]);
     uint32_t* o = f.line(j, own);
     for (int32_t i = f.i0; i < f.i1; ++i) o[i - f.i0] = row[p.cols[i]] | f.alphaOr;
-    f.land(j, o, f.i0);
+    f.land(j, o, f.i0, f.i1);
   }
 }
 
@@ -225,12 +225,24 @@ struct BilinearPass {
   const Tap* cols;
   const Tap* rows;
   int32_t colLo, colHi;  // the texel columns the taps of output columns [i0, i1) reach
-  // Output column i's two taps less colLo, and the farther of them as a texel column.
+  // Output column i's two taps less colLo, and the nearer and the farther of them as texel
+  // columns.
   const int32_t* nearSum;
   const int32_t* farSum;
+  const int32_t* lowest;
   const int32_t* reach;
-  bool reachAscends;  // reach never falls from a column to the next (any magnifying pass)
-  bool halfCols;      // every output column mixes its texels half and half
+  bool ascends;   // neither lowest nor reach falls from a column to the next (any magnifying pass)
+  bool halfCols;  // every output column mixes its texels half and half
+};
+
+// How one output row falls into runs of columns: [i0, seen) and [gone, i1) take only clear
+// texels, so they are clear; [solid, hole) takes only opaque ones, mixed straight into the
+// target; the rest goes through the full mix. A letterboxed picture (the battle's 4:3 field in
+// the 16:9 frame) is clear at both ends and opaque between.
+struct Runs {
+  int32_t seen, solid, hole, gone;
+  // The texel columns the mixed and straight runs read.
+  int32_t readFrom, readTo;
 };
 
 // Bits of a column sum that hold the alpha both its texels share.
@@ -250,6 +262,27 @@ int32_t firstHole(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32
   }
   while (x <= hi && (top[x] & bottom[x]) >= 0xFF000000u) ++x;
   return x;
+}
+
+// The first texel column of [lo, hi] where either row holds anything; hi + 1 when none does.
+int32_t firstSeen(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
+  int32_t x = lo;
+  while (x <= hi && (top[x] | bottom[x]) < 0x01000000u) ++x;
+  return x;
+}
+
+// The first texel column of [lo, hi] where both rows are opaque; hi + 1 when none is.
+int32_t firstSolid(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
+  int32_t x = lo;
+  while (x <= hi && (top[x] & bottom[x]) < 0xFF000000u) ++x;
+  return x;
+}
+
+// One past the last texel column of [lo, hi] where either row holds anything; lo when none.
+int32_t pastLastSeen(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
+  int32_t x = hi;
+  while (x >= lo && (top[x] | bottom[x]) < 0x01000000u) --x;
+  return x + 1;
 }
 
 // The two texel rows of an output row summed column by column over [lo, hi]: the channels in
@@ -295,15 +328,33 @@ uint32_t mixed(const uint32_t* top, const uint32_t* bottom, const Tap& c, const 
   return storeColour(mix(mix(s4, s2, c.weight), mix(s1, s3, c.weight), r.weight)) | alphaOr;
 }
 
-// The output columns from i0 on whose taps all fall before texel column `hole`: mixed from
-// opaque texels alone, they are opaque.
-int32_t opaqueRun(const BilinearPass& p, int32_t hole) {
-  const int32_t i0 = p.f.i0, i1 = p.f.i1;
-  if (p.reachAscends)
-    return static_cast<int32_t>(std::lower_bound(p.reach + i0, p.reach + i1, hole) - p.reach);
-  int32_t i = i0;
-  while (i < i1 && p.reach[i] < hole) ++i;
-  return i;
+// The first output column of [from, i1) whose taps reach `column` (`of` is lowest or reach).
+int32_t firstReaching(const BilinearPass& p, const int32_t* of, int32_t from, int32_t column) {
+  return static_cast<int32_t>(std::lower_bound(of + from, of + p.f.i1, column) - of);
+}
+
+Runs runsOf(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom) {
+  const int32_t lo = p.colLo, hi = p.colHi, i0 = p.f.i0, i1 = p.f.i1;
+  Runs r{i0, i0, i0, i1, lo, hi};
+  if (!p.ascends) {
+    // Only the opaque run from the first column is told apart.
+    const int32_t hole = firstHole(top, bottom, lo, hi);
+    while (r.hole < i1 && p.reach[r.hole] < hole) ++r.hole;
+    return r;
+  }
+  const int32_t seen = firstSeen(top, bottom, lo, hi);
+  const int32_t solid = firstSolid(top, bottom, seen, hi);
+  const int32_t hole = firstHole(top, bottom, solid, hi);
+  const int32_t gone = hole > hi ? hi + 1 : pastLastSeen(top, bottom, hole, hi);
+  r.seen = firstReaching(p, p.reach, i0, seen);
+  r.solid = std::max(r.seen, firstReaching(p, p.lowest, i0, solid));
+  r.hole = std::max(r.solid, firstReaching(p, p.reach, r.solid, hole));
+  r.gone = std::max(r.hole, firstReaching(p, p.lowest, r.hole, gone));
+  if (r.seen < r.gone)
+    r.readFrom = p.lowest[r.seen], r.readTo = p.reach[r.gone - 1];
+  else
+    r.readTo = r.readFrom - 1;  // nothing to read
+  return r;
 }
 
 // Output pixels k < count of opaque texels mixed half and half both ways: the rounded mean of
@@ -321,30 +372,36 @@ __attribute__((target_clones("avx2", "default"))) void meanRun(const uint64_t* s
 // A row whose two texel rows mix half and half (the weight of every pixel centre, and so of a
 // magnified frame's nearly every row): each column's two texels are summed once for the row,
 // and an opaque output pixel reads two sums rather than four texels. The same arithmetic as
-// mixed's. The output columns before `solid`, all of opaque texels, go straight to `direct`,
-// the target's row (drawn over it, an opaque pixel just replaces what lies there), the rest
-// to `out`.
+// mixed's. The row's opaque run, all of opaque texels, goes straight to `direct`, the
+// target's row (drawn over it, an opaque pixel just replaces what lies there), the mixed runs
+// to `out`; the clear runs are left to the caller.
 void halfRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
-             int32_t solid, uint64_t* sums, uint32_t* out, uint32_t* direct) {
+             const Runs& runs, uint64_t* sums, uint32_t* out, uint32_t* direct) {
   const int32_t lo = p.colLo;
-  sumColumns(top, bottom, lo, p.colHi, sums);
+  if (runs.readFrom <= runs.readTo)
+    sumColumns(top, bottom, runs.readFrom, runs.readTo, sums + (runs.readFrom - lo));
   const Tap* cols = p.cols;
-  const int32_t i0 = p.f.i0, i1 = p.f.i1;
+  const int32_t i0 = p.f.i0;
   if (p.halfCols) {
-    meanRun(sums, p.nearSum + i0, p.farSum + i0, solid - i0, direct);
+    meanRun(sums, p.nearSum + runs.solid, p.farSum + runs.solid, runs.hole - runs.solid,
+            direct + (runs.solid - i0));
   } else {
-    for (int32_t i = i0; i < solid; ++i) {
+    for (int32_t i = runs.solid; i < runs.hole; ++i) {
       const Tap& c = cols[i];
       direct[i - i0] = halfDown(sums[c.near - lo], sums[c.far - lo], c.fixed);
     }
   }
   const uint32_t alphaOr = p.f.alphaOr;
-  for (int32_t i = solid; i < i1; ++i) {
-    const Tap& c = cols[i];
-    const uint64_t a = sums[c.near - lo], b = sums[c.far - lo];
-    out[i - i0] = (a & b) >> SHARED_ALPHA == 0xFF ? halfDown(a, b, c.fixed)
-                                                  : mixed(top, bottom, c, r, alphaOr);
-  }
+  auto mixRun = [&](int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) {
+      const Tap& c = cols[i];
+      const uint64_t a = sums[c.near - lo], b = sums[c.far - lo];
+      out[i - i0] = (a & b) >> SHARED_ALPHA == 0xFF ? halfDown(a, b, c.fixed)
+                                                    : mixed(top, bottom, c, r, alphaOr);
+    }
+  };
+  mixRun(runs.seen, runs.solid);
+  mixRun(runs.hole, runs.gone);
 }
 
 // A texel column of a row weighed down: each channel of its two texels mixed by the row's
@@ -355,25 +412,25 @@ struct Weighed {
 
 // A row whose texel rows mix by other weights (a few rows of a magnified frame): each column
 // is weighed once for the row, and an opaque output pixel mixes two of them across, exactly
-// as opaqueMix mixes its four texels. The columns before `solid` go to `direct`, as halfRow's.
+// as opaqueMix mixes its four texels. The runs go where halfRow's go.
 void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
-                int32_t solid, Weighed* weighed, uint32_t* out, uint32_t* direct) {
+                const Runs& runs, Weighed* weighed, uint32_t* out, uint32_t* direct) {
   const int32_t lo = p.colLo;
   const uint32_t wv = static_cast<uint32_t>(r.fixed), kv = 65536 - wv;
-  for (int32_t x = lo; x <= p.colHi; ++x) {
+  for (int32_t x = runs.readFrom; x <= runs.readTo; ++x) {
     const uint32_t t = top[x], u = bottom[x];
     weighed[x - lo] = {(t & 0xFF) * kv + (u & 0xFF) * wv,
                        ((t >> 8) & 0xFF) * kv + ((u >> 8) & 0xFF) * wv,
                        ((t >> 16) & 0xFF) * kv + ((u >> 16) & 0xFF) * wv, (t & u) >> 24};
   }
   const Tap* cols = p.cols;
-  const int32_t i0 = p.f.i0, i1 = p.f.i1;
+  const int32_t i0 = p.f.i0;
   const uint32_t alphaOr = p.f.alphaOr;
-  for (int32_t i = i0; i < i1; ++i) {
+  for (int32_t i = runs.seen; i < runs.gone; ++i) {
     const Tap& c = cols[i];
     const Weighed& a = weighed[c.near - lo];
     const Weighed& b = weighed[c.far - lo];
-    uint32_t* o = i < solid ? direct : out;
+    uint32_t* o = i >= runs.solid && i < runs.hole ? direct : out;
     if ((a.alpha & b.alpha) != 0xFF) {
       o[i - i0] = mixed(top, bottom, c, r, alphaOr);
       continue;
@@ -400,12 +457,19 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     const uint32_t* bottom = f.texelRow(r.far);
     uint32_t* o = f.line(j, own);
     uint32_t* direct = f.outRow(j) + f.i0;
-    const int32_t solid = opaqueRun(p, firstHole(top, bottom, p.colLo, p.colHi));
+    const Runs runs = runsOf(p, top, bottom);
     if (r.fixed == HALF)
-      halfRow(p, top, bottom, r, solid, sums.data(), o, direct);
+      halfRow(p, top, bottom, r, runs, sums.data(), o, direct);
     else
-      weighedRow(p, top, bottom, r, solid, weighed.data(), o, direct);
-    f.land(j, o, solid);
+      weighedRow(p, top, bottom, r, runs, weighed.data(), o, direct);
+    if (f.over) {
+      // The clear runs leave the target as it is.
+      f.land(j, o, runs.seen, runs.solid);
+      f.land(j, o, runs.hole, runs.gone);
+    } else {
+      std::fill(o, o + (runs.seen - f.i0), f.alphaOr);
+      std::fill(o + (runs.gone - f.i0), o + (f.i1 - f.i0), f.alphaOr);
+    }
   }
 }
 
@@ -503,22 +567,26 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     pass.colLo = std::min({pass.colLo, c.near, c.far});
     pass.colHi = std::max({pass.colHi, c.near, c.far});
   }
-  thread_local std::vector<int32_t> nearSum, farSum, reach;
+  thread_local std::vector<int32_t> nearSum, farSum, lowest, reach;
   nearSum.resize(static_cast<size_t>(w));
   farSum.resize(nearSum.size());
+  lowest.resize(nearSum.size());
   reach.resize(nearSum.size());
-  pass.reachAscends = true;
+  pass.ascends = true;
   pass.halfCols = true;
   for (int32_t i = pass.f.i0; i < pass.f.i1; ++i) {
     const Tap& c = taps.cols[i];
     nearSum[i] = c.near - pass.colLo;
     farSum[i] = c.far - pass.colLo;
+    lowest[i] = std::min(c.near, c.far);
     reach[i] = std::max(c.near, c.far);
-    if (i > pass.f.i0 && reach[i] < reach[i - 1]) pass.reachAscends = false;
+    if (i > pass.f.i0 && (reach[i] < reach[i - 1] || lowest[i] < lowest[i - 1]))
+      pass.ascends = false;
     if (c.fixed != HALF) pass.halfCols = false;
   }
   pass.nearSum = nearSum.data();
   pass.farSum = farSum.data();
+  pass.lowest = lowest.data();
   pass.reach = reach.data();
   spread(pass.f, bilinearRows, &pass);
   release(copy);

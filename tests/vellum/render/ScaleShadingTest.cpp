@@ -71,6 +71,47 @@ Ref<BitmapData> holed(int w, int h) {
   return b;
 }
 
+// A letterboxed frame: clear columns at both sides, a half-clear column at each edge of the
+// picture between them, the last row clear (the battle's 4:3 field in the 16:9 frame).
+Ref<BitmapData> boxed(int w, int h) {
+  auto b = picture(w, h);
+  const int left = w / 8, right = w - w / 7;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = b->getPixel32(x, y) & 0xFFFFFFu;
+      if (x < left || x >= right || y == h - 1)
+        b->setPixel32(x, y, 0);
+      else if (x == left || x == right - 1)
+        b->setPixel32(x, y, 0x7F000000u | p);
+    }
+  return b;
+}
+
+// The bilinear program's formula with premultiplied colours, on any pixels.
+uint32_t expectedMix(const BitmapData& src, int i, int j, double sx, double sy, double st) {
+  const int w = src.width(), h = src.height();
+  const double tx = (i + 0.5) / w, ty = (j + 0.5) / h;
+  const double px = tx / sx, py = ty / sy;
+  const double dx = st * (1 / sx) / w, dy = st * (1 / sy) / h;
+  const uint32_t s[4] = {src.getPixel32(texel(px, w), texel(py, h)),
+                         src.getPixel32(texel(px + dx, w), texel(py, h)),
+                         src.getPixel32(texel(px, w), texel(py + dy, h)),
+                         src.getPixel32(texel(px + dx, w), texel(py + dy, h))};
+  const double fu = fract(tx * w), fv = fract(ty * h);
+  const double k[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+  double a = 0, c[3] = {0, 0, 0};
+  for (int n = 0; n < 4; ++n) {
+    const double pa = (s[n] >> 24) / 255.0;
+    a += k[n] * pa;
+    for (int ch = 0; ch < 3; ++ch) c[ch] += k[n] * pa * ((s[n] >> (16 - 8 * ch)) & 0xFF) / 255.0;
+  }
+  const uint32_t alpha = uint32_t(std::lround(a * 255));
+  if (alpha == 0) return 0;
+  uint32_t out = alpha << 24;
+  for (int ch = 0; ch < 3; ++ch) out |= uint32_t(std::lround(c[ch] / a * 255)) << (16 - 8 * ch);
+  return out;
+}
+
 // Large enough that the pass is cut into bands for the workers.
 constexpr int BIG_W = 640, BIG_H = 360;
 
@@ -169,6 +210,30 @@ TEST(ScaleShading, AWindowSizedPassFollowsTheFormulasInEveryBand) {
   }
 }
 
+// A letterboxed frame magnified into a bitmap: its clear sides stay clear (black in an opaque
+// target), the picture between them and its half-clear edges follow the formula.
+TEST(ScaleShading, ALetterboxedFrameFollowsTheFormulaAcrossItsClearSides) {
+  const auto src = boxed(BIG_W, BIG_H);
+  for (const double s : {4.0 / 3, 2.0})
+    for (const bool opaque : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "scale " << s << " opaque " << opaque);
+      auto out = bitmap(BIG_W, BIG_H, 0xFF00FF00u, !opaque);
+      ScaleShading::bilinear(*src, src->bounds(), *out, 0, 0, s, s, 1);
+      for (int j = 0; j < BIG_H; ++j)
+        for (int i = 0; i < BIG_W; ++i) {
+          const uint32_t mix = expectedMix(*src, i, j, s, s, 1);
+          const uint32_t got = out->getPixel32(i, j);
+          if (mix == 0) {
+            ASSERT_EQ(got, opaque ? 0xFF000000u : 0u) << i << "," << j;
+          } else {
+            const uint32_t want = opaque ? mix | 0xFF000000u : mix;
+            ASSERT_TRUE(near(got, want, (mix >> 24) == 0xFF ? 1 : 2))
+                << i << "," << j << ": " << std::hex << got << " for " << want;
+          }
+        }
+    }
+}
+
 TEST(ScaleShading, InPlaceAsIntoAnotherBitmap) {
   const auto src = holed(BIG_W, BIG_H);
   const PixelRect area(3, 2, BIG_W - 5, BIG_H - 1);
@@ -187,15 +252,15 @@ TEST(ScaleShading, InPlaceAsIntoAnotherBitmap) {
 
 // Drawn over a target inside a clip: exactly the pass into a clear layer, then that layer
 // blended in normally inside the clip, whether the target is opaque or not, from a picture
-// with holes and from an opaque one whose last texel column and row are clear (the game's
-// frame in a layer a texel larger), at the window's two factors.
+// with holes, from an opaque one whose last texel column and row are clear (the game's
+// frame in a layer a texel larger) and from a letterboxed one, at the window's two factors.
 TEST(ScaleShading, DrawnOverInsideAClipAsThePassBlendedIn) {
   auto edged = bitmap(BIG_W, BIG_H);
   const auto inner = picture(BIG_W - 1, BIG_H - 1);
   for (int y = 0; y < BIG_H - 1; ++y)
     for (int x = 0; x < BIG_W - 1; ++x) edged->setPixel32(x, y, inner->getPixel32(x, y));
   const PixelRect area(0, 0, BIG_W, BIG_H), clip(17, 9, BIG_W - 40, BIG_H - 3);
-  for (const auto& src : {holed(BIG_W, BIG_H), edged})
+  for (const auto& src : {holed(BIG_W, BIG_H), edged, boxed(BIG_W, BIG_H)})
     for (const double s : {4.0 / 3, 2.0})
       for (const bool opaque : {true, false})
         for (const bool smooth : {true, false}) {

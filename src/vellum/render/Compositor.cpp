@@ -183,7 +183,7 @@ void Compositor::renderStage(const display::Stage& stage, BitmapData& target) {
   const FirstDraw first = firstDraw(stage, Matrix(), target.bounds(), true);
   const uint32_t colour = 0xFF000000u | stage.get_color();
   if (first.kind != FirstDraw::Covers) {
-    target.fillRect(target.rect(), colour);
+    fillFrame(target, colour);
   } else {
     // Only the bars beside a letterboxed view: a whole fill would also give every row of the
     // frame's store back to one shared row, which the draws then copy out again.
@@ -460,25 +460,42 @@ constexpr int32_t CLEAR_ROWS = 64;
 struct Clear {
   uint32_t* pixels;
   size_t width;
+  uint32_t colour;
 };
 
 void clearRows(const void* context, int32_t y0, int32_t y1) {
   const auto& c = *static_cast<const Clear*>(context);
   std::fill(c.pixels + static_cast<size_t>(y0) * c.width,
-            c.pixels + static_cast<size_t>(y1) * c.width, 0u);
+            c.pixels + static_cast<size_t>(y1) * c.width, c.colour);
+}
+
+// Fills a bitmap that keeps its rows over the row workers; false, having changed nothing,
+// when it is too small for that or holds no rows of its own.
+bool fillKeepingRows(BitmapData& b, int32_t width, int32_t height, bool transparent,
+                     uint32_t colour) {
+  if (int64_t(width) * height < SPREAD_CLEAR || !b.initKeepingRows(width, height, transparent))
+    return false;
+  const Clear c{b.data(), static_cast<size_t>(width), colour};
+  RowBands::run(height, CLEAR_ROWS, clearRows, &c);
+  return true;
 }
 
 }  // namespace
 
+void Compositor::fillFrame(BitmapData& target, uint32_t colour) {
+  // A frame filled whole goes back to one shared row, which a magnified window's pass then
+  // copies out into every row on the frame's thread alone: its rows are kept and filled over
+  // the workers instead.
+  if (fillKeepingRows(target, target.width(), target.height(), target.transparent(), colour))
+    target.touch();
+  else
+    target.fillRect(target.rect(), colour);
+}
+
 BitmapData& Compositor::layer(int32_t width, int32_t height) {
   while (_layers.size() <= _depth) _layers.push_back(core::make<BitmapData>(0, 0));
   BitmapData& l = *_layers[_depth];
-  if (int64_t(width) * height >= SPREAD_CLEAR && l.initKeepingRows(width, height, true)) {
-    const Clear c{l.data(), static_cast<size_t>(width)};
-    RowBands::run(height, CLEAR_ROWS, clearRows, &c);
-    return l;
-  }
-  l.init(width, height, true, 0);
+  if (!fillKeepingRows(l, width, height, true, 0)) l.init(width, height, true, 0);
   return l;
 }
 

@@ -87,6 +87,8 @@ class Compositor {
                 const display::PixelRect& area, const display::PixelRect& content,
                 const display::PixelRect& outClip);
   display::BitmapData& layer(int32_t width, int32_t height);
+  // The whole frame in the stage's colour.
+  static void fillFrame(display::BitmapData& target, uint32_t colour);
 
   GraphicsRenderer _graphics;
   std::vector<core::Ref<display::BitmapData>> _layers;

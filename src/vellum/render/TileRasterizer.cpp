@@ -416,6 +416,9 @@ bool TileRasterizer::coversOpaque(const display::BitmapData& target, const Pixel
 bool TileRasterizer::opaqueRegion(const display::BitmapData& source, const PixelRect& R) {
   // A bitmap no one owns could give its place and version to another unseen.
   if (source.weak_from_this().expired()) return false;
+  // An opaque bitmap keeps alpha 255 in every pixel (a picture decoded from a file without
+  // alpha, such as the HD map's ground pieces): nothing to read or keep.
+  if (!source.transparent()) return true;
   Opaque& o = _opaqueSeen;
   if (o.measured.sameVersion(source, R)) return o.opaque;
   o.measured.setPicture(source, R);
@@ -468,7 +471,7 @@ PixelRect TileRasterizer::opaqueCover(const display::BitmapData& target, const P
     if (F.b != 0 || F.c != 0 || !(F.a > 0) || !(F.d > 0)) continue;
     const PixelRect& R = t.region;
     if (!(R.width() * F.a * R.height() * F.d >= double(least))) continue;
-    const PixelRect& C = opaqueCore(*bitmap, R);
+    const PixelRect C = opaqueCore(*bitmap, R);
     if (C.empty()) continue;
     // A pixel is the record's when its centre maps inside the region, and shows the source
     // pixel it maps into (nearest) or a blend of the two nearest on each axis, folded inside
@@ -491,10 +494,11 @@ PixelRect TileRasterizer::opaqueCover(const display::BitmapData& target, const P
   return best;
 }
 
-const PixelRect& TileRasterizer::opaqueCore(const display::BitmapData& source, const PixelRect& R) {
-  static const PixelRect none;
+PixelRect TileRasterizer::opaqueCore(const display::BitmapData& source, const PixelRect& R) {
   // A bitmap no one owns could give its place and version to another unseen.
-  if (source.weak_from_this().expired() || R.empty()) return none;
+  if (source.weak_from_this().expired() || R.empty()) return {};
+  // Any region of an opaque bitmap is its own block, and takes no place among those kept.
+  if (!source.transparent()) return R;
   for (const Core& c : _cores)
     if (c.measured.sameVersion(source, R)) return c.core;
   Core& c = _cores[_nextCore];

@@ -109,11 +109,10 @@ class TileRasterizer {
     display::DrawKey measured;
     display::PixelRect core;
   };
-  static constexpr int CORES = 8;
+  static constexpr int CORES = 64;
   Core _cores[CORES];
   int _nextCore = 0;
-  const display::PixelRect& opaqueCore(const display::BitmapData& source,
-                                       const display::PixelRect& R);
+  display::PixelRect opaqueCore(const display::BitmapData& source, const display::PixelRect& R);
   std::vector<uint32_t> _columnAlpha;
 
   // The draw's hidden pixels (none when empty), and the runs left once they are cut out.
@@ -268,7 +267,7 @@ class TileRasterizer {
     uint64_t pass = 0;  // the pass it was last drawn in
     bool begun = false;
   };
-  static constexpr int KEPT = 16;
+  static constexpr int KEPT = 64;
   // At most this many target frames of pixels are kept.
   static constexpr int64_t KEPT_FRAMES = 3;
   Kept _kept[KEPT];

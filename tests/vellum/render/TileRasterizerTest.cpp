@@ -579,6 +579,43 @@ TEST_F(TileRasterizerTest, ASlidingLargeTileKeepsItsRowsWhereItStandsInItsOneBlo
       ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
 }
 
+// A map of thirty ground pieces, each a picture of its own drawn smoothed frame after frame
+// (the HD world map under a transition's cover): from the third frame on every piece blends
+// what it kept, where sixteen kept places let each piece push out another every frame and
+// every piece was sampled anew. The pieces are written behind their versions' backs after the
+// second frame, so a piece sampled anew would show the new pixels.
+TEST_F(TileRasterizerTest, EveryPieceOfALargeMapKeepsItsRowsFrameAfterFrame) {
+  constexpr int PIECES = 30, COLUMNS = 6;
+  std::vector<Ref<Tilesheet>> pieces, originals;
+  for (int k = 0; k < PIECES; ++k) {
+    pieces.push_back(make<Tilesheet>(sheetBitmap(64, 64)));
+    originals.push_back(make<Tilesheet>(sheetBitmap(64, 64)));
+  }
+  auto frame = [&](BitmapData& into, TileRasterizer& r, const std::vector<Ref<Tilesheet>>& map) {
+    r.beginPass();
+    for (int k = 0; k < PIECES; ++k) {
+      const std::vector<double> data = {
+          double(k % COLUMNS) * 96, double(k / COLUMNS) * 96, 0, 0, 64, 64, 1.5, 0, 0, 1.5, 1};
+      r.draw(into, into.bounds(), *map[k], data, PLAIN, true, Matrix(), nullptr);
+    }
+  };
+  target = bitmap(576, 480, BACK, false);
+  frame(*target, tiles, pieces);
+  frame(*target, tiles, pieces);
+  for (const auto& piece : pieces) {
+    uint32_t* p = piece->get_bitmapData()->data();
+    std::fill(p, p + 64 * 64, 0xFF102030u);
+  }
+  target = bitmap(576, 480, BACK, false);
+  frame(*target, tiles, pieces);
+  auto fresh = bitmap(576, 480, BACK, false);
+  TileRasterizer once;
+  frame(*fresh, once, originals);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 576; ++x)
+      ASSERT_EQ(target->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
+}
+
 // A picture of clear, solid and half-clear pixels (solid alone with `opaque`), each different.
 Ref<BitmapData> mixedBitmap(int w, int h, uint32_t seed, bool opaque = false) {
   auto b = bitmap(w, h);

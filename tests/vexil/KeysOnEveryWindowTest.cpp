@@ -107,6 +107,19 @@ const WindowRow WINDOWS[] = {
     {"W1920x1080", 1920, 1080}, {"Magnified1920x1440", 1920, 1440},
 };
 
+// The colour boxes Redesign shows, row by row (a melee's cloak and war paint).
+std::vector<kite::addons::ui::KtUICursor::Widget> shownSwatches(const Popup_Redesign& redesign) {
+  std::vector<kite::addons::ui::KtUICursor::Widget> boxes;
+  for (const auto& row : redesign.swatchHolders) {
+    if (!row.swatch->alive) continue;
+    for (const auto& m : *row.swatch->group->members)
+      if (auto box = std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m);
+          box && box->visible)
+        boxes.push_back(box);
+  }
+  return boxes;
+}
+
 // The four arrows, each with the way it points.
 struct ArrowKey {
   SDL_Keycode sym;
@@ -1779,14 +1792,7 @@ TEST_P(KeysOnEveryWindowTest, TheSaveMenuThePartyAndTheRedesignTakeTheArrowsWher
   loopSteps(30);
   auto redesign = cast<Popup_Redesign>(party->subState);
   ASSERT_TRUE(redesign);
-  std::vector<kite::addons::ui::KtUICursor::Widget> boxes;
-  for (const auto& row : redesign->swatchHolders) {
-    if (!row.swatch->alive) continue;
-    for (const auto& m : *row.swatch->group->members)
-      if (auto box = std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m);
-          box && box->visible)
-        boxes.push_back(box);
-  }
+  const auto boxes = shownSwatches(*redesign);
   ASSERT_GE(boxes.size(), 4u) << "a melee's cloak and war paint";
   theArrowsFollowTheScreen(redesign, "redesign", boxes);
   everyShownWidgetTakesTheFingersPress(redesign, "redesign");
@@ -2640,14 +2646,7 @@ TEST_P(FingerOverDrawnTest, TheFingerLiesOverNoLabelIconOrPortrait) {
   auto redesign = cast<Popup_Redesign>(party->subState);
   ASSERT_TRUE(redesign);
   // Each row's colour boxes right of its label ("Cloak", "War paint").
-  std::vector<Widget> boxes;
-  for (const auto& row : redesign->swatchHolders) {
-    if (!row.swatch->alive) continue;
-    for (const auto& m : *row.swatch->group->members)
-      if (auto box = std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m);
-          box && box->visible)
-        boxes.push_back(box);
-  }
+  const auto boxes = shownSwatches(*redesign);
   ASSERT_GE(boxes.size(), 4u) << "a melee's cloak and war paint";
   theFingerLiesOverNothingDrawn(redesign, "redesign", boxes);
   press(redesign, "cancel");

@@ -164,7 +164,8 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     s.takenAhead.erase(it);
   } else if (auto decoded = ahead().take(id)) {
     bitmap = display::BitmapData::fromImageData(decoded->width, decoded->height,
-                                                std::move(decoded->pixels), decoded->transparent);
+                                                std::move(decoded->pixels), decoded->transparent,
+                                                true);
     // Taken once, but an opening may ask again without the cache: each such request copies.
     if (!useCache) {
       s.takenAhead[id] = bitmap;
@@ -193,7 +194,8 @@ Ref<display::BitmapData> Assets::takeBitmapData(const std::string& id) {
   }
   if (auto decoded = ahead().take(id))
     return display::BitmapData::fromImageData(decoded->width, decoded->height,
-                                              std::move(decoded->pixels), decoded->transparent);
+                                              std::move(decoded->pixels), decoded->transparent,
+                                              true);
   return getBitmapData(id, false);
 }
 

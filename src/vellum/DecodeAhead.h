@@ -20,6 +20,8 @@ namespace vellum {
 // image codec; the caller takes the pixels when it asks for the id. A file that fails to read
 // or decode leaves nothing to take: the caller decodes it and reports the error as it would
 // have. Decoded pixels not yet taken stay within `budgetBytes`; over it a result is dropped.
+// An opaque picture's pixels are taken with alpha 255 in every one, set on the worker, so the
+// frame's thread adopts them as they are (BitmapData::fromImageData's `alphaSet`).
 class DecodeAhead {
  public:
   using Decoded = display::ImageCodec::Decoded;

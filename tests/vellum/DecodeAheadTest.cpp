@@ -79,6 +79,36 @@ TEST_F(DecodeAheadTest, TheTakenPixelsAreTheCodecsOfTheFileNamedOnce) {
   EXPECT_EQ(ahead.heldBytes(), 0u);
 }
 
+// An opaque picture is taken with alpha 255 in every pixel, set on the worker, where a codec
+// may leave it clear: the frame's thread adopts the pixels as they are.
+TEST_F(DecodeAheadTest, AnOpaquePictureIsTakenWithItsAlphaSet) {
+  struct ClearAlpha final : ImageCodec {
+    Decoded decode(const uint8_t*, size_t) const override {
+      return {3, 2, false, {0x00112233u, 0x10445566u, 0x80778899u, 0x00AABBCCu, 0x7FDDEEFFu, 0}};
+    }
+    Size measure(const uint8_t*, size_t) const override { return {3, 2}; }
+    std::vector<uint8_t> encodePNG(const uint32_t*, int32_t, int32_t, bool, bool) const override {
+      return {};
+    }
+  } clearAlpha;
+  const ImageCodec& installed = ImageCodec::get();
+  ImageCodec::install(&clearAlpha);
+  struct Back {
+    const ImageCodec& codec;
+    ~Back() { ImageCodec::install(&codec); }
+  } back{installed};
+  DecodeAhead ahead(1, 1u << 20);
+  ahead.request("ground", file("ground.jpg", "any bytes"));
+  ahead.settle();
+  auto got = ahead.take("ground");
+  ASSERT_TRUE(got);
+  const auto bitmap = BitmapData::fromImageData(got->width, got->height, std::move(got->pixels),
+                                                got->transparent, true);
+  const uint32_t want[] = {0xFF112233u, 0xFF445566u, 0xFF778899u,
+                           0xFFAABBCCu, 0xFFDDEEFFu, 0xFF000000u};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(bitmap->getPixel32(i % 3, i / 3), want[i]) << i;
+}
+
 // Settling waits for queued jobs as well as running ones, and for failing ones to fail: each
 // picture is then held, none is withdrawn at its take.
 TEST_F(DecodeAheadTest, SettlingWaitsUntilNoJobIsQueuedOrRunning) {

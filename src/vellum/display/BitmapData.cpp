@@ -225,7 +225,7 @@ Ref<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::adoptPixels(int32_t width, int32_t height, std::vector<uint32_t> pixels,
-                             bool transparent) {
+                             bool transparent, bool alphaSet) {
   checkSize(width, height);
   if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
     throw Error("Image of " + std::to_string(width) + "x" + std::to_string(height) + " has " +
@@ -237,15 +237,16 @@ void BitmapData::adoptPixels(int32_t width, int32_t height, std::vector<uint32_t
   _height = height;
   _transparent = transparent;
   _disposed = false;
-  if (!transparent)
+  if (!transparent && !alphaSet)
     for (auto& p : _pixels) p |= ALPHA;
   touch();
 }
 
 Ref<BitmapData> BitmapData::fromImageData(int32_t width, int32_t height,
-                                          std::vector<uint32_t> pixels, bool transparent) {
+                                          std::vector<uint32_t> pixels, bool transparent,
+                                          bool alphaSet) {
   auto b = core::make<BitmapData>();
-  b->adoptPixels(width, height, std::move(pixels), transparent);
+  b->adoptPixels(width, height, std::move(pixels), transparent, alphaSet);
   return b;
 }
 

@@ -173,14 +173,18 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   // Decodes a PNG or JPEG image; raises the system error naming the problem (or the file).
   static vellum::core::Ref<BitmapData> fromBytes(const std::vector<uint8_t>& bytes);
   static vellum::core::Ref<BitmapData> fromFile(const std::string& path);
-  // A bitmap over decoded pixels (straight ARGB, width × height of them).
+  // A bitmap over decoded pixels (straight ARGB, width × height of them). An opaque one's
+  // pixels are given alpha 255, unless the caller vouches they have it (`alphaSet`: pixels
+  // decoded ahead, whose alpha the worker set, so a large picture is not gone over again on
+  // the frame's thread).
   static vellum::core::Ref<BitmapData> fromImageData(int32_t width, int32_t height,
                                                      std::vector<uint32_t> pixels,
-                                                     bool transparent = true);
+                                                     bool transparent = true,
+                                                     bool alphaSet = false);
   // Takes the pixels as this bitmap's store; its size becomes the image's. Raises the system
   // error when the size is not allowed or the pixel count does not match.
   void adoptPixels(int32_t width, int32_t height, std::vector<uint32_t> pixels,
-                   bool transparent = true);
+                   bool transparent = true, bool alphaSet = false);
 
   // A bitmap source draws its whole rectangle.
   void drawInto(BitmapData& target, const DrawParams& params) const override;

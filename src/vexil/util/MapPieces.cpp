@@ -113,7 +113,7 @@ Ref<KtGraphic> MapPieces::take(const std::string& id) {
   Ref<BitmapData> bitmap;
   if (auto decoded = worker().take(id)) {
     bitmap = BitmapData::fromImageData(decoded->width, decoded->height, std::move(decoded->pixels),
-                                       decoded->transparent);
+                                       decoded->transparent, true);
   } else {
     if (!s.asked.count(id)) ++s.decodes;
     bitmap = vellum::Assets::takeBitmapData(id);

@@ -131,8 +131,9 @@ TEST_F(Popup_MapPreviewTest, TheOpeningDecodesEachPictureOnce) {
 }
 
 // While the hero stands at a site, the world map has the pictures of its preview decoded on
-// worker threads: the preview opened there decodes no map, tile or enemy art of its own, where
-// the frame it opened in decoded them all. Another site's preview still decodes its own.
+// worker threads: the preview opened there decodes none of them, the stars, markers and sigils
+// of its own page among them, where the frame it opened in decoded them all. Another site's
+// preview still decodes its own.
 TEST_F(Popup_MapPreviewTest, TheHerosSitesPreviewTakesThePicturesTheMapHadDecodedAhead) {
   const auto named = Popup_MapPreview::picturesFor(site("harrow_ford"));
   auto has = [&](const char* part) {
@@ -140,6 +141,8 @@ TEST_F(Popup_MapPreviewTest, TheHerosSitesPreviewTakesThePicturesTheMapHadDecode
                        [&](const std::string& id) { return id.find(part) != std::string::npos; });
   };
   ASSERT_TRUE(has("assets/maps/harrow_ford.png") && has("enemies/")) << "the map and its enemies";
+  ASSERT_TRUE(has("button_star_small_grey") && has("star_outline") && has("tiles/sigils"))
+      << "the stars and the sigils";
   EXPECT_TRUE(Popup_MapPreview::picturesFor(nullptr).empty());
   // A world map opened afresh, with none of the site's pictures decoded yet, over a library
   // that names its files to the workers as the game's does.

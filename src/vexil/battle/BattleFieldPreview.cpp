@@ -34,6 +34,22 @@ using vellum::core::make;
 using vellum::core::Num;
 using vellum::core::Ref;
 
+namespace {
+
+// The markers on a location: a star on an end or an ally's start (tinted), a skull on a boss's,
+// a swirl on a teleport.
+constexpr const char* STAR_MARKER = "_hd/tiles/star";
+constexpr const char* BOSS_MARKER = "_hd/ui/doodads/stat_boss";
+constexpr const char* TELEPORT_MARKER = "_hd/tiles/swirl";
+
+}  // namespace
+
+std::vector<std::string> BattleFieldPreview::pictures() {
+  std::vector<std::string> ids{BattleFieldUtility::SIGIL_SHEET};
+  for (const char* marker : {STAR_MARKER, BOSS_MARKER, TELEPORT_MARKER}) ids.push_back(U::gfx(marker));
+  return ids;
+}
+
 int32_t BattleFieldPreview::frameThickness(int32_t gameHeight) {
   int32_t border = Num::toInt(std::trunc(gameHeight / 600.0), 0);
   if (border % 2 != 0) border -= 1;
@@ -152,7 +168,7 @@ void BattleFieldPreview::init(int32_t X, int32_t Y, const std::string& mapId,
     addFixed(sigil);
   }
   for (const auto& loc : record->endLocs)
-    if (loc) addMarker("_hd/tiles/star", X + loc->x * squareF, Y + loc->y * squareF, square, 0xFFFFFFFFu);
+    if (loc) addMarker(STAR_MARKER, X + loc->x * squareF, Y + loc->y * squareF, square, 0xFFFFFFFFu);
   auto others = record->otherLocs;
   std::stable_sort(others.begin(), others.end(), [](const Ref<MapLoc>& a, const Ref<MapLoc>& b) {
     return (a && a->type == MapLoc::BOSS ? 1 : 0) < (b && b->type == MapLoc::BOSS ? 1 : 0);
@@ -162,11 +178,11 @@ void BattleFieldPreview::init(int32_t X, int32_t Y, const std::string& mapId,
     if (!loc) continue;
     const double lx = X + loc->x * squareF, ly = Y + loc->y * squareF;
     if (loc->type == MapLoc::BOSS)
-      addMarker("_hd/ui/doodads/stat_boss", lx, ly, square, 0xFFFFFFFFu);
+      addMarker(BOSS_MARKER, lx, ly, square, 0xFFFFFFFFu);
     else if (loc->type == MapLoc::TELEPORT)
-      addMarker("_hd/tiles/swirl", lx, ly, square, 0xFFFFFFFFu);
+      addMarker(TELEPORT_MARKER, lx, ly, square, 0xFFFFFFFFu);
     else if (loc->type == MapLoc::ALLY)
-      addMarker("_hd/tiles/star", lx, ly, square, allyTint(allies++));
+      addMarker(STAR_MARKER, lx, ly, square, allyTint(allies++));
   }
 }
 

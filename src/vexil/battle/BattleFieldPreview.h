@@ -21,6 +21,8 @@ class BattleFieldPreview : public kite::group::KtGroup {
   void init(int32_t x, int32_t y, const std::string& mapId, const std::string& difficulty,
             int32_t scale);
 
+  // The markers' and start sigils' pictures any map may show, decoded ahead with its preview.
+  static std::vector<std::string> pictures();
   // The frame's thickness at a game height: twice the even part of height / 600, at least 2.
   static int32_t frameThickness(int32_t gameHeight);
   // The colour an ally's star is tinted with by its place among the allies (from 0); none

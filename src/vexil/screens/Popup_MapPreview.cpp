@@ -234,6 +234,10 @@ std::vector<std::string> Popup_MapPreview::picturesFor(const Ref<PearlData>& pea
          State_Battle::sitePictures(*pearl->level_id, std::string(difficulty)))
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
+  // The page's own: the stars, and the markers and sigils over the map's picture.
+  for (auto own : {UI_MapPreviewStar::pictures(), BattleFieldPreview::pictures()})
+    for (std::string& id : own)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
   return ids;
 }
 

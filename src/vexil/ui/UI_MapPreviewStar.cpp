@@ -166,6 +166,16 @@ void UI_MapPreviewStar::refresh() {
   }
 }
 
+std::vector<std::string> UI_MapPreviewStar::pictures() {
+  std::vector<std::string> ids;
+  for (const char* size : {"", "small_"})
+    for (const char* colour : {"grey", "blue", "gold"})
+      ids.push_back(starPath("button_star_" + std::string(size) + colour));
+  ids.push_back(starPath("star_outline"));
+  ids.push_back(starPath("star_small_outline"));
+  return ids;
+}
+
 void UI_MapPreviewStar::onClick() {
   if (clickSignal) clickSignal->dispatch(difficulty);
 }

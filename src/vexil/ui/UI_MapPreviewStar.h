@@ -32,6 +32,9 @@ class UI_MapPreviewStar : public kite::group::KtTypedSpriteGroup<kite::KtSprite>
   void init(enums::PearlStatus status, const std::string& difficulty,
             const LabelStyle& labelStyle = nullptr, const LabelStyle& statusStyle = nullptr,
             double labelWidthFactor = 1, double targetWidth = 0, double targetHeight = 0);
+  // Every picture a star may show, in either size and any result, so a preview's pictures
+  // are decoded ahead with the star's.
+  static std::vector<std::string> pictures();
 
   enums::PearlStatus status = enums::PearlStatus::None;
   std::string difficulty;

@@ -23,6 +23,8 @@ using vellum::display::BitmapData;
 struct FitSize {
   int32_t w, h;
 };
+// A row in a test's line: its size, not its bytes.
+void PrintTo(const FitSize& s, std::ostream* out) { *out << s.w << "x" << s.h; }
 
 // The columns and rows that hold any pixel but black.
 struct LitExtent {

@@ -44,6 +44,8 @@ struct BackCase {
   // Whether the step back was taken.
   bool (*stepped)();
 };
+// A row in a test's line: its road, not its bytes.
+void PrintTo(const BackCase& c, std::ostream* out) { *out << c.name; }
 
 class BackStepRoadTest : public testing::WindowStartUpFixture,
                          public ::testing::WithParamInterface<BackCase> {

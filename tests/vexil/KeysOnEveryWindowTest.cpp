@@ -101,6 +101,10 @@ struct WindowRow {
 };
 
 std::string rowName(const ::testing::TestParamInfo<WindowRow>& info) { return info.param.name; }
+// A row in a test's line: its window, not its bytes.
+void PrintTo(const WindowRow& row, std::ostream* out) {
+  *out << "a window of " << row.width << "x" << row.height;
+}
 
 const WindowRow WINDOWS[] = {
     {"W800x600", 800, 600},     {"W1024x768", 1024, 768},   {"W1280x720", 1280, 720},

@@ -56,6 +56,8 @@ struct SizeCase {
   // The creatures' whole step on the squares this window gives (32, 40, 38, 40, 56, 56 pixels).
   int32_t step;
 };
+// A row in a test's line: its window, not its bytes.
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << "a window of " << c.w << "x" << c.h; }
 
 // A box of the picture, ends included.
 struct Box {

@@ -35,6 +35,10 @@ struct BattleWindowCase {
   // The squares of the ring drawn round the map.
   int32_t ring;
 };
+// A row in a test's line: its window, not its bytes.
+void PrintTo(const BattleWindowCase& c, std::ostream* out) {
+  *out << "a window of " << c.w << "x" << c.h;
+}
 
 class State_BattleWindowSizeTest : public test::BattleScreenFixture,
                                    public ::testing::WithParamInterface<BattleWindowCase> {

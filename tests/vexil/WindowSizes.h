@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace com::corvanta::vexil::testing {
@@ -14,6 +15,8 @@ struct WindowSize {
   // "WxH", as the game's -window option takes it.
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+// A row in a test's line: its size, not its bytes.
+inline void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.name(); }
 inline constexpr WindowSize WINDOW_SIZES[] = {
     {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
 // The design, the default window and full screen.

@@ -277,6 +277,8 @@ struct TearDownCase {
   const char* log;  // the listeners heard, 'a' being the one that acts and 'b' the next
   bool throws;
 };
+// A row in a test's line: its name, not its bytes.
+void PrintTo(const TearDownCase& c, std::ostream* out) { *out << c.name; }
 
 class KtSignalTearDownTest : public ::testing::TestWithParam<TearDownCase> {};
 

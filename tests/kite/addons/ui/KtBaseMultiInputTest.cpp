@@ -61,6 +61,8 @@ struct ComboCase {
   Seen onPress;    // the step in which Tab goes down
   Seen onRelease;  // the step in which Tab goes up, Shift still as it was
 };
+// A row in a test's line: its name, not its bytes.
+void PrintTo(const ComboCase& c, std::ostream* out) { *out << c.name; }
 
 class KtMultiKeyComboTest : public KtBaseMultiInputTest,
                             public ::testing::WithParamInterface<ComboCase> {};

@@ -160,6 +160,8 @@ struct NameCase {
   const char* name;
   KtGamepadModel model;
 };
+// A row in a test's line: the pad's name, not its bytes (a pointer's among them).
+void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
 
 class KtGamepadManagerNameTest : public ::testing::TestWithParam<NameCase> {};
 

@@ -92,6 +92,8 @@ struct StickCase {
   int32_t pressedRaw;   // -1: none newly pressed
   int32_t releasedRaw;  // -1: none newly released
 };
+// A row in a test's line: the stick's move, not its bytes.
+void PrintTo(const StickCase& c, std::ostream* out) { *out << c.from << " to " << c.to; }
 
 class KtGamepadStickTest : public KtGamepadTest, public ::testing::WithParamInterface<StickCase> {};
 

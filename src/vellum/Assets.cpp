@@ -163,9 +163,7 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     bitmap = it->second;
     s.takenAhead.erase(it);
   } else if (auto decoded = ahead().take(id)) {
-    bitmap = display::BitmapData::fromImageData(decoded->width, decoded->height,
-                                                std::move(decoded->pixels), decoded->transparent,
-                                                true);
+    bitmap = display::BitmapData::fromDecoded(std::move(*decoded));
     // Taken once, but an opening may ask again without the cache: each such request copies.
     if (!useCache) {
       s.takenAhead[id] = bitmap;
@@ -193,9 +191,7 @@ Ref<display::BitmapData> Assets::takeBitmapData(const std::string& id) {
     return bitmap;
   }
   if (auto decoded = ahead().take(id))
-    return display::BitmapData::fromImageData(decoded->width, decoded->height,
-                                              std::move(decoded->pixels), decoded->transparent,
-                                              true);
+    return display::BitmapData::fromDecoded(std::move(*decoded));
   return getBitmapData(id, false);
 }
 

@@ -111,8 +111,10 @@ void DecodeAhead::work() {
       // Reported, naming the file, when the picture is asked for and decoded again.
       decoded.reset();
     }
-    if (decoded && !decoded->transparent)
+    if (decoded && !decoded->transparent) {
       for (uint32_t& p : decoded->pixels) p |= 0xFF000000u;
+      decoded->alphaSet = true;
+    }
     lock.lock();
     const size_t bytes = decoded ? decoded->pixels.size() * sizeof(uint32_t) : 0;
     if (!job->dropped && decoded && decoded->width > 0 && decoded->height > 0 &&

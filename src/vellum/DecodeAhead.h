@@ -21,7 +21,7 @@ namespace vellum {
 // or decode leaves nothing to take: the caller decodes it and reports the error as it would
 // have. Decoded pixels not yet taken stay within `budgetBytes`; over it a result is dropped.
 // An opaque picture's pixels are taken with alpha 255 in every one, set on the worker, so the
-// frame's thread adopts them as they are (BitmapData::fromImageData's `alphaSet`).
+// frame's thread adopts them as they are (`Decoded::alphaSet`, BitmapData::fromDecoded).
 class DecodeAhead {
  public:
   using Decoded = display::ImageCodec::Decoded;

@@ -102,8 +102,8 @@ TEST_F(DecodeAheadTest, AnOpaquePictureIsTakenWithItsAlphaSet) {
   ahead.settle();
   auto got = ahead.take("ground");
   ASSERT_TRUE(got);
-  const auto bitmap = BitmapData::fromImageData(got->width, got->height, std::move(got->pixels),
-                                                got->transparent, true);
+  EXPECT_TRUE(got->alphaSet) << "adopted as it is";
+  const auto bitmap = BitmapData::fromDecoded(std::move(*got));
   const uint32_t want[] = {0xFF112233u, 0xFF445566u, 0xFF778899u,
                            0xFFAABBCCu, 0xFFDDEEFFu, 0xFF000000u};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(bitmap->getPixel32(i % 3, i / 3), want[i]) << i;

@@ -225,7 +225,12 @@ Ref<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::adoptPixels(int32_t width, int32_t height, std::vector<uint32_t> pixels,
-                             bool transparent, bool alphaSet) {
+                             bool transparent) {
+  adopt(width, height, std::move(pixels), transparent, false);
+}
+
+void BitmapData::adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels,
+                       bool transparent, bool alphaSet) {
   checkSize(width, height);
   if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
     throw Error("Image of " + std::to_string(width) + "x" + std::to_string(height) + " has " +
@@ -243,17 +248,22 @@ void BitmapData::adoptPixels(int32_t width, int32_t height, std::vector<uint32_t
 }
 
 Ref<BitmapData> BitmapData::fromImageData(int32_t width, int32_t height,
-                                          std::vector<uint32_t> pixels, bool transparent,
-                                          bool alphaSet) {
+                                          std::vector<uint32_t> pixels, bool transparent) {
   auto b = core::make<BitmapData>();
-  b->adoptPixels(width, height, std::move(pixels), transparent, alphaSet);
+  b->adoptPixels(width, height, std::move(pixels), transparent);
+  return b;
+}
+
+Ref<BitmapData> BitmapData::fromDecoded(ImageCodec::Decoded decoded) {
+  auto b = core::make<BitmapData>();
+  b->adopt(decoded.width, decoded.height, std::move(decoded.pixels), decoded.transparent,
+           decoded.alphaSet);
   return b;
 }
 
 Ref<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) throw Error("No image data");
-  ImageCodec::Decoded img = ImageCodec::get().decode(bytes.data(), bytes.size());
-  return fromImageData(img.width, img.height, std::move(img.pixels), img.transparent);
+  return fromDecoded(ImageCodec::get().decode(bytes.data(), bytes.size()));
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {

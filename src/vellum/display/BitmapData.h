@@ -8,6 +8,7 @@
 #include "vellum/display/BlendMode.h"
 #include "vellum/display/DisplayChange.h"
 #include "vellum/display/IBitmapDrawable.h"
+#include "vellum/display/ImageCodec.h"
 #include "vellum/display/PNGEncoderOptions.h"
 #include "vellum/display/PixelRect.h"
 #include "vellum/geom/ColorTransform.h"
@@ -173,18 +174,17 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   // Decodes a PNG or JPEG image; raises the system error naming the problem (or the file).
   static vellum::core::Ref<BitmapData> fromBytes(const std::vector<uint8_t>& bytes);
   static vellum::core::Ref<BitmapData> fromFile(const std::string& path);
-  // A bitmap over decoded pixels (straight ARGB, width × height of them). An opaque one's
-  // pixels are given alpha 255, unless the caller vouches they have it (`alphaSet`: pixels
-  // decoded ahead, whose alpha the worker set, so a large picture is not gone over again on
-  // the frame's thread).
+  // A bitmap over decoded pixels (straight ARGB, width × height of them).
   static vellum::core::Ref<BitmapData> fromImageData(int32_t width, int32_t height,
                                                      std::vector<uint32_t> pixels,
-                                                     bool transparent = true,
-                                                     bool alphaSet = false);
+                                                     bool transparent = true);
+  // A bitmap over what a codec decoded; an opaque one's alpha is set only where the decode
+  // has not set it (`Decoded::alphaSet`).
+  static vellum::core::Ref<BitmapData> fromDecoded(ImageCodec::Decoded decoded);
   // Takes the pixels as this bitmap's store; its size becomes the image's. Raises the system
   // error when the size is not allowed or the pixel count does not match.
   void adoptPixels(int32_t width, int32_t height, std::vector<uint32_t> pixels,
-                   bool transparent = true, bool alphaSet = false);
+                   bool transparent = true);
 
   // A bitmap source draws its whole rectangle.
   void drawInto(BitmapData& target, const DrawParams& params) const override;
@@ -253,6 +253,9 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
     if (_shared) ownRows();
   }
   void ownRows() const;
+  // adoptPixels, an opaque picture's alpha set first unless `alphaSet`.
+  void adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels, bool transparent,
+             bool alphaSet);
 
   // The source and destination rectangles of a copy from source, clipped to both bitmaps.
   bool clipCopy(const BitmapData& source, const geom::Rectangle& sourceRect,

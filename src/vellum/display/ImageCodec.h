@@ -18,6 +18,9 @@ class ImageCodec {
     int32_t height = 0;
     bool transparent = true;
     std::vector<uint32_t> pixels;  // straight ARGB, row-major
+    // An opaque picture's every pixel has alpha 255 already: set where it was decoded off the
+    // frame's thread (DecodeAhead), so BitmapData::fromDecoded does not go over it again.
+    bool alphaSet = false;
   };
 
   virtual ~ImageCodec() = default;

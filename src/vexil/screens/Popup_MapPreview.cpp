@@ -225,6 +225,9 @@ std::vector<std::string> Popup_MapPreview::picturesFor(const Ref<PearlData>& pea
   std::vector<std::string> ids;
   if (!pearl || !pearl->level_id || PearlTypes::fromString(pearl->type) == PearlType::Place)
     return ids;
+  const auto add = [&ids](const std::string& id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
   for (const std::string_view difficulty : {Difficulty::CASUAL, Difficulty::EASY,
                                              Difficulty::MEDIUM, Difficulty::HARD}) {
     if ((difficulty == Difficulty::MEDIUM && !pearl->hasMed) ||
@@ -232,12 +235,11 @@ std::vector<std::string> Popup_MapPreview::picturesFor(const Ref<PearlData>& pea
       continue;
     for (const std::string& id :
          State_Battle::sitePictures(*pearl->level_id, std::string(difficulty)))
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+      add(id);
   }
   // The page's own: the stars, and the markers and sigils over the map's picture.
-  for (auto own : {UI_MapPreviewStar::pictures(), BattleFieldPreview::pictures()})
-    for (std::string& id : own)
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+  for (const std::string& id : UI_MapPreviewStar::pictures()) add(id);
+  for (const std::string& id : BattleFieldPreview::pictures()) add(id);
   return ids;
 }
 

@@ -112,8 +112,7 @@ Ref<KtGraphic> MapPieces::take(const std::string& id) {
   }
   Ref<BitmapData> bitmap;
   if (auto decoded = worker().take(id)) {
-    bitmap = BitmapData::fromImageData(decoded->width, decoded->height, std::move(decoded->pixels),
-                                       decoded->transparent, true);
+    bitmap = BitmapData::fromDecoded(std::move(*decoded));
   } else {
     if (!s.asked.count(id)) ++s.decodes;
     bitmap = vellum::Assets::takeBitmapData(id);

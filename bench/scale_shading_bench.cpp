@@ -63,10 +63,10 @@ void BM_ScaleShading(benchmark::State& state, bool bilinear, bool holes) {
 
 enum class Picture { Opaque, Holes, Letterboxed };
 
-// The game's 1920 x 1080 picture in a layer of what the pass samples (one texel more each
-// way), as the compositor draws it.
+// The game's 1920 x 1080 picture in a layer of what the pass samples, as the compositor draws
+// it.
 vellum::core::Ref<BitmapData> gameLayer(Picture picture) {
-  auto b = make<BitmapData>(1921, 1081, true, 0u);
+  auto b = make<BitmapData>(1920, 1080, true, 0u);
   for (int y = 0; y < 1080; ++y)
     for (int x = 0; x < 1920; ++x) {
       const bool clear = picture == Picture::Holes         ? (x + y) % 8 == 0

@@ -493,20 +493,25 @@ void findTaps(const PixelRect& area, double scaleX, double scaleY, double streng
   t.rows.resize(static_cast<size_t>(h));
   t.colLo = t.rowLo = INT32_MAX;
   t.colHi = t.rowHi = INT32_MIN;
-  for (int32_t i = 0; i < w; ++i) {
-    const float c = centre(i, w), p = c / sx, fu = fract(c * static_cast<float>(w));
-    Tap& tap = t.cols[i];
-    tap = {area.x0 + texel(p, w), area.x0 + texel(p + ddx, w), fu, fixedWeight(fu)};
-    t.colLo = std::min({t.colLo, tap.near, tap.far});
-    t.colHi = std::max({t.colHi, tap.near, tap.far});
-  }
-  for (int32_t j = 0; j < h; ++j) {
-    const float c = centre(j, h), p = c / sy, fv = fract(c * static_cast<float>(h));
-    Tap& tap = t.rows[j];
-    tap = {area.y0 + texel(p, h), area.y0 + texel(p + ddy, h), fv, fixedWeight(fv)};
-    t.rowLo = std::min({t.rowLo, tap.near, tap.far});
-    t.rowHi = std::max({t.rowHi, tap.near, tap.far});
-  }
+  // A magnified image shows only its first 1 / scale: past the texel under the last pixel's
+  // centre lies what the picture does not fill (the clear row and column beyond the game's
+  // picture), so a far tap that reaches beyond it takes that edge texel instead of mixing it in.
+  auto across = [](std::vector<Tap>& taps, int32_t n, int32_t origin, float scale, float d,
+                   int32_t& lo, int32_t& hi) {
+    int32_t edge = INT32_MIN;
+    for (int32_t i = 0; i < n; ++i) {
+      const float c = centre(i, n), p = c / scale, f = fract(c * static_cast<float>(n));
+      taps[i] = {origin + texel(p, n), origin + texel(p + d, n), f, fixedWeight(f)};
+      edge = std::max(edge, taps[i].near);
+    }
+    for (Tap& tap : taps) {
+      tap.far = std::min(tap.far, edge);
+      lo = std::min({lo, tap.near, tap.far});
+      hi = std::max({hi, tap.near, tap.far});
+    }
+  };
+  across(t.cols, w, area.x0, sx, ddx, t.colLo, t.colHi);
+  across(t.rows, h, area.y0, sy, ddy, t.rowLo, t.rowHi);
 }
 
 }  // namespace

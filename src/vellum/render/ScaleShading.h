@@ -14,7 +14,9 @@ namespace vellum::render {
 // T = (W, H); output pixel (i, j) has the texture coordinate t = ((i + ½) / W, (j + ½) / H)
 // of its centre and samples at p = (t.x / scaleX, t.y / scaleY), so the first 1 / scale of
 // the image fills the output. A sample takes the texel under it, the edge texels beyond the
-// image. Coordinates are 32-bit floats, as a GPU has them; colours mix premultiplied, so a
+// image; a far sample (below) past the texel under the last output pixel's centre takes that
+// texel, so what lies beyond the part shown (the clear row and column past a magnified
+// picture) is never mixed into the output's last row and column. Coordinates are 32-bit floats, as a GPU has them; colours mix premultiplied, so a
 // transparent neighbour adds no colour (four opaque samples mix in 16-bit fixed point, within
 // one step of the float mix and several times faster: a magnified window's every frame).
 // The output, `area`-sized, goes to target at (dx, dy), clipped; source and target may be the
@@ -39,7 +41,7 @@ class ScaleShading {
                        const display::PixelRect* blendClip = nullptr);
 
   // The texels of `area` the bilinear pass with this strength reads (the nearest one's with
-  // strength 0): a magnifying pass reads the first 1 / scale of its image and one texel more.
+  // strength 0): a magnifying pass reads the first 1 / scale of its image.
   static display::PixelRect sampled(const display::PixelRect& area, double scaleX, double scaleY,
                                     double strength = 0);
 };

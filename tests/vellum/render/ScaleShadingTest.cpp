@@ -29,6 +29,12 @@ int texel(double c, int n) {
   return std::clamp(static_cast<int>(std::floor(c * n)), 0, n - 1);
 }
 
+// The texel a far sample takes: the edge texel beyond the image, and past the texel under the
+// last pixel's centre that one.
+int farTexel(double c, int n, double scale) {
+  return std::min(texel(c, n), texel((n - 0.5) / n / scale, n));
+}
+
 double fract(double v) {
   return v - std::floor(v);
 }
@@ -45,9 +51,9 @@ uint32_t expectedBilinear(const BitmapData& src, int i, int j, double sx, double
   const double px = tx / sx, py = ty / sy;
   const double dx = st * (1 / sx) / w, dy = st * (1 / sy) / h;
   const uint32_t s4 = src.getPixel32(texel(px, w), texel(py, h));
-  const uint32_t s2 = src.getPixel32(texel(px + dx, w), texel(py, h));
-  const uint32_t s1 = src.getPixel32(texel(px, w), texel(py + dy, h));
-  const uint32_t s3 = src.getPixel32(texel(px + dx, w), texel(py + dy, h));
+  const uint32_t s2 = src.getPixel32(farTexel(px + dx, w, sx), texel(py, h));
+  const uint32_t s1 = src.getPixel32(texel(px, w), farTexel(py + dy, h, sy));
+  const uint32_t s3 = src.getPixel32(farTexel(px + dx, w, sx), farTexel(py + dy, h, sy));
   const double fu = fract(tx * w), fv = fract(ty * h);
   uint32_t out = 0xFF000000u;
   for (int shift = 0; shift <= 16; shift += 8) {
@@ -94,9 +100,9 @@ uint32_t expectedMix(const BitmapData& src, int i, int j, double sx, double sy, 
   const double px = tx / sx, py = ty / sy;
   const double dx = st * (1 / sx) / w, dy = st * (1 / sy) / h;
   const uint32_t s[4] = {src.getPixel32(texel(px, w), texel(py, h)),
-                         src.getPixel32(texel(px + dx, w), texel(py, h)),
-                         src.getPixel32(texel(px, w), texel(py + dy, h)),
-                         src.getPixel32(texel(px + dx, w), texel(py + dy, h))};
+                         src.getPixel32(farTexel(px + dx, w, sx), texel(py, h)),
+                         src.getPixel32(texel(px, w), farTexel(py + dy, h, sy)),
+                         src.getPixel32(farTexel(px + dx, w, sx), farTexel(py + dy, h, sy))};
   const double fu = fract(tx * w), fv = fract(ty * h);
   const double k[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
   double a = 0, c[3] = {0, 0, 0};
@@ -289,7 +295,7 @@ TEST(ScaleShading, DrawnOverInsideAClipAsThePassBlendedIn) {
 
 TEST(ScaleShading, ThePassReadsOnlyWhatItSamples) {
   const PixelRect area(0, 0, BIG_W, BIG_H);
-  EXPECT_EQ(ScaleShading::sampled(area, 4.0 / 3, 4.0 / 3, 1), PixelRect(0, 0, 481, 271));
+  EXPECT_EQ(ScaleShading::sampled(area, 4.0 / 3, 4.0 / 3, 1), PixelRect(0, 0, 480, 270));
   EXPECT_EQ(ScaleShading::sampled(area, 2, 2), PixelRect(0, 0, 320, 180));
   EXPECT_EQ(ScaleShading::sampled(PixelRect(4, 2, 10, 6), 1, 1, 1), PixelRect(4, 2, 10, 6));
   EXPECT_TRUE(ScaleShading::sampled(PixelRect(), 2, 2, 1).empty());
@@ -309,4 +315,39 @@ TEST(ScaleShading, ThePassReadsOnlyWhatItSamples) {
   ScaleShading::bilinear(*part, area, *fromPart, 0, 0, 4.0 / 3, 4.0 / 3, 1);
   ScaleShading::bilinear(*whole, area, *fromWhole, 0, 0, 4.0 / 3, 4.0 / 3, 1);
   EXPECT_EQ(differing(*fromPart, *fromWhole), 0);
+}
+
+// The game's picture magnified over an opaque window, as a window taller than 1,080 rows shows
+// it, from a layer a clear row and column larger than the picture: the last row and column of
+// the window are those beside them, not darkened by the clear texels beyond the picture, for a
+// uniform picture and a letterboxed one (clear sides, opaque to its last row).
+TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
+  constexpr uint32_t TOWN = 0xFFE3B23Cu;
+  struct Window {
+    int w, h, gameW, gameH;
+  };
+  for (const Window win : {Window{2560, 1440, 1920, 1080}, Window{3840, 2160, 1920, 1080},
+                           Window{1920, 1200, 1728, 1080}})
+    for (const bool letterboxed : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h << " letterboxed "
+                                        << letterboxed);
+      const double scale = static_cast<double>(win.h) / win.gameH;
+      const PixelRect image(0, 0, win.w, win.h);
+      EXPECT_EQ(ScaleShading::sampled(image, scale, scale, 1),
+                PixelRect(0, 0, win.gameW, win.gameH));
+      auto layer = bitmap(win.gameW + 1, win.gameH + 1);
+      const int side = letterboxed ? win.gameW / 8 : 0;
+      layer->fillRect(vellum::geom::Rectangle(side, 0, win.gameW - 2 * side, win.gameH), TOWN);
+      auto frame = bitmap(win.w, win.h, 0xFF000000u, false);
+      ScaleShading::bilinear(*layer, image, *frame, 0, 0, scale, scale, 1, &image);
+      int darker = 0;
+      for (int x = 0; x < win.w; ++x)
+        darker += frame->getPixel32(x, win.h - 1) != frame->getPixel32(x, win.h - 2);
+      for (int y = 0; y < win.h; ++y)
+        darker += frame->getPixel32(win.w - 1, y) != frame->getPixel32(win.w - 2, y);
+      EXPECT_EQ(darker, 0);
+      EXPECT_EQ(frame->getPixel32(win.w / 2, win.h - 1), TOWN);
+      EXPECT_EQ(frame->getPixel32(win.w - 1, win.h - 1), letterboxed ? 0xFF000000u : TOWN);
+      EXPECT_EQ(frame->getPixel32(win.w - 1, win.h / 2), letterboxed ? 0xFF000000u : TOWN);
+    }
 }

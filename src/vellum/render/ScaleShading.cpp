@@ -1,6 +1,7 @@
 #include "vellum/render/ScaleShading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -37,41 +38,6 @@ float centre(int32_t i, int32_t n) {
   return (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
 }
 
-struct Premultiplied {
-  float a, r, g, b;
-};
-
-// v / 255 for every channel value v: the same quotients as dividing each time, without the
-// four divisions a texel.
-struct Units {
-  float of[256];
-  constexpr Units() : of() {
-    for (int v = 0; v < 256; ++v) of[v] = static_cast<float>(v) / 255.0f;
-  }
-};
-constexpr Units UNITS;
-
-Premultiplied load(uint32_t p) {
-  const float a = UNITS.of[p >> 24];
-  return {a, UNITS.of[(p >> 16) & 0xFF] * a, UNITS.of[(p >> 8) & 0xFF] * a, UNITS.of[p & 0xFF] * a};
-}
-
-Premultiplied mix(const Premultiplied& x, const Premultiplied& y, float w) {
-  const float k = 1.0f - w;
-  return {x.a * k + y.a * w, x.r * k + y.r * w, x.g * k + y.g * w, x.b * k + y.b * w};
-}
-
-uint32_t unit8(float v) {
-  if (!(v > 0)) return 0;
-  return static_cast<uint32_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
-}
-
-uint32_t storeColour(const Premultiplied& c) {
-  const uint32_t a = unit8(c.a);
-  if (a == 0) return 0;
-  return a << 24 | unit8(c.r / c.a) << 16 | unit8(c.g / c.a) << 8 | unit8(c.b / c.a);
-}
-
 constexpr uint64_t HALF = 32768;
 
 // A mixing weight in 16-bit fixed point, 0 to 65536.
@@ -79,32 +45,6 @@ uint64_t fixedWeight(float w) {
   if (!(w > 0)) return 0;
   if (w >= 1) return 65536;
   return static_cast<uint64_t>(w * 65536.0f + 0.5f);
-}
-
-// The bilinear mix of four opaque pixels in integers: exact to the 16-bit weights, rounded
-// to the nearest, so within one step of the float mix.
-uint32_t opaqueMix(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3, uint64_t wu, uint64_t wv) {
-  const uint64_t ku = 65536 - wu, kv = 65536 - wv;
-  uint32_t out = 0xFF000000u;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const uint64_t top = ((p4 >> shift) & 0xFF) * ku + ((p2 >> shift) & 0xFF) * wu;
-    const uint64_t bottom = ((p1 >> shift) & 0xFF) * ku + ((p3 >> shift) & 0xFF) * wu;
-    out |= static_cast<uint32_t>((top * kv + bottom * wv + (uint64_t{1} << 31)) >> 32) << shift;
-  }
-  return out;
-}
-
-// An opaque pixel's channels in 16-bit lanes of a word: blue, red, green.
-uint64_t lanes(uint32_t p) {
-  return (p & 0x00FF00FFu) | static_cast<uint64_t>(p & 0x0000FF00u) << 24;
-}
-
-// Four opaque pixels mixed half and half both ways (the weights of every pixel centre): their
-// rounded mean, all channels at once.
-uint32_t opaqueMean(uint32_t p4, uint32_t p2, uint32_t p1, uint32_t p3) {
-  const uint64_t sum = (lanes(p4) + lanes(p2) + lanes(p1) + lanes(p3) + 0x0000000200020002u) >> 2;
-  return 0xFF000000u | static_cast<uint32_t>(sum & 0x00FF00FFu) |
-         static_cast<uint32_t>((sum >> 24) & 0x0000FF00u);
 }
 
 // Rows of output a band takes at least: fewer are not worth a thread's waking.
@@ -220,256 +160,327 @@ struct Tap {
   uint64_t fixed;
 };
 
+// Columns a scaled row is given its premultiplied colours in, as far as a pixel needs them.
+constexpr int32_t CHUNK = 64;
+
+// Per output column k (column i0 + k) of a bilinear pass: its two texel columns and weights.
+struct Columns {
+  const int32_t* near;
+  const int32_t* far;
+  const uint32_t* ku;  // the near texel's weight in 16-bit fixed point, 65536 - wu
+  const uint32_t* wu;
+  const float* k;  // the float weights, 1 - w and w
+  const float* w;
+};
+
 struct BilinearPass {
   Frame f;
-  const Tap* cols;
   const Tap* rows;
-  int32_t colLo, colHi;  // the texel columns the taps of output columns [i0, i1) reach
-  // Output column i's two taps less colLo, and the nearer and the farther of them as texel
-  // columns.
-  const int32_t* nearSum;
-  const int32_t* farSum;
-  const int32_t* lowest;
-  const int32_t* reach;
-  bool ascends;   // neither lowest nor reach falls from a column to the next (any magnifying pass)
-  bool halfCols;  // every output column mixes its texels half and half
+  Columns cols;
+  int32_t n;  // output columns, i1 - i0
 };
 
-// How one output row falls into runs of columns: [i0, seen) and [gone, i1) take only clear
-// texels, so they are clear; [solid, hole) takes only opaque ones, mixed straight into the
-// target; the rest goes through the full mix. A letterboxed picture (the battle's 4:3 field in
-// the 16:9 frame) is clear at both ends and opaque between.
-struct Runs {
-  int32_t seen, solid, hole, gone;
-  // The texel columns the mixed and straight runs read.
-  int32_t readFrom, readTo;
+// Bits of a scaled row's column: both its texels opaque, both clear.
+constexpr uint8_t OPAQUE = 1, CLEAR = 2;
+
+// One texel row scaled across to the output's columns, once for every output row that mixes
+// it: per column its two texels, their opaque mix across in 16-bit fixed point, each channel
+// exact (near · ku + far · wu, below 2^24), and, made only where a pixel needs them, their
+// premultiplied mix in floats, as the program has it.
+struct ScaledRow {
+  int32_t y = -1;
+  bool opaque = false;  // every column's two texels opaque
+  std::vector<uint32_t> n, f;
+  std::vector<uint32_t> b, g, r;
+  std::vector<uint8_t> kind;
+  std::vector<float> fa, fr, fg, fb;
+  std::vector<uint8_t> premultiplied;  // per chunk, whether its floats are made
 };
 
-// Bits of a column sum that hold the alpha both its texels share.
-constexpr int SHARED_ALPHA = 56;
-
-// The first texel column of [lo, hi] where either row is not opaque; hi + 1 when none is.
-// A frame's rows are opaque but for the texel the pass reads past the picture's edge.
-int32_t firstHole(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
-  constexpr int32_t CHUNK = 16;
-  int32_t x = lo;
-  // Whole chunks first, in a loop the compiler can widen; the exact column within the one
-  // that holds it.
-  for (; x + CHUNK <= hi + 1; x += CHUNK) {
-    uint32_t shared = 0xFFFFFFFFu;
-    for (int32_t k = 0; k < CHUNK; ++k) shared &= top[x + k] & bottom[x + k];
-    if (shared < 0xFF000000u) break;
-  }
-  while (x <= hi && (top[x] & bottom[x]) >= 0xFF000000u) ++x;
-  return x;
+// v / 255 as UNITS has it: through a double the quotient rounds to the same float for every
+// channel value, in a form the compiler widens.
+[[gnu::always_inline]] inline float unit(uint32_t v) {
+  return static_cast<float>(static_cast<double>(static_cast<int32_t>(v)) * (1.0 / 255.0));
 }
 
-// The first texel column of [lo, hi] where either row holds anything; hi + 1 when none does.
-int32_t firstSeen(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
-  int32_t x = lo;
-  while (x <= hi && (top[x] | bottom[x]) < 0x01000000u) ++x;
-  return x;
+// unit8's rounding, without its branches.
+[[gnu::always_inline]] inline uint32_t unit8Wide(float v) {
+  const float m = 1.0f < v ? 1.0f : v;
+  const float c = 0.0f < m ? m : 0.0f;  // 0 for a v that is not a number
+  return static_cast<uint32_t>(static_cast<int32_t>(c * 255.0f + 0.5f));
 }
 
-// The first texel column of [lo, hi] where both rows are opaque; hi + 1 when none is.
-int32_t firstSolid(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
-  int32_t x = lo;
-  while (x <= hi && (top[x] & bottom[x]) < 0xFF000000u) ++x;
-  return x;
-}
-
-// One past the last texel column of [lo, hi] where either row holds anything; lo when none.
-int32_t pastLastSeen(const uint32_t* top, const uint32_t* bottom, int32_t lo, int32_t hi) {
-  int32_t x = hi;
-  while (x >= lo && (top[x] | bottom[x]) < 0x01000000u) --x;
-  return x + 1;
-}
-
-// The two texel rows of an output row summed column by column over [lo, hi]: the channels in
-// lanes(), the alpha both texels share above them.
-// Plain loops the compiler widens, for AVX2 where the core has it.
-__attribute__((target_clones("avx2", "default"))) void sumColumns(const uint32_t* top,
-                                                                  const uint32_t* bottom,
-                                                                  int32_t lo, int32_t hi,
-                                                                  uint64_t* sums) {
-  for (int32_t x = lo; x <= hi; ++x)
-    sums[x - lo] = (lanes(top[x]) + lanes(bottom[x])) |
-                   static_cast<uint64_t>((top[x] & bottom[x]) >> 24) << SHARED_ALPHA;
-}
-
-// Four opaque texels mixed as opaqueMix does with wv = 1/2, from the sums of their columns:
-// the same arithmetic with the top and bottom texels added first, in 32 bits.
-[[gnu::always_inline]] inline uint32_t halfDown(uint64_t a, uint64_t b, uint64_t wu64) {
-  if (wu64 == HALF) {
-    const uint64_t mean = (a + b + 0x0000000200020002u) >> 2;
-    return 0xFF000000u | static_cast<uint32_t>(mean & 0x00FF00FFu) |
-           static_cast<uint32_t>((mean >> 24) & 0x0000FF00u);
-  }
-  const uint32_t wu = static_cast<uint32_t>(wu64), ku = 65536 - wu;
-  auto channel = [&](int lane) {
-    const uint32_t x = static_cast<uint32_t>(a >> lane) & 0xFFFFu;
-    const uint32_t y = static_cast<uint32_t>(b >> lane) & 0xFFFFu;
-    return (x * ku + y * wu + 65536u) >> 17;
-  };
-  return 0xFF000000u | channel(0) | channel(16) << 16 | channel(32) << 8;
-}
-
-// The program's mix of the four texels of one output pixel.
-uint32_t mixed(const uint32_t* top, const uint32_t* bottom, const Tap& c, const Tap& r,
-               uint32_t alphaOr) {
-  const uint32_t p4 = top[c.near], p2 = top[c.far], p1 = bottom[c.near], p3 = bottom[c.far];
-  // A whole frame is nearly always opaque, and there premultiplying changes nothing.
-  if ((p4 & p2 & p1 & p3) >= 0xFF000000u)
-    return r.fixed == HALF && c.fixed == HALF ? opaqueMean(p4, p2, p1, p3)
-                                              : opaqueMix(p4, p2, p1, p3, c.fixed, r.fixed);
-  // Where the layer holds nothing, nothing mixes in.
-  if ((p4 | p2 | p1 | p3) < 0x01000000u) return alphaOr;
-  const Premultiplied s4 = load(p4), s2 = load(p2), s1 = load(p1), s3 = load(p3);
-  return storeColour(mix(mix(s4, s2, c.weight), mix(s1, s3, c.weight), r.weight)) | alphaOr;
-}
-
-// The first output column of [from, i1) whose taps reach `column` (`of` is lowest or reach).
-int32_t firstReaching(const BilinearPass& p, const int32_t* of, int32_t from, int32_t column) {
-  return static_cast<int32_t>(std::lower_bound(of + from, of + p.f.i1, column) - of);
-}
-
-Runs runsOf(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom) {
-  const int32_t lo = p.colLo, hi = p.colHi, i0 = p.f.i0, i1 = p.f.i1;
-  Runs r{i0, i0, i0, i1, lo, hi};
-  if (!p.ascends) {
-    // Only the opaque run from the first column is told apart.
-    const int32_t hole = firstHole(top, bottom, lo, hi);
-    while (r.hole < i1 && p.reach[r.hole] < hole) ++r.hole;
-    return r;
-  }
-  const int32_t seen = firstSeen(top, bottom, lo, hi);
-  const int32_t solid = firstSolid(top, bottom, seen, hi);
-  const int32_t hole = firstHole(top, bottom, solid, hi);
-  const int32_t gone = hole > hi ? hi + 1 : pastLastSeen(top, bottom, hole, hi);
-  r.seen = firstReaching(p, p.reach, i0, seen);
-  r.solid = std::max(r.seen, firstReaching(p, p.lowest, i0, solid));
-  r.hole = std::max(r.solid, firstReaching(p, p.reach, r.solid, hole));
-  r.gone = std::max(r.hole, firstReaching(p, p.lowest, r.hole, gone));
-  if (r.seen < r.gone)
-    r.readFrom = p.lowest[r.seen], r.readTo = p.reach[r.gone - 1];
-  else
-    r.readTo = r.readFrom - 1;  // nothing to read
-  return r;
-}
-
-// Output pixels k < count of opaque texels mixed half and half both ways: the rounded mean of
-// the column sums n[k] and f[k], all channels at once, as halfDown's with wu = 1/2.
-__attribute__((target_clones("avx2", "default"))) void meanRun(const uint64_t* sums,
-                                                               const int32_t* n, const int32_t* f,
-                                                               int32_t count, uint32_t* out) {
+// The loops of the pass, plain loops the compiler widens: built twice, for the baseline and
+// for AVX2, which the pass takes where the core has it.
+[[gnu::always_inline]] inline void gatherLoop(const uint32_t* __restrict texels,
+                                              const int32_t* __restrict near,
+                                              const int32_t* __restrict far, int32_t count,
+                                              uint32_t* __restrict n, uint32_t* __restrict f) {
   for (int32_t k = 0; k < count; ++k) {
-    const uint64_t mean = (sums[n[k]] + sums[f[k]] + 0x0000000200020002u) >> 2;
-    out[k] = 0xFF000000u | static_cast<uint32_t>(mean & 0x00FF00FFu) |
-             static_cast<uint32_t>((mean >> 24) & 0x0000FF00u);
+    n[k] = texels[near[k]];
+    f[k] = texels[far[k]];
   }
 }
 
-// A row whose two texel rows mix half and half (the weight of every pixel centre, and so of a
-// magnified frame's nearly every row): each column's two texels are summed once for the row,
-// and an opaque output pixel reads two sums rather than four texels. The same arithmetic as
-// mixed's. The row's opaque run, all of opaque texels, goes straight to `direct`, the
-// target's row (drawn over it, an opaque pixel just replaces what lies there), the mixed runs
-// to `out`; the clear runs are left to the caller.
-void halfRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
-             const Runs& runs, uint64_t* sums, uint32_t* out, uint32_t* direct) {
-  const int32_t lo = p.colLo;
-  if (runs.readFrom <= runs.readTo)
-    sumColumns(top, bottom, runs.readFrom, runs.readTo, sums + (runs.readFrom - lo));
-  const Tap* cols = p.cols;
-  const int32_t i0 = p.f.i0;
-  if (p.halfCols) {
-    meanRun(sums, p.nearSum + runs.solid, p.farSum + runs.solid, runs.hole - runs.solid,
-            direct + (runs.solid - i0));
-  } else {
-    for (int32_t i = runs.solid; i < runs.hole; ++i) {
-      const Tap& c = cols[i];
-      direct[i - i0] = halfDown(sums[c.near - lo], sums[c.far - lo], c.fixed);
-    }
+[[gnu::always_inline]] inline uint32_t acrossLoop(const uint32_t* __restrict n,
+                                                  const uint32_t* __restrict f,
+                                                  const uint32_t* __restrict ku,
+                                                  const uint32_t* __restrict wu, int32_t count,
+                                                  uint32_t* __restrict b, uint32_t* __restrict g,
+                                                  uint32_t* __restrict r,
+                                                  uint8_t* __restrict kind) {
+  uint32_t shared = 0xFFFFFFFFu;
+  for (int32_t k = 0; k < count; ++k) {
+    const uint32_t x = n[k], y = f[k], kx = ku[k], wy = wu[k];
+    b[k] = (x & 0xFF) * kx + (y & 0xFF) * wy;
+    g[k] = ((x >> 8) & 0xFF) * kx + ((y >> 8) & 0xFF) * wy;
+    r[k] = ((x >> 16) & 0xFF) * kx + ((y >> 16) & 0xFF) * wy;
+    const uint32_t both = x & y;
+    shared &= both;
+    kind[k] = static_cast<uint8_t>((both >> 24 == 0xFF ? OPAQUE : 0) |
+                                   ((x | y) >> 24 == 0 ? CLEAR : 0));
   }
-  const uint32_t alphaOr = p.f.alphaOr;
-  auto mixRun = [&](int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) {
-      const Tap& c = cols[i];
-      const uint64_t a = sums[c.near - lo], b = sums[c.far - lo];
-      out[i - i0] = (a & b) >> SHARED_ALPHA == 0xFF ? halfDown(a, b, c.fixed)
-                                                    : mixed(top, bottom, c, r, alphaOr);
-    }
-  };
-  mixRun(runs.seen, runs.solid);
-  mixRun(runs.hole, runs.gone);
+  return shared;
 }
 
-// A texel column of a row weighed down: each channel of its two texels mixed by the row's
-// weights, not yet rounded; the alpha both texels share.
-struct Weighed {
-  uint32_t b, g, r, alpha;
+[[gnu::always_inline]] inline bool scaleAcrossLoops(const uint32_t* texels, const Columns& c,
+                                                    int32_t count, ScaledRow& s) {
+  gatherLoop(texels, c.near, c.far, count, s.n.data(), s.f.data());
+  return acrossLoop(s.n.data(), s.f.data(), c.ku, c.wu, count, s.b.data(), s.g.data(),
+                    s.r.data(), s.kind.data()) >> 24 == 0xFF;
+}
+
+// The premultiplied mix across of columns [from, to): mix(load(near), load(far), w).
+[[gnu::always_inline]] inline void premultiplyLoop(
+    const uint32_t* __restrict n, const uint32_t* __restrict f, const float* __restrict ck,
+    const float* __restrict cw, int32_t from, int32_t to, float* __restrict fa,
+    float* __restrict fr, float* __restrict fg, float* __restrict fb) {
+  for (int32_t k = from; k < to; ++k) {
+    const uint32_t x = n[k], y = f[k];
+    const float ax = unit(x >> 24), ay = unit(y >> 24), kk = ck[k], w = cw[k];
+    fa[k] = ax * kk + ay * w;
+    fr[k] = unit((x >> 16) & 0xFF) * ax * kk + unit((y >> 16) & 0xFF) * ay * w;
+    fg[k] = unit((x >> 8) & 0xFF) * ax * kk + unit((y >> 8) & 0xFF) * ay * w;
+    fb[k] = unit(x & 0xFF) * ax * kk + unit(y & 0xFF) * ay * w;
+  }
+}
+
+[[gnu::always_inline]] inline void premultiplyLoops(const Columns& c, int32_t from, int32_t to,
+                                                    ScaledRow& s) {
+  premultiplyLoop(s.n.data(), s.f.data(), c.k, c.w, from, to, s.fa.data(), s.fr.data(),
+                  s.fg.data(), s.fb.data());
+}
+
+// Output pixels of opaque texels whose rows mix half and half (the weight of every pixel
+// centre, and so of nearly every row): opaqueMix with wv = 1/2, the two rows' mixes across
+// added first.
+[[gnu::always_inline]] inline void halfDownLoop(
+    const uint32_t* __restrict tb, const uint32_t* __restrict tg, const uint32_t* __restrict tr,
+    const uint32_t* __restrict ub, const uint32_t* __restrict ug, const uint32_t* __restrict ur,
+    int32_t count, uint32_t* __restrict o) {
+  for (int32_t k = 0; k < count; ++k)
+    o[k] = 0xFF000000u | (tb[k] + ub[k] + 65536u) >> 17 |
+           ((tg[k] + ug[k] + 65536u) >> 17) << 8 | ((tr[k] + ur[k] + 65536u) >> 17) << 16;
+}
+
+[[gnu::always_inline]] inline void halfDownLoops(const ScaledRow& t, const ScaledRow& u,
+                                                 int32_t count, uint32_t* out) {
+  halfDownLoop(t.b.data(), t.g.data(), t.r.data(), u.b.data(), u.g.data(), u.r.data(), count,
+               out);
+}
+
+// The same for rows mixed by other weights: exactly opaqueMix.
+[[gnu::always_inline]] inline void weighedDownLoop(
+    const uint32_t* __restrict tb, const uint32_t* __restrict tg, const uint32_t* __restrict tr,
+    const uint32_t* __restrict ub, const uint32_t* __restrict ug, const uint32_t* __restrict ur,
+    uint32_t wv, int32_t count, uint32_t* __restrict o) {
+  const uint64_t kv = 65536 - wv, wv64 = wv, round = uint64_t{1} << 31;
+  for (int32_t k = 0; k < count; ++k) {
+    const uint32_t b = static_cast<uint32_t>((tb[k] * kv + ub[k] * wv64 + round) >> 32);
+    const uint32_t g = static_cast<uint32_t>((tg[k] * kv + ug[k] * wv64 + round) >> 32);
+    const uint32_t r = static_cast<uint32_t>((tr[k] * kv + ur[k] * wv64 + round) >> 32);
+    o[k] = 0xFF000000u | b | g << 8 | r << 16;
+  }
+}
+
+[[gnu::always_inline]] inline void weighedDownLoops(const ScaledRow& t, const ScaledRow& u,
+                                                    uint32_t wv, int32_t count, uint32_t* out) {
+  weighedDownLoop(t.b.data(), t.g.data(), t.r.data(), u.b.data(), u.g.data(), u.r.data(), wv,
+                  count, out);
+}
+
+// Output pixels [from, to) not all of opaque texels: clear where all four texels are, else
+// the program's premultiplied mix down of the two rows' mixes across, stored as storeColour.
+[[gnu::always_inline]] inline void mixDownLoop(
+    const float* __restrict ta, const float* __restrict tr, const float* __restrict tg,
+    const float* __restrict tb, const float* __restrict ua, const float* __restrict ur,
+    const float* __restrict ug, const float* __restrict ub, const uint8_t* __restrict tk,
+    const uint8_t* __restrict uk, float wv, uint32_t alphaOr, int32_t from, int32_t to,
+    uint32_t* __restrict o) {
+  const float kv = 1.0f - wv;
+  for (int32_t k = from; k < to; ++k) {
+    const float a = ta[k] * kv + ua[k] * wv;
+    const float r = tr[k] * kv + ur[k] * wv;
+    const float g = tg[k] * kv + ug[k] * wv;
+    const float b = tb[k] * kv + ub[k] * wv;
+    const float rq = r / a, gq = g / a, bq = b / a;
+    const uint32_t a8 = unit8Wide(a);
+    const uint32_t colour = a8 << 24 | unit8Wide(rq) << 16 | unit8Wide(gq) << 8 | unit8Wide(bq);
+    // Chosen by masks, so the loop has no branch to keep it from widening.
+    const uint32_t kind = tk[k] & uk[k];
+    const uint32_t opaque = 0u - (kind & OPAQUE), clear = 0u - ((kind >> 1) & 1);
+    const uint32_t none = 0u - static_cast<uint32_t>(a8 == 0);
+    const uint32_t mixed = (colour & ~none) | alphaOr;
+    o[k] = (o[k] & opaque) | (~opaque & ((alphaOr & clear) | (mixed & ~clear)));
+  }
+}
+
+[[gnu::always_inline]] inline void mixDownLoops(const ScaledRow& t, const ScaledRow& u,
+                                                float wv, uint32_t alphaOr, int32_t from,
+                                                int32_t to, uint32_t* out) {
+  mixDownLoop(t.fa.data(), t.fr.data(), t.fg.data(), t.fb.data(), u.fa.data(), u.fr.data(),
+              u.fg.data(), u.fb.data(), t.kind.data(), u.kind.data(), wv, alphaOr, from, to,
+              out);
+}
+
+struct Loops {
+  bool (*scaleAcross)(const uint32_t*, const Columns&, int32_t, ScaledRow&);
+  void (*premultiply)(const Columns&, int32_t, int32_t, ScaledRow&);
+  void (*halfDown)(const ScaledRow&, const ScaledRow&, int32_t, uint32_t*);
+  void (*weighedDown)(const ScaledRow&, const ScaledRow&, uint32_t, int32_t, uint32_t*);
+  void (*mixDown)(const ScaledRow&, const ScaledRow&, float, uint32_t, int32_t, int32_t,
+                  uint32_t*);
 };
 
-// A row whose texel rows mix by other weights (a few rows of a magnified frame): each column
-// is weighed once for the row, and an opaque output pixel mixes two of them across, exactly
-// as opaqueMix mixes its four texels. The runs go where halfRow's go.
-void weighedRow(const BilinearPass& p, const uint32_t* top, const uint32_t* bottom, const Tap& r,
-                const Runs& runs, Weighed* weighed, uint32_t* out, uint32_t* direct) {
-  const int32_t lo = p.colLo;
-  const uint32_t wv = static_cast<uint32_t>(r.fixed), kv = 65536 - wv;
-  for (int32_t x = runs.readFrom; x <= runs.readTo; ++x) {
-    const uint32_t t = top[x], u = bottom[x];
-    weighed[x - lo] = {(t & 0xFF) * kv + (u & 0xFF) * wv,
-                       ((t >> 8) & 0xFF) * kv + ((u >> 8) & 0xFF) * wv,
-                       ((t >> 16) & 0xFF) * kv + ((u >> 16) & 0xFF) * wv, (t & u) >> 24};
-  }
-  const Tap* cols = p.cols;
-  const int32_t i0 = p.f.i0;
-  const uint32_t alphaOr = p.f.alphaOr;
-  for (int32_t i = runs.seen; i < runs.gone; ++i) {
-    const Tap& c = cols[i];
-    const Weighed& a = weighed[c.near - lo];
-    const Weighed& b = weighed[c.far - lo];
-    uint32_t* o = i >= runs.solid && i < runs.hole ? direct : out;
-    if ((a.alpha & b.alpha) != 0xFF) {
-      o[i - i0] = mixed(top, bottom, c, r, alphaOr);
-      continue;
-    }
-    const uint64_t wu = c.fixed, ku = 65536 - wu;
-    auto across = [&](uint32_t x, uint32_t y) {
-      return static_cast<uint32_t>((x * ku + y * wu + (uint64_t{1} << 31)) >> 32);
-    };
-    o[i - i0] = 0xFF000000u | across(a.r, b.r) << 16 | across(a.g, b.g) << 8 | across(a.b, b.b);
-  }
+#define VELLUM_SCALE_LOOPS(TARGET, NAME)                                                       \
+  TARGET bool NAME##ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) { \
+    return scaleAcrossLoops(x, c, n, s);                                                       \
+  }                                                                                            \
+  TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {        \
+    premultiplyLoops(c, a, b, s);                                                              \
+  }                                                                                            \
+  TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t n, uint32_t* o) { \
+    halfDownLoops(t, u, n, o);                                                                 \
+  }                                                                                            \
+  TARGET void NAME##WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t n, \
+                                uint32_t* o) {                                                 \
+    weighedDownLoops(t, u, w, n, o);                                                           \
+  }                                                                                            \
+  TARGET MAYSPECULATE void NAME##MixDown(const ScaledRow& t, const ScaledRow& u, float w, uint32_t alphaOr, \
+                            int32_t a, int32_t b, uint32_t* o) {                               \
+    mixDownLoops(t, u, w, alphaOr, a, b, o);                                                   \
+  }                                                                                            \
+  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##HalfDown,            \
+                              NAME##WeighedDown, NAME##MixDown};
+
+// The mix down's quotients and roundings are worked out for every pixel and those kept chosen
+// after, which a compiler minding the floating-point exceptions would not do; none is trapped.
+#define MAYSPECULATE __attribute__((optimize("no-trapping-math")))
+VELLUM_SCALE_LOOPS(, base)
+#if defined(__x86_64__) || defined(__i386__)
+VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), avx2)
+#endif
+#undef VELLUM_SCALE_LOOPS
+#undef MAYSPECULATE
+
+bool coreHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+std::atomic<bool> wide{coreHasAvx2()};
+
+const Loops& loops() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (wide.load(std::memory_order_relaxed)) return avx2Loops;
+#endif
+  return baseLoops;
+}
+
+// The scaled rows of texel rows y and z, made where the two kept do not hold them already.
+void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, ScaledRow (&kept)[2],
+              ScaledRow*& top, ScaledRow*& bottom) {
+  auto hold = [&](int32_t row, int32_t other) -> ScaledRow& {
+    for (ScaledRow& s : kept)
+      if (s.y == row) return s;
+    ScaledRow& s = kept[0].y == other && other != row ? kept[1] : kept[0];
+    s.y = row;
+    s.opaque = l.scaleAcross(p.f.texelRow(row), p.cols, p.n, s);
+    std::fill(s.premultiplied.begin(), s.premultiplied.end(), 0);
+    return s;
+  };
+  top = &hold(y, z);
+  bottom = &hold(z, y);
+}
+
+void premultiplied(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
+  if (s.premultiplied[chunk]) return;
+  s.premultiplied[chunk] = 1;
+  l.premultiply(p.cols, chunk * CHUNK, std::min(p.n, (chunk + 1) * CHUNK), s);
 }
 
 void bilinearRows(const void* context, int32_t b0, int32_t b1) {
   const auto& p = *static_cast<const BilinearPass*>(context);
   const Frame& f = p.f;
+  const Loops& l = loops();
   thread_local std::vector<uint32_t> own;
-  thread_local std::vector<uint64_t> sums;
-  thread_local std::vector<Weighed> weighed;
-  sums.resize(static_cast<size_t>(p.colHi - p.colLo + 1));
-  weighed.resize(sums.size());
+  thread_local ScaledRow kept[2];
+  const size_t n = static_cast<size_t>(p.n), chunks = (n + CHUNK - 1) / CHUNK;
+  for (ScaledRow& s : kept) {
+    s.y = -1;
+    for (auto* v : {&s.n, &s.f, &s.b, &s.g, &s.r}) v->resize(n);
+    for (auto* v : {&s.fa, &s.fr, &s.fg, &s.fb}) v->resize(n);
+    s.kind.resize(n);
+    s.premultiplied.resize(chunks);
+  }
   for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
     const Tap& r = p.rows[j];
-    const uint32_t* top = f.texelRow(r.near);
-    const uint32_t* bottom = f.texelRow(r.far);
-    uint32_t* o = f.line(j, own);
-    uint32_t* direct = f.outRow(j) + f.i0;
-    const Runs runs = runsOf(p, top, bottom);
+    ScaledRow *t = nullptr, *u = nullptr;
+    holdRows(p, l, r.near, r.far, kept, t, u);
+    const bool opaque = t->opaque && u->opaque;
+    // A row of opaque pixels goes straight to the target's row (drawn over it, an opaque
+    // pixel just replaces what lies there).
+    uint32_t* o = opaque ? f.outRow(j) + f.i0 : f.line(j, own);
     if (r.fixed == HALF)
-      halfRow(p, top, bottom, r, runs, sums.data(), o, direct);
+      l.halfDown(*t, *u, p.n, o);
     else
-      weighedRow(p, top, bottom, r, runs, weighed.data(), o, direct);
-    if (f.over) {
-      // The clear runs leave the target as it is.
-      f.land(j, o, runs.seen, runs.solid);
-      f.land(j, o, runs.hole, runs.gone);
-    } else {
-      std::fill(o, o + (runs.seen - f.i0), f.alphaOr);
-      std::fill(o + (runs.gone - f.i0), o + (f.i1 - f.i0), f.alphaOr);
+      l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), p.n, o);
+    if (opaque) continue;
+    const uint8_t *tk = t->kind.data(), *uk = u->kind.data();
+    int32_t seen = p.n, gone = 0;
+    for (size_t c = 0; c < chunks; ++c) {
+      const int32_t from = static_cast<int32_t>(c) * CHUNK, to = std::min(p.n, from + CHUNK);
+      uint8_t all = 0xFF, any = 0;
+      for (int32_t k = from; k < to; ++k) {
+        const uint8_t kind = tk[k] & uk[k];
+        all &= kind;
+        any |= kind ^ CLEAR;
+      }
+      if (any) seen = std::min(seen, from), gone = to;
+      if (all & OPAQUE) continue;
+      if (all & CLEAR) {
+        std::fill(o + from, o + to, f.alphaOr);
+        continue;
+      }
+      premultiplied(p, l, *t, static_cast<int32_t>(c));
+      premultiplied(p, l, *u, static_cast<int32_t>(c));
+      l.mixDown(*t, *u, r.weight, f.alphaOr, from, to, o);
     }
+    if (!f.over) continue;
+    // The clear ends leave the target as it is; an opaque run between them is copied in.
+    auto kindAt = [&](int32_t k) { return tk[k] & uk[k]; };
+    while (seen < gone && kindAt(seen) & CLEAR) ++seen;
+    while (gone > seen && kindAt(gone - 1) & CLEAR) --gone;
+    int32_t solid = seen;
+    while (solid < gone && !(kindAt(solid) & OPAQUE)) ++solid;
+    int32_t hole = solid;
+    while (hole < gone && kindAt(hole) & OPAQUE) ++hole;
+    f.land(j, o, f.i0 + seen, f.i0 + solid);
+    std::copy(o + solid, o + hole, f.outRow(j) + f.i0 + solid);
+    f.land(j, o, f.i0 + hole, f.i0 + gone);
   }
 }
 
@@ -524,6 +535,11 @@ PixelRect ScaleShading::sampled(const PixelRect& area, double scaleX, double sca
   return {taps.colLo, taps.rowLo, taps.colHi + 1, taps.rowHi + 1};
 }
 
+bool ScaleShading::useWideLoops(bool on) {
+  wide = on && coreHasAvx2();
+  return wide;
+}
+
 void ScaleShading::nearest(const BitmapData& source, const PixelRect& area, BitmapData& target,
                            int32_t dx, int32_t dy, double scaleX, double scaleY,
                            const PixelRect* blendClip) {
@@ -562,37 +578,25 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
   if (!setUp(source, target, dx, dy, w, h, blendClip, taps.rowLo, taps.rowHi, taps.colLo,
              taps.colHi, pass.f, shift, copy))
     return;
-  if (shift != 0)
-    for (auto& c : taps.cols) c.near -= shift, c.far -= shift;
-  pass.cols = taps.cols.data();
+  const int32_t n = pass.f.i1 - pass.f.i0;
+  thread_local std::vector<int32_t> near, far;
+  thread_local std::vector<uint32_t> ku, wu;
+  thread_local std::vector<float> k, wf;
+  for (auto* v : {&near, &far}) v->resize(static_cast<size_t>(n));
+  for (auto* v : {&ku, &wu}) v->resize(static_cast<size_t>(n));
+  for (auto* v : {&k, &wf}) v->resize(static_cast<size_t>(n));
+  for (int32_t c = 0; c < n; ++c) {
+    const Tap& tap = taps.cols[pass.f.i0 + c];
+    near[c] = tap.near - shift;
+    far[c] = tap.far - shift;
+    wu[c] = static_cast<uint32_t>(tap.fixed);
+    ku[c] = 65536 - wu[c];
+    wf[c] = tap.weight;
+    k[c] = 1.0f - tap.weight;
+  }
   pass.rows = taps.rows.data();
-  pass.colLo = INT32_MAX, pass.colHi = INT32_MIN;
-  for (int32_t i = pass.f.i0; i < pass.f.i1; ++i) {
-    const Tap& c = taps.cols[i];
-    pass.colLo = std::min({pass.colLo, c.near, c.far});
-    pass.colHi = std::max({pass.colHi, c.near, c.far});
-  }
-  thread_local std::vector<int32_t> nearSum, farSum, lowest, reach;
-  nearSum.resize(static_cast<size_t>(w));
-  farSum.resize(nearSum.size());
-  lowest.resize(nearSum.size());
-  reach.resize(nearSum.size());
-  pass.ascends = true;
-  pass.halfCols = true;
-  for (int32_t i = pass.f.i0; i < pass.f.i1; ++i) {
-    const Tap& c = taps.cols[i];
-    nearSum[i] = c.near - pass.colLo;
-    farSum[i] = c.far - pass.colLo;
-    lowest[i] = std::min(c.near, c.far);
-    reach[i] = std::max(c.near, c.far);
-    if (i > pass.f.i0 && (reach[i] < reach[i - 1] || lowest[i] < lowest[i - 1]))
-      pass.ascends = false;
-    if (c.fixed != HALF) pass.halfCols = false;
-  }
-  pass.nearSum = nearSum.data();
-  pass.farSum = farSum.data();
-  pass.lowest = lowest.data();
-  pass.reach = reach.data();
+  pass.cols = {near.data(), far.data(), ku.data(), wu.data(), k.data(), wf.data()};
+  pass.n = n;
   spread(pass.f, bilinearRows, &pass);
   release(copy);
   target.touch();

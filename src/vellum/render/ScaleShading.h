@@ -40,6 +40,11 @@ class ScaleShading {
                        double scaleY, double strength,
                        const display::PixelRect* blendClip = nullptr);
 
+  // Whether the passes run their loops in the widest vectors the core has (AVX2 where it has
+  // them, the default) or in the baseline's: the same pixels either way. Gives whether the
+  // wide ones now run.
+  static bool useWideLoops(bool on);
+
   // The texels of `area` the bilinear pass with this strength reads (the nearest one's with
   // strength 0): a magnifying pass reads the first 1 / scale of its image.
   static display::PixelRect sampled(const display::PixelRect& area, double scaleX, double scaleY,

@@ -8,11 +8,13 @@
 // window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
 // workers the process may use (none when pinned to one core), in wall time; beside them the
 // floor, one copy of a frame of the window's size, which any way of showing the magnified
-// picture pays. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
+// picture pays, and each pass row's x_copy the pass's time over that copy's, timed after it in
+// the same run. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
 // the game's picture drawn into its layer (cleared every frame) and the pass over the frame.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -87,6 +89,8 @@ void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, Picture pic
   auto frame = make<BitmapData>(w, h, false, 0xFF000000u);
   const PixelRect image(0, 0, w, h);
   const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   for (auto _ : state) {
     if (pass == Pass::Floor)
       std::memcpy(frame->data(), copy->data(), bytes);
@@ -96,6 +100,19 @@ void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, Picture pic
       ScaleShading::nearest(*game, image, *frame, 0, 0, scale, scale, &image);
     benchmark::DoNotOptimize(frame->data());
   }
+  if (pass == Pass::Floor || state.iterations() == 0) return;
+  // How many copies of the frame the pass costs, the copies timed at once after it, on the
+  // same core and under the same load.
+  const double each = std::chrono::duration<double>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+  const int copies = 40;
+  const auto copied = Clock::now();
+  for (int i = 0; i < copies; ++i) {
+    std::memcpy(frame->data(), copy->data(), bytes);
+    benchmark::DoNotOptimize(frame->data());
+  }
+  const double once = std::chrono::duration<double>(Clock::now() - copied).count() / copies;
+  state.counters["x_copy"] = each / once;
 }
 
 // The bilinear program at 2560 / 1920, drawn straight over the frame as the engine's is.

@@ -10,6 +10,10 @@
 #include "vellum/display/Blend.h"
 #include "vellum/render/RowBands.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace vellum::render {
 
 using display::BitmapData;
@@ -167,10 +171,15 @@ constexpr int32_t CHUNK = 64;
 struct Columns {
   const int32_t* near;
   const int32_t* far;
-  const uint32_t* ku;  // the near texel's weight in 16-bit fixed point, 65536 - wu
-  const uint32_t* wu;
+  const uint32_t* wu;  // the far texel's weight in 16-bit fixed point, the near's 65536 - wu
   const float* k;  // the float weights, 1 - w and w
   const float* w;
+  // For each 8 columns from a multiple of 8: whether the near taps of all lie within the 8
+  // texels from the first one's, and the far ones within the 8 from theirs, all inside the
+  // texel row; and each tap's step from that first one.
+  const uint8_t* within;
+  const int32_t* nearStep;
+  const int32_t* farStep;
 };
 
 struct BilinearPass {
@@ -178,6 +187,7 @@ struct BilinearPass {
   const Tap* rows;
   Columns cols;
   int32_t n;  // output columns, i1 - i0
+  int32_t colLo, colHi, rowHi;  // the texels the taps reach (in the copy's columns when in place)
 };
 
 // Bits of a scaled row's column: both its texels opaque, both clear.
@@ -190,6 +200,7 @@ constexpr uint8_t OPAQUE = 1, CLEAR = 2;
 struct ScaledRow {
   int32_t y = -1;
   bool opaque = false;  // every column's two texels opaque
+  bool kinds = false;   // kind is made: at once for a row not opaque, when needed for one that is
   std::vector<uint32_t> n, f;
   std::vector<uint32_t> b, g, r;
   std::vector<uint8_t> kind;
@@ -224,30 +235,71 @@ struct ScaledRow {
 
 [[gnu::always_inline]] inline uint32_t acrossLoop(const uint32_t* __restrict n,
                                                   const uint32_t* __restrict f,
-                                                  const uint32_t* __restrict ku,
                                                   const uint32_t* __restrict wu, int32_t count,
                                                   uint32_t* __restrict b, uint32_t* __restrict g,
-                                                  uint32_t* __restrict r,
-                                                  uint8_t* __restrict kind) {
+                                                  uint32_t* __restrict r) {
   uint32_t shared = 0xFFFFFFFFu;
   for (int32_t k = 0; k < count; ++k) {
-    const uint32_t x = n[k], y = f[k], kx = ku[k], wy = wu[k];
-    b[k] = (x & 0xFF) * kx + (y & 0xFF) * wy;
-    g[k] = ((x >> 8) & 0xFF) * kx + ((y >> 8) & 0xFF) * wy;
-    r[k] = ((x >> 16) & 0xFF) * kx + ((y >> 16) & 0xFF) * wy;
-    const uint32_t both = x & y;
-    shared &= both;
-    kind[k] = static_cast<uint8_t>((both >> 24 == 0xFF ? OPAQUE : 0) |
-                                   ((x | y) >> 24 == 0 ? CLEAR : 0));
+    const uint32_t x = n[k], y = f[k], wy = wu[k];
+    // near · ku + far · wu as near · 65536 + (far - near) · wu, wrapping below 0 and back.
+    auto across = [wy](uint32_t p, uint32_t q) { return (p << 16) + (q - p) * wy; };
+    b[k] = across(x & 0xFF, y & 0xFF);
+    g[k] = across((x >> 8) & 0xFF, (y >> 8) & 0xFF);
+    r[k] = across((x >> 16) & 0xFF, (y >> 16) & 0xFF);
+    shared &= x & y;
   }
   return shared;
 }
 
+// Which columns' two texels are both opaque or both clear: looked at only in a row that is
+// not opaque throughout.
+[[gnu::always_inline]] inline void kindLoop(const uint32_t* __restrict n,
+                                            const uint32_t* __restrict f, int32_t count,
+                                            uint8_t* __restrict kind) {
+  for (int32_t k = 0; k < count; ++k) {
+    const uint32_t x = n[k], y = f[k];
+    kind[k] = static_cast<uint8_t>(((x & y) >> 24 == 0xFF ? OPAQUE : 0) |
+                                   ((x | y) >> 24 == 0 ? CLEAR : 0));
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The texels of a row's columns taken 8 at a time by a permute of the 8 texels from the
+// first one's: a magnifying pass's taps step by a texel or none from column to column.
+__attribute__((target("avx2"))) void gatherAvx2(const uint32_t* texels, const Columns& c,
+                                                int32_t count, uint32_t* n, uint32_t* f) {
+  int32_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    if (!c.within[k / 8]) {
+      gatherLoop(texels, c.near + k, c.far + k, 8, n + k, f + k);
+      continue;
+    }
+    const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + c.near[k]));
+    const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + c.far[k]));
+    const __m256i nearAt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.nearStep + k));
+    const __m256i farAt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.farStep + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(n + k),
+                        _mm256_permutevar8x32_epi32(near, nearAt));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(f + k), _mm256_permutevar8x32_epi32(far, farAt));
+  }
+  gatherLoop(texels, c.near + k, c.far + k, count - k, n + k, f + k);
+}
+#endif
+
+void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_t* n,
+                uint32_t* f) {
+  gatherLoop(texels, c.near, c.far, count, n, f);
+}
+
 [[gnu::always_inline]] inline bool scaleAcrossLoops(const uint32_t* texels, const Columns& c,
-                                                    int32_t count, ScaledRow& s) {
-  gatherLoop(texels, c.near, c.far, count, s.n.data(), s.f.data());
-  return acrossLoop(s.n.data(), s.f.data(), c.ku, c.wu, count, s.b.data(), s.g.data(),
-                    s.r.data(), s.kind.data()) >> 24 == 0xFF;
+                                                    int32_t count, ScaledRow& s,
+                                                    void (*gather)(const uint32_t*, const Columns&,
+                                                                   int32_t, uint32_t*, uint32_t*)) {
+  gather(texels, c, count, s.n.data(), s.f.data());
+  const bool opaque = acrossLoop(s.n.data(), s.f.data(), c.wu, count, s.b.data(), s.g.data(),
+                                s.r.data()) >> 24 == 0xFF;
+  if (!opaque) kindLoop(s.n.data(), s.f.data(), count, s.kind.data());
+  return opaque;
 }
 
 // The premultiplied mix across of columns [from, to): mix(load(near), load(far), w).
@@ -354,7 +406,7 @@ struct Loops {
 
 #define VELLUM_SCALE_LOOPS(TARGET, NAME)                                                       \
   TARGET bool NAME##ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) { \
-    return scaleAcrossLoops(x, c, n, s);                                                       \
+    return scaleAcrossLoops(x, c, n, s, gather##NAME);                                         \
   }                                                                                            \
   TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {        \
     premultiplyLoops(c, a, b, s);                                                              \
@@ -376,9 +428,9 @@ struct Loops {
 // The mix down's quotients and roundings are worked out for every pixel and those kept chosen
 // after, which a compiler minding the floating-point exceptions would not do; none is trapped.
 #define MAYSPECULATE __attribute__((optimize("no-trapping-math")))
-VELLUM_SCALE_LOOPS(, base)
+VELLUM_SCALE_LOOPS(, Base)
 #if defined(__x86_64__) || defined(__i386__)
-VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), avx2)
+VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #endif
 #undef VELLUM_SCALE_LOOPS
 #undef MAYSPECULATE
@@ -395,9 +447,9 @@ std::atomic<bool> wide{coreHasAvx2()};
 
 const Loops& loops() {
 #if defined(__x86_64__) || defined(__i386__)
-  if (wide.load(std::memory_order_relaxed)) return avx2Loops;
+  if (wide.load(std::memory_order_relaxed)) return Avx2Loops;
 #endif
-  return baseLoops;
+  return BaseLoops;
 }
 
 // The scaled rows of texel rows y and z, made where the two kept do not hold them already.
@@ -408,7 +460,14 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
       if (s.y == row) return s;
     ScaledRow& s = kept[0].y == other && other != row ? kept[1] : kept[0];
     s.y = row;
+    // The next texel row is most likely the next to be scaled: fetched while this one is, it
+    // is not waited for then (a frame's picture is far larger than the caches).
+    if (row < p.rowHi) {
+      const uint32_t* next = p.f.texelRow(row + 1);
+      for (int32_t x = p.colLo; x <= p.colHi; x += 16) __builtin_prefetch(next + x);
+    }
     s.opaque = l.scaleAcross(p.f.texelRow(row), p.cols, p.n, s);
+    s.kinds = !s.opaque;
     std::fill(s.premultiplied.begin(), s.premultiplied.end(), 0);
     return s;
   };
@@ -449,6 +508,8 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     else
       l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), p.n, o);
     if (opaque) continue;
+    for (ScaledRow* s : {t, u})
+      if (!s->kinds) std::fill(s->kind.begin(), s->kind.end(), OPAQUE), s->kinds = true;
     const uint8_t *tk = t->kind.data(), *uk = u->kind.data();
     int32_t seen = p.n, gone = 0;
     for (size_t c = 0; c < chunks; ++c) {
@@ -580,23 +641,41 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     return;
   const int32_t n = pass.f.i1 - pass.f.i0;
   thread_local std::vector<int32_t> near, far;
-  thread_local std::vector<uint32_t> ku, wu;
+  thread_local std::vector<uint32_t> wu;
   thread_local std::vector<float> k, wf;
   for (auto* v : {&near, &far}) v->resize(static_cast<size_t>(n));
-  for (auto* v : {&ku, &wu}) v->resize(static_cast<size_t>(n));
+  wu.resize(static_cast<size_t>(n));
   for (auto* v : {&k, &wf}) v->resize(static_cast<size_t>(n));
   for (int32_t c = 0; c < n; ++c) {
     const Tap& tap = taps.cols[pass.f.i0 + c];
     near[c] = tap.near - shift;
     far[c] = tap.far - shift;
     wu[c] = static_cast<uint32_t>(tap.fixed);
-    ku[c] = 65536 - wu[c];
     wf[c] = tap.weight;
     k[c] = 1.0f - tap.weight;
   }
+  thread_local std::vector<uint8_t> within;
+  thread_local std::vector<int32_t> nearStep, farStep;
+  within.assign(static_cast<size_t>(n / 8), 0);
+  nearStep.resize(static_cast<size_t>(n));
+  farStep.resize(static_cast<size_t>(n));
+  const int64_t rowLength = static_cast<int64_t>(pass.f.srcStride);
+  for (int32_t g = 0; g + 8 <= n; g += 8) {
+    bool fits = near[g] >= 0 && far[g] >= 0 && near[g] + 8 <= rowLength && far[g] + 8 <= rowLength;
+    for (int32_t c = g; c < g + 8; ++c) {
+      nearStep[c] = near[c] - near[g];
+      farStep[c] = far[c] - far[g];
+      fits = fits && nearStep[c] >= 0 && nearStep[c] < 8 && farStep[c] >= 0 && farStep[c] < 8;
+    }
+    within[g / 8] = fits;
+  }
   pass.rows = taps.rows.data();
-  pass.cols = {near.data(), far.data(), ku.data(), wu.data(), k.data(), wf.data()};
+  pass.cols = {near.data(),   far.data(),    wu.data(),       k.data(),
+               wf.data(),     within.data(), nearStep.data(), farStep.data()};
   pass.n = n;
+  pass.colLo = *std::min_element(near.begin(), near.begin() + n);
+  pass.colHi = *std::max_element(far.begin(), far.begin() + n);
+  pass.rowHi = taps.rowHi;
   spread(pass.f, bilinearRows, &pass);
   release(copy);
   target.touch();

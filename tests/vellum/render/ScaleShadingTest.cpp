@@ -351,3 +351,26 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
       EXPECT_EQ(frame->getPixel32(win.w - 1, win.h / 2), letterboxed ? 0xFF000000u : TOWN);
     }
 }
+
+// The pass's loops built for the baseline give the pixels of those built for the core's wide
+// vectors, from opaque, holed and letterboxed pictures, into and over opaque and clear targets.
+// (On a core without them both runs take the baseline's.)
+TEST(ScaleShading, TheBaselineLoopsGiveTheWideLoopsPixels) {
+  struct Restore {
+    ~Restore() { ScaleShading::useWideLoops(true); }
+  } restore;
+  const PixelRect area(0, 0, BIG_W, BIG_H), clip(17, 9, BIG_W - 40, BIG_H - 3);
+  for (const auto& src : {picture(BIG_W, BIG_H), holed(BIG_W, BIG_H), boxed(BIG_W, BIG_H)})
+    for (const double s : {4.0 / 3, 2.0, 10.0 / 9, 0.75})
+      for (const bool opaque : {true, false})
+        for (const bool over : {true, false}) {
+          SCOPED_TRACE(::testing::Message()
+                       << "scale " << s << " opaque " << opaque << " over " << over);
+          auto wide = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque), base = wide->clone();
+          ScaleShading::useWideLoops(true);
+          ScaleShading::bilinear(*src, area, *wide, 3, -2, s, s, 1, over ? &clip : nullptr);
+          ScaleShading::useWideLoops(false);
+          ScaleShading::bilinear(*src, area, *base, 3, -2, s, s, 1, over ? &clip : nullptr);
+          EXPECT_EQ(differing(*wide, *base), 0);
+        }
+}

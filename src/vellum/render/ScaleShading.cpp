@@ -208,13 +208,14 @@ struct ScaledRow {
   std::vector<uint8_t> premultiplied;  // per chunk, whether its floats are made
 };
 
-// v / 255 as UNITS has it: through a double the quotient rounds to the same float for every
-// channel value, in a form the compiler widens.
+// A channel value v as a float of 0 to 1, v / 255.0f: through a double the product rounds to
+// that same quotient for every v, in a form the compiler widens.
 [[gnu::always_inline]] inline float unit(uint32_t v) {
   return static_cast<float>(static_cast<double>(static_cast<int32_t>(v)) * (1.0 / 255.0));
 }
 
-// unit8's rounding, without its branches.
+// A float of 0 to 1 as a channel value, rounded to the nearest (0 for one that is not above 0),
+// without branches.
 [[gnu::always_inline]] inline uint32_t unit8Wide(float v) {
   const float m = 1.0f < v ? 1.0f : v;
   const float c = 0.0f < m ? m : 0.0f;  // 0 for a v that is not a number
@@ -302,7 +303,8 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
   return opaque;
 }
 
-// The premultiplied mix across of columns [from, to): mix(load(near), load(far), w).
+// The premultiplied mix across of columns [from, to): each texel's channels times its alpha,
+// then near · (1 - w) + far · w.
 [[gnu::always_inline]] inline void premultiplyLoop(
     const uint32_t* __restrict n, const uint32_t* __restrict f, const float* __restrict ck,
     const float* __restrict cw, int32_t from, int32_t to, float* __restrict fa,
@@ -324,8 +326,8 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
 }
 
 // Output pixels of opaque texels whose rows mix half and half (the weight of every pixel
-// centre, and so of nearly every row): opaqueMix with wv = 1/2, the two rows' mixes across
-// added first.
+// centre, and so of nearly every row): the four texels mixed in 16-bit fixed point, rounded to
+// the nearest, the two rows' mixes across added first.
 [[gnu::always_inline]] inline void halfDownLoop(
     const uint32_t* __restrict tb, const uint32_t* __restrict tg, const uint32_t* __restrict tr,
     const uint32_t* __restrict ub, const uint32_t* __restrict ug, const uint32_t* __restrict ur,
@@ -341,7 +343,7 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
                out);
 }
 
-// The same for rows mixed by other weights: exactly opaqueMix.
+// The same for rows mixed by other weights, (top · kv + bottom · wv) / 2^32 rounded.
 [[gnu::always_inline]] inline void weighedDownLoop(
     const uint32_t* __restrict tb, const uint32_t* __restrict tg, const uint32_t* __restrict tr,
     const uint32_t* __restrict ub, const uint32_t* __restrict ug, const uint32_t* __restrict ur,
@@ -362,7 +364,8 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
 }
 
 // Output pixels [from, to) not all of opaque texels: clear where all four texels are, else
-// the program's premultiplied mix down of the two rows' mixes across, stored as storeColour.
+// the program's premultiplied mix down of the two rows' mixes across, its colour divided by its
+// alpha again (clear where that alpha rounds to 0).
 [[gnu::always_inline]] inline void mixDownLoop(
     const float* __restrict ta, const float* __restrict tr, const float* __restrict tg,
     const float* __restrict tb, const float* __restrict ua, const float* __restrict ur,
@@ -673,8 +676,10 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
   pass.cols = {near.data(),   far.data(),    wu.data(),       k.data(),
                wf.data(),     within.data(), nearStep.data(), farStep.data()};
   pass.n = n;
-  pass.colLo = *std::min_element(near.begin(), near.begin() + n);
-  pass.colHi = *std::max_element(far.begin(), far.begin() + n);
+  pass.colLo = std::min(*std::min_element(near.begin(), near.begin() + n),
+                        *std::min_element(far.begin(), far.begin() + n));
+  pass.colHi = std::max(*std::max_element(near.begin(), near.begin() + n),
+                        *std::max_element(far.begin(), far.begin() + n));
   pass.rowHi = taps.rowHi;
   spread(pass.f, bilinearRows, &pass);
   release(copy);

@@ -440,12 +440,14 @@ VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 
 bool coreHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();  // asked during static initialisation, perhaps before libgcc's own
   return __builtin_cpu_supports("avx2");
 #else
   return false;
 #endif
 }
 
+// Whether the passes take the AVX2 loops: where the core has them, unless a test asks otherwise.
 std::atomic<bool> wide{coreHasAvx2()};
 
 const Loops& loops() {

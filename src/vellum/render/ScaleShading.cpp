@@ -516,37 +516,40 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     for (ScaledRow* s : {t, u})
       if (!s->kinds) std::fill(s->kind.begin(), s->kind.end(), OPAQUE), s->kinds = true;
     const uint8_t *tk = t->kind.data(), *uk = u->kind.data();
-    int32_t seen = p.n, gone = 0;
+    // Drawn over the target, the pieces go in as they are made: one of opaque pixels copied,
+    // one of clear ones left as the target has it, the others blended in. Pieces alike are
+    // put in together.
+    enum class Put { Copy, Leave, Blend } run = Put::Leave;
+    int32_t runFrom = 0;
+    auto put = [&](Put next, int32_t at) {
+      if (!f.over || next == run) return;
+      if (run == Put::Copy)
+        std::copy(o + runFrom, o + at, f.outRow(j) + f.i0 + runFrom);
+      else if (run == Put::Blend)
+        f.land(j, o, f.i0 + runFrom, f.i0 + at);
+      run = next, runFrom = at;
+    };
     for (size_t c = 0; c < chunks; ++c) {
       const int32_t from = static_cast<int32_t>(c) * CHUNK, to = std::min(p.n, from + CHUNK);
-      uint8_t all = 0xFF, any = 0;
-      for (int32_t k = from; k < to; ++k) {
-        const uint8_t kind = tk[k] & uk[k];
-        all &= kind;
-        any |= kind ^ CLEAR;
-      }
-      if (any) seen = std::min(seen, from), gone = to;
-      if (all & OPAQUE) continue;
-      if (all & CLEAR) {
-        std::fill(o + from, o + to, f.alphaOr);
+      uint8_t all = OPAQUE | CLEAR;
+      for (int32_t k = from; k < to; ++k) all &= tk[k] & uk[k];
+      if (all & OPAQUE) {
+        put(Put::Copy, from);
         continue;
       }
+      if (all & CLEAR) {
+        if (f.over)
+          put(Put::Leave, from);
+        else
+          std::fill(o + from, o + to, f.alphaOr);
+        continue;
+      }
+      put(Put::Blend, from);
       premultiplied(p, l, *t, static_cast<int32_t>(c));
       premultiplied(p, l, *u, static_cast<int32_t>(c));
       l.mixDown(*t, *u, r.weight, f.alphaOr, from, to, o);
     }
-    if (!f.over) continue;
-    // The clear ends leave the target as it is; an opaque run between them is copied in.
-    auto kindAt = [&](int32_t k) { return tk[k] & uk[k]; };
-    while (seen < gone && kindAt(seen) & CLEAR) ++seen;
-    while (gone > seen && kindAt(gone - 1) & CLEAR) --gone;
-    int32_t solid = seen;
-    while (solid < gone && !(kindAt(solid) & OPAQUE)) ++solid;
-    int32_t hole = solid;
-    while (hole < gone && kindAt(hole) & OPAQUE) ++hole;
-    f.land(j, o, f.i0 + seen, f.i0 + solid);
-    std::copy(o + solid, o + hole, f.outRow(j) + f.i0 + solid);
-    f.land(j, o, f.i0 + hole, f.i0 + gone);
+    put(Put::Leave, p.n);
   }
 }
 

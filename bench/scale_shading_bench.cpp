@@ -8,8 +8,7 @@
 // window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
 // workers the process may use (none when pinned to one core), in wall time; beside them the
 // floor, one copy of a frame of the window's size, which any way of showing the magnified
-// picture pays, and each pass row's x_copy the pass's time over that copy's, timed after it in
-// the same run. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
+// picture pays, and each pass row's x_copy the pass's time over that copy's in the same run. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
 // the game's picture drawn into its layer (cleared every frame) and the pass over the frame.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
@@ -100,18 +100,26 @@ void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, Picture pic
       ScaleShading::nearest(*game, image, *frame, 0, 0, scale, scale, &image);
     benchmark::DoNotOptimize(frame->data());
   }
-  if (pass == Pass::Floor || state.iterations() == 0) return;
-  // How many copies of the frame the pass costs, the copies timed at once after it, on the
-  // same core and under the same load.
+  if (state.iterations() == 0) return;
   const double each = std::chrono::duration<double>(Clock::now() - start).count() /
                       static_cast<double>(state.iterations());
-  const int copies = 40;
-  const auto copied = Clock::now();
-  for (int i = 0; i < copies; ++i) {
-    std::memcpy(frame->data(), copy->data(), bytes);
-    benchmark::DoNotOptimize(frame->data());
+  // How many copies of the frame the pass costs: against the floor row of its size run before
+  // it, or, that row left out, copies timed at once after the pass.
+  static std::map<int, double> floors;
+  if (pass == Pass::Floor) {
+    floors[w] = each;
+    return;
   }
-  const double once = std::chrono::duration<double>(Clock::now() - copied).count() / copies;
+  double once = floors.count(w) ? floors[w] : 0;
+  if (once <= 0) {
+    const int copies = 40;
+    const auto copied = Clock::now();
+    for (int i = 0; i < copies; ++i) {
+      std::memcpy(frame->data(), copy->data(), bytes);
+      benchmark::DoNotOptimize(frame->data());
+    }
+    once = std::chrono::duration<double>(Clock::now() - copied).count() / copies;
+  }
   state.counters["x_copy"] = each / once;
 }
 

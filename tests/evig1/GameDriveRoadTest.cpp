@@ -442,6 +442,9 @@ std::map<std::string, std::string> whereEachLayoutIsFirstRead() {
                              " --map --click btn_battle --frames 30 --click btn_begin --until "
                              "State_Battle";
   const std::string town = toTheTown();
+  // The town chosen on the map: its pictures are named to be decoded ahead, its secret's from
+  // the secret's layout.
+  const std::string townChosen = town.substr(0, town.find(" --until State_Town"));
   // A game of more gold: a recruit and an axe from the first town.
   std::string gold = saves + " --click slot_1/btn_new --frames 30 --click btn_custom --frames 30";
   for (int i = 0; i < 8; ++i) gold += " --click gold:plus --frames 2";
@@ -517,12 +520,13 @@ std::map<std::string, std::string> whereEachLayoutIsFirstRead() {
       {"popup_confirmation.xml",
        battle + " --dismiss Popup_Tutorial btn_next --frames 300 --key Backspace --frames 10 "
                 "--key Backspace --frames 30 --click btn_restart"},
-      // Entering the town: its screen, its panels and the ford market's secret.
+      // Entering the town: its screen, its panels and the ford market's secret, whose layout
+      // is read as the town is chosen.
       {"state_town.xml", town},
       {"ui_shop.xml", town},
       {"ui_recruit.xml", town},
       {"ui_merchandise.xml", town},
-      {"secret_ford_market.xml", town},
+      {"secret_ford_market.xml", townChosen},
       {"state_cutscene.xml", town + " --dismiss Popup_Tutorial btn_next --click btn_talk"},
       {"popup_quick_equip.xml", quickEquip},
       {"popup_quick_equip_button.xml", quickEquip},

@@ -11,6 +11,9 @@
 #include "vexil/OpeningFixture.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/items/InventoryEntry.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Party.h"
@@ -28,18 +31,23 @@ class State_PartyOpeningTest : public testing::OpeningFixture {
   void SetUp() override {
     OpeningFixture::SetUp();
     if (!hub->factory_defender) hub->factory_defender = make<Factory_Defender>();
-    // The protected hero and a hero of each of two classes.
+    // The protected hero, wearing its charm as a new game's does, and a hero of each of two
+    // classes.
     hub->party_data = make<PartyData>();
-    for (const auto& c : {make<Character>("mcguffin", "keeper", "Wren"),
-                          make<Character>("berserker", "ox", "Brannoc"),
+    const auto keeper = make<Character>("mcguffin", "keeper", "Wren");
+    for (const auto& c : {keeper, make<Character>("berserker", "ox", "Brannoc"),
                           make<Character>("archer", "bow1", "Ysolde")})
       hub->party_data->addCharacter(c);
+    const auto charm = hub->party_data->_inventory->addItem(
+        make<InventoryEntry>(enums::ItemClass::Accessory, "charm", 1));
+    hub->party_data->equipItem(keeper, charm, 0);
   }
 };
 
 // After a won battle the hub names the party screen's pictures, and from the map the screen
-// names them itself; either way its opening then decodes none but the UI state's own cursor,
-// which the screen before it holds already on the road.
+// names them itself, the strips of the items the heroes wear among them; either way its
+// opening then decodes none but the UI state's own cursor, which the screen before it holds
+// already on the road.
 TEST_F(State_PartyOpeningTest, TheOpeningDecodesNoneOfItsPicturesItself) {
   const auto won = make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), true,
                                           false, 40.0, 25.0, nullptr);
@@ -61,7 +69,9 @@ TEST_F(State_PartyOpeningTest, TheOpeningDecodesNoneOfItsPicturesItself) {
                                       "assets/gfx/_hd/ui/doodads/pt_bubble.png",
                                       "assets/gfx/_hd/ui/doodads/orbs.png",
                                       "assets/gfx/_hd/ui/gem_frame.png",
-                                      "kite/kite-ui/img/check_box.png"};
+                                      "kite/kite-ui/img/check_box.png",
+                                      "assets/gfx/_orig/items/accessory_charm.png",
+                                      "assets/gfx/_orig/items/accessory_charm_big.png"};
     if (o.rewards) named.push_back("assets/gfx/_hd/ui/party/titlebar_pass.png");
     for (const auto& id : named)
       EXPECT_NE(std::find(ahead.begin(), ahead.end(), id), ahead.end()) << o.what << ": " << id;

@@ -79,7 +79,8 @@ class TownOpeningRoadTest : public testing::GameDataRoadFixture {
 };
 
 // The list names nothing in vain, and with its pictures at hand the opening and a class's tab
-// decode only their layouts' pictures: no class's art and not the town's picture.
+// decode only their layouts' pictures: no class's art, not the town's picture and none of the
+// stones of its secret.
 TEST_F(TownOpeningRoadTest, TheTownNamesThePicturesItsRecruitPanelAndPictureDrawInEitherArtStyle) {
   for (bool hd : {false, true}) {
     SCOPED_TRACE(hd ? "hd" : "original");
@@ -103,6 +104,9 @@ TEST_F(TownOpeningRoadTest, TheTownNamesThePicturesItsRecruitPanelAndPictureDraw
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const std::string& id) {
       return id.find("/defenders/archer") != std::string::npos;
     })) << "the second class's preview";
+    for (const char* stone : {"up", "down", "left", "right", "flute", "reward_btn", "reward_btn_over"})
+      EXPECT_TRUE(holds(named, std::string("assets/gfx/_hd/ui/secret/") + stone + ".png"))
+          << "the secret's " << stone;
 
     freshCaches();
     std::vector<Ref<vellum::display::BitmapData>> atHand;
@@ -114,6 +118,7 @@ TEST_F(TownOpeningRoadTest, TheTownNamesThePicturesItsRecruitPanelAndPictureDraw
     EXPECT_EQ(warm, rest);
     for (const std::string& id : warm) {
       EXPECT_EQ(id.find("/defenders/"), std::string::npos) << id;
+      EXPECT_EQ(id.find("/ui/secret/"), std::string::npos) << id;
       EXPECT_NE(id.rfind(State_Town::PICTURE_FOLDER, 0), 0u) << id;
     }
   }

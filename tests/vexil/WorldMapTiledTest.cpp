@@ -248,8 +248,9 @@ TEST_F(WorldMapTiledTest, HeldPiecesStayWithinTheBudgetTheOldestLeavingFirst) {
 
 // Where the pieces in use fill the budget (a wide window's view and its look ahead), those
 // decoded ahead for the view are shown once decoded, not let go and asked of the worker again
-// frame after frame; and the view left, the pieces it showed in the window itself are the
-// ones held, those only near it leaving first.
+// frame after frame; none is asked in the view's first drawing, the opening's frame; and the
+// view left, the pieces it showed in the window itself are the ones held, those only near it
+// leaving first.
 TEST_F(WorldMapTiledTest, PiecesDecodedAheadAreShownOnceAndThoseInTheWindowStayHeld) {
   // Three rows of three pieces of 4 MiB: six fit the budget. The view (0, 0, 2000, 2000) shows
   // the four at the top left and has the five right of and under them decoded ahead.
@@ -277,8 +278,13 @@ TEST_F(WorldMapTiledTest, PiecesDecodedAheadAreShownOnceAndThoseInTheWindowStayH
   const size_t before = MapPieces::decodes();
   m->draw();
   EXPECT_EQ(shown(m), inWindow) << "those near wait for the worker";
+  EXPECT_EQ(MapPieces::decodes() - before, 4u)
+      << "four decoded now, and none asked of the worker in the opening's frame";
+  for (size_t i : near) EXPECT_FALSE(MapPieces::coming(ids[i])) << ids[i];
+  m->draw();
   const size_t asked = MapPieces::decodes();
-  EXPECT_EQ(asked - before, 9u) << "four decoded now, five asked of the worker";
+  EXPECT_EQ(asked - before, 9u) << "the five near asked of the worker at the next drawing";
+  for (size_t i : near) EXPECT_TRUE(MapPieces::coming(ids[i]) || MapPieces::held(ids[i])) << ids[i];
   for (int frame = 0; frame < 3; ++frame) {
     MapPieces::settle();
     m->draw();

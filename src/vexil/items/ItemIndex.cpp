@@ -154,13 +154,16 @@ std::shared_ptr<ItemIndex::Items> ItemIndex::getItems(ItemClass itemClass, const
   return copies;
 }
 
+std::string ItemIndex::iconPicture(ItemClass itemClass, const std::string& type, bool big,
+                                   bool hd) {
+  return kite::addons::ui::U::gfx(std::string(hd ? "_hd/" : "_orig/") + "items/" +
+                                  kindKey(itemClass, type) + (big ? "_big" : ""));
+}
+
 vellum::core::Ref<kite::addons::ui::KtUISprite> ItemIndex::getIcon(
     ItemClass itemClass, const std::string& type, int32_t level, bool big,
     std::optional<double> size, vellum::core::Ref<kite::addons::ui::KtUISprite> sprite, bool hd) {
-  using kite::addons::ui::U;
-  std::string path =
-      U::gfx(std::string(hd ? "_hd/" : "_orig/") + "items/" + kindKey(itemClass, type) +
-             (big ? "_big" : ""));
+  const std::string path = iconPicture(itemClass, type, big, hd);
   // A type from the data may hold "..": such an id is refused, so there is no icon.
   try {
     if (!vellum::Assets::exists(path, "IMAGE") && !vellum::Assets::exists(path, "BINARY"))

@@ -82,6 +82,10 @@ class ItemIndex : public vellum::core::Object {
       std::optional<double> size = std::nullopt,
       vellum::core::Ref<kite::addons::ui::KtUISprite> sprite = nullptr, bool hd = false);
 
+  // The picture getIcon takes the kind's strip from: the big one or the small, of the HD art or
+  // the original.
+  static std::string iconPicture(enums::ItemClass itemClass, const std::string& type, bool big,
+                                 bool hd);
   // "weapon_sword": the class name, "_" and the type as written.
   static std::string kindKey(enums::ItemClass itemClass, const std::string& type);
 };

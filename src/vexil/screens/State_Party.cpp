@@ -1726,9 +1726,25 @@ std::vector<std::string> State_Party::picturesFor(const Ref<RewardParameters>& r
     if (vellum::Assets::exists(id, "IMAGE")) add({id});
   }
   if (pd->_mcguffin) add(UI_SkillsMenu::picturesFor(pd->_mcguffin));
-  // Then every hero's gem.
-  if (auto all = pd->getAllCharacters(false))
+  // Then every hero's gem, and the strips of the items each wears, in both sizes: the gems
+  // and the equipment panel take one or the other by the layout's measures.
+  if (auto all = pd->getAllCharacters(false)) {
     for (const auto& c : *all) icon(c, true);
+    for (const auto& c : *all)
+      for (int32_t slot = 0; slot < 2 && c; ++slot) {
+        const auto entry = pd->getEquippedItem(c, slot, std::nullopt);
+        const Ref<Item> item = entry && hub->itemIndex ? pd->fetchItem(entry) : nullptr;
+        if (!item) continue;
+        for (const bool big : {false, true}) {
+          const std::string id = ItemIndex::iconPicture(item->itemClass, item->itemType, big, hd);
+          try {
+            if (vellum::Assets::exists(id, "IMAGE")) add({id});
+          } catch (const vellum::core::Error&) {
+            // A type holding ".." names no picture; the icon is left out as getIcon leaves it.
+          }
+        }
+      }
+  }
   // The layout's own frames, boxes and bars and the UI's button and tooltip: from the map, with
   // no rewards to hide behind, the whole screen is built in its opening frame.
   add({kite::addons::ui::U::gfx("_hd/ui/gem_frame"),

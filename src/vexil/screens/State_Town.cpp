@@ -308,6 +308,7 @@ std::vector<std::string> State_Town::picturesFor(const std::string& townId) {
   if (const std::optional<std::string> file = townImageFile(townPicture(*town, townId), wide))
     ids.push_back(*file);
   for (std::string& id : UI_Recruit::picturesFor(*town)) ids.push_back(std::move(id));
+  for (std::string& id : UI_TownSecret::picturesFor(town->secretData)) ids.push_back(std::move(id));
   return ids;
 }
 

@@ -91,6 +91,25 @@ void UI_TownSecret::update(double elapsed) {
   if (morseIsDown) morseDownTime += elapsed;
 }
 
+std::vector<std::string> UI_TownSecret::picturesFor(const std::string& secretData) {
+  std::vector<std::string> ids;
+  if (secretData.empty()) return ids;
+  try {
+    const vellum::xml::XmlElement secret =
+        vellum::xml::XmlElement::parse(secretData, "the secret of a town").firstElement();
+    if (!secret) return ids;
+    for (const vellum::xml::XmlElement& widget : U::xml(U::xml_str(secret, "ui")).elements()) {
+      const std::string name = widget.attribute("name");
+      if (name.empty()) continue;
+      ids.push_back(U::gfx(IMAGE_FOLDER + name));
+      if (name == REWARD) ids.push_back(U::gfx(std::string(IMAGE_FOLDER) + REWARD + "_over"));
+    }
+  } catch (const std::exception&) {
+    ids.clear();
+  }
+  return ids;
+}
+
 void UI_TownSecret::setup(const vellum::xml::XmlElement& secret) {
   layoutName = U::xml_str(secret, "ui");
   if (!ui) return;

@@ -32,6 +32,11 @@ class UI_TownSecret : public vellum::core::Object {
   // or a layout without "reward_btn", raises the system error naming the layout.
   void init(const vellum::core::Ref<kite::addons::ui::KtUI>& ui,
             const vellum::xml::XmlElement& secret);
+  // The pictures the panel of the town's secret element (its text, as the index keeps it)
+  // loads: each named widget's of its layout, and the reward's lit one. None for a secret that
+  // does not read, which the panel reports as it is built; a mod's damaged layout is told from
+  // here, where it is now first read, the game's own read in its place.
+  static std::vector<std::string> picturesFor(const std::string& secretData);
 
   vellum::core::Ref<kite::addons::ui::KtUI> ui;
   std::vector<vellum::core::Ref<SecretCode>> list_codes;

@@ -340,6 +340,8 @@ void WorldMap::drawTiledBase() {
 
 void WorldMap::showBasePieces() {
   if (_basePieces.empty()) return;
+  const bool opening = !_baseDrawn;
+  _baseDrawn = true;
   const Ref<kite::KtCameraList> list = _basePieces.front().sprite->get_cameras();
   const auto within = [&](const BasePiece& p, double margin) {
     if (!list) return false;
@@ -370,7 +372,7 @@ void WorldMap::showBasePieces() {
           p.sprite->set_visible(true);
         }
         p.shown = true;
-      } else {
+      } else if (!opening) {
         MapPieces::ahead(p.place.id);
       }
     } else if (!near && p.shown) {

@@ -132,7 +132,9 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   static constexpr double BASE_LOOK_AHEAD = 0.125;
   // Shows the base pieces within BASE_LOOK_AHEAD of a camera's view, taken from what is held
   // or decoded ahead (those in the view itself decoded now where neither has them), has those
-  // near it decoded ahead and lets go of the others; draw runs it.
+  // near it decoded ahead and lets go of the others; draw runs it. The view's first drawing
+  // asks the worker for none: it is the opening's frame, the costliest, which on one core
+  // would share its time with those decodes; the next drawing asks.
   virtual void showBasePieces();
   // One auto-tiled KtTilemapX a value, over the cells of its layer image that hold its colour,
   // stacked in order; the first layer image sets the map's size.
@@ -227,6 +229,7 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
     bool inView = false;  // at the last showBasePieces
   };
   std::vector<BasePiece> _basePieces;
+  bool _baseDrawn = false;
   // The map index as this view last read it (`index()` reads it when none is kept).
   vellum::xml::XmlElement _index;
   const vellum::xml::XmlElement& index();

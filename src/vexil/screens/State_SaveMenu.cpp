@@ -393,7 +393,9 @@ void State_SaveMenu::onPressConfig() {
 }
 
 void State_SaveMenu::onPressLocale() {
-  openSubState(make<Popup_Localization>());
+  auto chooser = make<Popup_Localization>();
+  chooser->backCloses = true;
+  openSubState(chooser);
 }
 
 void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {

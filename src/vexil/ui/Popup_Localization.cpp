@@ -360,7 +360,11 @@ void Popup_Localization::getEvent(const std::string& name, const Sender&, const 
     }
     return;
   }
-  if (clickedButton(name, params) == std::optional<std::string>("affirm")) confirm();
+  const std::optional<std::string> code = clickedButton(name, params);
+  if (code == std::optional<std::string>("affirm"))
+    confirm();
+  else if (code == std::optional<std::string>("cancel") && backCloses)
+    onLocaleInit(CONFIRM);
 }
 
 void Popup_Localization::confirm() {

@@ -124,7 +124,7 @@ const std::vector<Lib::URLOpening>& Lib::urlRequests() {
   return state().urlRequests;
 }
 
-void Lib::openFolder(const std::string& path) {
+bool Lib::openFolder(const std::string& path) {
   auto& s = state();
   URLOpening entry{path, "", false};
   if (!path.empty() && path.find('\0') == std::string::npos) {
@@ -132,7 +132,9 @@ void Lib::openFolder(const std::string& path) {
     std::string arg = path[0] == '-' ? "./" + path : path;
     entry.opened = s.urlOpener ? s.urlOpener(arg) : openWithDesktop(arg);
   }
+  const bool opened = entry.opened;
   s.folderRequests.push_back(std::move(entry));
+  return opened;
 }
 
 const std::vector<Lib::URLOpening>& Lib::folderRequests() {

@@ -62,7 +62,8 @@ class Lib {
   // Shows a folder in the desktop's file browser: the desktop's opener started directly with
   // the path as its one argument (never through a shell). Without a desktop the request is
   // only recorded. The setURLOpener opener, when set, stands in for the desktop here too.
-  static void openFolder(const std::string& path);
+  // Whether the opener started and said it showed the folder.
+  static bool openFolder(const std::string& path);
   // Every folder request so far, oldest first (`url` holds the path).
   static const std::vector<URLOpening>& folderRequests();
 };

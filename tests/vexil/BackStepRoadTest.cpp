@@ -1,6 +1,7 @@
 // Back, the pad's B and the keys' BackSpace, through the game's own start-up and loop: on a
-// screen whose way out is its Continue or Skip, and on a dialog with no cancel of its own, it
-// does what that button does, one step back.
+// screen whose way out is its Continue, Skip or Leave, and on a dialog with no cancel of its
+// own (the save menu's language list, whose Okay keeps the language), it does what that button
+// does, one step back.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,7 +22,9 @@
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Town.h"
 #include "vexil/ui/Popup_NewGame.h"
+#include "vexil/ui/Popup_Localization.h"
 #include "vexil/ui/Popup_NewGameCustom.h"
 
 namespace com::corvanta::vexil {
@@ -152,9 +155,32 @@ const BackCase CASES[] = {
        auto choice = cast<Popup_NewGame>(KtG::get_state()->subState);
        return choice && !choice->subState;
      }},
+    // The save menu's flag: its language list closes, the save menu kept.
+    {"LanguagesFromTheSaveMenuByBackSpace", Device::Keys,
+     [](BackStepRoadTest& t) {
+       if (!t.toSaveMenu()) return false;
+       t.press(KtG::get_state(), "locales");
+       t.loopSteps(30);
+       return bool(cast<Popup_Localization>(KtG::get_state()->subState));
+     },
+     [] { return isA("saves") && !KtG::get_state()->subState; }},
+    // The market itself, its opening pages closed: back to the map, as its Leave.
+    {"TheTownByBackSpace", Device::Keys,
+     [](BackStepRoadTest& t) {
+       if (!t.toMap()) return false;
+       KtG::switchState(make<State_Town>(std::string("ford_market")));
+       if (t.stepUntilSettled<State_Town>() < 0) return false;
+       t.loopSteps(10);
+       for (int i = 0; i < 8 && KtG::get_state()->subState; ++i) {
+         t.press(KtG::get_state()->subState, "next");
+         t.loopSteps(20);
+       }
+       return !KtG::get_state()->subState;
+     },
+     [] { return isA("map"); }},
 };
 
-// The same four by the pad.
+// The same by the pad.
 BackCase byPad(BackCase c, const char* name) {
   c.name = name;
   c.device = Device::Pad;
@@ -162,7 +188,9 @@ BackCase byPad(BackCase c, const char* name) {
 }
 const BackCase PAD_CASES[] = {byPad(CASES[0], "PartyFromTheMapByB"), byPad(CASES[1], "CreditsByB"),
                               byPad(CASES[2], "TownsCutsceneByB"),
-                              byPad(CASES[3], "CustomNewGameByB")};
+                              byPad(CASES[3], "CustomNewGameByB"),
+                              byPad(CASES[4], "LanguagesFromTheSaveMenuByB"),
+                              byPad(CASES[5], "TheTownByB")};
 
 TEST_P(BackStepRoadTest, BackDoesWhatTheWayOutDoes) {
   const BackCase& c = GetParam();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kite/KtG.h"
@@ -176,6 +179,45 @@ TEST_F(Popup_LocalizationTest, ARowClickPreviewsTheDialogInThatLanguageAndSavesN
   press(chooser, "cancel");
   step();
   EXPECT_EQ(KtG::get_state()->subState, chooser);
+}
+
+// In each language the rows' names keep clear of the region column by their drawn letters: a
+// row's name in its own language ends before its region and after the row's first name. By the
+// boxes both fit, the padding counted, while in French "(Esperanto)" ran into "Monde".
+TEST_F(Popup_LocalizationTest, EachRowsSecondNameEndsBeforeItsRegionByItsLetters) {
+  // Across, where the text's letters paint: none when it paints nothing.
+  auto ink = [](KtUIText& t) -> std::optional<std::pair<double, double>> {
+    const auto pixels = t.get_pixels();
+    if (!pixels) return std::nullopt;
+    int32_t x0 = pixels->width(), x1 = -1;
+    for (int32_t y = 0; y < pixels->height(); ++y)
+      for (int32_t x = 0; x < pixels->width(); ++x)
+        if ((pixels->getPixel32(x, y) >> 24) > 0x40) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    if (x1 < 0) return std::nullopt;
+    return std::pair<double, double>{t.x + x0, t.x + x1 + 1};
+  };
+  auto chooser = open();
+  for (const char* row : {"0", "1", "2"}) {
+    click(chooser, row);
+    SCOPED_TRACE(chooser->chosenLocale);
+    int seconds = 0;
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      auto second = text(chooser, "label_bilingual_" + std::to_string(i));
+      if (!second || second->text.empty()) continue;
+      ++seconds;
+      auto region = text(chooser, "region_" + std::to_string(i));
+      auto first = radios(chooser)->getRadios()[i]->getLabel();
+      ASSERT_TRUE(region && first);
+      const auto mine = ink(*second), theirs = ink(*region), before = ink(*first);
+      ASSERT_TRUE(mine && theirs && before);
+      EXPECT_LE(mine->second + 4, theirs->first)
+          << "\"" << second->text << "\" ends at " << mine->second << ", \"" << region->text
+          << "\" begins at " << theirs->first;
+      EXPECT_GE(mine->first, before->second + 4) << "onto the first name";
+    }
+    EXPECT_GE(seconds, 1) << "a row of another language names it twice";
+  }
 }
 
 TEST_F(Popup_LocalizationTest, ConfirmingLoadsStoresAndSavesTheLocaleThenReportsARefresh) {

@@ -285,6 +285,22 @@ TEST_F(Popup_MyModsTest, PlayAsksThenRestartsWithTheModAndEditOpensItsFolder) {
   EXPECT_TRUE(screen->answers.empty());
 }
 
+// Edit on a desktop that shows no folder says so on screen, naming the mod's folder.
+TEST_F(Popup_MyModsTest, EditSaysOnScreenWhenTheDesktopShowsNoFolder) {
+  twoMods();
+  vellum::Lib::setURLOpener([](const std::string&) { return false; });
+  auto d = openChooser();
+  d->onSelectGem(gem(d, "alpha"), true);
+  ::testing::internal::CaptureStdout();
+  d->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"edit"}));
+  frame(17);
+  ::testing::internal::GetCapturedStdout();
+  auto told = std::dynamic_pointer_cast<Popup_Confirmation>(d->subState);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->_event_code, Popup_Confirmation::FOLDER_NOT_SHOWN_EVENT);
+  EXPECT_NE(told->_body.find((mods / "alpha").string()), std::string::npos) << told->_body;
+}
+
 TEST_F(Popup_MyModsTest, CancelAnswersTheOpenerAfterClosing) {
   twoMods();
   auto d = openChooser();

@@ -153,6 +153,30 @@ TEST_F(Popup_Options_SubMenu_MiscTest, AChosenFolderIsTakenAndACancelOfThePageRe
   EXPECT_TRUE(page->closed);
 }
 
+// With no folder chooser on the desktop (the tests run with no display) each Browse says why on
+// screen and the folder stays: it printed "FileDialog: no display is open" and showed nothing.
+TEST_F(Popup_Options_SubMenu_MiscTest, WithNoFolderChooserBrowseSaysWhyOnScreen) {
+  loom::ui::FileDialog::setChooser(nullptr);
+  ASSERT_TRUE(loom::ui::FileDialog::desktopUnavailable()) << "the tests run with no display";
+  for (const char* browse : {"browse_save", "browse_mod"}) {
+    SCOPED_TRACE(browse);
+    auto page = openMisc();
+    ASSERT_NE(page, nullptr);
+    const std::string before = save(), mods = OmniData::OMNI->paths->getString("mods");
+    click(page, browse);
+    step();
+    auto dialog = cast<Popup_Confirmation>(page->subState);
+    ASSERT_NE(dialog, nullptr) << "said on screen";
+    EXPECT_EQ(dialog->_event_code, Popup_Options_SubMenu_Misc::FOLDER_NOT_ASKED_EVENT);
+    EXPECT_EQ(dialog->_title, UU::sysTxt("$OPTIONS_FOLDER_NOT_ASKED_TITLE"));
+    EXPECT_NE(dialog->_body.find("no display is open"), std::string::npos) << dialog->_body;
+    EXPECT_EQ(save(), before);
+    EXPECT_EQ(OmniData::OMNI->paths->getString("mods"), mods);
+    kite::KtG::get_state()->closeSubState();
+    step();
+  }
+}
+
 // A target without a field, or naming no widget, never takes the choice.
 TEST_F(Popup_Options_SubMenu_MiscTest, ATargetWithoutAFieldOrWidgetTakesNothing) {
   auto page = openMisc();

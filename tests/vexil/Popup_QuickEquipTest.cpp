@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "vexil/ShopFixture.h"
+#include "vexil/app/GameInput.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/app/VirtualMouse.h"
+#include "kite/addons/ui/KtUICursor.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -235,6 +240,38 @@ TEST_F(Popup_QuickEquipTest, AtTheCapOnlyASaleMakesRoomForTheNewItem) {
       hub->party_data->_inventory->removeItem(e);
     }
   }
+}
+
+// Opened after a key, the hand stands on the first hero the item helps: past one who wears it
+// already (it stood on the first row whatever he wore).
+TEST_F(Popup_QuickEquipTest, TheKeysHandOpensOnTheFirstHeroTheItemHelps) {
+  struct Step {
+    const char* what;
+    std::function<void()> wear;
+    const char* hand;
+  };
+  const Step steps[] = {
+      {"neither wears a sword", [] {}, "hero_1"},
+      {"the knight wears the very sword", [this] { wear(k, ItemClass::Weapon, "sword", 2, 0); },
+       "hero_2"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.wear();
+    ASSERT_TRUE(open());
+    VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+    auto popup = buy(1);  // sword 2
+    ASSERT_TRUE(popup);
+    for (int i = 0; i < 10 && !(popup->cursor && popup->cursor->visible); ++i) pointer.step();
+    ASSERT_TRUE(popup->cursor && popup->cursor->visible) << "the keys' hand shows";
+    ASSERT_TRUE(popup->cursor->getCurrentWidget());
+    EXPECT_EQ(popup->cursor->getCurrentWidget()->get_name().value_or("?"), st.hand);
+    popup->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                    vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("close"))}));
+    pointer.step();
+    ASSERT_FALSE(screen->subState);
+  }
+  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
 }
 
 TEST_F(Popup_QuickEquipTest, APressOnARowsEdgeChoosesNothing) {

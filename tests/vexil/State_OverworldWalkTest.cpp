@@ -23,6 +23,9 @@
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -31,6 +34,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/MapPreviewFixture.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/Popup_Tutorial.h"
@@ -714,6 +718,64 @@ TEST_F(State_OverworldWalkTest, PictureAfterAWalkToTheLastSiteWithAHoveredNode) 
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/world_map_walk.png"));
+}
+
+// In either art style, at every node of the sample's map (the town's included), the keys' hand
+// stands on the button of the site the hero stands on: at the first arrow on a map opened there,
+// and at the end of a walk the keys led there. On the HD map the town's button was taken as
+// hidden under the bar, its place in the map's pixels falling in the bar's in the window, and
+// the hand stood on the bar's Quit, whose Return left for the title.
+TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArtStyle) {
+  Main::setWindowSize(1280, 720, false, false);
+  std::vector<int32_t> ids;
+  for (const auto& [id, p] : *overworld->_map->pearls) ids.push_back(id);
+  ASSERT_GE(ids.size(), 4u) << "the ford, the weir, the market and the side quest";
+  story().visiblePearls = ids;
+  // The sample's road as the map after the ford draws it, the side quest past the weir.
+  for (const auto& [a, b] : {std::pair{"harrow_ford", "thorn_weir"},
+                             std::pair{"harrow_ford", "ford_market"},
+                             std::pair{"thorn_weir", "mire_path"}})
+    story().pearlConnections.push_back(make<StructIntIntPair>(site(a)->id, site(b)->id));
+  for (bool hd : {false, true}) {
+    hub->options->set("video.graphics.sprites", std::string(hd ? "hd" : "original"));
+    for (int32_t id : ids) {
+      const std::string row = std::string(hd ? "hd" : "original") + ", node " + std::to_string(id);
+      // The site's own button, as the map shows it there.
+      auto siteButton = [](const Ref<State_Overworld>& s) {
+        return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+            s->btn_town && s->btn_town->visible ? s->btn_town : s->btn_battle);
+      };
+      story().currPos = id;
+      VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+      auto s = fresh();
+      ASSERT_TRUE(s->curr_pearl && s->curr_pearl->id == id) << row;
+      auto button = siteButton(s);
+      ASSERT_TRUE(button && std::dynamic_pointer_cast<kite::KtObject>(button)->visible) << row;
+      key("keyDown", kite::input::keyboard::KtKey::UP);
+      step();
+      key("keyUp", kite::input::keyboard::KtKey::UP);
+      step();
+      ASSERT_TRUE(s->cursor && s->cursor->visible) << row << ": the arrow shows the hand";
+      EXPECT_TRUE(s->cursor->getCurrentWidget() == button)
+          << row << ": the first arrow shows "
+          << s->cursor->getCurrentWidget()->get_name().value_or("?");
+
+      // A walk the keys led from a linked node.
+      ASSERT_FALSE(s->curr_pearl->adjPearls.empty()) << row;
+      story().currPos = s->curr_pearl->adjPearls.front();
+      s = fresh();
+      Ref<MapPearl> target = (*s->_map->pearls)[id];
+      VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+      s->clickPearl(target);
+      ASSERT_GT(walk(s), 0) << row;
+      ASSERT_EQ(s->curr_pearl, target) << row;
+      ASSERT_TRUE(s->cursor && s->cursor->visible) << row << ": the walk's end shows the hand";
+      EXPECT_TRUE(s->cursor->getCurrentWidget() == siteButton(s))
+          << row << ": after the walk the hand is on "
+          << s->cursor->getCurrentWidget()->get_name().value_or("?");
+    }
+  }
+  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
 }
 
 }  // namespace

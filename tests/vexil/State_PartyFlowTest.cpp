@@ -708,5 +708,40 @@ TEST_F(State_PartyFlowTest, TheKeyboardCursorPressingContinueWithPointsSpentAsks
   EXPECT_EQ(requested(), party) << "still here";
 }
 
+// An empty place of a class's panel presses nothing, so the keys' hand never stops there: Down
+// from the keeper's wide card reaches a hero's card, not the empty place under its middle.
+TEST_F(State_PartyFlowTest, TheHandStopsOnNoEmptyPlaceAndDownFromTheKeeperReachesAHero) {
+  party = openParty();
+  ASSERT_TRUE(party->cursor);
+  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+  pointer.step();
+  auto listed = [&](const Ref<kite::addons::ui::KtUIButton>& btn) {
+    for (const auto& list : party->cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (w.get() == btn.get()) return true;
+    return false;
+  };
+  Ref<LevelUpGem> keeper;
+  int32_t empty = 0;
+  for (const auto& gem : party->gems) {
+    if (!gem || !gem->btn) continue;
+    if (gem->char_ == hero) keeper = gem;
+    if (gem->char_) continue;
+    ++empty;
+    EXPECT_FALSE(listed(gem->btn)) << "an empty place is a stop of the hand";
+  }
+  ASSERT_GT(empty, 0) << "the panels hold empty places";
+  ASSERT_TRUE(keeper);
+  ASSERT_TRUE(party->cursor->jumpTo(keeper->btn));
+  party->cursor->set_visible(true);
+  pointer.press(kite::input::keyboard::KtKey::DOWN);
+  const auto on = party->cursor->getCurrentWidget();
+  const auto reached = std::find_if(party->gems.begin(), party->gems.end(), [&](const auto& g) {
+    return g && g->btn && g->btn.get() == on.get();
+  });
+  ASSERT_NE(reached, party->gems.end()) << "Down reached " << (on ? on->get_name().value_or("?") : "none");
+  EXPECT_TRUE((*reached)->char_) << "Down from the keeper reached an empty place";
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

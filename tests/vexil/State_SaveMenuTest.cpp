@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "kite/KtG.h"
@@ -25,6 +26,7 @@
 #include "vexil/ui/Popup_Radios.h"
 #include "vexil/util/GameInfo.h"
 #include "vexil/util/LexiconEx.h"
+#include "vexil/app/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -312,6 +314,45 @@ TEST_F(State_SaveMenuTest, ExploreOpensAFolderThatExistsInsideTheGamesFolders) {
   }
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(opened, (std::vector<std::string>{(mods / "MyMod").string()}));
+}
+
+// A folder the desktop does not show (no display, no file browser) is said on screen with where
+// it is, for the save folder's Folder and a dialogue's explore alike; one shown asks nothing.
+// Folder printed "open ..." and showed nothing.
+TEST_F(State_SaveMenuTest, FolderAndExploreSayOnScreenWhenTheDesktopShowsNoFolder) {
+  fs::create_directories(mods / "MyMod");
+  fs::create_directories(UU::fetchPath("save"));
+  struct Press {
+    const char* name;
+    std::string folder;
+    std::function<void()> press;
+  };
+  const Press presses[] = {
+      {"Folder", UU::fetchPath("save"), [this] { menu->onPressConfig(); }},
+      {"explore", (mods / "MyMod").string(),
+       [this] {
+         controller->setVariable("location", (mods / "MyMod").string());
+         menu->getEvent("colloquy", nullptr, Dynamic("explore"));
+       }},
+  };
+  for (bool shown : {true, false})
+    for (const Press& p : presses) {
+      SCOPED_TRACE(std::string(p.name) + (shown ? ", shown" : ", not shown"));
+      menu->openSubState(nullptr);
+      vellum::Lib::setURLOpener([shown](const std::string&) { return shown; });
+      ::testing::internal::CaptureStdout();
+      p.press();
+      ::testing::internal::GetCapturedStdout();
+      auto popup = vellum::core::cast<Popup_Confirmation>(menu->popup());
+      if (shown) {
+        EXPECT_FALSE(popup) << "nothing to tell";
+        continue;
+      }
+      ASSERT_TRUE(popup) << "said on screen";
+      EXPECT_EQ(popup->_event_code, Popup_Confirmation::FOLDER_NOT_SHOWN_EVENT);
+      EXPECT_EQ(popup->_title, UU::sysTxt("$UI_FOLDER_NOT_SHOWN"));
+      EXPECT_NE(popup->_body.find(p.folder), std::string::npos) << popup->_body;
+    }
 }
 
 TEST_F(State_SaveMenuTest, UnloadRestartsWithoutTheMod) {

@@ -12,6 +12,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -49,6 +50,12 @@ void Popup_Confirmation::init(const std::string& title, const std::string& body,
   _bkgAlpha = bkgAlpha.value_or(0.5);
   _offset = offset;
   _xml_id = std::string(LAYOUT);
+}
+
+Ref<Popup_Confirmation> Popup_Confirmation::folderNotShown(const std::string& folder) {
+  return make<Popup_Confirmation>(UU::sysTxt("$UI_FOLDER_NOT_SHOWN"),
+                                  UU::sysTxt("$UI_FOLDER_NOT_SHOWN_TEXT") + "\n" + folder,
+                                  std::string(FOLDER_NOT_SHOWN_EVENT));
 }
 
 std::string Popup_Confirmation::text(const std::string& flag) {

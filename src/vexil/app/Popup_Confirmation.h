@@ -66,6 +66,11 @@ class Popup_Confirmation : public VEXILPopUp {
   // The 0.1 s timer of create; cancelled by destroy.
   vellum::core::Ref<kite::util::KtTimer> _readyTimer;
 
+  static constexpr const char* FOLDER_NOT_SHOWN_EVENT = "folder_not_shown";
+  // A folder the desktop could not show (no display, no file browser), said on screen with
+  // where it is, so that a press of a folder's button never does nothing visible.
+  static vellum::core::Ref<Popup_Confirmation> folderNotShown(const std::string& folder);
+
   virtual std::string get_eventCode() { return _event_code; }
   // A question that loses something (a game deleted, a battle left, scrap spent): the hand
   // opens on its cancel, the choice that keeps. Returns this dialog, for the opener's call.

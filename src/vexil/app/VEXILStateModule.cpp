@@ -133,17 +133,30 @@ void walkDrawn(kite::addons::ui::KtUIGroup& group, bool above, Visit& visit) {
   }
 }
 
+// Where the window shows the thing's corner: the camera's scroll as the thing follows it.
+std::pair<double, double> inWindow(const kite::KtObject& o) {
+  double sx = 0, sy = 0;
+  if (KtG::camera && o.scrollFactor) {
+    sx = KtG::camera->scroll->x * o.scrollFactor->x;
+    sy = KtG::camera->scroll->y * o.scrollFactor->y;
+  }
+  return {o.x - sx, o.y - sy};
+}
+
 // A panel or a backdrop drawn over the whole of the thing hides it from the finger: a plain
 // picture of the layout (no control), mostly opaque, and far larger than the thing (a
-// selection frame drawn over a row is no panel).
+// selection frame drawn over a row is no panel). Both are taken where the window shows them:
+// a button on the scrolled map is not under the bar fixed to the window because its place in
+// the map's pixels falls in the bar's.
 bool hidesWhole(kite::KtSprite& cover, kite::KtSprite& thing) {
   if (!dynamic_cast<kite::addons::ui::KtUISprite*>(&cover) ||
       dynamic_cast<kite::addons::ui::ICursorPointable*>(&cover) || cover.alpha < 0.5)
     return false;
   const double w = cover.get_width(), h = cover.get_height();
-  return w * h >= 2 * thing.get_width() * thing.get_height() && cover.x <= thing.x &&
-         cover.y <= thing.y &&
-         cover.x + w >= thing.x + thing.get_width() && cover.y + h >= thing.y + thing.get_height();
+  const auto [cx, cy] = inWindow(cover);
+  const auto [tx, ty] = inWindow(thing);
+  return w * h >= 2 * thing.get_width() * thing.get_height() && cx <= tx && cy <= ty &&
+         cx + w >= tx + thing.get_width() && cy + h >= ty + thing.get_height();
 }
 
 // The layout's widgets, each into `shown` when it and every group above it is visible and no
@@ -1018,16 +1031,6 @@ Ref<KtUICursor> VEXILStateModule::createCursor() {
 }
 
 namespace {
-// Where the window shows the thing's corner: the camera's scroll as the thing follows it.
-std::pair<double, double> inWindow(const kite::KtObject& o) {
-  double sx = 0, sy = 0;
-  if (KtG::camera && o.scrollFactor) {
-    sx = KtG::camera->scroll->x * o.scrollFactor->x;
-    sy = KtG::camera->scroll->y * o.scrollFactor->y;
-  }
-  return {o.x - sx, o.y - sy};
-}
-
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
   // The pixels the two share.

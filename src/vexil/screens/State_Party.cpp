@@ -1612,6 +1612,9 @@ void State_Party::drawLevelUpGemEV1(const ButtonRef& btn, const TextRef& name, c
   if (!c) {
     gem->set_color(0xA0A0A0);
     gem->set_active(false);
+    // An empty place presses nothing: no stop of the keys' and the pad's hand, which Down
+    // from the keeper's wide card took onto the empty place under its middle.
+    if (gem->btn) gem->btn->pointerOnly = true;
   }
 }
 

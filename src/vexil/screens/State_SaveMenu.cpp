@@ -389,11 +389,14 @@ void State_SaveMenu::deleteGame() {
 
 void State_SaveMenu::onPressConfig() {
   const std::string folder = UU::fetchPath("save");
-  if (!folder.empty()) UU::openOSWindow(folder);
+  if (!folder.empty() && !UU::openOSWindow(folder))
+    openSubState(Popup_Confirmation::folderNotShown(folder));
 }
 
 void State_SaveMenu::onPressLocale() {
-  openSubState(make<Popup_Localization>());
+  auto chooser = make<Popup_Localization>();
+  chooser->backCloses = true;
+  openSubState(chooser);
 }
 
 void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {
@@ -594,7 +597,7 @@ void State_SaveMenu::onExplore() {
   std::string location = textVariable("location");
   std::error_code ec;
   if (location.empty() || !fs::exists(location, ec)) return;
-  UU::openOSWindow(location);
+  if (!UU::openOSWindow(location)) openSubState(Popup_Confirmation::folderNotShown(location));
 }
 
 void State_SaveMenu::onUnloadMod() {

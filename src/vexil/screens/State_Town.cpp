@@ -405,8 +405,13 @@ void State_Town::onHotKey(const std::string& name, int32_t value, int32_t kind) 
   if (kind != 2 || subState || !_ui) return;
   const std::string mode = _ui->get_currMode();
   // The recruit's name field holds the letters and BackSpace only (the module reads no others).
-  if ((name == "menu" || name == "back") && (mode == "shop" || mode == "recruit"))
+  if ((name == "menu" || name == "back") && (mode == "shop" || mode == "recruit")) {
     gotoDefaultMode();
+  } else if (name == "back" && mode == "default") {
+    // On the town itself back is its Leave, as on every screen that has a way back.
+    auto leave = _ui->getAsset("btn_leave", true);
+    if (leave && leave->visible && !get_destroyed()) onLeave();
+  }
 }
 
 void State_Town::onActionDigital(DigitalAction& action) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/FontDef.h"
@@ -20,6 +22,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/geom/Rectangle.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OmniData.h"
@@ -150,6 +153,30 @@ std::pair<std::string, std::string> Popup_Localization::splitName(const std::str
 }
 
 namespace {
+
+// Where a text's drawn letters begin and end across, in its parent's pixels; none when it
+// paints nothing. A field's blanks (the names' padding) are no letters.
+std::optional<std::pair<double, double>> inkAcross(KtUIText& text) {
+  const vellum::geom::Rectangle ink = UU::transparentBounds(text.get_pixels());
+  if (ink.width <= 0) return std::nullopt;
+  const double s = text.scale ? text.scale->x : 1;
+  return std::pair{text.x + ink.x * s, text.x + (ink.x + ink.width) * s};
+}
+
+// The row's second name moves left until its letters end a gap before the region's, never
+// onto the first name's: by the box alone both fit, the padding counted, while the letters of
+// "(Esperanto)" ran into "Monde" in French.
+void clearOfRegion(KtUIText& second, KtUIText& region, KtUIText* first) {
+  const auto mine = inkAcross(second), theirs = inkAcross(region);
+  if (!mine || !theirs) return;
+  const double gap = std::max(2.0, std::trunc(UU::pt600(10)));
+  const double over = mine->second + gap - theirs->first;
+  if (over <= 0) return;
+  double room = over;
+  if (first)
+    if (const auto before = inkAcross(*first)) room = std::min(over, mine->first - gap - before->second);
+  if (room > 0) second.x = std::floor(second.x - room);
+}
 
 void applyFont(const Ref<KtUIText>& text, const std::string& path, bool bold,
                std::optional<int32_t> size = std::nullopt) {
@@ -285,6 +312,7 @@ void Popup_Localization::refresh() {
       if (regionText) {
         applyFont(regionText, chosen.path, chosen.bold, chosen.size);
         regionText->set_text(lex->getIndexString("$REGION", l, c));
+        if (twoParts && secondText) clearOfRegion(*secondText, *regionText, label.get());
       }
       if (statusText) statusText->set_text(lex->getIndexAttribute(l, "value", "status"));
     } else {
@@ -360,7 +388,11 @@ void Popup_Localization::getEvent(const std::string& name, const Sender&, const 
     }
     return;
   }
-  if (clickedButton(name, params) == std::optional<std::string>("affirm")) confirm();
+  const std::optional<std::string> code = clickedButton(name, params);
+  if (code == std::optional<std::string>("affirm"))
+    confirm();
+  else if (code == std::optional<std::string>("cancel") && backCloses)
+    onLocaleInit(CONFIRM);
 }
 
 void Popup_Localization::confirm() {

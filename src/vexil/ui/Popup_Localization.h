@@ -18,8 +18,9 @@ namespace com::corvanta::vexil {
 // and in its own, region, status, a tooltip on who translated it). A row click previews the
 // dialog in that language; the affirm loads the chosen locale and, once it has loaded, stores
 // it in the language settings and writes "locale.xml". The dialog closes only through the
-// affirm, telling its parent and the callback "refresh_locale" after a load, "confirm_locale"
-// otherwise. A load that fails keeps the running locale and shows why.
+// affirm (or the way back, where `backCloses`), telling its parent and the callback
+// "refresh_locale" after a load, "confirm_locale" otherwise. A load that fails keeps the
+// running locale and shows why.
 class Popup_Localization : public Popup_Confirmation {
   VELLUM_CLASS(Popup_Localization)
  public:
@@ -36,6 +37,9 @@ class Popup_Localization : public Popup_Confirmation {
   bool ttSwitch = false;
   // The reason of the last failed load, shown in the body; empty while none failed.
   std::string loadError;
+  // The way back (the pad's B, BackSpace) closes the dialog as Okay does for the running
+  // locale, loading nothing: a chooser opened from a menu. The first start's has no way back.
+  bool backCloses = false;
 
   void create() override;
   void postCreate() override;

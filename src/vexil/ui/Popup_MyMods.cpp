@@ -274,7 +274,8 @@ void Popup_MyMods::onEdit() {
   if (!currMod || currMod->empty()) return;
   const std::string path = UU::fetchPath("mod") + UU::getSlash() + *currMod;
   std::error_code ec;
-  if (fs::exists(path, ec)) UU::openOSWindow(path);
+  if (fs::exists(path, ec) && !UU::openOSWindow(path))
+    openSubState(Popup_Confirmation::folderNotShown(path));
 }
 
 void Popup_MyMods::onPlay() {

@@ -96,6 +96,14 @@ void Popup_Options_SubMenu_Misc::browseFor(const std::string& kind, const std::s
   if (kind != "folder") return;
   auto dialog = make<loom::ui::FileDialog>();
   dialog->onSelect.add([this](const std::string& path) { onBrowseResult(path); });
+  // No chooser on the desktop (no display, none installed): why, on screen, the folder kept.
+  dialog->onFail.add([this](const std::string& why) {
+    openSubState(make<Popup_Confirmation>(UU::sysTxt("$OPTIONS_FOLDER_NOT_ASKED_TITLE"),
+                                          UU::sysTxt("$OPTIONS_FOLDER_NOT_ASKED_TEXT") + "\n" + why,
+                                          std::string(FOLDER_NOT_ASKED_EVENT),
+                                          Popup_Confirmation::Button{"$MISC_OK", "ok"},
+                                          std::nullopt, std::nullopt, 0.5, uiOffset));
+  });
   dialog->browse(loom::ui::FileDialogType::OPEN_DIRECTORY,
                  std::string(),
                  std::string(),

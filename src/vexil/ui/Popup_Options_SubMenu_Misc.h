@@ -15,6 +15,7 @@ class Popup_Options_SubMenu_Misc : public Popup_Options_SubMenu {
  public:
   // The event code of the dialog that says a chosen folder cannot be used.
   static constexpr const char* FOLDER_REFUSED_EVENT = "options_folder_refused";
+  static constexpr const char* FOLDER_NOT_ASKED_EVENT = "options_folder_not_asked";
 
   void init(const std::string& name = std::string(),
             std::shared_ptr<OptionsArray> options = nullptr,

@@ -261,6 +261,16 @@ void Popup_QuickEquip::update(double elapsed) {
   }
 }
 
+kite::KtBasic* Popup_QuickEquip::fingerOpensOn() {
+  if (!_ui) return nullptr;
+  for (size_t i = 0; i < equipButtons.size(); ++i) {
+    const Ref<QuickEquipButton>& row = equipButtons[i];
+    if (row && row->visible && row->get_currMode() == "good")
+      return _ui->getAsset("hero_" + std::to_string(i + 1), true).get();
+  }
+  return nullptr;
+}
+
 void Popup_QuickEquip::onClickButton(const Ref<QuickEquipButton>& row) {
   if (!row->charItem) {
     chkSellOld->set_visible(false);

@@ -102,6 +102,9 @@ class Popup_QuickEquip : public VEXILPopUp {
                                    const Params& params = nullptr) override;
   virtual void onClickButton(const vellum::core::Ref<QuickEquipButton>& row);
   virtual void onOkay();
+  // The row of the first hero the item helps (he wears nothing of its class, or a weaker one);
+  // with none, none: the dialog opens as any does.
+  kite::KtBasic* fingerOpensOn() override;
 };
 
 }  // namespace com::corvanta::vexil

@@ -264,8 +264,8 @@ class UU {
   static std::string getEVExtension();
   // Shows the folder in the desktop's file browser (vellum::Lib::openFolder) and prints
   // "open <path>"; only a folder inside the mods folder, the user data folder or the configured
-  // save folder is opened.
-  static void openOSWindow(const std::string& folder);
+  // save folder is opened. Whether the desktop showed it: false for a folder refused too.
+  static bool openOSWindow(const std::string& folder);
   // The text of a file of the save folder; "" when it is missing, unreadable or too large.
   static std::string loadDataFile(const std::string& name, bool flag = false);
   // The whole file; the system's error naming it when it cannot be read or holds more than

@@ -180,12 +180,12 @@ std::string UU::getEVExtension() {
   return GameInfo::GAME_NUMBER == 2 ? "evg2" : "evg";
 }
 
-void UU::openOSWindow(const std::string& folder) {
+bool UU::openOSWindow(const std::string& folder) {
   try {
     // Only the game's own folders: "location" comes from dialogue data a mod may supply.
     std::error_code ec;
     fs::path real = fs::canonical(folder, ec);
-    if (ec || !fs::is_directory(real, ec)) return;
+    if (ec || !fs::is_directory(real, ec)) return false;
     auto inside = [&](const std::string& rootName) {
       if (rootName.empty()) return false;
       std::error_code e;
@@ -194,11 +194,13 @@ void UU::openOSWindow(const std::string& folder) {
     };
     // The save folder may be configured outside the user data folder; its button opens it.
     if (!inside(fetchPath("mod")) && !inside(getAppDataDir()) && !inside(fetchPath("save")))
-      return;
-    vellum::Lib::openFolder(real.string());
+      return false;
+    const bool shown = vellum::Lib::openFolder(real.string());
     std::fputs(("open " + real.string() + "\n").c_str(), stdout);
     std::fflush(stdout);
+    return shown;
   } catch (const std::exception&) {
+    return false;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/SquareScale.h"
@@ -413,6 +414,36 @@ TEST_F(Factory_DefenderTest, IconsComeFromTheIconSkinsWithTheirColourStructure) 
   auto knight = make<CharacterSave>();
   knight->_charClass = "knight";
   EXPECT_FALSE(factory.getIconGraphic(nullptr, knight));
+}
+
+// A card shows the same part of the figure in both styles: the HD icon, in original art
+// pixels (its height over its fineness), is as tall as the original's; the keeper, whose art has
+// no HD bust, shows the original's bust, where HD showed his whole figure.
+TEST_F(Factory_DefenderTest, AnIconShowsTheSamePartOfTheFigureInBothStyles) {
+  auto& factory = *hub->factory_defender;
+  keeper->_isHero = true;
+  auto hal = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
+  struct Case {
+    const char* who;
+    Ref<Character> hero;
+    bool crop;
+    double height;  // the original style's icon's height
+  } const cases[] = {
+      {"the keeper's bust", keeper, true, 32},
+      {"the keeper", keeper, false, 48},
+      {"the berserker's bust", hal, true, 32},
+      {"the berserker", hal, false, 48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    for (bool hd : {false, true}) {
+      setHD(hd);
+      auto g = factory.getIconGraphic(c.hero, nullptr, "icon", false, true, c.crop);
+      ASSERT_TRUE(g && g->get_skin());
+      EXPECT_DOUBLE_EQ(g->get_skin()->height / EntityGraphicsReader::fineness(*g), c.height)
+          << (hd ? "HD: " : "original: ") << g->skinName;
+    }
+  }
 }
 
 TEST_F(Factory_DefenderTest, IconsPlayTheirAnimationAtTheScaleAsked) {

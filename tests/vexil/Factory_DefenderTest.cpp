@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "kite/addons/ui/KtUISprite.h"
@@ -442,6 +443,33 @@ TEST_F(Factory_DefenderTest, AnIconShowsTheSamePartOfTheFigureInBothStyles) {
       ASSERT_TRUE(g && g->get_skin());
       EXPECT_DOUBLE_EQ(g->get_skin()->height / EntityGraphicsReader::fineness(*g), c.height)
           << (hd ? "HD: " : "original: ") << g->skinName;
+    }
+  }
+}
+
+// The screens' and panels' figures are sampled in both styles, as crisp as the field's: at the
+// factors the party screen draws with from 800x600 to 1920x1080, the HD berserker (his pixels
+// doubled) shows no colour his own-size figure lacks, where the smooth scale blended hundreds.
+TEST_F(Factory_DefenderTest, AnIconDrawnAtAnyFactorShowsOnlyTheArtsColours) {
+  auto& factory = *hub->factory_defender;
+  const auto colours = [](const Ref<kite::editors::KtUIEntitySprite>& icon) {
+    std::set<uint32_t> out;
+    auto frame = icon->updateFramePixels();
+    if (!frame) return out;
+    for (int32_t y = 0; y < frame->height(); ++y)
+      for (int32_t x = 0; x < frame->width(); ++x)
+        if (const uint32_t p = frame->getPixel32(x, y); p >> 24) out.insert(p);
+    return out;
+  };
+  for (bool hd : {false, true}) {
+    setHD(hd);
+    const auto own = colours(factory.getIcon(ox, nullptr, false, true, false, -1, 1));
+    ASSERT_FALSE(own.empty());
+    for (double factor : {1.2, 1.8, 2.4, 3.6}) {
+      SCOPED_TRACE(std::to_string(factor) + (hd ? " HD" : ""));
+      auto icon = factory.getIcon(ox, nullptr, false, true, false, -1, factor);
+      EXPECT_FALSE(icon->antialiasing);
+      for (uint32_t c : colours(icon)) EXPECT_TRUE(own.count(c)) << std::hex << c;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "PixelCount.h"
 #include "kite/KtCamera.h"
@@ -53,9 +54,16 @@ double trimmedHeight(kite::KtSprite& o) {
   return UU::transparentBounds(*frame).height * std::abs(o.scale->y);
 }
 
+// A shadow's width as drawn: its frame's opaque columns at the sprite's scale.
+double trimmedWidth(kite::KtSprite& o) {
+  auto frame = o.get_pixels();
+  if (!frame) return 0;
+  return UU::transparentBounds(*frame).width * std::abs(o.scale->x);
+}
+
 // What one style draws: colour counts and trimmed heights by the figure's name.
 struct Drawn {
-  std::map<std::string, double> counts, heights;
+  std::map<std::string, double> counts, heights, shadows;
 };
 
 class ArtStyleFigureSizeTest : public testing::AtWindowSize<test::BattleScreenFixture> {
@@ -110,13 +118,17 @@ class ArtStyleFigureSizeTest : public testing::AtWindowSize<test::BattleScreenFi
     measure("the berserker", field->getDefender(ox).get(), BODY, 15);
     measure("the keeper", field->getDefender(battle->getMcguffin()).get(), SHIRT, 0);
     measure("a rat", rat.get(), FUR, 15);
+    for (auto [who, sprite] : {std::pair<const char*, CreatureSprite*>{"the berserker", field->getDefender(ox).get()},
+                               {"the keeper", field->getDefender(battle->getMcguffin()).get()}})
+      if (sprite && sprite->shadow) out.shadows[who] = trimmedWidth(*sprite->shadow);
     return out;
   }
 };
 
 // The berserker's HD sheet is twice the original's, the keeper's and the archer's HD skins
 // are the original art, the rat's four times finer: each stands at the original's size (within
-// a tenth), where the HD style drew the first at half, the keeper at a quarter.
+// a tenth), where the HD style drew the first at half, the keeper at a quarter; and the
+// defenders cast their shadows at the original's width.
 TEST_P(ArtStyleFigureSizeTest, EveryBattleFigureStandsAtTheOriginalStylesSize) {
   const Drawn original = drawnIn(false);
   // The game started afresh for the other style, as a player's change of the option and a
@@ -129,6 +141,14 @@ TEST_P(ArtStyleFigureSizeTest, EveryBattleFigureStandsAtTheOriginalStylesSize) {
     const double h = original.heights.at(who);
     ASSERT_GT(h, 0) << who;
     EXPECT_NEAR(hd.heights.at(who), h, h / 10) << who << "'s height";
+  }
+  // The defenders' shadows too: the HD shadow is a finer picture of the same ellipse (the
+  // enemies' are held by EnemySpriteTest).
+  for (const char* who : {"the berserker", "the keeper"}) {
+    ASSERT_TRUE(original.shadows.count(who) && hd.shadows.count(who)) << who << " casts none";
+    const double w = original.shadows.at(who);
+    ASSERT_GT(w, 0) << who;
+    EXPECT_NEAR(hd.shadows.at(who), w, w / 10) << who << "'s shadow's width";
   }
   for (const char* who : {"the berserker", "the keeper", "a rat"}) {
     const double n = original.counts.at(who);

@@ -8,6 +8,7 @@
 #include "BattleModelFixture.h"
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/geom/Point.h"
+#include "vexil/SpriteModeOptions.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/creatures/CreatureShadow.h"
 #include "vexil/creatures/EnemyAttack.h"
@@ -352,6 +353,27 @@ TEST_F(EnemySpriteTest, TheEnemysShadowFollowsItsSize) {
   lifted->set_creatureSize(48 * 0.75 / 48);
   EXPECT_EQ(lifted->biggestFrame, 5) << "48 pixels wide on 48-pixel squares";
   lifted->kill();
+}
+
+// Both styles draw an enemy's shadow as the original art at the whole step of the square: the
+// HD frames, four times finer, stand as wide as the original's (within a tenth) at the
+// squares of 800x600 to 1920x1080, where the HD shadows stood at about half.
+TEST_F(EnemySpriteTest, AShadowIsAsWideInBothStyles) {
+  const auto drawnWidth = [&](bool hd, double square) {
+    hub->options = test::spriteModeOptions(hd);
+    auto shadow = make<CreatureShadow>(square);
+    shadow->updateShadow(0);
+    // The frame as the field draws it: the HD frame, finer, is scaled down by the sprite.
+    auto& o = *shadow->shadow;
+    const double w = std::max(o.get_width(), o.frameWidth * std::abs(o.scale->x));
+    shadow->kill();
+    return w;
+  };
+  for (double square : {28.0, 32.0, 42.0, 56.0, 64.0}) {
+    const double original = drawnWidth(false, square);
+    ASSERT_GT(original, 0) << square;
+    EXPECT_NEAR(drawnWidth(true, square), original, original / 10) << "on squares of " << square;
+  }
 }
 
 // --- the visible state of a creature: health bar, flash, effect layers ---

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "kite/addons/ui/KtUISprite.h"
@@ -20,6 +21,7 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/DefenderParams.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/GameTexts.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/SquareScale.h"
@@ -413,6 +415,63 @@ TEST_F(Factory_DefenderTest, IconsComeFromTheIconSkinsWithTheirColourStructure) 
   auto knight = make<CharacterSave>();
   knight->_charClass = "knight";
   EXPECT_FALSE(factory.getIconGraphic(nullptr, knight));
+}
+
+// A card shows the same part of the figure in both styles: the HD icon, in original art
+// pixels (its height over its fineness), is as tall as the original's; the keeper, whose art has
+// no HD bust, shows the original's bust, where HD showed his whole figure.
+TEST_F(Factory_DefenderTest, AnIconShowsTheSamePartOfTheFigureInBothStyles) {
+  auto& factory = *hub->factory_defender;
+  keeper->_isHero = true;
+  auto hal = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
+  struct Case {
+    const char* who;
+    Ref<Character> hero;
+    bool crop;
+    double height;  // the original style's icon's height
+  } const cases[] = {
+      {"the keeper's bust", keeper, true, 32},
+      {"the keeper", keeper, false, 48},
+      {"the berserker's bust", hal, true, 32},
+      {"the berserker", hal, false, 48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    for (bool hd : {false, true}) {
+      setHD(hd);
+      auto g = factory.getIconGraphic(c.hero, nullptr, "icon", false, true, c.crop);
+      ASSERT_TRUE(g && g->get_skin());
+      EXPECT_DOUBLE_EQ(g->get_skin()->height / EntityGraphicsReader::fineness(*g), c.height)
+          << (hd ? "HD: " : "original: ") << g->skinName;
+    }
+  }
+}
+
+// The screens' and panels' figures are sampled in both styles, as crisp as the field's: at the
+// factors the party screen draws with from 800x600 to 1920x1080, the HD berserker (his pixels
+// doubled) shows no colour his own-size figure lacks, where the smooth scale blended hundreds.
+TEST_F(Factory_DefenderTest, AnIconDrawnAtAnyFactorShowsOnlyTheArtsColours) {
+  auto& factory = *hub->factory_defender;
+  const auto colours = [](const Ref<kite::editors::KtUIEntitySprite>& icon) {
+    std::set<uint32_t> out;
+    auto frame = icon->updateFramePixels();
+    if (!frame) return out;
+    for (int32_t y = 0; y < frame->height(); ++y)
+      for (int32_t x = 0; x < frame->width(); ++x)
+        if (const uint32_t p = frame->getPixel32(x, y); p >> 24) out.insert(p);
+    return out;
+  };
+  for (bool hd : {false, true}) {
+    setHD(hd);
+    const auto own = colours(factory.getIcon(ox, nullptr, false, true, false, -1, 1));
+    ASSERT_FALSE(own.empty());
+    for (double factor : {1.2, 1.8, 2.4, 3.6}) {
+      SCOPED_TRACE(std::to_string(factor) + (hd ? " HD" : ""));
+      auto icon = factory.getIcon(ox, nullptr, false, true, false, -1, factor);
+      EXPECT_FALSE(icon->antialiasing);
+      for (uint32_t c : colours(icon)) EXPECT_TRUE(own.count(c)) << std::hex << c;
+    }
+  }
 }
 
 TEST_F(Factory_DefenderTest, IconsPlayTheirAnimationAtTheScaleAsked) {

@@ -18,6 +18,7 @@
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vellum/core/Dynamic.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/app/GameInput.h"
@@ -144,6 +145,33 @@ TEST_F(Popup_MapPreviewEnemiesTest, FourIconsTakeOneRowFiveTwoRowsOfThreePlaces)
       EXPECT_LE(seen.y + seen.height, area->y + area->get_height()) << i;
       EXPECT_GE(seen.y, caption->y + caption->get_height()) << i;
     }
+  }
+}
+
+// Both styles stand the enemies at the original style's whole factor, the HD art drawn finer:
+// the rat (four times finer), the hulk (original art alone) and the unknown monster of a boss
+// take the same box of drawn pixels in each, within a tenth, where the HD style drew the rat at
+// twice the original's size and the hulk smaller than the rat.
+TEST_F(Popup_MapPreviewEnemiesTest, EveryIconIsTheOriginalStylesSizeInBothStyles) {
+  auto p = open(site("thorn_weir"));
+  const std::vector<std::string> names = {"mire_rat", "bog_hulk", "bog_king"};
+  std::vector<vellum::geom::Rectangle> drawn[2];
+  for (bool hd : {false, true}) {
+    hub->options->set("video.graphics.sprites", vellum::core::Dynamic(hd ? "hd" : "original"));
+    ASSERT_EQ(hub->isSpriteModeHD(), hd);
+    p->showMonsters(names, {}, false);
+    for (const auto& icon : icons(p)) drawn[hd].push_back(visible(icon));
+  }
+  ASSERT_EQ(drawn[0].size(), names.size());
+  ASSERT_EQ(drawn[1].size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto& o = drawn[0][i];
+    const auto& h = drawn[1][i];
+    ASSERT_GT(o.width, 0);
+    ASSERT_GT(o.height, 0);
+    EXPECT_NEAR(h.width, o.width, o.width / 10);
+    EXPECT_NEAR(h.height, o.height, o.height / 10);
   }
 }
 

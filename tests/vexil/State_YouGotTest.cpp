@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GoldenImage.h"
@@ -12,6 +13,7 @@
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
+#include "kite/editors/KtUIEntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/GemFixture.h"
@@ -355,6 +357,46 @@ TEST_F(State_YouGotTest, ACostMakesARecruitOrAStoryHero) {
     }
     hub->gameProgress_normal->list_yougot_started.clear();
   }
+}
+
+// A hired hero's portrait (the big icon's bust) is the same part of him at one size in both
+// styles: its drawn box (the frame's opaque pixels at the sprite's scale), HD against the
+// original within a tenth.
+TEST_F(State_YouGotTest, AHiredHeroIsShownAtOneSizeInBothStyles) {
+  vellum::geom::Rectangle drawn[2];
+  for (bool hd : {false, true}) {
+    auto hero = make<Character>("berserker", "tavish", "Tavish", 0.0, 1, nullptr, false);
+    // The menu controls, and the options with the art style in force.
+    controls();
+    auto choice = Dynamic::map();
+    choice->set("device", "keyboard");
+    auto sprites = Dynamic::map();
+    sprites->set("sprites", hd ? "hd" : "original");
+    auto video = Dynamic::map();
+    video->set("graphics", sprites);
+    auto tree = Dynamic::map();
+    tree->set("controls", choice);
+    tree->set("video", video);
+    hub->options = make<OptionsData>(Dynamic(tree));
+    ASSERT_EQ(hub->isSpriteModeHD(), hd);
+    screen = make<State_YouGot>(hero, 50, "");
+    kite::KtG::switchState(screen);
+    pointer.step();
+    pointer.step();
+    ASSERT_EQ(kite::KtG::get_state(), screen);
+    Ref<kite::editors::KtUIEntitySprite> icon;
+    for (const auto& m : *screen->_ui->get_members())
+      if (auto e = std::dynamic_pointer_cast<kite::editors::KtUIEntitySprite>(m)) icon = e;
+    ASSERT_TRUE(icon) << "no portrait";
+    auto frame = icon->updateFramePixels();
+    ASSERT_TRUE(frame);
+    auto box = UU::transparentBounds(*frame);
+    drawn[hd] = {box.x, box.y, box.width * std::abs(icon->scale->x),
+                 box.height * std::abs(icon->scale->y)};
+  }
+  ASSERT_GT(drawn[0].height, 0);
+  EXPECT_NEAR(drawn[1].width, drawn[0].width, drawn[0].width / 10);
+  EXPECT_NEAR(drawn[1].height, drawn[0].height, drawn[0].height / 10);
 }
 
 TEST_F(State_YouGotTest, ANameIsCheckedStoredAndTheHeroJoins) {

@@ -1,7 +1,8 @@
 #include "vexil/creatures/CreatureShadow.h"
 
 #include "kite/animation/KtAnimationController.h"
-#include "vexil/data/GraphicStyleData.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
@@ -18,12 +19,14 @@ void CreatureShadow::init(double squareHeight) {
 void CreatureShadow::setup(double squareHeight) {
   if (shadow) kill();
   const auto& hub = OmniData::OMNI;
-  const bool hd = hub && hub->isSpriteModeHD();
-  const double art = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("square_hd") : 0;
-  // The original style's shadow takes its creature's whole step.
-  double scale = !hd ? SquareScale::getSquareScale(squareHeight) : art > 0 ? squareHeight / art : 1;
-  if (hd && hub->GRAPHICS) scale *= hub->GRAPHICS->getValue("hd_effect_scale");
-  shadow = hub->factory_effect->get("shadow", scale);
+  // Both styles draw the shadow as the original art at the creature's whole step: the HD
+  // frames, finer, are sized to the original frame's height there.
+  const double step = SquareScale::originalSquareScale(squareHeight);
+  double size = -1;
+  if (auto graphics = hub->factory_effect->getEffectGraphics("shadow"))
+    if (const auto* original = graphics->map_skins->find("original"); original && *original)
+      size = step * (*original)->height;
+  shadow = hub->factory_effect->get("shadow", step, size);
   // The frame is picked by size, never played.
   if (shadow->animation) shadow->animation->stop();
   shadow->set_visible(true);

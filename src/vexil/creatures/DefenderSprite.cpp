@@ -9,6 +9,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/system/KtAssets.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -448,20 +449,23 @@ void DefenderSprite::makeShadow() {
   auto omni = hub();
   if (omni && omni->GRAPHICS) {
     const bool hd = omni->isSpriteModeHD();
-    const double art = omni->GRAPHICS->getHeight("square_hd");
-    // The original style's shadow takes the defender's whole step.
+    // Both styles draw the shadow as the original picture at the defender's whole step; the HD
+    // picture, finer, at that size.
     const double square = squareH(_model);
-    const double scale = square <= 0 ? 0
-                         : !hd       ? SquareScale::getSquareScale(square)
-                         : art > 0   ? square / art
-                                     : 0;
-    const double effect = hd ? omni->GRAPHICS->getValue("hd_effect_scale") : 1;
     const std::string path = kite::addons::ui::U::gfx(std::string(hd ? "_hd" : "_orig") +
                                                       "/defenders/shadow");
+    double scale = square <= 0 ? 0 : SquareScale::originalSquareScale(square);
+    if (hd && scale > 0) {
+      auto fine = vellum::Assets::getBitmapData(path);
+      auto original =
+          vellum::Assets::getBitmapData(kite::addons::ui::U::gfx("_orig/defenders/shadow"));
+      if (fine && original && original->height() > 0)
+        scale = SquareScale::figureScale(scale, double(fine->height()) / original->height());
+    }
     // A battle without a square (never set up) has nothing to scale the shadow to.
-    if (scale * effect > 0) {
+    if (scale > 0) {
       auto key = kite::addons::ui::U::loadMonoScaledImage(
-          path, scale * effect, kite::addons::ui::U::ScaleOptions{.smooth = hd});
+          path, scale, kite::addons::ui::U::ScaleOptions{.smooth = hd});
       if (key) {
         if (shadow)
           shadow->loadGraphic(*key);

@@ -42,11 +42,13 @@ std::string baseSkinName(EntityGraphics& g, const std::string& skin, const std::
                          bool big, bool crop, bool hd) {
   std::string skinName = skin;
   if (!suffix.empty()) skinName += "_" + suffix;
-  const std::string cropSuffix = hd ? "_crop_hd" : "_crop";
   if (big)
     skinName += "_big";
-  else if (crop && g.hasSkin(skinName + cropSuffix))
-    skinName += cropSuffix;
+  // Art without an HD crop shows the original's in the HD style: the same part of the figure.
+  else if (crop && hd && g.hasSkin(skinName + "_crop_hd"))
+    skinName += "_crop_hd";
+  else if (crop && g.hasSkin(skinName + "_crop"))
+    skinName += "_crop";
   return skinName;
 }
 

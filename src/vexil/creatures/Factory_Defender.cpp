@@ -185,17 +185,16 @@ vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
     const std::string&, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
     const vellum::core::Ref<Character>&, const vellum::core::Ref<CharacterSave>&, bool, bool offset,
     bool, double height, double factor, const std::string& sizeId) {
-  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   // The original style's factor for its own art, then the art in use drawn at that size.
   const double fine = EntityGraphicsReader::fineness(*graphics);
   auto skin = graphics->get_skin();
   const double scale = SquareScale::figureScale(
       SquareScale::calcScale(false, false, height, factor, sizeId, skin ? skin->height / fine : 1),
       fine);
-  if (scale != 1) {
-    graphics->scaleSmooth = hd;
-    graphics->scaleX = graphics->scaleY = scale;
-  }
+  // Sampled, not blended, in both styles: the screens' and panels' figures stay as crisp as
+  // the field's, HD art drawn smaller keeping the colours of its pixels.
+  graphics->scaleSmooth = false;
+  if (scale != 1) graphics->scaleX = graphics->scaleY = scale;
   auto sprite = vellum::core::make<kite::editors::KtUIEntitySprite>(0.0, 0.0, graphics);
   (void)sprite->get_pixels();
   if (offset)

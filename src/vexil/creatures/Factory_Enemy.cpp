@@ -320,6 +320,25 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
   }
 }
 
+double Factory_Enemy::iconFineness(const std::string& id) {
+  if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) return 1;
+  try {
+    const Ref<EnemyParams> params = getEnemyParams(id);
+    if (!params) return 1;
+    auto graphics = getEnemyGraphic(std::nullopt, params);
+    const std::string skin = params->skinName.value_or("");
+    const auto* fine = graphics->map_skins->find(skin + "_hd_icon");
+    const auto* original = graphics->map_skins->find(skin + "_icon");
+    if (!graphics->hasSkin(skin + "_hd") || !fine || !*fine || !original || !*original ||
+        (*fine)->height <= 0 || (*original)->height <= 0)
+      return 1;
+    return double((*fine)->height) / (*original)->height;
+  } catch (const vellum::core::Error&) {
+    // Art that cannot be shown gives the stand-in's icon, drawn as the original's.
+    return 1;
+  }
+}
+
 Ref<EntityGraphics> Factory_Enemy::_processIconStuff(const Ref<EntityGraphics>& graphics,
                                                      double scale, double size, bool fit) {
   const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();

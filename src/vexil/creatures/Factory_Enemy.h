@@ -102,6 +102,9 @@ class Factory_Enemy : public Factory_Creature {
                                                                  bool fit = false,
                                                                  bool isShort = true,
                                                                  int32_t level = 1);
+  // How many times finer the icon art the style shows is than the original style's icon: the
+  // HD icon's height over the original's where the art has HD icons in the HD style, else 1.
+  virtual double iconFineness(const std::string& id);
   // The icon's scale: the scale, else size over the skin's height, else 1 (in the original
   // style whole and at least 1); with fit in HD, the size over the drawn pixels' height.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> _processIconStuff(

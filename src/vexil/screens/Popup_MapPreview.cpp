@@ -19,6 +19,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "lexicon/Replace.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -595,12 +596,13 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
     first->destroy();
   }
   const bool styleHD = hd();
-  const int32_t iconHeight =
-      OmniData::OMNI && OmniData::OMNI->GRAPHICS
-          ? OmniData::OMNI->GRAPHICS->getHeight(std::string("enemy_icon") + (styleHD ? "_hd" : ""))
-          : -1;
-  double scale = styleHD ? UU::pt600(1) * 0.5
-                         : (area ? area->get_height() : 0) * 0.5 / (iconHeight > 0 ? iconHeight : 1);
+  // Both styles stand the enemies at the original style's whole factor for its own icons: the
+  // HD art is drawn finer at that size.
+  const int32_t iconHeight = OmniData::OMNI && OmniData::OMNI->GRAPHICS
+                                 ? OmniData::OMNI->GRAPHICS->getHeight("enemy_icon")
+                                 : -1;
+  const double scale = SquareScale::wholeFactor((area ? area->get_height() : 0) * 0.5 /
+                                                (iconHeight > 0 ? iconHeight : 1));
   const Ref<Factory_Enemy> factory = OmniData::OMNI ? OmniData::OMNI->factory_enemy : nullptr;
   const Ref<TooltipStyle> style = tooltipStyle(titleFormat, bodyFormat);
   // Beside its icon an enemy's box lay over the waves, the levels and Cancel: it stands at the
@@ -619,17 +621,23 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
     Ref<KtSprite> icon;
     int32_t lowest = 9999999, highest = 0;
     if (boss) {
-      // A whole scale in the original style, at least 1: the loader refuses 0.
-      if (!styleHD) scale = SquareScale::wholeFactor(scale);
       auto sprite = make<KtUISprite>(0.0, 0.0);
       const std::string path =
           U::gfx(std::string(styleHD ? "_hd/" : "_orig/") + "enemies/unknown/icon");
-      if (auto key = U::loadMonoScaledImage(path, scale, {.smooth = styleHD})) {
+      double drawn = scale;
+      if (styleHD) {
+        const auto fine = vellum::Assets::getBitmapData(path);
+        const auto original = vellum::Assets::getBitmapData(U::gfx("_orig/enemies/unknown/icon"));
+        if (fine && original && original->height() > 0)
+          drawn = SquareScale::figureScale(scale, double(fine->height()) / original->height());
+      }
+      if (auto key = U::loadMonoScaledImage(path, drawn, {.smooth = styleHD})) {
         sprite->loadGraphic(*key);
         icon = sprite;
       }
     } else if (factory) {
-      icon = factory->getIcon(id, scale, -1, false, false);
+      icon = factory->getIcon(id, SquareScale::figureScale(scale, factory->iconFineness(id)), -1,
+                              false, false);
     }
     if (!icon) continue;
     _group_icons->add(icon);

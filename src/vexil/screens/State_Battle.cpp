@@ -268,8 +268,9 @@ std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
   addPicture(ids, U::gfx("finger", "_hd", "ui"));
   // The plate of an achievement's banner: the first battle of a save unlocks one.
   addPicture(ids, U::gfx(AchievementPopup::PLATE));
-  // The defenders' shadow and boost strip.
+  // The defenders' shadow (in HD the original's too, which sizes it) and boost strip.
   addPicture(ids, U::gfx(style + "defenders/shadow"));
+  if (hd) addPicture(ids, U::gfx("_orig/defenders/shadow"));
   addPicture(ids, U::gfx("boost_doodad", hd ? "_hd" : "_orig", "ui", "doodads"));
   // The spell icons' frame pictures and the skill orbs of the hero card.
   for (const char* name : {"illegal", "x"})

@@ -472,10 +472,18 @@ void State_Overworld::setup0() {
   btn_battle = _ui->getAsset("btn_battle");
   for (const auto& btn : {btn_battle, btn_town}) {
     if (!btn) continue;
-    // The label grows with its button, as the map's art does, before the resize centres it.
+    // The label grows with its button, as the map's art does, before the resize centres it:
+    // its letters at the original style's whole step, the HD map's smooth scale over that
+    // drawn as the button's.
     if (auto button = cast<KtUIButton>(btn))
-      if (auto label = button->getLabel())
-        label->set_size(std::max(1, vellum::core::Num::toInt(label->get_size() * drawScale)));
+      if (auto label = button->getLabel()) {
+        const double whole = drawSmooth ? originalStep : drawScale;
+        label->set_size(std::max(1, vellum::core::Num::toInt(label->get_size() * whole)));
+        if (const double k = drawScale / whole; k != 1) {
+          label->scale->set(k, k);
+          label->set_antialiasing(true);
+        }
+      }
     if (auto* r = dynamic_cast<kite::addons::ui::IResizable*>(btn.get()))
       r->resize(r->get_width() * drawScale, r->get_height() * drawScale);
     btn->set_visible(false);

@@ -213,7 +213,7 @@ TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnI
     (void)ModAssetLibrary::takeDamagedFiles();
     const auto first = lib->getText(c.id), second = lib->getText(c.id);
     std::string told;
-    for (const std::string& line : ModAssetLibrary::takeDamagedFiles()) told += line + "\n";
+    for (const auto& damage : ModAssetLibrary::takeDamagedFiles()) told += damage.why + "\n";
     EXPECT_EQ(first, c.standsIn ? *c.game : c.mine);
     EXPECT_EQ(second, first);
     if (!c.standsIn) {
@@ -281,7 +281,7 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
     const auto first = lib->getText("assets/" + rel);
     const auto second = lib->getText("assets/" + rel);
     std::string told;
-    for (const std::string& line : ModAssetLibrary::takeDamagedFiles()) told += line + "\n";
+    for (const auto& damage : ModAssetLibrary::takeDamagedFiles()) told += damage.why + "\n";
     const bool standsIn = *c.told != '\0';
     EXPECT_EQ(first, standsIn ? own : c.mine);
     EXPECT_EQ(second, first);
@@ -349,10 +349,11 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
         EXPECT_EQ(lib->getText(id), game->getText(id));
         EXPECT_EQ(lib->getText(id), game->getText(id)) << "read again";
       }
-      const std::vector<std::string> told = ModAssetLibrary::takeDamagedFiles();
+      const auto told = ModAssetLibrary::takeDamagedFiles();
       ASSERT_EQ(told.size(), 1u) << "told once";
-      EXPECT_EQ(told[0].rfind(file + ": ", 0), 0u) << "by the mod's file: " << told[0];
-      EXPECT_GT(told[0].size(), file.size() + 2) << "and what is wrong";
+      EXPECT_EQ(told[0].file, file);
+      EXPECT_EQ(told[0].why.rfind(file + ": ", 0), 0u) << "by the mod's file: " << told[0].why;
+      EXPECT_GT(told[0].why.size(), file.size() + 2) << "and what is wrong";
     }
   }
 }

@@ -63,8 +63,8 @@ std::set<std::string>& damagedFilesTold() {
   static std::set<std::string> files;
   return files;
 }
-std::vector<std::string>& damagedFilesPending() {
-  static std::vector<std::string> pending;
+std::vector<ModAssetLibrary::Damage>& damagedFilesPending() {
+  static std::vector<ModAssetLibrary::Damage> pending;
   return pending;
 }
 const bool damagedFilesToldReset = kite::KtG::addStartReset([] {
@@ -72,8 +72,14 @@ const bool damagedFilesToldReset = kite::KtG::addStartReset([] {
   damagedFilesPending().clear();
 });
 
-void tellDamage(const std::string& file, const std::string& why) {
-  if (damagedFilesTold().insert(file).second) damagedFilesPending().push_back(why);
+void tellDamage(const std::string& dir, const std::string& file, const std::string& why) {
+  if (!damagedFilesTold().insert(file).second) return;
+  // The mod's folder by its name, and the file within it.
+  std::error_code ec;
+  const fs::path root = fs::canonical(dir, ec);
+  fs::path name = ec ? fs::path(file) : fs::path(file).lexically_relative(root.parent_path());
+  if (name.empty()) name = fs::path(file).filename();
+  damagedFilesPending().push_back({file, name.generic_string(), why});
 }
 
 // Why the text gives no XML document ("" when it does), naming `source`; `noun` is what the
@@ -298,18 +304,18 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   if (!own || !textDamage(id, *own, *own, id).empty()) return std::nullopt;
   if (why.empty()) why = plain ? textDamage(id, text, *own, path) : widgetDamage(text, *own, path);
   if (why.empty()) return std::nullopt;
-  tellDamage(path, why);
+  tellDamage(dir, path, why);
   return own;
 }
 
 vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::standInForDamagedPicture(
     const std::string& id, const std::string& path, const std::string& why) {
   vellum::core::Ref<vellum::display::BitmapData> own = shipped ? shipped->getImage(id) : nullptr;
-  if (own) tellDamage(path, why);
+  if (own) tellDamage(dir, path, why);
   return own;
 }
 
-std::vector<std::string> ModAssetLibrary::takeDamagedFiles() {
+std::vector<ModAssetLibrary::Damage> ModAssetLibrary::takeDamagedFiles() {
   return std::exchange(damagedFilesPending(), {});
 }
 
@@ -424,7 +430,7 @@ std::string ModAssetLibrary::imageFile(const std::string& id) {
   // with the game's own, as getImage answers it (none when the game's is not decoded ahead).
   if (const std::string why = pictureDamage(path);
       !why.empty() && shipped && shipped->exists(id, "IMAGE")) {
-    tellDamage(path, why);
+    tellDamage(dir, path, why);
     return shipped->imageFile(id);
   }
   return path;

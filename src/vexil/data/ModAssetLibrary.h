@@ -44,10 +44,15 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // then the fallback's ids that are not among them.
   std::vector<std::string> list(const std::string& type = std::string()) override;
 
-  // The mod's damaged files found since the last call (layouts, data, tables, pictures...), each
-  // told once a run by the mod's file and the place: the game shows them at the end of a step,
-  // once the screen that read them has made the switches it asks for.
-  static std::vector<std::string> takeDamagedFiles();
+  // A damaged file of the mod the game's own stands in for: `file` its path, `name` the mod's
+  // folder and the file within it (as the player is shown it), `why` the line that tells it,
+  // starting with `file` and naming the place.
+  struct Damage {
+    std::string file, name, why;
+  };
+  // The mod's damaged files found since the last call (layouts, data, tables, pictures, fonts,
+  // sounds), each once a run: the game tells them at the end of a step.
+  static std::vector<Damage> takeDamagedFiles();
 
   // Why a text of that id cannot stand as a file of its kind ("" when it can), naming `source`:
   // an XML or JSON document (a dialogue) that does not read, a plain text or table that is

@@ -287,10 +287,6 @@ std::string structureDamage(const std::string& path, Structure kind) {
 
 std::string pictureDamage(const std::string& path) { return structureDamage(path, Structure::Picture); }
 
-bool isSound(const std::string& id) {
-  const std::string ext = Conventions::lower(fs::path(id).extension().string());
-  return ext == ".ogg" || ext == ".wav" || ext == ".mp3";
-}
 
 // The widgets a layout names, with their kind, in the order written.
 void namedWidgets(const vellum::xml::XmlElement& element,
@@ -351,10 +347,10 @@ std::string listed(const std::vector<std::string>& names, const char* open, cons
 // `data` is shared by many kinds); a JSON document when its top is of the same sort and, where
 // both are objects with members, they share some. A layout's elements are its widgets,
 // checked by name (widgetDamage).
-std::string kindDamage(const std::string& ext, const std::string& mine, const std::string& own,
+std::string kindDamage(bool json, const std::string& mine, const std::string& own,
                        const std::string& source, bool layout) {
   if (mine == own) return std::string();
-  if (ext == ".json" || ext == ".mpf") {
+  if (json) {
     const vellum::core::Dynamic a = kite::addons::ui::U::parseJson(mine, source);
     const vellum::core::Dynamic b = kite::addons::ui::U::parseJson(own, source);
     const auto sort = [](vellum::core::Dynamic::Kind k) {
@@ -442,27 +438,38 @@ void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::strin
   std::fflush(stderr);
 }
 
+ModAssetLibrary::Reader ModAssetLibrary::readerOf(const std::string& id) {
+  const std::string ext = Conventions::lower(fs::path(id).extension().string());
+  if (ext == ".xml" || ext == ".tmx" || ext == ".tsx")
+    return id.rfind("assets/xml/ui/", 0) == 0 && ext == ".xml" ? Reader::Layout : Reader::Document;
+  if (ext == ".json" || ext == ".mpf") return Reader::Json;
+  if (ext == ".tsv" || ext == ".csv") return Reader::Table;
+  if (ext == ".txt") return Reader::Text;
+  if (ext == ".png" || ext == ".jpg") return Reader::Picture;
+  if (ext == ".ttf" || ext == ".otf") return Reader::Font;
+  if (ext == ".ogg" || ext == ".wav" || ext == ".mp3") return Reader::Sound;
+  return Reader::None;
+}
+
 std::string ModAssetLibrary::textDamage(const std::string& id, const std::string& text,
                                         const std::string& own, const std::string& source) {
-  const std::string ext = Conventions::lower(fs::path(id).extension().string());
-  // Tiled's maps and tile sets are XML documents too.
-  if (ext == ".xml" || ext == ".tmx" || ext == ".tsx")
-    return xmlDamage(text, source, id.rfind("assets/xml/ui/", 0) == 0 ? "layout" : "document");
-  // A dialogue is a JSON document too.
-  if (ext == ".json" || ext == ".mpf") return jsonDamage(text, source);
-  if (ext == ".txt" || ext == ".tsv" || ext == ".csv")
-    return plainTextDamage(text, own, source, ext != ".txt");
-  return std::string();
+  switch (readerOf(id)) {
+    case Reader::Layout: return xmlDamage(text, source, "layout");
+    case Reader::Document: return xmlDamage(text, source, "document");
+    case Reader::Json: return jsonDamage(text, source);
+    case Reader::Table: return plainTextDamage(text, own, source, true);
+    case Reader::Text: return plainTextDamage(text, own, source, false);
+    default: return std::string();
+  }
 }
 
 std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::string& id,
                                                                   const std::string& text) {
   if (!shipped) return std::nullopt;
-  const std::string ext = Conventions::lower(fs::path(id).extension().string());
-  const bool layout = id.rfind("assets/xml/ui/", 0) == 0 && ext == ".xml";
-  const bool plain = ext == ".txt" || ext == ".tsv" || ext == ".csv";
-  const bool document =
-      ext == ".xml" || ext == ".tmx" || ext == ".tsx" || ext == ".json" || ext == ".mpf";
+  const Reader reader = readerOf(id);
+  const bool layout = reader == Reader::Layout;
+  const bool plain = reader == Reader::Table || reader == Reader::Text;
+  const bool document = layout || reader == Reader::Document || reader == Reader::Json;
   if (!plain && !document) return std::nullopt;
   const std::string path = resolve(id);
   // A document's damage shows without the game's own; a plain text's, and a document of
@@ -471,8 +478,8 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   std::optional<std::string> own = shipped->getText(id);
   if (!own || !textDamage(id, *own, *own, id).empty()) return std::nullopt;
   if (why.empty() && plain) why = textDamage(id, text, *own, path);
-  if (why.empty() && plain && ext != ".txt") why = tableKindDamage(text, *own, path);
-  if (why.empty() && document) why = kindDamage(ext, text, *own, path, layout);
+  if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
+  if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
   if (why.empty() && layout) why = widgetDamage(text, *own, path);
   if (why.empty()) return std::nullopt;
   tellDamage(dir, path, why);
@@ -566,7 +573,7 @@ std::optional<std::vector<uint8_t>> ModAssetLibrary::getBytes(const std::string&
   if (path.empty()) return fallBackToDefault ? fallback->getBytes(id) : std::nullopt;
   // A sound is read as bytes and decoded later: one plainly no whole sound is answered with the
   // game's own.
-  if (isSound(id) && shipped && shipped->exists(id, "SOUND"))
+  if (readerOf(id) == Reader::Sound && shipped && shipped->exists(id, "SOUND"))
     if (const std::string why = structureDamage(path, Structure::Sound); !why.empty())
       if (auto own = shipped->getBytes(id)) {
         tellDamage(dir, path, why);

@@ -54,6 +54,13 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // sounds), each once a run: the game tells them at the end of a step.
   static std::vector<Damage> takeDamagedFiles();
 
+  // How the library tells a damaged file of that id from a whole one, by its place and
+  // extension: an XML document (Tiled's maps and tile sets among them), a layout (an XML
+  // document of "assets/xml/ui/" whose widgets are checked too), a JSON document (a dialogue
+  // too), a table, a plain text, a picture, a font, a sound; None for a kind it cannot tell.
+  enum class Reader { None, Document, Layout, Json, Table, Text, Picture, Font, Sound };
+  static Reader readerOf(const std::string& id);
+
   // Why a text of that id cannot stand as a file of its kind ("" when it can), naming `source`:
   // an XML or JSON document (a dialogue) that does not read, a plain text or table that is
   // empty, no text or cut short where `own`, the game's own text, is whole.

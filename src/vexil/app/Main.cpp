@@ -319,8 +319,10 @@ void Main::tellDamagedModFiles() {
   if (auto* screen = dynamic_cast<VEXILState*>(top.get()); screen && screen->passesOn()) return;
   for (;;) {
     if (top->subStatePending()) return;
-    if (auto* leaving = dynamic_cast<kite::addons::transition::KtTransitionableState*>(top.get());
-        leaving && leaving->_exiting)
+    // A screen fading out would take the dialog with it; one fading in would let it replace
+    // the dialog the screen asks for as it ends.
+    if (auto* fading = dynamic_cast<kite::addons::transition::KtTransitionableState*>(top.get());
+        fading && (fading->_exiting || fading->transitionPlaying()))
       return;
     if (openFileNotice().lock() == top) return;
     if (!top->subState) break;

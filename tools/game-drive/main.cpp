@@ -16,9 +16,10 @@
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
-//   --read CLASS ID  waits for a dialog of class CLASS that must come (at most 3600 frames, else
-//                   exit 1), and once its widget ID is shown prints its texts as --texts does,
-//                   then closes it as --dismiss does
+//   --read CLASS ID  waits for a dialog of class CLASS that must come, innermost, with no
+//                   damaged-file notice waiting to open over it (at most 3600 frames, else exit
+//                   1); once its texts show prints them as --texts does, then clicks its widget
+//                   ID until that dialog closes
 //   --frames N      N frames
 //   --time-scale X  from here on each frame carries X times 1/60 s of game time (X from
 //                   1/60 to 600; the drive's clock still steps 1/60 s): a long screen, such as a
@@ -188,6 +189,7 @@
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/data/HotKeys.h"
+#include "vexil/util/KeptFiles.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
 
@@ -1139,34 +1141,53 @@ class Driver {
     return -1;
   }
 
-  // "CLASS ID": a dialog that must come is read as the player reads it, then closed.
+  // "CLASS ID": a dialog that must come is read as the player reads it, then closed. The dialog
+  // read is the innermost one, once no damaged-file notice waits to open over it and its texts
+  // show; only that one is closed.
   int read(const std::string& value) {
     const size_t space = value.find(' ');
     const std::string cls = value.substr(0, space);
     const std::string id = space == std::string::npos ? std::string() : value.substr(space + 1);
     if (cls.empty() || id.empty()) return commandLine().refuse("--read needs CLASS and ID");
-    for (int i = 0; !openDialog(cls); ++i) {
+    Ref<kite::KtState> dialog;
+    for (int i = 0;; ++i) {
+      Ref<kite::KtState> leaf = kite::KtG::get_state() ? kite::KtG::get_state()->subState : nullptr;
+      while (leaf && leaf->subState) leaf = leaf->subState;
+      if (leaf && isClass(leaf, cls) && !leaf->subStatePending() &&
+          !com::corvanta::vexil::KeptFiles::hasNotice(
+              com::corvanta::vexil::KeptFiles::Fault::ModFileDamaged)) {
+        const std::vector<std::string> lines = gameDrive::shownTexts();
+        const auto head =
+            std::find(lines.rbegin(), lines.rend(), "texts " + className(leaf)).base();
+        if (head != lines.begin() && head != lines.end() && head->rfind("text ", 0) == 0) {
+          for (const auto& line : lines) std::printf("%s\n", line.c_str());
+          std::fflush(stdout);
+          dialog = leaf;
+          break;
+        }
+      }
       if (i == kMaxWait) {
-        std::fprintf(stderr, "--read %s: after %d frames no such dialog is open (state %s)\n",
+        std::fprintf(stderr, "--read %s: after %d frames no such dialog shows (state %s)\n",
                      value.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
         return 1;
       }
       if (!frame()) return ended();
     }
-    if (const int code = hover(id); code >= 0) return code;
-    // The dialog's texts show once it has faded in.
-    for (int i = 0;; ++i) {
-      const std::vector<std::string> lines = gameDrive::shownTexts();
-      const auto head = std::find(lines.begin(), lines.end(), "texts " + cls);
-      if (i == kMaxWait || (head != lines.end() && head + 1 != lines.end() &&
-                            (head + 1)->rfind("text ", 0) == 0)) {
-        for (const auto& line : lines) std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        break;
-      }
+    const auto open = [&] {
+      for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState)
+        if (s == dialog) return true;
+      return false;
+    };
+    for (int n = 0; n < kDismissClicks && open(); ++n) {
+      if (const int code = click(id); code >= 0) return code;
       if (!frame()) return ended();
     }
-    return dismiss(value);
+    if (open()) {
+      std::fprintf(stderr, "--read %s: after %d clicks the dialog is still open\n", value.c_str(),
+                   kDismissClicks);
+      return 1;
+    }
+    return -1;
   }
 
   Ref<vellum::display::Application> _app;

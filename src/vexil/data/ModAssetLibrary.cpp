@@ -271,6 +271,9 @@ std::string structureDamage(const std::string& path, Structure kind) {
   try {
     if (size == 0) {
       why = std::string("the ") + noun + " is empty";
+    } else if (kind == Structure::Font && size > loom::text::Font::MAX_FILE_BYTES) {
+      // The font reader would not read it.
+      why = "the font is larger than " + std::to_string(loom::text::Font::MAX_FILE_BYTES) + " bytes";
     } else {
       const std::vector<uint8_t> bytes = vellum::display::ImageCodec::readFile(path);
       why = kind == Structure::Picture ? pictureStructureDamage(bytes)

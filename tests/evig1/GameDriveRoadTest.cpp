@@ -796,6 +796,29 @@ TEST(GameDriveRoad, AModsDamagedFileIsToldOnceAndPlayGoesOnWithTheGamesOwn) {
   }
 }
 
+// A mod's own part of a layout, which the game has no file of to stand in, cut short: the title
+// that includes it stops on the error screen naming the part, with exit 0. It ended the run with
+// a crash dump.
+TEST(GameDriveRoad, AModsOwnFileCutShortWithNoFileOfTheGamesStopsOnTheErrorScreen) {
+  const testfiles::TempFolder homeTemp("evig-drive-own-part");
+  const fs::path home = homeTemp.path();
+  const fs::path mod = modFolder(home, "PART", "xml/ui");
+  std::string title = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui/state_title.xml");
+  title.replace(title.find("<layout>"), 8, "<layout><include name=\"ui/part\"/>");
+  std::ofstream(mod / "xml/ui/state_title.xml", std::ios::binary) << title;
+  std::ofstream(mod / "xml/ui/part.xml", std::ios::binary) << "<layout><sprite name=\"screen\"";
+  const std::string part = fs::canonical(mod / "xml/ui/part.xml").string();
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 5 --texts "
+      "-- -mod PART",
+      home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(asTheTextsShow(part + ": Error parsing ")), std::string::npos)
+      << "on the error screen: " << run.out;
+}
+
 // Every file of the asset folder a run reads from a mod (all but the world map's mip pieces,
 // read another way) is read by a reader that tells its damage, and the damaged-file table drives
 // a file of that reader's kind through the game.
@@ -2246,8 +2269,9 @@ void writeCreditsMod(const fs::path& home, const std::string& name, const std::s
 
 // What a mod's credits file holds that the credits cannot show is told by the mod's own file
 // and the credit's element, on stderr, and on the error screen where nothing of the file rolls;
-// the run goes on. A block too tall named the game's file, a picture neither file nor credit,
-// and a file cut short ended the run.
+// the run goes on. A file cut short rolls the game's own credits (told as every damaged file of
+// a mod is). A block too tall named the game's file, a picture neither file nor credit, and a
+// file cut short ended the run.
 TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
   std::string tall = "<credit><title value=\"T\"/><text value=\"first\"/><text value=\"";
   for (int i = 0; i < 2000; ++i) tall += "row&#10;";
@@ -2272,7 +2296,7 @@ TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
        "</credit>",
        false, ": credit 2, img: Asset id \"assets/gfx/_hd/ui/credits/../../x.png\" is refused", false},
       {"a file cut short", "<credits>\n<credit>\n<title value=\"T\"\n</credits>\n", true,
-       ": Error parsing start element tag at line 4, column 1", true},
+       ": Error parsing start element tag at line 4, column 1", false},
       {"a title past its cap", "<credit><title value=\"" + std::string(16385, 'x') + "\"/></credit>",
        false, ": <credit> 1 <title>: value of more than 16384 bytes", true},
   };

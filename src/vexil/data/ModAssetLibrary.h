@@ -86,15 +86,18 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
   // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
   void tellLayoutInPixels(const std::string& id, const std::string& text);
-  // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage;
-  // a layout of "assets/xml/ui/" also when it lacks a widget the game's own names, or holds it
-  // as another kind): the damage is told once a run through the game's error screen, naming the
-  // mod's file and the place or the widget, and the run goes on with the game's own file, whole,
-  // wherever it is read (a screen, a panel built later, a data table, an included document).
-  // None for a text that reads, or one the game lacks or cannot read either.
+  // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage),
+  // or is of another kind than the game's own (another root, none of the elements the game's
+  // own holds under it, a table lacking one of its columns; a layout of "assets/xml/ui/" also
+  // when it lacks a widget the game's own names, or holds it as another kind): the damage is
+  // queued to be told once a run (takeDamagedFiles), naming the mod's file and the place or the
+  // widget, and the run goes on with the game's own file, whole, wherever it is read (a screen,
+  // a panel built later, a data table, an included document). None for a text that reads, or
+  // one the game lacks or cannot read either.
   std::optional<std::string> standInForDamagedFile(const std::string& id, const std::string& text);
   // The game's own picture of the id, for the mod's that cannot be decoded (told as above);
-  // none when the game has none.
+  // none when the game has none. A font or sound of the mod plainly no whole one of its kind
+  // (getFont, getBytes, getAudioBuffer) is answered with the game's own the same way.
   vellum::core::Ref<vellum::display::BitmapData> standInForDamagedPicture(const std::string& id,
                                                                           const std::string& path,
                                                                           const std::string& why);

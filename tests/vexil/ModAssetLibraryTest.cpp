@@ -411,6 +411,7 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
   add("assets/locales/eo/fonts.xml", "<data/>");
   add("assets/xml/actions.json", "{\"actionSets\": [], \"version\": 1}");
   add("assets/tables/exp.tsv", "level\texp_add\n1\t0\n");
+  add("assets/colloquy/list.json", "[1, 2]");
   struct Case {
     std::string id, mine;
     bool mods;  // served as the mod has it
@@ -434,6 +435,8 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
       {"assets/xml/actions.json", "{\"actionSets\": [{}], \"mine\": true}", true},
       {"assets/xml/actions.json", "{\"project\": {}}", false},
       {"assets/xml/actions.json", "[1, 2]", false},
+      {"assets/colloquy/list.json", "[3]", true},
+      {"assets/colloquy/list.json", "{\"a\": 1}", false},
       {"assets/tables/exp.tsv", "level\tnote\texp_add\n1\ta\t0\n", true},
       {"assets/tables/exp.tsv", "FLAG\tTEXT\n$A\ta\n", false},
   };

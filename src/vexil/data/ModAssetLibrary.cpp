@@ -363,6 +363,8 @@ std::string kindDamage(bool json, const std::string& mine, const std::string& ow
     if (std::string(sort(a.kind())) != sort(b.kind()))
       return source + ": the document is " + sort(a.kind()) + ", not " + sort(b.kind()) +
              " as the game's own";
+    using K = vellum::core::Dynamic::Kind;
+    if (a.kind() != K::Map || b.kind() != K::Map) return std::string();
     const auto am = a.asMap(), bm = b.asMap();
     if (!am || !bm || am->size() == 0 || bm->size() == 0) return std::string();
     const std::vector<std::string> ak = am->keys(), bk = bm->keys();

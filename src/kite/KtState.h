@@ -32,6 +32,8 @@ class KtState : public kite::group::KtTypedGroup<KtBasic> {
   virtual void closeSubState();
   // Applies the pending change now.
   virtual void resetSubState();
+  // Whether a sub-state's open or close waits for the next tryUpdate.
+  bool subStatePending() const { return _requestSubStateReset; }
   // Whether the state agrees to be replaced by the next one.
   virtual bool switchTo(const vellum::core::Ref<KtState>& nextState);
   // A state nothing leaves (an error screen): asked for while the current state cannot take it

@@ -86,8 +86,8 @@ void writeText(const fs::path& file, const std::string& text) {
 
 // The exported options file edited by hand: a volume that is no number and one out of its
 // range are each told by the mod's file and element, and the game plays and keeps usable
-// values; the same file cut short is told on the error screen by the mod's file, and the game's
-// own options stand in whole.
+// values; the same file cut short is told on stderr and on the title by the mod's file, the
+// game's own options stand in whole, and play goes on.
 TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
   const testfiles::TempFolder home("evig-mod-options");
   const DriveRun exported = drive(EXPORT_ALL, home);
@@ -126,13 +126,17 @@ TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
 
   fs::remove(saved);
   writeText(pc, text.substr(0, text.size() / 2));
-  const DriveRun cut =
-      drive("--until StateError --frames 5 --texts -- -nosplash -mod untitled", home);
+  const DriveRun cut = drive(
+      "--until State_Title --read Popup_Confirmation btn_affirm --click btn_saves --until "
+      "State_SaveMenu -- -nosplash -mod untitled",
+      home);
   ASSERT_TRUE(WIFEXITED(cut.status));
   EXPECT_EQ(WEXITSTATUS(cut.status), 0) << cut.out << cut.err;
   EXPECT_EQ(cut.err.find("Crashdump"), std::string::npos) << cut.err;
   EXPECT_NE(cut.err.find(pc.string() + ": "), std::string::npos) << cut.err;
-  EXPECT_NE(cut.out.find(pc.string() + ": "), std::string::npos) << "on the error screen";
+  EXPECT_NE(cut.out.find("untitled/xml/options/pc.xml could not be used"), std::string::npos)
+      << "on the title: " << cut.out;
+  EXPECT_NE(cut.out.find("state State_SaveMenu"), std::string::npos) << "and play goes on";
   EXPECT_EQ(cut.err.find("\"loud\" is no number"), std::string::npos)
       << "nothing of the cut file is read: " << cut.err;
 }

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -531,7 +532,8 @@ std::map<std::string, std::string> whereEachLayoutIsFirstRead() {
       {"popup_quick_equip.xml", quickEquip},
       {"popup_quick_equip_button.xml", quickEquip},
       {"popup_redesign.xml", redesign},
-      // The error screen's own: read when another error opens it (here the tips, cut short too).
+      // The error screen's own: read when another error opens it (here the game's own tips, cut
+      // short).
       {"state_error.xml", std::string(START) + " --click tips_btn"},
   };
 }
@@ -579,15 +581,17 @@ std::pair<std::string, std::string> withoutAWidget(const std::string& file, cons
 }
 
 // Every layout of the game, a mod's copy cut to half its bytes (as a broken download leaves
-// it) or whole but for one widget the game's own has, is told on the error screen naming the
-// mod's own file and the place in it or the widget, and the run goes on, wherever it is first
-// read: a screen, a dialog, a panel the screen builds later (the battle's menus, the town's shop
-// and recruit), the secret's layout, the units every layout includes. The game's own layout
-// stands in, so what was being built is built whole. The panels, the banners and the shared
-// units cut short, and a language chooser without its title, ended the run with a crash report.
-// The error screen's own copy damaged is told on stderr, and the error that opened it is shown in
-// the game's look. A layout no run reads from a mod leaves the start as it is.
-TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnTheErrorScreenByTheModsFile) {
+// it) or whole but for one widget the game's own has, is told once on stderr naming the mod's
+// own file and the place in it or the widget, and on screen in the damaged-file dialog (the
+// title's, for what the start reads), and play goes on, wherever it is first read: a screen, a
+// dialog, a panel the screen builds later (the battle's menus, the town's shop and recruit), the
+// secret's layout, the units every layout includes. The game's own layout stands in, so what was
+// being built is built whole. The panels, the banners and the shared units cut short, and a
+// language chooser without its title, ended the run with a crash report; then every one stopped
+// play on the error screen. The error screen's own copy damaged is told on stderr, and the error
+// that opened it (the game's own tips cut short, with no file to stand in) is shown in the game's
+// look. A layout no run reads from a mod leaves the start as it is.
+TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnceAndPlayGoesOn) {
   const auto routes = whereEachLayoutIsFirstRead();
   const fs::path layouts = fs::path(EV_SOURCE_DIR) / "assets/xml/ui";
   std::vector<std::string> files;
@@ -600,6 +604,17 @@ TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnTheErrorScreenByT
         << file << " has a road but no layout";
   for (const auto& [file, widget] : WIDGET_THE_SCREEN_ASKS_FOR)
     EXPECT_EQ(withoutAWidget(file, slurp(layouts / file)).second, widget) << file;
+  // The error screen opens for a file no file of the game's own stands in for: a content folder
+  // whose own tips are cut short.
+  const testfiles::TempFolder contentTemp("evig-drive-error-content");
+  const fs::path content = contentTemp.path();
+  fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+  fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
+  {
+    const std::string tips = slurp(content / "assets/xml/ui/popup_tips.xml");
+    std::ofstream(content / "assets/xml/ui/popup_tips.xml", std::ios::binary | std::ios::trunc)
+        << tips.substr(0, tips.size() / 2);
+  }
   for (const std::string& name : files) {
     const auto road = routes.find(name);
     const bool never = LAYOUTS_A_MOD_NEVER_SHOWS.count(name) > 0;
@@ -640,86 +655,196 @@ TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnTheErrorScreenByT
       }
       // The error screen's own layout is read when another error opens it.
       const bool own = name == "state_error.xml";
-      const auto [shown, placeShown] = own ? damage("popup_tips.xml") : std::pair(file, place);
+      // What the start reads is told on the title, which a first start reaches past the
+      // language chooser.
+      const std::string road_ = road->second.empty()
+                                    ? "--until State_LoadGame --frames 30 --click btn_affirm"
+                                    : road->second;
       const DriveRun run =
-          drive(road->second + " --until StateError --frames 5 --texts -- -mod CUT", home);
+          own ? drive(road_ + " --until StateError --frames 5 --texts -- -mod CUT", home, content)
+              : drive(road_ + " --read Popup_Confirmation btn_affirm --frames 5 -- -mod CUT", home);
       ASSERT_TRUE(WIFEXITED(run.status));
       EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
       EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
       const size_t told = run.err.find(file.string() + ": ");
       ASSERT_NE(told, std::string::npos) << run.err;
+      const size_t end = run.err.find('\n', told);
       EXPECT_NE(run.err.find(place, told), std::string::npos)
           << "and the place or the widget: " << run.err;
-      EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
-      const size_t onScreen = run.out.find(asTheTextsShow(shown.string() + ": "));
-      ASSERT_NE(onScreen, std::string::npos) << "on the error screen: " << run.out;
-      EXPECT_NE(run.out.find(asTheTextsShow(placeShown), onScreen), std::string::npos)
-          << "and the place in it or the widget";
+      EXPECT_LT(run.err.find(place, told), end) << "in the one line: " << run.err;
+      EXPECT_LT(run.err.find("the game's own used in its place", told), end) << run.err;
+      EXPECT_EQ(run.err.find(file.string(), told + 1), std::string::npos) << "told once: " << run.err;
       if (own) {
+        EXPECT_NE(run.out.find("state StateError"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(asTheTextsShow("assets/xml/ui/popup_tips.xml: ")), std::string::npos)
+            << "the error that opened it: " << run.out;
         EXPECT_NE(run.out.find("\"Something went wrong\""), std::string::npos)
             << "in the game's own look: " << run.out;
+        continue;
       }
+      EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << "play goes on: " << run.out;
+      const size_t notice = run.out.find("text text_body ");
+      ASSERT_NE(notice, std::string::npos) << "on screen: " << run.out;
+      EXPECT_NE(run.out.find(asTheTextsShow("CUT/xml/ui/" + name + " could not be used"), notice),
+                std::string::npos)
+          << "by the mod's file: " << run.out;
     }
   }
 }
 
-// A mod's data table, start-up file, input map or picture damaged (cut short, of another kind,
-// empty) is told on the error screen by the mod's file where the game first reads it, with exit
-// 0: the game's own file stands in. Each ended the run with a crash report ("Error : ...", exit
-// 1), the start-up files before the game had a screen, a hero's picture as the battle opened
-// ("Cannot stamp to or from a KtSprite with no graphics").
-TEST(GameDriveRoad, AModsDataFileOrPictureDamagedIsToldOnTheErrorScreenByTheModsFile) {
+// The damaged-file table's rows: a mod's file of each reader's kind, damaged, driven from the
+// start to where the game first reads it (`road`), the damaged-file dialog read there, and one
+// step past (`past`) to what shows play went on (`next`, a line of the driver's report).
+struct DamagedFileRow {
+  const char* file;
+  // "cut" (half its bytes), "empty", "bytes" (another kind's: a picture's, or a text's for a
+  // picture) or the asset a well-formed file of another kind is copied from.
+  const char* damage;
+  std::string road, past, next;
+};
+
+std::vector<DamagedFileRow> damagedFileRows() {
+  const std::string title =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
+  // The title's Play after what the start reads.
+  const std::string play = " --click btn_saves --until State_SaveMenu";
+  const std::string map = std::string(START) + " --map";
+  const std::string battle =
+      std::string(START) + " --map --click btn_battle --frames 30 --click btn_begin --until State_Battle";
+  const std::string firstWave = " --dismiss Popup_Tutorial btn_next --battle";
+  const std::string talk = toTheTown() + " --click btn_talk";
+  // From the title through the ford to the town, its charm on Wren.
+  const std::string toTheTownFromTheTitle = toTheTown().substr(title.size()) + " --party";
+  std::vector<DamagedFileRow> rows;
+  const auto add = [&](const char* file, std::initializer_list<const char*> damages,
+                       const std::string& road, const std::string& past, const std::string& next) {
+    for (const char* d : damages) rows.push_back({file, d, road, past, next});
+  };
+  // A data file, the map index, the input map, a locale table, a layout and a plain text the
+  // start or the title reads; the title's music.
+  add("xml/items.xml", {"cut", "empty", "bytes", "xml/tips.xml"}, title, play, "state State_SaveMenu");
+  add("maps/index.xml", {"xml/tips.xml"}, title, play, "state State_SaveMenu");
+  add("xml/actions.json", {"cut", "empty", "bytes", "colloquy/goodies.mpf"}, title, play,
+      "state State_SaveMenu");
+  add("locales/en-US/ui.tsv", {"cut", "empty", "bytes", "tables/exp.tsv"}, title, play,
+      "state State_SaveMenu");
+  add("xml/ui/state_save.xml", {"empty", "bytes", "xml/tips.xml"}, title + " --click btn_saves",
+      " --until State_SaveMenu --click slot_1/btn_new", "substate Popup_NewGame");
+  add("xml/meta.txt", {"cut", "empty", "bytes"}, title, play, "state State_SaveMenu");
+  add("audio/music/title.ogg", {"cut", "empty", "bytes"}, title, play, "state State_SaveMenu");
+  // The rat's picture on the world map, which reads the first battle's ahead: on to its first
+  // wave. A hero's as the battle opens; a world map's piece as a new game reads the map's ahead:
+  // on to the map.
+  add("gfx/_orig/enemies/mire_rat.png", {"cut", "empty", "bytes"}, map,
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle" + firstWave,
+      "battle harrow_ford ");
+  add("gfx/_orig/defenders/berserker.png", {"empty"}, battle, firstWave, "battle harrow_ford ");
+  add("maps/overworld_grass.png", {"cut"}, TO_THE_NAMING, " --click btn_continue --until State_Overworld --map",
+      "pearl 0 harrow_ford ");
+  // A font and a plain text the town's talk reads.
+  add("fonts/vera.ttf", {"cut", "empty", "bytes"}, talk, " --frames 5 --texts", "texts State_Cutscene");
+  add("gfx/_orig/cutscenes/char/mouth.txt", {"cut"}, talk, " --frames 5 --texts",
+      "texts State_Cutscene");
+  // The tips under the items' name, on to the town, whose market read the items and ended the
+  // run.
+  add("xml/items.xml", {"xml/tips.xml"}, title, toTheTownFromTheTitle,
+      "party mcguffin keeper name=\"Wren\" level=1 xp=107 items=accessory-charm-1");
+  return rows;
+}
+
+// A mod's file of every reader's kind damaged (cut short, empty, another kind's bytes, a
+// well-formed file of another kind) is told once on stderr in one line naming the mod's file
+// and the place, saying the game's own is used; on screen in the damaged-file dialog the player
+// dismisses (the title's, for what the start reads); and play goes on one step past the read,
+// with no crash dump and exit 0. Each stopped play on the error screen, which nothing left; a
+// rat's picture cut short never reached the first battle; the tips under the items' name passed
+// with no word, left the items empty and ended the run in the town's market; sounds and fonts
+// were passed over with no word.
+TEST(GameDriveRoad, AModsDamagedFileIsToldOnceAndPlayGoesOnWithTheGamesOwn) {
   const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
-  // A new game reads the world map's pictures; the battle's opening its heroes'.
-  const std::string aNewGame =
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-      "--until State_SaveMenu --click slot_1/btn_new --click btn_default";
-  const std::string toTheBattle =
-      std::string(START) + " --map --click btn_battle --frames 30 --click btn_begin";
-  struct Case {
-    const char* file;
-    const char* damage;  // "cut", "picture" (the bytes of a picture) or "empty"
-    std::string road;
-    const char* told;  // after the mod's file
-  };
-  const Case cases[] = {
-      {"xml/items.xml", "cut", "", " at line "},
-      {"maps/index.xml", "picture", "", "no root element"},
-      {"xml/actions.json", "cut", "", " at line "},
-      {"locales/index.xml", "cut", "", " at line "},
-      {"locales/en-US/fonts.xml", "empty", "", "no root element"},
-      {"xml/locale.xml", "picture", "", "no root element"},
-      {"xml/options/pc.xml", "cut", "", " at line "},
-      {"locales/en-US/ui.tsv", "cut", "", "cut short"},
-      {"maps/overworld_grass.png", "cut", aNewGame, "cut short"},
-      {"gfx/_orig/defenders/berserker.png", "empty", toTheBattle, "empty"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + ", " + c.damage);
+  for (const DamagedFileRow& row : damagedFileRows()) {
+    SCOPED_TRACE(std::string(row.file) + ", " + row.damage);
     const testfiles::TempFolder homeTemp("evig-drive-damaged-file");
     const fs::path home = homeTemp.path();
-    const fs::path mod = modFolder(home, "DAMAGED", fs::path(c.file).parent_path().string());
-    const std::string whole = slurp(assets / c.file);
-    const std::string damage = c.damage;
-    std::ofstream(mod / c.file, std::ios::binary)
-        << (damage == "cut"       ? whole.substr(0, whole.size() / 2)
-            : damage == "picture" ? slurp(assets / "locales/_flags/eo.png")
-                                  : std::string());
-    const std::string file = fs::canonical(mod / c.file).string();
-    const DriveRun run =
-        drive(c.road + " --until StateError --frames 5 --texts -- -mod DAMAGED", home);
+    const fs::path mod = modFolder(home, "DAMAGED", fs::path(row.file).parent_path().string());
+    const std::string whole = slurp(assets / row.file);
+    const std::string damage = row.damage;
+    const bool picture = fs::path(row.file).extension() == ".png";
+    std::ofstream(mod / row.file, std::ios::binary)
+        << (damage == "cut"     ? whole.substr(0, whole.size() / 2)
+            : damage == "empty" ? std::string()
+            : damage == "bytes" ? (picture ? std::string("<notes>not a picture</notes>\n")
+                                           : slurp(assets / "locales/_flags/eo.png"))
+                                : slurp(assets / damage));
+    const std::string file = fs::canonical(mod / row.file).string();
+    const DriveRun run = drive(row.road + " --read Popup_Confirmation btn_affirm" + row.past +
+                                   " -- -mod DAMAGED",
+                               home);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
     const size_t told = run.err.find(file + ": ");
     ASSERT_NE(told, std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.told, told), std::string::npos) << "and the place: " << run.err;
-    EXPECT_EQ(run.err.find(file, told + 1), std::string::npos) << "told once: " << run.err;
-    EXPECT_NE(run.out.find(asTheTextsShow(file + ": ")), std::string::npos)
-        << "on the error screen: " << run.out;
-    EXPECT_NE(run.err.find("the game's own used in its place", told), std::string::npos)
+    EXPECT_LT(run.err.find("; the game's own used in its place", told), run.err.find('\n', told))
         << "in the one line: " << run.err;
+    EXPECT_EQ(run.err.find(file, told + 1), std::string::npos) << "told once: " << run.err;
+    const size_t notice = run.out.find("text text_body ");
+    ASSERT_NE(notice, std::string::npos) << "on screen: " << run.out;
+    EXPECT_NE(run.out.find(asTheTextsShow("DAMAGED/" + std::string(row.file) + " could not be used"),
+                           notice),
+              std::string::npos)
+        << "by the mod's file: " << run.out;
+    EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(row.next, notice), std::string::npos)
+        << "play goes on past it: " << run.out;
   }
+}
+
+// A mod's own part of a layout, which the game has no file of to stand in, cut short: the title
+// that includes it stops on the error screen naming the part, with exit 0. It ended the run with
+// a crash dump.
+TEST(GameDriveRoad, AModsOwnFileCutShortWithNoFileOfTheGamesStopsOnTheErrorScreen) {
+  const testfiles::TempFolder homeTemp("evig-drive-own-part");
+  const fs::path home = homeTemp.path();
+  const fs::path mod = modFolder(home, "PART", "xml/ui");
+  std::string title = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui/state_title.xml");
+  title.replace(title.find("<layout>"), 8, "<layout><include name=\"ui/part\"/>");
+  std::ofstream(mod / "xml/ui/state_title.xml", std::ios::binary) << title;
+  std::ofstream(mod / "xml/ui/part.xml", std::ios::binary) << "<layout><sprite name=\"screen\"";
+  const std::string part = fs::canonical(mod / "xml/ui/part.xml").string();
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 5 --texts "
+      "-- -mod PART",
+      home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(asTheTextsShow(part + ": Error parsing ")), std::string::npos)
+      << "on the error screen: " << run.out;
+}
+
+// Every file of the asset folder a run reads from a mod (all but the world map's mip pieces,
+// read another way) is read by a reader that tells its damage, and the damaged-file table drives
+// a file of that reader's kind through the game.
+TEST(GameDriveRoad, EveryAssetFileIsReadByAReaderTheDamagedFileTableDrives) {
+  using Reader = com::corvanta::vexil::ModAssetLibrary::Reader;
+  const auto readerOf = [](const std::string& rel) {
+    return com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + rel);
+  };
+  std::set<Reader> driven;
+  for (const DamagedFileRow& row : damagedFileRows()) driven.insert(readerOf(row.file));
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = entry.path().lexically_relative(assets).generic_string();
+    if (rel.rfind("tiled/overworld/mip/", 0) == 0) continue;
+    ++files;
+    const Reader reader = readerOf(rel);
+    EXPECT_NE(reader, Reader::None) << rel << ": no reader tells its damage";
+    EXPECT_TRUE(driven.count(reader)) << rel << ": no row of its reader's kind in damagedFileRows";
+  }
+  EXPECT_GT(files, 800u) << "the generated assets are made";
 }
 
 // The game's own error screen cut short (no mod to stand in for) still shows the error that
@@ -2148,8 +2273,9 @@ void writeCreditsMod(const fs::path& home, const std::string& name, const std::s
 
 // What a mod's credits file holds that the credits cannot show is told by the mod's own file
 // and the credit's element, on stderr, and on the error screen where nothing of the file rolls;
-// the run goes on. A block too tall named the game's file, a picture neither file nor credit,
-// and a file cut short ended the run.
+// the run goes on. A file cut short rolls the game's own credits (told as every damaged file of
+// a mod is). A block too tall named the game's file, a picture neither file nor credit, and a
+// file cut short ended the run.
 TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
   std::string tall = "<credit><title value=\"T\"/><text value=\"first\"/><text value=\"";
   for (int i = 0; i < 2000; ++i) tall += "row&#10;";
@@ -2174,7 +2300,7 @@ TEST(GameDriveRoad, AModsCreditsFileIsToldByItsOwnNameAndTheElement) {
        "</credit>",
        false, ": credit 2, img: Asset id \"assets/gfx/_hd/ui/credits/../../x.png\" is refused", false},
       {"a file cut short", "<credits>\n<credit>\n<title value=\"T\"\n</credits>\n", true,
-       ": Error parsing start element tag at line 4, column 1", true},
+       ": Error parsing start element tag at line 4, column 1", false},
       {"a title past its cap", "<credit><title value=\"" + std::string(16385, 'x') + "\"/></credit>",
        false, ": <credit> 1 <title>: value of more than 16384 bytes", true},
   };

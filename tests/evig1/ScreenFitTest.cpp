@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -1007,15 +1008,21 @@ const Stop BROKEN_MOD[] = {
      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 30"},
 };
 
-// A mod whose title screen's layout is cut short: the title falls to the error screen, whose
-// message names the layout by its whole path. Named after `brokenModName`, so a test can make
-// that path as long as it likes.
+// A mod whose title screen's layout includes a part of the mod's own, cut short: with no file
+// of the game's to stand in for it, the title falls to the error screen, whose message names
+// the layout and the part by their whole paths. Named after `brokenModName`, so a test can make
+// those paths as long as it likes.
 std::string brokenModName = "BROKEN";
 void writeBrokenMod(const std::filesystem::path& home) {
   const std::filesystem::path mod = home / "data/Corvanta/EmberVigil/mods" / brokenModName;
   std::filesystem::create_directories(mod / "xml/ui");
   std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
-  std::ofstream(mod / "xml/ui/state_title.xml") << "<layout><sprite name=\"screen\"";
+  std::ifstream in(std::filesystem::path(EV_SOURCE_DIR) / "assets/xml/ui/state_title.xml",
+                   std::ios::binary);
+  std::string title((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  title.replace(title.find("<layout>"), 8, "<layout><include name=\"ui/broken_part\"/>");
+  std::ofstream(mod / "xml/ui/state_title.xml", std::ios::binary) << title;
+  std::ofstream(mod / "xml/ui/broken_part.xml") << "<layout><sprite name=\"screen\"";
 }
 
 TEST(ScreenFit, TheStartTheTitlesAndTheSaveMenusFartherDialogsFitTheWindowAtEverySize) {

@@ -11,6 +11,7 @@
 
 #include "TempFolder.h"
 #include "vellum/core/Error.h"
+#include "loom/text/Font.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 
@@ -213,7 +214,7 @@ TEST_F(ModAssetLibraryTest, AModsLayoutThatCannotBeReadIsToldOnceAndTheGamesOwnI
     (void)ModAssetLibrary::takeDamagedFiles();
     const auto first = lib->getText(c.id), second = lib->getText(c.id);
     std::string told;
-    for (const std::string& line : ModAssetLibrary::takeDamagedFiles()) told += line + "\n";
+    for (const auto& damage : ModAssetLibrary::takeDamagedFiles()) told += damage.why + "\n";
     EXPECT_EQ(first, c.standsIn ? *c.game : c.mine);
     EXPECT_EQ(second, first);
     if (!c.standsIn) {
@@ -281,7 +282,7 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
     const auto first = lib->getText("assets/" + rel);
     const auto second = lib->getText("assets/" + rel);
     std::string told;
-    for (const std::string& line : ModAssetLibrary::takeDamagedFiles()) told += line + "\n";
+    for (const auto& damage : ModAssetLibrary::takeDamagedFiles()) told += damage.why + "\n";
     const bool standsIn = *c.told != '\0';
     EXPECT_EQ(first, standsIn ? own : c.mine);
     EXPECT_EQ(second, first);
@@ -290,22 +291,44 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
   }
 }
 
+// A well-formed file of another kind, where the kind has one: a document whose root or elements
+// are another document's, a JSON document of other members, a table of other columns. Empty
+// where the kind has none (pictures, sounds, fonts, plain texts: another kind's bytes are all
+// they can hold wrongly).
+std::string anotherKindOf(const fs::path& assets, const std::string& rel) {
+  const auto slurpBytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  using Reader = ModAssetLibrary::Reader;
+  switch (ModAssetLibrary::readerOf("assets/" + rel)) {
+    case Reader::Document:
+    case Reader::Layout:
+      return slurpBytes(assets / (rel == "xml/tips.xml" ? "xml/items.xml" : "xml/tips.xml"));
+    case Reader::Json:
+      return slurpBytes(assets / (rel == "xml/actions.json" ? "colloquy/goodies.mpf" : "xml/actions.json"));
+    case Reader::Table:
+      return slurpBytes(assets / (rel.rfind("locales/", 0) == 0 ? "tables/exp.tsv" : "locales/en-US/ui.tsv"));
+    default:
+      return std::string();
+  }
+}
+
 // Every file of the game's asset folder a mod may replace and a run reads through the mod's
-// library (all but the fonts, the sounds and the world map's mip pieces, which are read
-// another way), damaged as a broken download or a slip leaves it (cut to half its bytes, a file
-// of another kind under its name, empty), is answered with the game's own file whole, through
-// the very reads the game's loaders make (the text, the picture, the picture's file for a
-// decode ahead), and told once, by the mod's file: the run goes on. Data tables cut short ended
-// the run; pictures, locale and level tables and plain texts were passed over with no word.
+// library (all but the world map's mip pieces, which are read another way), damaged as a
+// broken download or a slip leaves it (cut to half its bytes, another kind's bytes under its
+// name, empty, a well-formed file of another kind), is answered with the game's own file whole,
+// through the very reads the game's loaders make (the text, the picture, the picture's file for
+// a decode ahead, a sound's bytes, the font), and told once, by the mod's file: the run goes
+// on. Data tables cut short ended the run; pictures, locale and level tables, plain texts,
+// sounds and fonts were passed over with no word, and a file of another kind read as empty.
 TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGamesOwnIsServed) {
   const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(assets)) {
     if (!entry.is_regular_file()) continue;
     const std::string rel = entry.path().lexically_relative(assets).generic_string();
-    if (rel.rfind("fonts/", 0) == 0 || rel.rfind("audio/", 0) == 0 ||
-        rel.rfind("tiled/overworld/mip/", 0) == 0)
-      continue;
+    if (rel.rfind("tiled/overworld/mip/", 0) == 0) continue;
     files.push_back(rel);
   }
   std::sort(files.begin(), files.end());
@@ -319,25 +342,29 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
   testfiles::TempFolder temp{"evig-modfiles"};
   const Ref<loom::AssetLibrary> game = make<loom::AssetLibrary>();
   game->roots = {assets.string()};
-  const char* const damages[] = {"cut short", "not of its kind", "empty"};
+  const char* const damages[] = {"cut short", "not of its kind", "empty", "another kind"};
+  using Reader = ModAssetLibrary::Reader;
   for (const std::string& rel : files) {
     const std::string id = "assets/" + rel;
-    const std::string ext = fs::path(rel).extension().string();
-    const bool isPicture = ext == ".png" || ext == ".jpg";
+    const Reader reader = ModAssetLibrary::readerOf(id);
+    ASSERT_NE(reader, Reader::None) << rel << ": no reader tells its damage";
     const std::string whole = slurpBytes(assets / rel);
     for (const std::string damage : damages) {
       SCOPED_TRACE(rel + ", " + damage);
+      const std::string other = anotherKindOf(assets, rel);
+      if (damage == "another kind" && other.empty()) continue;
       // A mod a damage: each file is told once a run.
       const fs::path mod = temp.path() / damage;
       fs::create_directories((mod / rel).parent_path());
       const std::string damaged = damage == "cut short"         ? whole.substr(0, whole.size() / 2)
-                                  : damage == "not of its kind" ? (isPicture ? text : picture)
+                                  : damage == "not of its kind" ? (reader == Reader::Picture ? text : picture)
+                                  : damage == "another kind"    ? other
                                                                 : std::string();
       std::ofstream(mod / rel, std::ios::binary) << damaged;
       const std::string file = fs::canonical(mod / rel).string();
       auto lib = make<ModAssetLibrary>(mod.string(), game);
       (void)ModAssetLibrary::takeDamagedFiles();
-      if (isPicture) {
+      if (reader == Reader::Picture) {
         const auto own = game->getImage(id);
         ASSERT_TRUE(own);
         const auto shown = lib->getImage(id);
@@ -345,20 +372,32 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
         EXPECT_EQ(shown->width(), own->width());
         EXPECT_EQ(shown->height(), own->height());
         EXPECT_EQ(lib->imageFile(id), game->imageFile(id)) << "decoded ahead from the game's own";
+      } else if (reader == Reader::Sound) {
+        EXPECT_EQ(lib->getBytes(id), game->getBytes(id));
+        EXPECT_EQ(lib->getBytes(id), game->getBytes(id)) << "read again";
+      } else if (reader == Reader::Font) {
+        const auto own = game->getFont(id), served = lib->getFont(id);
+        ASSERT_TRUE(served && own);
+        EXPECT_EQ(served->familyName(), own->familyName()) << "the game's own font";
+        EXPECT_FALSE(served->familyName().empty());
       } else {
         EXPECT_EQ(lib->getText(id), game->getText(id));
         EXPECT_EQ(lib->getText(id), game->getText(id)) << "read again";
       }
-      const std::vector<std::string> told = ModAssetLibrary::takeDamagedFiles();
+      const auto told = ModAssetLibrary::takeDamagedFiles();
       ASSERT_EQ(told.size(), 1u) << "told once";
-      EXPECT_EQ(told[0].rfind(file + ": ", 0), 0u) << "by the mod's file: " << told[0];
-      EXPECT_GT(told[0].size(), file.size() + 2) << "and what is wrong";
+      EXPECT_EQ(told[0].file, file);
+      EXPECT_EQ(told[0].name, damage + "/" + rel) << "the mod's folder and the file in it";
+      EXPECT_EQ(told[0].why.rfind(file + ": ", 0), 0u) << "by the mod's file: " << told[0].why;
+      EXPECT_GT(told[0].why.size(), file.size() + 2) << "and what is wrong";
     }
   }
 }
 
 // A mod's picture whose PNG chunks run whole or whose JPEG ends in its marker is the mod's, and
-// so is a text the game's own is no whole text beside: a table the mod ends with no line break
+// so is a document of the game's own root holding some element the game's own holds (or none),
+// a JSON document sharing a member, a table naming every column of the game's own, and a text
+// the game's own is no whole text beside: a table the mod ends with no line break
 // where the game's own does too, a row as short as the game's own rows. A file the game lacks
 // is the mod's as it stands, damaged or not (its reader tells it).
 TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
@@ -368,6 +407,11 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
   add("assets/tables/levels.tsv", "level\texp\n1\t0\n2\t10");
   add("assets/locales/en-US/ui.tsv", "FLAG\tTEXT\n$A\ta\n$B\n");
   add("assets/xml/meta.txt", "kite\n");
+  add("assets/xml/things.xml", "<data><graphic id='a'/><colour/></data>");
+  add("assets/locales/eo/fonts.xml", "<data/>");
+  add("assets/xml/actions.json", "{\"actionSets\": [], \"version\": 1}");
+  add("assets/tables/exp.tsv", "level\texp_add\n1\t0\n");
+  add("assets/colloquy/list.json", "[1, 2]");
   struct Case {
     std::string id, mine;
     bool mods;  // served as the mod has it
@@ -382,6 +426,19 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
       {"assets/xml/meta.txt", "my\x01mod\n", false},
       {"assets/xml/mine.txt", "", true},
       {"assets/xml/mine.xml", "<a", true},
+      // Of its kind: the game's own root and some element it reads; members or columns added.
+      {"assets/xml/things.xml", "<data><graphic id='b'/><more/></data>", true},
+      {"assets/xml/things.xml", "<data/>", true},
+      {"assets/xml/things.xml", "<data><enemy_data/></data>", false},
+      {"assets/xml/things.xml", "<tips><graphic/></tips>", false},
+      {"assets/locales/eo/fonts.xml", "<data><font value='a' replace='b'/></data>", true},
+      {"assets/xml/actions.json", "{\"actionSets\": [{}], \"mine\": true}", true},
+      {"assets/xml/actions.json", "{\"project\": {}}", false},
+      {"assets/xml/actions.json", "[1, 2]", false},
+      {"assets/colloquy/list.json", "[3]", true},
+      {"assets/colloquy/list.json", "{\"a\": 1}", false},
+      {"assets/tables/exp.tsv", "level\tnote\texp_add\n1\ta\t0\n", true},
+      {"assets/tables/exp.tsv", "FLAG\tTEXT\n$A\ta\n", false},
   };
   int n = 0;
   for (const Case& c : cases) {

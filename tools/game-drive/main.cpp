@@ -16,6 +16,10 @@
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
+//   --read CLASS ID  waits for a dialog of class CLASS that must come, innermost, with no
+//                   damaged-file notice waiting to open over it (at most 3600 frames, else exit
+//                   1); once its texts show prints them as --texts does, then clicks its widget
+//                   ID until that dialog closes
 //   --frames N      N frames
 //   --time-scale X  from here on each frame carries X times 1/60 s of game time (X from
 //                   1/60 to 600; the drive's clock still steps 1/60 s): a long screen, such as a
@@ -110,6 +114,7 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -184,6 +189,7 @@
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/data/HotKeys.h"
+#include "vexil/util/KeptFiles.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
 
@@ -215,6 +221,7 @@ struct Step {
 
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --hover ID|X,Y | --dismiss CLASS ID |\n"
+    "                   --read CLASS ID |\n"
     "                   --point X,Y | --square X,Y |\n"
     "                   --key NAME | --pad NAME | --stick X,Y |\n"
     "                   --frames N | --time-scale X | --shot FILE | --battle |\n"
@@ -228,6 +235,7 @@ const char* USAGE =
     "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout, LAYOUT/ROW/ID deeper), then clicks its centre\n"
     "  --hover ID|X,Y the pointer onto the shown widget ID or the game's pixel X,Y, no press\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
+    "  --read CLASS ID     waits for a CLASS dialog, prints its texts as --texts, closes it by ID\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
     "  --key NAME     presses the engine key NAME (\"P\", \"SPACE\", \"ENTER\"; else an SDL name\n"
@@ -275,7 +283,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").restAfter("--");
-  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--read", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -482,6 +490,7 @@ class Driver {
     if (step.kind == "--click") return click(step.value);
     if (step.kind == "--hover") return hover(step.value);
     if (step.kind == "--dismiss") return dismiss(step.value);
+    if (step.kind == "--read") return read(step.value);
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
     if (step.kind == "--key") return key(step.value);
     if (step.kind == "--type") return type(step.value);
@@ -1132,6 +1141,55 @@ class Driver {
     return -1;
   }
 
+  // "CLASS ID": a dialog that must come is read as the player reads it, then closed. The dialog
+  // read is the innermost one, once no damaged-file notice waits to open over it and its texts
+  // show; only that one is closed.
+  int read(const std::string& value) {
+    const size_t space = value.find(' ');
+    const std::string cls = value.substr(0, space);
+    const std::string id = space == std::string::npos ? std::string() : value.substr(space + 1);
+    if (cls.empty() || id.empty()) return commandLine().refuse("--read needs CLASS and ID");
+    Ref<kite::KtState> dialog;
+    for (int i = 0;; ++i) {
+      Ref<kite::KtState> leaf = kite::KtG::get_state() ? kite::KtG::get_state()->subState : nullptr;
+      while (leaf && leaf->subState) leaf = leaf->subState;
+      if (leaf && isClass(leaf, cls) && !leaf->subStatePending() &&
+          !com::corvanta::vexil::KeptFiles::hasNotice(
+              com::corvanta::vexil::KeptFiles::Fault::ModFileDamaged)) {
+        const std::vector<std::string> lines = gameDrive::shownTexts();
+        const auto head =
+            std::find(lines.rbegin(), lines.rend(), "texts " + className(leaf)).base();
+        if (head != lines.begin() && head != lines.end() && head->rfind("text ", 0) == 0) {
+          for (const auto& line : lines) std::printf("%s\n", line.c_str());
+          std::fflush(stdout);
+          dialog = leaf;
+          break;
+        }
+      }
+      if (i == kMaxWait) {
+        std::fprintf(stderr, "--read %s: after %d frames no such dialog shows (state %s)\n",
+                     value.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
+        return 1;
+      }
+      if (!frame()) return ended();
+    }
+    const auto open = [&] {
+      for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState)
+        if (s == dialog) return true;
+      return false;
+    };
+    for (int n = 0; n < kDismissClicks && open(); ++n) {
+      if (const int code = click(id); code >= 0) return code;
+      if (!frame()) return ended();
+    }
+    if (open()) {
+      std::fprintf(stderr, "--read %s: after %d clicks the dialog is still open\n", value.c_str(),
+                   kDismissClicks);
+      return 1;
+    }
+    return -1;
+  }
+
   Ref<vellum::display::Application> _app;
   SDL_Joystick* _controller = nullptr;
   bool _recordPending = false;
@@ -1153,11 +1211,11 @@ class Driver {
 
 int main(int argc, char** argv) {
   vellum::core::ArgReader reader = commandLine();
-  // "--dismiss CLASS ID" takes two words: they reach the reader as one value "CLASS ID".
+  // "--dismiss CLASS ID" and "--read CLASS ID" take two words: they reach the reader as one value "CLASS ID".
   std::vector<std::string> words(argv, argv + argc);
   for (size_t i = 1; i < words.size(); ++i) {
     if (words[i] == "--") break;
-    if (words[i] == "--dismiss" && i + 2 < words.size() && words[i + 2] != "--" &&
+    if ((words[i] == "--dismiss" || words[i] == "--read") && i + 2 < words.size() && words[i + 2] != "--" &&
         words[i + 2].rfind("--", 0) != 0) {
       words[i + 1] += " " + words[i + 2];
       words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 2));

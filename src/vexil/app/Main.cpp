@@ -15,6 +15,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtState.h"
+#include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/addons/plugin/screengrab/KtScreenGrab.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
@@ -293,9 +294,41 @@ void Main::update() {
   // The elapsed time of the previous step: this step's is set by the engine's update.
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
-  for (const std::string& damaged : ModAssetLibrary::takeDamagedFiles())
-    handleError(vellum::core::Error(damaged), "a mod's file, the game's own used in its place");
+  tellDamagedModFiles();
   if (SoundManager::GAME) SoundManager::GAME->update(KtG::elapsed);
+}
+
+namespace {
+// The damaged-file dialog open now, whose close opens the next notice.
+vellum::core::WeakRef<kite::KtState>& openFileNotice() {
+  static vellum::core::WeakRef<kite::KtState> open;
+  return open;
+}
+}  // namespace
+
+void Main::tellDamagedModFiles() {
+  for (const ModAssetLibrary::Damage& damage : ModAssetLibrary::takeDamagedFiles()) {
+    std::fputs((damage.why + "; the game's own used in its place\n").c_str(), stderr);
+    std::fflush(stderr);
+    KeptFiles::modFileDamaged(damage.name);
+  }
+  if (!pastTheStart || !KeptFiles::hasNotice(KeptFiles::Fault::ModFileDamaged)) return;
+  if (!_state || _requestedState != _state || StateError::loaded_once) return;
+  Ref<kite::KtState> top = _state;
+  // A hub passing on to the next screen shows nothing: the notice waits for that screen.
+  if (auto* screen = dynamic_cast<VEXILState*>(top.get()); screen && screen->passesOn()) return;
+  for (;;) {
+    if (top->subStatePending()) return;
+    // A screen fading out would take the dialog with it; one fading in would let it replace
+    // the dialog the screen asks for as it ends.
+    if (auto* fading = dynamic_cast<kite::addons::transition::KtTransitionableState*>(top.get());
+        fading && (fading->_exiting || fading->transitionPlaying()))
+      return;
+    if (openFileNotice().lock() == top) return;
+    if (!top->subState) break;
+    top = top->subState;
+  }
+  showFileNotices(*top);
 }
 
 void Main::detectKeyDown(vellum::events::Event& event) {
@@ -378,6 +411,7 @@ void Main::resetStatics() {
   windowNotice().clear();
   optionsAsStored().clear();
   commandSizeWeighed = false;
+  pastTheStart = false;
   KeptFiles::reset();
 }
 
@@ -795,6 +829,8 @@ std::string Main::fileNoticeText(const KeptFiles::Notice& notice) {
                                    std::vector<std::string>{"<ELEMENTS>"},
                                    std::vector<std::string>{elements});
   }
+  // The mod's file is left as it is: the game's own stands in for it.
+  if (notice.fault == KeptFiles::Fault::ModFileDamaged) return fill("$MISC_FILE_MOD_DAMAGED");
   const char* what = "$MISC_FILE_KEPT_OTHER";
   if (notice.fault == KeptFiles::Fault::SaveFolderUnusable) what = "$MISC_FILE_KEPT_SAVE_FOLDER";
   else if (name == "achievements.xml") what = "$MISC_FILE_KEPT_ACHIEVEMENTS";
@@ -816,8 +852,15 @@ vellum::core::Ref<Popup_Confirmation> Main::fileNoticeDialog(
       !notices.empty() && std::all_of(notices.begin(), notices.end(), [](const auto& n) {
         return n.fault == KeptFiles::Fault::ValuesRefused;
       });
+  const bool mod =
+      !notices.empty() && std::all_of(notices.begin(), notices.end(), [](const auto& n) {
+        return n.fault == KeptFiles::Fault::ModFileDamaged;
+      });
   return vellum::core::make<Popup_Confirmation>(
-      UU::sysTxt(read ? "$MISC_FILE_REFUSED_TITLE" : "$MISC_FILE_KEPT_TITLE"), body, std::string(),
+      UU::sysTxt(mod    ? "$MISC_FILE_MOD_DAMAGED_TITLE"
+                 : read ? "$MISC_FILE_REFUSED_TITLE"
+                        : "$MISC_FILE_KEPT_TITLE"),
+      body, std::string(),
       Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,
       0.5);
 }
@@ -827,6 +870,7 @@ bool Main::showFileNotices(kite::KtState& screen) {
   auto notices = KeptFiles::takeFileNotices(1);
   if (notices.empty()) return false;
   auto dialog = fileNoticeDialog(notices);
+  openFileNotice() = dialog;
   vellum::core::WeakRef<kite::KtState> over = screen.self<kite::KtState>();
   dialog->closeCallback = [over] {
     if (auto s = over.lock()) showFileNotices(*s);

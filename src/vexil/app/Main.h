@@ -132,6 +132,11 @@ class Main : public kite::KtGame {
       const std::vector<std::string>& args);
   virtual void disableSoundTray();
   void update() override;
+  // Tells each damaged file of the mod the game's own stood in for since the last step: one
+  // line on stderr, and on screen by the damaged-file dialog, once past the start (the title
+  // shows those the start read), over the screen in place once its switches and dialogs are
+  // made, so none is lost to a screen leaving or a dialog replacing it.
+  virtual void tellDamagedModFiles();
   // Registered with no event source; reached by name only.
   virtual void detectKeyDown(vellum::events::Event& event);
   virtual void detectFullscreen(vellum::events::Event& event);
@@ -259,6 +264,9 @@ class Main : public kite::KtGame {
   // Opens the damaged-file dialog over `screen` with the first notice not yet shown, and the
   // next one as it closes, until none is left; false when there was none.
   static bool showFileNotices(kite::KtState& screen);
+  // The title has been shown in this run: a mod's damaged file read from then on is told in the
+  // damaged-file dialog over the screen that read it; one the start read waits for the title.
+  static inline bool pastTheStart = false;
   // A notice as the player reads it: the file by its name, what starts over, and the copy's
   // name or that the file is left as it is. The paths and the reason are on stderr.
   static std::string fileNoticeText(const KeptFiles::Notice& notice);

@@ -13,6 +13,7 @@
 #include "kite/addons/ui/U.h"
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
+#include "loom/text/FontFace.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
@@ -63,8 +64,8 @@ std::set<std::string>& damagedFilesTold() {
   static std::set<std::string> files;
   return files;
 }
-std::vector<std::string>& damagedFilesPending() {
-  static std::vector<std::string> pending;
+std::vector<ModAssetLibrary::Damage>& damagedFilesPending() {
+  static std::vector<ModAssetLibrary::Damage> pending;
   return pending;
 }
 const bool damagedFilesToldReset = kite::KtG::addStartReset([] {
@@ -72,8 +73,14 @@ const bool damagedFilesToldReset = kite::KtG::addStartReset([] {
   damagedFilesPending().clear();
 });
 
-void tellDamage(const std::string& file, const std::string& why) {
-  if (damagedFilesTold().insert(file).second) damagedFilesPending().push_back(why);
+void tellDamage(const std::string& dir, const std::string& file, const std::string& why) {
+  if (!damagedFilesTold().insert(file).second) return;
+  // The mod's folder by its name, and the file within it.
+  std::error_code ec;
+  const fs::path root = fs::canonical(dir, ec);
+  fs::path name = ec ? fs::path(file) : fs::path(file).lexically_relative(root.parent_path());
+  if (name.empty()) name = fs::path(file).filename();
+  damagedFilesPending().push_back({file, name.generic_string(), why});
 }
 
 // Why the text gives no XML document ("" when it does), naming `source`; `noun` is what the
@@ -182,34 +189,107 @@ std::string pictureStructureDamage(const std::vector<uint8_t>& b) {
   return "not a picture (neither PNG nor JPEG)";
 }
 
+uint16_t bigEndian16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
+}
+
+// Why the bytes are no whole TrueType or OpenType font ("" when they are): every table its
+// directory lists must lie within the file (FreeType reads a font cut short as long as its
+// directory is there, and draws nothing of the lost tables), and FreeType must read it.
+std::string fontStructureDamage(const std::vector<uint8_t>& b) {
+  if (b.empty()) return "the font is empty";
+  const uint32_t tag = b.size() >= 12 ? bigEndian(b, 0) : 0;
+  if (tag != 0x00010000 && tag != 0x4F54544F /* OTTO */ && tag != 0x74727565 /* true */)
+    return "not a font (neither TrueType nor OpenType)";
+  const size_t tables = bigEndian16(b, 4);
+  if (12 + 16 * tables > b.size()) return "the font is cut short (within its table directory)";
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t at = 12 + 16 * i;
+    if (uint64_t(bigEndian(b, at + 8)) + bigEndian(b, at + 12) > b.size())
+      return "the font is cut short (its table \"" + std::string(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                                                  b.begin() + static_cast<std::ptrdiff_t>(at) + 4) +
+             "\" runs past the end)";
+  }
+  if (!loom::text::FontFace::readStyle(b)) return "the font cannot be read";
+  return std::string();
+}
+
+// Why the bytes are no whole sound ("" when they may be), by their structure: an Ogg stream's
+// pages must run whole to the one that ends the stream, a WAVE file hold the bytes its header
+// counts. Another sound format is only checked for being empty or text.
+std::string soundStructureDamage(const std::vector<uint8_t>& b, const std::string& ext) {
+  if (b.empty()) return "the sound is empty";
+  if (ext == ".ogg") {
+    size_t at = 0;
+    bool ended = false;
+    while (at < b.size()) {
+      if (at + 27 > b.size() || !std::equal(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                            b.begin() + static_cast<std::ptrdiff_t>(at) + 4, "OggS"))
+        return at == 0 ? "not a sound (no Ogg stream)"
+                       : "the sound is cut short (its Ogg pages stop before their end)";
+      const size_t segments = b[at + 26];
+      if (at + 27 + segments > b.size())
+        return "the sound is cut short (its Ogg pages stop before their end)";
+      size_t body = 0;
+      for (size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
+      ended = (b[at + 5] & 0x04) != 0;
+      at += 27 + segments + body;
+    }
+    if (at > b.size() || !ended) return "the sound is cut short (its Ogg pages stop before their end)";
+    return std::string();
+  }
+  if (ext == ".wav") {
+    if (b.size() < 12 || !std::equal(b.begin(), b.begin() + 4, "RIFF") ||
+        !std::equal(b.begin() + 8, b.begin() + 12, "WAVE"))
+      return "not a sound (no WAVE header)";
+    const uint64_t counted = 8 + (uint64_t(b[4]) | uint64_t(b[5]) << 8 | uint64_t(b[6]) << 16 |
+                                  uint64_t(b[7]) << 24);
+    if (counted > b.size()) return "the sound is cut short (its WAVE data stops before its end)";
+  }
+  return std::string();
+}
+
+enum class Structure { Picture, Font, Sound };
+
 // The structure's verdict on a file, kept while the file keeps its size and time.
-std::string pictureDamage(const std::string& path) {
+std::string structureDamage(const std::string& path, Structure kind) {
   struct Seen {
     uintmax_t size;
     fs::file_time_type time;
     std::string why;
   };
-  static std::map<std::string, Seen> seen;
+  static std::map<std::pair<std::string, Structure>, Seen> seen;
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
   const fs::file_time_type time = ec ? fs::file_time_type() : fs::last_write_time(path, ec);
   if (ec) return std::string();
-  if (const auto it = seen.find(path);
+  if (const auto it = seen.find({path, kind});
       it != seen.end() && it->second.size == size && it->second.time == time)
     return it->second.why;
+  const char* noun = kind == Structure::Picture ? "picture" : kind == Structure::Font ? "font" : "sound";
   std::string why;
   try {
-    if (size == 0)
-      why = "the picture is empty";
-    else
-      why = pictureStructureDamage(vellum::display::ImageCodec::readFile(path));
+    if (size == 0) {
+      why = std::string("the ") + noun + " is empty";
+    } else if (kind == Structure::Font && size > loom::text::Font::MAX_FILE_BYTES) {
+      // The font reader would not read it.
+      why = "the font is larger than " + std::to_string(loom::text::Font::MAX_FILE_BYTES) + " bytes";
+    } else {
+      const std::vector<uint8_t> bytes = vellum::display::ImageCodec::readFile(path);
+      why = kind == Structure::Picture ? pictureStructureDamage(bytes)
+            : kind == Structure::Font  ? fontStructureDamage(bytes)
+                                       : soundStructureDamage(bytes, Conventions::lower(fs::path(path).extension().string()));
+    }
   } catch (const vellum::core::Error&) {
-    why = "the picture cannot be read";
+    why = std::string("the ") + noun + " cannot be read";
   }
   if (!why.empty()) why = path + ": " + why;
-  seen[path] = {size, time, why};
+  seen[{path, kind}] = {size, time, why};
   return why;
 }
+
+std::string pictureDamage(const std::string& path) { return structureDamage(path, Structure::Picture); }
+
 
 // The widgets a layout names, with their kind, in the order written.
 void namedWidgets(const vellum::xml::XmlElement& element,
@@ -245,6 +325,101 @@ std::string widgetDamage(const std::string& mine, const std::string& own, const 
   return std::string();
 }
 
+// The names of an element's children, each once, in the order first written.
+std::vector<std::string> childNames(const vellum::xml::XmlElement& element) {
+  std::vector<std::string> names;
+  for (const vellum::xml::XmlElement& child : element.elements())
+    if (std::find(names.begin(), names.end(), child.name()) == names.end())
+      names.push_back(child.name());
+  return names;
+}
+
+std::string listed(const std::vector<std::string>& names, const char* open, const char* close) {
+  std::string out;
+  constexpr size_t NAMED = 4;
+  for (size_t i = 0; i < names.size() && i < NAMED; ++i)
+    out += (i ? ", " : "") + std::string(open) + names[i] + close;
+  if (names.size() > NAMED) out += ", ...";
+  return out;
+}
+
+// Why a document that reads is still not of the kind of the game's own `own` ("" when it is):
+// a file of another kind under its name (the tips where the items belong) read as empty with
+// no word and ended the run later. A document is of its kind when its root is the game's own
+// root and, where both hold elements under it, it holds some the game's own holds (the root
+// `data` is shared by many kinds); a JSON document when its top is of the same sort and, where
+// both are objects with members, they share some. A layout's elements are its widgets,
+// checked by name (widgetDamage).
+std::string kindDamage(bool json, const std::string& mine, const std::string& own,
+                       const std::string& source, bool layout) {
+  if (mine == own) return std::string();
+  if (json) {
+    const vellum::core::Dynamic a = kite::addons::ui::U::parseJson(mine, source);
+    const vellum::core::Dynamic b = kite::addons::ui::U::parseJson(own, source);
+    const auto sort = [](vellum::core::Dynamic::Kind k) {
+      using K = vellum::core::Dynamic::Kind;
+      return k == K::Array ? "an array" : k == K::Map || k == K::Object ? "an object" : "a value";
+    };
+    if (std::string(sort(a.kind())) != sort(b.kind()))
+      return source + ": the document is " + sort(a.kind()) + ", not " + sort(b.kind()) +
+             " as the game's own";
+    using K = vellum::core::Dynamic::Kind;
+    if (a.kind() != K::Map || b.kind() != K::Map) return std::string();
+    const auto am = a.asMap(), bm = b.asMap();
+    if (!am || !bm || am->size() == 0 || bm->size() == 0) return std::string();
+    const std::vector<std::string> ak = am->keys(), bk = bm->keys();
+    for (const std::string& k : ak)
+      if (bm->exists(k)) return std::string();
+    return source + ": the document holds " + listed(ak, "\"", "\"") + ", none of the game's own (" +
+           listed(bk, "\"", "\"") + ")";
+  }
+  const vellum::xml::XmlElement a = vellum::xml::XmlElement::parse(mine, source).firstElement();
+  const vellum::xml::XmlElement b = vellum::xml::XmlElement::parse(own, source).firstElement();
+  if (a.name() != b.name())
+    return source + ": the document's root is <" + a.name() + ">, not <" + b.name() +
+           "> as in the game's own";
+  if (layout) return std::string();
+  const std::vector<std::string> an = childNames(a), bn = childNames(b);
+  if (an.empty() || bn.empty()) return std::string();
+  for (const std::string& n : an)
+    if (std::find(bn.begin(), bn.end(), n) != bn.end()) return std::string();
+  return source + ": the document holds " + listed(an, "<", ">") + " under <" + a.name() +
+         ">, none of the game's own (" + listed(bn, "<", ">") + ")";
+}
+
+// The cells of a table's first line.
+std::vector<std::string> headerCells(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> cells;
+  for (size_t from = 0;;) {
+    const size_t tab = line.find('\t', from);
+    cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) break;
+    from = tab + 1;
+  }
+  return cells;
+}
+
+bool isNumber(const std::string& cell) {
+  return !cell.empty() && cell.find_first_not_of("0123456789.-+") == std::string::npos;
+}
+
+// Why a table that reads is still not of the kind of the game's own ("" when it is): where the
+// game's own first line names its columns (no cell of it a number), the mod's must name each.
+std::string tableKindDamage(const std::string& mine, const std::string& own,
+                            const std::string& source) {
+  if (mine == own || own.empty() || mine.empty()) return std::string();
+  const std::vector<std::string> wanted = headerCells(own), held = headerCells(mine);
+  if (std::any_of(wanted.begin(), wanted.end(), [](const auto& c) { return c.empty() || isNumber(c); }))
+    return std::string();
+  for (const std::string& column : wanted)
+    if (std::find(held.begin(), held.end(), column) == held.end())
+      return source + ": the table has no column \"" + column + "\" (line 1: " +
+             listed(held, "\"", "\"") + ", where the game's own has " + listed(wanted, "\"", "\"") + ")";
+  return std::string();
+}
+
 }  // namespace
 
 bool ModAssetLibrary::namesAWidget(const std::string& kind) {
@@ -268,48 +443,62 @@ void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::strin
   std::fflush(stderr);
 }
 
+ModAssetLibrary::Reader ModAssetLibrary::readerOf(const std::string& id) {
+  const std::string ext = Conventions::lower(fs::path(id).extension().string());
+  if (ext == ".xml" || ext == ".tmx" || ext == ".tsx")
+    return id.rfind("assets/xml/ui/", 0) == 0 && ext == ".xml" ? Reader::Layout : Reader::Document;
+  if (ext == ".json" || ext == ".mpf") return Reader::Json;
+  if (ext == ".tsv" || ext == ".csv") return Reader::Table;
+  if (ext == ".txt") return Reader::Text;
+  if (ext == ".png" || ext == ".jpg") return Reader::Picture;
+  if (ext == ".ttf" || ext == ".otf") return Reader::Font;
+  if (ext == ".ogg" || ext == ".wav" || ext == ".mp3") return Reader::Sound;
+  return Reader::None;
+}
+
 std::string ModAssetLibrary::textDamage(const std::string& id, const std::string& text,
                                         const std::string& own, const std::string& source) {
-  const std::string ext = Conventions::lower(fs::path(id).extension().string());
-  // Tiled's maps and tile sets are XML documents too.
-  if (ext == ".xml" || ext == ".tmx" || ext == ".tsx")
-    return xmlDamage(text, source, id.rfind("assets/xml/ui/", 0) == 0 ? "layout" : "document");
-  // A dialogue is a JSON document too.
-  if (ext == ".json" || ext == ".mpf") return jsonDamage(text, source);
-  if (ext == ".txt" || ext == ".tsv" || ext == ".csv")
-    return plainTextDamage(text, own, source, ext != ".txt");
-  return std::string();
+  switch (readerOf(id)) {
+    case Reader::Layout: return xmlDamage(text, source, "layout");
+    case Reader::Document: return xmlDamage(text, source, "document");
+    case Reader::Json: return jsonDamage(text, source);
+    case Reader::Table: return plainTextDamage(text, own, source, true);
+    case Reader::Text: return plainTextDamage(text, own, source, false);
+    default: return std::string();
+  }
 }
 
 std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::string& id,
                                                                   const std::string& text) {
   if (!shipped) return std::nullopt;
-  const std::string ext = Conventions::lower(fs::path(id).extension().string());
-  const bool layout = id.rfind("assets/xml/ui/", 0) == 0 && ext == ".xml";
-  const bool plain = ext == ".txt" || ext == ".tsv" || ext == ".csv";
-  const bool document =
-      ext == ".xml" || ext == ".tmx" || ext == ".tsx" || ext == ".json" || ext == ".mpf";
+  const Reader reader = readerOf(id);
+  const bool layout = reader == Reader::Layout;
+  const bool plain = reader == Reader::Table || reader == Reader::Text;
+  const bool document = layout || reader == Reader::Document || reader == Reader::Json;
   if (!plain && !document) return std::nullopt;
   const std::string path = resolve(id);
-  // A document's damage shows without the game's own; a plain text's only beside it.
+  // A document's damage shows without the game's own; a plain text's, and a document of
+  // another kind, only beside it.
   std::string why = plain ? std::string() : textDamage(id, text, std::string(), path);
-  if (why.empty() && !layout && !plain) return std::nullopt;
   std::optional<std::string> own = shipped->getText(id);
   if (!own || !textDamage(id, *own, *own, id).empty()) return std::nullopt;
-  if (why.empty()) why = plain ? textDamage(id, text, *own, path) : widgetDamage(text, *own, path);
+  if (why.empty() && plain) why = textDamage(id, text, *own, path);
+  if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
+  if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
+  if (why.empty() && layout) why = widgetDamage(text, *own, path);
   if (why.empty()) return std::nullopt;
-  tellDamage(path, why);
+  tellDamage(dir, path, why);
   return own;
 }
 
 vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::standInForDamagedPicture(
     const std::string& id, const std::string& path, const std::string& why) {
   vellum::core::Ref<vellum::display::BitmapData> own = shipped ? shipped->getImage(id) : nullptr;
-  if (own) tellDamage(path, why);
+  if (own) tellDamage(dir, path, why);
   return own;
 }
 
-std::vector<std::string> ModAssetLibrary::takeDamagedFiles() {
+std::vector<ModAssetLibrary::Damage> ModAssetLibrary::takeDamagedFiles() {
   return std::exchange(damagedFilesPending(), {});
 }
 
@@ -387,7 +576,14 @@ std::string ModAssetLibrary::getPath(const std::string& id) {
 std::optional<std::vector<uint8_t>> ModAssetLibrary::getBytes(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getBytes(id) : std::nullopt;
-  // A mod's file shadows the base file even when it cannot be read.
+  // A sound is read as bytes and decoded later: one plainly no whole sound is answered with the
+  // game's own.
+  if (readerOf(id) == Reader::Sound && shipped && shipped->exists(id, "SOUND"))
+    if (const std::string why = structureDamage(path, Structure::Sound); !why.empty())
+      if (auto own = shipped->getBytes(id)) {
+        tellDamage(dir, path, why);
+        return own;
+      }
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -424,7 +620,7 @@ std::string ModAssetLibrary::imageFile(const std::string& id) {
   // with the game's own, as getImage answers it (none when the game's is not decoded ahead).
   if (const std::string why = pictureDamage(path);
       !why.empty() && shipped && shipped->exists(id, "IMAGE")) {
-    tellDamage(path, why);
+    tellDamage(dir, path, why);
     return shipped->imageFile(id);
   }
   return path;
@@ -433,12 +629,22 @@ std::string ModAssetLibrary::imageFile(const std::string& id) {
 vellum::core::Ref<loom::text::Font> ModAssetLibrary::getFont(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getFont(id) : nullptr;
+  if (const std::string why = structureDamage(path, Structure::Font); !why.empty() && shipped)
+    if (auto own = shipped->getFont(id)) {
+      tellDamage(dir, path, why);
+      return own;
+    }
   return loom::text::Font::fromFile(path);
 }
 
 vellum::core::Ref<loom::audio::AudioBuffer> ModAssetLibrary::getAudioBuffer(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getAudioBuffer(id) : nullptr;
+  if (const std::string why = structureDamage(path, Structure::Sound); !why.empty() && shipped)
+    if (auto own = shipped->getAudioBuffer(id)) {
+      tellDamage(dir, path, why);
+      return own;
+    }
   return loom::audio::AudioBuffer::fromFile(path);
 }
 

@@ -44,10 +44,22 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // then the fallback's ids that are not among them.
   std::vector<std::string> list(const std::string& type = std::string()) override;
 
-  // The mod's damaged files found since the last call (layouts, data, tables, pictures...), each
-  // told once a run by the mod's file and the place: the game shows them at the end of a step,
-  // once the screen that read them has made the switches it asks for.
-  static std::vector<std::string> takeDamagedFiles();
+  // A damaged file of the mod the game's own stands in for: `file` its path, `name` the mod's
+  // folder and the file within it (as the player is shown it), `why` the line that tells it,
+  // starting with `file` and naming the place.
+  struct Damage {
+    std::string file, name, why;
+  };
+  // The mod's damaged files found since the last call (layouts, data, tables, pictures, fonts,
+  // sounds), each once a run: the game tells them at the end of a step.
+  static std::vector<Damage> takeDamagedFiles();
+
+  // How the library tells a damaged file of that id from a whole one, by its place and
+  // extension: an XML document (Tiled's maps and tile sets among them), a layout (an XML
+  // document of "assets/xml/ui/" whose widgets are checked too), a JSON document (a dialogue
+  // too), a table, a plain text, a picture, a font, a sound; None for a kind it cannot tell.
+  enum class Reader { None, Document, Layout, Json, Table, Text, Picture, Font, Sound };
+  static Reader readerOf(const std::string& id);
 
   // Why a text of that id cannot stand as a file of its kind ("" when it can), naming `source`:
   // an XML or JSON document (a dialogue) that does not read, a plain text or table that is
@@ -74,15 +86,18 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
   // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
   void tellLayoutInPixels(const std::string& id, const std::string& text);
-  // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage;
-  // a layout of "assets/xml/ui/" also when it lacks a widget the game's own names, or holds it
-  // as another kind): the damage is told once a run through the game's error screen, naming the
-  // mod's file and the place or the widget, and the run goes on with the game's own file, whole,
-  // wherever it is read (a screen, a panel built later, a data table, an included document).
-  // None for a text that reads, or one the game lacks or cannot read either.
+  // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage),
+  // or is of another kind than the game's own (another root, none of the elements the game's
+  // own holds under it, a table lacking one of its columns; a layout of "assets/xml/ui/" also
+  // when it lacks a widget the game's own names, or holds it as another kind): the damage is
+  // queued to be told once a run (takeDamagedFiles), naming the mod's file and the place or the
+  // widget, and the run goes on with the game's own file, whole, wherever it is read (a screen,
+  // a panel built later, a data table, an included document). None for a text that reads, or
+  // one the game lacks or cannot read either.
   std::optional<std::string> standInForDamagedFile(const std::string& id, const std::string& text);
   // The game's own picture of the id, for the mod's that cannot be decoded (told as above);
-  // none when the game has none.
+  // none when the game has none. A font or sound of the mod plainly no whole one of its kind
+  // (getFont, getBytes, getAudioBuffer) is answered with the game's own the same way.
   vellum::core::Ref<vellum::display::BitmapData> standInForDamagedPicture(const std::string& id,
                                                                           const std::string& path,
                                                                           const std::string& why);

@@ -23,6 +23,7 @@ class State_BattlePreLoad : public State_Battle {
   Callback _callback;
 
   void create() override;
+  bool passesOn() const override { return true; }
   void postCreate() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;

@@ -64,8 +64,10 @@ void State_Title::create() {
   if (_ui) _ui->setMode("loading");
   Main::refreshMouse();
   initTitle();
-  // A settings file start-up had to keep aside is told here, the first screen the player sees,
-  // and so is a full screen the desktop refused (after the file, when both came).
+  // A settings file start-up had to keep aside, or a mod's file it found damaged, is told here,
+  // the first screen the player sees, and so is a full screen the desktop refused (after the
+  // file, when both came). A mod's file read from now on is told over the screen reading it.
+  Main::pastTheStart = true;
   if (!Main::showFileNotices(*this)) Main::showWindowNotice(*this);
 }
 

@@ -39,6 +39,7 @@ class State_Transition : public VEXILState {
   vellum::core::Ref<kite::util::KtTimer> _waitTimer;
 
   void create() override;
+  bool passesOn() const override { return true; }
   void destroy() override;
   // Those of the party screen a battle's outcome goes on to, or of the town or battle it is
   // handed, the screen it passes on to when the campaign lets it.

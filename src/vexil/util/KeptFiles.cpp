@@ -82,6 +82,15 @@ void KeptFiles::valuesRefused(const std::string& file, const std::string& elemen
   notify({nameOf(file), std::string(), Fault::ValuesRefused, {element}});
 }
 
+void KeptFiles::modFileDamaged(const std::string& name) {
+  notify({name, std::string(), Fault::ModFileDamaged});
+}
+
+bool KeptFiles::hasNotice(Fault fault) {
+  return std::any_of(fileNotices().begin(), fileNotices().end(),
+                     [fault](const Notice& n) { return n.fault == fault; });
+}
+
 bool KeptFiles::leftAsItIs(const std::string& file) {
   return !leftFiles().empty() && leftFiles().count(key(file)) != 0;
 }

@@ -54,6 +54,8 @@ class KtTransitionableState : public KtState {
   // running on a cover that is gone. A request still waiting when the state leaves goes with it.
   void openSubState(const vellum::core::Ref<KtSubState>& subState) override;
   void closeSubState() override;
+  // Whether one of its transitions plays or waits to open.
+  bool transitionPlaying() const { return static_cast<bool>(_transition); }
 
   void create() override;
   bool switchTo(const vellum::core::Ref<KtState>& nextState) override;

@@ -67,9 +67,15 @@ void KtUIState::create() {
     std::string problem;
     XmlElement data = tryLoad(*_xml_id, "assets/xml/", problem);
     if (!data) data = tryLoad(*_xml_id, "", problem);
-    if (data)
-      loadUIFromData(data);
-    else if (!problem.empty())
+    if (data) {
+      // A part the layout includes that cannot be read (a mod's own, with no file of the
+      // game's to stand in) is told as the layout's own damage, not left to end the run.
+      try {
+        loadUIFromData(data);
+      } catch (const vellum::core::Error& e) {
+        onLayoutError(e.message());
+      }
+    } else if (!problem.empty())
       onLayoutError(problem);
   } else {
     loadUIFromData(XmlElement());

@@ -958,7 +958,9 @@ bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite
 
 void Main::saveOnEnd(int32_t) {
   const auto screen = vellum::core::cast<VEXILState>(KtG::game ? KtG::get_state() : nullptr);
-  if (screen && screen->savesOnClose()) (void)saveGame();
+  if (!screen || !screen->savesOnClose()) return;
+  screen->bookOnClose();
+  (void)saveGame();
 }
 
 bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,

@@ -3,11 +3,14 @@
 // and where a click lands; on a 1024 x 768 screen, where the default window does not fit, and
 // on a 1920 x 1080 one, where it does.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdio>
 #include <string>
 
+#include "GameDriveRun.h"
+#include "TempFolder.h"
 #include "XDesktop.h"
 
 namespace {
@@ -419,6 +422,40 @@ TEST(ProgramOnDesktopWithWindowManager, EveryWindowSizeOpensCentred) {
                                      {"video", window, "Window"}}));
   EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return centred(g, stored); }))
       << "out of full screen the window is " << game.geometry();
+}
+
+// Another program destroys the game's window on the map after a walk to the market
+// (`xdotool windowclose`, X's BadWindow for every later request on it), with and without a
+// window manager: the X server still takes the game's requests, so the game ends as at the
+// window's close, saving the walk, with exit 0 and one line saying why, where Xlib's handler
+// ended it with exit 1 and its error's text, the walk lost.
+TEST(ProgramOnDesktopWindowDestroyed, AWindowAnotherProgramDestroysEndsAsAtItsClose) {
+  for (const bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+    std::string why;
+    const auto desk = Desktop::start(1280, 800, windowManager, why);
+    if (!desk) GTEST_SKIP() << why;
+    const testfiles::TempFolder home("evig-window-destroyed");
+    const auto ended = gameDriveRun::drive(
+        std::string(gameDriveRun::TO_THE_MAP) + " --pearl 2 --frames 30 --map --destroy-window"
+            " -- -nosplash",
+        home.path(), EV_SOURCE_DIR, ("SDL_VIDEODRIVER=x11 DISPLAY=" + desk->display()).c_str());
+    ASSERT_TRUE(WIFEXITED(ended.status)) << ended.out << ended.err;
+    EXPECT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
+    EXPECT_NE(ended.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
+        << ended.out;
+    EXPECT_EQ(ended.err,
+              "the game's window was destroyed by another program (X's BadWindow): it ends as at"
+              " the window's close, saving first\n");
+    const auto next = gameDriveRun::drive(
+        "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+        " --click slot_1/btn_play --until State_Overworld --frames 60 --map -- -nosplash",
+        home.path());
+    ASSERT_TRUE(WIFEXITED(next.status));
+    ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+    EXPECT_NE(next.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
+        << "the walk is kept: " << next.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,6 +66,8 @@
 //   --interrupt     the same with SIGINT (Ctrl+C in the terminal)
 //   --hangup        the same with SIGHUP (the terminal closed), which the loop takes as SDL's
 //                   quit
+//   --destroy-window  has another program destroy the game's X window (`xdotool windowclose`),
+//                   as a desktop's tool may, then as --close (off X: exit 1)
 //   --texts         prints one line a shown text of the screen and its open dialogs:
 //                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no>
 //                   lines=<n> ink=<w>x<h> \"<text>\"" (see TextsReport.h)
@@ -164,6 +166,7 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
+#include "loom/ui/XErrors.h"
 #include "vellum/display/Application.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementPopup.h"
@@ -225,7 +228,7 @@ const char* USAGE =
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
     "                   --fit | --finger |\n"
     "                   --debugger | --heap | --frame-table N | --close | --terminate |\n"
-    "                   --interrupt | --hangup]...\n"
+    "                   --interrupt | --hangup | --destroy-window]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -276,11 +279,12 @@ const char* USAGE =
     "  --close        closes the window as a window manager does, then frames until the game ends\n"
     "  --terminate    sends the process SIGTERM, then frames until the game ends\n"
     "  --interrupt    sends the process SIGINT, then frames until the game ends\n"
-    "  --hangup       sends the process SIGHUP, then frames until the game ends\n";
+    "  --hangup       sends the process SIGHUP, then frames until the game ends\n"
+    "  --destroy-window  xdotool destroys the game's X window, then frames until the game ends\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--destroy-window").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -513,7 +517,7 @@ class Driver {
     }
     if (step.kind == "--progress") return progress();
     if (step.kind == "--close" || step.kind == "--terminate" || step.kind == "--interrupt" ||
-        step.kind == "--hangup")
+        step.kind == "--hangup" || step.kind == "--destroy-window")
       return end(step.kind);
     if (step.kind == "--party") return party();
     if (step.kind == "--frame-table") {
@@ -812,6 +816,19 @@ class Driver {
       std::raise(SIGINT);
     } else if (how == "--hangup") {
       std::raise(SIGHUP);
+    } else if (how == "--destroy-window") {
+      auto window = _app->get_window();
+      const unsigned long id = window ? loom::ui::XErrors::idOf(window->sdlWindow()) : 0;
+      if (!id) {
+        std::fprintf(stderr, "--destroy-window: the game has no X window\n");
+        return 1;
+      }
+      // Another client of the X server, which returns once the server has it.
+      const std::string command = "xdotool windowclose " + std::to_string(id);
+      if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "--destroy-window: %s failed\n", command.c_str());
+        return 1;
+      }
     } else {
       auto window = _app->get_window();
       if (!window) {

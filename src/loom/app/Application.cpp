@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -19,6 +20,7 @@
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
+#include "loom/ui/XErrors.h"
 #include "vellum/Lib.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
@@ -331,6 +333,17 @@ void Application::pumpEvents() {
     g_hangup = 0;
     quit(0);
   }
+  // A window another program destroyed is closed as its close button would: the X server
+  // still takes the game's other requests, so it ends as at a close, saying why.
+  std::string why;
+  if (SDL_Window* lost = ui::XErrors::takeLost(why); lost && _running)
+    for (const auto& window : _windows)
+      if (window->sdlWindow() == lost && !window->get_closed()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        std::fflush(stderr);
+        onWindowClose(*window);
+        break;
+      }
 }
 
 ui::Window* Application::windowFor(uint32_t windowID) const {

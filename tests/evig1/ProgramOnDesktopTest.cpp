@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameDriveRun.h"
 #include "TempFolder.h"
@@ -424,37 +426,78 @@ TEST(ProgramOnDesktopWithWindowManager, EveryWindowSizeOpensCentred) {
       << "out of full screen the window is " << game.geometry();
 }
 
-// Another program destroys the game's window on the map after a walk to the market
-// (`xdotool windowclose`, X's BadWindow for every later request on it), with and without a
-// window manager: the X server still takes the game's requests, so the game ends as at the
-// window's close, saving the walk, with exit 0 and one line saying why, where Xlib's handler
-// ended it with exit 1 and its error's text, the walk lost.
-TEST(ProgramOnDesktopWindowDestroyed, AWindowAnotherProgramDestroysEndsAsAtItsClose) {
-  for (const bool windowManager : {false, true}) {
-    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+// The game's window taken from it on the map after a walk to the market, with and without a
+// window manager: destroyed by another program (`xdotool windowclose`, X's BadWindow for every
+// later request on it), where the X server still takes the game's requests, or the display lost
+// with the X server ending. Either way the game ends as at the window's close, saving the walk,
+// with exit 0 and one line saying why, where Xlib's handlers ended it with exit 1 and their
+// error's text, the walk lost.
+TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
+  struct Way {
+    const char* name;
+    bool windowManager;
+    // The window destroyed by game-drive's step; else the X server is ended once the walk shows.
+    bool destroyed;
+    const char* line;
+  };
+  const char* const destroyedLine =
+      "the game's window was destroyed by another program (X's BadWindow): it ends as at the"
+      " window's close, saving first\n";
+  const char* const lostLine =
+      "the game's display was lost (the X server ended or its connection broke): it ends as at"
+      " the window's close, saving first\n";
+  const Way ways[] = {
+      {"destroyed, no window manager", false, true, destroyedLine},
+      {"destroyed under a window manager", true, true, destroyedLine},
+      {"the display lost", false, false, lostLine},
+  };
+  const std::string walked = "pearl 2 ford_market visible=1 here=1";
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
     std::string why;
-    const auto desk = Desktop::start(1280, 800, windowManager, why);
+    auto desk = Desktop::start(1280, 800, way.windowManager, why);
     if (!desk) GTEST_SKIP() << why;
-    const testfiles::TempFolder home("evig-window-destroyed");
-    const auto ended = gameDriveRun::drive(
-        std::string(gameDriveRun::TO_THE_MAP) + " --pearl 2 --frames 30 --map --destroy-window"
-            " -- -nosplash",
-        home.path(), EV_SOURCE_DIR, ("SDL_VIDEODRIVER=x11 DISPLAY=" + desk->display()).c_str());
-    ASSERT_TRUE(WIFEXITED(ended.status)) << ended.out << ended.err;
-    EXPECT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
-    EXPECT_NE(ended.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
-        << ended.out;
-    EXPECT_EQ(ended.err,
-              "the game's window was destroyed by another program (X's BadWindow): it ends as at"
-              " the window's close, saving first\n");
+    const testfiles::TempFolder homeTemp("evig-window-taken");
+    const fs::path home = homeTemp.path();
+    std::vector<std::string> argv = {EV_GAME_DRIVE};
+    std::istringstream steps(std::string(gameDriveRun::TO_THE_MAP) +
+                             " --pearl 2 --frames 30 --map" +
+                             (way.destroyed ? " --destroy-window" : " --frames 1000000") +
+                             " -- -nosplash");
+    for (std::string step; steps >> step;) argv.push_back(step);
+    xdesktop::Process game;
+    ASSERT_TRUE(game.start(argv,
+                           {{"DISPLAY", desk->display()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"SDL_AUDIODRIVER", "dummy"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                            {"HOME", home.string()},
+                            {"XDG_DATA_HOME", (home / "data").string()},
+                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
+                           home / "out", home / "err", -1, EV_SOURCE_DIR));
+    if (!way.destroyed) {
+      ASSERT_TRUE(xdesktop::waitUntil(
+          [&] { return gameDriveRun::slurp(home / "out").find(walked) != std::string::npos; },
+          120))
+          << gameDriveRun::slurp(home / "out") << gameDriveRun::slurp(home / "err");
+      desk = nullptr;
+    }
+    ASSERT_TRUE(game.waitForExit(120)) << gameDriveRun::slurp(home / "err");
+    const std::string out = gameDriveRun::slurp(home / "out");
+    const std::string err = gameDriveRun::slurp(home / "err");
+    ASSERT_TRUE(game.status() && WIFEXITED(*game.status())) << out << err;
+    EXPECT_EQ(WEXITSTATUS(*game.status()), 0) << out << err;
+    EXPECT_NE(out.find(walked), std::string::npos) << out;
+    EXPECT_EQ(err, way.line);
+
     const auto next = gameDriveRun::drive(
         "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
         " --click slot_1/btn_play --until State_Overworld --frames 60 --map -- -nosplash",
-        home.path());
+        home);
     ASSERT_TRUE(WIFEXITED(next.status));
     ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
-    EXPECT_NE(next.out.find("pearl 2 ford_market visible=1 here=1"), std::string::npos)
-        << "the walk is kept: " << next.out;
+    EXPECT_NE(next.out.find(walked), std::string::npos) << "the walk is kept: " << next.out;
   }
 }
 

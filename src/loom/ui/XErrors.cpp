@@ -7,9 +7,14 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "loom/app/Application.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/LazyLibrary.h"
 
 namespace loom::ui {
@@ -31,6 +36,8 @@ constexpr unsigned char X_BAD_DRAWABLE = 9;
 
 using XErrorHandler = int (*)(void*, XErrorReport*);
 using XSetErrorHandlerFn = XErrorHandler(XErrorHandler);
+using XIOErrorHandler = int (*)(void*);
+using XSetIOErrorHandlerFn = XIOErrorHandler(XIOErrorHandler);
 using XSyncFn = int(void*, int);
 
 struct Watched {
@@ -44,6 +51,7 @@ struct Watched {
 // The handler runs on the thread that made the request, inside Xlib: the main thread.
 std::vector<Watched> g_xWatched;
 XErrorHandler g_xBefore = nullptr;
+XIOErrorHandler g_xIOBefore = nullptr;
 bool g_xInstalled = false;
 SDL_Window* g_xLost = nullptr;
 unsigned char g_xLostCode = 0;
@@ -86,6 +94,27 @@ int onXError(void* display, XErrorReport* e) {
   return g_xBefore ? g_xBefore(display, e) : 0;
 }
 
+// The display's connection is gone (the X server ended): Xlib ends the program once this
+// returns, so the game ends here, as at the window's close: the screen in play saves (files
+// need no display; what asks the display gets nothing more from it) and the exit is 0.
+int onXDisplayLost(void*) {
+  static bool once = false;
+  if (once) std::_Exit(1);
+  once = true;
+  std::fputs("the game's display was lost (the X server ended or its connection broke): it ends"
+             " as at the window's close, saving first\n",
+             stderr);
+  std::fflush(stderr);
+  int32_t code = 0;
+  if (auto* application = app::Application::current()) {
+    application->quit(0);
+    code = application->exitCode();
+  }
+  vellum::core::BackgroundWriter::flush();
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
 }  // namespace
 
 void XErrors::watch(SDL_Window* window) {
@@ -97,6 +126,8 @@ void XErrors::watch(SDL_Window* window) {
   if (!g_xInstalled) {
     // After SDL's own, which it put in as its video started.
     g_xBefore = setHandler(onXError);
+    if (auto* setIOHandler = xErrorsLibrary().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler"))
+      g_xIOBefore = setIOHandler(onXDisplayLost);
     g_xInstalled = true;
   }
   g_xWatched.push_back({window, display, id});
@@ -126,6 +157,11 @@ void XErrors::forget(SDL_Window* window) {
     const XErrorHandler now = setHandler(g_xBefore);
     if (now != onXError) setHandler(now);
   }
+  if (auto* setIOHandler = xErrorsLibrary().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler")) {
+    const XIOErrorHandler now = setIOHandler(g_xIOBefore);
+    if (now != onXDisplayLost) setIOHandler(now);
+  }
+  g_xIOBefore = nullptr;
   g_xBefore = nullptr;
   g_xInstalled = false;
 }

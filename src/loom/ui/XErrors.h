@@ -11,8 +11,10 @@ namespace loom::ui {
 // (`xdotool windowclose`: every later request on it fails with X's BadWindow or BadDrawable,
 // which Xlib's own handler answers by ending the program with exit 1) is noted instead, for the
 // loop to take it as the window's close, which saves and ends with 0. Any other error goes on to
-// the handler that was there before (SDL's, and Xlib's under it). Off X, or without libX11,
-// nothing is done.
+// the handler that was there before (SDL's, and Xlib's under it). A display lost altogether
+// (the X server gone) ends the game at once, as the window's close would, saving first, with
+// exit 0 and one line saying so, where Xlib ended it with 1. Off X, or without libX11, nothing
+// is done.
 class XErrors {
  public:
   // Watches the window, installing the handler with the first one.

@@ -140,11 +140,12 @@ TEST(GameDriveKeeps, ATutorialClosedOnceStaysClosedOnTheNextVisitAndOverARestart
 // the loop takes the same way, ends the game with exit 0 and keeps what leaving the screen by
 // its own way out keeps, the last column of the table where the screen has one: on the map, the
 // walk to the market; on the party screen, a point spent and not yet confirmed; in the town, a
-// sword bought; on the reward screen, the ford's 60 scrap, which the next start shows again and
-// gives once; on the hire's result, the recruit and his price; on the sound page, the music
-// turned down. The screens that hold nothing unsaved (the naming, the title, the save menu, a
-// preview, the battle and its pause menu, the recruit panel) keep what the game had saved. A
-// reward once got is never shown again.
+// sword bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's
+// 60 scrap, which the next start shows again and gives once, as it does after the results
+// closed; on the hire's result, the recruit and his price; on the sound page, the music turned
+// down. The naming comes again until a hero is named. The screens that hold nothing unsaved
+// (the title, the save menu, the previews, the battle and its pause menu, the talk, the credits,
+// the recruit panel) keep what the game had saved. A reward once got is never shown again.
 TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) {
   using gameDriveRun::TO_THE_MAP;
   using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
@@ -182,9 +183,9 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
     // What the look shows on the screen and then after the restart.
     std::vector<std::string> shown, kept;
     // The screen's own way out and on to where the game is then closed; empty for none.
-    std::string exit;
+    std::string exit = {};
     // From the map of the next start to where the look shows it.
-    std::string back;
+    std::string back = {};
     // A reward the screen shows, which the next start shows again unless it was got.
     bool reward = false;
   };
@@ -208,6 +209,14 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
        " --frames 30"},
       {"the reward", "State_YouGot", toTheReward, " --party", {"party gold=17 inventory=1"},
        {afterTheFord}, " --click btn_continue --until State_Overworld --frames 30", "", true},
+      // The ford won again, on Advanced, as its preview chooses: the perfect win's sword,
+      // already in the party as its reward shows.
+      {"an item's reward", "State_YouGot",
+       TO_THE_MAP_AFTER_THE_FORD + battle +
+           " --call instaVictory --until State_Party --click continue --until State_YouGot"
+           " --frames 30",
+       " --party", {"party gold=109 inventory=2"}, {"party gold=109 inventory=2"},
+       " --click btn_continue --until State_Overworld --frames 30"},
       {"the hire's result", "State_YouGot", gameDriveRun::toTheTownWithScrap() + hired,
        " --party", {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
        {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
@@ -238,6 +247,35 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
        {afterTheFord}, {afterTheFord},
        " --click btn_quit --dismiss Popup_Confirmation btn_affirm --until State_Overworld"
        " --frames 30"},
+      {"the results", "State_Party",
+       std::string(TO_THE_MAP) +
+           " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+           " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party"
+           " --frames 30",
+       " --party", {"party gold=17 inventory=1"}, {afterTheFord},
+       " --click continue --until State_YouGot --frames 30 --click btn_continue --until"
+       " State_Overworld --frames 30",
+       "", true},
+      {"the town", "State_Town",
+       TO_THE_MAP_AFTER_THE_FORD + town +
+           " --click btn_item_0 --frames 40 --click shop/chk_equip_after --frames 10 --click"
+           " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30 --click"
+           " btn_close_shop --frames 30",
+       " --party", {"party gold=37 inventory=2"}, {"party gold=37 inventory=2"},
+       " --click btn_leave --until State_Overworld --frames 30"},
+      {"the town's preview", "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --click btn_town --frames 30", " --party",
+       {afterTheFord}, {afterTheFord}, " --click btn_cancel --frames 30"},
+      {"the talk", "State_Cutscene",
+       TO_THE_MAP_AFTER_THE_FORD + town + " --click btn_talk --until State_Cutscene --frames 60",
+       " --party", {afterTheFord}, {afterTheFord},
+       " --click btn_skip --until State_Overworld --frames 30"},
+      {"the credits", "State_Credits",
+       TO_THE_MAP_AFTER_THE_FORD +
+           " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
+           " --click btn_credits --until State_Credits --frames 60",
+       " --party", {afterTheFord}, {afterTheFord},
+       " --click btn_skip --until State_SaveMenu --frames 30"},
       {"the recruit panel", "State_Town",
        gameDriveRun::toTheTownWithScrap() + " --click btn_recruit --frames 60", " --party",
        {"party gold=111 inventory=1"}, {"party gold=111 inventory=1"},
@@ -259,10 +297,17 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
       const auto lines = linesOf(ended.out);
       ASSERT_FALSE(lines.empty());
       EXPECT_EQ(lines.back(), "exit 0") << ended.out;
-      if (!byExit) EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << ended.out;
+      if (!byExit) {
+        EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << ended.out;
+      }
       for (const std::string& shown : screen.shown)
         ASSERT_NE(ended.out.find(shown), std::string::npos) << "held: " << ended.out;
       EXPECT_EQ(ended.err.find("rror"), std::string::npos) << ended.err;
+      // What the party holds already is booked as got, not left pending.
+      if (!screen.reward) {
+        EXPECT_EQ(slurp(fordAtTheCap::slotOf(homeTemp.path())).find("pending=\"true\""),
+                  std::string::npos);
+      }
 
       // The reward comes again first unless it was got.
       const bool again = screen.reward && !byExit;

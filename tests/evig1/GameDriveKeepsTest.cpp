@@ -143,7 +143,8 @@ TEST(GameDriveKeeps, ATutorialClosedOnceStaysClosedOnTheNextVisitAndOverARestart
 // sword bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's
 // 60 scrap, which the next start shows again and gives once, as it does after the results
 // closed; on the hire's result, the recruit and his price; on the sound page, the music turned
-// down. The naming comes again until a hero is named. The screens that hold nothing unsaved
+// down, from the map or the title; on the accessibility page, the experience raised. The naming
+// comes again until a hero is named. The screens that hold nothing unsaved
 // (the title, the save menu, the previews, the battle and its pause menu, the talk, the credits,
 // the recruit panel) keep what the game had saved. A reward once got is never shown again.
 TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) {
@@ -188,7 +189,12 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
     std::string back = {};
     // A reward the screen shows, which the next start shows again unless it was got.
     bool reward = false;
+    // The next start's road to `back` where it is not the slot's to the map.
+    std::string next = {};
   };
+  const std::string accessibility =
+      " --hover 5,5 --key Escape --frames 30 --click btn_options --frames 30 --click btn_access"
+      " --frames 30";
   const Screen screens[] = {
       {"the map", "State_Overworld", TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30",
        " --map", {"pearl 2 ford_market visible=1 here=1"}, {"pearl 2 ford_market visible=1 here=1"},
@@ -226,6 +232,15 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
            " --frames 30 --click btn_audio --frames 30 --click stepper_music:minus --frames 10",
        " --report", {"sound music=0.75"}, {"sound music=0.75"},
        " --click btn_close --frames 30"},
+      {"the accessibility page", "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + accessibility + " --click xp:plus --frames 10", " --texts",
+       {"\"1.25\""}, {"\"1.25\""}, " --click btn_close --frames 30", accessibility},
+      {"the title's sound page", "State_Title",
+       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30"
+       " --click btn_options --frames 30 --click btn_audio --frames 30 --click"
+       " stepper_music:minus --frames 10",
+       " --report", {"sound music=0.75"}, {"sound music=0.75"}, " --click btn_close --frames 30",
+       "", false, "--until State_Title --frames 30"},
       {"the naming", "State_YouGot", toTheNaming, " --party", {"party gold=0 inventory=0"},
        {"party mcguffin keeper name=\"Wren\"", "party gold=0 inventory=1"},
        " --click btn_continue --until State_Overworld --frames 30", "", true},
@@ -304,7 +319,7 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
         ASSERT_NE(ended.out.find(shown), std::string::npos) << "held: " << ended.out;
       EXPECT_EQ(ended.err.find("rror"), std::string::npos) << ended.err;
       // What the party holds already is booked as got, not left pending.
-      if (!screen.reward) {
+      if (!screen.reward && screen.next.empty()) {
         EXPECT_EQ(slurp(fordAtTheCap::slotOf(homeTemp.path())).find("pending=\"true\""),
                   std::string::npos);
       }
@@ -316,8 +331,11 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
           " --click slot_1/btn_play";
       const std::string toTheMap = " --until State_Overworld --frames 60";
       const DriveRun next = drive(
-          open + (again ? " --until State_YouGot --frames 30 --click btn_continue" : "") +
-              toTheMap + screen.back + screen.look + window,
+          (screen.next.empty()
+               ? open + (again ? " --until State_YouGot --frames 30 --click btn_continue" : "") +
+                     toTheMap
+               : screen.next) +
+              screen.back + screen.look + window,
           homeTemp.path());
       ASSERT_TRUE(WIFEXITED(next.status));
       ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;

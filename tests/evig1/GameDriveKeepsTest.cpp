@@ -135,18 +135,18 @@ TEST(GameDriveKeeps, ATutorialClosedOnceStaysClosedOnTheNextVisitAndOverARestart
   EXPECT_EQ(lastState(after), "state State_Overworld") << again.out;
 }
 
-// Every way the game is asked to end from outside, the window's close as a window manager does
-// it, SIGTERM and SIGINT, which SDL turns into its quit, and SIGHUP, the terminal closing, which
-// the loop takes the same way, ends the game with exit 0 and keeps what leaving the screen by
-// its own way out keeps, the last column of the table where the screen has one: on the map, the
-// walk to the market; on the party screen, a point spent and not yet confirmed; in the town, a
-// sword bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's
-// 60 scrap, which the next start shows again and gives once, as it does after the results
-// closed; on the hire's result, the recruit and his price; on the sound page, the music turned
-// down, from the map or the title; on the accessibility page, the experience raised. The naming
-// comes again until a hero is named. The screens that hold nothing unsaved
-// (the title, the save menu, the previews, the battle and its pause menu, the talk, the credits,
-// the recruit panel) keep what the game had saved. A reward once got is never shown again.
+// Every way the game is asked to end from outside, the window's close as a window manager does it,
+// SIGTERM and SIGINT, which SDL turns into its quit, and SIGHUP, the terminal closing, which the
+// loop takes the same way, ends the game with exit 0 and keeps what leaving the screen by its own
+// way out keeps, the last column of the table where the screen has one: on the map, the walk to the
+// market; on the party screen, a point spent and not yet confirmed; in the town, a sword or a helm
+// bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's 60 scrap,
+// which the next start shows again and gives once, as it does after the results closed; on the
+// hire's result, the recruit and his price; on the sound page, the music turned down, from the map
+// or the title; on the accessibility page, the experience raised. The naming comes again until a
+// hero is named. The screens that hold nothing unsaved (the title, the save menu, the previews, the
+// battle and its pause menu, the talk, the credits, the recruit panel) keep what the game had
+// saved. A reward once got is never shown again.
 TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) {
   using gameDriveRun::TO_THE_MAP;
   using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
@@ -196,104 +196,198 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
       " --hover 5,5 --key Escape --frames 30 --click btn_options --frames 30 --click btn_access"
       " --frames 30";
   const Screen screens[] = {
-      {"the map", "State_Overworld", TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30",
-       " --map", {"pearl 2 ford_market visible=1 here=1"}, {"pearl 2 ford_market visible=1 here=1"},
+      {"the map",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30",
+       " --map",
+       {"pearl 2 ford_market visible=1 here=1"},
+       {"pearl 2 ford_market visible=1 here=1"},
        " --click quit_btn --until State_Title --frames 30"},
       // Cleave's orb.
-      {"the party screen", "State_Party",
-       TO_THE_MAP_AFTER_THE_FORD + berserker + " --point 790,425 --frames 20", " --texts",
-       {"\"Skills (1)\""}, {"\"Skills (1)\""},
+      {"the party screen",
+       "State_Party",
+       TO_THE_MAP_AFTER_THE_FORD + berserker + " --point 790,425 --frames 20",
+       " --texts",
+       {"\"Skills (1)\""},
+       {"\"Skills (1)\""},
        " --click continue --dismiss Popup_Confirmation btn_affirm --until State_Overworld"
        " --frames 30",
        berserker},
-      {"a shop of the town", "State_Town",
+      {"the weapons shop",
+       "State_Town",
        TO_THE_MAP_AFTER_THE_FORD + town +
            " --click btn_item_0 --frames 40 --click shop/chk_equip_after --frames 10 --click"
            " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30",
-       " --party", {"party gold=37 inventory=2"}, {"party gold=37 inventory=2"},
+       " --party",
+       {"party gold=37 inventory=2"},
+       {"party gold=37 inventory=2"},
        " --click btn_close_shop --frames 30 --click btn_leave --until State_Overworld"
        " --frames 30"},
-      {"the reward", "State_YouGot", toTheReward, " --party", {"party gold=17 inventory=1"},
-       {afterTheFord}, " --click btn_continue --until State_Overworld --frames 30", "", true},
+      {"the reward",
+       "State_YouGot",
+       toTheReward,
+       " --party",
+       {"party gold=17 inventory=1"},
+       {afterTheFord},
+       " --click btn_continue --until State_Overworld --frames 30",
+       "",
+       true},
+      {"the armour shop",
+       "State_Town",
+       TO_THE_MAP_AFTER_THE_FORD + town +
+           " --click btn_item_1 --frames 40 --click shop/chk_equip_after --frames 10 --click"
+           " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30",
+       " --party",
+       {"party gold=47 inventory=2"},
+       {"party gold=47 inventory=2"},
+       " --click btn_close_shop --frames 30 --click btn_leave --until State_Overworld"
+       " --frames 30"},
       // The ford won again, on Advanced, as its preview chooses: the perfect win's sword,
       // already in the party as its reward shows.
-      {"an item's reward", "State_YouGot",
+      {"an item's reward",
+       "State_YouGot",
        TO_THE_MAP_AFTER_THE_FORD + battle +
            " --call instaVictory --until State_Party --click continue --until State_YouGot"
            " --frames 30",
-       " --party", {"party gold=109 inventory=2"}, {"party gold=109 inventory=2"},
+       " --party",
+       {"party gold=109 inventory=2"},
+       {"party gold=109 inventory=2"},
        " --click btn_continue --until State_Overworld --frames 30"},
-      {"the hire's result", "State_YouGot", gameDriveRun::toTheTownWithScrap() + hired,
-       " --party", {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
+      {"the hire's result",
+       "State_YouGot",
+       gameDriveRun::toTheTownWithScrap() + hired,
+       " --party",
+       {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
        {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
        " --click btn_continue --until State_Town --frames 60"},
-      {"the sound page", "State_Overworld",
-       TO_THE_MAP_AFTER_THE_FORD + " --hover 5,5 --key Escape --frames 30 --click btn_options"
+      {"the sound page",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD +
+           " --hover 5,5 --key Escape --frames 30 --click btn_options"
            " --frames 30 --click btn_audio --frames 30 --click stepper_music:minus --frames 10",
-       " --report", {"sound music=0.75"}, {"sound music=0.75"},
+       " --report",
+       {"sound music=0.75"},
+       {"sound music=0.75"},
        " --click btn_close --frames 30"},
-      {"the accessibility page", "State_Overworld",
-       TO_THE_MAP_AFTER_THE_FORD + accessibility + " --click xp:plus --frames 10", " --texts",
-       {"\"1.25\""}, {"\"1.25\""}, " --click btn_close --frames 30", accessibility},
-      {"the title's sound page", "State_Title",
+      {"the accessibility page",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + accessibility + " --click xp:plus --frames 10",
+       " --texts",
+       {"\"1.25\""},
+       {"\"1.25\""},
+       " --click btn_close --frames 30",
+       accessibility},
+      {"the title's sound page",
+       "State_Title",
        "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30"
        " --click btn_options --frames 30 --click btn_audio --frames 30 --click"
        " stepper_music:minus --frames 10",
-       " --report", {"sound music=0.75"}, {"sound music=0.75"}, " --click btn_close --frames 30",
-       "", false, "--until State_Title --frames 30"},
-      {"the naming", "State_YouGot", toTheNaming, " --party", {"party gold=0 inventory=0"},
+       " --report",
+       {"sound music=0.75"},
+       {"sound music=0.75"},
+       " --click btn_close --frames 30",
+       "",
+       false,
+       "--until State_Title --frames 30"},
+      {"the naming",
+       "State_YouGot",
+       toTheNaming,
+       " --party",
+       {"party gold=0 inventory=0"},
        {"party mcguffin keeper name=\"Wren\"", "party gold=0 inventory=1"},
-       " --click btn_continue --until State_Overworld --frames 30", "", true},
-      {"the title", "State_Title",
-       TO_THE_MAP_AFTER_THE_FORD + " --click quit_btn --until State_Title --frames 30", " --party",
-       {afterTheFord}, {afterTheFord}, " --click btn_quit"},
-      {"the save menu", "State_SaveMenu",
+       " --click btn_continue --until State_Overworld --frames 30",
+       "",
+       true},
+      {"the title",
+       "State_Title",
+       TO_THE_MAP_AFTER_THE_FORD + " --click quit_btn --until State_Title --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_quit"},
+      {"the save menu",
+       "State_SaveMenu",
        TO_THE_MAP_AFTER_THE_FORD +
            " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
            " --frames 30",
-       " --party", {afterTheFord}, {afterTheFord},
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
        " --click btn_back --until State_Title --frames 30"},
-      {"a preview", "State_Overworld", TO_THE_MAP_AFTER_THE_FORD + " --click btn_battle --frames 30",
-       " --party", {afterTheFord}, {afterTheFord}, ""},
-      {"the battle", "State_Battle", TO_THE_MAP_AFTER_THE_FORD + battle, " --party",
-       {afterTheFord}, {afterTheFord}, ""},
-      {"the battle's pause menu", "State_Battle",
-       TO_THE_MAP_AFTER_THE_FORD + battle + " --key Escape --frames 30", " --party",
-       {afterTheFord}, {afterTheFord},
+      {"a preview",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --click btn_battle --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       ""},
+      {"the battle",
+       "State_Battle",
+       TO_THE_MAP_AFTER_THE_FORD + battle,
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       ""},
+      {"the battle's pause menu",
+       "State_Battle",
+       TO_THE_MAP_AFTER_THE_FORD + battle + " --key Escape --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
        " --click btn_quit --dismiss Popup_Confirmation btn_affirm --until State_Overworld"
        " --frames 30"},
-      {"the results", "State_Party",
+      {"the results",
+       "State_Party",
        std::string(TO_THE_MAP) +
            " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
            " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party"
            " --frames 30",
-       " --party", {"party gold=17 inventory=1"}, {afterTheFord},
+       " --party",
+       {"party gold=17 inventory=1"},
+       {afterTheFord},
        " --click continue --until State_YouGot --frames 30 --click btn_continue --until"
        " State_Overworld --frames 30",
-       "", true},
-      {"the town", "State_Town",
+       "",
+       true},
+      {"the town",
+       "State_Town",
        TO_THE_MAP_AFTER_THE_FORD + town +
            " --click btn_item_0 --frames 40 --click shop/chk_equip_after --frames 10 --click"
            " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30 --click"
            " btn_close_shop --frames 30",
-       " --party", {"party gold=37 inventory=2"}, {"party gold=37 inventory=2"},
+       " --party",
+       {"party gold=37 inventory=2"},
+       {"party gold=37 inventory=2"},
        " --click btn_leave --until State_Overworld --frames 30"},
-      {"the town's preview", "State_Overworld",
-       TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --click btn_town --frames 30", " --party",
-       {afterTheFord}, {afterTheFord}, " --click btn_cancel --frames 30"},
-      {"the talk", "State_Cutscene",
+      {"the town's preview",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --click btn_town --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_cancel --frames 30"},
+      {"the talk",
+       "State_Cutscene",
        TO_THE_MAP_AFTER_THE_FORD + town + " --click btn_talk --until State_Cutscene --frames 60",
-       " --party", {afterTheFord}, {afterTheFord},
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
        " --click btn_skip --until State_Overworld --frames 30"},
-      {"the credits", "State_Credits",
+      {"the credits",
+       "State_Credits",
        TO_THE_MAP_AFTER_THE_FORD +
            " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
            " --click btn_credits --until State_Credits --frames 60",
-       " --party", {afterTheFord}, {afterTheFord},
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
        " --click btn_skip --until State_SaveMenu --frames 30"},
-      {"the recruit panel", "State_Town",
-       gameDriveRun::toTheTownWithScrap() + " --click btn_recruit --frames 60", " --party",
-       {"party gold=111 inventory=1"}, {"party gold=111 inventory=1"},
+      {"the recruit panel",
+       "State_Town",
+       gameDriveRun::toTheTownWithScrap() + " --click btn_recruit --frames 60",
+       " --party",
+       {"party gold=111 inventory=1"},
+       {"party gold=111 inventory=1"},
        " --click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld"
        " --frames 30"},
   };
@@ -305,7 +399,8 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
       SCOPED_TRACE(std::string(screen.name) + " " + end);
       const testfiles::TempFolder homeTemp("evig-keeps-end");
       const DriveRun ended =
-          drive(screen.road + screen.look + (byExit ? screen.exit + " --close" : " " + std::string(end)) + window,
+          drive(screen.road + screen.look +
+                    (byExit ? screen.exit + " --close" : " " + std::string(end)) + window,
                 homeTemp.path());
       ASSERT_TRUE(WIFEXITED(ended.status)) << ended.out << ended.err;
       ASSERT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;

@@ -460,10 +460,9 @@ TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
     const testfiles::TempFolder homeTemp("evig-window-taken");
     const fs::path home = homeTemp.path();
     std::vector<std::string> argv = {EV_GAME_DRIVE};
-    std::istringstream steps(std::string(gameDriveRun::TO_THE_MAP) +
-                             " --pearl 2 --frames 30 --map" +
-                             (way.destroyed ? " --destroy-window" : " --frames 1000000") +
-                             " -- -nosplash");
+    std::istringstream steps(
+        std::string(gameDriveRun::TO_THE_MAP) + " --pearl 2 --frames 30 --map" +
+        (way.destroyed ? " --destroy-window" : " --frames 1000000") + " -- -nosplash");
     for (std::string step; steps >> step;) argv.push_back(step);
     xdesktop::Process game;
     ASSERT_TRUE(game.start(argv,
@@ -478,8 +477,7 @@ TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
                            home / "out", home / "err", -1, EV_SOURCE_DIR));
     if (!way.destroyed) {
       ASSERT_TRUE(xdesktop::waitUntil(
-          [&] { return gameDriveRun::slurp(home / "out").find(walked) != std::string::npos; },
-          120))
+          [&] { return gameDriveRun::slurp(home / "out").find(walked) != std::string::npos; }, 120))
           << gameDriveRun::slurp(home / "out") << gameDriveRun::slurp(home / "err");
       desk = nullptr;
     }

@@ -379,7 +379,8 @@ TEST_F(State_YouGotTest, TheGameEndingHereKeepsTheRewardPendingOrBookedAsGot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.thing) + (c.hero ? (c.cost ? " a recruit" : " a story hero") : ""));
     hub->gameProgress_normal->list_yougot_started.clear();
-    open(c.thing, c.hero ? make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, false) : nullptr,
+    open(c.thing,
+         c.hero ? make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, false) : nullptr,
          c.cost);
     EXPECT_EQ(screen->savesOnClose(), c.saves);
     if (c.saves) screen->bookOnClose();

@@ -101,9 +101,10 @@ int onXDisplayLost(void*) {
   static bool once = false;
   if (once) std::_Exit(1);
   once = true;
-  std::fputs("the game's display was lost (the X server ended or its connection broke): it ends"
-             " as at the window's close, saving first\n",
-             stderr);
+  std::fputs(
+      "the game's display was lost (the X server ended or its connection broke): it ends"
+      " as at the window's close, saving first\n",
+      stderr);
   std::fflush(stderr);
   int32_t code = 0;
   if (auto* application = app::Application::current()) {

@@ -9,7 +9,6 @@
 #include <malloc.h>
 #endif
 
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>

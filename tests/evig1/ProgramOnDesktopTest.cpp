@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -438,14 +439,16 @@ TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
     bool windowManager;
     // The window destroyed by game-drive's step; else the X server is ended once the walk shows.
     bool destroyed;
-    const char* line;
+    // The one line on standard error.
+    const std::regex& line;
   };
-  const char* const destroyedLine =
-      "the game's window was destroyed by another program (X's BadWindow): it ends as at the"
-      " window's close, saving first\n";
-  const char* const lostLine =
-      "the game's display was lost (the X server ended or its connection broke): it ends as at"
-      " the window's close, saving first\n";
+  // The first request the server refuses may be a drawing's (BadDrawable) or another's.
+  const std::regex destroyedLine(
+      "the game's window was destroyed by another program \\(X's Bad(Window|Drawable)\\): it ends"
+      " as at the window's close, saving first\n");
+  const std::regex lostLine(
+      "the game's display was lost \\(the X server ended or its connection broke\\): it ends as"
+      " at the window's close, saving first\n");
   const Way ways[] = {
       {"destroyed, no window manager", false, true, destroyedLine},
       {"destroyed under a window manager", true, true, destroyedLine},
@@ -487,7 +490,7 @@ TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
     ASSERT_TRUE(game.status() && WIFEXITED(*game.status())) << out << err;
     EXPECT_EQ(WEXITSTATUS(*game.status()), 0) << out << err;
     EXPECT_NE(out.find(walked), std::string::npos) << out;
-    EXPECT_EQ(err, way.line);
+    EXPECT_TRUE(std::regex_match(err, way.line)) << err;
 
     const auto next = gameDriveRun::drive(
         "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"

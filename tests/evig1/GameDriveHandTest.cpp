@@ -177,20 +177,7 @@ TEST(GameDriveHand, TheKeyThatOpensAMenuClosesIt) {
 }
 
 // A new game with gold to spend, the ford won, in the ford market's town.
-std::string toTheTownWithGold() {
-  std::string road =
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click"
-      " btn_saves --until State_SaveMenu --click slot_1/btn_new --frames 30 --click btn_custom"
-      " --frames 30";
-  for (int i = 0; i < 8; ++i) road += " --click gold:plus --frames 2";
-  return road +
-         " --click btn_affirm --until State_YouGot --click btn_continue --until State_Overworld"
-         " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-         " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
-         " continue --until State_YouGot --click btn_continue --until State_Overworld --pearl 2"
-         " --click btn_town --frames 30 --click btn_begin --until State_Town --dismiss"
-         " Popup_Tutorial btn_next --frames 10";
-}
+std::string toTheTownWithGold() { return gameDriveRun::toTheTownWithScrap(); }
 
 // From the town with gold: an archer hired, the market left, the second battle won.
 std::string toTheSecondBattleWithAnArcher() {

@@ -1,5 +1,5 @@
 // What a player is told and what stays with the game, played under the game driver: a battle's
-// reward that the full inventory refuses, a tutorial closed once, what the window's close keeps,
+// reward that the full inventory refuses, a tutorial closed once, what every way of ending keeps,
 // and a folders file naming relative folders when the game is started from another working
 // folder.
 #include <gtest/gtest.h>
@@ -135,63 +135,316 @@ TEST(GameDriveKeeps, ATutorialClosedOnceStaysClosedOnTheNextVisitAndOverARestart
   EXPECT_EQ(lastState(after), "state State_Overworld") << again.out;
 }
 
-// Closing the window, as a window manager does, or SIGTERM, which SDL turns into its quit, ends
-// the game with exit 0 and keeps what leaving the screen by its own way out keeps: the walk to
-// the market on the map, a point spent on the party screen and not yet confirmed, a sword bought
-// in the town. The map saved only as it opened and the others as they were left, so the next
-// start went on at the ford, the point unspent and the scrap still in hand.
-TEST(GameDriveKeeps, ClosingTheWindowOrTerminatingKeepsWhatTheScreensOwnWayOutKeeps) {
+// Every way the game is asked to end from outside, the window's close as a window manager does it,
+// SIGTERM and SIGINT, which SDL turns into its quit, and SIGHUP, the terminal closing, which the
+// loop takes the same way, ends the game with exit 0 and keeps what leaving the screen by its own
+// way out keeps, the last column of the table where the screen has one: on the map, the walk to the
+// market; on the party screen, a point spent and not yet confirmed; in the town, a sword or a helm
+// bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's 60 scrap,
+// which the next start shows again and gives once, as it does after the results closed; on the
+// hire's result, the recruit and his price; on the sound page, the music turned down, from the map
+// or the title; on the accessibility page, the experience raised. The naming comes again until a
+// hero is named. The screens that hold nothing unsaved (the title, the save menu, the previews, the
+// battle and its pause menu, the talk, the credits, the recruit panel) keep what the game had
+// saved. A reward once got is never shown again.
+TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) {
+  using gameDriveRun::TO_THE_MAP;
   using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
   // The berserker's card at 1280x720 (its first visit shows the skill points' tutorial).
   const std::string berserker =
       " --click party_btn --frames 40 --point 240,182 --frames 20 --dismiss Popup_Tutorial"
       " btn_next --frames 20";
+  const std::string town =
+      " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town --frames 30"
+      " --dismiss Popup_Tutorial btn_next --frames 10";
+  const std::string battle =
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 60";
+  const std::string hired =
+      " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
+      " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
+      " --frames 30";
+  // The ford won as the map's road wins it, up to its reward.
+  const std::string toTheReward =
+      std::string(TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+      " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+      " continue --until State_YouGot --frames 30";
+  const std::string toTheNaming =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves"
+      " --until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot"
+      " --frames 30";
+  const std::string afterTheFord = "party gold=77 inventory=1";
   struct Screen {
+    const char* name;
+    // The screen the game ends on.
     const char* state;
-    // From the map after the ford to something the screen holds unsaved, on it.
-    std::string held;
-    // From the map of the next start to where it shows.
-    std::string back;
+    // From the start to the screen, holding what it holds unsaved.
+    std::string road;
     std::string look;
-    std::string kept;
+    // What the look shows on the screen and then after the restart.
+    std::vector<std::string> shown, kept;
+    // The screen's own way out and on to where the game is then closed; empty for none.
+    std::string exit = {};
+    // From the map of the next start to where the look shows it.
+    std::string back = {};
+    // A reward the screen shows, which the next start shows again unless it was got.
+    bool reward = false;
+    // The next start's road to `back` where it is not the slot's to the map.
+    std::string next = {};
   };
+  const std::string accessibility =
+      " --hover 5,5 --key Escape --frames 30 --click btn_options --frames 30 --click btn_access"
+      " --frames 30";
   const Screen screens[] = {
-      {"State_Overworld", " --pearl 2 --frames 30", "", " --map",
-       "pearl 2 ford_market visible=1 here=1"},
+      {"the map",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30",
+       " --map",
+       {"pearl 2 ford_market visible=1 here=1"},
+       {"pearl 2 ford_market visible=1 here=1"},
+       " --click quit_btn --until State_Title --frames 30"},
       // Cleave's orb.
-      {"State_Party", berserker + " --point 790,425 --frames 20", berserker, " --texts",
-       "\"Skills (1)\""},
-      {"State_Town",
-       " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town --frames 30"
-       " --dismiss Popup_Tutorial btn_next --frames 10 --click btn_item_0 --frames 40 --click"
-       " shop/chk_equip_after --frames 10 --click shop/merch1/backing --frames 10 --click"
-       " shop/merch1/btn_buy --frames 30",
-       "", " --party", "party gold=37 inventory=2"},
+      {"the party screen",
+       "State_Party",
+       TO_THE_MAP_AFTER_THE_FORD + berserker + " --point 790,425 --frames 20",
+       " --texts",
+       {"\"Skills (1)\""},
+       {"\"Skills (1)\""},
+       " --click continue --dismiss Popup_Confirmation btn_affirm --until State_Overworld"
+       " --frames 30",
+       berserker},
+      {"the weapons shop",
+       "State_Town",
+       TO_THE_MAP_AFTER_THE_FORD + town +
+           " --click btn_item_0 --frames 40 --click shop/chk_equip_after --frames 10 --click"
+           " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30",
+       " --party",
+       {"party gold=37 inventory=2"},
+       {"party gold=37 inventory=2"},
+       " --click btn_close_shop --frames 30 --click btn_leave --until State_Overworld"
+       " --frames 30"},
+      {"the reward",
+       "State_YouGot",
+       toTheReward,
+       " --party",
+       {"party gold=17 inventory=1"},
+       {afterTheFord},
+       " --click btn_continue --until State_Overworld --frames 30",
+       "",
+       true},
+      {"the armour shop",
+       "State_Town",
+       TO_THE_MAP_AFTER_THE_FORD + town +
+           " --click btn_item_1 --frames 40 --click shop/chk_equip_after --frames 10 --click"
+           " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30",
+       " --party",
+       {"party gold=47 inventory=2"},
+       {"party gold=47 inventory=2"},
+       " --click btn_close_shop --frames 30 --click btn_leave --until State_Overworld"
+       " --frames 30"},
+      // The ford won again, on Advanced, as its preview chooses: the perfect win's sword,
+      // already in the party as its reward shows.
+      {"an item's reward",
+       "State_YouGot",
+       TO_THE_MAP_AFTER_THE_FORD + battle +
+           " --call instaVictory --until State_Party --click continue --until State_YouGot"
+           " --frames 30",
+       " --party",
+       {"party gold=109 inventory=2"},
+       {"party gold=109 inventory=2"},
+       " --click btn_continue --until State_Overworld --frames 30"},
+      {"the hire's result",
+       "State_YouGot",
+       gameDriveRun::toTheTownWithScrap() + hired,
+       " --party",
+       {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
+       {"party archer arc0 name=\"Morven\"", "party gold=11 inventory=1"},
+       " --click btn_continue --until State_Town --frames 60"},
+      {"the sound page",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD +
+           " --hover 5,5 --key Escape --frames 30 --click btn_options"
+           " --frames 30 --click btn_audio --frames 30 --click stepper_music:minus --frames 10",
+       " --report",
+       {"sound music=0.75"},
+       {"sound music=0.75"},
+       " --click btn_close --frames 30"},
+      {"the accessibility page",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + accessibility + " --click xp:plus --frames 10",
+       " --texts",
+       {"\"1.25\""},
+       {"\"1.25\""},
+       " --click btn_close --frames 30",
+       accessibility},
+      {"the title's sound page",
+       "State_Title",
+       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30"
+       " --click btn_options --frames 30 --click btn_audio --frames 30 --click"
+       " stepper_music:minus --frames 10",
+       " --report",
+       {"sound music=0.75"},
+       {"sound music=0.75"},
+       " --click btn_close --frames 30",
+       "",
+       false,
+       "--until State_Title --frames 30"},
+      {"the naming",
+       "State_YouGot",
+       toTheNaming,
+       " --party",
+       {"party gold=0 inventory=0"},
+       {"party mcguffin keeper name=\"Wren\"", "party gold=0 inventory=1"},
+       " --click btn_continue --until State_Overworld --frames 30",
+       "",
+       true},
+      {"the title",
+       "State_Title",
+       TO_THE_MAP_AFTER_THE_FORD + " --click quit_btn --until State_Title --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_quit"},
+      {"the save menu",
+       "State_SaveMenu",
+       TO_THE_MAP_AFTER_THE_FORD +
+           " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
+           " --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_back --until State_Title --frames 30"},
+      {"a preview",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --click btn_battle --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       ""},
+      {"the battle",
+       "State_Battle",
+       TO_THE_MAP_AFTER_THE_FORD + battle,
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       ""},
+      {"the battle's pause menu",
+       "State_Battle",
+       TO_THE_MAP_AFTER_THE_FORD + battle + " --key Escape --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_quit --dismiss Popup_Confirmation btn_affirm --until State_Overworld"
+       " --frames 30"},
+      {"the results",
+       "State_Party",
+       std::string(TO_THE_MAP) +
+           " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+           " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party"
+           " --frames 30",
+       " --party",
+       {"party gold=17 inventory=1"},
+       {afterTheFord},
+       " --click continue --until State_YouGot --frames 30 --click btn_continue --until"
+       " State_Overworld --frames 30",
+       "",
+       true},
+      {"the town",
+       "State_Town",
+       TO_THE_MAP_AFTER_THE_FORD + town +
+           " --click btn_item_0 --frames 40 --click shop/chk_equip_after --frames 10 --click"
+           " shop/merch1/backing --frames 10 --click shop/merch1/btn_buy --frames 30 --click"
+           " btn_close_shop --frames 30",
+       " --party",
+       {"party gold=37 inventory=2"},
+       {"party gold=37 inventory=2"},
+       " --click btn_leave --until State_Overworld --frames 30"},
+      {"the town's preview",
+       "State_Overworld",
+       TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --click btn_town --frames 30",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_cancel --frames 30"},
+      {"the talk",
+       "State_Cutscene",
+       TO_THE_MAP_AFTER_THE_FORD + town + " --click btn_talk --until State_Cutscene --frames 60",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_skip --until State_Overworld --frames 30"},
+      {"the credits",
+       "State_Credits",
+       TO_THE_MAP_AFTER_THE_FORD +
+           " --click quit_btn --until State_Title --click btn_saves --until State_SaveMenu"
+           " --click btn_credits --until State_Credits --frames 60",
+       " --party",
+       {afterTheFord},
+       {afterTheFord},
+       " --click btn_skip --until State_SaveMenu --frames 30"},
+      {"the recruit panel",
+       "State_Town",
+       gameDriveRun::toTheTownWithScrap() + " --click btn_recruit --frames 60",
+       " --party",
+       {"party gold=111 inventory=1"},
+       {"party gold=111 inventory=1"},
+       " --click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld"
+       " --frames 30"},
   };
+  const std::string window = " -- -nosplash -window 1280x720";
   for (const Screen& screen : screens)
-    for (const char* end : {" --close", " --terminate"}) {
-      SCOPED_TRACE(std::string(screen.state) + end);
-      const testfiles::TempFolder homeTemp("evig-keeps-close");
-      const DriveRun closed = drive(TO_THE_MAP_AFTER_THE_FORD + screen.held + screen.look + end +
-                                        " -- -nosplash -window 1280x720",
-                                    homeTemp.path());
-      ASSERT_TRUE(WIFEXITED(closed.status)) << closed.out << closed.err;
-      ASSERT_EQ(WEXITSTATUS(closed.status), 0) << closed.out << closed.err;
-      const auto lines = linesOf(closed.out);
+    for (const char* end : {"--close", "--terminate", "--interrupt", "--hangup", "exit"}) {
+      const bool byExit = std::string(end) == "exit";
+      if (byExit && screen.exit.empty()) continue;
+      SCOPED_TRACE(std::string(screen.name) + " " + end);
+      const testfiles::TempFolder homeTemp("evig-keeps-end");
+      const DriveRun ended =
+          drive(screen.road + screen.look +
+                    (byExit ? screen.exit + " --close" : " " + std::string(end)) + window,
+                homeTemp.path());
+      ASSERT_TRUE(WIFEXITED(ended.status)) << ended.out << ended.err;
+      ASSERT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
+      const auto lines = linesOf(ended.out);
       ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(lines.back(), "exit 0") << closed.out;
-      EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << closed.out;
-      ASSERT_NE(closed.out.find(screen.kept), std::string::npos) << "held: " << closed.out;
-      EXPECT_EQ(closed.err.find("rror"), std::string::npos) << closed.err;
+      EXPECT_EQ(lines.back(), "exit 0") << ended.out;
+      if (!byExit) {
+        EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << ended.out;
+      }
+      for (const std::string& shown : screen.shown)
+        ASSERT_NE(ended.out.find(shown), std::string::npos) << "held: " << ended.out;
+      EXPECT_EQ(ended.err.find("rror"), std::string::npos) << ended.err;
+      // What the party holds already is booked as got, not left pending.
+      if (!screen.reward && screen.next.empty()) {
+        EXPECT_EQ(slurp(fordAtTheCap::slotOf(homeTemp.path())).find("pending=\"true\""),
+                  std::string::npos);
+      }
 
-      const DriveRun next = drive(
+      // The reward comes again first unless it was got.
+      const bool again = screen.reward && !byExit;
+      const std::string open =
           "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
-          " --click slot_1/btn_play --until State_Overworld --frames 60" + screen.back +
-              screen.look + " -- -nosplash -window 1280x720",
+          " --click slot_1/btn_play";
+      const std::string toTheMap = " --until State_Overworld --frames 60";
+      const DriveRun next = drive(
+          (screen.next.empty()
+               ? open + (again ? " --until State_YouGot --frames 30 --click btn_continue" : "") +
+                     toTheMap
+               : screen.next) +
+              screen.back + screen.look + window,
           homeTemp.path());
       ASSERT_TRUE(WIFEXITED(next.status));
       ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
-      EXPECT_NE(next.out.find(screen.kept), std::string::npos) << "kept: " << next.out;
+      for (const std::string& kept : screen.kept)
+        EXPECT_NE(next.out.find(kept), std::string::npos) << "kept: " << next.out;
+      EXPECT_EQ(countOf(linesOf(next.out), "state State_YouGot"), again ? 1u : 0u) << next.out;
+      if (!screen.reward) continue;
+      // Got once: the start after shows it no more.
+      const DriveRun after = drive(open + toTheMap + screen.look + window, homeTemp.path());
+      ASSERT_TRUE(WIFEXITED(after.status));
+      ASSERT_EQ(WEXITSTATUS(after.status), 0) << after.out << after.err;
+      EXPECT_EQ(countOf(linesOf(after.out), "state State_YouGot"), 0u) << after.out;
+      for (const std::string& kept : screen.kept)
+        EXPECT_NE(after.out.find(kept), std::string::npos) << "kept once: " << after.out;
     }
 }
 

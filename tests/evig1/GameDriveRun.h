@@ -27,6 +27,23 @@ inline const std::string TO_THE_MAP_AFTER_THE_FORD =
     " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
     " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
 
+// A new game with scrap to spend (the custom settings' scrap raised), the ford won, in the ford
+// market's town.
+inline std::string toTheTownWithScrap() {
+  std::string road =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click"
+      " btn_saves --until State_SaveMenu --click slot_1/btn_new --frames 30 --click btn_custom"
+      " --frames 30";
+  for (int i = 0; i < 8; ++i) road += " --click gold:plus --frames 2";
+  return road +
+         " --click btn_affirm --until State_YouGot --click btn_continue --until State_Overworld"
+         " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+         " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+         " continue --until State_YouGot --click btn_continue --until State_Overworld --pearl 2"
+         " --click btn_town --frames 30 --click btn_begin --until State_Town --dismiss"
+         " Popup_Tutorial btn_next --frames 10";
+}
+
 // The window sizes the keys' and the pad's hand is driven at: the design's own height and full
 // screen's.
 inline constexpr const char* HAND_SIZES[] = {"1280x720", "1920x1080"};

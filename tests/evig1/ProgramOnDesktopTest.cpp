@@ -3,11 +3,17 @@
 // and where a click lands; on a 1024 x 768 screen, where the default window does not fit, and
 // on a 1920 x 1080 one, where it does.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdio>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "GameDriveRun.h"
+#include "TempFolder.h"
 #include "XDesktop.h"
 
 namespace {
@@ -419,6 +425,81 @@ TEST(ProgramOnDesktopWithWindowManager, EveryWindowSizeOpensCentred) {
                                      {"video", window, "Window"}}));
   EXPECT_TRUE(game.waitForGeometry([&](const Geometry& g) { return centred(g, stored); }))
       << "out of full screen the window is " << game.geometry();
+}
+
+// The game's window taken from it on the map after a walk to the market, with and without a
+// window manager: destroyed by another program (`xdotool windowclose`, X's BadWindow for every
+// later request on it), where the X server still takes the game's requests, or the display lost
+// with the X server ending. Either way the game ends as at the window's close, saving the walk,
+// with exit 0 and one line saying why, where Xlib's handlers ended it with exit 1 and their
+// error's text, the walk lost.
+TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
+  struct Way {
+    const char* name;
+    bool windowManager;
+    // The window destroyed by game-drive's step; else the X server is ended once the walk shows.
+    bool destroyed;
+    // The one line on standard error.
+    const std::regex& line;
+  };
+  // The first request the server refuses may be a drawing's (BadDrawable) or another's.
+  const std::regex destroyedLine(
+      "the game's window was destroyed by another program \\(X's Bad(Window|Drawable)\\): it ends"
+      " as at the window's close, saving first\n");
+  const std::regex lostLine(
+      "the game's display was lost \\(the X server ended or its connection broke\\): it ends as"
+      " at the window's close, saving first\n");
+  const Way ways[] = {
+      {"destroyed, no window manager", false, true, destroyedLine},
+      {"destroyed under a window manager", true, true, destroyedLine},
+      {"the display lost", false, false, lostLine},
+  };
+  const std::string walked = "pearl 2 ford_market visible=1 here=1";
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::string why;
+    auto desk = Desktop::start(1280, 800, way.windowManager, why);
+    if (!desk) GTEST_SKIP() << why;
+    const testfiles::TempFolder homeTemp("evig-window-taken");
+    const fs::path home = homeTemp.path();
+    std::vector<std::string> argv = {EV_GAME_DRIVE};
+    std::istringstream steps(
+        std::string(gameDriveRun::TO_THE_MAP) + " --pearl 2 --frames 30 --map" +
+        (way.destroyed ? " --destroy-window" : " --frames 1000000") + " -- -nosplash");
+    for (std::string step; steps >> step;) argv.push_back(step);
+    xdesktop::Process game;
+    ASSERT_TRUE(game.start(argv,
+                           {{"DISPLAY", desk->display()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"SDL_AUDIODRIVER", "dummy"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                            {"HOME", home.string()},
+                            {"XDG_DATA_HOME", (home / "data").string()},
+                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
+                           home / "out", home / "err", -1, EV_SOURCE_DIR));
+    if (!way.destroyed) {
+      ASSERT_TRUE(xdesktop::waitUntil(
+          [&] { return gameDriveRun::slurp(home / "out").find(walked) != std::string::npos; }, 120))
+          << gameDriveRun::slurp(home / "out") << gameDriveRun::slurp(home / "err");
+      desk = nullptr;
+    }
+    ASSERT_TRUE(game.waitForExit(120)) << gameDriveRun::slurp(home / "err");
+    const std::string out = gameDriveRun::slurp(home / "out");
+    const std::string err = gameDriveRun::slurp(home / "err");
+    ASSERT_TRUE(game.status() && WIFEXITED(*game.status())) << out << err;
+    EXPECT_EQ(WEXITSTATUS(*game.status()), 0) << out << err;
+    EXPECT_NE(out.find(walked), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_match(err, way.line)) << err;
+
+    const auto next = gameDriveRun::drive(
+        "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+        " --click slot_1/btn_play --until State_Overworld --frames 60 --map -- -nosplash",
+        home);
+    ASSERT_TRUE(WIFEXITED(next.status));
+    ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+    EXPECT_NE(next.out.find(walked), std::string::npos) << "the walk is kept: " << next.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -356,7 +356,10 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
       // A mod a damage: each file is told once a run.
       const fs::path mod = temp.path() / damage;
       fs::create_directories((mod / rel).parent_path());
-      const std::string damaged = damage == "cut short"         ? whole.substr(0, whole.size() / 2)
+      // Cut within a line: a text cut just after a line break is a shorter whole text.
+      size_t half = whole.size() / 2;
+      while (reader != Reader::Picture && half > 1 && whole[half - 1] == '\n') --half;
+      const std::string damaged = damage == "cut short"         ? whole.substr(0, half)
                                   : damage == "not of its kind" ? (reader == Reader::Picture ? text : picture)
                                   : damage == "another kind"    ? other
                                                                 : std::string();

@@ -399,6 +399,37 @@ TEST_F(State_YouGotTest, AHiredHeroIsShownAtOneSizeInBothStyles) {
   EXPECT_NEAR(drawn[1].height, drawn[0].height, drawn[0].height / 10);
 }
 
+// The game ending on the screen saves it (Main::saveOnEnd) after its booking: what the next
+// start reopens stays pending, what the party holds already as the screen shows is booked as
+// got; the second pass's screen saves nothing of its own.
+TEST_F(State_YouGotTest, TheGameEndingHereKeepsTheRewardPendingOrBookedAsGot) {
+  struct Case {
+    const char* thing;
+    std::optional<int32_t> cost;  // with a hero; none: no hero
+    bool hero;
+    bool saves;
+    std::vector<std::string> pending;
+  };
+  const std::vector<Case> cases = {
+      {"scrap,60,", std::nullopt, false, true, {"money:60,"}},
+      {"spell,zap,", std::nullopt, false, true, {"spell:zap"}},
+      {"item,weapon-sword-1-1", std::nullopt, false, true, {}},
+      {"", std::nullopt, true, true, {"hero:knight"}},
+      {"", 50, true, true, {}},
+      {"newgame+,overworld", std::nullopt, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.thing) + (c.hero ? (c.cost ? " a recruit" : " a story hero") : ""));
+    hub->gameProgress_normal->list_yougot_started.clear();
+    open(c.thing,
+         c.hero ? make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, false) : nullptr,
+         c.cost);
+    EXPECT_EQ(screen->savesOnClose(), c.saves);
+    if (c.saves) screen->bookOnClose();
+    EXPECT_EQ(started(), c.pending);
+  }
+}
+
 TEST_F(State_YouGotTest, ANameIsCheckedStoredAndTheHeroJoins) {
   EXPECT_EQ(State_YouGot::storedName("bRAVE  one"), "Brave  One");
   struct Case {

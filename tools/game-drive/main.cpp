@@ -67,6 +67,11 @@
 //                   running after 3600: exit 1)
 //   --terminate     sends the process SIGTERM, which SDL turns into its quit event, then as
 //                   --close
+//   --interrupt     the same with SIGINT (Ctrl+C in the terminal)
+//   --hangup        the same with SIGHUP (the terminal closed), which the loop takes as SDL's
+//                   quit
+//   --destroy-window  has another program destroy the game's X window (`xdotool windowclose`),
+//                   as a desktop's tool may, then as --close (off X: exit 1)
 //   --texts         prints one line a shown text of the screen and its open dialogs:
 //                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no>
 //                   lines=<n> ink=<w>x<h> \"<text>\"" (see TextsReport.h)
@@ -166,6 +171,7 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
+#include "loom/ui/XErrors.h"
 #include "vellum/display/Application.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementPopup.h"
@@ -228,7 +234,8 @@ const char* USAGE =
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
     "                   --fit | --finger |\n"
-    "                   --debugger | --heap | --frame-table N | --close | --terminate]...\n"
+    "                   --debugger | --heap | --frame-table N | --close | --terminate |\n"
+    "                   --interrupt | --hangup | --destroy-window]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -278,11 +285,14 @@ const char* USAGE =
     "  --frame-table N  prints each screen's frame costs so far and the N worst frames\n"
     "  --debugger-filter TEXT  the debugger's completion filter (for the whole run)\n"
     "  --close        closes the window as a window manager does, then frames until the game ends\n"
-    "  --terminate    sends the process SIGTERM, then frames until the game ends\n";
+    "  --terminate    sends the process SIGTERM, then frames until the game ends\n"
+    "  --interrupt    sends the process SIGINT, then frames until the game ends\n"
+    "  --hangup       sends the process SIGHUP, then frames until the game ends\n"
+    "  --destroy-window  xdotool destroys the game's X window, then frames until the game ends\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--destroy-window").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--read", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -515,7 +525,9 @@ class Driver {
       return -1;
     }
     if (step.kind == "--progress") return progress();
-    if (step.kind == "--close" || step.kind == "--terminate") return end(step.kind);
+    if (step.kind == "--close" || step.kind == "--terminate" || step.kind == "--interrupt" ||
+        step.kind == "--hangup" || step.kind == "--destroy-window")
+      return end(step.kind);
     if (step.kind == "--party") return party();
     if (step.kind == "--frame-table") {
       for (const auto& line : _times.table(static_cast<size_t>(frameCount(step.value))))
@@ -809,6 +821,23 @@ class Driver {
   int end(const std::string& how) {
     if (how == "--terminate") {
       std::raise(SIGTERM);
+    } else if (how == "--interrupt") {
+      std::raise(SIGINT);
+    } else if (how == "--hangup") {
+      std::raise(SIGHUP);
+    } else if (how == "--destroy-window") {
+      auto window = _app->get_window();
+      const unsigned long id = window ? loom::ui::XErrors::idOf(window->sdlWindow()) : 0;
+      if (!id) {
+        std::fprintf(stderr, "--destroy-window: the game has no X window\n");
+        return 1;
+      }
+      // Another client of the X server, which returns once the server has it.
+      const std::string command = "xdotool windowclose " + std::to_string(id);
+      if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "--destroy-window: %s failed\n", command.c_str());
+        return 1;
+      }
     } else {
       auto window = _app->get_window();
       if (!window) {

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -16,6 +20,7 @@
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
+#include "loom/ui/XErrors.h"
 #include "vellum/Lib.h"
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
@@ -30,6 +35,35 @@ namespace loom::app {
 namespace {
 
 Application* g_current = nullptr;
+
+// SDL turns SIGTERM and SIGINT into its quit event; SIGHUP (the terminal the game was started
+// from closed) is a request to end as well and takes the same road: the handler only notes it,
+// and the loop quits as at SDL's quit. Installed where SDL installs its own and SIGHUP still
+// has its default action (a `nohup` start keeps ignoring it).
+volatile std::sig_atomic_t g_hangup = 0;
+bool g_hangupInstalled = false;
+struct sigaction g_hangupBefore {};
+
+extern "C" void noteHangup(int) { g_hangup = 1; }
+
+void installHangup() {
+  if (g_hangupInstalled || SDL_GetHintBoolean(SDL_HINT_NO_SIGNAL_HANDLERS, SDL_FALSE)) return;
+  struct sigaction now {};
+  if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = noteHangup;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (::sigaction(SIGHUP, &action, &g_hangupBefore) != 0) return;
+  g_hangup = 0;
+  g_hangupInstalled = true;
+}
+
+void uninstallHangup() {
+  if (!g_hangupInstalled) return;
+  ::sigaction(SIGHUP, &g_hangupBefore, nullptr);
+  g_hangupInstalled = false;
+}
 
 bool videoDriverIsDummy() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -108,6 +142,7 @@ void Application::create(const Config& config) {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw vellum::core::Error(std::string("Could not start SDL: ") + SDL_GetError());
   _eventsStarted = true;
+  installHangup();
   _created = true;
   // Touch points arrive as touch events only, and the mouse never pretends to be a finger.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -164,7 +199,10 @@ void Application::shutdown() {
   _controllersStarted = false;
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   _videoStarted = false;
-  if (_eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (_eventsStarted) {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    uninstallHangup();
+  }
   _eventsStarted = false;
 }
 
@@ -290,6 +328,22 @@ void Application::pumpEvents() {
     if (_taps.admit(event)) handleEvent(event);
   while (_running && SDL_PollEvent(&event))
     if (_taps.admit(event)) handleEvent(event);
+  // After what came before it, as SDL queues its quit.
+  if (_running && g_hangup) {
+    g_hangup = 0;
+    quit(0);
+  }
+  // A window another program destroyed is closed as its close button would: the X server
+  // still takes the game's other requests, so it ends as at a close, saying why.
+  std::string why;
+  if (SDL_Window* lost = ui::XErrors::takeLost(why); lost && _running)
+    for (const auto& window : _windows)
+      if (window->sdlWindow() == lost && !window->get_closed()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        std::fflush(stderr);
+        onWindowClose(*window);
+        break;
+      }
 }
 
 ui::Window* Application::windowFor(uint32_t windowID) const {

@@ -44,7 +44,7 @@ class Application : public vellum::core::Object {
   // when SDL cannot start or a window cannot be opened, and NoDisplayError when there is no
   // display and no headless run was asked for. Called once.
   virtual void create(const Config& config);
-  // Runs the loop until `quit` (closing the last window or SDL_QUIT quits with 0) and
+  // Runs the loop until `quit` (closing the last window, SDL_QUIT or SIGHUP quits with 0) and
   // returns the exit code. Errors from handlers pass through.
   virtual int32_t exec();
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "loom/app/Application.h"
+#include "loom/ui/XErrors.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/LazyLibrary.h"
 #include "vellum/core/Reflect.h"
@@ -103,6 +104,7 @@ void Window::init(app::Application* application, const app::WindowConfig& config
       throw vellum::core::Error(std::string("Could not open the window \"") + _title +
                                 "\": " + SDL_GetError());
     _id = SDL_GetWindowID(_sdlWindow);
+    XErrors::watch(_sdlWindow);
     _centreX = !config.x;
     _centreY = !config.y;
     noteCentred();
@@ -370,7 +372,11 @@ void Window::present() {
 
 void Window::close() {
   if (_renderer) _renderer->destroy();
-  if (_sdlWindow) SDL_DestroyWindow(_sdlWindow);
+  if (_sdlWindow) {
+    XErrors::closing(_sdlWindow);
+    SDL_DestroyWindow(_sdlWindow);
+    XErrors::forget(_sdlWindow);
+  }
   _sdlWindow = nullptr;
   _id = 0;
   _closed = true;

@@ -50,6 +50,7 @@
 #include "vexil/app/GameCommandLine.h"
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/StateError.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -1001,8 +1002,16 @@ bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite
 }
 
 void Main::saveOnEnd(int32_t) {
-  const auto screen = vellum::core::cast<VEXILState>(KtG::game ? KtG::get_state() : nullptr);
-  if (screen && screen->savesOnClose()) (void)saveGame();
+  const auto state = KtG::game ? KtG::get_state() : nullptr;
+  // The dialogs first, innermost first, as their own ways out come before the screen's.
+  std::vector<Ref<VEXILPopUp>> dialogs;
+  for (auto s = state ? state->subState : nullptr; s; s = s->subState)
+    if (auto dialog = vellum::core::cast<VEXILPopUp>(s)) dialogs.insert(dialogs.begin(), dialog);
+  for (const auto& dialog : dialogs) dialog->keepOnEnd();
+  const auto screen = vellum::core::cast<VEXILState>(state);
+  if (!screen || !screen->savesOnClose()) return;
+  screen->bookOnClose();
+  (void)saveGame();
 }
 
 bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,

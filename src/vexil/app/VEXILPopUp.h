@@ -58,6 +58,9 @@ class VEXILPopUp : public kite::addons::ui::KtUIPopup, public IVEXILState {
   void onActionAnalog(kite::input::actions::KtActionAnalog& action) override;
   // Select clicks "affirm", cancel and exit click "cancel".
   void onActionDigital(kite::input::actions::KtActionDigital& action) override;
+  // The game is ending with the dialog open (the window closed, a signal): it keeps what its
+  // own way out keeps, before the screen beneath saves (VEXILState::savesOnClose).
+  virtual void keepOnEnd() {}
   virtual void initRound();
   virtual void initCursor();
 

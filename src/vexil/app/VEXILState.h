@@ -105,6 +105,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   // a screen whose own way out saves what the player did on it (the map's walk, the party's
   // points, the town's purchases) says so while nothing on it stands half done.
   virtual bool savesOnClose() const { return false; }
+  // Called just before that save: what the screen has already handed over is booked as got.
+  virtual void bookOnClose() {}
   // A screen that shows nothing of its own and passes on to the next at once (the hub between
   // screens, the battle's loader): a dialog opened over it would be lost with it.
   virtual bool passesOn() const { return false; }

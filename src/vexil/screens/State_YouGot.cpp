@@ -242,6 +242,14 @@ void State_YouGot::destroy() {
   VEXILState::destroy();
 }
 
+void State_YouGot::bookOnClose() {
+  if (_nothing) return;
+  if (_char && _isRecruit)
+    recordGot("hero", _char->get_charClass());
+  else if (!_char && !(_spell && !_spell->empty()) && _money < 1 && _item_obj)
+    recordGot("item", _orig_item_str.value_or(""));
+}
+
 std::string State_YouGot::moneyValue() const {
   return std::to_string(_money) + "," + _money_text.value_or("");
 }

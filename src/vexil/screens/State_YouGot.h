@@ -49,6 +49,12 @@ class State_YouGot : public VEXILState {
   static std::vector<std::string> namingPictures(const std::string& heroClass);
   void update(double elapsed) override;
   void destroy() override;
+  // A reward shown is a reward kept: closed here, the save keeps its started record, which
+  // the next start reopens (money, a spell, a story hero to name), or, for what the party
+  // holds already (an item, a recruit), books it as got. The second pass's screen saves
+  // nothing of its own.
+  bool savesOnClose() const override { return !destroyed && !_newgameplus; }
+  void bookOnClose() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params) override;
 

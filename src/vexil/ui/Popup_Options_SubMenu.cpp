@@ -94,6 +94,11 @@ void Popup_Options_SubMenu::close() {
   VEXILPopUp::close();
 }
 
+void Popup_Options_SubMenu::keepOnEnd() {
+  if (closed || destroyed) return;
+  if (saveOrWarn()) close();
+}
+
 void Popup_Options_SubMenu::destroy() {
   optionsArray = nullptr;
   oldOptions = nullptr;

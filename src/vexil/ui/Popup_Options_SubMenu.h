@@ -17,7 +17,8 @@ class OptionsData;
 // One page of the options popup, built from "ui/options/<name>". Each widget whose first
 // text parameter names an option shows that option, and a change of it writes every tree that
 // holds the key at once; the first old value of each key is kept so a cancel can put it back.
-// "close" and "menu" write the options file; a cancel writes nothing.
+// "close" and "menu" write the options file, and so does the game ending on the page; a cancel
+// writes nothing.
 class Popup_Options_SubMenu : public VEXILPopUp {
   VELLUM_CLASS(Popup_Options_SubMenu)
  public:
@@ -57,6 +58,8 @@ class Popup_Options_SubMenu : public VEXILPopUp {
   void destroy() override;
   void create() override;
   void close() override;
+  // As its Close: the page's values kept and the options file written.
+  void keepOnEnd() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -205,6 +206,47 @@ TEST_F(LoopTest, QuitEndsExecWithExitCodeZero) {
   EXPECT_EQ(reported, 0);
   EXPECT_FALSE(app->running());
   EXPECT_FALSE(app->update());
+}
+
+// The terminal closed: the loop quits as at SDL's quit, after what came before it, and the
+// handler goes with the application.
+TEST_F(LoopTest, AHangupQuitsAsSDLsQuitDoesAndLeavesWithTheApplication) {
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
+  if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)
+    GTEST_SKIP() << "this process asked for no signal handlers";
+  int32_t reported = -1;
+  app->onExit.add([&reported](int32_t code) { reported = code; });
+  push(windowEvent(SDL_WINDOWEVENT_LEAVE));
+  std::raise(SIGHUP);
+  EXPECT_EQ(app->exec(), 0);
+  EXPECT_EQ(reported, 0);
+  EXPECT_EQ(app->calls, std::vector<std::string>{"leave"});
+  const auto ours = now.sa_handler;
+  app = nullptr;
+  ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
+  EXPECT_NE(now.sa_handler, ours);
+}
+
+// Started under nohup: SIGHUP stays ignored and the game runs on.
+TEST(LoopUnderNohup, AnIgnoredHangupStaysIgnored) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+  {
+    auto app = make<app::Application>();
+    app::Config config;
+    config.windows.push_back(app::WindowConfig{});
+    app->create(config);
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    std::raise(SIGHUP);
+    app->runFrames(2);
+    EXPECT_TRUE(app->running());
+  }
+  ::sigaction(SIGHUP, &before, nullptr);
 }
 
 TEST_F(LoopTest, ClosingTheLastWindowQuits) {

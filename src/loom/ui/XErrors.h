@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace loom::ui {
+
+// The X server's word about the game's own windows. A window that another program destroyed
+// (`xdotool windowclose`: every later request on it fails with X's BadWindow or BadDrawable,
+// which Xlib's own handler answers by ending the program with exit 1) is noted instead, for the
+// loop to take it as the window's close, which saves and ends with 0. Any other error goes on to
+// the handler that was there before (SDL's, and Xlib's under it). A display lost altogether
+// (the X server gone) ends the game at once, as the window's close would, saving first, with
+// exit 0 and one line saying so, where Xlib ended it with 1. Off X, or without libX11, nothing
+// is done.
+class XErrors {
+ public:
+  // Watches the window, installing the handler with the first one.
+  static void watch(SDL_Window* window);
+  // Before SDL destroys the window: its errors from then on are its destruction's.
+  static void closing(SDL_Window* window);
+  // Stops watching it once it is destroyed: the errors its destruction brings are waited for
+  // first. The last one gone takes the handler away again.
+  static void forget(SDL_Window* window);
+  // The window another program destroyed, once (null when none), and the line that says so.
+  static SDL_Window* takeLost(std::string& why);
+  // The window's X id, as other programs name it (xdotool); 0 off X.
+  static unsigned long idOf(SDL_Window* window);
+};
+
+}  // namespace loom::ui

@@ -575,8 +575,10 @@ const PressRow ROWS[] = {
     {"Pad800x600", 800, 600, By::Pad, true},
     {"Pad1280x720", 1280, 720, By::Pad, true},
     {"Pad1920x1080", 1920, 1080, By::Pad, true},
+    // The fresh install's pad at the sizes where its walks differ from the chosen pad's (the
+    // map lists its stops in another order there); at 1280x720 every stop's walk, hand, click
+    // and press were the chosen pad's row over again.
     {"PadFresh800x600", 800, 600, By::Pad, false},
-    {"PadFresh1280x720", 1280, 720, By::Pad, false},
     {"PadFresh1920x1080", 1920, 1080, By::Pad, false},
 };
 

@@ -22,14 +22,14 @@ extern char** environ;
 namespace {
 
 // Generous for a loaded machine under the sanitizers: a failure's limit, never a pace.
-constexpr auto PATIENCE = std::chrono::seconds(60);
+constexpr auto STOP_PATIENCE = std::chrono::seconds(60);
 
 // Run only as the child below: started as a window test's events are, then idle far longer
 // than any stop is waited for, reading no event.
 TEST(StoppedFromOutside, DISABLED_IdleChild) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
   std::cout << "ready" << std::endl;
-  std::this_thread::sleep_for(10 * PATIENCE);
+  std::this_thread::sleep_for(10 * STOP_PATIENCE);
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -60,7 +60,7 @@ TEST(StoppedFromOutside, ATestBinaryEndsAtSigtermAndSigint) {
 
     // Its events started before the signal comes: the output's "ready" line.
     std::string seen;
-    const auto end = std::chrono::steady_clock::now() + PATIENCE;
+    const auto end = std::chrono::steady_clock::now() + STOP_PATIENCE;
     while (seen.find("\nready\n") == std::string::npos && std::chrono::steady_clock::now() < end) {
       pollfd p{out[0], POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0) continue;
@@ -74,7 +74,7 @@ TEST(StoppedFromOutside, ATestBinaryEndsAtSigtermAndSigint) {
     if (ready) ::kill(pid, sig);
     int status = 0;
     pid_t done = 0;
-    const auto stopped = std::chrono::steady_clock::now() + PATIENCE;
+    const auto stopped = std::chrono::steady_clock::now() + STOP_PATIENCE;
     while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
            std::chrono::steady_clock::now() < stopped)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -83,7 +83,7 @@ TEST(StoppedFromOutside, ATestBinaryEndsAtSigtermAndSigint) {
       ::waitpid(pid, &status, 0);
     }
     ASSERT_TRUE(ready) << "the child never started its events:\n" << seen;
-    ASSERT_NE(done, 0) << "the child went on after the signal, for " << PATIENCE.count() << " s";
+    ASSERT_NE(done, 0) << "the child went on after the signal, for " << STOP_PATIENCE.count() << " s";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
         << "the child ended otherwise: status " << status << "\n" << seen;
   }

@@ -637,6 +637,12 @@ class PressEveryStopRoads : public PressEveryStopTest {
     tapKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     settle();
   }
+  // After the map's Party: the party screen itself, uncovered, however many frames its switch
+  // takes past the click's settling, and its tutorial closed.
+  void toPartyScreen() {
+    ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+    closeTutorial();
+  }
 };
 
 TEST_P(PressEveryStopRoads, TheTitleAndTheSaveMenu) {
@@ -702,7 +708,7 @@ TEST_P(PressEveryStopRoads, ThePartyAndItsTree) {
   pressEveryStop("party", [&] {
     toMap();
     clickStop("party_btn");
-    closeTutorial();
+    ASSERT_NO_FATAL_FAILURE(toPartyScreen());
   });
 }
 
@@ -743,7 +749,7 @@ TEST_P(PressEveryStopRoads, TheRedesignOfARecruit) {
   pressEveryStop("redesign", [&] {
     toMap();
     clickStop("party_btn");
-    closeTutorial();
+    ASSERT_NO_FATAL_FAILURE(toPartyScreen());
     auto party = cast<State_Party>(KtG::get_state());
     ASSERT_TRUE(party);
     for (const auto& gem : party->gems)

@@ -144,7 +144,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
     ASSERT_NO_FATAL_FAILURE(startAtTitleWith({"-window", "800x600"}));
     // The game draws each frame as ever (its widgets' hit areas and the hand's place come of
     // the drawing), but nothing the table compares is in the window's picture: the frames are
-    // not put together in it, a sixth to a quarter of each row's time.
+    // not put together in it, about a seventh of each row's time.
     app->compositor = nullptr;
     Main::setScreenSource([] { return vellum::geom::Point{2560, 1600}; });
     Main::setWindowSize(GetParam().width, GetParam().height, false, false);

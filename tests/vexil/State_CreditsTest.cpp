@@ -773,7 +773,8 @@ TEST_F(State_CreditsTest, ALongFileIsReadApartFromTheFramesAndRollsAsAShortOne) 
     const std::shared_future<void> released = release.get_future().share();
     auto outwaited = std::make_shared<std::atomic<bool>>(false);
     State_Credits::beforeReading = [released, outwaited] {
-      if (released.wait_for(std::chrono::seconds(60)) != std::future_status::ready) *outwaited = true;
+      if (released.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        *outwaited = true;
     };
     struct Release {
       std::promise<void>& release;

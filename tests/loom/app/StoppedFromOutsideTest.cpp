@@ -83,9 +83,11 @@ TEST(StoppedFromOutside, ATestBinaryEndsAtSigtermAndSigint) {
       ::waitpid(pid, &status, 0);
     }
     ASSERT_TRUE(ready) << "the child never started its events:\n" << seen;
-    ASSERT_NE(done, 0) << "the child went on after the signal, for " << STOP_PATIENCE.count() << " s";
+    ASSERT_NE(done, 0) << "the child went on after the signal, for " << STOP_PATIENCE.count()
+                       << " s";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
-        << "the child ended otherwise: status " << status << "\n" << seen;
+        << "the child ended otherwise: status " << status << "\n"
+        << seen;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
   // Everything the tests draw stays off screen.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // SIGTERM and SIGINT end a test binary as they end any program: SDL's own handlers would
+  // turn them into a quit event no test reads, and a run stopped from outside (a timeout, a
+  // developer's Ctrl-C) would go on to its end. A hint, not the environment, so the game and
+  // the tools a test starts keep SDL's handlers, through which SIGTERM saves and quits.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Stores the engine binds never touch the user's own files; their folder is made on the first
   // write only, inside one of this process's own. A death test's child, which runs this again
   // and ends without unwinding, keeps its own inside its parent's rather than leave one behind.

@@ -142,6 +142,10 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       write(saves() + "options.xml",
             "<options><controls><device value=\"gamepad\"/></controls></options>");
     ASSERT_NO_FATAL_FAILURE(startAtTitleWith({"-window", "800x600"}));
+    // The game draws each frame as ever (its widgets' hit areas and the hand's place come of
+    // the drawing), but nothing the table compares is in the window's picture: the frames are
+    // not put together in it, about a seventh of each row's time.
+    app->compositor = nullptr;
     Main::setScreenSource([] { return vellum::geom::Point{2560, 1600}; });
     Main::setWindowSize(GetParam().width, GetParam().height, false, false);
     ASSERT_EQ(window().get_width(), GetParam().width);
@@ -575,8 +579,10 @@ const PressRow ROWS[] = {
     {"Pad800x600", 800, 600, By::Pad, true},
     {"Pad1280x720", 1280, 720, By::Pad, true},
     {"Pad1920x1080", 1920, 1080, By::Pad, true},
+    // The fresh install's pad at the sizes where its walks differ from the chosen pad's (the
+    // map lists its stops in another order there); at 1280x720 every stop's walk, hand, click
+    // and press were the chosen pad's row over again.
     {"PadFresh800x600", 800, 600, By::Pad, false},
-    {"PadFresh1280x720", 1280, 720, By::Pad, false},
     {"PadFresh1920x1080", 1920, 1080, By::Pad, false},
 };
 
@@ -630,6 +636,12 @@ class PressEveryStopRoads : public PressEveryStopTest {
   void escape() {
     tapKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     settle();
+  }
+  // After the map's Party: the party screen itself, uncovered, however many frames its switch
+  // takes past the click's settling, and its tutorial closed.
+  void toPartyScreen() {
+    ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+    closeTutorial();
   }
 };
 
@@ -696,7 +708,7 @@ TEST_P(PressEveryStopRoads, ThePartyAndItsTree) {
   pressEveryStop("party", [&] {
     toMap();
     clickStop("party_btn");
-    closeTutorial();
+    ASSERT_NO_FATAL_FAILURE(toPartyScreen());
   });
 }
 
@@ -737,7 +749,7 @@ TEST_P(PressEveryStopRoads, TheRedesignOfARecruit) {
   pressEveryStop("redesign", [&] {
     toMap();
     clickStop("party_btn");
-    closeTutorial();
+    ASSERT_NO_FATAL_FAILURE(toPartyScreen());
     auto party = cast<State_Party>(KtG::get_state());
     ASSERT_TRUE(party);
     for (const auto& gem : party->gems)

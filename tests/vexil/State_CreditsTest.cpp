@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -753,17 +757,36 @@ TEST_F(State_CreditsTest, CreditsPastTheirCapsAreRefusedNamingTheElement) {
 }
 
 // A file longer than READ_AHEAD_BYTES is parsed and checked apart from the frames: its
-// opening frame bakes nothing, the bake has begun READ_FRAMES frames in at the latest, and it
-// rolls as a short file of the same credits does; one past a cap is refused and told as a
-// short one is.
+// opening frame bakes nothing while the reading is held, the bake has begun READ_FRAMES frames
+// in at the latest, and it rolls as a short file of the same credits does; one past a cap is
+// refused and told as a short one is.
 TEST_F(State_CreditsTest, ALongFileIsReadApartFromTheFramesAndRollsAsAShortOne) {
   const std::string credit = "<credit><title value='T'/><text value='t'/></credit>";
   const size_t count = State_Credits::READ_AHEAD_BYTES / credit.size() + 1;
   std::string credits;
   for (size_t i = 0; i < count; ++i) credits += credit;
   ASSERT_GT(credits.size(), State_Credits::READ_AHEAD_BYTES);
-  open(credits);
-  EXPECT_EQ(screen->piecesMade(), 0u) << "the opening frame waits for nothing";
+  {
+    // The reading held until the opening frame is over, however quick its worker: a frame that
+    // waited for it would let it go only at the limit, and that is told.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto outwaited = std::make_shared<std::atomic<bool>>(false);
+    State_Credits::beforeReading = [released, outwaited] {
+      if (released.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        *outwaited = true;
+    };
+    struct Release {
+      std::promise<void>& release;
+      ~Release() {
+        release.set_value();
+        State_Credits::beforeReading = nullptr;
+      }
+    } releasing{release};
+    open(credits);
+    EXPECT_FALSE(*outwaited) << "the opening frame waited for the reading";
+    EXPECT_EQ(screen->piecesMade(), 0u) << "the opening frame waits for nothing";
+  }
   for (int i = 0; i < State_Credits::READ_FRAMES; ++i) frame(17);
   EXPECT_GT(screen->max_time, 0) << "the bake has begun";
   for (int i = 0; i < 600 && !screen->isBaked(); ++i) frame(17);

@@ -143,6 +143,8 @@ bool isWebAddress(const std::string& url) {
 
 }  // namespace
 
+vellum::core::Callable<void()> State_Credits::beforeReading;
+
 void State_Credits::init(bool ending, const std::string& music) {
   _pt = kite::KtG::height / REFERENCE_HEIGHT;
   time = YY = max_time = 0;
@@ -250,7 +252,9 @@ void State_Credits::_bakeCredits() {
       if (text->size() > READ_AHEAD_BYTES) {
         // Parsed and checked apart from the frames: a file of tens of thousands of credits
         // takes longer than one.
-        reading = std::async(std::launch::async, [text = std::move(*text), file = creditsFile] {
+        reading = std::async(std::launch::async, [text = std::move(*text), file = creditsFile,
+                                                  before = beforeReading] {
+          if (before) before();
           XmlElement read = XmlElement::parse(text, file).firstElement();
           if (read) checkCaps(read);
           return read;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "vellum/core/Callable.h"
 #include "vexil/app/VEXILState.h"
 
 namespace kite {
@@ -102,6 +103,9 @@ class State_Credits : public VEXILState {
   // opening at the latest, when the frame waits for it).
   static constexpr size_t READ_AHEAD_BYTES = size_t{1} << 20;
   static constexpr int READ_FRAMES = 3;
+  // Run on the worker before it reads a long file, as that reading starts (none by default): a
+  // test holds the reading there and sees the frames go on without it.
+  static vellum::core::Callable<void()> beforeReading;
   // The records of a closed credits screen (credits, pieces of the roll, fade entries) let go
   // a frame, in the frames after it: tens of thousands of them take longer than a frame to free.
   static constexpr size_t LET_GO_RECORDS = 16384;

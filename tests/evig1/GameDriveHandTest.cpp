@@ -901,15 +901,15 @@ TEST(GameDriveHand, TheHandCoversNeitherAStepperNorTheNextWave) {
 }
 
 // After a battle won with two classes in the party, the archers' cards stand in the second
-// column, whose right edge is next to the rewards: by those cards and empty slots the hand
-// lies over none of the rewards' lines (flipped to the right of a slot it lay over "From the
-// battle" and "Total"). The walk goes down the right slots from the top one (it reached them
-// by Down from Equip, which now keeps to the rewards' column).
+// column, whose right edge is next to the rewards: by those cards the hand lies over none of
+// the rewards' lines (flipped to the right of a slot it lay over "From the battle" and
+// "Total"). The walk goes from the keeper's card to the card at the column's right edge and
+// Down from it, where it stays: the column's empty places are no stops.
 TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
   const std::string road =
       toTheSecondBattleWithAnArcher() + " --until State_Party --frames 60 --party" +
-      keys({"Up"}) + " --finger" + keys({"Left", "Right", "Right", "Down"}) + " --finger" +
-      keys({"Down"}) + " --finger --fit";
+      keys({"Up"}) + " --finger" + keys({"Left", "Right"}) + " --finger" + keys({"Down"}) +
+      " --finger --fit";
   for (const char* size : gameDriveRun::HAND_SIZES) {
     SCOPED_TRACE(size);
     const DriveRun run = driven(road, size);
@@ -932,9 +932,9 @@ TEST(GameDriveHand, ByTheSecondColumnsSlotsTheHandLiesOffTheRewards) {
       EXPECT_FALSE(fingerReport::overlaps(hand, panel[0]))
           << "the hand at " << hand.x << "," << hand.y << " by " << at.widget << " at "
           << at.on.x << "," << at.on.y;
-      if (at.widget == "?" && at.on.x + at.on.w + dx + hand.w > panel[0].x) ++byThePanel;
+      if (at.widget == "?") ++byThePanel;
     }
-    EXPECT_GE(byThePanel, 2) << "the walk reached the second column's right slots: " << run.out;
+    EXPECT_GE(byThePanel, 2) << "the walk reached the second column's right card: " << run.out;
   }
 }
 

@@ -208,9 +208,39 @@ TEST_F(LoopTest, QuitEndsExecWithExitCodeZero) {
   EXPECT_FALSE(app->update());
 }
 
+// The test binary asks SDL for no signal handlers, so that it ends at SIGTERM; the game does
+// not, and an application made while this stands installs its handlers as the game's does.
+namespace {
+class SignalHandlersAsTheGameHas {
+ public:
+  SignalHandlersAsTheGameHas() {
+    const char* was = SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    if (was) _was = was;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  }
+  ~SignalHandlersAsTheGameHas() {
+    if (_was) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, _was->c_str());
+    else SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+  }
+  SignalHandlersAsTheGameHas(const SignalHandlersAsTheGameHas&) = delete;
+  SignalHandlersAsTheGameHas& operator=(const SignalHandlersAsTheGameHas&) = delete;
+
+ private:
+  std::optional<std::string> _was;
+};
+}  // namespace
+
 // The terminal closed: the loop quits as at SDL's quit, after what came before it, and the
 // handler goes with the application.
 TEST_F(LoopTest, AHangupQuitsAsSDLsQuitDoesAndLeavesWithTheApplication) {
+  app = nullptr;
+  {
+    const SignalHandlersAsTheGameHas asTheGame;
+    app = make<RecordingApp>();
+    app::Config config;
+    config.windows.push_back(app::WindowConfig{});
+    app->create(config);
+  }
   struct sigaction now {};
   ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
   if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)
@@ -235,6 +265,7 @@ TEST(LoopUnderNohup, AnIgnoredHangupStaysIgnored) {
   sigemptyset(&ignore.sa_mask);
   ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
   {
+    const SignalHandlersAsTheGameHas asTheGame;
     auto app = make<app::Application>();
     app::Config config;
     config.windows.push_back(app::WindowConfig{});

@@ -90,6 +90,85 @@ TEST(GameDrivePadAlone, APadTakesTheDeviceWhileNoneWasChosenAndAChosenOneHolds) 
   EXPECT_EQ(storedDevice(home.path()), "keyboard");
 }
 
+// The hot keys the driver's report lists in force: "verb value KEY" each.
+std::set<std::string> hotKeysReported(const std::string& out) {
+  std::set<std::string> keys;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("hotkey ", 0) == 0) keys.insert(line.substr(7));
+  return keys;
+}
+
+// While no device was chosen on the Controls page the device last pressed leads, whatever else
+// is plugged in: a pad only attached (its stick at rest) takes nothing, its first press takes
+// it, a key takes the keys back, the mouse works beside either, and the file follows. With the
+// pad chosen the keys' bindings hold beside the pad's. Each road ends on the title with Down and
+// Return of the keys, a click or the pad's A, which must reach the save menu.
+TEST(GameDrivePadAlone, TheDeviceLastPressedLeadsAndAPadOnlyPluggedInTakesNothing) {
+  struct Row {
+    const char* name;
+    Stored stored;
+    const char* toTheTitle;  // from the loading screen, the first start's language chooser
+    const char* onTheTitle;
+    const char* device;       // the settings file's device after the road
+    const char* hotKey;       // one hot key in force at the end
+  };
+  // The keys' first arrow shows the hand on Play, which Return presses; where a pad's mode
+  // shows it from the opening, Return alone.
+  const char* keysOnTheTitle = " --key Down --frames 10 --key Return --frames 60";
+  const char* returnOnTheHand = " --key Return --frames 60";
+  // BackSpace, the keys' back beside the pad's B, takes the save menu back to the title.
+  const std::string keysThereAndBack =
+      std::string(returnOnTheHand) + " --key BACKSPACE --until State_Title --frames 30";
+  const char* padOnTheTitle = " --pad a --frames 60";
+  const char* clickOnTheTitle = " --click btn_saves --frames 60";
+  // Return shows the chooser's hand on a language; Okay is clicked.
+  const char* keysOnTheChooser =
+      " --key Return --frames 10 --finger --click btn_affirm --until State_Title --frames 60";
+  const std::string padPluggedInAndTheKeys = std::string(" --stick 0,0 --frames 10") + keysOnTheChooser;
+  const Row rows[] = {
+      {"keys alone", FRESH, keysOnTheChooser, keysOnTheTitle, "", "accept 1 ENTER"},
+      {"a pad plugged in, never pressed, and the keys", FRESH,
+       padPluggedInAndTheKeys.c_str(), keysOnTheTitle, "",
+       "accept 1 ENTER"},
+      {"a pad plugged in, never pressed, and a click", FRESH,
+       " --stick 0,0 --frames 10 --click btn_affirm --until State_Title --frames 60",
+       keysOnTheTitle, "", "accept 1 ENTER"},
+      {"the mouse alone", FRESH, " --click btn_affirm --until State_Title --frames 30",
+       clickOnTheTitle, "", "accept 1 ENTER"},
+      {"the pad alone", FRESH, " --pad a --until State_Title --frames 60", padOnTheTitle,
+       "gamepad", "accept 1 A"},
+      {"the pad, then the mouse", FRESH, " --pad a --until State_Title --frames 60",
+       clickOnTheTitle, "gamepad", "accept 1 A"},
+      {"the pad, then the keys take them back", FRESH, " --pad a --until State_Title --frames 60",
+       returnOnTheHand, "keyboard", "accept 1 ENTER"},
+      {"the keys with the pad chosen", PAD, " --key Return --until State_Title --frames 60",
+       keysThereAndBack.c_str(), "gamepad", "accept 1 A"},
+      {"the keys and the mouse with the pad chosen", PAD,
+       " --click btn_affirm --until State_Title --frames 30", returnOnTheHand, "gamepad",
+       "accept 1 A"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const testfiles::TempFolder home("evig-pad-alone");
+    const DriveRun run = driveFrom(
+        row.stored,
+        std::string("--until State_LoadGame --frames 30") + row.toTheTitle + row.onTheTitle +
+            " --report",
+        "1280x720", home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    EXPECT_NE(run.out.find("state State_SaveMenu"), std::string::npos)
+        << "the title took the press: " << run.out;
+    EXPECT_EQ(storedDevice(home.path()), row.device);
+    EXPECT_EQ(hotKeysReported(run.out).count(row.hotKey), 1u) << run.out;
+    if (std::string(row.toTheTitle).find("--finger") != std::string::npos) {
+      const std::vector<FingerAt> chooser = fingers(run.out, "Popup_Localization");
+      ASSERT_EQ(chooser.size(), 1u) << run.out;
+      EXPECT_NE(chooser[0].widget, "none") << "the chooser took the key: " << run.out;
+    }
+  }
+}
+
 // A first start by the mouse names no device, so the pad a later start finds is taken.
 TEST(GameDrivePadAlone, AFirstStartWithoutAPadNamesNoDeviceAndTheNextTakesThePad) {
   const testfiles::TempFolder home("evig-pad-alone");
@@ -138,6 +217,56 @@ TEST(GameDrivePadAlone, ThePadReachesTheControlsPageWhateverDeviceWasChosen) {
       EXPECT_EQ(menu[2].widget, "btn_controls") << "B goes back to its button: " << run.out;
       EXPECT_EQ(storedDevice(home.path()), keys ? "keyboard" : "gamepad");
     }
+  }
+}
+
+// A pad player who takes "Keyboard" on the Controls page is not shut out: right after, the menu
+// goes on taking the pad, which walks back onto Controls and opens it; after a restart the pad's
+// Start opens the options on the title, and its d-pad and A reach the page again.
+TEST(GameDrivePadAlone, ThePadReachesTheControlsPageAgainAfterChoosingTheKeyboard) {
+  // From the menu's Controls: A, Left onto "Keyboard", A, down to Close, A.
+  std::string chooseTheKeys = " --pad a --frames 40 --pad dpleft --frames 10 --pad a --frames 20";
+  for (int i = 0; i < 8; ++i) chooseTheKeys += " --pad dpdown --frames 10";
+  chooseTheKeys += " --finger --pad a --frames 40";
+  // Up to the column's top, two down to Controls.
+  std::string toControls = " --pad dpdown --frames 10";
+  for (int i = 0; i < 7; ++i) toControls += " --pad dpup --frames 10";
+  toControls += " --pad dpdown --frames 10 --pad dpdown --frames 10";
+  const std::string backToControls =
+      " --pad dpdown --frames 10 --finger --pad dpup --frames 10 --finger --pad a --frames 40"
+      " --finger";
+  for (const char* size : {"1280x720", "1920x1080"}) {
+    SCOPED_TRACE(size);
+    const testfiles::TempFolder home("evig-pad-alone");
+    const DriveRun first = driveFrom(
+        FRESH,
+        "--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60"
+        " --pad dpdown --frames 20 --pad a --frames 40" +
+            toControls + chooseTheKeys + backToControls,
+        size, home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(first));
+    const std::vector<FingerAt> page = fingers(first.out, "Popup_Options_SubMenu_Controls");
+    ASSERT_EQ(page.size(), 2u) << first.out;
+    ASSERT_EQ(page[0].widget, "btn_close") << first.out;
+    EXPECT_EQ(storedDevice(home.path()), "keyboard");
+    const std::vector<FingerAt> menu = fingers(first.out, "State_Options");
+    ASSERT_GE(menu.size(), 4u) << first.out;
+    EXPECT_NE(menu[menu.size() - 3].widget, "btn_controls") << "Down walks on: " << first.out;
+    EXPECT_EQ(menu[menu.size() - 2].widget, "btn_controls") << "Up walks back: " << first.out;
+    EXPECT_NE(page[1].widget, "none") << "A opens the page again: " << first.out;
+    // The next start: the keyboard chosen, the title answers the pad's Start.
+    const DriveRun next =
+        drive("--screen " + std::string(size) +
+                  " --until State_Title --frames 60 --pad start --frames 40" + toControls +
+                  " --finger --pad a --frames 40 --finger -- -nosplash -window " + size,
+              home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(next));
+    const std::vector<FingerAt> again = fingers(next.out, "State_Options");
+    ASSERT_EQ(again.size(), 2u) << "Start opened the options: " << next.out;
+    EXPECT_EQ(again[0].widget, "btn_controls") << next.out;
+    EXPECT_EQ(fingers(next.out, "Popup_Options_SubMenu_Controls").size(), 1u)
+        << "A opens the Controls page: " << next.out;
+    EXPECT_EQ(storedDevice(home.path()), "keyboard");
   }
 }
 

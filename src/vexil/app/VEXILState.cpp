@@ -17,6 +17,7 @@
 #include "vexil/app/BrokenDialog.h"
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/OmniData.h"
@@ -217,6 +218,12 @@ void VEXILState::sendActionAnalog(AnalogAction& action) {
 }
 
 void VEXILState::sendActionDigital(DigitalAction& action) {
+  // The pad's press that fires an action takes the pad first while no device was chosen: the
+  // press may close its dialog before the dialog's step sees it (the first start's chooser).
+  if (GameInput::padPressed(GameInput::getGamepad()) &&
+      GameInput::followPressedDevice(GameInput::LAST_INPUT_GAMEPAD) ==
+          GameInput::LAST_INPUT_GAMEPAD)
+    VEXILStateModule::forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
   if (IVEXILState* leaf = getLeafVEXILState()) leaf->onActionDigital(action);
 }
 

@@ -258,6 +258,7 @@ void VEXILStateModule::createAfter() {
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   if (cursor) cursor->scrollFactor->set(0, 0);
+  _openedByThePad = VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
   if (!deviceIsGamepad()) {
     s->set_usingGamepad(false);
     if (cursor) cursor->set_visible(false);
@@ -369,16 +370,13 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   } else if (kind == 2 && name == "back") {
     // A keyboard's "back" is the pad's cancel of a dialog (the pad's own "back" is that very
     // button, and its action already fired).
-    const Ref<HotKeys>& keys = hotKeys();
     auto* popup = dynamic_cast<VEXILPopUp*>(owner());
-    if (popup && popup->aCancel && keys && keys->type == HotKeyType::Keyboard)
-      popup->onActionDigital(*popup->aCancel);
+    if (popup && popup->aCancel && byTheKeys(name)) popup->onActionDigital(*popup->aCancel);
   } else if (kind == 2 && name == "menu") {
     // A keyboard's "menu" is the pad's menu button of the set in force (the world map's
     // "map_menu", a menu set's "menu_menu").
-    const Ref<HotKeys>& keys = hotKeys();
     const auto& hub = OmniData::OMNI;
-    if (!keys || keys->type != HotKeyType::Keyboard || !hub || !hub->actionManager) return;
+    if (!byTheKeys(name) || !hub || !hub->actionManager) return;
     Ref<KtActionSet> set = hub->actionManager->getSetActivatedForDevice(KtInputDevice::ALL);
     if (!set || !set->digitalActions) return;
     for (const Action& action : *set->digitalActions)
@@ -387,6 +385,21 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
         return;
       }
   }
+}
+
+bool VEXILStateModule::byTheKeys(const std::string& verb) {
+  const Ref<HotKeys>& keys = hotKeys();
+  if (!keys) return false;
+  if (keys->type == HotKeyType::Keyboard) return true;
+  // The pad's set in force: the keys' own binding of the verb, which holds beside it, was
+  // pressed (not the pad's button, whose action fired already).
+  const Ref<HotKeys> own = GameInput::keyBindings();
+  if (!own || !KtG::keys) return false;
+  for (const Ref<HotKey>& hk : own->getHotKeys(verb))
+    if (hk && hk->ktKey >= 0 &&
+        KtG::keys->checkStatus(hk->ktKey, kite::input::KtInputState::JUST_PRESSED))
+      return true;
+  return false;
 }
 
 void VEXILStateModule::toOpening(KtUICursor& cursor) {
@@ -899,10 +912,10 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
   if (!cursor) return;
   // The menu actions carry the pad's inputs; a keyboard hot-key set's cursor keys ("cursor_h",
   // "cursor_v": what the Controls page shows), which the lists held, stay beside them, or a
-  // player without a pad could not move the finger.
-  const Ref<HotKeys>& keys = hotKeys();
+  // player without a pad could not move the finger; they hold in the pad's mode too.
+  const Ref<HotKeys> keys = GameInput::keyBindings();
   auto keyboardKey = [&](const char* verb, int32_t value) -> Ref<kite::addons::ui::KtBaseMultiInput> {
-    if (!keys || keys->type != HotKeyType::Keyboard) return nullptr;
+    if (!keys) return nullptr;
     Ref<HotKey> hk = keys->getHotKey(verb, value);
     if (!hk || hk->ktKey < 0) return nullptr;
     return make<kite::addons::ui::KtMultiKey>(hk->ktKey);
@@ -1131,25 +1144,18 @@ void VEXILStateModule::initCursor() {
 void VEXILStateModule::cursorCheck(double e) {
   IVEXILState* s = owner();
   if (!s) return;
-  // A pad taken as the device drives this screen and every one under it from now on, as ones
-  // opened with the pad chosen.
-  if (GameInput::adoptPadAsDevice()) {
-    for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
-      Ref<VEXILStateModule> each;
-      if (auto popup = vellum::core::cast<VEXILPopUp>(open))
-        each = popup->module;
-      else if (auto screen = vellum::core::cast<VEXILState>(open))
-        each = screen->module;
-      if (each && !each->destroyed) each->takeThePad();
-    }
-    return;
-  }
   Ref<KtUICursor> cursor = s->get_cursor();
   s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
                                          e, VEXILState::lastInputMoved));
   // A frame without input leaves the kind of the last one.
   const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
+  // A pad pressed while no device was chosen drives this screen and every one under it from
+  // now on, as ones opened with the pad chosen.
+  if (GameInput::followPressedDevice(moved) == GameInput::LAST_INPUT_GAMEPAD) {
+    forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
+    return;
+  }
   if (moved != GameInput::LAST_INPUT_NONE) {
     VEXILState::lastInputMoved = moved;
     const auto [x, y] = GameInput::pointerInWindow();
@@ -1206,6 +1212,9 @@ void VEXILStateModule::takeThePad() {
   // The pad's bindings first; the menu actions then join them and show the hand.
   GameInput::initCursor(s->get_cursor(), pad, GameInput::LAST_INPUT_GAMEPAD);
   refreshGamepad(true);
+  // The refresh gave the hand to the pad bare; without menu actions (the map's) nothing took
+  // their place, so the bindings are made again.
+  if (!aCursorDown) GameInput::setCursorKeys(s->get_cursor(), pad, true);
   const Ref<HotKeys>& keys = hotKeys();
   if (keys) keys->setMode(3);
   // With the keyboard's bindings in force, the pad's own walk and press the hand beside them.
@@ -1217,6 +1226,29 @@ void VEXILStateModule::takeThePad() {
     cursor->set_visible(true);
     if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
     cursor->set_location(cursor->location);
+  }
+}
+
+void VEXILStateModule::takeTheKeys() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+  s->set_usingGamepad(false);
+  GameInput::initCursor(s->get_cursor(), s->get_gamepad(), GameInput::LAST_INPUT_KEYBOARD);
+  refreshGamepad(true);
+  if (!aCursorDown) GameInput::setCursorKeys(s->get_cursor(), s->get_gamepad(), true);
+  // The pointer has not been watched meanwhile: where it stands now is no move of the player's.
+  noteWhereThePointerIs();
+}
+
+void VEXILStateModule::forEachOpen(void (*act)(VEXILStateModule&)) {
+  for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
+    Ref<VEXILStateModule> each;
+    if (auto popup = vellum::core::cast<VEXILPopUp>(open))
+      each = popup->module;
+    else if (auto screen = vellum::core::cast<VEXILState>(open))
+      each = screen->module;
+    if (each && !each->destroyed) act(*each);
   }
 }
 
@@ -1260,10 +1292,26 @@ void VEXILStateModule::update(double e) {
           _fingerFirstUntilKey = false;
         }
   }
-  if (s && !s->get_usingGamepad())
+  // One that takes the pad in every mode, opened by the pad (its Start on the title, the map
+  // menu's Options), takes it from its first step: the press that opened it was the pad's.
+  if (_openedByThePad && s && padInEveryMode && !s->get_usingGamepad()) takeThePad();
+  _openedByThePad = false;
+  if (s && !s->get_usingGamepad()) {
     cursorCheck(e);
-  else if (s)
+  } else if (s) {
     pointerHidesThePadsHand();
+    // While no device was chosen, a key takes the keys back, on every screen open; a dialog
+    // driven by the pad with the keys leading (the first start's language chooser) hands the
+    // pad's press on.
+    if (KtG::keys && KtG::keys->justPressed->get_ANY() &&
+        GameInput::followPressedDevice(GameInput::LAST_INPUT_KEYBOARD) ==
+            GameInput::LAST_INPUT_KEYBOARD)
+      forEachOpen([](VEXILStateModule& each) { each.takeTheKeys(); });
+    else if (GameInput::padPressed(GameInput::getGamepad()) &&
+             GameInput::followPressedDevice(GameInput::LAST_INPUT_GAMEPAD) ==
+                 GameInput::LAST_INPUT_GAMEPAD)
+      forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
+  }
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();
   if (_showFingerWhereItStands) {
@@ -1321,7 +1369,12 @@ void VEXILStateModule::update(double e) {
     if (!caretKey) showCursorByKeys();
     if (s && !_fingerShown)
       if (hand) _fingerShown = hand->visible;
-    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys(fieldTypes ? &typedByField : nullptr);
+    if (const Ref<HotKeys>& keys = hotKeys()) {
+      // In the pad's mode the keys' hot keys hold beside the pad's.
+      const Ref<HotKeys> beside =
+          keys->type == HotKeyType::Gamepad ? GameInput::keyBindings() : nullptr;
+      keys->checkKeys(fieldTypes ? &typedByField : nullptr, beside.get());
+    }
     if (destroyed) return;
   }
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);

@@ -180,6 +180,10 @@ class VEXILStateModule : public vellum::core::Object {
   static bool pointerOnTheHandsWidget(kite::addons::ui::KtUICursor& hand);
   // Drives the owner by the pad from now on, as one opened with the pad chosen.
   void takeThePad();
+  // Drives the owner by the keys from now on, as one opened with the keyboard chosen.
+  void takeTheKeys();
+  // Each module of the screens and dialogs open, bottom first.
+  static void forEachOpen(void (*act)(VEXILStateModule&));
   virtual void initCursor();
   virtual void initRound();
   virtual void update(double elapsed);
@@ -320,6 +324,9 @@ class VEXILStateModule : public vellum::core::Object {
   // Puts the finger on the widget a finger of this owner's class stood on as it went; whether
   // there was one.
   bool landOnReturn(kite::addons::ui::KtUICursor& cursor);
+  // A hot key of that verb came from the keyboard: the keys' set is in force, or its binding
+  // beside the pad's was just pressed.
+  static bool byTheKeys(const std::string& verb);
   // The owner's class, as the returns name it.
   std::string ownerClass() const;
   // The finger of the screen or dialog below, which this dialog hid.
@@ -355,6 +362,9 @@ class VEXILStateModule : public vellum::core::Object {
   bool _pointerStays = false;
   // The pad player's hand hidden by a move of the pointer: the pad's next press only shows it.
   bool _handHiddenByPointer = false;
+  // The pad was the last input as the owner opened: one that takes the pad in every mode takes
+  // it at its first step.
+  bool _openedByThePad = false;
   // The finger's widget taken as the one the pointer was put on.
   void notePointerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.

@@ -157,8 +157,9 @@ TEST(GameDrivePadAlone, TheDeviceLastPressedLeadsAndAPadOnlyPluggedInTakesNothin
             " --report",
         "1280x720", home.path());
     ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
-    EXPECT_NE(run.out.find("state State_SaveMenu"), std::string::npos)
-        << "the title took the press: " << run.out;
+    const bool ignored = row.stored.xml == KEYS.xml;
+    EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, !ignored)
+        << (ignored ? "the title ignored the pad: " : "the title took the press: ") << run.out;
     EXPECT_EQ(storedDevice(home.path()), row.device);
     EXPECT_EQ(hotKeysReported(run.out).count(row.hotKey), 1u) << run.out;
     if (std::string(row.toTheTitle).find("--finger") != std::string::npos) {
@@ -166,6 +167,37 @@ TEST(GameDrivePadAlone, TheDeviceLastPressedLeadsAndAPadOnlyPluggedInTakesNothin
       ASSERT_EQ(chooser.size(), 1u) << run.out;
       EXPECT_NE(chooser[0].widget, "none") << "the chooser took the key: " << run.out;
     }
+  }
+}
+
+// On the map, reached by the mouse, the device last pressed walks the hand off DEFEND along the
+// bar: the keys with a pad plugged in and never pressed, the pad pressed there for the first
+// time (the map built for the keys takes it), and the keys again after it.
+TEST(GameDrivePadAlone, OnTheMapTheDeviceLastPressedWalksTheHand) {
+  struct Row {
+    const char* name;
+    const char* steps;   // on the map
+    const char* device;  // the settings file's after them
+  };
+  const Row rows[] = {
+      {"the keys, a pad plugged in", " --stick 0,0 --frames 10 --key Down --frames 10 --key Down"
+       " --frames 10 --finger", ""},
+      {"the pad's first press", " --pad dpdown --frames 10 --pad dpdown --frames 10 --finger",
+       "gamepad"},
+      {"the keys after the pad", " --pad dpdown --frames 10 --key Down --frames 10 --key Left"
+       " --frames 10 --finger", "keyboard"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const testfiles::TempFolder home("evig-pad-alone");
+    const DriveRun run =
+        driveFrom(FRESH, std::string(gameDriveRun::TO_THE_MAP) + row.steps, "1280x720", home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+    ASSERT_EQ(on.size(), 1u) << run.out;
+    EXPECT_NE(on[0].widget, "btn_battle") << "the hand walked: " << run.out;
+    EXPECT_NE(on[0].widget, "none") << run.out;
+    EXPECT_EQ(storedDevice(home.path()), row.device);
   }
 }
 
@@ -304,32 +336,53 @@ TEST(GameDrivePadAlone, TheFirstStartsLanguageChooserWalksEveryLanguageByThePad)
   EXPECT_EQ(chosen.size(), 1u) << "the same language at every size and device";
 }
 
-// With the pad chosen, the hand comes back to the button that opened the options when they
-// close, on the title and on the save menu: it came back on Play.
+// With the pad chosen, the hand comes back to the button that opened the options, the party
+// screen or the credits when they close, by B: on the title, the save menu and the map's bar
+// (built again as the options close), where it came back on Play, slot 1's New Game or DEFEND.
 TEST(GameDrivePadAlone, TheHandComesBackToTheButtonThatOpenedTheOptions) {
   struct Screen {
     const char* name;
-    const char* road;  // from the title, to the screen's Options
+    const char* road;    // from the title, to the button
+    const char* opener;  // the button the hand stands on, which A presses
+    const char* back;    // B, and the frames to be back
   };
-  std::string toTheSaveMenusOptions = " --pad a --until State_SaveMenu --frames 40";
-  for (int i = 0; i < 6; ++i) toTheSaveMenusOptions += " --pad dpdown --frames 10";
-  toTheSaveMenusOptions += " --pad dpleft --frames 10";
-  const Screen screens[] = {{"State_Title", " --pad dpdown --frames 20"},
-                            {"State_SaveMenu", toTheSaveMenusOptions.c_str()}};
+  const char* optionsBack = " --pad b --frames 60";
+  std::string toTheSaveMenu = " --pad a --until State_SaveMenu --frames 40";
+  for (int i = 0; i < 6; ++i) toTheSaveMenu += " --pad dpdown --frames 10";
+  const std::string toTheSaveMenusOptions = toTheSaveMenu + " --pad dpleft --frames 10";
+  // From the title's Play to the map, then down onto the bar.
+  std::string toTheMap =
+      std::string(" --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad a") +
+      " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60" +
+      " --pad dpdown --frames 10";
+  // The bar's left end is Quit, then Party, Journal, Movies and Options.
+  for (int i = 0; i < 8; ++i) toTheMap += " --pad dpleft --frames 10";
+  const std::string toTheBarsParty = toTheMap + " --pad dpright --frames 10";
+  std::string toTheBarsOptions = toTheBarsParty;
+  for (int i = 0; i < 3; ++i) toTheBarsOptions += " --pad dpright --frames 10";
+  const Screen screens[] = {
+      {"State_Title", " --pad dpdown --frames 20", "btn_options", optionsBack},
+      {"State_SaveMenu", toTheSaveMenusOptions.c_str(), "btn_options", optionsBack},
+      {"State_SaveMenu", toTheSaveMenu.c_str(), "btn_credits",
+       " --pad b --until State_SaveMenu --frames 60"},
+      {"State_Overworld", toTheBarsOptions.c_str(), "options_btn", optionsBack},
+      {"State_Overworld", toTheBarsParty.c_str(), "party_btn",
+       " --pad b --until State_Overworld --frames 60"},
+  };
   for (const char* size : gameDriveRun::PRESS_SIZES) {
     for (const Screen& screen : screens) {
-      SCOPED_TRACE(std::string(size) + ", " + screen.name);
+      SCOPED_TRACE(std::string(size) + ", " + screen.name + " " + screen.opener);
       const testfiles::TempFolder home("evig-pad-alone");
       const DriveRun run = driveFrom(
           PAD,
           std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
-              screen.road + " --finger --pad a --frames 60 --pad b --frames 60 --finger",
+              screen.road + " --finger --pad a --frames 60" + screen.back + " --finger",
           size, home.path());
       ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
       const std::vector<FingerAt> on = fingers(run.out, screen.name);
       ASSERT_EQ(on.size(), 2u) << run.out;
-      EXPECT_EQ(on[0].widget, "btn_options") << run.out;
-      EXPECT_EQ(on[1].widget, "btn_options") << "back where the options were opened: " << run.out;
+      EXPECT_EQ(on[0].widget, screen.opener) << run.out;
+      EXPECT_EQ(on[1].widget, screen.opener) << "back where the hand pressed: " << run.out;
     }
   }
 }

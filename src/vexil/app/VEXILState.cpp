@@ -74,6 +74,7 @@ void VEXILState::destroy() {
     hintBucket->destroy();
     hintBucket = nullptr;
   }
+  if (module) module->noteReturnsBeforeTheHandGoes();
   KtUIState::destroy();
   if (module) {
     module->destroy();

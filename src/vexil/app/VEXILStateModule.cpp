@@ -320,7 +320,7 @@ void VEXILStateModule::createAfter() {
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
   if (kind == 2) {
     // The player's own press: the fingers of screens built again since have been placed.
-    returns.clear();
+    dropReturnsTaken();
     const bool hand = name == "click" || name == "accept" || name == "back";
     handPressSteps = hand ? HAND_PRESS_STEPS : 0;
     if (hand) _pointerStays = false;
@@ -448,7 +448,7 @@ void VEXILStateModule::showCursorByKeys() {
   // The player moves the hand: the pointer goes with it.
   _pointerStays = false;
   _fingerFirstUntilKey = false;
-  returns.clear();
+  dropReturnsTaken();
   listShownOnly(*cursor);
   if (!cursor->visible) resortCursor(*cursor);
 }
@@ -548,6 +548,34 @@ void VEXILStateModule::noteReturns() {
       note({ownerClass(), name, nth, _owner});
     }
   if (!_openerOwner.empty()) note({_openerOwner, _openerName, _openerNth, _openerOwnerObject});
+}
+
+void VEXILStateModule::noteReturnsBeforeTheHandGoes() {
+  // The keys' screens keep theirs as they stand (the town built again with a panel open).
+  IVEXILState* s = owner();
+  if (!destroyed && s && s->get_usingGamepad()) noteReturns();
+}
+
+void VEXILStateModule::dropReturnsTaken() {
+  // A screen gone with none of its class built since (the map under the party screen or the
+  // credits under the save menu's) keeps its return through the presses made there.
+  std::erase_if(returns, [](const Return& r) {
+    const std::shared_ptr<vellum::core::Object> was = r.was.lock();
+    for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
+      const kite::KtState& each = *open;
+      if (typeid(each).name() == r.owner &&
+          static_cast<vellum::core::Object*>(open.get()) != was.get())
+        return true;
+    }
+    return false;
+  });
+}
+
+bool VEXILStateModule::hasReturn() const {
+  const std::string mine = ownerClass();
+  const auto me = _owner.lock();
+  return std::any_of(returns.begin(), returns.end(),
+                     [&](const Return& r) { return r.owner == mine && r.was.lock() != me; });
 }
 
 bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
@@ -826,7 +854,7 @@ void VEXILStateModule::pointerFollowsFinger() {
 }
 
 bool VEXILStateModule::pressFinger() {
-  returns.clear();
+  dropReturnsTaken();
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
   if (cursor && !cursor->visible && _handHiddenByPointer) {
@@ -1322,6 +1350,18 @@ void VEXILStateModule::update(double e) {
         finger->findVisibleLocation(0);
       finger->set_location(finger->location);
       noteFingerOn(*finger);
+    }
+  }
+  // A screen built again in the place of one that went (the map back from the options or the
+  // party screen) with the pad's hand shown from its opening: the hand goes back where it stood.
+  if (_ownerIsScreen && !_returnLookedFor && s && s->get_usingGamepad()) {
+    _returnLookedFor = true;
+    if (Ref<KtUICursor> finger = s->get_cursor(); finger && finger->visible && hasReturn()) {
+      listShownOnly(*finger);
+      if (landOnReturn(*finger)) {
+        finger->set_location(finger->location);
+        noteFingerOn(*finger);
+      }
     }
   }
   keepFingerReachable();

@@ -188,6 +188,9 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void initRound();
   virtual void update(double elapsed);
   virtual void destroy();
+  // A pad player's screen about to drop its layout and hand notes where the hand stands, for
+  // one of its class built later in its place (the map back from the party screen).
+  void noteReturnsBeforeTheHandGoes();
   virtual void timer(const std::string& id, double time,
                      const vellum::core::Callable<void()>& callback, bool unique = false);
   // A banner won while a screen opens (its create and first update) shows from the next
@@ -324,6 +327,13 @@ class VEXILStateModule : public vellum::core::Object {
   // Puts the finger on the widget a finger of this owner's class stood on as it went; whether
   // there was one.
   bool landOnReturn(kite::addons::ui::KtUICursor& cursor);
+  // A return waits for this owner's class.
+  bool hasReturn() const;
+  // The screen has looked for its return at its first step.
+  bool _returnLookedFor = false;
+  // At the player's press or move of the hand: drops the returns of every class built again
+  // since its return was noted (they have placed their fingers).
+  static void dropReturnsTaken();
   // A hot key of that verb came from the keyboard: the keys' set is in force, or its binding
   // beside the pad's was just pressed.
   static bool byTheKeys(const std::string& verb);

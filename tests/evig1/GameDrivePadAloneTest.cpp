@@ -147,6 +147,11 @@ TEST(GameDrivePadAlone, TheDeviceLastPressedLeadsAndAPadOnlyPluggedInTakesNothin
       {"the keys and the mouse with the pad chosen", PAD,
        " --click btn_affirm --until State_Title --frames 30", returnOnTheHand, "gamepad",
        "accept 1 A"},
+      // The keyboard chosen, the pad presses nothing on the title (its Start opens the options).
+      {"the pad with the keyboard chosen", KEYS,
+       " --click btn_affirm --until State_Title --frames 30",
+       " --pad dpdown --frames 10 --pad a --frames 30 --pad a --frames 60", "keyboard",
+       "accept 1 ENTER"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -276,6 +276,12 @@ Ref<HotKeys> GameInput::padBindings() {
   return nullptr;
 }
 
+bool GameInput::keyboardChosen() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  return omni && omni->options && !omni->options->isUnchosen("controls.device") &&
+         omni->options->getString("controls.device") != "gamepad";
+}
+
 Ref<HotKeys> GameInput::keyBindings() {
   const Ref<OmniData>& omni = OmniData::OMNI;
   if (!omni || !omni->options) return nullptr;

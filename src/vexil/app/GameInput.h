@@ -92,6 +92,9 @@ class GameInput {
   // The pad's bindings: the set its preset names, else the first set of the pad's; null when
   // the data has none.
   static vellum::core::Ref<HotKeys> padBindings();
+  // The player chose the keyboard (on the Controls page, or a settings file naming it): the pad
+  // drives only the options, the map's menu and the title's and the map's Start.
+  static bool keyboardChosen();
   // The keyboard's bindings, which hold beside the pad's in the pad's mode: the set its preset
   // names, else the first keyboard set; null when the data has none.
   static vellum::core::Ref<HotKeys> keyBindings();

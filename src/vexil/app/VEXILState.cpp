@@ -11,6 +11,7 @@
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
@@ -18,6 +19,7 @@
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/OmniData.h"
@@ -225,7 +227,20 @@ void VEXILState::sendActionDigital(DigitalAction& action) {
       GameInput::followPressedDevice(GameInput::LAST_INPUT_GAMEPAD) ==
           GameInput::LAST_INPUT_GAMEPAD)
     VEXILStateModule::forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
-  if (IVEXILState* leaf = getLeafVEXILState()) leaf->onActionDigital(action);
+  IVEXILState* leaf = getLeafVEXILState();
+  // With the keyboard chosen the pad is ignored alike on every screen but for its Start (the
+  // title's options, the map's menu) and the options and the map's menu themselves.
+  if (leaf && GameInput::keyboardChosen() && GameInput::padPressed(GameInput::getGamepad()) &&
+      !(kite::KtG::keys && kite::KtG::keys->justPressed->get_ANY()) &&
+      action.name != "menu_menu" && action.name != "map_menu") {
+    Ref<VEXILStateModule> module;
+    if (auto* popup = dynamic_cast<VEXILPopUp*>(leaf))
+      module = popup->module;
+    else if (auto* screen = dynamic_cast<VEXILState*>(leaf))
+      module = screen->module;
+    if (!module || !module->padInEveryMode) return;
+  }
+  if (leaf) leaf->onActionDigital(action);
 }
 
 Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::string& setName) {

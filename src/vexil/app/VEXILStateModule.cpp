@@ -953,6 +953,11 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
     if (isEmptyActionArray(actions)) return;
     const std::shared_ptr<KtUICursor::Bindings> before = list;
     list = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
+    // With the keyboard chosen the pad moves no hand but of the options and the map's menu.
+    if (GameInput::keyboardChosen() && !padInEveryMode)
+      std::erase_if(*list, [](const Ref<kite::addons::ui::KtBaseMultiInput>& input) {
+        return dynamic_cast<kite::addons::ui::KtMultiGamepad*>(input.get()) != nullptr;
+      });
     if (auto key = keyboardKey(verb, value)) list->push_back(key);
     // The cursor's own Tab and Shift+Tab stay too: a screen that takes the menu actions (the
     // battle) is still walked by them from the keyboard.

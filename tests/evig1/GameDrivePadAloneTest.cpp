@@ -259,7 +259,8 @@ TEST(GameDrivePadAlone, ThePadReachesTheControlsPageWhateverDeviceWasChosen) {
 
 // A pad player who takes "Keyboard" on the Controls page is not shut out: right after, the menu
 // goes on taking the pad, which walks back onto Controls and opens it; after a restart the pad's
-// Start opens the options on the title, and its d-pad and A reach the page again.
+// Start opens the options on the title, and its d-pad and A reach the page again; on the map its
+// Start opens the map's menu, whose Options take the pad.
 TEST(GameDrivePadAlone, ThePadReachesTheControlsPageAgainAfterChoosingTheKeyboard) {
   // From the menu's Controls: A, Left onto "Keyboard", A, down to Close, A.
   std::string chooseTheKeys = " --pad a --frames 40 --pad dpleft --frames 10 --pad a --frames 20";
@@ -305,6 +306,25 @@ TEST(GameDrivePadAlone, ThePadReachesTheControlsPageAgainAfterChoosingTheKeyboar
         << "A opens the Controls page: " << next.out;
     EXPECT_EQ(storedDevice(home.path()), "keyboard");
   }
+  // On the map the keyboard chosen ignores the pad's d-pad, and its Start opens the map's menu,
+  // which takes the pad on to the options.
+  const testfiles::TempFolder home("evig-pad-alone");
+  const DriveRun map = driveFrom(
+      KEYS,
+      std::string(gameDriveRun::TO_THE_MAP) +
+          " --pad dpdown --frames 10 --finger --pad start --frames 30 --pad dpdown --frames 10"
+          " --finger --pad a --frames 60 --finger",
+      "1280x720", home.path());
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(map));
+  const std::vector<FingerAt> onTheMap = fingers(map.out, "State_Overworld");
+  ASSERT_FALSE(onTheMap.empty()) << map.out;
+  EXPECT_EQ(onTheMap[0].widget, "none") << "the map ignores the d-pad: " << map.out;
+  const std::vector<FingerAt> menu = fingers(map.out, "Popup_OverworldMenu");
+  ASSERT_FALSE(menu.empty()) << "Start opened the menu: " << map.out;
+  EXPECT_EQ(menu[0].widget, "btn_options") << map.out;
+  const std::vector<FingerAt> options = fingers(map.out, "State_Options");
+  ASSERT_EQ(options.size(), 1u) << map.out;
+  EXPECT_NE(options[0].widget, "none") << "the options take the pad: " << map.out;
 }
 
 // The first start's language chooser walks every language by the pad, and A on one and then

@@ -90,6 +90,122 @@ TEST(GameDrivePadAlone, APadTakesTheDeviceWhileNoneWasChosenAndAChosenOneHolds) 
   EXPECT_EQ(storedDevice(home.path()), "keyboard");
 }
 
+// The hot keys the driver's report lists in force: "verb value KEY" each.
+std::set<std::string> hotKeysReported(const std::string& out) {
+  std::set<std::string> keys;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("hotkey ", 0) == 0) keys.insert(line.substr(7));
+  return keys;
+}
+
+// While no device was chosen on the Controls page the device last pressed leads, whatever else
+// is plugged in: a pad only attached (its stick at rest) takes nothing, its first press takes
+// it, a key takes the keys back, the mouse works beside either, and the file follows. With the
+// pad chosen the keys' bindings hold beside the pad's. Each road ends on the title with Down and
+// Return of the keys, a click or the pad's A, which must reach the save menu.
+TEST(GameDrivePadAlone, TheDeviceLastPressedLeadsAndAPadOnlyPluggedInTakesNothing) {
+  struct Row {
+    const char* name;
+    Stored stored;
+    const char* toTheTitle;  // from the loading screen, the first start's language chooser
+    const char* onTheTitle;
+    const char* device;       // the settings file's device after the road
+    const char* hotKey;       // one hot key in force at the end
+  };
+  // The keys' first arrow shows the hand on Play, which Return presses; where a pad's mode
+  // shows it from the opening, Return alone.
+  const char* keysOnTheTitle = " --key Down --frames 10 --key Return --frames 60";
+  const char* returnOnTheHand = " --key Return --frames 60";
+  // BackSpace, the keys' back beside the pad's B, takes the save menu back to the title.
+  const std::string keysThereAndBack =
+      std::string(returnOnTheHand) + " --key BACKSPACE --until State_Title --frames 30";
+  const char* padOnTheTitle = " --pad a --frames 60";
+  const char* clickOnTheTitle = " --click btn_saves --frames 60";
+  // Return shows the chooser's hand on a language; Okay is clicked.
+  const char* keysOnTheChooser =
+      " --key Return --frames 10 --finger --click btn_affirm --until State_Title --frames 60";
+  const std::string padPluggedInAndTheKeys = std::string(" --stick 0,0 --frames 10") + keysOnTheChooser;
+  const Row rows[] = {
+      {"keys alone", FRESH, keysOnTheChooser, keysOnTheTitle, "", "accept 1 ENTER"},
+      {"a pad plugged in, never pressed, and the keys", FRESH,
+       padPluggedInAndTheKeys.c_str(), keysOnTheTitle, "",
+       "accept 1 ENTER"},
+      {"a pad plugged in, never pressed, and a click", FRESH,
+       " --stick 0,0 --frames 10 --click btn_affirm --until State_Title --frames 60",
+       keysOnTheTitle, "", "accept 1 ENTER"},
+      {"the mouse alone", FRESH, " --click btn_affirm --until State_Title --frames 30",
+       clickOnTheTitle, "", "accept 1 ENTER"},
+      {"the pad alone", FRESH, " --pad a --until State_Title --frames 60", padOnTheTitle,
+       "gamepad", "accept 1 A"},
+      {"the pad, then the mouse", FRESH, " --pad a --until State_Title --frames 60",
+       clickOnTheTitle, "gamepad", "accept 1 A"},
+      {"the pad, then the keys take them back", FRESH, " --pad a --until State_Title --frames 60",
+       returnOnTheHand, "keyboard", "accept 1 ENTER"},
+      {"the keys with the pad chosen", PAD, " --key Return --until State_Title --frames 60",
+       keysThereAndBack.c_str(), "gamepad", "accept 1 A"},
+      {"the keys and the mouse with the pad chosen", PAD,
+       " --click btn_affirm --until State_Title --frames 30", returnOnTheHand, "gamepad",
+       "accept 1 A"},
+      // The keyboard chosen, the pad presses nothing on the title (its Start opens the options).
+      {"the pad with the keyboard chosen", KEYS,
+       " --click btn_affirm --until State_Title --frames 30",
+       " --pad dpdown --frames 10 --pad a --frames 30 --pad a --frames 60", "keyboard",
+       "accept 1 ENTER"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const testfiles::TempFolder home("evig-pad-alone");
+    const DriveRun run = driveFrom(
+        row.stored,
+        std::string("--until State_LoadGame --frames 30") + row.toTheTitle + row.onTheTitle +
+            " --report",
+        "1280x720", home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const bool ignored = row.stored.xml == KEYS.xml;
+    EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, !ignored)
+        << (ignored ? "the title ignored the pad: " : "the title took the press: ") << run.out;
+    EXPECT_EQ(storedDevice(home.path()), row.device);
+    EXPECT_EQ(hotKeysReported(run.out).count(row.hotKey), 1u) << run.out;
+    if (std::string(row.toTheTitle).find("--finger") != std::string::npos) {
+      const std::vector<FingerAt> chooser = fingers(run.out, "Popup_Localization");
+      ASSERT_EQ(chooser.size(), 1u) << run.out;
+      EXPECT_NE(chooser[0].widget, "none") << "the chooser took the key: " << run.out;
+    }
+  }
+}
+
+// On the map, reached by the mouse, the device last pressed walks the hand off DEFEND along the
+// bar: the keys with a pad plugged in and never pressed, the pad pressed there for the first
+// time (the map built for the keys takes it), and the keys again after it.
+TEST(GameDrivePadAlone, OnTheMapTheDeviceLastPressedWalksTheHand) {
+  struct Row {
+    const char* name;
+    const char* steps;   // on the map
+    const char* device;  // the settings file's after them
+  };
+  const Row rows[] = {
+      {"the keys, a pad plugged in", " --stick 0,0 --frames 10 --key Down --frames 10 --key Down"
+       " --frames 10 --finger", ""},
+      {"the pad's first press", " --pad dpdown --frames 10 --pad dpdown --frames 10 --finger",
+       "gamepad"},
+      {"the keys after the pad", " --pad dpdown --frames 10 --key Down --frames 10 --key Left"
+       " --frames 10 --finger", "keyboard"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const testfiles::TempFolder home("evig-pad-alone");
+    const DriveRun run =
+        driveFrom(FRESH, std::string(gameDriveRun::TO_THE_MAP) + row.steps, "1280x720", home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+    ASSERT_EQ(on.size(), 1u) << run.out;
+    EXPECT_NE(on[0].widget, "btn_battle") << "the hand walked: " << run.out;
+    EXPECT_NE(on[0].widget, "none") << run.out;
+    EXPECT_EQ(storedDevice(home.path()), row.device);
+  }
+}
+
 // A first start by the mouse names no device, so the pad a later start finds is taken.
 TEST(GameDrivePadAlone, AFirstStartWithoutAPadNamesNoDeviceAndTheNextTakesThePad) {
   const testfiles::TempFolder home("evig-pad-alone");
@@ -141,6 +257,76 @@ TEST(GameDrivePadAlone, ThePadReachesTheControlsPageWhateverDeviceWasChosen) {
   }
 }
 
+// A pad player who takes "Keyboard" on the Controls page is not shut out: right after, the menu
+// goes on taking the pad, which walks back onto Controls and opens it; after a restart the pad's
+// Start opens the options on the title, and its d-pad and A reach the page again; on the map its
+// Start opens the map's menu, whose Options take the pad.
+TEST(GameDrivePadAlone, ThePadReachesTheControlsPageAgainAfterChoosingTheKeyboard) {
+  // From the menu's Controls: A, Left onto "Keyboard", A, down to Close, A.
+  std::string chooseTheKeys = " --pad a --frames 40 --pad dpleft --frames 10 --pad a --frames 20";
+  for (int i = 0; i < 8; ++i) chooseTheKeys += " --pad dpdown --frames 10";
+  chooseTheKeys += " --finger --pad a --frames 40";
+  // Up to the column's top, two down to Controls.
+  std::string toControls = " --pad dpdown --frames 10";
+  for (int i = 0; i < 7; ++i) toControls += " --pad dpup --frames 10";
+  toControls += " --pad dpdown --frames 10 --pad dpdown --frames 10";
+  const std::string backToControls =
+      " --pad dpdown --frames 10 --finger --pad dpup --frames 10 --finger --pad a --frames 40"
+      " --finger";
+  for (const char* size : {"1280x720", "1920x1080"}) {
+    SCOPED_TRACE(size);
+    const testfiles::TempFolder home("evig-pad-alone");
+    const DriveRun first = driveFrom(
+        FRESH,
+        "--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60"
+        " --pad dpdown --frames 20 --pad a --frames 40" +
+            toControls + chooseTheKeys + backToControls,
+        size, home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(first));
+    const std::vector<FingerAt> page = fingers(first.out, "Popup_Options_SubMenu_Controls");
+    ASSERT_EQ(page.size(), 2u) << first.out;
+    ASSERT_EQ(page[0].widget, "btn_close") << first.out;
+    EXPECT_EQ(storedDevice(home.path()), "keyboard");
+    const std::vector<FingerAt> menu = fingers(first.out, "State_Options");
+    ASSERT_GE(menu.size(), 4u) << first.out;
+    EXPECT_NE(menu[menu.size() - 3].widget, "btn_controls") << "Down walks on: " << first.out;
+    EXPECT_EQ(menu[menu.size() - 2].widget, "btn_controls") << "Up walks back: " << first.out;
+    EXPECT_NE(page[1].widget, "none") << "A opens the page again: " << first.out;
+    // The next start: the keyboard chosen, the title answers the pad's Start.
+    const DriveRun next =
+        drive("--screen " + std::string(size) +
+                  " --until State_Title --frames 60 --pad start --frames 40" + toControls +
+                  " --finger --pad a --frames 40 --finger -- -nosplash -window " + size,
+              home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(next));
+    const std::vector<FingerAt> again = fingers(next.out, "State_Options");
+    ASSERT_EQ(again.size(), 2u) << "Start opened the options: " << next.out;
+    EXPECT_EQ(again[0].widget, "btn_controls") << next.out;
+    EXPECT_EQ(fingers(next.out, "Popup_Options_SubMenu_Controls").size(), 1u)
+        << "A opens the Controls page: " << next.out;
+    EXPECT_EQ(storedDevice(home.path()), "keyboard");
+  }
+  // On the map the keyboard chosen ignores the pad's d-pad, and its Start opens the map's menu,
+  // which takes the pad on to the options.
+  const testfiles::TempFolder home("evig-pad-alone");
+  const DriveRun map = driveFrom(
+      KEYS,
+      std::string(gameDriveRun::TO_THE_MAP) +
+          " --pad dpdown --frames 10 --finger --pad start --frames 30 --pad dpdown --frames 10"
+          " --finger --pad a --frames 60 --finger",
+      "1280x720", home.path());
+  ASSERT_NO_FATAL_FAILURE(ranToItsEnd(map));
+  const std::vector<FingerAt> onTheMap = fingers(map.out, "State_Overworld");
+  ASSERT_FALSE(onTheMap.empty()) << map.out;
+  EXPECT_EQ(onTheMap[0].widget, "none") << "the map ignores the d-pad: " << map.out;
+  const std::vector<FingerAt> menu = fingers(map.out, "Popup_OverworldMenu");
+  ASSERT_FALSE(menu.empty()) << "Start opened the menu: " << map.out;
+  EXPECT_EQ(menu[0].widget, "btn_options") << map.out;
+  const std::vector<FingerAt> options = fingers(map.out, "State_Options");
+  ASSERT_EQ(options.size(), 1u) << map.out;
+  EXPECT_NE(options[0].widget, "none") << "the options take the pad: " << map.out;
+}
+
 // The first start's language chooser walks every language by the pad, and A on one and then
 // on Okay takes it, as from the save menu's flag (the second of the column, which is not the
 // default's).
@@ -175,32 +361,53 @@ TEST(GameDrivePadAlone, TheFirstStartsLanguageChooserWalksEveryLanguageByThePad)
   EXPECT_EQ(chosen.size(), 1u) << "the same language at every size and device";
 }
 
-// With the pad chosen, the hand comes back to the button that opened the options when they
-// close, on the title and on the save menu: it came back on Play.
+// With the pad chosen, the hand comes back to the button that opened the options, the party
+// screen or the credits when they close, by B: on the title, the save menu and the map's bar
+// (built again as the options close), where it came back on Play, slot 1's New Game or DEFEND.
 TEST(GameDrivePadAlone, TheHandComesBackToTheButtonThatOpenedTheOptions) {
   struct Screen {
     const char* name;
-    const char* road;  // from the title, to the screen's Options
+    const char* road;    // from the title, to the button
+    const char* opener;  // the button the hand stands on, which A presses
+    const char* back;    // B, and the frames to be back
   };
-  std::string toTheSaveMenusOptions = " --pad a --until State_SaveMenu --frames 40";
-  for (int i = 0; i < 6; ++i) toTheSaveMenusOptions += " --pad dpdown --frames 10";
-  toTheSaveMenusOptions += " --pad dpleft --frames 10";
-  const Screen screens[] = {{"State_Title", " --pad dpdown --frames 20"},
-                            {"State_SaveMenu", toTheSaveMenusOptions.c_str()}};
+  const char* optionsBack = " --pad b --frames 60";
+  std::string toTheSaveMenu = " --pad a --until State_SaveMenu --frames 40";
+  for (int i = 0; i < 6; ++i) toTheSaveMenu += " --pad dpdown --frames 10";
+  const std::string toTheSaveMenusOptions = toTheSaveMenu + " --pad dpleft --frames 10";
+  // From the title's Play to the map, then down onto the bar.
+  std::string toTheMap =
+      std::string(" --pad a --until State_SaveMenu --frames 30 --pad a --frames 60 --pad a") +
+      " --until State_YouGot --frames 60 --pad a --until State_Overworld --frames 60" +
+      " --pad dpdown --frames 10";
+  // The bar's left end is Quit, then Party, Journal, Movies and Options.
+  for (int i = 0; i < 8; ++i) toTheMap += " --pad dpleft --frames 10";
+  const std::string toTheBarsParty = toTheMap + " --pad dpright --frames 10";
+  std::string toTheBarsOptions = toTheBarsParty;
+  for (int i = 0; i < 3; ++i) toTheBarsOptions += " --pad dpright --frames 10";
+  const Screen screens[] = {
+      {"State_Title", " --pad dpdown --frames 20", "btn_options", optionsBack},
+      {"State_SaveMenu", toTheSaveMenusOptions.c_str(), "btn_options", optionsBack},
+      {"State_SaveMenu", toTheSaveMenu.c_str(), "btn_credits",
+       " --pad b --until State_SaveMenu --frames 60"},
+      {"State_Overworld", toTheBarsOptions.c_str(), "options_btn", optionsBack},
+      {"State_Overworld", toTheBarsParty.c_str(), "party_btn",
+       " --pad b --until State_Overworld --frames 60"},
+  };
   for (const char* size : gameDriveRun::PRESS_SIZES) {
     for (const Screen& screen : screens) {
-      SCOPED_TRACE(std::string(size) + ", " + screen.name);
+      SCOPED_TRACE(std::string(size) + ", " + screen.name + " " + screen.opener);
       const testfiles::TempFolder home("evig-pad-alone");
       const DriveRun run = driveFrom(
           PAD,
           std::string("--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60") +
-              screen.road + " --finger --pad a --frames 60 --pad b --frames 60 --finger",
+              screen.road + " --finger --pad a --frames 60" + screen.back + " --finger",
           size, home.path());
       ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
       const std::vector<FingerAt> on = fingers(run.out, screen.name);
       ASSERT_EQ(on.size(), 2u) << run.out;
-      EXPECT_EQ(on[0].widget, "btn_options") << run.out;
-      EXPECT_EQ(on[1].widget, "btn_options") << "back where the options were opened: " << run.out;
+      EXPECT_EQ(on[0].widget, screen.opener) << run.out;
+      EXPECT_EQ(on[1].widget, screen.opener) << "back where the hand pressed: " << run.out;
     }
   }
 }

@@ -75,7 +75,7 @@ struct PressRow {
   int32_t height;
   By by;
   // Whether the device stands chosen in the options before the start; a pad not chosen is the
-  // fresh install's, which takes it when it plays.
+  // fresh install's, which takes it at its first press.
   bool stored;
 };
 
@@ -157,6 +157,9 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       loopSteps(3);
       pad = SDL_JoystickFromInstanceID(padId);
       ASSERT_TRUE(pad);
+      // A fresh install's pad takes the device at its first press, which the player makes
+      // before the roads: a stick's click, which presses nothing on the title.
+      if (!GetParam().stored) tapPad(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
   }
   void TearDown() override {
@@ -633,8 +636,13 @@ class PressEveryStopRoads : public PressEveryStopTest {
       settle();
     }
   }
-  void escape() {
-    tapKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  // The menu key of the device in use (Escape, the pad's Start): a key would take the keys back
+  // from a pad the player has not chosen.
+  void menuKey() {
+    if (GetParam().by == By::Pad)
+      tapPad(SDL_CONTROLLER_BUTTON_START);
+    else
+      tapKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     settle();
   }
   // After the map's Party: the party screen itself, uncovered, however many frames its switch
@@ -655,7 +663,7 @@ TEST_P(PressEveryStopRoads, TheMapItsBarItsMenuAndThePreview) {
   pressEveryStop("map", [&] { toMap(); });
   pressEveryStop("map menu", [&] {
     toMap();
-    escape();
+    menuKey();
   });
   pressEveryStop("site preview", [&] {
     toMap();
@@ -773,7 +781,7 @@ TEST_P(PressEveryStopRoads, TheBattlesHudAndPauseMenu) {
   pressEveryStop("battle", battle);
   pressEveryStop("pause menu", [&] {
     battle();
-    escape();
+    menuKey();
   });
 }
 

@@ -134,13 +134,15 @@ TEST_F(State_BattleSpellKeysTest, APadPressWithTheCursorOnTheFirstSpellButtonAim
   s->setPSI(100);
   ScriptedPad pad([this] { step(); });
   step();
+  using kite::input::gamepad::id::XInputID;
+  // The pad takes the device at its first press (a stick's click, which does nothing here).
+  pad.press(XInputID::LEFT_STICK_CLICK, 2, 2);
   ASSERT_TRUE(s->cursor);
   s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
   ASSERT_FALSE(field->_selectedSpell);
   const auto& button = s->_mcguffinMenu->spellBtns[0];
   ASSERT_TRUE(button);
   ASSERT_TRUE(s->cursor->jumpTo(button));
-  using kite::input::gamepad::id::XInputID;
   pad.press(XInputID::A, 2, 2);
   pad.unplug();
   ASSERT_TRUE(field->_selectedSpell) << "the press reached \"spell_0\"";

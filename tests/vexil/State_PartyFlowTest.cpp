@@ -676,6 +676,8 @@ TEST_F(State_PartyFlowTest, AGamepadPressOnRedesignOpensTheDialog) {
 // which the screen turns into a press where the finger points.
 TEST_F(State_PartyFlowTest, APadsSelectActionPressesTheButtonTheFingerIsOn) {
   party = openParty();
+  // No device chosen (a chosen keyboard ignores the pad here): the pad's press takes it.
+  hub->options->leaveUnwrittenUntilSet("controls.device");
   party->selectChar(k);
   testing::installMenuActions(*hub);
   ScriptedPad pad([this] { pointer.step(); });

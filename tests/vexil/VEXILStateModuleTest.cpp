@@ -126,9 +126,22 @@ TEST_F(VEXILStateModuleTest, TheCursorsKeysComeFromTheActionsInputsAndItNeverCli
   moveUp->addGenericInput(make<KtActionInput>());  // a device the cursor cannot read
   auto select = action("MenuControls", "menu_select");
   s->module->setCursorActions({moveUp}, {}, {}, {}, {select});
-  EXPECT_EQ(keys(cursor->keysUp),
-            (std::vector<std::string>{"key " + std::to_string(KtKey::W), "pad 11"}));
-  EXPECT_EQ(std::dynamic_pointer_cast<KtMultiGamepad>((*cursor->keysUp)[1])->gamepad, pad);
+  EXPECT_EQ(keys(cursor->keysUp), (std::vector<std::string>{"key " + std::to_string(KtKey::W)}))
+      << "the keyboard chosen, the pad moves no hand here";
+  // With no device chosen, or on a dialog the pad drives in every mode, the pad's input stays.
+  for (const bool chosen : {false, true}) {
+    hub->options->leaveUnwrittenUntilSet("controls.device");
+    if (chosen) {
+      hub->options->set("controls.device", vellum::core::Dynamic("keyboard"));
+      s->module->padInEveryMode = true;
+    }
+    s->module->setCursorActions({moveUp}, {}, {}, {}, {select});
+    ASSERT_EQ(keys(cursor->keysUp),
+              (std::vector<std::string>{"key " + std::to_string(KtKey::W), "pad 11"}))
+        << chosen;
+    EXPECT_EQ(std::dynamic_pointer_cast<KtMultiGamepad>((*cursor->keysUp)[1])->gamepad, pad);
+  }
+  s->module->padInEveryMode = false;
   EXPECT_FALSE(s->usingGamepad) << "the keyboard device keeps the mouse mode";
   EXPECT_FALSE(cursor->visible);
 

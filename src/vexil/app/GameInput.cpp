@@ -105,6 +105,12 @@ std::pair<int32_t, int32_t> GameInput::pointerInWindow() {
   return mouse ? std::pair{mouse->screenX, mouse->screenY} : std::pair{0, 0};
 }
 
+bool GameInput::padPressed(const Ref<kite::input::gamepad::KtGamepad>& pad) {
+  return pad && pad->buttons &&
+         (pad->justPressed->get_ANY() || pad->analog->justMoved->get_LEFT_STICK() ||
+          pad->analog->justMoved->get_RIGHT_STICK());
+}
+
 int32_t GameInput::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad>& gamepad,
                                        const Ref<kite::addons::ui::KtUICursor>& cursor,
                                        int32_t lastMouseX, int32_t lastMouseY) {
@@ -113,10 +119,7 @@ int32_t GameInput::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad
   const auto& mouse = kite::KtG::mouse;
   const auto [px, py] = pointerInWindow();
   if (!mouse || (px == lastMouseX && py == lastMouseY)) {
-    if (gamepad && gamepad->buttons &&
-        (gamepad->justPressed->get_ANY() || gamepad->analog->justMoved->get_LEFT_STICK() ||
-         gamepad->analog->justMoved->get_RIGHT_STICK()))
-      return LAST_INPUT_GAMEPAD;
+    if (padPressed(gamepad)) return LAST_INPUT_GAMEPAD;
     return k;
   }
   if (cursor) cursor->set_visible(false);
@@ -154,14 +157,22 @@ Ref<kite::input::gamepad::KtGamepad> GameInput::gamepadCheck(
   return pad;
 }
 
-bool GameInput::adoptPadAsDevice() {
+int32_t GameInput::followPressedDevice(int32_t pressed) {
   const Ref<OmniData>& omni = OmniData::OMNI;
-  if (!omni || !omni->options || !omni->options->isUnwritten("controls.device") || !getGamepad())
-    return false;
-  omni->options->set("controls.device", Dynamic("gamepad"));
-  if (Ref<HotKeys> set = padBindings()) omni->the_hotkeys = set;
+  if (pressed != LAST_INPUT_GAMEPAD && pressed != LAST_INPUT_KEYBOARD) return LAST_INPUT_NONE;
+  if (!omni || !omni->options || !omni->options->isUnchosen("controls.device"))
+    return LAST_INPUT_NONE;
+  const bool pad = pressed == LAST_INPUT_GAMEPAD;
+  if ((omni->options->getString("controls.device") == "gamepad") == pad) return LAST_INPUT_NONE;
+  if (pad && !getGamepad()) return LAST_INPUT_NONE;
+  const Ref<HotKeys> set = pad ? padBindings() : keyBindings();
+  if (!set) return LAST_INPUT_NONE;
+  omni->options->setForThePlayer("controls.device", Dynamic(pad ? "gamepad" : "keyboard"));
+  // The screen's polling mode goes over to the set now in force.
+  if (omni->the_hotkeys && omni->the_hotkeys != set) set->setMode(omni->the_hotkeys->_mode);
+  omni->the_hotkeys = set;
   Main::storeOptionValue("controls.device");
-  return true;
+  return pressed;
 }
 
 void GameInput::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
@@ -213,9 +224,11 @@ void GameInput::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
     if (!*list) *list = std::make_shared<Bindings>();
   auto hotkeys = OmniData::OMNI ? OmniData::OMNI->the_hotkeys : nullptr;
   if (!hotkeys) return;
-  if (hotkeys->type == HotKeyType::Keyboard) {
+  if (hotkeys->type == HotKeyType::Gamepad) bindPadToCursor(cursor, pad, *hotkeys);
+  // The keys' bindings hold in the pad's mode too, beside the pad's.
+  if (const Ref<HotKeys> keys = keyBindings()) {
     auto bindKey = [&](const char* verb, int32_t value, Bindings& list) {
-      auto hk = hotkeys->getHotKey(verb, value);
+      auto hk = keys->getHotKey(verb, value);
       if (!hk) return;
       int32_t code = kite::input::keyboard::KtKey::fromString(Conventions::upper(hk->key));
       if (code != kite::input::keyboard::KtKey::NONE)
@@ -227,8 +240,6 @@ void GameInput::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
     // as the pad's vertical cursor does.
     bindKey("cursor_v", -1, *cursor->keysUp);
     bindKey("cursor_v", 1, *cursor->keysDown);
-  } else if (hotkeys->type == HotKeyType::Gamepad) {
-    bindPadToCursor(cursor, pad, *hotkeys);
   }
 }
 
@@ -262,6 +273,24 @@ Ref<HotKeys> GameInput::padBindings() {
   if (omni->list_hotkeys)
     for (const Ref<HotKeys>& each : *omni->list_hotkeys)
       if (each && each->type == HotKeyType::Gamepad) return each;
+  return nullptr;
+}
+
+bool GameInput::keyboardChosen() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  return omni && omni->options && !omni->options->isUnchosen("controls.device") &&
+         omni->options->getString("controls.device") != "gamepad";
+}
+
+Ref<HotKeys> GameInput::keyBindings() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  if (!omni || !omni->options) return nullptr;
+  if (omni->the_hotkeys && omni->the_hotkeys->type == HotKeyType::Keyboard) return omni->the_hotkeys;
+  Ref<HotKeys> set = omni->getHotkeys(omni->options->getString("controls.keyboard.preset"));
+  if (set && set->type == HotKeyType::Keyboard) return set;
+  if (omni->list_hotkeys)
+    for (const Ref<HotKeys>& each : *omni->list_hotkeys)
+      if (each && each->type == HotKeyType::Keyboard) return each;
   return nullptr;
 }
 

@@ -53,6 +53,8 @@ class GameInput {
   // in the default camera's view without a stage): only the player's move or a warp of the
   // game's changes it, whatever the cameras do.
   static std::pair<int32_t, int32_t> pointerInWindow();
+  // A button of the pad just pressed, or a stick just moved past its dead zone.
+  static bool padPressed(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
   // `lastMouseX` and `lastMouseY` are pointerInWindow at the last look.
   static int32_t checkLastInputMoved(
       const vellum::core::Ref<kite::input::gamepad::KtGamepad>& gamepad,
@@ -67,10 +69,11 @@ class GameInput {
       const vellum::core::Ref<MagicButtonManager>& manager,
       const vellum::core::Ref<kite::addons::ui::KtUI>& ui, double elapsed,
       int32_t lastInput = LAST_INPUT_MOUSE);
-  // While the player has chosen no device (a fresh install, or a settings file naming none),
-  // a pad that is there becomes the device: its bindings in force and the choice written.
-  // True when it did so now.
-  static bool adoptPadAsDevice();
+  // While the player has chosen no device on the Controls page, the device last pressed leads:
+  // `pressed` (LAST_INPUT_GAMEPAD or LAST_INPUT_KEYBOARD) becomes the device, its bindings in
+  // force and the device written; a pad only plugged in changes nothing. The device taken
+  // now, else LAST_INPUT_NONE.
+  static int32_t followPressedDevice(int32_t pressed);
   static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
   // "controls.gamepad.model", matched exactly; XInput for anything unknown.
   static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();
@@ -89,6 +92,12 @@ class GameInput {
   // The pad's bindings: the set its preset names, else the first set of the pad's; null when
   // the data has none.
   static vellum::core::Ref<HotKeys> padBindings();
+  // The player chose the keyboard (on the Controls page, or a settings file naming it): the pad
+  // drives only the options, the map's menu and the title's and the map's Start.
+  static bool keyboardChosen();
+  // The keyboard's bindings, which hold beside the pad's in the pad's mode: the set its preset
+  // names, else the first keyboard set; null when the data has none.
+  static vellum::core::Ref<HotKeys> keyBindings();
   static void pushHotkeyToCursorList(
       const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
       const vellum::core::Ref<HotKey>& hotkey,

@@ -11,12 +11,15 @@
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/BrokenDialog.h"
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/GameInput.h"
+#include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/OmniData.h"
@@ -73,6 +76,7 @@ void VEXILState::destroy() {
     hintBucket->destroy();
     hintBucket = nullptr;
   }
+  if (module) module->noteReturnsBeforeTheHandGoes();
   KtUIState::destroy();
   if (module) {
     module->destroy();
@@ -217,7 +221,26 @@ void VEXILState::sendActionAnalog(AnalogAction& action) {
 }
 
 void VEXILState::sendActionDigital(DigitalAction& action) {
-  if (IVEXILState* leaf = getLeafVEXILState()) leaf->onActionDigital(action);
+  // The pad's press that fires an action takes the pad first while no device was chosen: the
+  // press may close its dialog before the dialog's step sees it (the first start's chooser).
+  if (GameInput::padPressed(GameInput::getGamepad()) &&
+      GameInput::followPressedDevice(GameInput::LAST_INPUT_GAMEPAD) ==
+          GameInput::LAST_INPUT_GAMEPAD)
+    VEXILStateModule::forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
+  IVEXILState* leaf = getLeafVEXILState();
+  // With the keyboard chosen the pad is ignored alike on every screen but for its Start (the
+  // title's options, the map's menu) and the options and the map's menu themselves.
+  if (leaf && GameInput::keyboardChosen() && GameInput::padPressed(GameInput::getGamepad()) &&
+      !(kite::KtG::keys && kite::KtG::keys->justPressed->get_ANY()) &&
+      action.name != "menu_menu" && action.name != "map_menu") {
+    Ref<VEXILStateModule> module;
+    if (auto* popup = dynamic_cast<VEXILPopUp*>(leaf))
+      module = popup->module;
+    else if (auto* screen = dynamic_cast<VEXILState*>(leaf))
+      module = screen->module;
+    if (!module || !module->padInEveryMode) return;
+  }
+  if (leaf) leaf->onActionDigital(action);
 }
 
 Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::string& setName) {

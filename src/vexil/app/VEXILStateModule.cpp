@@ -271,6 +271,7 @@ void VEXILStateModule::createAfter() {
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   if (cursor) cursor->scrollFactor->set(0, 0);
+  _openedByThePad = VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
   if (!deviceIsGamepad()) {
     s->set_usingGamepad(false);
     if (cursor) cursor->set_visible(false);
@@ -332,7 +333,7 @@ void VEXILStateModule::createAfter() {
 void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
   if (kind == 2) {
     // The player's own press: the fingers of screens built again since have been placed.
-    returns.clear();
+    dropReturnsTaken();
     const bool hand = name == "click" || name == "accept" || name == "back";
     handPressSteps = hand ? HAND_PRESS_STEPS : 0;
     if (hand) _pointerStays = false;
@@ -382,16 +383,13 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   } else if (kind == 2 && name == "back") {
     // A keyboard's "back" is the pad's cancel of a dialog (the pad's own "back" is that very
     // button, and its action already fired).
-    const Ref<HotKeys>& keys = hotKeys();
     auto* popup = dynamic_cast<VEXILPopUp*>(owner());
-    if (popup && popup->aCancel && keys && keys->type == HotKeyType::Keyboard)
-      popup->onActionDigital(*popup->aCancel);
+    if (popup && popup->aCancel && byTheKeys(name)) popup->onActionDigital(*popup->aCancel);
   } else if (kind == 2 && name == "menu") {
     // A keyboard's "menu" is the pad's menu button of the set in force (the world map's
     // "map_menu", a menu set's "menu_menu").
-    const Ref<HotKeys>& keys = hotKeys();
     const auto& hub = OmniData::OMNI;
-    if (!keys || keys->type != HotKeyType::Keyboard || !hub || !hub->actionManager) return;
+    if (!byTheKeys(name) || !hub || !hub->actionManager) return;
     Ref<KtActionSet> set = hub->actionManager->getSetActivatedForDevice(KtInputDevice::ALL);
     if (!set || !set->digitalActions) return;
     for (const Action& action : *set->digitalActions)
@@ -400,6 +398,21 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
         return;
       }
   }
+}
+
+bool VEXILStateModule::byTheKeys(const std::string& verb) {
+  const Ref<HotKeys>& keys = hotKeys();
+  if (!keys) return false;
+  if (keys->type == HotKeyType::Keyboard) return true;
+  // The pad's set in force: the keys' own binding of the verb, which holds beside it, was
+  // pressed (not the pad's button, whose action fired already).
+  const Ref<HotKeys> own = GameInput::keyBindings();
+  if (!own || !KtG::keys) return false;
+  for (const Ref<HotKey>& hk : own->getHotKeys(verb))
+    if (hk && hk->ktKey >= 0 &&
+        KtG::keys->checkStatus(hk->ktKey, kite::input::KtInputState::JUST_PRESSED))
+      return true;
+  return false;
 }
 
 void VEXILStateModule::toOpening(KtUICursor& cursor) {
@@ -448,7 +461,7 @@ void VEXILStateModule::showCursorByKeys() {
   // The player moves the hand: the pointer goes with it.
   _pointerStays = false;
   _fingerFirstUntilKey = false;
-  returns.clear();
+  dropReturnsTaken();
   listShownOnly(*cursor);
   if (!cursor->visible) resortCursor(*cursor);
 }
@@ -548,6 +561,34 @@ void VEXILStateModule::noteReturns() {
       note({ownerClass(), name, nth, _owner});
     }
   if (!_openerOwner.empty()) note({_openerOwner, _openerName, _openerNth, _openerOwnerObject});
+}
+
+void VEXILStateModule::noteReturnsBeforeTheHandGoes() {
+  // The keys' screens keep theirs as they stand (the town built again with a panel open).
+  IVEXILState* s = owner();
+  if (!destroyed && s && s->get_usingGamepad()) noteReturns();
+}
+
+void VEXILStateModule::dropReturnsTaken() {
+  // A screen gone with none of its class built since (the map under the party screen or the
+  // credits under the save menu's) keeps its return through the presses made there.
+  std::erase_if(returns, [](const Return& r) {
+    const std::shared_ptr<vellum::core::Object> was = r.was.lock();
+    for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
+      const kite::KtState& each = *open;
+      if (typeid(each).name() == r.owner &&
+          static_cast<vellum::core::Object*>(open.get()) != was.get())
+        return true;
+    }
+    return false;
+  });
+}
+
+bool VEXILStateModule::hasReturn() const {
+  const std::string mine = ownerClass();
+  const auto me = _owner.lock();
+  return std::any_of(returns.begin(), returns.end(),
+                     [&](const Return& r) { return r.owner == mine && r.was.lock() != me; });
 }
 
 bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
@@ -826,7 +867,7 @@ void VEXILStateModule::pointerFollowsFinger() {
 }
 
 bool VEXILStateModule::pressFinger() {
-  returns.clear();
+  dropReturnsTaken();
   IVEXILState* s = owner();
   Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
   if (cursor && !cursor->visible && _handHiddenByPointer) {
@@ -912,10 +953,10 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
   if (!cursor) return;
   // The menu actions carry the pad's inputs; a keyboard hot-key set's cursor keys ("cursor_h",
   // "cursor_v": what the Controls page shows), which the lists held, stay beside them, or a
-  // player without a pad could not move the finger.
-  const Ref<HotKeys>& keys = hotKeys();
+  // player without a pad could not move the finger; they hold in the pad's mode too.
+  const Ref<HotKeys> keys = GameInput::keyBindings();
   auto keyboardKey = [&](const char* verb, int32_t value) -> Ref<kite::addons::ui::KtBaseMultiInput> {
-    if (!keys || keys->type != HotKeyType::Keyboard) return nullptr;
+    if (!keys) return nullptr;
     Ref<HotKey> hk = keys->getHotKey(verb, value);
     if (!hk || hk->ktKey < 0) return nullptr;
     return make<kite::addons::ui::KtMultiKey>(hk->ktKey);
@@ -925,6 +966,11 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
     if (isEmptyActionArray(actions)) return;
     const std::shared_ptr<KtUICursor::Bindings> before = list;
     list = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
+    // With the keyboard chosen the pad moves no hand but of the options and the map's menu.
+    if (GameInput::keyboardChosen() && !padInEveryMode)
+      std::erase_if(*list, [](const Ref<kite::addons::ui::KtBaseMultiInput>& input) {
+        return dynamic_cast<kite::addons::ui::KtMultiGamepad*>(input.get()) != nullptr;
+      });
     if (auto key = keyboardKey(verb, value)) list->push_back(key);
     // The cursor's own Tab and Shift+Tab stay too: a screen that takes the menu actions (the
     // battle) is still walked by them from the keyboard.
@@ -1134,25 +1180,18 @@ void VEXILStateModule::initCursor() {
 void VEXILStateModule::cursorCheck(double e) {
   IVEXILState* s = owner();
   if (!s) return;
-  // A pad taken as the device drives this screen and every one under it from now on, as ones
-  // opened with the pad chosen.
-  if (GameInput::adoptPadAsDevice()) {
-    for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
-      Ref<VEXILStateModule> each;
-      if (auto popup = vellum::core::cast<VEXILPopUp>(open))
-        each = popup->module;
-      else if (auto screen = vellum::core::cast<VEXILState>(open))
-        each = screen->module;
-      if (each && !each->destroyed) each->takeThePad();
-    }
-    return;
-  }
   Ref<KtUICursor> cursor = s->get_cursor();
   s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
                                          e, VEXILState::lastInputMoved));
   // A frame without input leaves the kind of the last one.
   const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
+  // A pad pressed while no device was chosen drives this screen and every one under it from
+  // now on, as ones opened with the pad chosen.
+  if (GameInput::followPressedDevice(moved) == GameInput::LAST_INPUT_GAMEPAD) {
+    forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
+    return;
+  }
   if (moved != GameInput::LAST_INPUT_NONE) {
     VEXILState::lastInputMoved = moved;
     const auto [x, y] = GameInput::pointerInWindow();
@@ -1209,6 +1248,9 @@ void VEXILStateModule::takeThePad() {
   // The pad's bindings first; the menu actions then join them and show the hand.
   GameInput::initCursor(s->get_cursor(), pad, GameInput::LAST_INPUT_GAMEPAD);
   refreshGamepad(true);
+  // The refresh gave the hand to the pad bare; without menu actions (the map's) nothing took
+  // their place, so the bindings are made again.
+  if (!aCursorDown) GameInput::setCursorKeys(s->get_cursor(), pad, true);
   const Ref<HotKeys>& keys = hotKeys();
   if (keys) keys->setMode(3);
   // With the keyboard's bindings in force, the pad's own walk and press the hand beside them.
@@ -1220,6 +1262,29 @@ void VEXILStateModule::takeThePad() {
     cursor->set_visible(true);
     if (cursor->location < 0 || !cursor->getCurrentWidget()) cursor->findVisibleLocation(0);
     cursor->set_location(cursor->location);
+  }
+}
+
+void VEXILStateModule::takeTheKeys() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+  s->set_usingGamepad(false);
+  GameInput::initCursor(s->get_cursor(), s->get_gamepad(), GameInput::LAST_INPUT_KEYBOARD);
+  refreshGamepad(true);
+  if (!aCursorDown) GameInput::setCursorKeys(s->get_cursor(), s->get_gamepad(), true);
+  // The pointer has not been watched meanwhile: where it stands now is no move of the player's.
+  noteWhereThePointerIs();
+}
+
+void VEXILStateModule::forEachOpen(void (*act)(VEXILStateModule&)) {
+  for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
+    Ref<VEXILStateModule> each;
+    if (auto popup = vellum::core::cast<VEXILPopUp>(open))
+      each = popup->module;
+    else if (auto screen = vellum::core::cast<VEXILState>(open))
+      each = screen->module;
+    if (each && !each->destroyed) act(*each);
   }
 }
 
@@ -1263,10 +1328,26 @@ void VEXILStateModule::update(double e) {
           _fingerFirstUntilKey = false;
         }
   }
-  if (s && !s->get_usingGamepad())
+  // One that takes the pad in every mode, opened by the pad (its Start on the title, the map
+  // menu's Options), takes it from its first step: the press that opened it was the pad's.
+  if (_openedByThePad && s && padInEveryMode && !s->get_usingGamepad()) takeThePad();
+  _openedByThePad = false;
+  if (s && !s->get_usingGamepad()) {
     cursorCheck(e);
-  else if (s)
+  } else if (s) {
     pointerHidesThePadsHand();
+    // While no device was chosen, a key takes the keys back, on every screen open; a dialog
+    // driven by the pad with the keys leading (the first start's language chooser) hands the
+    // pad's press on.
+    if (KtG::keys && KtG::keys->justPressed->get_ANY() &&
+        GameInput::followPressedDevice(GameInput::LAST_INPUT_KEYBOARD) ==
+            GameInput::LAST_INPUT_KEYBOARD)
+      forEachOpen([](VEXILStateModule& each) { each.takeTheKeys(); });
+    else if (GameInput::padPressed(GameInput::getGamepad()) &&
+             GameInput::followPressedDevice(GameInput::LAST_INPUT_GAMEPAD) ==
+                 GameInput::LAST_INPUT_GAMEPAD)
+      forEachOpen([](VEXILStateModule& each) { each.takeThePad(); });
+  }
   if (destroyed) return;
   if (_showFingerFirst) showFingerFirst();
   if (_showFingerWhereItStands) {
@@ -1277,6 +1358,18 @@ void VEXILStateModule::update(double e) {
         finger->findVisibleLocation(0);
       finger->set_location(finger->location);
       noteFingerOn(*finger);
+    }
+  }
+  // A screen built again in the place of one that went (the map back from the options or the
+  // party screen) with the pad's hand shown from its opening: the hand goes back where it stood.
+  if (_ownerIsScreen && !_returnLookedFor && s && s->get_usingGamepad()) {
+    _returnLookedFor = true;
+    if (Ref<KtUICursor> finger = s->get_cursor(); finger && finger->visible && hasReturn()) {
+      listShownOnly(*finger);
+      if (landOnReturn(*finger)) {
+        finger->set_location(finger->location);
+        noteFingerOn(*finger);
+      }
     }
   }
   keepFingerReachable();
@@ -1324,7 +1417,12 @@ void VEXILStateModule::update(double e) {
     if (!caretKey) showCursorByKeys();
     if (s && !_fingerShown)
       if (hand) _fingerShown = hand->visible;
-    if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys(fieldTypes ? &typedByField : nullptr);
+    if (const Ref<HotKeys>& keys = hotKeys()) {
+      // In the pad's mode the keys' hot keys hold beside the pad's.
+      const Ref<HotKeys> beside =
+          keys->type == HotKeyType::Gamepad ? GameInput::keyBindings() : nullptr;
+      keys->checkKeys(fieldTypes ? &typedByField : nullptr, beside.get());
+    }
     if (destroyed) return;
   }
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);

@@ -180,10 +180,17 @@ class VEXILStateModule : public vellum::core::Object {
   static bool pointerOnTheHandsWidget(kite::addons::ui::KtUICursor& hand);
   // Drives the owner by the pad from now on, as one opened with the pad chosen.
   void takeThePad();
+  // Drives the owner by the keys from now on, as one opened with the keyboard chosen.
+  void takeTheKeys();
+  // Each module of the screens and dialogs open, bottom first.
+  static void forEachOpen(void (*act)(VEXILStateModule&));
   virtual void initCursor();
   virtual void initRound();
   virtual void update(double elapsed);
   virtual void destroy();
+  // A pad player's screen about to drop its layout and hand notes where the hand stands, for
+  // one of its class built later in its place (the map back from the party screen).
+  void noteReturnsBeforeTheHandGoes();
   virtual void timer(const std::string& id, double time,
                      const vellum::core::Callable<void()>& callback, bool unique = false);
   // A banner won while a screen opens (its create and first update) shows from the next
@@ -320,6 +327,16 @@ class VEXILStateModule : public vellum::core::Object {
   // Puts the finger on the widget a finger of this owner's class stood on as it went; whether
   // there was one.
   bool landOnReturn(kite::addons::ui::KtUICursor& cursor);
+  // A return waits for this owner's class.
+  bool hasReturn() const;
+  // The screen has looked for its return at its first step.
+  bool _returnLookedFor = false;
+  // At the player's press or move of the hand: drops the returns of every class built again
+  // since its return was noted (they have placed their fingers).
+  static void dropReturnsTaken();
+  // A hot key of that verb came from the keyboard: the keys' set is in force, or its binding
+  // beside the pad's was just pressed.
+  static bool byTheKeys(const std::string& verb);
   // The owner's class, as the returns name it.
   std::string ownerClass() const;
   // The finger of the screen or dialog below, which this dialog hid.
@@ -355,6 +372,9 @@ class VEXILStateModule : public vellum::core::Object {
   bool _pointerStays = false;
   // The pad player's hand hidden by a move of the pointer: the pad's next press only shows it.
   bool _handHiddenByPointer = false;
+  // The pad was the last input as the owner opened: one that takes the pad in every mode takes
+  // it at its first step.
+  bool _openedByThePad = false;
   // The finger's widget taken as the one the pointer was put on.
   void notePointerOn(kite::addons::ui::KtUICursor& cursor);
   // Per list, the widgets waiting aside.

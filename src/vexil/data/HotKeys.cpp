@@ -182,24 +182,28 @@ void HotKeys::setCallback(const Callback& callback) { _callback = callback; }
 
 void HotKeys::setMode(int32_t mode) { _mode = mode; }
 
-void HotKeys::checkKeys(bool (*skip)(int32_t key)) {
+void HotKeys::checkKeys(bool (*skip)(int32_t key), const HotKeys* beside) {
   using kite::input::KtInputState;
   if (_mode != MODE_BATTLE && _mode != MODE_GENERIC) return;
   // Nobody to tell: the set is skipped whole.
   if (!_callback) return;
   const auto& keys = kite::KtG::keys;
   if (!keys) return;
-  // By index with a held binding: the callback may change the list or the callback itself,
-  // and each call reads the callback afresh.
-  for (size_t i = 0; i < list->size(); ++i) {
-    Ref<HotKey> k = (*list)[i];
-    if (!k || k->ktKey == -1 || (skip && skip(k->ktKey))) continue;
-    if (keys->checkStatus(k->ktKey, KtInputState::JUST_PRESSED) && _callback)
-      _callback(k->verb, k->value, 2);
-    if (keys->checkStatus(k->ktKey, KtInputState::JUST_RELEASED)) {
-      if (_callback) _callback(k->verb, k->value, -1);
-    } else if (keys->checkStatus(k->ktKey, KtInputState::PRESSED) && _callback) {
-      _callback(k->verb, k->value, 1);
+  const std::shared_ptr<List> lists[] = {list, beside && beside != this ? beside->list : nullptr};
+  for (const std::shared_ptr<List>& walked : lists) {
+    if (!walked) continue;
+    // By index with a held binding: the callback may change the list or the callback itself,
+    // and each call reads the callback afresh.
+    for (size_t i = 0; i < walked->size(); ++i) {
+      Ref<HotKey> k = (*walked)[i];
+      if (!k || k->ktKey == -1 || (skip && skip(k->ktKey))) continue;
+      if (keys->checkStatus(k->ktKey, KtInputState::JUST_PRESSED) && _callback)
+        _callback(k->verb, k->value, 2);
+      if (keys->checkStatus(k->ktKey, KtInputState::JUST_RELEASED)) {
+        if (_callback) _callback(k->verb, k->value, -1);
+      } else if (keys->checkStatus(k->ktKey, KtInputState::PRESSED) && _callback) {
+        _callback(k->verb, k->value, 1);
+      }
     }
   }
 }

@@ -70,8 +70,10 @@ class HotKeys : public vellum::core::Object, public IDestroyable {
   virtual void setMode(int32_t mode);
   // In the battle and generic modes, reports every keyboard-bound binding's state to the
   // callback, in list order (see Callback); a set without a callback reports nothing. A key
-  // `skip` answers true for reports nothing (a text field's typing keys).
-  virtual void checkKeys(bool (*skip)(int32_t key) = nullptr);
+  // `skip` answers true for reports nothing (a text field's typing keys). The keyboard
+  // bindings of `beside` (the keys' set beside the pad's in force) report to this set's
+  // callback after its own.
+  virtual void checkKeys(bool (*skip)(int32_t key) = nullptr, const HotKeys* beside = nullptr);
   virtual void setup(const vellum::core::Ref<kite::input::keyboard::KtKeyboard>& keyboard,
                      const Callback& callback);
   // Replaces the one receiver of key events.

@@ -15,6 +15,7 @@
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/data/OmniData.h"
@@ -296,6 +297,8 @@ void State_Options::resetSubState() {
   if (wasControls && _ui && module) {
     if (module->magicButtonManager) module->magicButtonManager->refresh(_ui);
     GameInput::setCursorKeys(cursor, gamepad, true);
+    // Right after the pad chose there (the keyboard, say), the menu goes on taking the pad.
+    if (VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD) module->takeThePad();
   }
 }
 

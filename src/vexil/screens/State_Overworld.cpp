@@ -42,6 +42,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
@@ -898,9 +899,10 @@ bool State_Overworld::checkTrigger(const Ref<TutorialBucket>& bucket,
 // --- scrolling ---
 
 void State_Overworld::refreshScrollButtons() {
-  const Ref<OmniData> hub = OmniData::OMNI;
-  if (!hub || !hub->the_hotkeys || !hub->the_hotkeys->list) return;
-  for (const auto& key : *hub->the_hotkeys->list) {
+  // The keys' scroll keys, which hold beside the pad's in the pad's mode.
+  const Ref<HotKeys> set = GameInput::keyBindings();
+  if (!set || !set->list) return;
+  for (const auto& key : *set->list) {
     if (!key) continue;
     int32_t* field = nullptr;
     if (key->verb == "scroll_h") field = key->value == -1 ? &SCROLL_LEFT : key->value == 1 ? &SCROLL_RIGHT : nullptr;

@@ -20,6 +20,10 @@
 #include "vellum/core/Trace.h"
 #include "vellum/net/URLRequest.h"
 #include "vellum/system/System.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/gamepad/KtGamepad.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -183,6 +187,16 @@ void State_Title::resetSubState() {
   VEXILState::resetSubState();
   if (subState && subState != before)
     if (auto popup = std::dynamic_pointer_cast<Popup_Goodies>(subState)) popup->setupActions();
+}
+
+void State_Title::onActionDigital(DigitalAction& action) {
+  VEXILState::onActionDigital(action);
+  if (destroyed || subState || usingGamepad || action.name != "menu_menu") return;
+  // The pad's own Start, not the keyboard's "menu" that stands for it.
+  const vellum::core::Ref<kite::input::gamepad::KtGamepad> pad = GameInput::getGamepad();
+  if (pad && pad->checkStatus(kite::input::gamepad::KtGamepadInputID::START,
+                              kite::input::KtInputState::JUST_PRESSED))
+    Main::openStateOptions(enums::GameState::Title);
 }
 
 void State_Title::testHardware() {

@@ -51,6 +51,9 @@ class State_Title : public VEXILState, public colloquy::IColloquyHost {
                            bool newSocialBook);
   virtual void runGoodies();
   virtual void runSecrets();
+  // The pad's Start opens the options while the keyboard is the device, so a pad player can
+  // always reach the Controls page.
+  void onActionDigital(DigitalAction& action) override;
   // The goodies dialogue's failures name its file, on standard error and the error screen.
   void goodiesFailed(const vellum::core::Error& error);
   void startGoodiesTree(const std::string& tree);

@@ -23,6 +23,8 @@ void Popup_OverworldMenu::init() {
 
 void Popup_OverworldMenu::create() {
   Popup_Confirmation::create();
+  // The pad's Start opens it whatever the device, and its Options lead to the Controls page.
+  if (module) module->padInEveryMode = true;
   setupActions();
 }
 

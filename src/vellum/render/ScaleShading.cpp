@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "vellum/display/BitmapData.h"
@@ -398,6 +399,108 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
               out);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The premultiplied mix across and the mix down in AVX2's 8 lanes, by the same operations in
+// the same order as the loops above, so the same floats to the bit (no operation is fused):
+// written out, as the compiler's widening of the loops above keeps their values in memory.
+// A channel value's v / 255 here is the float quotient, the same float as unit()'s for every
+// v of 0 to 255.
+__attribute__((target("avx2"))) inline __m256 unitAvx2(__m256i v) {
+  return _mm256_div_ps(_mm256_cvtepi32_ps(v), _mm256_set1_ps(255.0f));
+}
+
+// One channel's premultiplied mix across of the 8 columns whose texels are x and y.
+__attribute__((target("avx2"))) inline void premultipliedAvx2(__m256i x, __m256i y, __m256 ax,
+                                                              __m256 ay, __m256 kk, __m256 w,
+                                                              int shift, float* out) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256 cx = unitAvx2(_mm256_and_si256(_mm256_srl_epi32(x, _mm_cvtsi32_si128(shift)), byte));
+  const __m256 cy = unitAvx2(_mm256_and_si256(_mm256_srl_epi32(y, _mm_cvtsi32_si128(shift)), byte));
+  _mm256_storeu_ps(out, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(cx, ax), kk),
+                                      _mm256_mul_ps(_mm256_mul_ps(cy, ay), w)));
+}
+
+__attribute__((target("avx2"))) void premultiplyAvx2(const Columns& c, int32_t from, int32_t to,
+                                                     ScaledRow& s) {
+  int32_t k = from;
+  for (; k + 8 <= to; k += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.n.data() + k));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.f.data() + k));
+    const __m256 kk = _mm256_loadu_ps(c.k + k), w = _mm256_loadu_ps(c.w + k);
+    const __m256 ax = unitAvx2(_mm256_srli_epi32(x, 24)), ay = unitAvx2(_mm256_srli_epi32(y, 24));
+    _mm256_storeu_ps(s.fa.data() + k, _mm256_add_ps(_mm256_mul_ps(ax, kk), _mm256_mul_ps(ay, w)));
+    premultipliedAvx2(x, y, ax, ay, kk, w, 16, s.fr.data() + k);
+    premultipliedAvx2(x, y, ax, ay, kk, w, 8, s.fg.data() + k);
+    premultipliedAvx2(x, y, ax, ay, kk, w, 0, s.fb.data() + k);
+  }
+  premultiplyLoop(s.n.data(), s.f.data(), c.k, c.w, k, to, s.fa.data(), s.fr.data(), s.fg.data(),
+                  s.fb.data());
+}
+
+// unit8Wide() in lanes: min and max take their second operand where either is not a number,
+// as the conditions there do.
+__attribute__((target("avx2"))) inline __m256i unit8Avx2(__m256 v) {
+  const __m256 c = _mm256_max_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_setzero_ps());
+  return _mm256_cvttps_epi32(
+      _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+// 8 columns of two scaled rows mixed down.
+__attribute__((target("avx2"))) inline __m256 downAvx2(const float* top, const float* bottom,
+                                                       __m256 kv, __m256 w) {
+  return _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(top), kv),
+                       _mm256_mul_ps(_mm256_loadu_ps(bottom), w));
+}
+
+__attribute__((target("avx2"))) void mixDownAvx2(const ScaledRow& t, const ScaledRow& u, float wv,
+                                                 uint32_t alphaOr, int32_t from, int32_t to,
+                                                 uint32_t* o) {
+  const float kvs = 1.0f - wv;
+  const __m256 kv = _mm256_set1_ps(kvs), w = _mm256_set1_ps(wv);
+  const __m256i orAlpha = _mm256_set1_epi32(static_cast<int32_t>(alphaOr));
+  const __m256i one = _mm256_set1_epi32(OPAQUE), two = _mm256_set1_epi32(CLEAR);
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t k = from;
+  for (; k + 8 <= to; k += 8) {
+    const __m256 a = downAvx2(t.fa.data() + k, u.fa.data() + k, kv, w);
+    const __m256 r = downAvx2(t.fr.data() + k, u.fr.data() + k, kv, w);
+    const __m256 g = downAvx2(t.fg.data() + k, u.fg.data() + k, kv, w);
+    const __m256 b = downAvx2(t.fb.data() + k, u.fb.data() + k, kv, w);
+    const __m256i a8 = unit8Avx2(a);
+    const __m256i colour = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(a8, 24),
+                        _mm256_slli_epi32(unit8Avx2(_mm256_div_ps(r, a)), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(unit8Avx2(_mm256_div_ps(g, a)), 8),
+                        unit8Avx2(_mm256_div_ps(b, a))));
+    uint64_t tk8, uk8;
+    std::memcpy(&tk8, t.kind.data() + k, 8);
+    std::memcpy(&uk8, u.kind.data() + k, 8);
+    const __m256i kind = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(tk8 & uk8)));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(kind, one), one);
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(kind, two), two);
+    const __m256i none = _mm256_cmpeq_epi32(a8, zero);
+    const __m256i mixed = _mm256_or_si256(_mm256_andnot_si256(none, colour), orAlpha);
+    const __m256i chosen = _mm256_or_si256(_mm256_and_si256(orAlpha, clear),
+                                           _mm256_andnot_si256(clear, mixed));
+    __m256i* at = reinterpret_cast<__m256i*>(o + k);
+    const __m256i was = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(was, opaque),
+                                            _mm256_andnot_si256(opaque, chosen)));
+  }
+  mixDownLoops(t, u, wv, alphaOr, k, to, o);
+}
+#endif
+
+[[gnu::always_inline]] inline void premultiplyBase(const Columns& c, int32_t from, int32_t to, ScaledRow& s) {
+  premultiplyLoops(c, from, to, s);
+}
+
+[[gnu::always_inline]] inline void mixDownBase(const ScaledRow& t, const ScaledRow& u, float wv,
+                                               uint32_t alphaOr, int32_t from, int32_t to,
+                                               uint32_t* o) {
+  mixDownLoops(t, u, wv, alphaOr, from, to, o);
+}
+
 struct Loops {
   bool (*scaleAcross)(const uint32_t*, const Columns&, int32_t, ScaledRow&);
   void (*premultiply)(const Columns&, int32_t, int32_t, ScaledRow&);
@@ -412,7 +515,7 @@ struct Loops {
     return scaleAcrossLoops(x, c, n, s, gather##NAME);                                         \
   }                                                                                            \
   TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {        \
-    premultiplyLoops(c, a, b, s);                                                              \
+    premultiply##NAME(c, a, b, s);                                                             \
   }                                                                                            \
   TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t n, uint32_t* o) { \
     halfDownLoops(t, u, n, o);                                                                 \
@@ -423,7 +526,7 @@ struct Loops {
   }                                                                                            \
   TARGET MAYSPECULATE void NAME##MixDown(const ScaledRow& t, const ScaledRow& u, float w, uint32_t alphaOr, \
                             int32_t a, int32_t b, uint32_t* o) {                               \
-    mixDownLoops(t, u, w, alphaOr, a, b, o);                                                   \
+    mixDown##NAME(t, u, w, alphaOr, a, b, o);                                                  \
   }                                                                                            \
   constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##HalfDown,            \
                               NAME##WeighedDown, NAME##MixDown};

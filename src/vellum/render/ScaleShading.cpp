@@ -489,6 +489,87 @@ __attribute__((target("avx2"))) void mixDownAvx2(const ScaledRow& t, const Scale
   }
   mixDownLoops(t, u, wv, alphaOr, k, to, o);
 }
+// The same in AVX-512's 16 lanes, where the core has them: twice the pixels an instruction.
+// (GCC 12's AVX-512 intrinsics start from an undefined vector, which it then warns of.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define VELLUM_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+VELLUM_AVX512 inline __m512 unitAvx512(__m512i v) {
+  return _mm512_div_ps(_mm512_cvtepi32_ps(v), _mm512_set1_ps(255.0f));
+}
+
+VELLUM_AVX512 inline void premultipliedAvx512(__m512i x, __m512i y, __m512 ax, __m512 ay,
+                                              __m512 kk, __m512 w, int shift, float* out) {
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  const __m512 cx = unitAvx512(_mm512_and_si512(_mm512_srl_epi32(x, by), byte));
+  const __m512 cy = unitAvx512(_mm512_and_si512(_mm512_srl_epi32(y, by), byte));
+  _mm512_storeu_ps(out, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(cx, ax), kk),
+                                      _mm512_mul_ps(_mm512_mul_ps(cy, ay), w)));
+}
+
+VELLUM_AVX512 void premultiplyAvx512(const Columns& c, int32_t from, int32_t to, ScaledRow& s) {
+  int32_t k = from;
+  for (; k + 16 <= to; k += 16) {
+    const __m512i x = _mm512_loadu_si512(s.n.data() + k), y = _mm512_loadu_si512(s.f.data() + k);
+    const __m512 kk = _mm512_loadu_ps(c.k + k), w = _mm512_loadu_ps(c.w + k);
+    const __m512 ax = unitAvx512(_mm512_srli_epi32(x, 24)),
+                 ay = unitAvx512(_mm512_srli_epi32(y, 24));
+    _mm512_storeu_ps(s.fa.data() + k,
+                     _mm512_add_ps(_mm512_mul_ps(ax, kk), _mm512_mul_ps(ay, w)));
+    premultipliedAvx512(x, y, ax, ay, kk, w, 16, s.fr.data() + k);
+    premultipliedAvx512(x, y, ax, ay, kk, w, 8, s.fg.data() + k);
+    premultipliedAvx512(x, y, ax, ay, kk, w, 0, s.fb.data() + k);
+  }
+  premultiplyAvx2(c, k, to, s);
+}
+
+VELLUM_AVX512 inline __m512i unit8Avx512(__m512 v) {
+  const __m512 c = _mm512_max_ps(_mm512_min_ps(_mm512_set1_ps(1.0f), v), _mm512_setzero_ps());
+  return _mm512_cvttps_epi32(
+      _mm512_add_ps(_mm512_mul_ps(c, _mm512_set1_ps(255.0f)), _mm512_set1_ps(0.5f)));
+}
+
+VELLUM_AVX512 inline __m512 downAvx512(const float* top, const float* bottom, __m512 kv,
+                                       __m512 w) {
+  return _mm512_add_ps(_mm512_mul_ps(_mm512_loadu_ps(top), kv),
+                       _mm512_mul_ps(_mm512_loadu_ps(bottom), w));
+}
+
+VELLUM_AVX512 void mixDownAvx512(const ScaledRow& t, const ScaledRow& u, float wv,
+                                 uint32_t alphaOr, int32_t from, int32_t to, uint32_t* o) {
+  const float kvs = 1.0f - wv;
+  const __m512 kv = _mm512_set1_ps(kvs), w = _mm512_set1_ps(wv);
+  const __m512i orAlpha = _mm512_set1_epi32(static_cast<int32_t>(alphaOr));
+  const __m512i one = _mm512_set1_epi32(OPAQUE), two = _mm512_set1_epi32(CLEAR);
+  int32_t k = from;
+  for (; k + 16 <= to; k += 16) {
+    const __m512 a = downAvx512(t.fa.data() + k, u.fa.data() + k, kv, w);
+    const __m512 r = downAvx512(t.fr.data() + k, u.fr.data() + k, kv, w);
+    const __m512 g = downAvx512(t.fg.data() + k, u.fg.data() + k, kv, w);
+    const __m512 b = downAvx512(t.fb.data() + k, u.fb.data() + k, kv, w);
+    const __m512i a8 = unit8Avx512(a);
+    const __m512i colour = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(a8, 24),
+                        _mm512_slli_epi32(unit8Avx512(_mm512_div_ps(r, a)), 16)),
+        _mm512_or_si512(_mm512_slli_epi32(unit8Avx512(_mm512_div_ps(g, a)), 8),
+                        unit8Avx512(_mm512_div_ps(b, a))));
+    const __m512i kind = _mm512_cvtepu8_epi32(
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.kind.data() + k)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(u.kind.data() + k))));
+    const __mmask16 opaque = _mm512_test_epi32_mask(kind, one);
+    const __mmask16 clear = _mm512_test_epi32_mask(kind, two);
+    const __mmask16 none = _mm512_cmpeq_epi32_mask(a8, _mm512_setzero_si512());
+    // A pixel none of whose alpha is left is clear; one of clear texels is; one of opaque
+    // texels keeps the fixed-point mix already there.
+    const __m512i mixed = _mm512_or_si512(_mm512_maskz_mov_epi32(~none, colour), orAlpha);
+    const __m512i chosen = _mm512_mask_blend_epi32(clear, mixed, orAlpha);
+    _mm512_mask_storeu_epi32(o + k, static_cast<__mmask16>(~opaque), chosen);
+  }
+  mixDownAvx2(t, u, wv, alphaOr, k, to, o);
+}
+#undef VELLUM_AVX512
+#pragma GCC diagnostic pop
 #endif
 
 [[gnu::always_inline]] inline void premultiplyBase(const Columns& c, int32_t from, int32_t to, ScaledRow& s) {
@@ -541,21 +622,35 @@ VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #undef VELLUM_SCALE_LOOPS
 #undef MAYSPECULATE
 
-bool coreHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+constexpr Loops Avx512Loops{Avx2ScaleAcross, premultiplyAvx512, Avx2HalfDown, Avx2WeighedDown,
+                            mixDownAvx512};
+#endif
+
+// The widest loops the core has: 0 the baseline's, 1 AVX2, 2 AVX-512.
+int coreWidest() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();  // asked during static initialisation, perhaps before libgcc's own
-  return __builtin_cpu_supports("avx2");
+  if (!__builtin_cpu_supports("avx2")) return 0;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                 __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")
+             ? 2
+             : 1;
 #else
-  return false;
+  return 0;
 #endif
 }
 
-// Whether the passes take the AVX2 loops: where the core has them, unless a test asks otherwise.
-std::atomic<bool> wide{coreHasAvx2()};
+// The loops the passes take: the widest the core has, unless a test asks otherwise.
+std::atomic<int> wide{coreWidest()};
 
 const Loops& loops() {
 #if defined(__x86_64__) || defined(__i386__)
-  if (wide.load(std::memory_order_relaxed)) return Avx2Loops;
+  switch (wide.load(std::memory_order_relaxed)) {
+    case 2: return Avx512Loops;
+    case 1: return Avx2Loops;
+    default: break;
+  }
 #endif
   return BaseLoops;
 }
@@ -707,9 +802,9 @@ PixelRect ScaleShading::sampled(const PixelRect& area, double scaleX, double sca
   return {taps.colLo, taps.rowLo, taps.colHi + 1, taps.rowHi + 1};
 }
 
-bool ScaleShading::useWideLoops(bool on) {
-  wide = on && coreHasAvx2();
-  return wide;
+bool ScaleShading::useWideLoops(bool on, bool avx512) {
+  wide = on ? std::min(coreWidest(), avx512 ? 2 : 1) : 0;
+  return wide > 0;
 }
 
 void ScaleShading::nearest(const BitmapData& source, const PixelRect& area, BitmapData& target,

@@ -205,6 +205,7 @@ struct ScaledRow {
   std::vector<uint32_t> n, f;
   std::vector<uint32_t> b, g, r;
   std::vector<uint8_t> kind;
+  std::vector<uint8_t> chunkKind;  // per chunk, the bits all its columns' kinds share
   std::vector<float> fa, fr, fg, fb;
   std::vector<uint8_t> premultiplied;  // per chunk, whether its floats are made
 };
@@ -655,6 +656,25 @@ const Loops& loops() {
   return BaseLoops;
 }
 
+// The kind bits each chunk's columns all share: a pixel's are those its two rows' columns share,
+// so a chunk's pixels all share those its two rows' chunks do.
+void shareKinds(ScaledRow& s, int32_t n) {
+  for (int32_t from = 0, c = 0; from < n; from += CHUNK, ++c) {
+    const int32_t to = std::min(n, from + CHUNK);
+    uint64_t words = ~uint64_t{0};
+    int32_t k = from;
+    for (; k + 8 <= to; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.kind.data() + k, sizeof w);
+      words &= w;
+    }
+    uint8_t all = OPAQUE | CLEAR;
+    for (int b = 0; b < 8; ++b) all &= static_cast<uint8_t>(words >> (8 * b));
+    for (; k < to; ++k) all &= s.kind[k];
+    s.chunkKind[c] = all;
+  }
+}
+
 // The scaled rows of texel rows y and z, made where the two kept do not hold them already.
 void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, ScaledRow (&kept)[2],
               ScaledRow*& top, ScaledRow*& bottom) {
@@ -671,6 +691,7 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
     }
     s.opaque = l.scaleAcross(p.f.texelRow(row), p.cols, p.n, s);
     s.kinds = !s.opaque;
+    if (s.kinds) shareKinds(s, p.n);
     std::fill(s.premultiplied.begin(), s.premultiplied.end(), 0);
     return s;
   };
@@ -697,6 +718,7 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     for (auto* v : {&s.fa, &s.fr, &s.fg, &s.fb}) v->resize(n);
     s.kind.resize(n);
     s.premultiplied.resize(chunks);
+    s.chunkKind.resize(chunks);
   }
   for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
     const Tap& r = p.rows[j];
@@ -712,8 +734,11 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
       l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), p.n, o);
     if (opaque) continue;
     for (ScaledRow* s : {t, u})
-      if (!s->kinds) std::fill(s->kind.begin(), s->kind.end(), OPAQUE), s->kinds = true;
-    const uint8_t *tk = t->kind.data(), *uk = u->kind.data();
+      if (!s->kinds) {
+        std::fill(s->kind.begin(), s->kind.end(), OPAQUE);
+        std::fill(s->chunkKind.begin(), s->chunkKind.end(), OPAQUE);
+        s->kinds = true;
+      }
     // Drawn over the target, the pieces go in as they are made: one of opaque pixels copied,
     // one of clear ones left as the target has it, the others blended in. Pieces alike are
     // put in together.
@@ -729,8 +754,7 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     };
     for (size_t c = 0; c < chunks; ++c) {
       const int32_t from = static_cast<int32_t>(c) * CHUNK, to = std::min(p.n, from + CHUNK);
-      uint8_t all = OPAQUE | CLEAR;
-      for (int32_t k = from; k < to; ++k) all &= tk[k] & uk[k];
+      const uint8_t all = t->chunkKind[c] & u->chunkKind[c];
       if (all & OPAQUE) {
         put(Put::Copy, from);
         continue;

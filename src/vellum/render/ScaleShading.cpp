@@ -206,8 +206,10 @@ struct ScaledRow {
   std::vector<uint32_t> b, g, r;
   std::vector<uint8_t> kind;
   std::vector<uint8_t> chunkKind;  // per chunk, the bits all its columns' kinds share
+  std::vector<uint8_t> chunkAny;   // and those any of them has
   std::vector<float> fa, fr, fg, fb;
   std::vector<uint8_t> premultiplied;  // per chunk, whether its floats are made
+  std::vector<uint8_t> across;         // and whether its opaque mix is
 };
 
 // A channel value v as a float of 0 to 1, v / 255.0f: through a double the product rounds to
@@ -251,6 +253,14 @@ struct ScaledRow {
     r[k] = across((x >> 16) & 0xFF, (y >> 16) & 0xFF);
     shared &= x & y;
   }
+  return shared;
+}
+
+// The bits all the texels of a row's columns share.
+[[gnu::always_inline]] inline uint32_t sharedLoop(const uint32_t* __restrict n,
+                                                  const uint32_t* __restrict f, int32_t count) {
+  uint32_t shared = 0xFFFFFFFFu;
+  for (int32_t k = 0; k < count; ++k) shared &= n[k] & f[k];
   return shared;
 }
 
@@ -299,10 +309,20 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
                                                     void (*gather)(const uint32_t*, const Columns&,
                                                                    int32_t, uint32_t*, uint32_t*)) {
   gather(texels, c, count, s.n.data(), s.f.data());
-  const bool opaque = acrossLoop(s.n.data(), s.f.data(), c.wu, count, s.b.data(), s.g.data(),
-                                s.r.data()) >> 24 == 0xFF;
-  if (!opaque) kindLoop(s.n.data(), s.f.data(), count, s.kind.data());
+  const bool opaque = sharedLoop(s.n.data(), s.f.data(), count) >> 24 == 0xFF;
+  if (opaque)
+    acrossLoop(s.n.data(), s.f.data(), c.wu, count, s.b.data(), s.g.data(), s.r.data());
+  else
+    kindLoop(s.n.data(), s.f.data(), count, s.kind.data());
   return opaque;
+}
+
+// The opaque mix across of columns [from, to), made in a row not opaque throughout only where
+// an opaque pixel needs it.
+[[gnu::always_inline]] inline void acrossLoops(const Columns& c, int32_t from, int32_t to,
+                                               ScaledRow& s) {
+  acrossLoop(s.n.data() + from, s.f.data() + from, c.wu + from, to - from, s.b.data() + from,
+             s.g.data() + from, s.r.data() + from);
 }
 
 // The premultiplied mix across of columns [from, to): each texel's channels times its alpha,
@@ -339,10 +359,11 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
            ((tg[k] + ug[k] + 65536u) >> 17) << 8 | ((tr[k] + ur[k] + 65536u) >> 17) << 16;
 }
 
+// Output pixels [from, to).
 [[gnu::always_inline]] inline void halfDownLoops(const ScaledRow& t, const ScaledRow& u,
-                                                 int32_t count, uint32_t* out) {
-  halfDownLoop(t.b.data(), t.g.data(), t.r.data(), u.b.data(), u.g.data(), u.r.data(), count,
-               out);
+                                                 int32_t from, int32_t to, uint32_t* out) {
+  halfDownLoop(t.b.data() + from, t.g.data() + from, t.r.data() + from, u.b.data() + from,
+               u.g.data() + from, u.r.data() + from, to - from, out + from);
 }
 
 // The same for rows mixed by other weights, (top · kv + bottom · wv) / 2^32 rounded.
@@ -360,9 +381,10 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
 }
 
 [[gnu::always_inline]] inline void weighedDownLoops(const ScaledRow& t, const ScaledRow& u,
-                                                    uint32_t wv, int32_t count, uint32_t* out) {
-  weighedDownLoop(t.b.data(), t.g.data(), t.r.data(), u.b.data(), u.g.data(), u.r.data(), wv,
-                  count, out);
+                                                    uint32_t wv, int32_t from, int32_t to,
+                                                    uint32_t* out) {
+  weighedDownLoop(t.b.data() + from, t.g.data() + from, t.r.data() + from, u.b.data() + from,
+                  u.g.data() + from, u.r.data() + from, wv, to - from, out + from);
 }
 
 // Output pixels [from, to) not all of opaque texels: clear where all four texels are, else
@@ -586,8 +608,9 @@ VELLUM_AVX512 void mixDownAvx512(const ScaledRow& t, const ScaledRow& u, float w
 struct Loops {
   bool (*scaleAcross)(const uint32_t*, const Columns&, int32_t, ScaledRow&);
   void (*premultiply)(const Columns&, int32_t, int32_t, ScaledRow&);
-  void (*halfDown)(const ScaledRow&, const ScaledRow&, int32_t, uint32_t*);
-  void (*weighedDown)(const ScaledRow&, const ScaledRow&, uint32_t, int32_t, uint32_t*);
+  void (*across)(const Columns&, int32_t, int32_t, ScaledRow&);
+  void (*halfDown)(const ScaledRow&, const ScaledRow&, int32_t, int32_t, uint32_t*);
+  void (*weighedDown)(const ScaledRow&, const ScaledRow&, uint32_t, int32_t, int32_t, uint32_t*);
   void (*mixDown)(const ScaledRow&, const ScaledRow&, float, uint32_t, int32_t, int32_t,
                   uint32_t*);
 };
@@ -596,21 +619,25 @@ struct Loops {
   TARGET bool NAME##ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) { \
     return scaleAcrossLoops(x, c, n, s, gather##NAME);                                         \
   }                                                                                            \
+  TARGET void NAME##Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {             \
+    acrossLoops(c, a, b, s);                                                                   \
+  }                                                                                            \
   TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {        \
     premultiply##NAME(c, a, b, s);                                                             \
   }                                                                                            \
-  TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t n, uint32_t* o) { \
-    halfDownLoops(t, u, n, o);                                                                 \
+  TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t a, int32_t b,     \
+                             uint32_t* o) {                                                    \
+    halfDownLoops(t, u, a, b, o);                                                              \
   }                                                                                            \
-  TARGET void NAME##WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t n, \
-                                uint32_t* o) {                                                 \
-    weighedDownLoops(t, u, w, n, o);                                                           \
+  TARGET void NAME##WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t a, \
+                                int32_t b, uint32_t* o) {                                      \
+    weighedDownLoops(t, u, w, a, b, o);                                                        \
   }                                                                                            \
   TARGET MAYSPECULATE void NAME##MixDown(const ScaledRow& t, const ScaledRow& u, float w, uint32_t alphaOr, \
                             int32_t a, int32_t b, uint32_t* o) {                               \
     mixDown##NAME(t, u, w, alphaOr, a, b, o);                                                  \
   }                                                                                            \
-  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##HalfDown,            \
+  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##Across, NAME##HalfDown,\
                               NAME##WeighedDown, NAME##MixDown};
 
 // The mix down's quotients and roundings are worked out for every pixel and those kept chosen
@@ -624,8 +651,8 @@ VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #undef MAYSPECULATE
 
 #if defined(__x86_64__) || defined(__i386__)
-constexpr Loops Avx512Loops{Avx2ScaleAcross, premultiplyAvx512, Avx2HalfDown, Avx2WeighedDown,
-                            mixDownAvx512};
+constexpr Loops Avx512Loops{Avx2ScaleAcross, premultiplyAvx512, Avx2Across,
+                            Avx2HalfDown,    Avx2WeighedDown,   mixDownAvx512};
 #endif
 
 // The widest loops the core has: 0 the baseline's, 1 AVX2, 2 AVX-512.
@@ -656,22 +683,27 @@ const Loops& loops() {
   return BaseLoops;
 }
 
-// The kind bits each chunk's columns all share: a pixel's are those its two rows' columns share,
-// so a chunk's pixels all share those its two rows' chunks do.
+// The kind bits each chunk's columns all share, and those any has: a pixel's are those its two
+// rows' columns share, so a chunk's pixels all share those its two rows' chunks do.
 void shareKinds(ScaledRow& s, int32_t n) {
   for (int32_t from = 0, c = 0; from < n; from += CHUNK, ++c) {
     const int32_t to = std::min(n, from + CHUNK);
-    uint64_t words = ~uint64_t{0};
+    uint64_t words = ~uint64_t{0}, anyWords = 0;
     int32_t k = from;
     for (; k + 8 <= to; k += 8) {
       uint64_t w;
       std::memcpy(&w, s.kind.data() + k, sizeof w);
       words &= w;
+      anyWords |= w;
     }
-    uint8_t all = OPAQUE | CLEAR;
-    for (int b = 0; b < 8; ++b) all &= static_cast<uint8_t>(words >> (8 * b));
-    for (; k < to; ++k) all &= s.kind[k];
+    uint8_t all = OPAQUE | CLEAR, any = 0;
+    for (int b = 0; b < 8; ++b) {
+      all &= static_cast<uint8_t>(words >> (8 * b));
+      any |= static_cast<uint8_t>(anyWords >> (8 * b));
+    }
+    for (; k < to; ++k) all &= s.kind[k], any |= s.kind[k];
     s.chunkKind[c] = all;
+    s.chunkAny[c] = any;
   }
 }
 
@@ -693,10 +725,17 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
     s.kinds = !s.opaque;
     if (s.kinds) shareKinds(s, p.n);
     std::fill(s.premultiplied.begin(), s.premultiplied.end(), 0);
+    std::fill(s.across.begin(), s.across.end(), s.opaque);
     return s;
   };
   top = &hold(y, z);
   bottom = &hold(z, y);
+}
+
+void across(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
+  if (s.across[chunk]) return;
+  s.across[chunk] = 1;
+  l.across(p.cols, chunk * CHUNK, std::min(p.n, (chunk + 1) * CHUNK), s);
 }
 
 void premultiplied(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
@@ -718,7 +757,9 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     for (auto* v : {&s.fa, &s.fr, &s.fg, &s.fb}) v->resize(n);
     s.kind.resize(n);
     s.premultiplied.resize(chunks);
+    s.across.resize(chunks);
     s.chunkKind.resize(chunks);
+    s.chunkAny.resize(chunks);
   }
   for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
     const Tap& r = p.rows[j];
@@ -728,15 +769,28 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     // A row of opaque pixels goes straight to the target's row (drawn over it, an opaque
     // pixel just replaces what lies there).
     uint32_t* o = opaque ? f.outRow(j) + f.i0 : f.line(j, own);
-    if (r.fixed == HALF)
-      l.halfDown(*t, *u, p.n, o);
-    else
-      l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), p.n, o);
-    if (opaque) continue;
+    // The opaque mix of output pixels [from, to).
+    auto fixedDown = [&](int32_t from, int32_t to) {
+      if (r.fixed == HALF)
+        l.halfDown(*t, *u, from, to, o);
+      else
+        l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), from, to, o);
+    };
+    if (opaque) {
+      fixedDown(0, p.n);
+      continue;
+    }
+    // The same in piece c, its rows' opaque mixes across made first.
+    auto fixedPiece = [&](size_t c, int32_t from, int32_t to) {
+      across(p, l, *t, static_cast<int32_t>(c));
+      across(p, l, *u, static_cast<int32_t>(c));
+      fixedDown(from, to);
+    };
     for (ScaledRow* s : {t, u})
       if (!s->kinds) {
         std::fill(s->kind.begin(), s->kind.end(), OPAQUE);
         std::fill(s->chunkKind.begin(), s->chunkKind.end(), OPAQUE);
+        std::fill(s->chunkAny.begin(), s->chunkAny.end(), OPAQUE);
         s->kinds = true;
       }
     // Drawn over the target, the pieces go in as they are made: one of opaque pixels copied,
@@ -756,6 +810,7 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
       const int32_t from = static_cast<int32_t>(c) * CHUNK, to = std::min(p.n, from + CHUNK);
       const uint8_t all = t->chunkKind[c] & u->chunkKind[c];
       if (all & OPAQUE) {
+        fixedPiece(c, from, to);
         put(Put::Copy, from);
         continue;
       }
@@ -767,6 +822,9 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
         continue;
       }
       put(Put::Blend, from);
+      // Only a pixel of opaque texels keeps the opaque mix: one of a piece where no column of
+      // both rows is opaque is none.
+      if (t->chunkAny[c] & u->chunkAny[c] & OPAQUE) fixedPiece(c, from, to);
       premultiplied(p, l, *t, static_cast<int32_t>(c));
       premultiplied(p, l, *u, static_cast<int32_t>(c));
       l.mixDown(*t, *u, r.weight, f.alphaOr, from, to, o);

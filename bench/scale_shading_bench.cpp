@@ -3,7 +3,7 @@
 // the bilinear programs, from an opaque frame (the game's, nearly always) and from one with
 // transparent pixels (the slower, premultiplied mixing), and the window and composed rows also
 // from a letterboxed one (the battle's 4:3 field: clear columns at both sides of the
-// picture). The window rows run the pass as a
+// picture), the window rows also from a fading one (every pixel half clear). The window rows run the pass as a
 // window above 1,080 rows has it: the game's 1920 x 1080 picture drawn magnified over the
 // window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
 // workers the process may use (none when pinned to one core), in wall time; beside them the
@@ -63,7 +63,7 @@ void BM_ScaleShading(benchmark::State& state, bool bilinear, bool holes) {
                          1e6, benchmark::Counter::kIsRate);
 }
 
-enum class Picture { Opaque, Holes, Letterboxed };
+enum class Picture { Opaque, Holes, Letterboxed, Faded };
 
 // The game's 1920 x 1080 picture in a layer of what the pass samples, as the compositor draws
 // it.
@@ -74,7 +74,7 @@ vellum::core::Ref<BitmapData> gameLayer(Picture picture) {
       const bool clear = picture == Picture::Holes         ? (x + y) % 8 == 0
                          : picture == Picture::Letterboxed ? x < 240 || x >= 1680
                                                            : false;
-      const uint32_t alpha = clear ? 0u : 0xFF000000u;
+      const uint32_t alpha = clear ? 0u : picture == Picture::Faded ? 0x80000000u : 0xFF000000u;
       b->setPixel32(x, y, alpha | static_cast<uint32_t>(x * 7 + y * 3) % 0xFFFFFFu);
     }
   return b;
@@ -179,6 +179,9 @@ BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_transparent_eighth, Pass::Bi
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_letterboxed, Pass::Bilinear, 2560, 1440,
                   Picture::Letterboxed)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowPass, bilinear_2560x1440_faded, Pass::Bilinear, 2560, 1440,
+                  Picture::Faded)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WindowPass, floor_copy_3840x2160, Pass::Floor, 3840, 2160, Picture::Opaque)
     ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "vellum/display/BitmapData.h"
@@ -204,8 +205,11 @@ struct ScaledRow {
   std::vector<uint32_t> n, f;
   std::vector<uint32_t> b, g, r;
   std::vector<uint8_t> kind;
+  std::vector<uint8_t> chunkKind;  // per chunk, the bits all its columns' kinds share
+  std::vector<uint8_t> chunkAny;   // and those any of them has
   std::vector<float> fa, fr, fg, fb;
   std::vector<uint8_t> premultiplied;  // per chunk, whether its floats are made
+  std::vector<uint8_t> across;         // and whether its opaque mix is
 };
 
 // A channel value v as a float of 0 to 1, v / 255.0f: through a double the product rounds to
@@ -249,6 +253,14 @@ struct ScaledRow {
     r[k] = across((x >> 16) & 0xFF, (y >> 16) & 0xFF);
     shared &= x & y;
   }
+  return shared;
+}
+
+// The bits all the texels of a row's columns share.
+[[gnu::always_inline]] inline uint32_t sharedLoop(const uint32_t* __restrict n,
+                                                  const uint32_t* __restrict f, int32_t count) {
+  uint32_t shared = 0xFFFFFFFFu;
+  for (int32_t k = 0; k < count; ++k) shared &= n[k] & f[k];
   return shared;
 }
 
@@ -297,10 +309,20 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
                                                     void (*gather)(const uint32_t*, const Columns&,
                                                                    int32_t, uint32_t*, uint32_t*)) {
   gather(texels, c, count, s.n.data(), s.f.data());
-  const bool opaque = acrossLoop(s.n.data(), s.f.data(), c.wu, count, s.b.data(), s.g.data(),
-                                s.r.data()) >> 24 == 0xFF;
-  if (!opaque) kindLoop(s.n.data(), s.f.data(), count, s.kind.data());
+  const bool opaque = sharedLoop(s.n.data(), s.f.data(), count) >> 24 == 0xFF;
+  if (opaque)
+    acrossLoop(s.n.data(), s.f.data(), c.wu, count, s.b.data(), s.g.data(), s.r.data());
+  else
+    kindLoop(s.n.data(), s.f.data(), count, s.kind.data());
   return opaque;
+}
+
+// The opaque mix across of columns [from, to), made in a row not opaque throughout only where
+// an opaque pixel needs it.
+[[gnu::always_inline]] inline void acrossLoops(const Columns& c, int32_t from, int32_t to,
+                                               ScaledRow& s) {
+  acrossLoop(s.n.data() + from, s.f.data() + from, c.wu + from, to - from, s.b.data() + from,
+             s.g.data() + from, s.r.data() + from);
 }
 
 // The premultiplied mix across of columns [from, to): each texel's channels times its alpha,
@@ -337,10 +359,11 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
            ((tg[k] + ug[k] + 65536u) >> 17) << 8 | ((tr[k] + ur[k] + 65536u) >> 17) << 16;
 }
 
+// Output pixels [from, to).
 [[gnu::always_inline]] inline void halfDownLoops(const ScaledRow& t, const ScaledRow& u,
-                                                 int32_t count, uint32_t* out) {
-  halfDownLoop(t.b.data(), t.g.data(), t.r.data(), u.b.data(), u.g.data(), u.r.data(), count,
-               out);
+                                                 int32_t from, int32_t to, uint32_t* out) {
+  halfDownLoop(t.b.data() + from, t.g.data() + from, t.r.data() + from, u.b.data() + from,
+               u.g.data() + from, u.r.data() + from, to - from, out + from);
 }
 
 // The same for rows mixed by other weights, (top · kv + bottom · wv) / 2^32 rounded.
@@ -358,9 +381,10 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
 }
 
 [[gnu::always_inline]] inline void weighedDownLoops(const ScaledRow& t, const ScaledRow& u,
-                                                    uint32_t wv, int32_t count, uint32_t* out) {
-  weighedDownLoop(t.b.data(), t.g.data(), t.r.data(), u.b.data(), u.g.data(), u.r.data(), wv,
-                  count, out);
+                                                    uint32_t wv, int32_t from, int32_t to,
+                                                    uint32_t* out) {
+  weighedDownLoop(t.b.data() + from, t.g.data() + from, t.r.data() + from, u.b.data() + from,
+                  u.g.data() + from, u.r.data() + from, wv, to - from, out + from);
 }
 
 // Output pixels [from, to) not all of opaque texels: clear where all four texels are, else
@@ -398,11 +422,195 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
               out);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The premultiplied mix across and the mix down in AVX2's 8 lanes, by the same operations in
+// the same order as the loops above, so the same floats to the bit (no operation is fused):
+// written out, as the compiler's widening of the loops above keeps their values in memory.
+// A channel value's v / 255 here is the float quotient, the same float as unit()'s for every
+// v of 0 to 255.
+__attribute__((target("avx2"))) inline __m256 unitAvx2(__m256i v) {
+  return _mm256_div_ps(_mm256_cvtepi32_ps(v), _mm256_set1_ps(255.0f));
+}
+
+// One channel's premultiplied mix across of the 8 columns whose texels are x and y.
+__attribute__((target("avx2"))) inline void premultipliedAvx2(__m256i x, __m256i y, __m256 ax,
+                                                              __m256 ay, __m256 kk, __m256 w,
+                                                              int shift, float* out) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256 cx = unitAvx2(_mm256_and_si256(_mm256_srl_epi32(x, _mm_cvtsi32_si128(shift)), byte));
+  const __m256 cy = unitAvx2(_mm256_and_si256(_mm256_srl_epi32(y, _mm_cvtsi32_si128(shift)), byte));
+  _mm256_storeu_ps(out, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(cx, ax), kk),
+                                      _mm256_mul_ps(_mm256_mul_ps(cy, ay), w)));
+}
+
+__attribute__((target("avx2"))) void premultiplyAvx2(const Columns& c, int32_t from, int32_t to,
+                                                     ScaledRow& s) {
+  int32_t k = from;
+  for (; k + 8 <= to; k += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.n.data() + k));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.f.data() + k));
+    const __m256 kk = _mm256_loadu_ps(c.k + k), w = _mm256_loadu_ps(c.w + k);
+    const __m256 ax = unitAvx2(_mm256_srli_epi32(x, 24)), ay = unitAvx2(_mm256_srli_epi32(y, 24));
+    _mm256_storeu_ps(s.fa.data() + k, _mm256_add_ps(_mm256_mul_ps(ax, kk), _mm256_mul_ps(ay, w)));
+    premultipliedAvx2(x, y, ax, ay, kk, w, 16, s.fr.data() + k);
+    premultipliedAvx2(x, y, ax, ay, kk, w, 8, s.fg.data() + k);
+    premultipliedAvx2(x, y, ax, ay, kk, w, 0, s.fb.data() + k);
+  }
+  premultiplyLoop(s.n.data(), s.f.data(), c.k, c.w, k, to, s.fa.data(), s.fr.data(), s.fg.data(),
+                  s.fb.data());
+}
+
+// unit8Wide() in lanes: min and max take their second operand where either is not a number,
+// as the conditions there do.
+__attribute__((target("avx2"))) inline __m256i unit8Avx2(__m256 v) {
+  const __m256 c = _mm256_max_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_setzero_ps());
+  return _mm256_cvttps_epi32(
+      _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+// 8 columns of two scaled rows mixed down.
+__attribute__((target("avx2"))) inline __m256 downAvx2(const float* top, const float* bottom,
+                                                       __m256 kv, __m256 w) {
+  return _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(top), kv),
+                       _mm256_mul_ps(_mm256_loadu_ps(bottom), w));
+}
+
+__attribute__((target("avx2"))) void mixDownAvx2(const ScaledRow& t, const ScaledRow& u, float wv,
+                                                 uint32_t alphaOr, int32_t from, int32_t to,
+                                                 uint32_t* o) {
+  const float kvs = 1.0f - wv;
+  const __m256 kv = _mm256_set1_ps(kvs), w = _mm256_set1_ps(wv);
+  const __m256i orAlpha = _mm256_set1_epi32(static_cast<int32_t>(alphaOr));
+  const __m256i one = _mm256_set1_epi32(OPAQUE), two = _mm256_set1_epi32(CLEAR);
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t k = from;
+  for (; k + 8 <= to; k += 8) {
+    const __m256 a = downAvx2(t.fa.data() + k, u.fa.data() + k, kv, w);
+    const __m256 r = downAvx2(t.fr.data() + k, u.fr.data() + k, kv, w);
+    const __m256 g = downAvx2(t.fg.data() + k, u.fg.data() + k, kv, w);
+    const __m256 b = downAvx2(t.fb.data() + k, u.fb.data() + k, kv, w);
+    const __m256i a8 = unit8Avx2(a);
+    const __m256i colour = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(a8, 24),
+                        _mm256_slli_epi32(unit8Avx2(_mm256_div_ps(r, a)), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(unit8Avx2(_mm256_div_ps(g, a)), 8),
+                        unit8Avx2(_mm256_div_ps(b, a))));
+    uint64_t tk8, uk8;
+    std::memcpy(&tk8, t.kind.data() + k, 8);
+    std::memcpy(&uk8, u.kind.data() + k, 8);
+    const __m256i kind = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(tk8 & uk8)));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(kind, one), one);
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(kind, two), two);
+    const __m256i none = _mm256_cmpeq_epi32(a8, zero);
+    const __m256i mixed = _mm256_or_si256(_mm256_andnot_si256(none, colour), orAlpha);
+    const __m256i chosen = _mm256_or_si256(_mm256_and_si256(orAlpha, clear),
+                                           _mm256_andnot_si256(clear, mixed));
+    __m256i* at = reinterpret_cast<__m256i*>(o + k);
+    const __m256i was = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(was, opaque),
+                                            _mm256_andnot_si256(opaque, chosen)));
+  }
+  mixDownLoops(t, u, wv, alphaOr, k, to, o);
+}
+// The same in AVX-512's 16 lanes, where the core has them: twice the pixels an instruction.
+// (GCC 12's AVX-512 intrinsics start from an undefined vector, which it then warns of.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define VELLUM_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+VELLUM_AVX512 inline __m512 unitAvx512(__m512i v) {
+  return _mm512_div_ps(_mm512_cvtepi32_ps(v), _mm512_set1_ps(255.0f));
+}
+
+VELLUM_AVX512 inline void premultipliedAvx512(__m512i x, __m512i y, __m512 ax, __m512 ay,
+                                              __m512 kk, __m512 w, int shift, float* out) {
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  const __m512 cx = unitAvx512(_mm512_and_si512(_mm512_srl_epi32(x, by), byte));
+  const __m512 cy = unitAvx512(_mm512_and_si512(_mm512_srl_epi32(y, by), byte));
+  _mm512_storeu_ps(out, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(cx, ax), kk),
+                                      _mm512_mul_ps(_mm512_mul_ps(cy, ay), w)));
+}
+
+VELLUM_AVX512 void premultiplyAvx512(const Columns& c, int32_t from, int32_t to, ScaledRow& s) {
+  int32_t k = from;
+  for (; k + 16 <= to; k += 16) {
+    const __m512i x = _mm512_loadu_si512(s.n.data() + k), y = _mm512_loadu_si512(s.f.data() + k);
+    const __m512 kk = _mm512_loadu_ps(c.k + k), w = _mm512_loadu_ps(c.w + k);
+    const __m512 ax = unitAvx512(_mm512_srli_epi32(x, 24)),
+                 ay = unitAvx512(_mm512_srli_epi32(y, 24));
+    _mm512_storeu_ps(s.fa.data() + k,
+                     _mm512_add_ps(_mm512_mul_ps(ax, kk), _mm512_mul_ps(ay, w)));
+    premultipliedAvx512(x, y, ax, ay, kk, w, 16, s.fr.data() + k);
+    premultipliedAvx512(x, y, ax, ay, kk, w, 8, s.fg.data() + k);
+    premultipliedAvx512(x, y, ax, ay, kk, w, 0, s.fb.data() + k);
+  }
+  premultiplyAvx2(c, k, to, s);
+}
+
+VELLUM_AVX512 inline __m512i unit8Avx512(__m512 v) {
+  const __m512 c = _mm512_max_ps(_mm512_min_ps(_mm512_set1_ps(1.0f), v), _mm512_setzero_ps());
+  return _mm512_cvttps_epi32(
+      _mm512_add_ps(_mm512_mul_ps(c, _mm512_set1_ps(255.0f)), _mm512_set1_ps(0.5f)));
+}
+
+VELLUM_AVX512 inline __m512 downAvx512(const float* top, const float* bottom, __m512 kv,
+                                       __m512 w) {
+  return _mm512_add_ps(_mm512_mul_ps(_mm512_loadu_ps(top), kv),
+                       _mm512_mul_ps(_mm512_loadu_ps(bottom), w));
+}
+
+VELLUM_AVX512 void mixDownAvx512(const ScaledRow& t, const ScaledRow& u, float wv,
+                                 uint32_t alphaOr, int32_t from, int32_t to, uint32_t* o) {
+  const float kvs = 1.0f - wv;
+  const __m512 kv = _mm512_set1_ps(kvs), w = _mm512_set1_ps(wv);
+  const __m512i orAlpha = _mm512_set1_epi32(static_cast<int32_t>(alphaOr));
+  const __m512i one = _mm512_set1_epi32(OPAQUE), two = _mm512_set1_epi32(CLEAR);
+  int32_t k = from;
+  for (; k + 16 <= to; k += 16) {
+    const __m512 a = downAvx512(t.fa.data() + k, u.fa.data() + k, kv, w);
+    const __m512 r = downAvx512(t.fr.data() + k, u.fr.data() + k, kv, w);
+    const __m512 g = downAvx512(t.fg.data() + k, u.fg.data() + k, kv, w);
+    const __m512 b = downAvx512(t.fb.data() + k, u.fb.data() + k, kv, w);
+    const __m512i a8 = unit8Avx512(a);
+    const __m512i colour = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(a8, 24),
+                        _mm512_slli_epi32(unit8Avx512(_mm512_div_ps(r, a)), 16)),
+        _mm512_or_si512(_mm512_slli_epi32(unit8Avx512(_mm512_div_ps(g, a)), 8),
+                        unit8Avx512(_mm512_div_ps(b, a))));
+    const __m512i kind = _mm512_cvtepu8_epi32(
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.kind.data() + k)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(u.kind.data() + k))));
+    const __mmask16 opaque = _mm512_test_epi32_mask(kind, one);
+    const __mmask16 clear = _mm512_test_epi32_mask(kind, two);
+    const __mmask16 none = _mm512_cmpeq_epi32_mask(a8, _mm512_setzero_si512());
+    // A pixel none of whose alpha is left is clear; one of clear texels is; one of opaque
+    // texels keeps the fixed-point mix already there.
+    const __m512i mixed = _mm512_or_si512(_mm512_maskz_mov_epi32(~none, colour), orAlpha);
+    const __m512i chosen = _mm512_mask_blend_epi32(clear, mixed, orAlpha);
+    _mm512_mask_storeu_epi32(o + k, static_cast<__mmask16>(~opaque), chosen);
+  }
+  mixDownAvx2(t, u, wv, alphaOr, k, to, o);
+}
+#undef VELLUM_AVX512
+#pragma GCC diagnostic pop
+#endif
+
+[[gnu::always_inline]] inline void premultiplyBase(const Columns& c, int32_t from, int32_t to, ScaledRow& s) {
+  premultiplyLoops(c, from, to, s);
+}
+
+[[gnu::always_inline]] inline void mixDownBase(const ScaledRow& t, const ScaledRow& u, float wv,
+                                               uint32_t alphaOr, int32_t from, int32_t to,
+                                               uint32_t* o) {
+  mixDownLoops(t, u, wv, alphaOr, from, to, o);
+}
+
 struct Loops {
   bool (*scaleAcross)(const uint32_t*, const Columns&, int32_t, ScaledRow&);
   void (*premultiply)(const Columns&, int32_t, int32_t, ScaledRow&);
-  void (*halfDown)(const ScaledRow&, const ScaledRow&, int32_t, uint32_t*);
-  void (*weighedDown)(const ScaledRow&, const ScaledRow&, uint32_t, int32_t, uint32_t*);
+  void (*across)(const Columns&, int32_t, int32_t, ScaledRow&);
+  void (*halfDown)(const ScaledRow&, const ScaledRow&, int32_t, int32_t, uint32_t*);
+  void (*weighedDown)(const ScaledRow&, const ScaledRow&, uint32_t, int32_t, int32_t, uint32_t*);
   void (*mixDown)(const ScaledRow&, const ScaledRow&, float, uint32_t, int32_t, int32_t,
                   uint32_t*);
 };
@@ -411,21 +619,25 @@ struct Loops {
   TARGET bool NAME##ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) { \
     return scaleAcrossLoops(x, c, n, s, gather##NAME);                                         \
   }                                                                                            \
+  TARGET void NAME##Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {             \
+    acrossLoops(c, a, b, s);                                                                   \
+  }                                                                                            \
   TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {        \
-    premultiplyLoops(c, a, b, s);                                                              \
+    premultiply##NAME(c, a, b, s);                                                             \
   }                                                                                            \
-  TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t n, uint32_t* o) { \
-    halfDownLoops(t, u, n, o);                                                                 \
+  TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t a, int32_t b,     \
+                             uint32_t* o) {                                                    \
+    halfDownLoops(t, u, a, b, o);                                                              \
   }                                                                                            \
-  TARGET void NAME##WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t n, \
-                                uint32_t* o) {                                                 \
-    weighedDownLoops(t, u, w, n, o);                                                           \
+  TARGET void NAME##WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t a, \
+                                int32_t b, uint32_t* o) {                                      \
+    weighedDownLoops(t, u, w, a, b, o);                                                        \
   }                                                                                            \
   TARGET MAYSPECULATE void NAME##MixDown(const ScaledRow& t, const ScaledRow& u, float w, uint32_t alphaOr, \
                             int32_t a, int32_t b, uint32_t* o) {                               \
-    mixDownLoops(t, u, w, alphaOr, a, b, o);                                                   \
+    mixDown##NAME(t, u, w, alphaOr, a, b, o);                                                  \
   }                                                                                            \
-  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##HalfDown,            \
+  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##Across, NAME##HalfDown,\
                               NAME##WeighedDown, NAME##MixDown};
 
 // The mix down's quotients and roundings are worked out for every pixel and those kept chosen
@@ -438,23 +650,61 @@ VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #undef VELLUM_SCALE_LOOPS
 #undef MAYSPECULATE
 
-bool coreHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+constexpr Loops Avx512Loops{Avx2ScaleAcross, premultiplyAvx512, Avx2Across,
+                            Avx2HalfDown,    Avx2WeighedDown,   mixDownAvx512};
+#endif
+
+// The widest loops the core has: 0 the baseline's, 1 AVX2, 2 AVX-512.
+int coreWidest() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();  // asked during static initialisation, perhaps before libgcc's own
-  return __builtin_cpu_supports("avx2");
+  if (!__builtin_cpu_supports("avx2")) return 0;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                 __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")
+             ? 2
+             : 1;
 #else
-  return false;
+  return 0;
 #endif
 }
 
-// Whether the passes take the AVX2 loops: where the core has them, unless a test asks otherwise.
-std::atomic<bool> wide{coreHasAvx2()};
+// The loops the passes take: the widest the core has, unless a test asks otherwise.
+std::atomic<int> wide{coreWidest()};
 
 const Loops& loops() {
 #if defined(__x86_64__) || defined(__i386__)
-  if (wide.load(std::memory_order_relaxed)) return Avx2Loops;
+  switch (wide.load(std::memory_order_relaxed)) {
+    case 2: return Avx512Loops;
+    case 1: return Avx2Loops;
+    default: break;
+  }
 #endif
   return BaseLoops;
+}
+
+// The kind bits each chunk's columns all share, and those any has: a pixel's are those its two
+// rows' columns share, so a chunk's pixels all share those its two rows' chunks do.
+void shareKinds(ScaledRow& s, int32_t n) {
+  for (int32_t from = 0, c = 0; from < n; from += CHUNK, ++c) {
+    const int32_t to = std::min(n, from + CHUNK);
+    uint64_t words = ~uint64_t{0}, anyWords = 0;
+    int32_t k = from;
+    for (; k + 8 <= to; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.kind.data() + k, sizeof w);
+      words &= w;
+      anyWords |= w;
+    }
+    uint8_t all = OPAQUE | CLEAR, any = 0;
+    for (int b = 0; b < 8; ++b) {
+      all &= static_cast<uint8_t>(words >> (8 * b));
+      any |= static_cast<uint8_t>(anyWords >> (8 * b));
+    }
+    for (; k < to; ++k) all &= s.kind[k], any |= s.kind[k];
+    s.chunkKind[c] = all;
+    s.chunkAny[c] = any;
+  }
 }
 
 // The scaled rows of texel rows y and z, made where the two kept do not hold them already.
@@ -473,11 +723,19 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
     }
     s.opaque = l.scaleAcross(p.f.texelRow(row), p.cols, p.n, s);
     s.kinds = !s.opaque;
+    if (s.kinds) shareKinds(s, p.n);
     std::fill(s.premultiplied.begin(), s.premultiplied.end(), 0);
+    std::fill(s.across.begin(), s.across.end(), s.opaque);
     return s;
   };
   top = &hold(y, z);
   bottom = &hold(z, y);
+}
+
+void across(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
+  if (s.across[chunk]) return;
+  s.across[chunk] = 1;
+  l.across(p.cols, chunk * CHUNK, std::min(p.n, (chunk + 1) * CHUNK), s);
 }
 
 void premultiplied(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
@@ -499,6 +757,9 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     for (auto* v : {&s.fa, &s.fr, &s.fg, &s.fb}) v->resize(n);
     s.kind.resize(n);
     s.premultiplied.resize(chunks);
+    s.across.resize(chunks);
+    s.chunkKind.resize(chunks);
+    s.chunkAny.resize(chunks);
   }
   for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
     const Tap& r = p.rows[j];
@@ -508,14 +769,30 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     // A row of opaque pixels goes straight to the target's row (drawn over it, an opaque
     // pixel just replaces what lies there).
     uint32_t* o = opaque ? f.outRow(j) + f.i0 : f.line(j, own);
-    if (r.fixed == HALF)
-      l.halfDown(*t, *u, p.n, o);
-    else
-      l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), p.n, o);
-    if (opaque) continue;
+    // The opaque mix of output pixels [from, to).
+    auto fixedDown = [&](int32_t from, int32_t to) {
+      if (r.fixed == HALF)
+        l.halfDown(*t, *u, from, to, o);
+      else
+        l.weighedDown(*t, *u, static_cast<uint32_t>(r.fixed), from, to, o);
+    };
+    if (opaque) {
+      fixedDown(0, p.n);
+      continue;
+    }
+    // The same in piece c, its rows' opaque mixes across made first.
+    auto fixedPiece = [&](size_t c, int32_t from, int32_t to) {
+      across(p, l, *t, static_cast<int32_t>(c));
+      across(p, l, *u, static_cast<int32_t>(c));
+      fixedDown(from, to);
+    };
     for (ScaledRow* s : {t, u})
-      if (!s->kinds) std::fill(s->kind.begin(), s->kind.end(), OPAQUE), s->kinds = true;
-    const uint8_t *tk = t->kind.data(), *uk = u->kind.data();
+      if (!s->kinds) {
+        std::fill(s->kind.begin(), s->kind.end(), OPAQUE);
+        std::fill(s->chunkKind.begin(), s->chunkKind.end(), OPAQUE);
+        std::fill(s->chunkAny.begin(), s->chunkAny.end(), OPAQUE);
+        s->kinds = true;
+      }
     // Drawn over the target, the pieces go in as they are made: one of opaque pixels copied,
     // one of clear ones left as the target has it, the others blended in. Pieces alike are
     // put in together.
@@ -531,9 +808,9 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     };
     for (size_t c = 0; c < chunks; ++c) {
       const int32_t from = static_cast<int32_t>(c) * CHUNK, to = std::min(p.n, from + CHUNK);
-      uint8_t all = OPAQUE | CLEAR;
-      for (int32_t k = from; k < to; ++k) all &= tk[k] & uk[k];
+      const uint8_t all = t->chunkKind[c] & u->chunkKind[c];
       if (all & OPAQUE) {
+        fixedPiece(c, from, to);
         put(Put::Copy, from);
         continue;
       }
@@ -545,6 +822,9 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
         continue;
       }
       put(Put::Blend, from);
+      // Only a pixel of opaque texels keeps the opaque mix: one of a piece where no column of
+      // both rows is opaque is none.
+      if (t->chunkAny[c] & u->chunkAny[c] & OPAQUE) fixedPiece(c, from, to);
       premultiplied(p, l, *t, static_cast<int32_t>(c));
       premultiplied(p, l, *u, static_cast<int32_t>(c));
       l.mixDown(*t, *u, r.weight, f.alphaOr, from, to, o);
@@ -604,9 +884,9 @@ PixelRect ScaleShading::sampled(const PixelRect& area, double scaleX, double sca
   return {taps.colLo, taps.rowLo, taps.colHi + 1, taps.rowHi + 1};
 }
 
-bool ScaleShading::useWideLoops(bool on) {
-  wide = on && coreHasAvx2();
-  return wide;
+bool ScaleShading::useWideLoops(bool on, bool avx512) {
+  wide = on ? std::min(coreWidest(), avx512 ? 2 : 1) : 0;
+  return wide > 0;
 }
 
 void ScaleShading::nearest(const BitmapData& source, const PixelRect& area, BitmapData& target,

@@ -40,10 +40,10 @@ class ScaleShading {
                        double scaleY, double strength,
                        const display::PixelRect* blendClip = nullptr);
 
-  // Whether the passes run their loops in the widest vectors the core has (AVX2 where it has
-  // them, the default) or in the baseline's: the same pixels either way. Gives whether the
-  // wide ones now run.
-  static bool useWideLoops(bool on);
+  // Whether the passes run their loops in the widest vectors the core has (AVX-512 or AVX2
+  // where it has them, the default; no wider than AVX2 without `avx512`) or in the baseline's:
+  // the same pixels either way. Gives whether wide ones now run.
+  static bool useWideLoops(bool on, bool avx512 = true);
 
   // The texels of `area` the bilinear pass with this strength reads (the nearest one's with
   // strength 0): a magnifying pass reads the first 1 / scale of its image.

@@ -93,6 +93,16 @@ Ref<BitmapData> boxed(int w, int h) {
   return b;
 }
 
+// Every pixel different and of every alpha, none of its neighbours': a fading frame, all of it
+// taking the premultiplied mix.
+Ref<BitmapData> faded(int w, int h) {
+  auto b = picture(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b->setPixel32(x, y, uint32_t(x * 37 + y * 11) % 256 << 24 | (b->getPixel32(x, y) & 0xFFFFFFu));
+  return b;
+}
+
 // The bilinear program's formula with premultiplied colours, on any pixels.
 uint32_t expectedMix(const BitmapData& src, int i, int j, double sx, double sy, double st) {
   const int w = src.width(), h = src.height();
@@ -353,24 +363,28 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
 }
 
 // The pass's loops built for the baseline give the pixels of those built for the core's wide
-// vectors, from opaque, holed and letterboxed pictures, into and over opaque and clear targets.
-// (On a core without them both runs take the baseline's.)
+// vectors, AVX2's and AVX-512's, from opaque, holed, letterboxed and fading pictures, into and
+// over opaque and clear targets. (On a core without them the runs take the widest it has.)
 TEST(ScaleShading, TheBaselineLoopsGiveTheWideLoopsPixels) {
   struct Restore {
     ~Restore() { ScaleShading::useWideLoops(true); }
   } restore;
   const PixelRect area(0, 0, BIG_W, BIG_H), clip(17, 9, BIG_W - 40, BIG_H - 3);
-  for (const auto& src : {picture(BIG_W, BIG_H), holed(BIG_W, BIG_H), boxed(BIG_W, BIG_H)})
+  for (const auto& src : {picture(BIG_W, BIG_H), holed(BIG_W, BIG_H), boxed(BIG_W, BIG_H),
+                          faded(BIG_W, BIG_H)})
     for (const double s : {4.0 / 3, 2.0, 10.0 / 9, 0.75})
       for (const bool opaque : {true, false})
         for (const bool over : {true, false}) {
-          SCOPED_TRACE(::testing::Message()
-                       << "scale " << s << " opaque " << opaque << " over " << over);
-          auto wide = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque), base = wide->clone();
-          ScaleShading::useWideLoops(true);
-          ScaleShading::bilinear(*src, area, *wide, 3, -2, s, s, 1, over ? &clip : nullptr);
+          auto base = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque);
           ScaleShading::useWideLoops(false);
           ScaleShading::bilinear(*src, area, *base, 3, -2, s, s, 1, over ? &clip : nullptr);
-          EXPECT_EQ(differing(*wide, *base), 0);
+          for (const bool avx512 : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << s << " opaque " << opaque << " over "
+                                              << over << " avx512 " << avx512);
+            auto wide = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque);
+            ScaleShading::useWideLoops(true, avx512);
+            ScaleShading::bilinear(*src, area, *wide, 3, -2, s, s, 1, over ? &clip : nullptr);
+            EXPECT_EQ(differing(*wide, *base), 0);
+          }
         }
 }

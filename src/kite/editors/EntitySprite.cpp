@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kite/KtG.h"
@@ -247,6 +248,8 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
   std::optional<std::string> loadKey;
   Ref<KtGraphic> found;
   bool foundStill = false;
+  // The suffix of a sheet found drawn within onlyAnimation's frames alone.
+  std::string partSuffix;
   if (!_usingAtlas && needsScale) {
     if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED)
       loadKey = U::gfx(skinImageId(*skin, skin->asset_src.value_or(""))) +
@@ -258,6 +261,11 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
       found = cached(*loadKey + STILL_SUFFIX);
       foundStill = found != nullptr;
     }
+    if (!found && !stillFrame) {
+      partSuffix = onlyFramesSuffix(*graphics);
+      if (!partSuffix.empty()) found = cached(*loadKey + partSuffix);
+      if (!found) partSuffix.clear();
+    }
   }
   // A stacked look comes from the cache only with every layer's scaled copy there too, each
   // held by the new layer sprites before the old ones let theirs go: a sprite reloading its
@@ -268,7 +276,8 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
     cachedLayers = make<KtSpriteGroup>(0.0, 0.0);
     cachedRecords = std::make_shared<LayerProperties>();
     const auto& layers = *skin->list_color_layers;
-    const std::string suffix = graphics->getScaleSuffix() + (foundStill ? STILL_SUFFIX : "");
+    const std::string suffix =
+        graphics->getScaleSuffix() + (foundStill ? std::string(STILL_SUFFIX) : partSuffix);
     for (size_t i = 0; i < layers.size() && found; ++i) {
       if (layers[i].asset_src.empty()) continue;
       Ref<KtGraphic> g = cached(U::gfx(skinImageId(*skin, layers[i].asset_src)) + suffix);
@@ -438,6 +447,23 @@ void EntitySprite::logFrames() {
 
 // --- scaling ---
 
+std::vector<int32_t> EntitySprite::onlyFrames(const EntityGraphics& graphics) const {
+  if (!onlyAnimation || !graphics.animations) return {};
+  const Ref<AnimationData>* anim = graphics.animations->find(*onlyAnimation);
+  if (!anim || !*anim || !(*anim)->frames) return {};
+  std::vector<int32_t> frames = *(*anim)->frames;
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  return frames;
+}
+
+std::string EntitySprite::onlyFramesSuffix(const EntityGraphics& graphics) const {
+  std::string suffix;
+  for (const int32_t f : onlyFrames(graphics))
+    suffix += (suffix.empty() ? "#frames:" : ",") + std::to_string(f);
+  return suffix;
+}
+
 void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
   Ref<EntitySkin> skin = graphics->get_skin();
   const double sx = graphics->scaleX * skin->scaleX;
@@ -471,24 +497,45 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
   // the whole sheet's top-left frame, neighbours' taps included.
   const bool still = stillFrame && !graphics->scaleWithHardware && !whole && cols >= 1 &&
                      rows >= 1 && w >= 1 && h >= 1;
-  auto redraw = [&](const BitmapData& source, bool one) {
+  // The frames onlyAnimation shows, when they are fewer than the sheet's: drawn each through
+  // the whole sheet's matrix clipped to its place, they get that sheet's very pixels.
+  std::vector<int32_t> part;
+  if (!still && !graphics->scaleWithHardware && !whole && w >= 1 && h >= 1)
+    part = onlyFrames(*graphics);
+  const int64_t frameCount = int64_t{cols} * rows;
+  if (!part.empty() && (part.front() < 0 || part.back() >= frameCount ||
+                        int64_t(part.size()) >= frameCount))
+    part.clear();
+  const std::string partSuffix = part.empty() ? std::string() : onlyFramesSuffix(*graphics);
+  auto redraw = [&](const BitmapData& source, bool one, bool some) {
     if (whole && source.width() == sheet->width() && source.height() == sheet->height())
       return magnifiedWhole(source, Num::toInt(fx), Num::toInt(fy));
     auto out = one ? make<BitmapData>(w, h, true, 0x00000000u)
                    : make<BitmapData>(Num::toInt(tw), Num::toInt(th), true, 0x00000000u);
-    out->draw(source, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
+    if (!some) {
+      out->draw(source, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
+      return out;
+    }
+    for (const int32_t f : part) {
+      const vellum::geom::Rectangle clip(double(f % cols) * w, double(f / cols) * h, w, h);
+      out->draw(source, &matrix, nullptr, BlendMode::Normal, &clip, smooth);
+    }
     return out;
   };
 
-  // A whole sheet already scaled serves a still sprite too; a still frame serves no other.
+  // A whole sheet already scaled serves a still sprite too, and one drawn within some frames;
+  // a still frame or some frames serve no other.
   Ref<KtGraphic> done = cached(key);
   const bool doneStill = !done && still;
   if (doneStill) done = cached(key + STILL_SUFFIX);
+  const bool donePart = !done && !part.empty();
+  if (donePart) done = cached(key + partSuffix);
   if (done) {
     loadGraphic(done, true, w, h);
     if (stacked) {
       // A layer's copy may have left the cache with its last user while the sheet stayed.
-      const std::string layerSuffix = doneStill ? suffix + STILL_SUFFIX : suffix;
+      const std::string layerSuffix =
+          doneStill ? suffix + STILL_SUFFIX : donePart ? suffix + partSuffix : suffix;
       const auto& members = *_layerSprites->_sprites;
       for (size_t i = 0; i < members.size(); ++i) {
         const Ref<KtSprite>& member = members[i];
@@ -496,7 +543,8 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
         const std::string layerKey = *member->graphic->key + layerSuffix;
         Ref<KtGraphic> g = cached(layerKey);
         if (!g && member->graphic->bitmap)
-          g = KtG::bitmap->add(redraw(*member->graphic->bitmap, doneStill), false, layerKey);
+          g = KtG::bitmap->add(redraw(*member->graphic->bitmap, doneStill, donePart), false,
+                               layerKey);
         member->loadGraphic(g, true, w, h);
       }
     }
@@ -510,11 +558,12 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
     updateHitbox();
     set_antialiasing(smooth);
   } else {
-    loadGraphic(redraw(*sheet, still), true, w, h, false, still ? key + STILL_SUFFIX : key);
+    loadGraphic(redraw(*sheet, still, !part.empty()), true, w, h, false,
+                still ? key + STILL_SUFFIX : key + partSuffix);
   }
 
   if (!stacked) return;
-  const std::string layerSuffix = still ? suffix + STILL_SUFFIX : suffix;
+  const std::string layerSuffix = still ? suffix + STILL_SUFFIX : suffix + partSuffix;
   const auto& members = *_layerSprites->_sprites;
   for (size_t i = 0; i < members.size(); ++i) {
     const Ref<KtSprite>& member = members[i];
@@ -526,7 +575,7 @@ void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
       continue;
     }
     if (!member->graphic || !member->graphic->bitmap || !member->graphic->key) continue;
-    Ref<KtGraphic> g = KtG::bitmap->add(redraw(*member->graphic->bitmap, still), false,
+    Ref<KtGraphic> g = KtG::bitmap->add(redraw(*member->graphic->bitmap, still, !part.empty()), false,
                                         *member->graphic->key + layerSuffix);
     member->loadGraphic(g, true, w, h);
   }

@@ -61,6 +61,10 @@ class EntitySprite : public KtSprite {
   // A sprite that only ever shows its first frame (a preview): a scaled sheet is drawn for that
   // frame alone, the same pixels as the whole sheet's first frame, at a fraction of the cost.
   bool stillFrame = false;
+  // A sprite that only ever plays this animation (a hero's figure on a card): a scaled sheet is
+  // drawn within that animation's frames alone, the same pixels there as the whole sheet's,
+  // the other frames left clear.
+  std::optional<std::string> onlyAnimation;
   vellum::geom::Point framePaintPoint;
   vellum::geom::Rectangle framePaintRect;
   SweetSpotCallback onSweetSpotCallback;
@@ -166,6 +170,10 @@ class EntitySprite : public KtSprite {
   static void scaledFrameSize(EntityGraphics& graphics, EntitySkin& skin, double sx, double sy,
                               int32_t& w, int32_t& h);
   void smoothIfScaled(EntityGraphics& graphics, double sx, double sy);
+  // The frames of onlyAnimation in the definition, in order and each once; none without one.
+  std::vector<int32_t> onlyFrames(const EntityGraphics& graphics) const;
+  // The key suffix a sheet drawn within those frames is kept under; empty without them.
+  std::string onlyFramesSuffix(const EntityGraphics& graphics) const;
 };
 
 }  // namespace kite::editors

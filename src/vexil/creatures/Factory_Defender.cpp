@@ -183,8 +183,8 @@ vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getGraphicDef
 
 vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
     const std::string&, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
-    const vellum::core::Ref<Character>&, const vellum::core::Ref<CharacterSave>&, bool, bool offset,
-    bool, double height, double factor, const std::string& sizeId) {
+    const vellum::core::Ref<Character>&, const vellum::core::Ref<CharacterSave>&, bool big,
+    bool offset, bool, double height, double factor, const std::string& sizeId) {
   // The original style's factor for its own art, then the art in use drawn at that size.
   const double fine = EntityGraphicsReader::fineness(*graphics);
   auto skin = graphics->get_skin();
@@ -195,7 +195,10 @@ vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
   // the field's, HD art drawn smaller keeping the colours of its pixels.
   graphics->scaleSmooth = false;
   if (scale != 1) graphics->scaleX = graphics->scaleY = scale;
-  auto sprite = vellum::core::make<kite::editors::KtUIEntitySprite>(0.0, 0.0, graphics);
+  // An icon or a head only ever plays its icon: its other frames are not scaled.
+  auto sprite = vellum::core::make<kite::editors::KtUIEntitySprite>(0.0, 0.0);
+  sprite->onlyAnimation = big ? "icon_big" : "icon";
+  if (graphics && graphics->get_skin()) sprite->loadEntityGraphics(graphics);
   (void)sprite->get_pixels();
   if (offset)
     if (auto spot = sprite->getSweetSpot(std::nullopt, std::nullopt, std::string("offset")))

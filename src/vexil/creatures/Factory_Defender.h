@@ -124,7 +124,8 @@ class Factory_Defender : public Factory_Creature {
       bool half = false);
   // A new widget sprite of the graphics, scaled to `height` and/or by `factor` or the art
   // style's size `sizeId` (SquareScale::calcScale of the current skin's height), its "offset" sweet
-  // spot applied when `offset`.
+  // spot applied when `offset`. It only ever plays "icon" (`big`: "icon_big"), so only that
+  // animation's frames of a scaled sheet are drawn.
   virtual vellum::core::Ref<kite::editors::KtUIEntitySprite> getIconSub(
       const std::string& suffix, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
       const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,

@@ -541,6 +541,87 @@ TEST_F(EntitySpriteTest, AStillSpriteScalesItsFirstFrameAloneToTheWholeSheetsPix
   EXPECT_EQ(moving->numFrames, 3);
 }
 
+// A figure that only plays one animation (a hero on a card) has its scaled copies, the sheet's
+// and each layer's, drawn within that animation's frames alone: there pixel for pixel the whole
+// scaled sheet's, the smoothed taps across every edge of an inner frame included, the other
+// frames clear. They are kept apart from the whole sheet, which serves such a figure too.
+TEST_F(EntitySpriteTest, AFigureOfOneAnimationScalesOnlyItsFramesToTheWholeSheetsPixels) {
+  // Three frames by two, each of its own colour, so that a tap across an edge shows.
+  auto tiles = [](uint32_t shade) {
+    auto b = make<BitmapData>(12, 8, true, 0u);
+    for (int32_t x = 0; x < 12; ++x)
+      for (int32_t y = 0; y < 8; ++y)
+        b->setPixel32(x, y, 0xFF000000u | (shade * uint32_t(1 + x / 4 + 3 * (y / 4))));
+    return b;
+  };
+  addImage("assets/gfx/card/body.png", tiles(0x0A1420u));
+  addImage("assets/gfx/card/cape.png", tiles(0x201408u));
+  auto g = read(R"(<graphic><skin name="a" path="card" asset_src="body" width="4" height="4">
+      <colors mode="layers_stacked"><layer name="cape" asset_src="cape"/>
+      <color name="cape" value="0xFF336699"/></colors></skin>
+      <anim name="icon"><frame value="4"/></anim>
+      <anim name="go" framerate="10" looped="true"><frame value="0"/><frame value="1"/></anim>
+      </graphic>)");
+  g->scaleX = g->scaleY = 1.5;
+  ASSERT_TRUE(g->scaleSmooth);
+  const std::string bodyKey = "assets/gfx/card/body.png" + g->getScaleSuffix();
+  const std::string capeKey = "assets/gfx/card/cape.png" + g->getScaleSuffix();
+  auto pictures = [](EntitySprite& s) {
+    std::vector<Ref<BitmapData>> out{s.get_pixels()};
+    if (s._layerSprites && s._layerSprites->_sprites)
+      for (const auto& layer : *s._layerSprites->_sprites) out.push_back(layer->get_pixels());
+    return out;
+  };
+  auto whole = make<EntitySprite>(0.0, 0.0, g);
+  // Copies: the cache lets the scaled sheets go with their last user.
+  std::vector<Ref<BitmapData>> expected;
+  for (const auto& b : pictures(*whole)) expected.push_back(b->clone());
+  ASSERT_EQ(expected.size(), 2u);
+  ASSERT_EQ(expected[0]->width(), 18);
+  ASSERT_EQ(expected[0]->height(), 12);
+  auto expectFrameFour = [&](EntitySprite& s) {
+    const std::vector<Ref<BitmapData>> shown = pictures(s);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_EQ(shown[i]->width(), 18);
+      ASSERT_EQ(shown[i]->height(), 12);
+      size_t wrong = 0, filled = 0;
+      for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 18; ++x) {
+          const bool inFrame = x >= 6 && x < 12 && y >= 6;
+          const uint32_t want = inFrame ? expected[i]->getPixel32(x, y) : 0u;
+          wrong += shown[i]->getPixel32(x, y) != want;
+          filled += !inFrame && expected[i]->getPixel32(x, y) != 0u;
+        }
+      EXPECT_EQ(wrong, 0u) << "picture " << i;
+      EXPECT_GT(filled, 0u) << "the whole sheet fills the other frames";
+    }
+    EXPECT_EQ(s.numFrames, 6);
+  };
+
+  auto withWhole = make<EntitySprite>(0.0, 0.0);
+  withWhole->onlyAnimation = "icon";
+  withWhole->loadEntityGraphics(g);
+  EXPECT_EQ(withWhole->get_pixels(), whole->get_pixels()) << "the whole sheet at hand is taken";
+
+  whole->destroy();
+  withWhole->destroy();
+  KtG::bitmap->removeByKey(bodyKey);
+  KtG::bitmap->removeByKey(capeKey);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "from the kept frames" : "scaled");
+    auto figure = make<EntitySprite>(0.0, 0.0);
+    figure->onlyAnimation = "icon";
+    figure->loadEntityGraphics(g);
+    expectFrameFour(*figure);
+    EXPECT_FALSE(KtG::bitmap->checkCache(bodyKey));
+    EXPECT_FALSE(KtG::bitmap->checkCache(capeKey));
+  }
+  auto moving = make<EntitySprite>(0.0, 0.0, g);
+  EXPECT_EQ(pictures(*moving)[0]->getPixel32(1, 1), expected[0]->getPixel32(1, 1))
+      << "a sprite that plays its frames has them all";
+}
+
 TEST_F(EntitySpriteTest, SafeColorTransformTouchesEveryPixelOnce) {
   for (auto [w, h] : {std::pair{100, 4097}, std::pair{4097, 100},
                                           std::pair{2048, 2048}}) {

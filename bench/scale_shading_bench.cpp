@@ -3,18 +3,20 @@
 // the bilinear programs, from an opaque frame (the game's, nearly always) and from one with
 // transparent pixels (the slower, premultiplied mixing), and the window and composed rows also
 // from a letterboxed one (the battle's 4:3 field: clear columns at both sides of the
-// picture), the window rows also from a fading one (every pixel half clear). The window rows run the pass as a
-// window above 1,080 rows has it: the game's 1920 x 1080 picture drawn magnified over the
-// window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows spread over the
-// workers the process may use (none when pinned to one core), in wall time; beside them the
-// floor, one copy of a frame of the window's size, which any way of showing the magnified
-// picture pays, and each pass row's x_copy the pass's time over that copy's in the same run. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
+// picture), the window rows also from a fading one (every pixel half clear). The window rows
+// run the pass as a window above 1,080 rows has it: the game's 1920 x 1080 picture drawn
+// magnified over the window's frame at 4/3 (2560 x 1440) and at 2 (3840 x 2160), its rows
+// spread over the workers the process may use (none when pinned to one core), in wall time;
+// beside them the floor, one copy of a frame of the window's size, which any way of showing the
+// magnified picture pays, and each pass row's label x_copy the pass's time over that copy's in
+// the same run. The composed rows are the compositor's whole magnified frame at 2560 x 1440:
 // the game's picture drawn into its layer (cleared every frame) and the pass over the frame.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -120,7 +122,10 @@ void BM_WindowPass(benchmark::State& state, Pass pass, int w, int h, Picture pic
     }
     once = std::chrono::duration<double>(Clock::now() - copied).count() / copies;
   }
-  state.counters["x_copy"] = each / once;
+  // A label, not a counter: the CSV form CI asks for takes only the counters of its first row.
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "x_copy=%.2f", each / once);
+  state.SetLabel(ratio);
 }
 
 // The bilinear program at 2560 / 1920, drawn straight over the frame as the engine's is.

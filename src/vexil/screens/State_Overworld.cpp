@@ -173,14 +173,11 @@ void State_Overworld::setPending(const std::string& id, enums::PearlType type) {
   if (type == enums::PearlType::Place) pending_town = id;
 }
 
-State_Overworld::ComeBack State_Overworld::comeBack;
-
 void State_Overworld::resetStatics() {
   pending_town.clear();
   pending_battle.clear();
   pending_diff.clear();
   pending_bonus = false;
-  comeBack = ComeBack{};
 }
 
 Ref<kite::math::KtPoint> State_Overworld::countStars() {
@@ -640,11 +637,12 @@ void State_Overworld::transitionOut(vellum::core::Callable<void()> onExit) {
 
 void State_Overworld::resetSubState() {
   if (cast<State_Options>(subState) && _ui) {
-    comeBack = ComeBack{true, scrollPointRaw ? scrollPointRaw->x : 0, scrollPointRaw ? scrollPointRaw->y : 0,
-                _optionsViaMenu};
+    auto again = make<State_Overworld>();
+    again->comeBack = ComeBack{true, scrollPointRaw ? scrollPointRaw->x : 0,
+                               scrollPointRaw ? scrollPointRaw->y : 0, _optionsViaMenu};
     kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
     kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
-    KtG::switchState(make<State_Overworld>());
+    KtG::switchState(again);
     return;
   }
   State_TutorialHaver::resetSubState();

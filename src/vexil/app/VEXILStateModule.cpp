@@ -58,6 +58,7 @@
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -198,8 +199,6 @@ uint64_t pendingSaveWrite = 0;
 void resetModuleStatics() {
   pendingSaveWrite = 0;
   VEXILStateModule::pointerHiddenForFinger = false;
-  VEXILStateModule::returns.clear();
-  VEXILStateModule::handPressSteps = 0;
 }
 const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
 // The cursor's lists in the order their widgets are drawn, row by row.
@@ -249,6 +248,10 @@ void VEXILStateModule::init(vellum::core::Object* ownerObject) {
   if (!state) throw vellum::core::Error("the screen module's owner is no game screen or dialog");
   _owner = ownerObject->weak_from_this();
   _ownerIsScreen = dynamic_cast<VEXILState*>(ownerObject) != nullptr;
+  if (OmniData::OMNI) handState = OmniData::OMNI->hand;
+  if (!handState)
+    if (const Ref<VEXILStateModule> below = top()) handState = below->handState;
+  if (!handState) handState = make<HandState>();
 }
 
 void VEXILStateModule::createBefore() {
@@ -335,7 +338,7 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
     // The player's own press: the fingers of screens built again since have been placed.
     dropReturnsTaken();
     const bool hand = name == "click" || name == "accept" || name == "back";
-    handPressSteps = hand ? HAND_PRESS_STEPS : 0;
+    handState->handPressSteps = hand ? HandState::HAND_PRESS_STEPS : 0;
     if (hand) _pointerStays = false;
   }
   const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
@@ -535,7 +538,7 @@ void VEXILStateModule::showFingerFirst() {
   noteFingerOn(*mine);
   // Not opened by the player's press of the hand: the dialog opened by itself, or after a hot
   // key, and the pointer stays where the player left it.
-  _pointerStays = handPressSteps <= 0;
+  _pointerStays = handState->handPressSteps <= 0;
 }
 
 std::string VEXILStateModule::ownerClass() const {
@@ -547,12 +550,12 @@ std::string VEXILStateModule::ownerClass() const {
 
 void VEXILStateModule::noteReturns() {
   if (!byKeysOrPad(owner())) return;
-  auto note = [](Return r) {
+  auto note = [this](HandState::Return r) {
     if (r.owner.empty()) return;
-    std::erase_if(returns, [&](const Return& held) { return held.owner == r.owner; });
-    returns.push_back(std::move(r));
+    std::erase_if(handState->returns, [&](const HandState::Return& held) { return held.owner == r.owner; });
+    handState->returns.push_back(std::move(r));
     // A handful: the screen and the dialogs over it.
-    if (returns.size() > 8) returns.erase(returns.begin());
+    if (handState->returns.size() > 8) handState->returns.erase(handState->returns.begin());
   };
   IVEXILState* s = owner();
   if (Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr; cursor && cursor->location >= 0)
@@ -572,7 +575,7 @@ void VEXILStateModule::noteReturnsBeforeTheHandGoes() {
 void VEXILStateModule::dropReturnsTaken() {
   // A screen gone with none of its class built since (the map under the party screen or the
   // credits under the save menu's) keeps its return through the presses made there.
-  std::erase_if(returns, [](const Return& r) {
+  std::erase_if(handState->returns, [](const HandState::Return& r) {
     const std::shared_ptr<vellum::core::Object> was = r.was.lock();
     for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
       const kite::KtState& each = *open;
@@ -587,8 +590,8 @@ void VEXILStateModule::dropReturnsTaken() {
 bool VEXILStateModule::hasReturn() const {
   const std::string mine = ownerClass();
   const auto me = _owner.lock();
-  return std::any_of(returns.begin(), returns.end(),
-                     [&](const Return& r) { return r.owner == mine && r.was.lock() != me; });
+  return std::any_of(handState->returns.begin(), handState->returns.end(),
+                     [&](const HandState::Return& r) { return r.owner == mine && r.was.lock() != me; });
 }
 
 bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
@@ -596,12 +599,12 @@ bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
   // Only by one built in the place of the one that went: a finger still there stands where it
   // is (its dialog gave it back).
   const auto me = _owner.lock();
-  const auto it = std::find_if(returns.begin(), returns.end(), [&](const Return& r) {
+  const auto it = std::find_if(handState->returns.begin(), handState->returns.end(), [&](const HandState::Return& r) {
     return r.owner == mine && r.was.lock() != me;
   });
-  if (it == returns.end()) return false;
-  const Return r = *it;
-  returns.erase(it);
+  if (it == handState->returns.end()) return false;
+  const HandState::Return r = *it;
+  handState->returns.erase(it);
   const KtUICursor::Widget widget = widgetNamed(cursor, r.widget, r.nth);
   auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
   IVEXILState* s = owner();
@@ -883,7 +886,7 @@ bool VEXILStateModule::pressFinger() {
   }
   if (!cursor || !cursor->visible) return false;
   if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
-  handPressSteps = HAND_PRESS_STEPS;
+  handState->handPressSteps = HandState::HAND_PRESS_STEPS;
   _pointerStays = false;
   // The player chose the widget the hand shows, as by Return: the hand comes back there.
   _fingerFirstUntilKey = false;
@@ -1199,7 +1202,7 @@ void VEXILStateModule::cursorCheck(double e) {
                                        VEXILState::virtualMouse &&
                                        VEXILState::virtualMouse->steeredTo(x, y);
   }
-  if (moved == GameInput::LAST_INPUT_MOUSE) returns.clear();
+  if (moved == GameInput::LAST_INPUT_MOUSE) handState->returns.clear();
   noteWhereThePointerIs();
   if (moved == GameInput::LAST_INPUT_GAMEPAD && padInEveryMode) takeThePad();
 }
@@ -1232,7 +1235,7 @@ void VEXILStateModule::pointerHidesThePadsHand() {
   noteWhereThePointerIs();
   VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
   VEXILState::pointerKeysMovedLast = false;
-  returns.clear();
+  handState->returns.clear();
   if (!hand->visible) return;
   hand->set_visible(false);
   _handHiddenByPointer = true;
@@ -1318,12 +1321,12 @@ void VEXILStateModule::update(double e) {
     }
   IVEXILState* s = owner();
   if (s && s == VEXILState::getLeafVEXILState()) {
-    if (handPressSteps > 0) --handPressSteps;
+    if (handState->handPressSteps > 0) --handState->handPressSteps;
     Ref<KtUICursor> finger = s->get_cursor();
     if (finger && finger->visible && finger->keysClick)
       for (const auto& binding : *finger->keysClick)
         if (binding && binding->justPressed()) {
-          handPressSteps = HAND_PRESS_STEPS;
+          handState->handPressSteps = HandState::HAND_PRESS_STEPS;
           // The player's press on the hand's widget, as Return's: the hand comes back there.
           _fingerFirstUntilKey = false;
         }
@@ -1504,7 +1507,7 @@ void VEXILStateModule::destroy() {
     below->_pointerOn.reset();
     // The hand coming back below is no move of it: the pointer stays where the player left it
     // (Escape, a click on Cancel), unless the hand's own press closed the dialog.
-    below->_pointerStays = handPressSteps <= 0;
+    below->_pointerStays = handState->handPressSteps <= 0;
     // A finger the dialog found hidden (a screen built again under it) shows when the dialog
     // has gone after a key or the pad, where it stands.
     if (_fingerBelow.expired() && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||

@@ -39,7 +39,6 @@ void VEXILState::resetStatics() {
   GameClock::timeMult = 1;
   roundPositions = true;
   lastInputMoved = LAST_INPUT_MOUSE;
-  pointerKeysMovedLast = false;
   virtualMouse = nullptr;
   _flashFx = nullptr;
   _flashAlpha = 0;

@@ -329,7 +329,7 @@ void VEXILStateModule::createAfter() {
   // press presses what the finger shows, rather than only showing it.
   if (cursor && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
                  VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
-                 VEXILState::pointerKeysMovedLast))
+                 handState->pointerKeysMovedLast))
     _showFingerFirst = true;
 }
 
@@ -1198,7 +1198,7 @@ void VEXILStateModule::cursorCheck(double e) {
   if (moved != GameInput::LAST_INPUT_NONE) {
     VEXILState::lastInputMoved = moved;
     const auto [x, y] = GameInput::pointerInWindow();
-    VEXILState::pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
+    handState->pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
                                        VEXILState::virtualMouse &&
                                        VEXILState::virtualMouse->steeredTo(x, y);
   }
@@ -1234,7 +1234,7 @@ void VEXILStateModule::pointerHidesThePadsHand() {
   if (x == lastMouseX && y == lastMouseY) return;
   noteWhereThePointerIs();
   VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
-  VEXILState::pointerKeysMovedLast = false;
+  handState->pointerKeysMovedLast = false;
   handState->returns.clear();
   if (!hand->visible) return;
   hand->set_visible(false);

@@ -30,6 +30,10 @@ class HandState : public vellum::core::Object {
   };
   std::vector<Return> returns;
 
+  // The pointer's last move was the pointer keys' (W, A, S, D), not a mouse's: the player is on
+  // the keys, so a screen or dialog opening next shows its hand.
+  bool pointerKeysMovedLast = false;
+
   // The steps left after the player's press of the hand (Return, A, Back, B): a screen or dialog
   // that opens meanwhile was opened by it. Any other hot key ends them.
   static constexpr int HAND_PRESS_STEPS = 120;

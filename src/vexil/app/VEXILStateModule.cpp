@@ -18,7 +18,6 @@
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
-#include "kite/ui/KtTypedButtonBase.h"
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -1431,7 +1430,8 @@ void VEXILStateModule::update(double e) {
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   pointerFollowsFinger();
   // One cue at a time: while the finger shows, the pointer lights only the widget it shows.
-  kite::ui::KtTypedButtonBase::pointerLights = !hand || !hand->visible || pointerOnTheHandsWidget(*hand);
+  handState->pointerLights = !hand || !hand->visible || pointerOnTheHandsWidget(*hand);
+  if (KtG::game) KtG::game->pointerLights = handState->pointerLights;
   // One hand at a time: the pointer's picture hides while the finger shows, and comes back
   // with the pointer's first move, which hides the finger (a picture hidden by others stays).
   if (const auto& mouse = KtG::mouse; mouse && hand) {

@@ -34,6 +34,10 @@ class HandState : public vellum::core::Object {
   // the keys, so a screen or dialog opening next shows its hand.
   bool pointerKeysMovedLast = false;
 
+  // Whether the pointer may light the button it rests on, as the last module to step decided
+  // (not while the finger shows elsewhere); the module tells the engine's game object.
+  bool pointerLights = true;
+
   // The steps left after the player's press of the hand (Return, A, Back, B): a screen or dialog
   // that opens meanwhile was opened by it. Any other hot key ends them.
   static constexpr int HAND_PRESS_STEPS = 120;

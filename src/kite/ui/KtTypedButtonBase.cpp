@@ -245,8 +245,9 @@ bool KtTypedButtonBase::checkInput(const KtPointer& pointer, const Ref<IKtInput>
   }
   pointer.getWorldPosition(camera, _pointerPoint);
   if (!overlapsPoint(_pointerPoint, true, camera)) return false;
-  if (KtG::game && !KtG::game->pointerLights && !record->get_pressed() && !record->get_justPressed() &&
-      !record->get_justReleased() && record.get() != currentInput.get())
+  if (KtG::game && !KtG::game->pointerLights && !record->get_pressed() &&
+      !record->get_justPressed() && !record->get_justReleased() &&
+      record.get() != currentInput.get())
     return false;
   updateStatus(record);
   return true;

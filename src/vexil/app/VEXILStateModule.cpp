@@ -551,7 +551,8 @@ void VEXILStateModule::noteReturns() {
   if (!byKeysOrPad(owner())) return;
   auto note = [this](HandState::Return r) {
     if (r.owner.empty()) return;
-    std::erase_if(handState->returns, [&](const HandState::Return& held) { return held.owner == r.owner; });
+    std::erase_if(handState->returns,
+                  [&](const HandState::Return& held) { return held.owner == r.owner; });
     handState->returns.push_back(std::move(r));
     // A handful: the screen and the dialogs over it.
     if (handState->returns.size() > 8) handState->returns.erase(handState->returns.begin());
@@ -589,8 +590,9 @@ void VEXILStateModule::dropReturnsTaken() {
 bool VEXILStateModule::hasReturn() const {
   const std::string mine = ownerClass();
   const auto me = _owner.lock();
-  return std::any_of(handState->returns.begin(), handState->returns.end(),
-                     [&](const HandState::Return& r) { return r.owner == mine && r.was.lock() != me; });
+  return std::any_of(
+      handState->returns.begin(), handState->returns.end(),
+      [&](const HandState::Return& r) { return r.owner == mine && r.was.lock() != me; });
 }
 
 bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
@@ -598,9 +600,9 @@ bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
   // Only by one built in the place of the one that went: a finger still there stands where it
   // is (its dialog gave it back).
   const auto me = _owner.lock();
-  const auto it = std::find_if(handState->returns.begin(), handState->returns.end(), [&](const HandState::Return& r) {
-    return r.owner == mine && r.was.lock() != me;
-  });
+  const auto it = std::find_if(
+      handState->returns.begin(), handState->returns.end(),
+      [&](const HandState::Return& r) { return r.owner == mine && r.was.lock() != me; });
   if (it == handState->returns.end()) return false;
   const HandState::Return r = *it;
   handState->returns.erase(it);
@@ -1198,8 +1200,8 @@ void VEXILStateModule::cursorCheck(double e) {
     VEXILState::lastInputMoved = moved;
     const auto [x, y] = GameInput::pointerInWindow();
     handState->pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
-                                       VEXILState::virtualMouse &&
-                                       VEXILState::virtualMouse->steeredTo(x, y);
+                                      VEXILState::virtualMouse &&
+                                      VEXILState::virtualMouse->steeredTo(x, y);
   }
   if (moved == GameInput::LAST_INPUT_MOUSE) handState->returns.clear();
   noteWhereThePointerIs();

@@ -43,6 +43,11 @@ class MagicButtonManager;
 // its owner only through IVEXILState and holds it weakly; the owner keeps the one reference.
 // Late callbacks (the one-second FPS timer, the stage's frame listener, the hot-key callback)
 // bind the module weakly, so nothing reaches a destroyed module.
+//
+// Owns: its owner's hand (the cursor), its menu actions and timers. What the hand carries across
+// screens and dialogs (returns, the press's steps, the leading pointer keys, the pointer's
+// lighting) it reads and writes only in the HandState it is given (`handState`, the hub's); the
+// engine's game object is told the lighting.
 class VEXILStateModule : public vellum::core::Object {
  public:
   using Sender = kite::addons::ui::IEventGetter::Sender;

@@ -11,6 +11,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/ui/KtTypedButtonBase.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/VEXILStateModule.h"
 
 namespace com::corvanta::vexil {
@@ -75,15 +76,19 @@ TEST_F(HandStateTest, APressAndAReturnStayInTheHandOfTheModuleThatMadeThem) {
   // the other hand keeps its return and its lead by the pointer keys.
   mine->returns.push_back({"some screen", "one", 0, {}});
   mine->pointerKeysMovedLast = true;
+  mine->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
   game->pointerKeysMovedLast = true;
+  game->lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
   stage->setPointerPosition(400, 400);
   step();
   step();
   EXPECT_FALSE(s->cursor->visible) << "the pointer's move hid the pad's hand";
   EXPECT_TRUE(game->returns.empty());
   EXPECT_FALSE(game->pointerKeysMovedLast);
+  EXPECT_EQ(game->lastInputMoved, GameInput::LAST_INPUT_MOUSE);
   EXPECT_EQ(mine->returns.size(), 1u);
   EXPECT_TRUE(mine->pointerKeysMovedLast);
+  EXPECT_EQ(mine->lastInputMoved, GameInput::LAST_INPUT_KEYBOARD);
 }
 
 TEST_F(HandStateTest, TheHandItIsGivenDecidesWhetherTheOpeningScreenShowsItsFinger) {

@@ -38,7 +38,6 @@ void VEXILState::resetStatics() {
   GameClock::elapsed = 0;
   GameClock::timeMult = 1;
   roundPositions = true;
-  lastInputMoved = LAST_INPUT_MOUSE;
   virtualMouse = nullptr;
   _flashFx = nullptr;
   _flashAlpha = 0;

@@ -235,9 +235,9 @@ KtUICursor::Widget widgetNamed(KtUICursor& cursor, const std::string& name, size
 
 // The keys or the pad moved last, or the screen is a pad player's (whose pointer is not
 // watched, so no input is read as the mouse's): the finger is the player's.
-bool byKeysOrPad(IVEXILState* screen) {
-  return VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-         VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
+bool byKeysOrPad(const HandState& hand, IVEXILState* screen) {
+  return hand.lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+         hand.lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
          (screen && screen->get_usingGamepad());
 }
 }  // namespace
@@ -273,7 +273,7 @@ void VEXILStateModule::createAfter() {
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   if (cursor) cursor->scrollFactor->set(0, 0);
-  _openedByThePad = VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
+  _openedByThePad = handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
   if (!deviceIsGamepad()) {
     s->set_usingGamepad(false);
     if (cursor) cursor->set_visible(false);
@@ -308,7 +308,7 @@ void VEXILStateModule::createAfter() {
     else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
       _moduleBelow = popup->module;
     // The widget whose press opened this dialog, the keys or the pad in use.
-    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad(below)))
+    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad(*handState, below)))
       if (const KtUICursor::Widget on = finger->getCurrentWidget()) {
         _opener = on;
         std::tie(_openerName, _openerNth) = nameAndPlace(*finger, on);
@@ -326,8 +326,8 @@ void VEXILStateModule::createAfter() {
   }
   // So too on a screen or dialog opened after a key or the pad was the last input: its first
   // press presses what the finger shows, rather than only showing it.
-  if (cursor && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-                 VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
+  if (cursor && (handState->lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+                 handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
                  handState->pointerKeysMovedLast))
     _showFingerFirst = true;
 }
@@ -548,7 +548,7 @@ std::string VEXILStateModule::ownerClass() const {
 }
 
 void VEXILStateModule::noteReturns() {
-  if (!byKeysOrPad(owner())) return;
+  if (!byKeysOrPad(*handState, owner())) return;
   auto note = [this](HandState::Return r) {
     if (r.owner.empty()) return;
     std::erase_if(handState->returns,
@@ -878,7 +878,7 @@ bool VEXILStateModule::pressFinger() {
     // The pad's first press after the pointer moved shows the hand where it stands, and only
     // that: the widget it shows is pressed by the next.
     _handHiddenByPointer = false;
-    VEXILState::lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
+    handState->lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
     listShownOnly(*cursor);
     cursor->set_visible(true);
     cursor->set_location(cursor->location);
@@ -1177,7 +1177,7 @@ void VEXILStateModule::initCursor() {
   // bound and stays, where a last input read as the pointer's hid it on a screen such as the
   // town, whose first press then only showed it.
   const int32_t last =
-      s->get_usingGamepad() ? GameInput::LAST_INPUT_GAMEPAD : VEXILState::lastInputMoved;
+      s->get_usingGamepad() ? GameInput::LAST_INPUT_GAMEPAD : handState->lastInputMoved;
   GameInput::initCursor(s->get_cursor(), pad, last);
 }
 
@@ -1186,7 +1186,7 @@ void VEXILStateModule::cursorCheck(double e) {
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
-                                         e, VEXILState::lastInputMoved));
+                                         e, handState->lastInputMoved));
   // A frame without input leaves the kind of the last one.
   const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
@@ -1197,7 +1197,7 @@ void VEXILStateModule::cursorCheck(double e) {
     return;
   }
   if (moved != GameInput::LAST_INPUT_NONE) {
-    VEXILState::lastInputMoved = moved;
+    handState->lastInputMoved = moved;
     const auto [x, y] = GameInput::pointerInWindow();
     handState->pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
                                       VEXILState::virtualMouse &&
@@ -1234,7 +1234,7 @@ void VEXILStateModule::pointerHidesThePadsHand() {
   const auto [x, y] = GameInput::pointerInWindow();
   if (x == lastMouseX && y == lastMouseY) return;
   noteWhereThePointerIs();
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+  handState->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
   handState->pointerKeysMovedLast = false;
   handState->returns.clear();
   if (!hand->visible) return;
@@ -1245,7 +1245,7 @@ void VEXILStateModule::pointerHidesThePadsHand() {
 void VEXILStateModule::takeThePad() {
   IVEXILState* s = owner();
   if (!s) return;
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
+  handState->lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
   s->set_usingGamepad(true);
   Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
   s->set_gamepad(pad);
@@ -1272,7 +1272,7 @@ void VEXILStateModule::takeThePad() {
 void VEXILStateModule::takeTheKeys() {
   IVEXILState* s = owner();
   if (!s) return;
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+  handState->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
   s->set_usingGamepad(false);
   GameInput::initCursor(s->get_cursor(), s->get_gamepad(), GameInput::LAST_INPUT_KEYBOARD);
   refreshGamepad(true);
@@ -1512,8 +1512,8 @@ void VEXILStateModule::destroy() {
     below->_pointerStays = handState->handPressSteps <= 0;
     // A finger the dialog found hidden (a screen built again under it) shows when the dialog
     // has gone after a key or the pad, where it stands.
-    if (_fingerBelow.expired() && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-                                   VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
+    if (_fingerBelow.expired() && (handState->lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+                                   handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
       below->_showFingerWhereItStands = true;
   }
   if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {

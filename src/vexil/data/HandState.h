@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class HandState : public vellum::core::Object {
     std::weak_ptr<vellum::core::Object> was;
   };
   std::vector<Return> returns;
+
+  // The kind of the last input (GameInput's LAST_INPUT_MOUSE 0, _GAMEPAD 1, _KEYBOARD 2), kept
+  // through the frames without any: the device that leads.
+  int32_t lastInputMoved = 0;
 
   // The pointer's last move was the pointer keys' (W, A, S, D), not a mouse's: the player is on
   // the keys, so a screen or dialog opening next shows its hand.

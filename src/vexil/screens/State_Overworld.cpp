@@ -1,3 +1,4 @@
+#include "vexil/data/HandState.h"
 #include "vexil/screens/State_Overworld.h"
 
 #include <algorithm>
@@ -1189,7 +1190,7 @@ void State_Overworld::updateMarker() {
 void State_Overworld::handOnSiteButton() {
   // A walk the keys or the pad led ends with the hand on the site's button, which their next
   // press (Return, A) opens as it would the site itself.
-  if (!module || (!usingGamepad && lastInputMoved == LAST_INPUT_MOUSE)) return;
+  if (!module || (!usingGamepad && module->handState->lastInputMoved == LAST_INPUT_MOUSE)) return;
   for (const auto& button : {btn_battle, btn_town})
     if (button && button->visible)
       module->landFingerOn(std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(button));

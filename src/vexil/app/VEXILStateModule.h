@@ -45,9 +45,9 @@ class MagicButtonManager;
 // bind the module weakly, so nothing reaches a destroyed module.
 //
 // Owns: its owner's hand (the cursor), its menu actions and timers. What the hand carries across
-// screens and dialogs (returns, the press's steps, the leading pointer keys, the pointer's
-// lighting) it reads and writes only in the HandState it is given (`handState`, the hub's); the
-// engine's game object is told the lighting.
+// screens and dialogs (the device that leads, returns, the press's steps, the pointer's lighting)
+// it reads and writes only in the HandState it is given (`handState`, the hub's); the engine's
+// game object is told the lighting.
 class VEXILStateModule : public vellum::core::Object {
  public:
   using Sender = kite::addons::ui::IEventGetter::Sender;

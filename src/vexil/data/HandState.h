@@ -12,7 +12,7 @@ namespace com::corvanta::vexil {
 
 // What the game's hand (the keys' or a pad's finger) carries from one screen or dialog to the
 // next. The hub owns the game's one (`OmniData::hand`) and gives it to the module of each screen
-// and dialog at its making (VEXILStateModule::hand); the modules alone read and write it, so one
+// and dialog at its making (VEXILStateModule::handState); the modules alone read and write it, so one
 // hand state decides for all that share it, and a module given another shares nothing of it.
 class HandState : public vellum::core::Object {
   VELLUM_CLASS(HandState)

@@ -54,6 +54,11 @@ class KtGame : public vellum::display::Sprite {
   // Clock reading of the current frame event.
   int32_t ticks = 0;
   bool filtersEnabled = true;
+  // Whether a resting pointer lights the button it stands on (KtTypedButtonBase). The game turns
+  // it off while a hand other than the pointer shows what a press would press (the keys' or a
+  // pad's) and the pointer stands on none of it: two widgets lit at once told two answers. A
+  // press is never held back. Each game object starts with it on.
+  bool pointerLights = true;
   // The next state switch is the first of a (re)started game and ends with gameStart.
   bool _gameJustStarted = false;
   StateClass _initialState = nullptr;

@@ -1,6 +1,7 @@
 // The achievements page over the title, on records of the test's own: rows of a category in
 // "sort" order, the completion over every category, the footnote of a "*", the progress
 // shown, and deleting after the row's confirmation.
+#include "vexil/data/HandState.h"
 #include "vexil/ui/Popup_Options_SubMenu_Achievements.h"
 
 #include <gtest/gtest.h>
@@ -302,10 +303,10 @@ TEST_F(AchievementsPageTest, LockingAgainAsksWithTheHandOnTheChoiceThatKeeps) {
   ASSERT_NE(page, nullptr);
   auto keenRow = row(page, 0);
   ASSERT_EQ(keenRow->achievementId, "KEEN");
-  const int32_t kept = VEXILState::lastInputMoved;
+  const int32_t kept = OmniData::OMNI->hand->lastInputMoved;
   for (int32_t last : {GameInput::LAST_INPUT_KEYBOARD, GameInput::LAST_INPUT_GAMEPAD}) {
     SCOPED_TRACE(last == GameInput::LAST_INPUT_KEYBOARD ? "after a key" : "after the pad");
-    VEXILState::lastInputMoved = last;
+    OmniData::OMNI->hand->lastInputMoved = last;
     keenRow->onClickBtn();
     for (int i = 0; i < 30; ++i) step();
     auto dialog = dialogOver(page);
@@ -318,7 +319,7 @@ TEST_F(AchievementsPageTest, LockingAgainAsksWithTheHandOnTheChoiceThatKeeps) {
     EXPECT_FALSE(dialogOver(page));
     EXPECT_TRUE(r->achieved);
   }
-  VEXILState::lastInputMoved = kept;
+  OmniData::OMNI->hand->lastInputMoved = kept;
 }
 
 // The answer's prefixes choose the stores: "local:" the record only, "api:" the store hook

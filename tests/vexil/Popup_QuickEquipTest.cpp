@@ -1,5 +1,7 @@
 // The quick-equip popup: a row per character who can use the bought item, the old item's sale
 // box, and okay buying the item onto the chosen character.
+#include "vexil/data/HandState.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/ui/Popup_QuickEquip.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +261,7 @@ TEST_F(Popup_QuickEquipTest, TheKeysHandOpensOnTheFirstHeroTheItemHelps) {
     SCOPED_TRACE(st.what);
     st.wear();
     ASSERT_TRUE(open());
-    VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+    OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
     auto popup = buy(1);  // sword 2
     ASSERT_TRUE(popup);
     for (int i = 0; i < 10 && !(popup->cursor && popup->cursor->visible); ++i) pointer.step();
@@ -271,7 +273,7 @@ TEST_F(Popup_QuickEquipTest, TheKeysHandOpensOnTheFirstHeroTheItemHelps) {
     pointer.step();
     ASSERT_FALSE(screen->subState);
   }
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+  OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
 }
 
 TEST_F(Popup_QuickEquipTest, APressOnARowsEdgeChoosesNothing) {

@@ -35,7 +35,9 @@
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/MapPearl.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/tutorials/TutorialBucket.h"
@@ -746,7 +748,7 @@ TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArt
             s->btn_town && s->btn_town->visible ? s->btn_town : s->btn_battle);
       };
       story().currPos = id;
-      VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+      OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
       auto s = fresh();
       ASSERT_TRUE(s->curr_pearl && s->curr_pearl->id == id) << row;
       auto button = siteButton(s);
@@ -765,7 +767,7 @@ TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArt
       story().currPos = s->curr_pearl->adjPearls.front();
       s = fresh();
       Ref<MapPearl> target = (*s->_map->pearls)[id];
-      VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+      OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
       s->clickPearl(target);
       ASSERT_GT(walk(s), 0) << row;
       ASSERT_EQ(s->curr_pearl, target) << row;
@@ -775,7 +777,7 @@ TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArt
           << s->cursor->getCurrentWidget()->get_name().value_or("?");
     }
   }
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+  OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "loom/ui/Mouse.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/HotKey.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -231,7 +233,7 @@ TEST_F(VEXILStateModuleTest, KeysBoundToCursorHMoveItAndAMouseMoveHidesItAgain) 
   step();
   step();
   EXPECT_FALSE(cursor->visible);
-  EXPECT_EQ(VEXILState::lastInputMoved, VEXILState::LAST_INPUT_MOUSE);
+  EXPECT_EQ(OmniData::OMNI->hand->lastInputMoved, VEXILState::LAST_INPUT_MOUSE);
 }
 
 TEST_F(VEXILStateModuleTest, AClickJumpsToTheShownCursorsWidgetFirstAndArrowsSteerTheMouse) {

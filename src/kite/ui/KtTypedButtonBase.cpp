@@ -5,6 +5,7 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/atlas/KtAtlas.h"
@@ -44,8 +45,6 @@ using vellum::core::Ref;
 namespace {
 
 constexpr const char* DEFAULT_GRAPHIC = "kite/images/ui/button.png";
-const bool lightsReset =
-    kite::KtG::addStartReset([] { KtTypedButtonBase::pointerLights = true; });
 using Listener = Callable<void(vellum::events::Event&)>;
 
 }  // namespace
@@ -246,8 +245,9 @@ bool KtTypedButtonBase::checkInput(const KtPointer& pointer, const Ref<IKtInput>
   }
   pointer.getWorldPosition(camera, _pointerPoint);
   if (!overlapsPoint(_pointerPoint, true, camera)) return false;
-  if (!pointerLights && !record->get_pressed() && !record->get_justPressed() &&
-      !record->get_justReleased() && record.get() != currentInput.get())
+  if (KtG::game && !KtG::game->pointerLights && !record->get_pressed() &&
+      !record->get_justPressed() && !record->get_justReleased() &&
+      record.get() != currentInput.get())
     return false;
   updateStatus(record);
   return true;

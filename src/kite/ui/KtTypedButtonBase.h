@@ -41,11 +41,6 @@ class KtTypedButtonBase : public KtSprite, public kite::input::IKtInput {
   static constexpr int32_t HIGHLIGHT = 1;
   static constexpr int32_t PRESSED = 2;
 
-  // Whether a resting pointer lights the button it stands on. Off while a hand other than the
-  // pointer shows what a press would press (the keys' or a pad's) and the pointer stands on none
-  // of it: two widgets lit at once told two answers. A press is never held back.
-  static inline bool pointerLights = true;
-
   void init(double x = 0, double y = 0, vellum::core::Callable<void()> onClick = nullptr);
 
   std::vector<vellum::core::Ref<kite::math::KtPoint>> labelOffsets;

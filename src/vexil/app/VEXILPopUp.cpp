@@ -14,6 +14,7 @@
 #include "vexil/app/BrokenDialog.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/GameClock.h"
@@ -146,7 +147,7 @@ void VEXILPopUp::onActionDigital(KtActionDigital& action) {
   if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
     code = "cancel";
     // The player's press: the finger below comes back with the pointer.
-    VEXILStateModule::handPressSteps = VEXILStateModule::HAND_PRESS_STEPS;
+    if (module) module->handState->handPressSteps = HandState::HAND_PRESS_STEPS;
   } else if (aSelect && &action == aSelect.get()) {
     // The finger shows what the select presses, as Return does; with none the dialog's answer.
     if (module && module->pressFinger()) return;

@@ -38,8 +38,6 @@ void VEXILState::resetStatics() {
   GameClock::elapsed = 0;
   GameClock::timeMult = 1;
   roundPositions = true;
-  lastInputMoved = LAST_INPUT_MOUSE;
-  pointerKeysMovedLast = false;
   virtualMouse = nullptr;
   _flashFx = nullptr;
   _flashAlpha = 0;

@@ -36,11 +36,6 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
 
   static inline bool roundPositions = true;
-  // The kind of the last input (the mouse, a pad, a key), kept through the frames without any.
-  static inline int32_t lastInputMoved = LAST_INPUT_MOUSE;
-  // The pointer's last move was the pointer keys' (W, A, S, D), not a mouse's: the player is on
-  // the keys, so a screen or dialog opening next shows its hand.
-  static inline bool pointerKeysMovedLast = false;
   // The one software mouse, made with the first screen.
   static inline vellum::core::Ref<VirtualMouse> virtualMouse;
   static inline vellum::core::Ref<kite::KtSprite> _flashFx;

@@ -18,7 +18,6 @@
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
-#include "kite/ui/KtTypedButtonBase.h"
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -58,6 +57,7 @@
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -198,8 +198,6 @@ uint64_t pendingSaveWrite = 0;
 void resetModuleStatics() {
   pendingSaveWrite = 0;
   VEXILStateModule::pointerHiddenForFinger = false;
-  VEXILStateModule::returns.clear();
-  VEXILStateModule::handPressSteps = 0;
 }
 const bool moduleStaticsReset = KtG::addStartReset(&resetModuleStatics);
 // The cursor's lists in the order their widgets are drawn, row by row.
@@ -237,9 +235,9 @@ KtUICursor::Widget widgetNamed(KtUICursor& cursor, const std::string& name, size
 
 // The keys or the pad moved last, or the screen is a pad player's (whose pointer is not
 // watched, so no input is read as the mouse's): the finger is the player's.
-bool byKeysOrPad(IVEXILState* screen) {
-  return VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-         VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
+bool byKeysOrPad(const HandState& hand, IVEXILState* screen) {
+  return hand.lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+         hand.lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
          (screen && screen->get_usingGamepad());
 }
 }  // namespace
@@ -249,6 +247,10 @@ void VEXILStateModule::init(vellum::core::Object* ownerObject) {
   if (!state) throw vellum::core::Error("the screen module's owner is no game screen or dialog");
   _owner = ownerObject->weak_from_this();
   _ownerIsScreen = dynamic_cast<VEXILState*>(ownerObject) != nullptr;
+  if (OmniData::OMNI) handState = OmniData::OMNI->hand;
+  if (!handState)
+    if (const Ref<VEXILStateModule> below = top()) handState = below->handState;
+  if (!handState) handState = make<HandState>();
 }
 
 void VEXILStateModule::createBefore() {
@@ -271,7 +273,7 @@ void VEXILStateModule::createAfter() {
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   if (cursor) cursor->scrollFactor->set(0, 0);
-  _openedByThePad = VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
+  _openedByThePad = handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD;
   if (!deviceIsGamepad()) {
     s->set_usingGamepad(false);
     if (cursor) cursor->set_visible(false);
@@ -306,7 +308,7 @@ void VEXILStateModule::createAfter() {
     else if (auto popup = vellum::core::cast<VEXILPopUp>(parent))
       _moduleBelow = popup->module;
     // The widget whose press opened this dialog, the keys or the pad in use.
-    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad(below)))
+    if (finger && finger->location >= 0 && (finger->visible || byKeysOrPad(*handState, below)))
       if (const KtUICursor::Widget on = finger->getCurrentWidget()) {
         _opener = on;
         std::tie(_openerName, _openerNth) = nameAndPlace(*finger, on);
@@ -324,9 +326,9 @@ void VEXILStateModule::createAfter() {
   }
   // So too on a screen or dialog opened after a key or the pad was the last input: its first
   // press presses what the finger shows, rather than only showing it.
-  if (cursor && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-                 VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
-                 VEXILState::pointerKeysMovedLast))
+  if (cursor && (handState->lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+                 handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD ||
+                 handState->pointerKeysMovedLast))
     _showFingerFirst = true;
 }
 
@@ -335,7 +337,7 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
     // The player's own press: the fingers of screens built again since have been placed.
     dropReturnsTaken();
     const bool hand = name == "click" || name == "accept" || name == "back";
-    handPressSteps = hand ? HAND_PRESS_STEPS : 0;
+    handState->handPressSteps = hand ? HandState::HAND_PRESS_STEPS : 0;
     if (hand) _pointerStays = false;
   }
   const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
@@ -535,7 +537,7 @@ void VEXILStateModule::showFingerFirst() {
   noteFingerOn(*mine);
   // Not opened by the player's press of the hand: the dialog opened by itself, or after a hot
   // key, and the pointer stays where the player left it.
-  _pointerStays = handPressSteps <= 0;
+  _pointerStays = handState->handPressSteps <= 0;
 }
 
 std::string VEXILStateModule::ownerClass() const {
@@ -546,13 +548,14 @@ std::string VEXILStateModule::ownerClass() const {
 }
 
 void VEXILStateModule::noteReturns() {
-  if (!byKeysOrPad(owner())) return;
-  auto note = [](Return r) {
+  if (!byKeysOrPad(*handState, owner())) return;
+  auto note = [this](HandState::Return r) {
     if (r.owner.empty()) return;
-    std::erase_if(returns, [&](const Return& held) { return held.owner == r.owner; });
-    returns.push_back(std::move(r));
+    std::erase_if(handState->returns,
+                  [&](const HandState::Return& held) { return held.owner == r.owner; });
+    handState->returns.push_back(std::move(r));
     // A handful: the screen and the dialogs over it.
-    if (returns.size() > 8) returns.erase(returns.begin());
+    if (handState->returns.size() > 8) handState->returns.erase(handState->returns.begin());
   };
   IVEXILState* s = owner();
   if (Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr; cursor && cursor->location >= 0)
@@ -572,7 +575,7 @@ void VEXILStateModule::noteReturnsBeforeTheHandGoes() {
 void VEXILStateModule::dropReturnsTaken() {
   // A screen gone with none of its class built since (the map under the party screen or the
   // credits under the save menu's) keeps its return through the presses made there.
-  std::erase_if(returns, [](const Return& r) {
+  std::erase_if(handState->returns, [](const HandState::Return& r) {
     const std::shared_ptr<vellum::core::Object> was = r.was.lock();
     for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
       const kite::KtState& each = *open;
@@ -587,8 +590,9 @@ void VEXILStateModule::dropReturnsTaken() {
 bool VEXILStateModule::hasReturn() const {
   const std::string mine = ownerClass();
   const auto me = _owner.lock();
-  return std::any_of(returns.begin(), returns.end(),
-                     [&](const Return& r) { return r.owner == mine && r.was.lock() != me; });
+  return std::any_of(
+      handState->returns.begin(), handState->returns.end(),
+      [&](const HandState::Return& r) { return r.owner == mine && r.was.lock() != me; });
 }
 
 bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
@@ -596,12 +600,12 @@ bool VEXILStateModule::landOnReturn(KtUICursor& cursor) {
   // Only by one built in the place of the one that went: a finger still there stands where it
   // is (its dialog gave it back).
   const auto me = _owner.lock();
-  const auto it = std::find_if(returns.begin(), returns.end(), [&](const Return& r) {
-    return r.owner == mine && r.was.lock() != me;
-  });
-  if (it == returns.end()) return false;
-  const Return r = *it;
-  returns.erase(it);
+  const auto it = std::find_if(
+      handState->returns.begin(), handState->returns.end(),
+      [&](const HandState::Return& r) { return r.owner == mine && r.was.lock() != me; });
+  if (it == handState->returns.end()) return false;
+  const HandState::Return r = *it;
+  handState->returns.erase(it);
   const KtUICursor::Widget widget = widgetNamed(cursor, r.widget, r.nth);
   auto* sprite = dynamic_cast<kite::KtSprite*>(widget.get());
   IVEXILState* s = owner();
@@ -874,7 +878,7 @@ bool VEXILStateModule::pressFinger() {
     // The pad's first press after the pointer moved shows the hand where it stands, and only
     // that: the widget it shows is pressed by the next.
     _handHiddenByPointer = false;
-    VEXILState::lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
+    handState->lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
     listShownOnly(*cursor);
     cursor->set_visible(true);
     cursor->set_location(cursor->location);
@@ -883,7 +887,7 @@ bool VEXILStateModule::pressFinger() {
   }
   if (!cursor || !cursor->visible) return false;
   if (!dynamic_cast<kite::KtObject*>(cursor->getCurrentWidget().get())) return false;
-  handPressSteps = HAND_PRESS_STEPS;
+  handState->handPressSteps = HandState::HAND_PRESS_STEPS;
   _pointerStays = false;
   // The player chose the widget the hand shows, as by Return: the hand comes back there.
   _fingerFirstUntilKey = false;
@@ -1173,7 +1177,7 @@ void VEXILStateModule::initCursor() {
   // bound and stays, where a last input read as the pointer's hid it on a screen such as the
   // town, whose first press then only showed it.
   const int32_t last =
-      s->get_usingGamepad() ? GameInput::LAST_INPUT_GAMEPAD : VEXILState::lastInputMoved;
+      s->get_usingGamepad() ? GameInput::LAST_INPUT_GAMEPAD : handState->lastInputMoved;
   GameInput::initCursor(s->get_cursor(), pad, last);
 }
 
@@ -1182,7 +1186,7 @@ void VEXILStateModule::cursorCheck(double e) {
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   s->set_gamepad(GameInput::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(),
-                                         e, VEXILState::lastInputMoved));
+                                         e, handState->lastInputMoved));
   // A frame without input leaves the kind of the last one.
   const int32_t moved =
       GameInput::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
@@ -1193,13 +1197,13 @@ void VEXILStateModule::cursorCheck(double e) {
     return;
   }
   if (moved != GameInput::LAST_INPUT_NONE) {
-    VEXILState::lastInputMoved = moved;
+    handState->lastInputMoved = moved;
     const auto [x, y] = GameInput::pointerInWindow();
-    VEXILState::pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
-                                       VEXILState::virtualMouse &&
-                                       VEXILState::virtualMouse->steeredTo(x, y);
+    handState->pointerKeysMovedLast = moved == GameInput::LAST_INPUT_MOUSE &&
+                                      VEXILState::virtualMouse &&
+                                      VEXILState::virtualMouse->steeredTo(x, y);
   }
-  if (moved == GameInput::LAST_INPUT_MOUSE) returns.clear();
+  if (moved == GameInput::LAST_INPUT_MOUSE) handState->returns.clear();
   noteWhereThePointerIs();
   if (moved == GameInput::LAST_INPUT_GAMEPAD && padInEveryMode) takeThePad();
 }
@@ -1230,9 +1234,9 @@ void VEXILStateModule::pointerHidesThePadsHand() {
   const auto [x, y] = GameInput::pointerInWindow();
   if (x == lastMouseX && y == lastMouseY) return;
   noteWhereThePointerIs();
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_MOUSE;
-  VEXILState::pointerKeysMovedLast = false;
-  returns.clear();
+  handState->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+  handState->pointerKeysMovedLast = false;
+  handState->returns.clear();
   if (!hand->visible) return;
   hand->set_visible(false);
   _handHiddenByPointer = true;
@@ -1241,7 +1245,7 @@ void VEXILStateModule::pointerHidesThePadsHand() {
 void VEXILStateModule::takeThePad() {
   IVEXILState* s = owner();
   if (!s) return;
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
+  handState->lastInputMoved = GameInput::LAST_INPUT_GAMEPAD;
   s->set_usingGamepad(true);
   Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
   s->set_gamepad(pad);
@@ -1268,7 +1272,7 @@ void VEXILStateModule::takeThePad() {
 void VEXILStateModule::takeTheKeys() {
   IVEXILState* s = owner();
   if (!s) return;
-  VEXILState::lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+  handState->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
   s->set_usingGamepad(false);
   GameInput::initCursor(s->get_cursor(), s->get_gamepad(), GameInput::LAST_INPUT_KEYBOARD);
   refreshGamepad(true);
@@ -1318,12 +1322,12 @@ void VEXILStateModule::update(double e) {
     }
   IVEXILState* s = owner();
   if (s && s == VEXILState::getLeafVEXILState()) {
-    if (handPressSteps > 0) --handPressSteps;
+    if (handState->handPressSteps > 0) --handState->handPressSteps;
     Ref<KtUICursor> finger = s->get_cursor();
     if (finger && finger->visible && finger->keysClick)
       for (const auto& binding : *finger->keysClick)
         if (binding && binding->justPressed()) {
-          handPressSteps = HAND_PRESS_STEPS;
+          handState->handPressSteps = HandState::HAND_PRESS_STEPS;
           // The player's press on the hand's widget, as Return's: the hand comes back there.
           _fingerFirstUntilKey = false;
         }
@@ -1428,7 +1432,8 @@ void VEXILStateModule::update(double e) {
   if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   pointerFollowsFinger();
   // One cue at a time: while the finger shows, the pointer lights only the widget it shows.
-  kite::ui::KtTypedButtonBase::pointerLights = !hand || !hand->visible || pointerOnTheHandsWidget(*hand);
+  handState->pointerLights = !hand || !hand->visible || pointerOnTheHandsWidget(*hand);
+  if (KtG::game) KtG::game->pointerLights = handState->pointerLights;
   // One hand at a time: the pointer's picture hides while the finger shows, and comes back
   // with the pointer's first move, which hides the finger (a picture hidden by others stays).
   if (const auto& mouse = KtG::mouse; mouse && hand) {
@@ -1504,11 +1509,11 @@ void VEXILStateModule::destroy() {
     below->_pointerOn.reset();
     // The hand coming back below is no move of it: the pointer stays where the player left it
     // (Escape, a click on Cancel), unless the hand's own press closed the dialog.
-    below->_pointerStays = handPressSteps <= 0;
+    below->_pointerStays = handState->handPressSteps <= 0;
     // A finger the dialog found hidden (a screen built again under it) shows when the dialog
     // has gone after a key or the pad, where it stands.
-    if (_fingerBelow.expired() && (VEXILState::lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
-                                   VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
+    if (_fingerBelow.expired() && (handState->lastInputMoved == GameInput::LAST_INPUT_KEYBOARD ||
+                                   handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
       below->_showFingerWhereItStands = true;
   }
   if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {

@@ -32,6 +32,7 @@ class Event;
 namespace com::corvanta::vexil {
 
 class AchievementPopup;
+class HandState;
 class IVEXILState;
 class LocalTimerModule;
 class MagicButtonManager;
@@ -42,6 +43,11 @@ class MagicButtonManager;
 // its owner only through IVEXILState and holds it weakly; the owner keeps the one reference.
 // Late callbacks (the one-second FPS timer, the stage's frame listener, the hot-key callback)
 // bind the module weakly, so nothing reaches a destroyed module.
+//
+// Owns: its owner's hand (the cursor), its menu actions and timers. What the hand carries across
+// screens and dialogs (the device that leads, returns, the press's steps, the pointer's lighting)
+// it reads and writes only in the HandState it is given (`handState`, the hub's); the engine's
+// game object is told the lighting.
 class VEXILStateModule : public vellum::core::Object {
  public:
   using Sender = kite::addons::ui::IEventGetter::Sender;
@@ -253,23 +259,9 @@ class VEXILStateModule : public vellum::core::Object {
   bool fieldTypes = false;
   // The pointer's picture was hidden because a finger showed (the hub's reset clears it).
   static inline bool pointerHiddenForFinger = false;
-  // A screen or dialog built again as another went (the map behind the options, a page made
-  // anew for the window's new size): its finger lands on the widget of that name, the `nth` of
-  // its name in reading order, which the one before it stood on. Noted as a screen or dialog
-  // goes with the keys or the pad in use, taken by the first of that class to show its finger,
-  // dropped at the player's next key or press.
-  struct Return {
-    std::string owner;
-    std::string widget;
-    size_t nth = 0;
-    // The screen or dialog that went: none of it is built again while it is still there.
-    std::weak_ptr<vellum::core::Object> was;
-  };
-  static inline std::vector<Return> returns;
-  // The steps left after the player's press of the hand (Return, A, Back, B): a screen or dialog
-  // that opens meanwhile was opened by it. Any other hot key ends them.
-  static inline int handPressSteps = 0;
-  static constexpr int HAND_PRESS_STEPS = 120;
+  // The hand between screens and dialogs this module reads and writes: the hub's, given at init
+  // (else the one of the screen below, else one of its own); a test may give its own.
+  vellum::core::Ref<HandState> handState;
 
  private:
   // The hand this module stopped while a field had the keys; whether one had them last frame.
@@ -333,7 +325,7 @@ class VEXILStateModule : public vellum::core::Object {
   bool _returnLookedFor = false;
   // At the player's press or move of the hand: drops the returns of every class built again
   // since its return was noted (they have placed their fingers).
-  static void dropReturnsTaken();
+  void dropReturnsTaken();
   // A hot key of that verb came from the keyboard: the keys' set is in force, or its binding
   // beside the pad's was just pressed.
   static bool byTheKeys(const std::string& verb);

@@ -11,6 +11,7 @@
 #include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/StatBucket.h"
@@ -35,6 +36,7 @@ void OmniData::init() {
   REBOOT_STATE = enums::GameState::None;
   REBOOT = false;
   crashReporter = nullptr;
+  hand = vellum::core::make<HandState>();
   if (PARTS.make) PARTS.make(*this, Step::BattleLayout);
   saveName = "EV" + std::to_string(GameInfo::GAME_NUMBER) + "_SAVE";
   if (PARTS.make) PARTS.make(*this, Step::CrashReporter);

@@ -40,6 +40,7 @@ class Factory_Enemy;
 class Factory_Puppet;
 class GameProgress;
 class GraphicStyleData;
+class HandState;
 class HeroEntry;
 class HotKeys;
 class IndexData;
@@ -160,6 +161,8 @@ class OmniData : public vellum::core::Object {
   int32_t classCap = 0;
   Ref<kite::input::actions::KtActionManager> actionManager;
   Ref<BattleLayout> battleLayout;
+  // The game's hand between its screens and dialogs, which their modules are given.
+  Ref<HandState> hand;
   Ref<CrashReporterVEXIL> crashReporter;
   bool REBOOT = false;
   enums::GameState REBOOT_STATE = enums::GameState::None;

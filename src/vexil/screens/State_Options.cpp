@@ -1,3 +1,4 @@
+#include "vexil/data/HandState.h"
 #include "vexil/screens/State_Options.h"
 
 #include "kite/KtG.h"
@@ -298,7 +299,7 @@ void State_Options::resetSubState() {
     if (module->magicButtonManager) module->magicButtonManager->refresh(_ui);
     GameInput::setCursorKeys(cursor, gamepad, true);
     // Right after the pad chose there (the keyboard, say), the menu goes on taking the pad.
-    if (VEXILState::lastInputMoved == GameInput::LAST_INPUT_GAMEPAD) module->takeThePad();
+    if (module->handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD) module->takeThePad();
   }
 }
 

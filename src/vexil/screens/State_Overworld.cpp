@@ -1,3 +1,4 @@
+#include "vexil/data/HandState.h"
 #include "vexil/screens/State_Overworld.h"
 
 #include <algorithm>
@@ -173,14 +174,11 @@ void State_Overworld::setPending(const std::string& id, enums::PearlType type) {
   if (type == enums::PearlType::Place) pending_town = id;
 }
 
-State_Overworld::ComeBack State_Overworld::comeBack;
-
 void State_Overworld::resetStatics() {
   pending_town.clear();
   pending_battle.clear();
   pending_diff.clear();
   pending_bonus = false;
-  comeBack = ComeBack{};
 }
 
 Ref<kite::math::KtPoint> State_Overworld::countStars() {
@@ -640,11 +638,12 @@ void State_Overworld::transitionOut(vellum::core::Callable<void()> onExit) {
 
 void State_Overworld::resetSubState() {
   if (cast<State_Options>(subState) && _ui) {
-    comeBack = ComeBack{true, scrollPointRaw ? scrollPointRaw->x : 0, scrollPointRaw ? scrollPointRaw->y : 0,
-                _optionsViaMenu};
+    auto again = make<State_Overworld>();
+    again->comeBack = ComeBack{true, scrollPointRaw ? scrollPointRaw->x : 0,
+                               scrollPointRaw ? scrollPointRaw->y : 0, _optionsViaMenu};
     kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
     kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
-    KtG::switchState(make<State_Overworld>());
+    KtG::switchState(again);
     return;
   }
   State_TutorialHaver::resetSubState();
@@ -1191,7 +1190,7 @@ void State_Overworld::updateMarker() {
 void State_Overworld::handOnSiteButton() {
   // A walk the keys or the pad led ends with the hand on the site's button, which their next
   // press (Return, A) opens as it would the site itself.
-  if (!module || (!usingGamepad && lastInputMoved == LAST_INPUT_MOUSE)) return;
+  if (!module || (!usingGamepad && module->handState->lastInputMoved == LAST_INPUT_MOUSE)) return;
   for (const auto& button : {btn_battle, btn_town})
     if (button && button->visible)
       module->landFingerOn(std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(button));

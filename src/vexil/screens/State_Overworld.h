@@ -165,13 +165,14 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   static inline bool pending_bonus = false;
   static inline std::string pending_town;
   // The map built again as the options close over it: where it was scrolled, and whether its
-  // menu had opened them (the menu opens again, so the hand comes back on its Options).
+  // menu had opened them (the menu opens again, so the hand comes back on its Options). The map
+  // that goes gives it to the one it builds, which reads it as it is created.
   struct ComeBack {
     bool pending = false;
     double x = 0, y = 0;
     bool viaMenu = false;
   };
-  static ComeBack comeBack;
+  ComeBack comeBack;
 
   struct Pending {
     std::string id;

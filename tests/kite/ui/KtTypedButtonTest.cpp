@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtGame.h"
 #include "kite/PointerFixture.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
@@ -151,6 +152,25 @@ TEST_F(ButtonTest, MouseAndTouchSequencesFollowTheStatusTable) {
     EXPECT_EQ(log, c.events);
     EXPECT_EQ(button->status, c.status);
   }
+}
+
+TEST_F(ButtonTest, AGameWhosePointerDoesNotLightLetsItPressButNotRestLit) {
+  ASSERT_TRUE(KtG::game->pointerLights) << "a game object starts with it on";
+  KtG::game->pointerLights = false;
+  run("m110,110 s s");
+  EXPECT_EQ(log, "") << "resting on it lights nothing";
+  EXPECT_EQ(button->status, KtButton::NORMAL);
+  run("d s u s");
+  EXPECT_EQ(log, "down up over ") << "a press is never held back, nor the step of its release";
+  log.clear();
+  step();
+  EXPECT_EQ(log, "out ") << "the pointer left resting lights it no more";
+  EXPECT_EQ(button->status, KtButton::NORMAL);
+  log.clear();
+  KtG::game->pointerLights = true;
+  step();
+  EXPECT_EQ(log, "over ");
+  EXPECT_EQ(button->status, KtButton::HIGHLIGHT);
 }
 
 TEST_F(ButtonTest, CallbacksSeeTheStateTheHandlersLeave) {

@@ -25,7 +25,7 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-// A running game without any application window: warps are only recorded.
+// A running game without any application window: the stage holds the game's pointer.
 class VirtualMouseTest : public kite::addons::ui::testing::CursorFixture {
  protected:
   void SetUp() override {
@@ -66,9 +66,8 @@ TEST_F(VirtualMouseTest, NormalSpeedFastAccelerationGrowsToItsCeiling) {
   for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-9) << "step " << i;
   // The engine's mouse stands where the pointer does, in whole pixels.
   EXPECT_EQ(kite::KtG::mouse->x, static_cast<int32_t>(stage->get_mouseX()));
-  auto warps = loom::ui::Mouse::takeRecordedWarps();
-  ASSERT_EQ(warps.size(), 8u);
-  EXPECT_EQ(warps.back().x, static_cast<int32_t>(stage->get_mouseX()));
+  // The game's pointer alone: the system's stays where the player left it.
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty());
 
   // A step without a direction ends the move; the next one starts from the speed again, with
   // its first growth step.
@@ -108,9 +107,9 @@ TEST_F(VirtualMouseTest, AHiddenCursorFollowsThePointerAndStaysHidden) {
   EXPECT_EQ(kite::KtG::mouse->x, 100);
   EXPECT_EQ(kite::KtG::mouse->y, 80);
   EXPECT_FALSE(state->cursor->visible);
-  auto warps = loom::ui::Mouse::takeRecordedWarps();
-  ASSERT_EQ(warps.size(), 1u);
-  EXPECT_EQ(warps[0].x, 100);
+  EXPECT_EQ(stage->get_mouseX(), 100);
+  EXPECT_EQ(stage->get_mouseY(), 80);
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty()) << "no system pointer moved";
 }
 
 // The click through an application's headless window: the same entries a real mouse's events

@@ -14,7 +14,6 @@
 #include "kite/math/KtPoint.h"
 #include "kite/util/KtTimer.h"
 #include "loom/app/Application.h"
-#include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Num.h"
@@ -55,10 +54,15 @@ void moveCursor(double x, double y) {
   cursor->set_visible(visible);
 }
 
-// The pointer to the window point, warped in the window itself: a desktop that misplaces the
-// window cannot misplace the pointer. Without a window the warp is only recorded.
-void warpTo(loom::ui::Window* window, double x, double y) {
-  loom::ui::Mouse::warp(Num::toInt(x), Num::toInt(y), window);
+// The game's pointer (the stage's, which hit tests, hover and the drawn pointer read) to the
+// window point, as a mouse's move would take it there; the system's pointer stays where the
+// player left it, and its next real move takes the game's back there. Without a window the
+// stage alone takes it. A window's pointer stands on whole pixels, as a mouse's does.
+void pointTo(loom::ui::Window* window, double x, double y) {
+  if (auto* app = window ? window->get_application() : nullptr)
+    app->onMouseMove(*window, Num::toInt(x), Num::toInt(y));
+  else
+    pointerStage(window)->setPointerPosition(x, y);
 }
 
 // The engine's mouse at once where the stage's pointer now stands, read through the game
@@ -119,9 +123,7 @@ void VirtualMouse::update(double elapsed) {
   const vellum::geom::Point last = lastPixel(window, stage);
   const double x = clampTo(stage->get_mouseX() + moveX * currSpeed, last.x);
   const double y = clampTo(stage->get_mouseY() + moveY * currSpeed, last.y);
-  warpTo(window, x, y);
-  // Without a window the warp reaches no stage; the stage still follows the pointer.
-  if (!window) stage->setPointerPosition(x, y);
+  pointTo(window, x, y);
   setEngineMouse(x, y);
   moveCursor(x, y);
   _steered = true;
@@ -134,8 +136,7 @@ void VirtualMouse::update(double elapsed) {
 void VirtualMouse::setWindowPosition(double x, double y) {
   _steered = false;
   loom::ui::Window* window = firstWindow();
-  warpTo(window, x, y);
-  if (!window) pointerStage(window)->setPointerPosition(x, y);
+  pointTo(window, x, y);
   setEngineMouse(x, y);
   moveCursor(x, y);
 }
@@ -171,7 +172,7 @@ void VirtualMouse::press(int32_t button) {
   loom::ui::Window* window = firstWindow();
   if (!kite::KtG::mouse) return;
   if (!app || !window) return pressOnStage(button, true);
-  // Where the pointer stands in the window now: a warp of this step has not yet reached the
+  // Where the pointer stands in the window now: a move of this step has not yet reached the
   // engine's mouse, whose place is in game pixels besides.
   auto stage = pointerStage(window);
   app->onMouseDown(*window, stage->get_mouseX(), stage->get_mouseY(), button);

@@ -17,6 +17,7 @@
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Num.h"
+#include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
 
@@ -108,6 +109,7 @@ int32_t VirtualMouse::set_moveY(int32_t value) {
 }
 
 void VirtualMouse::update(double elapsed) {
+  handBackSystemPointer();
   if (moveX == 0 && moveY == 0) {
     currSpeed = 0;
     return;
@@ -129,8 +131,39 @@ void VirtualMouse::update(double elapsed) {
   _steered = true;
   _steeredX = Num::toInt(x);
   _steeredY = Num::toInt(y);
+  drawSteeredPointer();
   set_moveX(0);
   set_moveY(0);
+}
+
+void VirtualMouse::drawSteeredPointer() {
+  const auto& mouse = kite::KtG::mouse;
+  if (_drawnForSystem || !mouse || !mouse->useSystemCursor) return;
+  _drawnForSystem = true;
+  // The engine's own picture, which follows the game's pointer.
+  auto* box = mouse->cursorContainer();
+  if (box && box->get_numChildren() == 0) mouse->load();
+  _picture = box && box->get_numChildren() > 0 ? box->getChildAt(0) : nullptr;
+  mouse->set_useSystemCursor(false);
+}
+
+void VirtualMouse::handBackSystemPointer() {
+  if (!_drawnForSystem) return;
+  const auto& mouse = kite::KtG::mouse;
+  if (mouse) {
+    const auto stage = pointerStage(firstWindow());
+    // Still where the keys left it: no move of the mouse's.
+    if (steeredTo(Num::toInt(stage->get_mouseX()), Num::toInt(stage->get_mouseY()))) return;
+  }
+  _drawnForSystem = false;
+  if (!mouse || mouse->useSystemCursor) return;
+  // The options chose a picture since: theirs stays.
+  auto* box = mouse->cursorContainer();
+  if (box && box->get_numChildren() > 0 && box->getChildAt(0) != _picture.lock()) return;
+  // Hidden as the game's picture was (the hand shows): the system's stays hidden too.
+  const bool shown = mouse->visible;
+  mouse->set_useSystemCursor(true);
+  if (!shown) mouse->set_visible(false);
 }
 
 void VirtualMouse::setWindowPosition(double x, double y) {

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
+
+namespace vellum::display {
+class DisplayObject;
+}  // namespace vellum::display
 
 namespace kite {
 class KtCamera;
@@ -69,6 +74,14 @@ class VirtualMouse : public vellum::core::Object {
 
  private:
   void pressOnStage(int32_t button, bool down);
+  // With the system's pointer as the pointer's picture (the options' "system"), the pointer the
+  // keys or the stick steer shows the engine's own picture, which follows it, until the pointer
+  // stands elsewhere (the mouse moved, or a press of the hand placed it): the system's would
+  // stay where the player left it, where no press goes.
+  void drawSteeredPointer();
+  void handBackSystemPointer();
+  bool _drawnForSystem = false;
+  std::weak_ptr<vellum::display::DisplayObject> _picture;
   bool _steered = false;
   int32_t _steeredX = 0, _steeredY = 0;
 };

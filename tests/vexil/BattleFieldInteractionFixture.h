@@ -105,8 +105,8 @@ class FieldFixture : public testing::PartyFixture {
             "</legal><wall><type id=\"stone\"/></wall></terrain></battle></index>",
             "test/index.xml")
             .firstElement());
-    BattleField::warpPointer = nullptr;
-    BattleField::lastPointerWarp.reset();
+    BattleField::movePointer = nullptr;
+    BattleField::lastPointerMove.reset();
     battle = vellum::core::make<State_Battle>();
     battle->psi = 20;
     f = loadSample();
@@ -115,8 +115,8 @@ class FieldFixture : public testing::PartyFixture {
     pointer.screen->seen.clear();
   }
   void TearDown() override {
-    BattleField::warpPointer = nullptr;
-    BattleField::lastPointerWarp.reset();
+    BattleField::movePointer = nullptr;
+    BattleField::lastPointerMove.reset();
     if (f) f->destroy();
     f = nullptr;
     PartyFixture::TearDown();

@@ -9,6 +9,7 @@
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "loom/ui/Mouse.h"
 #include "vexil/BattleFieldInteractionFixture.h"
 #include "vexil/party/Character.h"
 #include "vexil/spells/Spell.h"
@@ -267,14 +268,15 @@ TEST_F(PlacementTest, WhatAClickSelects) {
   }
 }
 
-TEST_F(PlacementTest, KeyScrollWarpsThePointerToTheNextSquaresCentre) {
+TEST_F(PlacementTest, KeyScrollMovesTheGamesPointerToTheNextSquaresCentre) {
+  loom::ui::Mouse::takeRecordedWarps();
   std::vector<std::pair<int32_t, int32_t>> warps;
-  BattleField::warpPointer = [&](int32_t x, int32_t y) { warps.emplace_back(x, y); };
+  BattleField::movePointer = [&](int32_t x, int32_t y) { warps.emplace_back(x, y); };
   // Nobody chosen: nothing, not even the pointer.
   f->setMouseSquareLoc(0, 3, 0.5, 0.5);
   f->keyScroll(1, 0);
   EXPECT_TRUE(warps.empty());
-  EXPECT_FALSE(BattleField::lastPointerWarp);
+  EXPECT_FALSE(BattleField::lastPointerMove);
 
   f->onSelectCharacter(knight("ada"));
   struct Case {
@@ -292,25 +294,26 @@ TEST_F(PlacementTest, KeyScrollWarpsThePointerToTheNextSquaresCentre) {
     f->setMouseSquareLoc(c.fromX, c.fromY, 0, 0);
     f->keyScroll(c.dx, c.dy);
     ASSERT_EQ(warps.size(), 1u);
-    // Headless there is no window, so the desktop point is the screen point.
+    // Headless there is no window, so the window point is the screen point.
     EXPECT_EQ(warps[0], std::pair(int32_t(centre(c.toX)), int32_t(centre(c.toY))));
     EXPECT_EQ(kite::KtG::mouse->x, centre(c.toX));
     EXPECT_EQ(kite::KtG::mouse->y, centre(c.toY));
   }
-  // Without a hook the point is only recorded (no window to warp in).
-  BattleField::warpPointer = nullptr;
+  // Without a hook the point is only noted (no window to move in), and no system pointer moves.
+  BattleField::movePointer = nullptr;
   f->setMouseSquareLoc(2, 2, 0, 0);
   f->keyScroll(1, 1);
-  ASSERT_TRUE(BattleField::lastPointerWarp);
-  EXPECT_EQ(*BattleField::lastPointerWarp, std::pair(int32_t(centre(3)), int32_t(centre(3))));
+  ASSERT_TRUE(BattleField::lastPointerMove);
+  EXPECT_EQ(*BattleField::lastPointerMove, std::pair(int32_t(centre(3)), int32_t(centre(3))));
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty());
 }
 
 // The battle screen's placer takes the square's game point, which a magnified window shows
-// elsewhere: neither the desktop warp nor the window's offset is used then.
+// elsewhere: neither the fallback's move nor the window's offset is used then.
 TEST_F(PlacementTest, KeyScrollHandsTheSquaresGamePointToTheScreensPlacer) {
   std::vector<std::pair<int32_t, int32_t>> warps;
   std::vector<std::pair<double, double>> placed;
-  BattleField::warpPointer = [&](int32_t x, int32_t y) { warps.emplace_back(x, y); };
+  BattleField::movePointer = [&](int32_t x, int32_t y) { warps.emplace_back(x, y); };
   f->placePointer = [&](double x, double y) { placed.emplace_back(x, y); };
   f->onSelectCharacter(knight("ada"));
   f->setMouseSquareLoc(2, 2, 0, 0);
@@ -318,7 +321,7 @@ TEST_F(PlacementTest, KeyScrollHandsTheSquaresGamePointToTheScreensPlacer) {
   EXPECT_EQ(placed, (std::vector<std::pair<double, double>>{{double(int32_t(centre(3))),
                                                              double(int32_t(centre(2)))}}));
   EXPECT_TRUE(warps.empty());
-  EXPECT_FALSE(BattleField::lastPointerWarp);
+  EXPECT_FALSE(BattleField::lastPointerMove);
 }
 
 }  // namespace

@@ -34,12 +34,16 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "loom/ui/GameControllers.h"
+#include "loom/ui/Mouse.h"
 #include "vexil/HandTestUtil.h"
 #include "vexil/WindowStartUpFixture.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/app/VEXILPopUp.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/data/HotKeys.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
@@ -793,6 +797,141 @@ TEST_P(PressEveryStopRoads, TheCredits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PressEveryStopRoads, ::testing::ValuesIn(ROWS), rowName);
+
+// The system's pointer moves only with the mouse: the keys' and the pad's presses and the
+// hand's arrows move the game's pointer (what hit tests, hover and the drawn pointer read) to
+// where the hand is, never the player's; a real move of the mouse after them takes the game's
+// pointer back where the mouse really is.
+class SystemPointerStays : public PressEveryStopRoads {
+ protected:
+  static std::string warpsAsked() {
+    std::string out;
+    for (const auto& w : loom::ui::Mouse::takeRecordedWarps())
+      out += " " + std::to_string(w.x) + "," + std::to_string(w.y);
+    return out;
+  }
+  std::pair<int32_t, int32_t> gamePointer() {
+    const auto& stage = window().get_stage();
+    return {static_cast<int32_t>(stage->get_mouseX()), static_cast<int32_t>(stage->get_mouseY())};
+  }
+  // The battle's site opened by clicks, its first page up.
+  void battleByClicks() {
+    toMap();
+    clickStop("btn_battle");
+    clickStop("btn_begin");
+    ASSERT_GE(stepUntilSettled<State_Battle>(), 0);
+    loopSteps(30);
+  }
+};
+
+TEST_P(SystemPointerStays, ThePressesAndTheArrowsMoveOnlyTheGamesPointer) {
+  ASSERT_NO_FATAL_FAILURE(newGame());
+  const bool byPad = GetParam().by == By::Pad;
+  Ref<State_Battle> battle;
+  Ref<Popup_Tutorial> page;
+  int32_t pageIndex = 0;
+  Ref<kite::addons::ui::KtUICursor> hand;
+  Widget handOn;
+  std::pair<int32_t, int32_t> pointerBefore;
+  struct Case {
+    const char* what;
+    std::function<void()> road, act, did;
+  };
+  const Case cases[] = {
+      {"Next of a tutorial page a click opened",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(battleByClicks());
+         battle = cast<State_Battle>(KtG::get_state());
+         ASSERT_TRUE(battle);
+         page = cast<Popup_Tutorial>(battle->subState);
+         ASSERT_TRUE(page) << "the battle opened its pages";
+         pageIndex = page->curr_index;
+       },
+       [&] { accept(); },
+       [&] {
+         EXPECT_TRUE(battle->subState != page || page->curr_index > pageIndex)
+             << device() << " pressed the page's Next";
+       }},
+      {"the hero's own key, or A on its button, and the aim onto the field",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(battleByClicks());
+         closeTutorial();
+         battle = cast<State_Battle>(KtG::get_state());
+         ASSERT_TRUE(battle && battle->_battlefield && !battle->subState);
+       },
+       [&] {
+         if (byPad) {
+           auto button = battle->charMenu() ? battle->charMenu()->charButton(0) : nullptr;
+           ASSERT_TRUE(button && battle->cursor);
+           ASSERT_TRUE(battle->cursor->jumpTo(
+               std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(button)));
+           battle->cursor->set_visible(true);
+           loopStep();
+           accept();
+           ASSERT_TRUE(battle->_battlefield->_selectedChar) << "A on the hero's button";
+           arrow('R');
+         } else {
+           // After a key: the hand shows, and the hero's key enters the aim on the field.
+           if (!battle->cursor->visible) arrow('D');
+           ASSERT_TRUE(battle->cursor->visible);
+           tapKey(SDLK_z, SDL_SCANCODE_Z);
+         }
+         loopSteps(2);
+       },
+       [&] {
+         const auto& field = battle->_battlefield;
+         ASSERT_TRUE(field->_selectedChar) << "the hero held";
+         const auto [ex, ey] = field->entrySquare();
+         EXPECT_EQ(field->_mouseSquareX, ex) << "its ghost on the aim's entry square";
+         EXPECT_EQ(field->_mouseSquareY, ey);
+       }},
+      {"the hand's arrow on the map's menu",
+       [&] {
+         toMap();
+         menuKey();
+         auto top = topState();
+         hand = ui(top) ? ui(top)->get_cursor() : nullptr;
+         ASSERT_TRUE(hand);
+         if (!hand->visible) arrow('D');
+         ASSERT_TRUE(hand->visible) << "the menu's hand";
+         loopStep();
+         handOn = hand->getCurrentWidget();
+         pointerBefore = gamePointer();
+       },
+       [&] { arrow('D'); },
+       [&] {
+         EXPECT_TRUE(hand->visible);
+         EXPECT_NE(hand->getCurrentWidget(), handOn) << "the hand moved";
+         EXPECT_NE(gamePointer(), pointerBefore) << "the game's pointer went with it";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " by " + (byPad ? "the pad" : "the keys"));
+    ASSERT_NO_FATAL_FAILURE(c.road());
+    warpsAsked();
+    ASSERT_NO_FATAL_FAILURE(c.act());
+    EXPECT_EQ(warpsAsked(), "") << "the system's pointer moved";
+    ASSERT_NO_FATAL_FAILURE(c.did());
+  }
+  // After the keys, the mouse moved: the game's pointer is where the mouse really is.
+  ASSERT_TRUE(hand && hand->visible);
+  const auto [hx, hy] = gamePointer();
+  const int x = hx > 100 ? 40 : 300, y = 30;
+  displayDemo::pushMouse(SDL_MOUSEMOTION, x + 1, y);
+  loopStep();
+  displayDemo::pushMouse(SDL_MOUSEMOTION, x, y);
+  loopSteps(3);
+  EXPECT_EQ(gamePointer(), (std::pair{x, y})) << "the real mouse followed";
+  EXPECT_FALSE(hand->visible) << "the mouse's move hides the hand";
+  EXPECT_EQ(OmniData::OMNI->hand->lastInputMoved, GameInput::LAST_INPUT_MOUSE);
+  EXPECT_EQ(warpsAsked(), "");
+}
+
+const PressRow POINTER_ROWS[] = {
+    {"Keys800x600", 800, 600, By::Keys, false},
+    {"Pad800x600", 800, 600, By::Pad, true},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, SystemPointerStays, ::testing::ValuesIn(POINTER_ROWS), rowName);
 
 }  // namespace
 }  // namespace com::corvanta::vexil::pressEveryStop

@@ -240,15 +240,16 @@ TEST_F(VEXILStateModuleTest, AClickJumpsToTheShownCursorsWidgetFirstAndArrowsSte
   auto s = openScreen("ui/three");
   ASSERT_TRUE(VEXILState::virtualMouse);
   loom::ui::Mouse::takeRecordedWarps();
+  const double px = stage->get_mouseX(), py = stage->get_mouseY();
   s->onHotKey("click", 0, 2);
-  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty()) << "a hidden cursor: no jump";
+  EXPECT_EQ(stage->get_mouseX(), px) << "a hidden cursor: no jump";
+  EXPECT_EQ(stage->get_mouseY(), py);
   s->cursor->set_visible(true);
   s->cursor->set_location(1);
   s->onHotKey("click", 0, 2);
-  auto warps = loom::ui::Mouse::takeRecordedWarps();
-  ASSERT_EQ(warps.size(), 1u);
-  EXPECT_EQ(warps[0].x, 140) << "the middle of the second button";
-  EXPECT_EQ(warps[0].y, 150);
+  EXPECT_EQ(stage->get_mouseX(), 140) << "the middle of the second button";
+  EXPECT_EQ(stage->get_mouseY(), 150);
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty()) << "the game's pointer alone";
 
   struct Case {
     const char* verb;

@@ -16,6 +16,7 @@
 #include "loom/ui/Mouse.h"
 #include "vellum/Lib.h"
 #include "vellum/display/Application.h"
+#include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Stage.h"
 
 namespace com::corvanta::vexil {
@@ -25,7 +26,7 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-// A running game without any application window: warps are only recorded.
+// A running game without any application window: the stage holds the game's pointer.
 class VirtualMouseTest : public kite::addons::ui::testing::CursorFixture {
  protected:
   void SetUp() override {
@@ -66,9 +67,8 @@ TEST_F(VirtualMouseTest, NormalSpeedFastAccelerationGrowsToItsCeiling) {
   for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-9) << "step " << i;
   // The engine's mouse stands where the pointer does, in whole pixels.
   EXPECT_EQ(kite::KtG::mouse->x, static_cast<int32_t>(stage->get_mouseX()));
-  auto warps = loom::ui::Mouse::takeRecordedWarps();
-  ASSERT_EQ(warps.size(), 8u);
-  EXPECT_EQ(warps.back().x, static_cast<int32_t>(stage->get_mouseX()));
+  // The game's pointer alone: the system's stays where the player left it.
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty());
 
   // A step without a direction ends the move; the next one starts from the speed again, with
   // its first growth step.
@@ -108,9 +108,43 @@ TEST_F(VirtualMouseTest, AHiddenCursorFollowsThePointerAndStaysHidden) {
   EXPECT_EQ(kite::KtG::mouse->x, 100);
   EXPECT_EQ(kite::KtG::mouse->y, 80);
   EXPECT_FALSE(state->cursor->visible);
-  auto warps = loom::ui::Mouse::takeRecordedWarps();
-  ASSERT_EQ(warps.size(), 1u);
-  EXPECT_EQ(warps[0].x, 100);
+  EXPECT_EQ(stage->get_mouseX(), 100);
+  EXPECT_EQ(stage->get_mouseY(), 80);
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty()) << "no system pointer moved";
+}
+
+// With the system's pointer as the pointer's picture, the pointer the keys steer shows the
+// engine's own picture, which follows it, and the system's, left where the player put it, hides
+// until the mouse moves.
+TEST_F(VirtualMouseTest, TheSteeredPointerIsDrawnInPlaceOfTheSystemsUntilTheMouseMoves) {
+  const auto& engine = kite::KtG::mouse;
+  ASSERT_TRUE(engine && engine->cursorContainer());
+  engine->set_useSystemCursor(true);
+  ASSERT_TRUE(loom::ui::Mouse::get_visible());
+  mouse->set_moveX(1);
+  mouse->update(1.0 / 60);
+  EXPECT_FALSE(engine->useSystemCursor) << "the engine's picture";
+  EXPECT_FALSE(loom::ui::Mouse::get_visible()) << "the system's hidden";
+  EXPECT_TRUE(engine->cursorContainer()->get_visible());
+  EXPECT_GT(engine->cursorContainer()->get_numChildren(), 0);
+  mouse->update(1.0 / 60);
+  EXPECT_FALSE(engine->useSystemCursor) << "no move of the mouse's yet";
+  stage->setPointerPosition(stage->get_mouseX() + 20, 10);
+  mouse->update(1.0 / 60);
+  EXPECT_TRUE(engine->useSystemCursor) << "the mouse moved";
+  EXPECT_TRUE(loom::ui::Mouse::get_visible());
+  EXPECT_FALSE(engine->cursorContainer()->get_visible());
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty());
+
+  // Placed by a press of the hand while the hand hides the picture: neither shows.
+  mouse->set_moveX(1);
+  mouse->update(1.0 / 60);
+  engine->set_visible(false);
+  mouse->setWindowPosition(50, 50);
+  mouse->update(1.0 / 60);
+  EXPECT_TRUE(engine->useSystemCursor);
+  EXPECT_FALSE(loom::ui::Mouse::get_visible());
+  EXPECT_FALSE(engine->cursorContainer()->get_visible());
 }
 
 // The click through an application's headless window: the same entries a real mouse's events

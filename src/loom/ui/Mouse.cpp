@@ -40,15 +40,21 @@ std::vector<Mouse::Warp> Mouse::takeRecordedWarps() {
 }
 
 void Mouse::warp(int32_t x, int32_t y, Window* window) {
+  // Recorded whether a window takes it or not: a run with a headless window (a test) sees the
+  // warps a desktop would have made.
+  if (_recorded.size() >= MAX_RECORDED) _recorded.erase(_recorded.begin());
+  _recorded.push_back({x, y});
+  moveTo(x, y, window);
+}
+
+void Mouse::moveTo(int32_t x, int32_t y, Window* window) {
   if (!window) {
     // A desktop point: headless, it lands in the first window at the window's position.
     auto* app = app::Application::current();
     Window* first = app ? app->get_window().get() : nullptr;
-    if (!first) {
-      if (_recorded.size() >= MAX_RECORDED) _recorded.erase(_recorded.begin());
-      _recorded.push_back({x, y});
-    } else if (first->headless()) {
-      warp(x - first->get_x(), y - first->get_y(), first);
+    if (!first) return;
+    if (first->headless()) {
+      moveTo(x - first->get_x(), y - first->get_y(), first);
     } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
       SDL_WarpMouseGlobal(x, y);
       expectWarpEcho(first, x - first->get_x(), y - first->get_y());

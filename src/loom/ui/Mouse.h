@@ -13,8 +13,8 @@ class Mouse {
  public:
   // Moves the pointer to (x, y) inside `window`, or on the desktop when null. The application
   // hears of it as a pointer move at once (the system's own report of it follows later).
-  // Without any window (a test, a tool) nothing moves: the warp is only recorded, so no run
-  // moves the user's pointer.
+  // Without any window (a test, a tool) nothing moves, so no run moves the user's pointer.
+  // Every warp is recorded, as the point asked for.
   static void warp(int32_t x, int32_t y, Window* window = nullptr);
   // The latest recorded warps, oldest first (at most MAX_RECORDED); taking them empties it.
   static constexpr size_t MAX_RECORDED = 64;
@@ -36,6 +36,7 @@ class Mouse {
   static bool get_visible();
 
  private:
+  static void moveTo(int32_t x, int32_t y, Window* window);
   static bool _hidden;
   static std::vector<Warp> _recorded;
   // Warps into a window whose report has not come yet, oldest first.

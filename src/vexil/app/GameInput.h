@@ -49,9 +49,9 @@ class GameInput {
   static constexpr int32_t LAST_INPUT_MOUSE = 0;
   static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
   static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
-  // Where the system's pointer stands in the window, in whole pixels (the engine mouse's place
-  // in the default camera's view without a stage): only the player's move or a warp of the
-  // game's changes it, whatever the cameras do.
+  // Where the game's pointer stands in the window, in whole pixels (the engine mouse's place
+  // in the default camera's view without a stage): only the player's move or a move of the
+  // keys' or the pad's changes it, whatever the cameras do.
   static std::pair<int32_t, int32_t> pointerInWindow();
   // A button of the pad just pressed, or a stick just moved past its dead zone.
   static bool padPressed(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);

@@ -827,13 +827,14 @@ void VEXILStateModule::jumpToCursor() {
   KtUICursor::Widget widget = cursor->getCurrentWidget();
   auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
   if (!sprite) return;
-  // Through the virtual mouse, which also puts the engine's mouse there at once: the press
-  // that follows in this step must find the widget under it. The widget stands where its
-  // camera shows it (a centred camera, a scrolled map), which a magnified window shows larger.
+  // The game's pointer, through the virtual mouse, which also puts the engine's mouse there at
+  // once: the press that follows in this step must find the widget under it. The system's
+  // pointer stays where the player left it. The widget stands where its camera shows it (a
+  // centred camera, a scrolled map), which a magnified window shows larger.
   if (const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse)
     mouse->setOnObject(*sprite, widget->get_width(), widget->get_height());
   // The pointer went where the finger is: no move of the player's, so the finger stays on its
-  // widget (the warp takes it to the widget under the pointer, which a panel just opened over it
+  // widget (the move takes it to the widget under the pointer, which a panel just opened over it
   // may be: the town's recruit panel over its bar at 1920x1080).
   noteWhereThePointerIs();
   if (cursor->getCurrentWidget() != widget) {

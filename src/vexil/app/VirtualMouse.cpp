@@ -14,10 +14,10 @@
 #include "kite/math/KtPoint.h"
 #include "kite/util/KtTimer.h"
 #include "loom/app/Application.h"
-#include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Num.h"
+#include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
 
@@ -55,10 +55,15 @@ void moveCursor(double x, double y) {
   cursor->set_visible(visible);
 }
 
-// The pointer to the window point, warped in the window itself: a desktop that misplaces the
-// window cannot misplace the pointer. Without a window the warp is only recorded.
-void warpTo(loom::ui::Window* window, double x, double y) {
-  loom::ui::Mouse::warp(Num::toInt(x), Num::toInt(y), window);
+// The game's pointer (the stage's, which hit tests, hover and the drawn pointer read) to the
+// window point, as a mouse's move would take it there; the system's pointer stays where the
+// player left it, and its next real move takes the game's back there. Without a window the
+// stage alone takes it. A window's pointer stands on whole pixels, as a mouse's does.
+void pointTo(loom::ui::Window* window, double x, double y) {
+  if (auto* app = window ? window->get_application() : nullptr)
+    app->onMouseMove(*window, Num::toInt(x), Num::toInt(y));
+  else
+    pointerStage(window)->setPointerPosition(x, y);
 }
 
 // The engine's mouse at once where the stage's pointer now stands, read through the game
@@ -104,6 +109,7 @@ int32_t VirtualMouse::set_moveY(int32_t value) {
 }
 
 void VirtualMouse::update(double elapsed) {
+  handBackSystemPointer();
   if (moveX == 0 && moveY == 0) {
     currSpeed = 0;
     return;
@@ -119,23 +125,51 @@ void VirtualMouse::update(double elapsed) {
   const vellum::geom::Point last = lastPixel(window, stage);
   const double x = clampTo(stage->get_mouseX() + moveX * currSpeed, last.x);
   const double y = clampTo(stage->get_mouseY() + moveY * currSpeed, last.y);
-  warpTo(window, x, y);
-  // Without a window the warp reaches no stage; the stage still follows the pointer.
-  if (!window) stage->setPointerPosition(x, y);
+  pointTo(window, x, y);
   setEngineMouse(x, y);
   moveCursor(x, y);
   _steered = true;
   _steeredX = Num::toInt(x);
   _steeredY = Num::toInt(y);
+  drawSteeredPointer();
   set_moveX(0);
   set_moveY(0);
+}
+
+void VirtualMouse::drawSteeredPointer() {
+  const auto& mouse = kite::KtG::mouse;
+  if (_drawnForSystem || !mouse || !mouse->useSystemCursor) return;
+  _drawnForSystem = true;
+  // The engine's own picture, which follows the game's pointer.
+  auto* box = mouse->cursorContainer();
+  if (box && box->get_numChildren() == 0) mouse->load();
+  _picture = box && box->get_numChildren() > 0 ? box->getChildAt(0) : nullptr;
+  mouse->set_useSystemCursor(false);
+}
+
+void VirtualMouse::handBackSystemPointer() {
+  if (!_drawnForSystem) return;
+  const auto& mouse = kite::KtG::mouse;
+  if (mouse) {
+    const auto stage = pointerStage(firstWindow());
+    // Still where the keys left it: no move of the mouse's.
+    if (steeredTo(Num::toInt(stage->get_mouseX()), Num::toInt(stage->get_mouseY()))) return;
+  }
+  _drawnForSystem = false;
+  if (!mouse || mouse->useSystemCursor) return;
+  // The options chose a picture since: theirs stays.
+  auto* box = mouse->cursorContainer();
+  if (box && box->get_numChildren() > 0 && box->getChildAt(0) != _picture.lock()) return;
+  // Hidden as the game's picture was (the hand shows): the system's stays hidden too.
+  const bool shown = mouse->visible;
+  mouse->set_useSystemCursor(true);
+  if (!shown) mouse->set_visible(false);
 }
 
 void VirtualMouse::setWindowPosition(double x, double y) {
   _steered = false;
   loom::ui::Window* window = firstWindow();
-  warpTo(window, x, y);
-  if (!window) pointerStage(window)->setPointerPosition(x, y);
+  pointTo(window, x, y);
   setEngineMouse(x, y);
   moveCursor(x, y);
 }
@@ -171,7 +205,7 @@ void VirtualMouse::press(int32_t button) {
   loom::ui::Window* window = firstWindow();
   if (!kite::KtG::mouse) return;
   if (!app || !window) return pressOnStage(button, true);
-  // Where the pointer stands in the window now: a warp of this step has not yet reached the
+  // Where the pointer stands in the window now: a move of this step has not yet reached the
   // engine's mouse, whose place is in game pixels besides.
   auto stage = pointerStage(window);
   app->onMouseDown(*window, stage->get_mouseX(), stage->get_mouseY(), button);

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
+
+namespace vellum::display {
+class DisplayObject;
+}  // namespace vellum::display
 
 namespace kite {
 class KtCamera;
@@ -13,10 +18,11 @@ class KtObject;
 
 namespace com::corvanta::vexil {
 
-// Drives the system's pointer without a mouse: a direction set each step (by the hot keys)
-// moves it with a speed that grows while the direction is held, keeps the engine's mouse and
-// the innermost screen's cursor at the same place, and presses and releases buttons on the
-// road a real mouse's events take.
+// Drives the game's pointer without a mouse: a direction set each step (by the hot keys, the
+// pad's stick) moves it with a speed that grows while the direction is held, keeps the engine's
+// mouse and the innermost screen's cursor at the same place, and presses and releases buttons
+// on the road a real mouse's events take. The system's pointer never moves: it stays where the
+// player left it, and a real move of the mouse takes the game's pointer back there.
 class VirtualMouse : public vellum::core::Object {
  public:
   void init();
@@ -32,8 +38,7 @@ class VirtualMouse : public vellum::core::Object {
   virtual int32_t set_moveX(int32_t value);
   virtual int32_t set_moveY(int32_t value);
   // Moves the pointer by the direction, inside the window: a pointer the keys steer never
-  // leaves the game's window (outside it, without a window manager, the keys no longer reach
-  // the game).
+  // leaves the game's window (outside it nothing of the game lies under it).
   virtual void update(double elapsed);
   // Whether the pointer stands on the window's pixel the keys last steered it to: a move of
   // the keys', not of a mouse.
@@ -69,6 +74,14 @@ class VirtualMouse : public vellum::core::Object {
 
  private:
   void pressOnStage(int32_t button, bool down);
+  // With the system's pointer as the pointer's picture (the options' "system"), the pointer the
+  // keys or the stick steer shows the engine's own picture, which follows it, until the pointer
+  // stands elsewhere (the mouse moved, or a press of the hand placed it): the system's would
+  // stay where the player left it, where no press goes.
+  void drawSteeredPointer();
+  void handBackSystemPointer();
+  bool _drawnForSystem = false;
+  std::weak_ptr<vellum::display::DisplayObject> _picture;
   bool _steered = false;
   int32_t _steeredX = 0, _steeredY = 0;
 };

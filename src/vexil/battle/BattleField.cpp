@@ -21,7 +21,6 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tile/KtTilemap.h"
 #include "loom/app/Application.h"
-#include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
 #include "vellum/Assets.h"
 #include "vellum/core/DurableFile.h"
@@ -1191,19 +1190,14 @@ void BattleField::stepPointer(double dx, double dy, bool enter) {
     placePointer(Conventions::toInt(p->x), Conventions::toInt(p->y));
     return;
   }
-  double px = p->x, py = p->y;
+  const int32_t wx = Conventions::toInt(p->x), wy = Conventions::toInt(p->y);
+  lastPointerMove = std::pair{wx, wy};
   auto* app = loom::app::Application::current();
   auto window = app ? app->get_window() : nullptr;
-  if (window) {
-    px += window->get_x();
-    py += window->get_y();
-  }
-  const int32_t wx = Conventions::toInt(px), wy = Conventions::toInt(py);
-  lastPointerWarp = std::pair{wx, wy};
-  if (warpPointer)
-    warpPointer(wx, wy);
+  if (movePointer)
+    movePointer(wx, wy);
   else if (window)
-    loom::ui::Mouse::warp(wx, wy, nullptr);
+    app->onMouseMove(*window, wx, wy);
   if (kite::KtG::mouse) {
     kite::KtG::mouse->x = wx;
     kite::KtG::mouse->y = wy;

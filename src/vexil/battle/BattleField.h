@@ -69,9 +69,9 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   using Interactive = FieldInteractive;
   using InteractiveRef = std::shared_ptr<Interactive>;
   using Shape = vellum::core::Ref<kite::addons::display::shapes::KtShape>;
-  // Moves the system pointer to a desktop point.
-  using PointerWarp = vellum::core::Callable<void(int32_t, int32_t)>;
-  // Moves the system pointer to a point of the game, wherever the window shows it.
+  // Moves the game's pointer to a point of the window.
+  using PointerMove = vellum::core::Callable<void(int32_t, int32_t)>;
+  // Moves the game's pointer to a point of the game, wherever the window shows it.
   using PointerPlace = vellum::core::Callable<void(double, double)>;
 
   // Range previews (ARGB).
@@ -94,13 +94,13 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   static constexpr int32_t EDIT_PLACE_LOC = 5;
   static constexpr int32_t EDIT_ERASE_LOC = 6;
 
-  // How keyScroll moves the system pointer: the battle screen's `placePointer` takes the
-  // square's game point (a magnified window shows it elsewhere than at its game pixel).
-  // Without one it warps the platform pointer to the desktop point when a window is open and
-  // otherwise only records the point in lastPointerWarp; tests set their own warp.
+  // How keyScroll moves the game's pointer (the system's stays where the player left it): the
+  // battle screen's `placePointer` takes the square's game point (a magnified window shows it
+  // elsewhere than at its game pixel). Without one the point is noted in lastPointerMove and
+  // the window's pointer moves there when a window is open; tests set their own move.
   PointerPlace placePointer;
-  static inline PointerWarp warpPointer;
-  static inline std::optional<std::pair<int32_t, int32_t>> lastPointerWarp;
+  static inline PointerMove movePointer;
+  static inline std::optional<std::pair<int32_t, int32_t>> lastPointerMove;
 
   void init(const vellum::core::Ref<IBattleHost>& battleState = nullptr);
 

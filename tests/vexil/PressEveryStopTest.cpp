@@ -81,13 +81,15 @@ struct PressRow {
   // Whether the device stands chosen in the options before the start; a pad not chosen is the
   // fresh install's, which takes it at its first press.
   bool stored;
+  // The HD art style, whose map lays its sites over finer pictures.
+  bool hd = false;
 };
 
 std::string rowName(const ::testing::TestParamInfo<PressRow>& info) { return info.param.name; }
 // A row in a test's line: its device and size.
 void PrintTo(const PressRow& row, std::ostream* out) {
   *out << (row.by == By::Pad ? "the pad" : "the keys") << (row.stored ? " chosen" : " unchosen")
-       << " at " << row.width << "x" << row.height;
+       << " at " << row.width << "x" << row.height << (row.hd ? " in the HD style" : "");
 }
 
 // Stops another change is mending, each with its reason: walked to and pressed, but neither
@@ -142,10 +144,16 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
  protected:
   void SetUp() override {
     WindowStartUpFixture::SetUp();
-    if (GetParam().by == By::Pad && GetParam().stored)
+    const bool padChosen = GetParam().by == By::Pad && GetParam().stored;
+    if (padChosen || GetParam().hd)
       write(saves() + "options.xml",
-            "<options><controls><device value=\"gamepad\"/></controls></options>");
+            std::string("<options>") +
+                (padChosen ? "<controls><device value=\"gamepad\"/></controls>" : "") +
+                (GetParam().hd ? "<video><graphics><sprites value=\"hd\"/></graphics></video>"
+                               : "") +
+                "</options>");
     ASSERT_NO_FATAL_FAILURE(startAtTitleWith({"-window", "800x600"}));
+    ASSERT_EQ(OmniData::OMNI->isSpriteModeHD(), GetParam().hd) << "the art style is not in force";
     // The game draws each frame as ever (its widgets' hit areas and the hand's place come of
     // the drawing), but nothing the table compares is in the window's picture: the frames are
     // not put together in it, about a seventh of each row's time.
@@ -591,6 +599,9 @@ const PressRow ROWS[] = {
     // and press were the chosen pad's row over again.
     {"PadFresh800x600", 800, 600, By::Pad, false},
     {"PadFresh1920x1080", 1920, 1080, By::Pad, false},
+    // The HD style at a smooth step of the window's scale, where its map's hand stood on the
+    // bar's Quit and not on the hero's site; its widgets are the original's, at one size.
+    {"KeysHD1280x720", 1280, 720, By::Keys, false, true},
 };
 
 // The roads' steps.

@@ -1,15 +1,9 @@
 #include "loom/ui/Window.h"
 
 #include <SDL.h>
-// SDL's window-system handles without Xlib's header, whose macros (None, Status, True, ...)
-// would reach every source compiled with this one; the X server is asked through the library
-// SDL itself has loaded.
-#undef SDL_VIDEO_DRIVER_X11
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -33,19 +27,13 @@ int32_t boundedSize(int32_t v) {
 // The window's client size as the X server has it; none off X. Without a window manager SDL
 // takes the size it asked for as the one it got, and only the server knows better.
 std::optional<std::pair<int32_t, int32_t>> xClientSize(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  // The X member of the union: the connection, then the window's id (an XID).
   void* display = nullptr;
   unsigned long id = 0;
-  std::memcpy(&display, info.info.dummy, sizeof display);
-  std::memcpy(&id, info.info.dummy + sizeof display, sizeof id);
+  if (!XErrors::xWindowOf(window, display, id)) return std::nullopt;
   using GetGeometry = int(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*,
                           unsigned*, unsigned*);
-  static vellum::core::LazyLibrary x11("libX11.so.6");
-  auto* getGeometry = x11.find<GetGeometry>("XGetGeometry");
-  if (!display || !id || !getGeometry) return std::nullopt;
+  auto* getGeometry = XErrors::x11().find<GetGeometry>("XGetGeometry");
+  if (!getGeometry) return std::nullopt;
   unsigned long root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;

@@ -56,22 +56,6 @@ bool g_xInstalled = false;
 SDL_Window* g_xLost = nullptr;
 unsigned char g_xLostCode = 0;
 
-vellum::core::LazyLibrary& xErrorsLibrary() {
-  static vellum::core::LazyLibrary library("libX11.so.6");
-  return library;
-}
-
-bool xWindowOf(SDL_Window* window, void*& display, unsigned long& id) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return false;
-  // The X member of the union: the connection, then the window's id.
-  std::memcpy(&display, info.info.dummy, sizeof display);
-  std::memcpy(&id, info.info.dummy + sizeof display, sizeof id);
-  return display && id;
-}
-
 bool aboutAGoneWindow(const XErrorReport& e) {
   return e.error_code == X_BAD_WINDOW || e.error_code == X_BAD_DRAWABLE;
 }
@@ -82,7 +66,7 @@ int onXError(void* display, XErrorReport* e) {
       // SDL makes the X window anew for some changes of mode: its id now.
       void* now = nullptr;
       unsigned long id = 0;
-      if (!w.closing && xWindowOf(w.window, now, id)) w.id = id;
+      if (!w.closing && XErrors::xWindowOf(w.window, now, id)) w.id = id;
       if (w.display != display || w.id != e->resourceid) continue;
       if (!g_xLost && !w.closing) {
         g_xLost = w.window;
@@ -122,12 +106,12 @@ void XErrors::watch(SDL_Window* window) {
   void* display = nullptr;
   unsigned long id = 0;
   if (!xWindowOf(window, display, id)) return;
-  auto* setHandler = xErrorsLibrary().find<XSetErrorHandlerFn>("XSetErrorHandler");
+  auto* setHandler = XErrors::x11().find<XSetErrorHandlerFn>("XSetErrorHandler");
   if (!setHandler) return;
   if (!g_xInstalled) {
     // After SDL's own, which it put in as its video started.
     g_xBefore = setHandler(onXError);
-    if (auto* setIOHandler = xErrorsLibrary().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler"))
+    if (auto* setIOHandler = XErrors::x11().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler"))
       g_xIOBefore = setIOHandler(onXDisplayLost);
     g_xInstalled = true;
   }
@@ -149,22 +133,38 @@ void XErrors::forget(SDL_Window* window) {
                          [window](const Watched& w) { return w.window == window; });
   if (it == g_xWatched.end()) return;
   // The errors the window's destruction brought come in before it is no longer known.
-  if (auto* sync = xErrorsLibrary().find<XSyncFn>("XSync")) sync(it->display, 0);
+  if (auto* sync = XErrors::x11().find<XSyncFn>("XSync")) sync(it->display, 0);
   g_xWatched.erase(it);
   if (g_xLost == window) g_xLost = nullptr;
   if (!g_xWatched.empty() || !g_xInstalled) return;
-  if (auto* setHandler = xErrorsLibrary().find<XSetErrorHandlerFn>("XSetErrorHandler")) {
+  if (auto* setHandler = XErrors::x11().find<XSetErrorHandlerFn>("XSetErrorHandler")) {
     // Only our own is taken away: one put in after it stays.
     const XErrorHandler now = setHandler(g_xBefore);
     if (now != onXError) setHandler(now);
   }
-  if (auto* setIOHandler = xErrorsLibrary().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler")) {
+  if (auto* setIOHandler = XErrors::x11().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler")) {
     const XIOErrorHandler now = setIOHandler(g_xIOBefore);
     if (now != onXDisplayLost) setIOHandler(now);
   }
   g_xIOBefore = nullptr;
   g_xBefore = nullptr;
   g_xInstalled = false;
+}
+
+vellum::core::LazyLibrary& XErrors::x11() {
+  static vellum::core::LazyLibrary library("libX11.so.6");
+  return library;
+}
+
+bool XErrors::xWindowOf(SDL_Window* window, void*& display, unsigned long& id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  // The X member of the union: the connection, then the window's id (an XID).
+  std::memcpy(&display, info.info.dummy, sizeof display);
+  std::memcpy(&id, info.info.dummy + sizeof display, sizeof id);
+  return display && id;
 }
 
 unsigned long XErrors::idOf(SDL_Window* window) {

@@ -5,6 +5,10 @@
 
 struct SDL_Window;
 
+namespace vellum::core {
+class LazyLibrary;
+}
+
 namespace loom::ui {
 
 // The X server's word about the game's own windows. A window that another program destroyed
@@ -28,6 +32,11 @@ class XErrors {
   static SDL_Window* takeLost(std::string& why);
   // The window's X id, as other programs name it (xdotool); 0 off X.
   static unsigned long idOf(SDL_Window* window);
+  // The window's X connection and id; false off X.
+  static bool xWindowOf(SDL_Window* window, void*& display, unsigned long& id);
+  // Xlib, as SDL itself has loaded it: asked by name, so that its header's macros reach no
+  // source.
+  static vellum::core::LazyLibrary& x11();
 };
 
 }  // namespace loom::ui

@@ -264,16 +264,25 @@ void GameInput::bindPadToCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
     if (auto hk = set.getHotKey(r.verb, r.value)) pushHotkeyToCursorList(pad, hk, r.list);
 }
 
+namespace {
+
+// The device's set the options' preset names; a preset naming no set of the device's (told at
+// the start) gives the device's first set.
+Ref<HotKeys> presetOrFirst(OmniData& omni, HotKeyType type, const std::string& preset) {
+  Ref<HotKeys> set = omni.getHotkeys(omni.options->getString(preset));
+  if (set && set->type == type) return set;
+  if (omni.list_hotkeys)
+    for (const Ref<HotKeys>& each : *omni.list_hotkeys)
+      if (each && each->type == type) return each;
+  return nullptr;
+}
+
+}  // namespace
+
 Ref<HotKeys> GameInput::padBindings() {
   const Ref<OmniData>& omni = OmniData::OMNI;
   if (!omni || !omni->options) return nullptr;
-  Ref<HotKeys> set = omni->getHotkeys(omni->options->getString("controls.gamepad.preset"));
-  if (set && set->type == HotKeyType::Gamepad) return set;
-  // A preset naming no set of the pad's (told at the start) gives the pad's first set.
-  if (omni->list_hotkeys)
-    for (const Ref<HotKeys>& each : *omni->list_hotkeys)
-      if (each && each->type == HotKeyType::Gamepad) return each;
-  return nullptr;
+  return presetOrFirst(*omni, HotKeyType::Gamepad, "controls.gamepad.preset");
 }
 
 bool GameInput::keyboardChosen() {
@@ -286,12 +295,7 @@ Ref<HotKeys> GameInput::keyBindings() {
   const Ref<OmniData>& omni = OmniData::OMNI;
   if (!omni || !omni->options) return nullptr;
   if (omni->the_hotkeys && omni->the_hotkeys->type == HotKeyType::Keyboard) return omni->the_hotkeys;
-  Ref<HotKeys> set = omni->getHotkeys(omni->options->getString("controls.keyboard.preset"));
-  if (set && set->type == HotKeyType::Keyboard) return set;
-  if (omni->list_hotkeys)
-    for (const Ref<HotKeys>& each : *omni->list_hotkeys)
-      if (each && each->type == HotKeyType::Keyboard) return each;
-  return nullptr;
+  return presetOrFirst(*omni, HotKeyType::Keyboard, "controls.keyboard.preset");
 }
 
 void GameInput::pushHotkeyToCursorList(const Ref<kite::input::gamepad::KtGamepad>& pad,

@@ -52,8 +52,19 @@ TEST(StoppedFromOutside, ATestBinaryEndsAtSigtermAndSigint) {
     std::string filter = "--gtest_filter=StoppedFromOutside.DISABLED_IdleChild";
     std::string disabled = "--gtest_also_run_disabled_tests";
     char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    // With the signals' default actions: a run started in the background by a shell without
+    // job control (a CI's script) ignores SIGINT, and a child would inherit that.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, env.data());
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, &attributes, argv, env.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ASSERT_EQ(spawned, 0) << std::strerror(spawned);

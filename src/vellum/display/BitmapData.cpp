@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "vellum/core/HugePages.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Blend.h"
 #include "vellum/display/ImageCodec.h"
@@ -162,7 +163,17 @@ bool BitmapData::initKeepingRows(int32_t width, int32_t height, bool transparent
 
 void BitmapData::ownRows() const {
   const uint32_t fill = _pixels.front();
-  _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), fill);
+  const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+  if (count * sizeof(uint32_t) >= core::HugePages::MIN_BYTES && _pixels.capacity() < count) {
+    // A new store, advised before its first touch.
+    std::vector<uint32_t> rows;
+    rows.reserve(count);
+    core::HugePages::advise(rows.data(), count * sizeof(uint32_t));
+    rows.assign(count, fill);
+    _pixels.swap(rows);
+  } else {
+    _pixels.assign(count, fill);
+  }
   _shared = false;
   _rowStep = static_cast<size_t>(_width);
 }

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "vellum/core/HugePages.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/BitmapDataChannel.h"
@@ -905,4 +909,48 @@ TEST(BitmapData, OneColourTintedAllOverStaysOneColour) {
           EXPECT_EQ(plain->plain(), p.whole) << p.what << " " << std::hex << fill;
           EXPECT_EQ(pixels(*plain), pixels(*twin)) << p.what << " " << std::hex << fill;
         }
+}
+
+namespace {
+
+// The kernel's flags of the mapping holding `at` ("hg": advised for huge pages), empty where
+// the system does not say.
+std::string mappingFlags(const void* at) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto address = reinterpret_cast<uintptr_t>(at);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(' ') != std::string::npos &&
+        line.find('-') < line.find(' ')) {
+      inside = address >= from && address < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line.substr(8) + " ";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+// A window-sized bitmap's first writing faults its store in huge pages, where the system has
+// them; a sprite-sized one is left to the heap.
+TEST(BitmapData, AWindowSizedBitmapsRowsAreAdvisedForHugePages) {
+  std::vector<uint32_t> probe(size_t{8} << 20);
+  if (!vellum::core::HugePages::advise(probe.data(), probe.size() * sizeof(uint32_t)))
+    GTEST_SKIP() << "no huge pages here";
+  auto frame = make<BitmapData>(3840, 2160, false, 0xFF102030u);
+  frame->setPixel32(5, 7, 0xFFABCDEFu);
+  const uint32_t* rows = frame->data();
+  // The first whole 2 MiB piece of the store.
+  const auto piece = (reinterpret_cast<uintptr_t>(rows) + (uintptr_t{2} << 20) - 1) &
+                     ~((uintptr_t{2} << 20) - 1);
+  EXPECT_NE(mappingFlags(reinterpret_cast<const void*>(piece)).find(" hg "), std::string::npos);
+  EXPECT_EQ(frame->getPixel32(5, 7), 0xFFABCDEFu);
+  EXPECT_EQ(frame->getPixel32(3839, 2159), 0xFF102030u);
+  EXPECT_EQ(frame->getPixel32(0, 0), 0xFF102030u);
+
+  auto sprite = make<BitmapData>(256, 256, true, 0u);
+  sprite->setPixel32(1, 1, 0x80FFFFFFu);
+  EXPECT_FALSE(vellum::core::HugePages::advise(sprite->data(), 256 * 256 * sizeof(uint32_t)));
 }

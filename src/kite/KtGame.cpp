@@ -283,7 +283,11 @@ void KtGame::handleReplayRequests() {
 
 void KtGame::update() {
   if (!_state || !_state->active || !_state->exists) return;
-  if (_requestedState != _state) switchState();
+  if (_requestedState != _state) {
+    switchState();
+    // The new screen is first shown by the next frame: this one has built it.
+    if (auto* app = loom::app::Application::current()) app->holdPicture();
+  }
   KtG::signals->preUpdate->dispatch();
   if (KtG::fixedTimestep) {
     KtG::elapsed = KtG::timeScale * _stepSeconds;

@@ -7,8 +7,12 @@
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
 #include "kite/tweens/KtTween.h"
+#include "loom/app/Config.h"
 #include "vellum/Lib.h"
+#include "vellum/display/Application.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/DisplayChange.h"
+#include "vellum/display/Stage.h"
 
 namespace kite::testing {
 
@@ -21,6 +25,16 @@ class StillSpriteState : public KtState {
     add(sprite);
   }
   vellum::core::Ref<KtSprite> sprite;
+};
+
+// Another screen: its square blue where the first's is red.
+class OtherSpriteState : public StillSpriteState {
+  VELLUM_CLASS(OtherSpriteState)
+ public:
+  void create() override {
+    StillSpriteState::create();
+    sprite->makeGraphic(8, 8, 0xFF0000FFu);
+  }
 };
 
 namespace {
@@ -91,10 +105,62 @@ TEST_F(KtGameIdleComposeTest, EachTweenStepComposesAndTheEndedTweenStopsComposin
   EXPECT_EQ(composesOver(30), 0);
 }
 
+// The frame that builds a screen shows the picture already shown, and the next one shows the
+// new screen: building it and composing it first never fall in one frame.
+TEST_F(KtGameIdleComposeTest, ANewScreenIsFirstComposedInTheFrameAfterTheOneThatBuiltIt) {
+  vellum::Lib::reset();
+  loom::app::Config config;
+  loom::app::WindowConfig window;
+  window.width = 64;
+  window.height = 48;
+  window.background = 0;
+  config.windows.push_back(window);
+  auto app = vellum::core::make<vellum::display::Application>();
+  app->create(config);
+  stage = vellum::Lib::get_stage();
+  start(&StillSpriteState::staticClass());
+  KtG::autoPause = false;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      now += 17;
+      app->runFrames(1);
+    }
+  };
+  auto shown = [&] { return stage->frameBuffer()->getPixel32(23, 13); };
+  frames(5);
+  ASSERT_EQ(shown(), 0xFFFF0000u);
+
+  KtG::switchState(vellum::core::make<OtherSpriteState>());
+  const uint64_t composed = app->get_composedFrames();
+  frames(1);
+  ASSERT_TRUE(std::dynamic_pointer_cast<OtherSpriteState>(KtG::get_state()));
+  EXPECT_EQ(app->get_composedFrames(), composed);
+  EXPECT_EQ(shown(), 0xFFFF0000u);
+  frames(1);
+  EXPECT_EQ(app->get_composedFrames(), composed + 1);
+  EXPECT_EQ(shown(), 0xFF0000FFu);
+  // A change within a screen is shown in its own frame.
+  sprite()->x += 20;
+  frames(1);
+  EXPECT_EQ(app->get_composedFrames(), composed + 2);
+  EXPECT_EQ(shown(), 0xFF000000u);
+  EXPECT_EQ(stage->frameBuffer()->getPixel32(43, 13), 0xFF0000FFu);
+
+  if (game && game->get_parent()) game->get_parent()->removeChild(game);
+  game = nullptr;
+  resetHub();
+  app = nullptr;
+}
+
 }  // namespace
 }  // namespace kite::testing
 
 VELLUM_DEFINE_CLASS(kite::testing::StillSpriteState, "kite.testing.StillSpriteState",
                     kite::KtState) {
+  c.constructor();
+}
+
+VELLUM_DEFINE_CLASS(kite::testing::OtherSpriteState, "kite.testing.OtherSpriteState",
+                    kite::testing::StillSpriteState) {
   c.constructor();
 }

@@ -287,8 +287,11 @@ void Application::runFrame() {
   vellum::net::URLLoader::dispatchPending();
   vellum::net::FileReference::dispatchPending();
   onFrame();
-  // A frame in which nothing drawn changed shows what the windows show already.
-  if (vellum::display::DisplayChange::marked()) {
+  // A frame in which nothing drawn changed shows what the windows show already; so does one
+  // that held its picture, whose marks stay for the next.
+  const bool held = _holdPicture;
+  _holdPicture = false;
+  if (vellum::display::DisplayChange::marked() && !held) {
     ++_composedFrames;
     // By index and with a held reference: a handler may close or add windows, and an idle
     // frame allocates nothing.

@@ -128,6 +128,12 @@ class Application : public vellum::core::Object {
   void keepTapsForTheNextStep() { _keepTaps = true; }
   static constexpr int32_t MAX_KEPT_FRAMES = 4;
 
+  // Called from onFrame: the windows keep what they show for this frame, and what changed is
+  // composed with the next. A screen built in a frame is so first shown in the next, and its
+  // building and its first compose (at a large window the magnified picture's pass) fall in
+  // two frames instead of making one late.
+  void holdPicture() { _holdPicture = true; }
+
   // Translates one SDL event into the entry points above. The loop's own events first pass
   // a TapHold: a release that comes in the frame of its press waits for the next frame.
   void handleEvent(const SDL_Event& event);
@@ -163,6 +169,7 @@ class Application : public vellum::core::Object {
   std::vector<std::pair<int64_t, int32_t>> _touches;  // SDL finger id, our id
   TapHold _taps;
   bool _keepTaps = false;
+  bool _holdPicture = false;
   int32_t _keptFrames = 0;
   uint64_t _composedFrames = 0;
 };

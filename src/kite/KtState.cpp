@@ -4,6 +4,7 @@
 #include "kite/KtSubState.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
+#include "loom/app/Application.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite {
@@ -54,6 +55,8 @@ void KtState::resetSubState() {
       subState->_created = true;
       subState->_parentState = self<KtState>();
       subState->create();
+      // As a new state: the dialog built in this frame is first shown by the next.
+      if (auto* app = loom::app::Application::current()) app->holdPicture();
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
+#include "kite/KtSubState.h"
 #include "kite/tweens/KtTween.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
@@ -105,51 +106,73 @@ TEST_F(KtGameIdleComposeTest, EachTweenStepComposesAndTheEndedTweenStopsComposin
   EXPECT_EQ(composesOver(30), 0);
 }
 
-// The frame that builds a screen shows the picture already shown, and the next one shows the
-// new screen: building it and composing it first never fall in one frame.
-TEST_F(KtGameIdleComposeTest, ANewScreenIsFirstComposedInTheFrameAfterTheOneThatBuiltIt) {
-  vellum::Lib::reset();
-  loom::app::Config config;
-  loom::app::WindowConfig window;
-  window.width = 64;
-  window.height = 48;
-  window.background = 0;
-  config.windows.push_back(window);
-  auto app = vellum::core::make<vellum::display::Application>();
-  app->create(config);
-  stage = vellum::Lib::get_stage();
-  start(&StillSpriteState::staticClass());
-  KtG::autoPause = false;
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      now += 17;
-      app->runFrames(1);
-    }
+// The frame that builds a screen or a dialog shows the picture already shown, and the next one
+// shows what it built: building it and composing it first never fall in one frame.
+TEST_F(KtGameIdleComposeTest, ANewScreenOrDialogIsFirstComposedInTheFrameAfterTheOneThatBuiltIt) {
+  struct Row {
+    const char* name;
+    bool dialog;  // else a state of its own
   };
-  auto shown = [&] { return stage->frameBuffer()->getPixel32(23, 13); };
-  frames(5);
-  ASSERT_EQ(shown(), 0xFFFF0000u);
+  for (const Row row : {Row{"a new state", false}, Row{"a dialog over the state", true}}) {
+    SCOPED_TRACE(row.name);
+    vellum::Lib::reset();
+    loom::app::Config config;
+    loom::app::WindowConfig window;
+    window.width = 64;
+    window.height = 48;
+    window.background = 0;
+    config.windows.push_back(window);
+    auto app = vellum::core::make<vellum::display::Application>();
+    app->create(config);
+    stage = vellum::Lib::get_stage();
+    start(&StillSpriteState::staticClass());
+    KtG::autoPause = false;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        now += 17;
+        app->runFrames(1);
+      }
+    };
+    auto shown = [&](int x) { return stage->frameBuffer()->getPixel32(x, 13); };
+    frames(5);
+    ASSERT_EQ(shown(23), 0xFFFF0000u);
 
-  KtG::switchState(vellum::core::make<OtherSpriteState>());
-  const uint64_t composed = app->get_composedFrames();
-  frames(1);
-  ASSERT_TRUE(std::dynamic_pointer_cast<OtherSpriteState>(KtG::get_state()));
-  EXPECT_EQ(app->get_composedFrames(), composed);
-  EXPECT_EQ(shown(), 0xFFFF0000u);
-  frames(1);
-  EXPECT_EQ(app->get_composedFrames(), composed + 1);
-  EXPECT_EQ(shown(), 0xFF0000FFu);
-  // A change within a screen is shown in its own frame.
-  sprite()->x += 20;
-  frames(1);
-  EXPECT_EQ(app->get_composedFrames(), composed + 2);
-  EXPECT_EQ(shown(), 0xFF000000u);
-  EXPECT_EQ(stage->frameBuffer()->getPixel32(43, 13), 0xFF0000FFu);
+    vellum::core::Ref<KtSprite> built;
+    if (row.dialog) {
+      auto dialog = vellum::core::make<KtSubState>();
+      dialog->init();
+      built = vellum::core::make<KtSprite>(40, 10);
+      built->makeGraphic(8, 8, 0xFF0000FFu);
+      dialog->add(built);
+      KtG::get_state()->openSubState(dialog);
+    } else {
+      KtG::switchState(vellum::core::make<OtherSpriteState>());
+    }
+    const uint64_t composed = app->get_composedFrames();
+    frames(1);
+    if (!row.dialog) {
+      ASSERT_TRUE(std::dynamic_pointer_cast<OtherSpriteState>(KtG::get_state()));
+      built = sprite();
+    }
+    ASSERT_TRUE(built);
+    const int32_t at = static_cast<int32_t>(built->x) + 3;
+    EXPECT_EQ(app->get_composedFrames(), composed);
+    EXPECT_EQ(shown(at), row.dialog ? 0xFF000000u : 0xFFFF0000u);
+    frames(1);
+    EXPECT_EQ(app->get_composedFrames(), composed + 1);
+    EXPECT_EQ(shown(at), 0xFF0000FFu);
+    // A change within it is shown in its own frame.
+    built->x += 10;
+    frames(1);
+    EXPECT_EQ(app->get_composedFrames(), composed + 2);
+    EXPECT_EQ(shown(at), 0xFF000000u);
+    EXPECT_EQ(shown(at + 10), 0xFF0000FFu);
 
-  if (game && game->get_parent()) game->get_parent()->removeChild(game);
-  game = nullptr;
-  resetHub();
-  app = nullptr;
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+    resetHub();
+    app = nullptr;
+  }
 }
 
 }  // namespace

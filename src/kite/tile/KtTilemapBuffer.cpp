@@ -29,6 +29,7 @@ void KtTilemapBuffer::init(int32_t tileWidth, int32_t tileHeight, int32_t widthI
 }
 
 void KtTilemapBuffer::destroy() {
+  _scaled.clear();
   if (!KtG::renderBlit) return;
   pixels = nullptr;
   blend = std::nullopt;
@@ -53,6 +54,7 @@ void KtTilemapBuffer::draw(const Ref<KtCamera>& camera, vellum::geom::Point& des
   _matrix.identity();
   _matrix.scale(scaleX, scaleY);
   _matrix.translate(destination.x, destination.y);
+  vellum::display::ScaledRows::Keeping kept(_scaled);
   camera->buffer->draw(*pixels, &_matrix, nullptr,
                        blend.value_or(vellum::display::BlendMode::Normal), nullptr, antialiasing);
 }

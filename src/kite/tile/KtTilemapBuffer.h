@@ -7,6 +7,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BlendMode.h"
+#include "vellum/display/ScaledRows.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Matrix.h"
 #include "vellum/geom/Point.h"
@@ -58,6 +59,11 @@ class KtTilemapBuffer : public vellum::core::Object, public kite::util::IKtDestr
   bool antialiasing = false;
   vellum::geom::Rectangle _flashRect;
   vellum::geom::Matrix _matrix;
+
+ private:
+  // The rows of the last scaled draw: a map standing still is drawn the same every frame, and
+  // then only blended again (sampling its picture was most of an HD map's frame).
+  vellum::display::ScaledRows _scaled;
 };
 
 }  // namespace kite::tile

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -414,6 +415,57 @@ TEST_F(KtTilemapTest, ATintedBlitBufferIsTransformedAfterPainting) {
   map->draw();
   const uint32_t tinted = picture(camera)->getPixel32(3, 2);
   EXPECT_EQ(tinted, 0xFF000000u | (uint32_t(2) << 8));
+}
+
+// A scaled map drawn again unchanged replays the rows it sampled: after each change that moves,
+// repaints, tints or smooths it otherwise, it shows what a map drawn afresh shows.
+TEST_F(KtTilemapTest, AScaledBlitMapDrawnAgainShowsWhatAFreshOneShows) {
+  mode(false);
+  std::string text;
+  for (int r = 0; r < 12; ++r) text += "1,2,3,1,2,3,1,2,3,1,2,3\n";
+  struct Change {
+    const char* name;
+    std::function<void(KtTilemap&, KtCamera&)> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [](KtTilemap&, KtCamera&) {}},
+      {"a scroll within the buffer", [](KtTilemap&, KtCamera& c) { c.scroll->set(5, 3); }},
+      {"a scroll that repaints it", [](KtTilemap&, KtCamera& c) { c.scroll->set(30, 21); }},
+      {"a tint", [](KtTilemap& m, KtCamera&) { m.set_color(0x80ff40); }},
+      {"smoothing off", [](KtTilemap& m, KtCamera&) { m.set_antialiasing(false); }},
+  };
+  auto made = [&](const Ref<KtCamera>& camera) {
+    auto map = newMap(text, 8);
+    map->useScaleHack = false;
+    map->scale->set(1.5, 1.5);
+    map->set_antialiasing(true);
+    camera->scroll->set(4, 2);
+    return map;
+  };
+  auto drawn = [&](KtTilemap& map, const Ref<KtCamera>& camera) {
+    lock(camera);
+    map.draw();
+    return picture(camera);
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto camera = addCamera(0xFF000000, 40, 30);
+    auto kept = made(camera);
+    drawn(*kept, camera);
+    drawn(*kept, camera);
+    change.apply(*kept, *camera);
+    const auto again = drawn(*kept, camera);
+    const auto replayed = drawn(*kept, camera);
+
+    auto other = addCamera(0xFF000000, 40, 30);
+    auto fresh = made(other);
+    change.apply(*fresh, *other);
+    const auto expected = drawn(*fresh, other);
+    for (const auto* shown : {again.get(), replayed.get()})
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_EQ(shown->getPixel32(x, y), expected->getPixel32(x, y)) << x << "," << y;
+  }
 }
 
 }  // namespace

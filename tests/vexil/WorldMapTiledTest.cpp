@@ -30,6 +30,7 @@
 #include "vexil/util/KtHackTileSprite.h"
 #include "vexil/util/KtNamedTilemap.h"
 #include "vexil/util/MapPieces.h"
+#include "vexil/util/StillSprite.h"
 #include "vexil/util/StructStringIntPair.h"
 
 namespace com::corvanta::vexil {
@@ -220,6 +221,49 @@ TEST_F(WorldMapTiledTest, BasePiecesShowNearTheViewAndStayHeldForTheNextView) {
   next->draw();
   EXPECT_EQ(shown(next), (std::vector<size_t>{0, 1, 4, 5}));
   EXPECT_EQ(MapPieces::decodes(), decodes) << "a held piece was decoded again";
+}
+
+// The pieces, scaled and smoothed, keep the rows they sampled while the map stands still: drawn
+// again they show what the piece sampled afresh shows, and a piece put away lets its rows go.
+TEST_F(WorldMapTiledTest, APieceDrawnAgainShowsWhatItsFreshSamplingShowsAndLetsItsRowsGoPutAway) {
+  mode(false);
+  auto camera = addCamera(0xFF000000, 200, 200);
+  kite::KtCamera::defaultCameras = cameras;
+  auto pattern = make<BitmapData>(67, 67, true, 0u);
+  for (int32_t y = 0; y < 67; ++y)
+    for (int32_t x = 0; x < 67; ++x)
+      pattern->setPixel32(x, y, 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 3) << 8 |
+                                    uint32_t((x ^ y) & 0xFF));
+  addImage("assets/tiled/overworld/mip/0_67/0.png", pattern);
+  // A terrain scale of 0.6 draws the 0.67 level's piece at 0.6 / 0.67.
+  auto m = view(0.6, false, 100);
+  m->map_width = 10;
+  m->drawTiledBase();
+  auto drawn = [&] {
+    lock(camera);
+    m->draw();
+    return CameraDrawTest::picture(camera);
+  };
+  const auto first = drawn();
+  const auto again = drawn();
+  auto piece = std::dynamic_pointer_cast<StillSprite>(members(m->group_base).at(0));
+  ASSERT_TRUE(piece);
+  ASSERT_NE(piece->scale->x, 1);
+  EXPECT_TRUE(piece->keepsRows());
+  piece->keeping = false;
+  const auto fresh = drawn();
+  piece->keeping = true;
+  for (const auto* shown : {first.get(), again.get()})
+    for (int32_t y = 0; y < 200; ++y)
+      for (int32_t x = 0; x < 200; ++x)
+        ASSERT_EQ(shown->getPixel32(x, y), fresh->getPixel32(x, y)) << x << "," << y;
+  drawn();
+  ASSERT_TRUE(piece->keepsRows());
+  // Far off, the piece is put away.
+  camera->scroll->set(5000, 5000);
+  drawn();
+  EXPECT_FALSE(piece->visible);
+  EXPECT_FALSE(piece->keepsRows());
 }
 
 // What is held stays within the budget: the pieces let go longest ago leave first, and one in

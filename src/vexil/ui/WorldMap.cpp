@@ -328,8 +328,9 @@ std::vector<std::string> WorldMap::basePiecesAround(double drawScale, double hdS
 
 void WorldMap::drawTiledBase() {
   for (const BasePlace& place : baseLayout(getTileScale(drawSmooth), mapOffX, mapOffY, map_width)) {
-    // Its picture is taken when it comes near the view (showBasePieces).
-    auto piece = make<kite::KtSprite>(place.x, place.y);
+    // Its picture is taken when it comes near the view (showBasePieces). Drawn smoothed and
+    // scaled, the same every frame while the map stands still: it keeps its sampled rows.
+    auto piece = make<StillSprite>(place.x, place.y);
     piece->set_visible(false);
     piece->set_antialiasing(true);
     piece->scale->set(place.scale, place.scale);
@@ -379,6 +380,7 @@ void WorldMap::showBasePieces() {
       p.shown = false;
       p.sprite->set_visible(false);
       p.sprite->set_frames(nullptr);
+      p.sprite->letGo();
       MapPieces::release(p.place.id);
     } else if (!near && MapPieces::coming(p.place.id) && MapPieces::ready(p.place.id)) {
       // Asked for and left behind by the camera: kept, not in use, within the budget.

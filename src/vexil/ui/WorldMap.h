@@ -20,6 +20,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/util/OverworldTiledMap.h"
+#include "vexil/util/StillSprite.h"
 
 namespace com::corvanta::vexil {
 
@@ -224,7 +225,7 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
  private:
   struct BasePiece {
     BasePlace place;
-    vellum::core::Ref<kite::KtSprite> sprite;
+    vellum::core::Ref<StillSprite> sprite;
     bool shown = false;
     bool inView = false;  // at the last showBasePieces
   };

@@ -17,6 +17,9 @@ class StillSprite : public kite::KtSprite {
 
   void destroy() override;
   void drawComplex(const vellum::core::Ref<kite::KtCamera>& camera) override;
+  // Lets the kept rows go: a picture put away until it is shown again.
+  void letGo() { _rows.clear(); }
+  bool keepsRows() const { return !_rows.empty(); }
 
  private:
   vellum::display::ScaledRows _rows;

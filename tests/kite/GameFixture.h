@@ -22,8 +22,10 @@
 #include "kite/tweens/KtTween.h"
 #include "kite/util/KtSave.h"
 #include "kite/util/KtTimer.h"
+#include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/Application.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
@@ -32,6 +34,23 @@
 #include "vellum/events/MouseEvent.h"
 
 namespace kite::testing {
+
+// A display application, made afresh, with one window of that size on a black background.
+inline vellum::core::Ref<vellum::display::Application> windowedApplication(int32_t width,
+                                                                            int32_t height,
+                                                                            bool hardware) {
+  vellum::Lib::reset();
+  loom::app::Config config;
+  loom::app::WindowConfig window;
+  window.width = width;
+  window.height = height;
+  window.background = 0;
+  window.hardware = hardware;
+  config.windows.push_back(window);
+  auto app = vellum::core::make<vellum::display::Application>();
+  app->create(config);
+  return app;
+}
 
 // Drives a game object with a fake clock and hand-made stage events, and puts the hub's
 // statics back afterwards so tests stay independent within one process.
@@ -65,6 +84,15 @@ class GameFixture : public ::testing::Test {
     game = vellum::core::make<KtGame>(0, 0, initial, 1.0, updateRate, drawRate, skipSplash, false);
     vellum::Lib::get_current()->addChild(game);
     return game;
+  }
+
+  // The window's application (windowedApplication), the stage its window's: the game then runs
+  // through the application's own frames.
+  vellum::core::Ref<vellum::display::Application> windowed(int32_t width, int32_t height,
+                                                           bool hardware = false) {
+    auto app = windowedApplication(width, height, hardware);
+    stage = vellum::Lib::get_stage();
+    return app;
   }
 
   // One frame event after `ms` milliseconds.

@@ -612,8 +612,8 @@ TEST_F(CameraDrawTest, BlitFillReplacesOrBlends) {
 // One scene drawn by direct camera calls in each render mode, composited headless by the
 // application's compositor: both modes must give the same picture.
 
+#include "GameFixture.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
-#include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/display/Application.h"
 #include "vellum/display/Stage.h"
@@ -656,17 +656,7 @@ class RenderModeTest : public CameraTest {
   // The stage's frame after one frame of the scene, with the window asking for hardware
   // rendering or not; `mode` tells which render mode the camera ran in.
   Ref<BitmapData> renderScene(bool hardware, std::string& mode) {
-    vellum::Lib::reset();
-    loom::app::Config config;
-    config.fps = 60;
-    loom::app::WindowConfig window;
-    window.width = W;
-    window.height = H;
-    window.background = 0x000000;
-    window.hardware = hardware;
-    config.windows.push_back(window);
-    auto app = make<vellum::display::Application>();
-    app->create(config);
+    auto app = kite::testing::windowedApplication(W, H, hardware);
     KtG::width = W;
     KtG::height = H;
     KtG::initRenderMethod();
@@ -772,8 +762,6 @@ TEST_F(RenderModeTest, HardwareWindowsRenderTilesAndBothModesGiveOnePicture) {
 // A running game: a state's drawable appears through its camera in the window's frame in
 // both render modes, headless.
 
-#include "GameFixture.h"
-
 namespace kite::testing {
 
 // Draws one 16 × 16 frame of a pattern at (x, y) on each of its cameras, as sprites do.
@@ -816,17 +804,7 @@ class GameRenderTest : public GameFixture {
   // The window's frame after a few frames of the game, the window asking for hardware
   // rendering or not.
   vellum::core::Ref<vellum::display::BitmapData> run(bool hardware) {
-    vellum::Lib::reset();
-    loom::app::Config config;
-    loom::app::WindowConfig window;
-    window.width = 320;
-    window.height = 240;
-    window.background = 0;
-    window.hardware = hardware;
-    config.windows.push_back(window);
-    app = make<vellum::display::Application>();
-    app->create(config);
-    stage = vellum::Lib::get_stage();
+    app = windowed(320, 240, hardware);
     start(&StampState::staticClass());
     // As the game sets it: a headless window without focus must not pause the game.
     KtG::autoPause = false;

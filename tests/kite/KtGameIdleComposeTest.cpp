@@ -8,9 +8,7 @@
 #include "kite/KtState.h"
 #include "kite/KtSubState.h"
 #include "kite/tweens/KtTween.h"
-#include "loom/app/Config.h"
 #include "vellum/Lib.h"
-#include "vellum/display/Application.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/DisplayChange.h"
 #include "vellum/display/Stage.h"
@@ -115,16 +113,7 @@ TEST_F(KtGameIdleComposeTest, ANewScreenOrDialogIsFirstComposedInTheFrameAfterTh
   };
   for (const Row row : {Row{"a new state", false}, Row{"a dialog over the state", true}}) {
     SCOPED_TRACE(row.name);
-    vellum::Lib::reset();
-    loom::app::Config config;
-    loom::app::WindowConfig window;
-    window.width = 64;
-    window.height = 48;
-    window.background = 0;
-    config.windows.push_back(window);
-    auto app = vellum::core::make<vellum::display::Application>();
-    app->create(config);
-    stage = vellum::Lib::get_stage();
+    auto app = windowed(64, 48);
     start(&StillSpriteState::staticClass());
     KtG::autoPause = false;
     auto frames = [&](int n) {

@@ -288,9 +288,11 @@ void Application::runFrame() {
   vellum::net::FileReference::dispatchPending();
   onFrame();
   // A frame in which nothing drawn changed shows what the windows show already; so does one
-  // that held its picture, whose marks stay for the next.
-  const bool held = _holdPicture;
+  // that held its picture, whose marks stay for the next. Never two held in a row: something
+  // built every frame still shows every other.
+  const bool held = _holdPicture && !_heldLast;
   _holdPicture = false;
+  _heldLast = held;
   if (vellum::display::DisplayChange::marked() && !held) {
     ++_composedFrames;
     // By index and with a held reference: a handler may close or add windows, and an idle

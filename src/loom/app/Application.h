@@ -131,7 +131,7 @@ class Application : public vellum::core::Object {
   // Called from onFrame: the windows keep what they show for this frame, and what changed is
   // composed with the next. A screen built in a frame is so first shown in the next, and its
   // building and its first compose (at a large window the magnified picture's pass) fall in
-  // two frames instead of making one late.
+  // two frames instead of making one late. A frame after a held one is never held.
   void holdPicture() { _holdPicture = true; }
 
   // Translates one SDL event into the entry points above. The loop's own events first pass
@@ -170,6 +170,7 @@ class Application : public vellum::core::Object {
   TapHold _taps;
   bool _keepTaps = false;
   bool _holdPicture = false;
+  bool _heldLast = false;
   int32_t _keptFrames = 0;
   uint64_t _composedFrames = 0;
 };

@@ -288,11 +288,12 @@ void Application::runFrame() {
   vellum::net::FileReference::dispatchPending();
   onFrame();
   // A frame in which nothing drawn changed shows what the windows show already; so does one
-  // that held its picture, whose marks stay for the next. Never two held in a row: something
-  // built every frame still shows every other.
-  const bool held = _holdPicture && !_heldLast;
+  // that held its picture, whose marks stay for the next. A few held in a row at the most (a
+  // dialog's frame, then the switch its close asked for): something built every frame still
+  // shows.
+  const bool held = _holdPicture && _heldInARow < MAX_HELD_IN_A_ROW;
   _holdPicture = false;
-  _heldLast = held;
+  _heldInARow = held ? _heldInARow + 1 : 0;
   if (vellum::display::DisplayChange::marked() && !held) {
     ++_composedFrames;
     // By index and with a held reference: a handler may close or add windows, and an idle

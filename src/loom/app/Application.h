@@ -131,8 +131,9 @@ class Application : public vellum::core::Object {
   // Called from onFrame: the windows keep what they show for this frame, and what changed is
   // composed with the next. A screen built in a frame is so first shown in the next, and its
   // building and its first compose (at a large window the magnified picture's pass) fall in
-  // two frames instead of making one late. A frame after a held one is never held.
+  // two frames instead of making one late. No more than MAX_HELD_IN_A_ROW frames in a row hold.
   void holdPicture() { _holdPicture = true; }
+  static constexpr int32_t MAX_HELD_IN_A_ROW = 2;
 
   // Translates one SDL event into the entry points above. The loop's own events first pass
   // a TapHold: a release that comes in the frame of its press waits for the next frame.
@@ -170,7 +171,7 @@ class Application : public vellum::core::Object {
   TapHold _taps;
   bool _keepTaps = false;
   bool _holdPicture = false;
-  bool _heldLast = false;
+  int32_t _heldInARow = 0;
   int32_t _keptFrames = 0;
   uint64_t _composedFrames = 0;
 };

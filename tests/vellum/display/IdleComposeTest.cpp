@@ -92,9 +92,9 @@ TEST_F(IdleComposeTest, AStillStageComposesOnlyItsFirstFrame) {
   EXPECT_EQ(shown(50, 5), 0xFF336699u);
 }
 
-// A frame asked to hold its picture shows what is shown and leaves the change to the next; one
-// asked every frame still composes every other.
-TEST_F(IdleComposeTest, AHeldFrameLeavesItsChangeToTheNextAndNeverTwoInARow) {
+// A frame asked to hold its picture shows what is shown and leaves the change to the next; asked
+// every frame, the loop still composes one frame after each two held.
+TEST_F(IdleComposeTest, AHeldFrameLeavesItsChangeToTheNextAndNeverMoreThanTwoInARow) {
   box->set_x(20);
   app->holdPicture();
   EXPECT_EQ(composesOver(1), 0u);
@@ -102,13 +102,13 @@ TEST_F(IdleComposeTest, AHeldFrameLeavesItsChangeToTheNextAndNeverTwoInARow) {
   EXPECT_EQ(composesOver(1), 1u);
   EXPECT_EQ(shown(5, 5), 0xFF336699u);
   EXPECT_EQ(shown(25, 5), 0xFFFF0000u);
-  int composed = 0;
+  std::string composed;
   for (int i = 0; i < 6; ++i) {
     box->set_x(box->get_x() + 1);
     app->holdPicture();
-    composed += static_cast<int>(composesOver(1));
+    composed += composesOver(1) ? '+' : '-';
   }
-  EXPECT_EQ(composed, 3);
+  EXPECT_EQ(composed, "--+--+");
 }
 
 // A filtered object drawn into a bitmap outside any loop asks for the next frame again, as a

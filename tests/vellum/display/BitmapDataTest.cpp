@@ -921,8 +921,7 @@ std::string mappingFlags(const void* at) {
   bool inside = false;
   for (std::string line; std::getline(maps, line);) {
     unsigned long from = 0, to = 0;
-    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(' ') != std::string::npos &&
-        line.find('-') < line.find(' ')) {
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {
       inside = address >= from && address < to;
     } else if (inside && line.rfind("VmFlags:", 0) == 0) {
       return line.substr(8) + " ";

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,19 +137,27 @@ TEST(GameDriveKeeps, ATutorialClosedOnceStaysClosedOnTheNextVisitAndOverARestart
   EXPECT_EQ(lastState(after), "state State_Overworld") << again.out;
 }
 
-// Every way the game is asked to end from outside, the window's close as a window manager does it,
-// SIGTERM and SIGINT, which SDL turns into its quit, and SIGHUP, the terminal closing, which the
-// loop takes the same way, ends the game with exit 0 and keeps what leaving the screen by its own
-// way out keeps, the last column of the table where the screen has one: on the map, the walk to the
-// market; on the party screen, a point spent and not yet confirmed; in the town, a sword or a helm
-// bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's 60 scrap,
-// which the next start shows again and gives once, as it does after the results closed; on the
-// hire's result, the recruit and his price; on the sound page, the music turned down, from the map
-// or the title; on the accessibility page, the experience raised. The naming comes again until a
-// hero is named. The screens that hold nothing unsaved (the title, the save menu, the previews, the
-// battle and its pause menu, the talk, the credits, the recruit panel) keep what the game had
-// saved. A reward once got is never shown again.
-TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) {
+// A screen the game is ended on: how it is reached and what it shows.
+struct Screen {
+  const char* name;
+  // The screen the game ends on.
+  const char* state;
+  // From the start to the screen, holding what it holds unsaved.
+  std::string road;
+  std::string look;
+  // What the look shows on the screen and then after the restart.
+  std::vector<std::string> shown, kept;
+  // The screen's own way out and on to where the game is then closed; empty for none.
+  std::string exit = {};
+  // From the map of the next start to where the look shows it.
+  std::string back = {};
+  // A reward the screen shows, which the next start shows again unless it was got.
+  bool reward = false;
+  // The next start's road to `back` where it is not the slot's to the map.
+  std::string next = {};
+};
+
+const std::vector<Screen>& screens() {
   using gameDriveRun::TO_THE_MAP;
   using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
   // The berserker's card at 1280x720 (its first visit shows the skill points' tutorial).
@@ -174,28 +184,10 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
       " --until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot"
       " --frames 30";
   const std::string afterTheFord = "party gold=77 inventory=1";
-  struct Screen {
-    const char* name;
-    // The screen the game ends on.
-    const char* state;
-    // From the start to the screen, holding what it holds unsaved.
-    std::string road;
-    std::string look;
-    // What the look shows on the screen and then after the restart.
-    std::vector<std::string> shown, kept;
-    // The screen's own way out and on to where the game is then closed; empty for none.
-    std::string exit = {};
-    // From the map of the next start to where the look shows it.
-    std::string back = {};
-    // A reward the screen shows, which the next start shows again unless it was got.
-    bool reward = false;
-    // The next start's road to `back` where it is not the slot's to the map.
-    std::string next = {};
-  };
   const std::string accessibility =
       " --hover 5,5 --key Escape --frames 30 --click btn_options --frames 30 --click btn_access"
       " --frames 30";
-  const Screen screens[] = {
+  static const std::vector<Screen> table = {
       {"the map",
        "State_Overworld",
        TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30",
@@ -391,62 +383,117 @@ TEST(GameDriveKeeps, EveryEndingOfEveryScreenKeepsWhatTheScreensOwnWayOutKeeps) 
        " --click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld"
        " --frames 30"},
   };
-  const std::string window = " -- -nosplash -window 1280x720";
-  for (const Screen& screen : screens)
-    for (const char* end : {"--close", "--terminate", "--interrupt", "--hangup", "exit"}) {
-      const bool byExit = std::string(end) == "exit";
-      if (byExit && screen.exit.empty()) continue;
-      SCOPED_TRACE(std::string(screen.name) + " " + end);
-      const testfiles::TempFolder homeTemp("evig-keeps-end");
-      const DriveRun ended =
-          drive(screen.road + screen.look +
-                    (byExit ? screen.exit + " --close" : " " + std::string(end)) + window,
-                homeTemp.path());
-      ASSERT_TRUE(WIFEXITED(ended.status)) << ended.out << ended.err;
-      ASSERT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
-      const auto lines = linesOf(ended.out);
-      ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(lines.back(), "exit 0") << ended.out;
-      if (!byExit) {
-        EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << ended.out;
-      }
-      for (const std::string& shown : screen.shown)
-        ASSERT_NE(ended.out.find(shown), std::string::npos) << "held: " << ended.out;
-      EXPECT_EQ(ended.err.find("rror"), std::string::npos) << ended.err;
-      // What the party holds already is booked as got, not left pending.
-      if (!screen.reward && screen.next.empty()) {
-        EXPECT_EQ(slurp(fordAtTheCap::slotOf(homeTemp.path())).find("pending=\"true\""),
-                  std::string::npos);
-      }
-
-      // The reward comes again first unless it was got.
-      const bool again = screen.reward && !byExit;
-      const std::string open =
-          "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
-          " --click slot_1/btn_play";
-      const std::string toTheMap = " --until State_Overworld --frames 60";
-      const DriveRun next = drive(
-          (screen.next.empty()
-               ? open + (again ? " --until State_YouGot --frames 30 --click btn_continue" : "") +
-                     toTheMap
-               : screen.next) +
-              screen.back + screen.look + window,
-          homeTemp.path());
-      ASSERT_TRUE(WIFEXITED(next.status));
-      ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
-      for (const std::string& kept : screen.kept)
-        EXPECT_NE(next.out.find(kept), std::string::npos) << "kept: " << next.out;
-      EXPECT_EQ(countOf(linesOf(next.out), "state State_YouGot"), again ? 1u : 0u) << next.out;
-      if (!screen.reward) continue;
-      // Got once: the start after shows it no more.
-      const DriveRun after = drive(open + toTheMap + screen.look + window, homeTemp.path());
-      ASSERT_TRUE(WIFEXITED(after.status));
-      ASSERT_EQ(WEXITSTATUS(after.status), 0) << after.out << after.err;
-      EXPECT_EQ(countOf(linesOf(after.out), "state State_YouGot"), 0u) << after.out;
-      for (const std::string& kept : screen.kept)
-        EXPECT_NE(after.out.find(kept), std::string::npos) << "kept once: " << after.out;
-    }
+  return table;
 }
+
+// A screen and a way of ending the game there: a way from outside, or "exit", the screen's own
+// way out and then the window's close.
+struct Ending {
+  size_t screen;
+  const char* end;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+  *os << screens()[e.screen].name << " " << e.end;
+}
+
+std::vector<Ending> endings() {
+  std::vector<Ending> out;
+  for (size_t i = 0; i < screens().size(); ++i)
+    for (const char* end : {"--close", "--terminate", "--interrupt", "--hangup", "exit"})
+      if (std::string(end) != "exit" || !screens()[i].exit.empty()) out.push_back({i, end});
+  return out;
+}
+
+// "the title's sound page" and "--hangup" as TheTitlesSoundPage_Hangup.
+std::string endingName(const ::testing::TestParamInfo<Ending>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char c : std::string(screens()[info.param.screen].name)) {
+    if (c == ' ') {
+      upper = true;
+    } else if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    }
+  }
+  const std::string end = info.param.end;
+  if (end == "exit") return name + "_OwnWayOut";
+  return name + "_" + static_cast<char>(std::toupper(static_cast<unsigned char>(end[2]))) +
+         end.substr(3);
+}
+
+class GameDriveKeepsEnding : public ::testing::TestWithParam<Ending> {};
+
+// Every way the game is asked to end from outside, the window's close as a window manager does it,
+// SIGTERM and SIGINT, which SDL turns into its quit, and SIGHUP, the terminal closing, which the
+// loop takes the same way, ends the game with exit 0 and keeps what leaving the screen by its own
+// way out keeps, the last column of the table where the screen has one: on the map, the walk to the
+// market; on the party screen, a point spent and not yet confirmed; in the town, a sword or a helm
+// bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's 60 scrap,
+// which the next start shows again and gives once, as it does after the results closed; on the
+// hire's result, the recruit and his price; on the sound page, the music turned down, from the map
+// or the title; on the accessibility page, the experience raised. The naming comes again until a
+// hero is named. The screens that hold nothing unsaved (the title, the save menu, the previews, the
+// battle and its pause menu, the talk, the credits, the recruit panel) keep what the game had
+// saved. A reward once got is never shown again.
+TEST_P(GameDriveKeepsEnding, KeepsWhatTheScreensOwnWayOutKeeps) {
+  const Screen& screen = screens()[GetParam().screen];
+  const char* const end = GetParam().end;
+  const std::string window = " -- -nosplash -window 1280x720";
+  const bool byExit = std::string(end) == "exit";
+  const testfiles::TempFolder homeTemp("evig-keeps-end");
+  const DriveRun ended =
+      drive(screen.road + screen.look +
+                (byExit ? screen.exit + " --close" : " " + std::string(end)) + window,
+            homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(ended.status)) << ended.out << ended.err;
+  ASSERT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
+  const auto lines = linesOf(ended.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "exit 0") << ended.out;
+  if (!byExit) {
+    EXPECT_EQ(lastState(lines), std::string("state ") + screen.state) << ended.out;
+  }
+  for (const std::string& shown : screen.shown)
+    ASSERT_NE(ended.out.find(shown), std::string::npos) << "held: " << ended.out;
+  EXPECT_EQ(ended.err.find("rror"), std::string::npos) << ended.err;
+  // What the party holds already is booked as got, not left pending.
+  if (!screen.reward && screen.next.empty()) {
+    EXPECT_EQ(slurp(fordAtTheCap::slotOf(homeTemp.path())).find("pending=\"true\""),
+              std::string::npos);
+  }
+
+  // The reward comes again first unless it was got.
+  const bool again = screen.reward && !byExit;
+  const std::string open =
+      "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+      " --click slot_1/btn_play";
+  const std::string toTheMap = " --until State_Overworld --frames 60";
+  const DriveRun next =
+      drive((screen.next.empty()
+                 ? open + (again ? " --until State_YouGot --frames 30 --click btn_continue" : "") +
+                       toTheMap
+                 : screen.next) +
+                screen.back + screen.look + window,
+            homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(next.status));
+  ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+  for (const std::string& kept : screen.kept)
+    EXPECT_NE(next.out.find(kept), std::string::npos) << "kept: " << next.out;
+  EXPECT_EQ(countOf(linesOf(next.out), "state State_YouGot"), again ? 1u : 0u) << next.out;
+  if (!screen.reward) return;
+  // Got once: the start after shows it no more.
+  const DriveRun after = drive(open + toTheMap + screen.look + window, homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(after.status));
+  ASSERT_EQ(WEXITSTATUS(after.status), 0) << after.out << after.err;
+  EXPECT_EQ(countOf(linesOf(after.out), "state State_YouGot"), 0u) << after.out;
+  for (const std::string& kept : screen.kept)
+    EXPECT_NE(after.out.find(kept), std::string::npos) << "kept once: " << after.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, GameDriveKeepsEnding, ::testing::ValuesIn(endings()),
+                         endingName);
 
 // A folders file naming its save and mods folders relative ("saves/", "mods"): they lie in the
 // user folder. Two starts from a working folder that is a copy of the content, the second on to

@@ -256,6 +256,51 @@ __attribute__((target("avx2"))) void normalSpanAvx2(uint32_t* dst, const uint32_
   normalSpanSsse3(dst + i, src + i, n - i, dstOpaque);
 }
 
+// The same in AVX-512's sixteen lanes, where the core has them: the byte shuffles, unpacks and
+// packs work within each 128-bit quarter, so the arithmetic and the pixels are the eight-lane
+// kernel's.
+__attribute__((target("avx512f,avx512bw"))) void normalSpanAvx512(uint32_t* dst,
+                                                                  const uint32_t* src, int32_t n,
+                                                                  bool dstOpaque) {
+  const __m512i amask = _mm512_set1_epi32(static_cast<int32_t>(ALPHA));
+  const __m512i bias = _mm512_set1_epi8(static_cast<char>(0x80));
+  // Each quarter's bytes 3 and 7 (11 and 15), eight of each: the alphas of its low (high) pair.
+  const __m512i alphaLo = _mm512_set4_epi32(0x07070707, 0x07070707, 0x03030303, 0x03030303);
+  const __m512i alphaHi = _mm512_set4_epi32(0x0F0F0F0F, 0x0F0F0F0F, 0x0B0B0B0B, 0x0B0B0B0B);
+  const __m512i inverse = _mm512_set1_epi16(static_cast<int16_t>(0xFF00));
+  const __m512i offset = _mm512_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m512i by257 = _mm512_set1_epi16(257);
+  int32_t i = 0;
+  for (;;) {
+    for (; i + 16 <= n; i += 16) {
+      const __m512i s = _mm512_loadu_si512(src + i);
+      const __mmask16 any = _mm512_test_epi32_mask(s, amask);
+      if (any == 0) continue;
+      if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(s, amask), amask) == 0xFFFF) {
+        _mm512_storeu_si512(dst + i, s);
+        continue;
+      }
+      const __m512i d = _mm512_loadu_si512(dst + i);
+      if (!dstOpaque && _mm512_cmpeq_epi32_mask(_mm512_and_si512(d, amask), amask) != 0xFFFF)
+        break;
+      const __m512i sb = _mm512_xor_si512(s, bias), db = _mm512_xor_si512(d, bias);
+      const __m512i wLo = _mm512_xor_si512(_mm512_shuffle_epi8(s, alphaLo), inverse);
+      const __m512i wHi = _mm512_xor_si512(_mm512_shuffle_epi8(s, alphaHi), inverse);
+      const __m512i xLo =
+          _mm512_add_epi16(_mm512_maddubs_epi16(wLo, _mm512_unpacklo_epi8(sb, db)), offset);
+      const __m512i xHi =
+          _mm512_add_epi16(_mm512_maddubs_epi16(wHi, _mm512_unpackhi_epi8(sb, db)), offset);
+      const __m512i r =
+          _mm512_packus_epi16(_mm512_mulhi_epu16(xLo, by257), _mm512_mulhi_epu16(xHi, by257));
+      _mm512_storeu_si512(dst + i, _mm512_or_si512(r, amask));
+    }
+    if (i + 16 > n) break;
+    normalSpanScalar(dst + i, src + i, 16, false);
+    i += 16;
+  }
+  normalSpanAvx2(dst + i, src + i, n - i, dstOpaque);
+}
+
 // The constants of the eight-pixel source-over, loaded once per span.
 struct Over8 {
   __m256i bias, alphaLo, alphaHi, inverse, offset, by257, amask;
@@ -640,6 +685,8 @@ using SpanKernel = void (*)(uint32_t*, const uint32_t*, int32_t, bool);
 SpanKernel pickNormalKernel() {
 #if defined(VELLUM_BLEND_X86)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    return normalSpanAvx512;
   if (__builtin_cpu_supports("avx2")) return normalSpanAvx2;
   if (__builtin_cpu_supports("ssse3")) return normalSpanSsse3;
 #endif

@@ -12,6 +12,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Blend.h"
 #include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/InteractiveObject.h"
@@ -165,8 +166,9 @@ void Application::onRender(loom::ui::Window& window) {
     // A program's own hook may paint what no setter marks.
     DisplayChange::markNextFrame();
     uint32_t* pixels = buffer->data();
-    std::fill(pixels, pixels + static_cast<size_t>(buffer->width()) * buffer->height(),
-              0xFF000000u | stage->get_color());
+    const int32_t width = buffer->width();
+    for (int32_t y = 0; y < buffer->height(); ++y)
+      Blend::fill(pixels + static_cast<size_t>(y) * width, 0xFF000000u | stage->get_color(), width);
   }
   if (compositor) compositor(*stage, *buffer);
   buffer->touch();

@@ -157,7 +157,8 @@ struct Screen {
   std::string next = {};
 };
 
-const std::vector<Screen>& screens() {
+// The table, made once (screens()).
+std::vector<Screen> makeScreens() {
   using gameDriveRun::TO_THE_MAP;
   using gameDriveRun::TO_THE_MAP_AFTER_THE_FORD;
   // The berserker's card at 1280x720 (its first visit shows the skill points' tutorial).
@@ -187,7 +188,7 @@ const std::vector<Screen>& screens() {
   const std::string accessibility =
       " --hover 5,5 --key Escape --frames 30 --click btn_options --frames 30 --click btn_access"
       " --frames 30";
-  static const std::vector<Screen> table = {
+  return {
       {"the map",
        "State_Overworld",
        TO_THE_MAP_AFTER_THE_FORD + " --pearl 2 --frames 30",
@@ -383,6 +384,10 @@ const std::vector<Screen>& screens() {
        " --click recruit/recruit_close --frames 30 --click btn_leave --until State_Overworld"
        " --frames 30"},
   };
+}
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> table = makeScreens();
   return table;
 }
 

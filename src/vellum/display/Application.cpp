@@ -166,9 +166,10 @@ void Application::onRender(loom::ui::Window& window) {
     // A program's own hook may paint what no setter marks.
     DisplayChange::markNextFrame();
     uint32_t* pixels = buffer->data();
+    const uint32_t colour = 0xFF000000u | stage->get_color();
     const int32_t width = buffer->width();
     for (int32_t y = 0; y < buffer->height(); ++y)
-      Blend::fill(pixels + static_cast<size_t>(y) * width, 0xFF000000u | stage->get_color(), width);
+      Blend::fill(pixels + static_cast<size_t>(y) * width, colour, width);
   }
   if (compositor) compositor(*stage, *buffer);
   buffer->touch();

@@ -167,6 +167,8 @@ struct Tap {
 
 // Columns a scaled row is given its premultiplied colours in, as far as a pixel needs them.
 constexpr int32_t CHUNK = 64;
+// Pieces alike made in one stretch at most.
+constexpr int32_t RUN_CHUNKS = 4;
 
 // Per output column k (column i0 + k) of a bilinear pass: its two texel columns and weights.
 struct Columns {
@@ -181,6 +183,10 @@ struct Columns {
   const uint8_t* within;
   const int32_t* nearStep;
   const int32_t* farStep;
+  // The same for each 16 columns from a multiple of 16, within 16 texels.
+  const uint8_t* within16;
+  const int32_t* nearStep16;
+  const int32_t* farStep16;
 };
 
 struct BilinearPass {
@@ -279,10 +285,13 @@ struct ScaledRow {
 #if defined(__x86_64__) || defined(__i386__)
 // The texels of a row's columns taken 8 at a time by a permute of the 8 texels from the
 // first one's: a magnifying pass's taps step by a texel or none from column to column.
+// Columns [from, from + count), from a multiple of 8.
 __attribute__((target("avx2"))) void gatherAvx2(const uint32_t* texels, const Columns& c,
-                                                int32_t count, uint32_t* n, uint32_t* f) {
-  int32_t k = 0;
-  for (; k + 8 <= count; k += 8) {
+                                                int32_t from, int32_t count, uint32_t* n,
+                                                uint32_t* f) {
+  int32_t k = from;
+  const int32_t end = from + count;
+  for (; k + 8 <= end; k += 8) {
     if (!c.within[k / 8]) {
       gatherLoop(texels, c.near + k, c.far + k, 8, n + k, f + k);
       continue;
@@ -295,7 +304,12 @@ __attribute__((target("avx2"))) void gatherAvx2(const uint32_t* texels, const Co
                         _mm256_permutevar8x32_epi32(near, nearAt));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(f + k), _mm256_permutevar8x32_epi32(far, farAt));
   }
-  gatherLoop(texels, c.near + k, c.far + k, count - k, n + k, f + k);
+  gatherLoop(texels, c.near + k, c.far + k, end - k, n + k, f + k);
+}
+
+__attribute__((target("avx2"))) void gatherAvx2(const uint32_t* texels, const Columns& c,
+                                                int32_t count, uint32_t* n, uint32_t* f) {
+  gatherAvx2(texels, c, 0, count, n, f);
 }
 #endif
 
@@ -651,8 +665,46 @@ VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #undef MAYSPECULATE
 
 #if defined(__x86_64__) || defined(__i386__)
-constexpr Loops Avx512Loops{Avx2ScaleAcross, premultiplyAvx512, Avx2Across,
-                            Avx2HalfDown,    Avx2WeighedDown,   mixDownAvx512};
+// The plain loops widened to AVX-512's 16 lanes, and the texels taken 16 at a time.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define VELLUM_WIDE512 \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")))
+VELLUM_WIDE512 void gatherAvx512(const uint32_t* texels, const Columns& c, int32_t count,
+                                 uint32_t* n, uint32_t* f) {
+  int32_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    if (!c.within16[k / 16]) {
+      gatherAvx2(texels, c, k, 16, n, f);
+      continue;
+    }
+    const __m512i near = _mm512_loadu_si512(texels + c.near[k]);
+    const __m512i far = _mm512_loadu_si512(texels + c.far[k]);
+    _mm512_storeu_si512(n + k,
+                        _mm512_permutexvar_epi32(_mm512_loadu_si512(c.nearStep16 + k), near));
+    _mm512_storeu_si512(f + k,
+                        _mm512_permutexvar_epi32(_mm512_loadu_si512(c.farStep16 + k), far));
+  }
+  gatherAvx2(texels, c, k, count - k, n, f);
+}
+VELLUM_WIDE512 bool Avx512ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) {
+  return scaleAcrossLoops(x, c, n, s, gatherAvx512);
+}
+VELLUM_WIDE512 void Avx512Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {
+  acrossLoops(c, a, b, s);
+}
+VELLUM_WIDE512 void Avx512HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t a, int32_t b,
+                                   uint32_t* o) {
+  halfDownLoops(t, u, a, b, o);
+}
+VELLUM_WIDE512 void Avx512WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t a,
+                                      int32_t b, uint32_t* o) {
+  weighedDownLoops(t, u, w, a, b, o);
+}
+constexpr Loops Avx512Loops{Avx512ScaleAcross, premultiplyAvx512, Avx512Across,
+                            Avx512HalfDown,    Avx512WeighedDown, mixDownAvx512};
+#undef VELLUM_WIDE512
+#pragma GCC diagnostic pop
 #endif
 
 // The widest loops the core has: 0 the baseline's, 1 AVX2, 2 AVX-512.
@@ -732,16 +784,28 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
   bottom = &hold(z, y);
 }
 
-void across(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
-  if (s.across[chunk]) return;
-  s.across[chunk] = 1;
-  l.across(p.cols, chunk * CHUNK, std::min(p.n, (chunk + 1) * CHUNK), s);
+// Pieces [c0, c1) of a scaled row given their opaque mix across, or their premultiplied one,
+// where not made yet: each stretch still to make in one call of the loops.
+template <typename Make>
+void make(std::vector<uint8_t>& made, int32_t c0, int32_t c1, int32_t n, Make&& loops) {
+  for (int32_t c = c0; c < c1;) {
+    if (made[c]) {
+      ++c;
+      continue;
+    }
+    const int32_t from = c;
+    while (c < c1 && !made[c]) made[c++] = 1;
+    loops(from * CHUNK, std::min(n, c * CHUNK));
+  }
 }
 
-void premultiplied(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t chunk) {
-  if (s.premultiplied[chunk]) return;
-  s.premultiplied[chunk] = 1;
-  l.premultiply(p.cols, chunk * CHUNK, std::min(p.n, (chunk + 1) * CHUNK), s);
+void across(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t c0, int32_t c1) {
+  make(s.across, c0, c1, p.n, [&](int32_t from, int32_t to) { l.across(p.cols, from, to, s); });
+}
+
+void premultiplied(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t c0, int32_t c1) {
+  make(s.premultiplied, c0, c1, p.n,
+       [&](int32_t from, int32_t to) { l.premultiply(p.cols, from, to, s); });
 }
 
 void bilinearRows(const void* context, int32_t b0, int32_t b1) {
@@ -780,10 +844,10 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
       fixedDown(0, p.n);
       continue;
     }
-    // The same in piece c, its rows' opaque mixes across made first.
-    auto fixedPiece = [&](size_t c, int32_t from, int32_t to) {
-      across(p, l, *t, static_cast<int32_t>(c));
-      across(p, l, *u, static_cast<int32_t>(c));
+    // The same in pieces [c0, c1), their rows' opaque mixes across made first.
+    auto fixedPieces = [&](int32_t c0, int32_t c1, int32_t from, int32_t to) {
+      across(p, l, *t, c0, c1);
+      across(p, l, *u, c0, c1);
       fixedDown(from, to);
     };
     for (ScaledRow* s : {t, u})
@@ -806,28 +870,39 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
         f.land(j, o, f.i0 + runFrom, f.i0 + at);
       run = next, runFrom = at;
     };
-    for (size_t c = 0; c < chunks; ++c) {
-      const int32_t from = static_cast<int32_t>(c) * CHUNK, to = std::min(p.n, from + CHUNK);
+    // A piece's pixels: all of opaque texels, all of clear ones, or mixed, some of opaque ones
+    // or none (only a pixel of opaque texels keeps the opaque mix).
+    enum Class : uint8_t { Opaque, Clear, Mixed, MixedNoneOpaque };
+    auto classOf = [&](int32_t c) {
       const uint8_t all = t->chunkKind[c] & u->chunkKind[c];
-      if (all & OPAQUE) {
-        fixedPiece(c, from, to);
+      if (all & OPAQUE) return Opaque;
+      if (all & CLEAR) return Clear;
+      return t->chunkAny[c] & u->chunkAny[c] & OPAQUE ? Mixed : MixedNoneOpaque;
+    };
+    // Pieces alike are made together, a few at a time: one call of the loops for each stretch,
+    // not each piece, its rows still in the first-level cache.
+    const int32_t count = static_cast<int32_t>(chunks);
+    for (int32_t c0 = 0; c0 < count;) {
+      const Class kind = classOf(c0);
+      int32_t c1 = c0 + 1;
+      while (c1 < count && c1 - c0 < RUN_CHUNKS && classOf(c1) == kind) ++c1;
+      const int32_t from = c0 * CHUNK, to = std::min(p.n, c1 * CHUNK);
+      if (kind == Opaque) {
+        fixedPieces(c0, c1, from, to);
         put(Put::Copy, from);
-        continue;
-      }
-      if (all & CLEAR) {
+      } else if (kind == Clear) {
         if (f.over)
           put(Put::Leave, from);
         else
           std::fill(o + from, o + to, f.alphaOr);
-        continue;
+      } else {
+        put(Put::Blend, from);
+        if (kind == Mixed) fixedPieces(c0, c1, from, to);
+        premultiplied(p, l, *t, c0, c1);
+        premultiplied(p, l, *u, c0, c1);
+        l.mixDown(*t, *u, r.weight, f.alphaOr, from, to, o);
       }
-      put(Put::Blend, from);
-      // Only a pixel of opaque texels keeps the opaque mix: one of a piece where no column of
-      // both rows is opaque is none.
-      if (t->chunkAny[c] & u->chunkAny[c] & OPAQUE) fixedPiece(c, from, to);
-      premultiplied(p, l, *t, static_cast<int32_t>(c));
-      premultiplied(p, l, *u, static_cast<int32_t>(c));
-      l.mixDown(*t, *u, r.weight, f.alphaOr, from, to, o);
+      c0 = c1;
     }
     put(Put::Leave, p.n);
   }
@@ -957,9 +1032,26 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     }
     within[g / 8] = fits;
   }
+  thread_local std::vector<uint8_t> within16;
+  thread_local std::vector<int32_t> nearStep16, farStep16;
+  within16.assign(static_cast<size_t>(n / 16), 0);
+  nearStep16.resize(static_cast<size_t>(n));
+  farStep16.resize(static_cast<size_t>(n));
+  for (int32_t g = 0; g + 16 <= n; g += 16) {
+    bool fits =
+        near[g] >= 0 && far[g] >= 0 && near[g] + 16 <= rowLength && far[g] + 16 <= rowLength;
+    for (int32_t c = g; c < g + 16; ++c) {
+      nearStep16[c] = near[c] - near[g];
+      farStep16[c] = far[c] - far[g];
+      fits = fits && nearStep16[c] >= 0 && nearStep16[c] < 16 && farStep16[c] >= 0 &&
+             farStep16[c] < 16;
+    }
+    within16[g / 16] = fits;
+  }
   pass.rows = taps.rows.data();
-  pass.cols = {near.data(),   far.data(),    wu.data(),       k.data(),
-               wf.data(),     within.data(), nearStep.data(), farStep.data()};
+  pass.cols = {near.data(),     far.data(),      wu.data(),         k.data(),
+               wf.data(),       within.data(),   nearStep.data(),   farStep.data(),
+               within16.data(), nearStep16.data(), farStep16.data()};
   pass.n = n;
   pass.colLo = std::min(*std::min_element(near.begin(), near.begin() + n),
                         *std::min_element(far.begin(), far.begin() + n));

@@ -140,20 +140,118 @@ void release(std::vector<uint32_t>& copy) {
   if (copy.capacity() > MAX_KEPT) std::vector<uint32_t>().swap(copy);
 }
 
+// The widest loops the core has: 0 the baseline's, 1 AVX2, 2 AVX-512.
+int coreWidest() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();  // asked during static initialisation, perhaps before libgcc's own
+  if (!__builtin_cpu_supports("avx2")) return 0;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                 __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")
+             ? 2
+             : 1;
+#else
+  return 0;
+#endif
+}
+
+// The loops the passes take: the widest the core has, unless a test asks otherwise.
+std::atomic<int> wide{coreWidest()};
+
+// The taps of n output columns in groups of `lanes` from a multiple of it, for a permute of
+// the `lanes` texels from each group's first tap: each tap's step from that first one, and,
+// cleared for a group where a step falls outside them or they outside the texel row, whether
+// it may be taken so.
+void group(const int32_t* taps, int32_t n, int64_t rowLength, int32_t lanes,
+           std::vector<uint8_t>& within, std::vector<int32_t>& step) {
+  step.resize(static_cast<size_t>(n));
+  for (int32_t g = 0; g + lanes <= n; g += lanes) {
+    bool fits = taps[g] >= 0 && taps[g] + lanes <= rowLength;
+    for (int32_t c = g; c < g + lanes; ++c) {
+      step[c] = taps[c] - taps[g];
+      fits = fits && step[c] >= 0 && step[c] < lanes;
+    }
+    if (!fits) within[g / lanes] = 0;
+  }
+}
+
+// Per output column k (column i0 + k) of a nearest pass, its texel column, and its groups of 8
+// and of 16.
 struct NearestPass {
   Frame f;
   const int32_t* cols;
   const int32_t* rows;
+  const uint8_t* within;
+  const int32_t* step;
+  const uint8_t* within16;
+  const int32_t* step16;
+  int32_t n;
 };
+
+[[gnu::always_inline]] inline void nearestLoop(const uint32_t* __restrict row,
+                                               const int32_t* __restrict cols, uint32_t alphaOr,
+                                               int32_t from, int32_t to, uint32_t* __restrict o) {
+  for (int32_t k = from; k < to; ++k) o[k] = row[cols[k]] | alphaOr;
+}
+
+void nearestBase(const NearestPass& p, const uint32_t* row, uint32_t* o) {
+  nearestLoop(row, p.cols, p.f.alphaOr, 0, p.n, o);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// A magnifying pass's texels taken 8 (16) at a time by a permute of the 8 (16) from the first
+// one's.
+__attribute__((target("avx2"))) void nearestAvx2(const NearestPass& p, const uint32_t* row,
+                                                 uint32_t* o) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int32_t>(p.f.alphaOr));
+  int32_t k = 0;
+  for (; k + 8 <= p.n; k += 8) {
+    if (!p.within[k / 8]) {
+      nearestLoop(row, p.cols, p.f.alphaOr, k, k + 8, o);
+      continue;
+    }
+    const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + p.cols[k]));
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.step + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + k),
+                        _mm256_or_si256(_mm256_permutevar8x32_epi32(texels, at), alpha));
+  }
+  nearestLoop(row, p.cols, p.f.alphaOr, k, p.n, o);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) void nearestAvx512(const NearestPass& p, const uint32_t* row,
+                                                      uint32_t* o) {
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int32_t>(p.f.alphaOr));
+  int32_t k = 0;
+  for (; k + 16 <= p.n; k += 16) {
+    if (!p.within16[k / 16]) {
+      nearestLoop(row, p.cols, p.f.alphaOr, k, k + 16, o);
+      continue;
+    }
+    const __m512i texels = _mm512_loadu_si512(row + p.cols[k]);
+    const __m512i at = _mm512_loadu_si512(p.step16 + k);
+    _mm512_storeu_si512(o + k, _mm512_or_si512(_mm512_permutexvar_epi32(at, texels), alpha));
+  }
+  nearestLoop(row, p.cols, p.f.alphaOr, k, p.n, o);
+}
+#pragma GCC diagnostic pop
+#endif
 
 void nearestRows(const void* context, int32_t b0, int32_t b1) {
   const auto& p = *static_cast<const NearestPass*>(context);
   const Frame& f = p.f;
+  auto* scaleRow = nearestBase;  // the widest loops the core has
+#if defined(__x86_64__) || defined(__i386__)
+  const int widest = wide.load(std::memory_order_relaxed);
+  if (widest >= 2)
+    scaleRow = nearestAvx512;
+  else if (widest == 1)
+    scaleRow = nearestAvx2;
+#endif
   thread_local std::vector<uint32_t> own;
   for (int32_t j = f.j0 + b0; j < f.j0 + b1; ++j) {
-    const uint32_t* row = f.texelRow(p.rows[j]);
     uint32_t* o = f.line(j, own);
-    for (int32_t i = f.i0; i < f.i1; ++i) o[i - f.i0] = row[p.cols[i]] | f.alphaOr;
+    scaleRow(p, f.texelRow(p.rows[j]), o);
     f.land(j, o, f.i0, f.i1);
   }
 }
@@ -707,22 +805,6 @@ constexpr Loops Avx512Loops{Avx512ScaleAcross, premultiplyAvx512, Avx512Across,
 #pragma GCC diagnostic pop
 #endif
 
-// The widest loops the core has: 0 the baseline's, 1 AVX2, 2 AVX-512.
-int coreWidest() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();  // asked during static initialisation, perhaps before libgcc's own
-  if (!__builtin_cpu_supports("avx2")) return 0;
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                 __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")
-             ? 2
-             : 1;
-#else
-  return 0;
-#endif
-}
-
-// The loops the passes take: the widest the core has, unless a test asks otherwise.
-std::atomic<int> wide{coreWidest()};
 
 const Loops& loops() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -978,12 +1060,25 @@ void ScaleShading::nearest(const BitmapData& source, const PixelRect& area, Bitm
   if (!setUp(source, target, dx, dy, w, h, blendClip, taps.rowLo, taps.rowHi, taps.colLo,
              taps.colHi, pass.f, shift, copy))
     return;
-  cols.resize(static_cast<size_t>(w));
+  const int32_t n = pass.f.i1 - pass.f.i0;
+  cols.resize(static_cast<size_t>(n));
   rows.resize(static_cast<size_t>(h));
-  for (int32_t i = 0; i < w; ++i) cols[i] = taps.cols[i].near - shift;
+  for (int32_t k = 0; k < n; ++k) cols[k] = taps.cols[pass.f.i0 + k].near - shift;
   for (int32_t j = 0; j < h; ++j) rows[j] = taps.rows[j].near;
+  thread_local std::vector<uint8_t> within, within16;
+  thread_local std::vector<int32_t> step, step16;
+  const int64_t rowLength = static_cast<int64_t>(pass.f.srcStride);
+  within.assign(static_cast<size_t>(n / 8), 1);
+  within16.assign(static_cast<size_t>(n / 16), 1);
+  group(cols.data(), n, rowLength, 8, within, step);
+  group(cols.data(), n, rowLength, 16, within16, step16);
   pass.cols = cols.data();
   pass.rows = rows.data();
+  pass.within = within.data();
+  pass.step = step.data();
+  pass.within16 = within16.data();
+  pass.step16 = step16.data();
+  pass.n = n;
   spread(pass.f, nearestRows, &pass);
   release(copy);
   target.touch();
@@ -1017,37 +1112,15 @@ void ScaleShading::bilinear(const BitmapData& source, const PixelRect& area, Bit
     wf[c] = tap.weight;
     k[c] = 1.0f - tap.weight;
   }
-  thread_local std::vector<uint8_t> within;
-  thread_local std::vector<int32_t> nearStep, farStep;
-  within.assign(static_cast<size_t>(n / 8), 0);
-  nearStep.resize(static_cast<size_t>(n));
-  farStep.resize(static_cast<size_t>(n));
+  thread_local std::vector<uint8_t> within, within16;
+  thread_local std::vector<int32_t> nearStep, farStep, nearStep16, farStep16;
   const int64_t rowLength = static_cast<int64_t>(pass.f.srcStride);
-  for (int32_t g = 0; g + 8 <= n; g += 8) {
-    bool fits = near[g] >= 0 && far[g] >= 0 && near[g] + 8 <= rowLength && far[g] + 8 <= rowLength;
-    for (int32_t c = g; c < g + 8; ++c) {
-      nearStep[c] = near[c] - near[g];
-      farStep[c] = far[c] - far[g];
-      fits = fits && nearStep[c] >= 0 && nearStep[c] < 8 && farStep[c] >= 0 && farStep[c] < 8;
-    }
-    within[g / 8] = fits;
-  }
-  thread_local std::vector<uint8_t> within16;
-  thread_local std::vector<int32_t> nearStep16, farStep16;
-  within16.assign(static_cast<size_t>(n / 16), 0);
-  nearStep16.resize(static_cast<size_t>(n));
-  farStep16.resize(static_cast<size_t>(n));
-  for (int32_t g = 0; g + 16 <= n; g += 16) {
-    bool fits =
-        near[g] >= 0 && far[g] >= 0 && near[g] + 16 <= rowLength && far[g] + 16 <= rowLength;
-    for (int32_t c = g; c < g + 16; ++c) {
-      nearStep16[c] = near[c] - near[g];
-      farStep16[c] = far[c] - far[g];
-      fits = fits && nearStep16[c] >= 0 && nearStep16[c] < 16 && farStep16[c] >= 0 &&
-             farStep16[c] < 16;
-    }
-    within16[g / 16] = fits;
-  }
+  within.assign(static_cast<size_t>(n / 8), 1);
+  within16.assign(static_cast<size_t>(n / 16), 1);
+  group(near.data(), n, rowLength, 8, within, nearStep);
+  group(far.data(), n, rowLength, 8, within, farStep);
+  group(near.data(), n, rowLength, 16, within16, nearStep16);
+  group(far.data(), n, rowLength, 16, within16, farStep16);
   pass.rows = taps.rows.data();
   pass.cols = {near.data(),     far.data(),      wu.data(),         k.data(),
                wf.data(),       within.data(),   nearStep.data(),   farStep.data(),

@@ -363,8 +363,9 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
 }
 
 // The pass's loops built for the baseline give the pixels of those built for the core's wide
-// vectors, AVX2's and AVX-512's, from opaque, holed, letterboxed and fading pictures, into and
-// over opaque and clear targets. (On a core without them the runs take the widest it has.)
+// vectors, AVX2's and AVX-512's, bilinear and nearest, from opaque, holed, letterboxed and
+// fading pictures, into and over opaque and clear targets. (On a core without them the runs
+// take the widest it has.)
 TEST(ScaleShading, TheBaselineLoopsGiveTheWideLoopsPixels) {
   struct Restore {
     ~Restore() { ScaleShading::useWideLoops(true); }
@@ -374,17 +375,26 @@ TEST(ScaleShading, TheBaselineLoopsGiveTheWideLoopsPixels) {
                           faded(BIG_W, BIG_H)})
     for (const double s : {4.0 / 3, 2.0, 10.0 / 9, 0.75})
       for (const bool opaque : {true, false})
-        for (const bool over : {true, false}) {
-          auto base = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque);
-          ScaleShading::useWideLoops(false);
-          ScaleShading::bilinear(*src, area, *base, 3, -2, s, s, 1, over ? &clip : nullptr);
-          for (const bool avx512 : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "scale " << s << " opaque " << opaque << " over "
-                                              << over << " avx512 " << avx512);
-            auto wide = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque);
-            ScaleShading::useWideLoops(true, avx512);
-            ScaleShading::bilinear(*src, area, *wide, 3, -2, s, s, 1, over ? &clip : nullptr);
-            EXPECT_EQ(differing(*wide, *base), 0);
+        for (const bool over : {true, false})
+          for (const bool smooth : {true, false}) {
+            const PixelRect* blendClip = over ? &clip : nullptr;
+            auto pass = [&](BitmapData& target) {
+              if (smooth)
+                ScaleShading::bilinear(*src, area, target, 3, -2, s, s, 1, blendClip);
+              else
+                ScaleShading::nearest(*src, area, target, 3, -2, s, s, blendClip);
+            };
+            auto base = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque);
+            ScaleShading::useWideLoops(false);
+            pass(*base);
+            for (const bool avx512 : {false, true}) {
+              SCOPED_TRACE(::testing::Message() << "scale " << s << " opaque " << opaque
+                                                << " over " << over << " bilinear " << smooth
+                                                << " avx512 " << avx512);
+              auto wide = bitmap(BIG_W, BIG_H, 0x9F305070u, !opaque);
+              ScaleShading::useWideLoops(true, avx512);
+              pass(*wide);
+              EXPECT_EQ(differing(*wide, *base), 0);
+            }
           }
-        }
 }

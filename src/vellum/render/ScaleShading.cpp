@@ -725,6 +725,9 @@ struct Loops {
   void (*weighedDown)(const ScaledRow&, const ScaledRow&, uint32_t, int32_t, int32_t, uint32_t*);
   void (*mixDown)(const ScaledRow&, const ScaledRow&, float, uint32_t, int32_t, int32_t,
                   uint32_t*);
+  // Whether scaleAcross marks the pieces it gave their opaque mix across (else those of an
+  // opaque row are).
+  bool marksAcross;
 };
 
 #define VELLUM_SCALE_LOOPS(TARGET, NAME)                                                       \
@@ -750,7 +753,7 @@ struct Loops {
     mixDown##NAME(t, u, w, alphaOr, a, b, o);                                                  \
   }                                                                                            \
   constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##Across, NAME##HalfDown,\
-                              NAME##WeighedDown, NAME##MixDown};
+                              NAME##WeighedDown, NAME##MixDown, false};
 
 // The mix down's quotients and roundings are worked out for every pixel and those kept chosen
 // after, which a compiler minding the floating-point exceptions would not do; none is trapped.
@@ -763,30 +766,63 @@ VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #undef MAYSPECULATE
 
 #if defined(__x86_64__) || defined(__i386__)
-// The plain loops widened to AVX-512's 16 lanes, and the texels taken 16 at a time.
+// The loops in AVX-512's 16 lanes: the texels taken 16 at a time and mixed across at once, the
+// plain loops widened.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define VELLUM_WIDE512 \
   __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")))
-VELLUM_WIDE512 void gatherAvx512(const uint32_t* texels, const Columns& c, int32_t count,
-                                 uint32_t* n, uint32_t* f) {
+VELLUM_WIDE512 inline __m512i acrossChannel(__m512i x, __m512i y, __m512i wu, int shift) {
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  const __m512i p = _mm512_and_si512(_mm512_srli_epi32(x, shift), byte);
+  const __m512i q = _mm512_and_si512(_mm512_srli_epi32(y, shift), byte);
+  // p · 65536 + (q - p) · wu, wrapping below 0 and back, as acrossLoop() has it.
+  return _mm512_add_epi32(_mm512_slli_epi32(p, 16),
+                          _mm512_mullo_epi32(_mm512_sub_epi32(q, p), wu));
+}
+// The texels taken and mixed across at once where the row's texels are opaque and where any
+// column's two are (a pixel there may keep the opaque mix); groups of no such column are left
+// for a pixel that needs them, their pieces marked not made (a row not opaque throughout then
+// takes its kinds too).
+VELLUM_WIDE512 bool Avx512ScaleAcross(const uint32_t* texels, const Columns& c, int32_t count,
+                                      ScaledRow& s) {
+  uint32_t* n = s.n.data();
+  uint32_t* f = s.f.data();
+  const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  std::fill(s.across.begin(), s.across.end(), 1);
+  __mmask16 every = 0xFFFF;  // the lanes whose two texels were opaque in every group so far
   int32_t k = 0;
   for (; k + 16 <= count; k += 16) {
-    if (!c.within16[k / 16]) {
+    __m512i x, y;
+    if (c.within16[k / 16]) {
+      x = _mm512_permutexvar_epi32(_mm512_loadu_si512(c.nearStep16 + k),
+                                   _mm512_loadu_si512(texels + c.near[k]));
+      y = _mm512_permutexvar_epi32(_mm512_loadu_si512(c.farStep16 + k),
+                                   _mm512_loadu_si512(texels + c.far[k]));
+      _mm512_storeu_si512(n + k, x);
+      _mm512_storeu_si512(f + k, y);
+    } else {
       gatherAvx2(texels, c, k, 16, n, f);
+      x = _mm512_loadu_si512(n + k);
+      y = _mm512_loadu_si512(f + k);
+    }
+    const __mmask16 both = _mm512_cmpge_epu32_mask(_mm512_and_si512(x, y), opaque);
+    every &= both;
+    if (!both) {
+      s.across[k / CHUNK] = 0;
       continue;
     }
-    const __m512i near = _mm512_loadu_si512(texels + c.near[k]);
-    const __m512i far = _mm512_loadu_si512(texels + c.far[k]);
-    _mm512_storeu_si512(n + k,
-                        _mm512_permutexvar_epi32(_mm512_loadu_si512(c.nearStep16 + k), near));
-    _mm512_storeu_si512(f + k,
-                        _mm512_permutexvar_epi32(_mm512_loadu_si512(c.farStep16 + k), far));
+    const __m512i wu = _mm512_loadu_si512(c.wu + k);
+    _mm512_storeu_si512(s.b.data() + k, acrossChannel(x, y, wu, 0));
+    _mm512_storeu_si512(s.g.data() + k, acrossChannel(x, y, wu, 8));
+    _mm512_storeu_si512(s.r.data() + k, acrossChannel(x, y, wu, 16));
   }
   gatherAvx2(texels, c, k, count - k, n, f);
-}
-VELLUM_WIDE512 bool Avx512ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) {
-  return scaleAcrossLoops(x, c, n, s, gatherAvx512);
+  const uint32_t tail = acrossLoop(n + k, f + k, c.wu + k, count - k, s.b.data() + k,
+                                   s.g.data() + k, s.r.data() + k);
+  const bool all = every == 0xFFFF && tail >> 24 == 0xFF;
+  if (!all) kindLoop(n, f, count, s.kind.data());
+  return all;
 }
 VELLUM_WIDE512 void Avx512Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {
   acrossLoops(c, a, b, s);
@@ -795,12 +831,12 @@ VELLUM_WIDE512 void Avx512HalfDown(const ScaledRow& t, const ScaledRow& u, int32
                                    uint32_t* o) {
   halfDownLoops(t, u, a, b, o);
 }
-VELLUM_WIDE512 void Avx512WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t a,
-                                      int32_t b, uint32_t* o) {
+VELLUM_WIDE512 void Avx512WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w,
+                                      int32_t a, int32_t b, uint32_t* o) {
   weighedDownLoops(t, u, w, a, b, o);
 }
 constexpr Loops Avx512Loops{Avx512ScaleAcross, premultiplyAvx512, Avx512Across,
-                            Avx512HalfDown,    Avx512WeighedDown, mixDownAvx512};
+                            Avx512HalfDown,    Avx512WeighedDown, mixDownAvx512, true};
 #undef VELLUM_WIDE512
 #pragma GCC diagnostic pop
 #endif
@@ -859,7 +895,7 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
     s.kinds = !s.opaque;
     if (s.kinds) shareKinds(s, p.n);
     std::fill(s.premultiplied.begin(), s.premultiplied.end(), 0);
-    std::fill(s.across.begin(), s.across.end(), s.opaque);
+    if (!l.marksAcross) std::fill(s.across.begin(), s.across.end(), s.opaque);
     return s;
   };
   top = &hold(y, z);

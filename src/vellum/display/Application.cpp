@@ -165,11 +165,8 @@ void Application::onRender(loom::ui::Window& window) {
   if (!(compositor && compositor == _drawTree)) {
     // A program's own hook may paint what no setter marks.
     DisplayChange::markNextFrame();
-    uint32_t* pixels = buffer->data();
-    const uint32_t colour = 0xFF000000u | stage->get_color();
-    const int32_t width = buffer->width();
-    for (int32_t y = 0; y < buffer->height(); ++y)
-      Blend::fill(pixels + static_cast<size_t>(y) * width, colour, width);
+    Blend::fill(buffer->data(), 0xFF000000u | stage->get_color(),
+                buffer->width() * buffer->height());
   }
   if (compositor) compositor(*stage, *buffer);
   buffer->touch();

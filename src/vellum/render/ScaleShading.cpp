@@ -905,7 +905,8 @@ void holdRows(const BilinearPass& p, const Loops& l, int32_t y, int32_t z, Scale
 // Pieces [c0, c1) of a scaled row given their opaque mix across, or their premultiplied one,
 // where not made yet: each stretch still to make in one call of the loops.
 template <typename Make>
-void make(std::vector<uint8_t>& made, int32_t c0, int32_t c1, int32_t n, Make&& loops) {
+void makeStretches(std::vector<uint8_t>& made, int32_t c0, int32_t c1, int32_t n,
+                   Make&& loops) {
   for (int32_t c = c0; c < c1;) {
     if (made[c]) {
       ++c;
@@ -918,12 +919,13 @@ void make(std::vector<uint8_t>& made, int32_t c0, int32_t c1, int32_t n, Make&& 
 }
 
 void across(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t c0, int32_t c1) {
-  make(s.across, c0, c1, p.n, [&](int32_t from, int32_t to) { l.across(p.cols, from, to, s); });
+  makeStretches(s.across, c0, c1, p.n,
+                [&](int32_t from, int32_t to) { l.across(p.cols, from, to, s); });
 }
 
 void premultiplied(const BilinearPass& p, const Loops& l, ScaledRow& s, int32_t c0, int32_t c1) {
-  make(s.premultiplied, c0, c1, p.n,
-       [&](int32_t from, int32_t to) { l.premultiply(p.cols, from, to, s); });
+  makeStretches(s.premultiplied, c0, c1, p.n,
+                [&](int32_t from, int32_t to) { l.premultiply(p.cols, from, to, s); });
 }
 
 void bilinearRows(const void* context, int32_t b0, int32_t b1) {

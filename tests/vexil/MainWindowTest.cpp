@@ -3,6 +3,7 @@
 // the drawn cursor's scale.
 #include <gtest/gtest.h>
 
+#include "MagnifiedWindows.h"
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
 #include "kite/addons/plugin/screengrab/KtScreenGrab.h"
@@ -13,10 +14,12 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
 #include "kite/addons/ui/SceneLibrary.h"
+#include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/FullScreenEvent.h"
 #include "vellum/events/KeyboardEvent.h"
+#include "vellum/render/Compositor.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -57,7 +60,7 @@ TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
     double scale;  // 1 for the ratio scale mode
   } cases[] = {{1920, 1080, 1920, 1080, 1},        {2560, 1440, 1920, 1080, 4.0 / 3},
                {3840, 2160, 1920, 1080, 2},        {1920, 1200, 1728, 1080, 10.0 / 9},
-               {1281, 1081, 1279, 1080, 1081.0 / 1080}, {800, 600, 800, 600, 1}};
+               {1281, 1081, 1280, 1080, 1081.0 / 1080}, {800, 600, 800, 600, 1}};
   for (const auto& c : cases) {
     Main::setWindowSize(c.w, c.h, false, false);
     EXPECT_EQ(KtG::initialWidth, c.gameW) << c.w << "x" << c.h;
@@ -74,6 +77,33 @@ TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
     auto region = kite::addons::plugin::screengrab::KtScreenGrab::captureRegion;
     ASSERT_TRUE(region);
     EXPECT_EQ(region->width, KtG::width);
+  }
+}
+
+// The window's frame as the stage is composed into it, the game's picture one colour over all of
+// the game's size: the magnified picture reaches the window's last row and column at every
+// magnified window, where a picture a column short of the window left its last column in the
+// stage's colour.
+TEST_F(MainWindowTest, AMagnifiedWindowShowsTheGameToItsLastRowAndColumn) {
+  constexpr uint32_t TOWN = 0xFFE3B23Cu;
+  start();
+  for (const auto win : testfiles::magnifiedWindows()) {
+    SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h);
+    stage->setStageSize(win.w, win.h);
+    Main::setWindowSize(win.w, win.h, false, false);
+    ASSERT_TRUE(vellum::core::cast<ShaderScaleMode>(KtG::scaleMode));
+    auto picture = make<vellum::display::Bitmap>(
+        make<vellum::display::BitmapData>(KtG::width, KtG::height, false, TOWN));
+    game->addChild(picture);
+    frame(17);
+    auto shown = make<vellum::display::BitmapData>(win.w, win.h, false, 0);
+    vellum::render::Compositor().renderStage(*stage, *shown);
+    game->removeChild(picture);
+    int32_t off = 0;
+    for (int32_t x = 0; x < win.w; ++x) off += shown->getPixel32(x, win.h - 1) != TOWN;
+    for (int32_t y = 0; y < win.h; ++y) off += shown->getPixel32(win.w - 1, y) != TOWN;
+    EXPECT_EQ(off, 0) << "pixels of the last row and column not in the picture's colour";
+    EXPECT_EQ(shown->getPixel32(win.w - 2, win.h / 2), TOWN);
   }
 }
 

@@ -1071,6 +1071,14 @@ void findTaps(const PixelRect& area, double scaleX, double scaleY, double streng
 
 }  // namespace
 
+ScaleShading::Picture ScaleShading::pictureFor(int32_t width, int32_t height, int32_t rows) {
+  if (rows < 1 || height <= rows) return {width, height, 1};
+  // In whole numbers: the quotient of doubles falls a hair short of a whole width or height
+  // (1080 rows of 2185 came out 1079).
+  const int64_t across = (static_cast<int64_t>(width) * rows + height - 1) / height;
+  return {static_cast<int32_t>(across), rows, static_cast<double>(height) / rows};
+}
+
 PixelRect ScaleShading::sampled(const PixelRect& area, double scaleX, double scaleY,
                                 double strength) {
   if (area.width() <= 0 || area.height() <= 0) return {};

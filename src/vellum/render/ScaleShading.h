@@ -45,6 +45,17 @@ class ScaleShading {
   // the same pixels either way. Gives whether wide ones now run.
   static bool useWideLoops(bool on, bool avx512 = true);
 
+  // The game's picture that a window of `width` x `height` shows magnified from `rows` rows
+  // (one no taller shows it as it is): `rows` high and as many columns as cover the window to
+  // its last, the last partly past the window's edge where the window's width over the scale
+  // is not whole (a column short left the window's last column black); one scale across and
+  // down, the window's height over `rows`.
+  struct Picture {
+    int32_t width = 0, height = 0;
+    double scale = 1;
+  };
+  static Picture pictureFor(int32_t width, int32_t height, int32_t rows);
+
   // The texels of `area` the bilinear pass with this strength reads (the nearest one's with
   // strength 0): a magnifying pass reads the first 1 / scale of its image.
   static display::PixelRect sampled(const display::PixelRect& area, double scaleX, double scaleY,

@@ -47,6 +47,7 @@
 #include "vellum/events/Event.h"
 #include "vellum/events/FullScreenEvent.h"
 #include "vellum/events/KeyboardEvent.h"
+#include "vellum/render/ScaleShading.h"
 #include "vexil/app/GameCommandLine.h"
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Popup_Confirmation.h"
@@ -716,10 +717,10 @@ void Main::layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool c
   double scale = 1;
   bool shader = height > maxHeight;
   if (shader) {
-    double r = static_cast<double>(height) / maxHeight;
-    gameWidth = Conventions::toInt(width / r);
-    gameHeight = Conventions::toInt(height / r);
-    scale = static_cast<double>(height) / gameHeight;
+    const auto picture = vellum::render::ScaleShading::pictureFor(width, height, maxHeight);
+    gameWidth = picture.width;
+    gameHeight = picture.height;
+    scale = picture.scale;
   }
   KtG::initialWidth = gameWidth;
   KtG::initialHeight = gameHeight;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "MagnifiedWindows.h"
 #include "vellum/display/Blend.h"
 #include "vellum/render/RenderTestUtil.h"
 
@@ -330,36 +331,52 @@ TEST(ScaleShading, ThePassReadsOnlyWhatItSamples) {
 // The game's picture magnified over an opaque window, as a window taller than 1,080 rows shows
 // it, from a layer a clear row and column larger than the picture: the last row and column of
 // the window are those beside them, not darkened by the clear texels beyond the picture, for a
-// uniform picture and a letterboxed one (clear sides, opaque to its last row).
+// uniform picture and a letterboxed one (clear sides, opaque to its last row), in both passes.
+// At every window of the table.
 TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
-  constexpr uint32_t TOWN = 0xFFE3B23Cu;
-  struct Window {
-    int w, h, gameW, gameH;
-  };
-  for (const Window win : {Window{2560, 1440, 1920, 1080}, Window{3840, 2160, 1920, 1080},
-                           Window{1920, 1200, 1728, 1080}})
-    for (const bool letterboxed : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h << " letterboxed "
-                                        << letterboxed);
-      const double scale = static_cast<double>(win.h) / win.gameH;
-      const PixelRect image(0, 0, win.w, win.h);
-      EXPECT_EQ(ScaleShading::sampled(image, scale, scale, 1),
-                PixelRect(0, 0, win.gameW, win.gameH));
-      auto layer = bitmap(win.gameW + 1, win.gameH + 1);
-      const int side = letterboxed ? win.gameW / 8 : 0;
-      layer->fillRect(vellum::geom::Rectangle(side, 0, win.gameW - 2 * side, win.gameH), TOWN);
-      auto frame = bitmap(win.w, win.h, 0xFF000000u, false);
-      ScaleShading::bilinear(*layer, image, *frame, 0, 0, scale, scale, 1, &image);
-      int darker = 0;
-      for (int x = 0; x < win.w; ++x)
-        darker += frame->getPixel32(x, win.h - 1) != frame->getPixel32(x, win.h - 2);
-      for (int y = 0; y < win.h; ++y)
-        darker += frame->getPixel32(win.w - 1, y) != frame->getPixel32(win.w - 2, y);
-      EXPECT_EQ(darker, 0);
-      EXPECT_EQ(frame->getPixel32(win.w / 2, win.h - 1), TOWN);
-      EXPECT_EQ(frame->getPixel32(win.w - 1, win.h - 1), letterboxed ? 0xFF000000u : TOWN);
-      EXPECT_EQ(frame->getPixel32(win.w - 1, win.h / 2), letterboxed ? 0xFF000000u : TOWN);
-    }
+  constexpr uint32_t TOWN = 0xFFE3B23Cu, BLACK = 0xFF000000u;
+  for (const auto win : testfiles::magnifiedWindows()) {
+    const ScaleShading::Picture pic = ScaleShading::pictureFor(win.w, win.h, 1080);
+    SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h << " from " << pic.width << "x"
+                                      << pic.height);
+    ASSERT_EQ(pic.height, 1080);
+    ASSERT_DOUBLE_EQ(pic.scale * 1080, win.h);
+    // The window's shape: no further past the window's edge than the one column it takes.
+    EXPECT_LT(std::abs(pic.width * pic.scale - win.w), pic.scale);
+    const PixelRect image(0, 0, win.w, win.h), shown(0, 0, pic.width, pic.height);
+    EXPECT_EQ(ScaleShading::sampled(image, pic.scale, pic.scale, 1).intersect(shown),
+              ScaleShading::sampled(image, pic.scale, pic.scale, 1))
+        << "the pass reads nothing beyond the picture";
+    for (const bool letterboxed : {false, true})
+      for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "letterboxed " << letterboxed << " bilinear "
+                                          << smooth);
+        auto layer = bitmap(pic.width + 1, pic.height + 1);
+        const int side = letterboxed ? pic.width / 8 : 0;
+        layer->fillRect(vellum::geom::Rectangle(side, 0, pic.width - 2 * side, pic.height),
+                        TOWN);
+        auto frame = bitmap(win.w, win.h, BLACK, false);
+        if (smooth)
+          ScaleShading::bilinear(*layer, image, *frame, 0, 0, pic.scale, pic.scale, 1, &image);
+        else
+          ScaleShading::nearest(*layer, image, *frame, 0, 0, pic.scale, pic.scale, &image);
+        int darker = 0;
+        for (int x = 0; x < win.w; ++x)
+          darker += frame->getPixel32(x, win.h - 1) != frame->getPixel32(x, win.h - 2);
+        for (int y = 0; y < win.h; ++y)
+          darker += frame->getPixel32(win.w - 1, y) != frame->getPixel32(win.w - 2, y);
+        EXPECT_EQ(darker, 0);
+        EXPECT_EQ(frame->getPixel32(win.w / 2, win.h - 1), TOWN);
+        EXPECT_EQ(frame->getPixel32(win.w - 1, win.h - 1), letterboxed ? BLACK : TOWN);
+        EXPECT_EQ(frame->getPixel32(win.w - 1, win.h / 2), letterboxed ? BLACK : TOWN);
+        if (!letterboxed) {
+          // No column of the window is left dark: the picture reaches each.
+          int black = 0;
+          for (int x = 0; x < win.w; ++x) black += frame->getPixel32(x, win.h / 2) != TOWN;
+          EXPECT_EQ(black, 0);
+        }
+      }
+  }
 }
 
 // The pass's loops built for the baseline give the pixels of those built for the core's wide

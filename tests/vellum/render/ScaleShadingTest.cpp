@@ -347,19 +347,23 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
     EXPECT_EQ(ScaleShading::sampled(image, pic.scale, pic.scale, 1).intersect(shown),
               ScaleShading::sampled(image, pic.scale, pic.scale, 1))
         << "the pass reads nothing beyond the picture";
-    for (const bool letterboxed : {false, true})
+    // The pass draws the window's last four columns and rows, as it draws them over the whole.
+    const PixelRect strips[] = {PixelRect(win.w - 4, 0, win.w, win.h),
+                                PixelRect(0, win.h - 4, win.w, win.h)};
+    for (const bool letterboxed : {false, true}) {
+      auto layer = bitmap(pic.width + 1, pic.height + 1);
+      const int side = letterboxed ? pic.width / 8 : 0;
+      layer->fillRect(vellum::geom::Rectangle(side, 0, pic.width - 2 * side, pic.height), TOWN);
       for (const bool smooth : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "letterboxed " << letterboxed << " bilinear "
                                           << smooth);
-        auto layer = bitmap(pic.width + 1, pic.height + 1);
-        const int side = letterboxed ? pic.width / 8 : 0;
-        layer->fillRect(vellum::geom::Rectangle(side, 0, pic.width - 2 * side, pic.height),
-                        TOWN);
         auto frame = bitmap(win.w, win.h, BLACK, false);
-        if (smooth)
-          ScaleShading::bilinear(*layer, image, *frame, 0, 0, pic.scale, pic.scale, 1, &image);
-        else
-          ScaleShading::nearest(*layer, image, *frame, 0, 0, pic.scale, pic.scale, &image);
+        for (const PixelRect& strip : strips) {
+          if (smooth)
+            ScaleShading::bilinear(*layer, image, *frame, 0, 0, pic.scale, pic.scale, 1, &strip);
+          else
+            ScaleShading::nearest(*layer, image, *frame, 0, 0, pic.scale, pic.scale, &strip);
+        }
         int darker = 0;
         for (int x = 0; x < win.w; ++x)
           darker += frame->getPixel32(x, win.h - 1) != frame->getPixel32(x, win.h - 2);
@@ -372,10 +376,11 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
         if (!letterboxed) {
           // No column of the window is left dark: the picture reaches each.
           int black = 0;
-          for (int x = 0; x < win.w; ++x) black += frame->getPixel32(x, win.h / 2) != TOWN;
+          for (int x = 0; x < win.w; ++x) black += frame->getPixel32(x, win.h - 3) != TOWN;
           EXPECT_EQ(black, 0);
         }
       }
+    }
   }
 }
 

@@ -1,18 +1,22 @@
 // The game on a real X server, driven by real pointer events: the window's place and size
 // against the screen, full screen with and without a window manager, what the options keep,
 // and where a click lands; on a 1024 x 768 screen, where the default window does not fit, and
-// on a 1920 x 1080 one, where it does.
+// on a 1920 x 1080 one, where it does; and a full screen above 1,080 rows whole to its edges.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameDriveRun.h"
+#include "MagnifiedWindows.h"
 #include "TempFolder.h"
 #include "XDesktop.h"
 
@@ -509,5 +513,52 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"At1280x720On1920x1080", true, 1920, 1080, 1280, 720, 1600, 900,
                           "16OO x 9OO"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In full screen on a screen taller than 1,080 rows whose 1,080-row picture is no whole number
+// of pixels wide, in each art style, the title reaches the screen's last rows and columns, each
+// within a tenth of the light of the one beside it, where the last column was black and the
+// next at half (two black at 3456 x 2234).
+TEST(ProgramOnDesktopWithWindowManager, AMagnifiedFullScreenIsWholeToItsLastRowAndColumn) {
+  for (const auto& [w, h] : {std::pair{1281, 1081}, std::pair{3456, 2234}}) {
+    std::string why;
+    auto desk = Desktop::start(w, h, true, why);
+    if (!desk) GTEST_SKIP() << why;
+    if (!desk->takesPictures()) GTEST_SKIP() << "ImageMagick's import is not installed";
+    for (const bool hd : {false, true}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (hd ? " HD" : " original"));
+      const testfiles::TempFolder home("evig-odd-screen");
+      const fs::path saves = home.path() / "data" / "Corvanta" / "EmberVigil" / "saves";
+      fs::create_directories(saves);
+      std::ofstream(saves / "locale.xml")
+          << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
+      std::ofstream(saves / "options.xml")
+          << "<options><video><graphics><sprites value=\"" << (hd ? "hd" : "original")
+          << "\"/></graphics></video></options>";
+      DesktopGame game(*desk, home.path(), {"-nosplash", "-fullscreen"});
+      ASSERT_TRUE(game.waitForWindow()) << game.err();
+      ASSERT_TRUE(game.waitForGeometry([&](const Geometry& g) { return sized(g, w, h); }))
+          << "waited for the whole screen; the window is " << game.geometry();
+      game.movePointer(2, 2);
+      // The title, still: two pictures alike, the screen's size.
+      vellum::core::Ref<vellum::display::BitmapData> shot;
+      ASSERT_TRUE(xdesktop::waitUntil(
+          [&] {
+            auto a = game.picture();
+            if (!a || a->width() != w || a->height() != h ||
+                testfiles::lineLight(*a, h / 2, false) == 0)
+              return false;
+            auto b = game.picture();
+            if (!b || b->width() != w || b->height() != h ||
+                std::memcmp(a->data(), b->data(), size_t(w) * h * 4) != 0)
+              return false;
+            shot = b;
+            return true;
+          },
+          60))
+          << "the title never stood still; " << game.err();
+      EXPECT_EQ(testfiles::darkEdges(*shot), "");
+    }
+  }
+}
 
 }  // namespace

@@ -4,13 +4,12 @@
 // last column was black and the next at half.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "MagnifiedWindows.h"
 #include "kite/KtG.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "vellum/display/BitmapData.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/data/OmniData.h"
@@ -21,21 +20,11 @@
 namespace com::corvanta::vexil {
 namespace {
 
-using vellum::display::BitmapData;
-
+// Windows whose picture is 1,279.8, 1,727.5, 1,919.4 and 1,670.8 columns wide, which a picture
+// cut down to whole columns left one or two columns short; the whole table of magnified windows
+// is walked below the game's start-up, in MainWindowTest.
 constexpr testing::WindowSize ODD_WINDOWS[] = {
     {1281, 1081}, {1921, 1201}, {2561, 1441}, {3456, 2234}};
-
-// The light of a column or a row of the frame: the sum of its pixels' channels.
-int64_t lightOf(const BitmapData& frame, int32_t at, bool column) {
-  int64_t sum = 0;
-  const int32_t n = column ? frame.height() : frame.width();
-  for (int32_t i = 0; i < n; ++i) {
-    const uint32_t p = column ? frame.getPixel32(at, i) : frame.getPixel32(i, at);
-    sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
-  }
-  return sum;
-}
 
 class MagnifiedWindowEdgeTest : public testing::WindowStartUpFixture,
                                 public ::testing::WithParamInterface<bool> {
@@ -61,24 +50,12 @@ class MagnifiedWindowEdgeTest : public testing::WindowStartUpFixture,
   // The window's last two rows and columns within a tenth of the light of the one beside each,
   // and none of the last four black.
   void wholeToTheEdge(const std::string& screen, const testing::WindowSize& size) {
-    SCOPED_TRACE(screen + " at " + size.name());
     kite::KtG::mouse->set_visible(false);
     loopSteps(5);
     const auto& frame = window().frameBuffer();
     ASSERT_EQ(frame->width(), size.width);
     ASSERT_EQ(frame->height(), size.height);
-    for (const bool column : {true, false}) {
-      const int32_t last = (column ? size.width : size.height) - 1;
-      const char* what = column ? "column " : "row ";
-      for (int32_t k = 0; k < 2; ++k) {
-        const int64_t light = lightOf(*frame, last - k, column);
-        const int64_t beside = lightOf(*frame, last - k - 1, column);
-        EXPECT_NEAR(static_cast<double>(light), static_cast<double>(beside), beside / 10.0)
-            << what << last - k << " against " << last - k - 1;
-      }
-      for (int32_t k = 0; k < 4; ++k)
-        EXPECT_GT(lightOf(*frame, last - k, column), 0) << what << last - k << " is black";
-    }
+    EXPECT_EQ(testfiles::darkEdges(*frame), "") << screen << " at " << size.name();
   }
 };
 

@@ -60,7 +60,8 @@ TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
     double scale;  // 1 for the ratio scale mode
   } cases[] = {{1920, 1080, 1920, 1080, 1},        {2560, 1440, 1920, 1080, 4.0 / 3},
                {3840, 2160, 1920, 1080, 2},        {1920, 1200, 1728, 1080, 10.0 / 9},
-               {1281, 1081, 1280, 1080, 1081.0 / 1080}, {800, 600, 800, 600, 1}};
+               {1281, 1081, 1280, 1080, 1081.0 / 1080}, {3456, 2234, 1671, 1080, 2234.0 / 1080},
+               {3884, 2185, 1920, 1080, 2185.0 / 1080}, {800, 600, 800, 600, 1}};
   for (const auto& c : cases) {
     Main::setWindowSize(c.w, c.h, false, false);
     EXPECT_EQ(KtG::initialWidth, c.gameW) << c.w << "x" << c.h;

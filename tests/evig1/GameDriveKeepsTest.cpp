@@ -174,12 +174,7 @@ std::vector<Screen> makeScreens() {
       " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
       " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
       " --frames 30";
-  // The ford won as the map's road wins it, up to its reward.
-  const std::string toTheReward =
-      std::string(TO_THE_MAP) +
-      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-      " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
-      " continue --until State_YouGot --frames 30";
+  const std::string& toTheReward = gameDriveRun::TO_THE_REWARD;
   const std::string toTheNaming =
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves"
       " --until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot"

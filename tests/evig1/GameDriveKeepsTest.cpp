@@ -155,6 +155,8 @@ struct Screen {
   bool reward = false;
   // The next start's road to `back` where it is not the slot's to the map.
   std::string next = {};
+  // The next start's road through what it shows again of a reward.
+  std::string shownAgain = " --until State_YouGot --frames 30 --click btn_continue";
 };
 
 // The table, made once (screens()).
@@ -174,17 +176,23 @@ std::vector<Screen> makeScreens() {
       " --click btn_recruit --frames 60 --click recruit/recruit_tab2 --frames 30 --click"
       " recruit/recruit_hire_btn --dismiss Popup_Confirmation btn_affirm --until State_YouGot"
       " --frames 30";
-  // The ford won as the map's road wins it, up to its reward.
-  const std::string toTheReward =
-      std::string(TO_THE_MAP) +
-      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-      " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
-      " continue --until State_YouGot --frames 30";
+  const std::string& toTheReward = gameDriveRun::TO_THE_REWARD;
   const std::string toTheNaming =
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves"
       " --until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot"
       " --frames 30";
   const std::string afterTheFord = "party gold=77 inventory=1";
+  std::string typed;
+  for (int i = 0; i < 6; ++i) typed += " --key BackSpace --frames 3";
+  typed += " --type zed --frames 30";
+  // The ford won by play, the keeper alone holding it, up to its "Passed" with the hand on OK.
+  std::string toThePassed =
+      std::string(TO_THE_MAP) +
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle --frames 300"
+      " --dismiss Popup_Tutorial btn_next --frames 30 --dismiss Popup_Tutorial btn_next"
+      " --frames 50 --time-scale 20";
+  for (int i = 0; i < 6; ++i) toThePassed += " --frames 200 --dismiss Popup_Tutorial btn_next";
+  toThePassed += " --time-scale 1 --frames 30";
   const std::string accessibility =
       " --hover 5,5 --key Escape --frames 30 --click btn_options --frames 30 --click btn_access"
       " --frames 30";
@@ -291,6 +299,16 @@ std::vector<Screen> makeScreens() {
        " --click btn_continue --until State_Overworld --frames 30",
        "",
        true},
+      // A name typed and not yet taken is not kept: the naming comes again with its own name.
+      {"a name typed",
+       "State_YouGot",
+       toTheNaming + typed,
+       " --party --texts",
+       {"party gold=0 inventory=0", "\"Zed\""},
+       {"party mcguffin keeper name=\"Wren\"", "party gold=0 inventory=1"},
+       "",
+       "",
+       true},
       {"the title",
        "State_Title",
        TO_THE_MAP_AFTER_THE_FORD + " --click quit_btn --until State_Title --frames 30",
@@ -329,6 +347,22 @@ std::vector<Screen> makeScreens() {
        {afterTheFord},
        " --click btn_quit --dismiss Popup_Confirmation btn_affirm --until State_Overworld"
        " --frames 30"},
+      // The win, shown, is kept: its results come again at the next start and pay once (the
+      // ford's scrap, which its pass earns, then comes on the map).
+      {"the battle's passed",
+       "State_Battle",
+       toThePassed,
+       " --party --texts",
+       {"party gold=0 inventory=1", "\"Passed\""},
+       {"party gold=60 inventory=1"},
+       " --dismiss Popup_Confirmation btn_affirm --until State_Party --frames 30 --click continue"
+       " --until State_YouGot --frames 30 --click btn_continue --until State_Overworld"
+       " --frames 30",
+       "",
+       true,
+       "",
+       " --until State_Party --frames 30 --click continue --until State_YouGot --frames 30"
+       " --click btn_continue"},
       {"the results",
        "State_Party",
        std::string(TO_THE_MAP) +
@@ -436,12 +470,14 @@ class GameDriveKeepsEnding : public ::testing::TestWithParam<Ending> {};
 // way out keeps, the last column of the table where the screen has one: on the map, the walk to the
 // market; on the party screen, a point spent and not yet confirmed; in the town, a sword or a helm
 // bought; on an item's reward, the sword, booked as got; on the reward screen, the ford's 60 scrap,
-// which the next start shows again and gives once, as it does after the results closed; on the
+// which the next start shows again and gives once, as it does after the results closed; on a
+// battle's "Passed", the win, whose results the next start shows again and pays once; on the
 // hire's result, the recruit and his price; on the sound page, the music turned down, from the map
 // or the title; on the accessibility page, the experience raised. The naming comes again until a
-// hero is named. The screens that hold nothing unsaved (the title, the save menu, the previews, the
-// battle and its pause menu, the talk, the credits, the recruit panel) keep what the game had
-// saved. A reward once got is never shown again.
+// hero is named, and a name typed there and not taken is not kept. The screens that hold nothing
+// unsaved (the title, the save menu, the previews, the battle and its pause menu, the talk, the
+// credits, the recruit panel) keep what the game had saved. A reward once got is never shown
+// again.
 TEST_P(GameDriveKeepsEnding, KeepsWhatTheScreensOwnWayOutKeeps) {
   const Screen& screen = screens()[GetParam().screen];
   const char* const end = GetParam().end;
@@ -477,8 +513,7 @@ TEST_P(GameDriveKeepsEnding, KeepsWhatTheScreensOwnWayOutKeeps) {
   const std::string toTheMap = " --until State_Overworld --frames 60";
   const DriveRun next =
       drive((screen.next.empty()
-                 ? open + (again ? " --until State_YouGot --frames 30 --click btn_continue" : "") +
-                       toTheMap
+                 ? open + (again ? screen.shownAgain : "") + toTheMap
                  : screen.next) +
                 screen.back + screen.look + window,
             homeTemp.path());

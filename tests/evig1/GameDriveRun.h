@@ -27,6 +27,13 @@ inline const std::string TO_THE_MAP_AFTER_THE_FORD =
     " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
     " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
 
+// The ford won as the map's road wins it, up to its reward of 60 scrap.
+inline const std::string TO_THE_REWARD =
+    std::string(TO_THE_MAP) +
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
+    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+    " continue --until State_YouGot --frames 30";
+
 // A new game with scrap to spend (the custom settings' scrap raised), the ford won, in the ford
 // market's town.
 inline std::string toTheTownWithScrap() {

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -505,6 +510,124 @@ TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
     EXPECT_NE(next.out.find(walked), std::string::npos) << "the walk is kept: " << next.out;
   }
 }
+
+// A screen the window is destroyed on, and what the next start finds of it.
+struct DestroyedOn {
+  const char* name;
+  // From the start to the screen, the language chosen where the title follows.
+  std::string road;
+  // The next start, headless, and the lines it shows of what was kept.
+  std::string next;
+  std::vector<std::string> kept;
+};
+
+const std::vector<DestroyedOn>& destroyedOn() {
+  using gameDriveRun::TO_THE_MAP;
+  static const std::vector<DestroyedOn> table = {
+      // The close keeps the language in force, as the chooser's Okay: the next start goes to
+      // the title, no chooser in its way.
+      {"Chooser", "--until State_LoadGame --frames 30", "--until State_Title --frames 30",
+       {"state State_Title"}},
+      {"Title",
+       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 30",
+       "--until State_Title --frames 30", {"state State_Title"}},
+      {"Map", std::string(TO_THE_MAP) + " --pearl 2 --frames 30 --map",
+       "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+       " --click slot_1/btn_play --until State_Overworld --frames 60 --map",
+       {"pearl 2 ford_market visible=1 here=1"}},
+      // The ford's 60 scrap, shown again and given once.
+      {"Reward", gameDriveRun::TO_THE_REWARD + " --party",
+       "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --frames 30"
+       " --click slot_1/btn_play --until State_YouGot --frames 30 --click btn_continue --until"
+       " State_Overworld --frames 60 --party",
+       {"party gold=77 inventory=1"}},
+  };
+  return table;
+}
+
+// A screen, full screen asked or a window, and a window manager or none.
+using DestroyedRow = std::tuple<size_t, bool, bool>;
+
+std::string destroyedName(const ::testing::TestParamInfo<DestroyedRow>& info) {
+  const auto [screen, full, manager] = info.param;
+  return std::string(destroyedOn()[screen].name) + (full ? "_FullScreen" : "_Window") +
+         (manager ? "_WindowManager" : "_NoWindowManager");
+}
+
+class ProgramOnDesktopWindowDestroyed : public ::testing::TestWithParam<DestroyedRow> {};
+
+// The game's window destroyed by another program (`xdotool windowclose`) again and again, beside
+// a spinning process on every core the test may run on (each stops itself in five minutes): every
+// time the game ends with exit 0 and the one line saying why, and the next start finds what the
+// window's close keeps. In full screen SDL's own XTranslateCoordinates met the missing window
+// first and Xlib's handler ended the game with exit 1, nothing saved; in a window, GLX's swap
+// met it so too, or the close waited for ever on the window's unmapping, which came as it went.
+TEST_P(ProgramOnDesktopWindowDestroyed, TheGameEndsAsAtItsCloseEveryTime) {
+  constexpr int TRIES = 2;
+  const auto [screen, full, manager] = GetParam();
+  const DestroyedOn& on = destroyedOn()[screen];
+  std::string why;
+  auto desk = Desktop::start(1920, 1080, manager, why);
+  if (!desk) GTEST_SKIP() << why;
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int cores = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  std::vector<std::unique_ptr<xdesktop::Process>> spinners;
+  for (int i = 0; i < std::clamp(cores, 1, 16); ++i) {
+    spinners.push_back(std::make_unique<xdesktop::Process>());
+    spinners.back()->start({xdesktop::findTool("timeout"), "300", xdesktop::findTool("sh"), "-c",
+                            "while :; do :; done"},
+                           {});
+  }
+  // Refused without a window manager, full screen leaves the game in a window and says so in a
+  // notice over the title.
+  std::string road = on.road;
+  if (const size_t title = road.find("--until State_Title"); full && title != std::string::npos)
+    road.insert(title + std::strlen("--until State_Title"),
+                " --dismiss Popup_Confirmation btn_affirm");
+  const std::regex line(
+      "(The desktop did not give the game the full screen, so it stays in a window.\n)?"
+      "the game's window was destroyed by another program \\(X's Bad(Window|Drawable)\\): it"
+      " ends as at the window's close, saving first\n");
+  for (int i = 0; i < TRIES; ++i) {
+    SCOPED_TRACE("try " + std::to_string(i + 1));
+    const testfiles::TempFolder homeTemp("evig-window-destroyed");
+    const fs::path home = homeTemp.path();
+    std::vector<std::string> argv = {EV_GAME_DRIVE};
+    std::istringstream steps(road + " --destroy-window -- -nosplash" +
+                             (full ? " -fullscreen" : " -window 1280x720"));
+    for (std::string step; steps >> step;) argv.push_back(step);
+    xdesktop::Process game;
+    ASSERT_TRUE(game.start(argv,
+                           {{"DISPLAY", desk->display()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"SDL_AUDIODRIVER", "dummy"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                            {"HOME", home.string()},
+                            {"XDG_DATA_HOME", (home / "data").string()},
+                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
+                           home / "out", home / "err", -1, EV_SOURCE_DIR));
+    ASSERT_TRUE(game.waitForExit(180)) << "still running: " << gameDriveRun::slurp(home / "out")
+                                       << gameDriveRun::slurp(home / "err");
+    const std::string out = gameDriveRun::slurp(home / "out");
+    const std::string err = gameDriveRun::slurp(home / "err");
+    ASSERT_TRUE(game.status() && WIFEXITED(*game.status())) << out << err;
+    EXPECT_EQ(WEXITSTATUS(*game.status()), 0) << out << err;
+    EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_match(err, line)) << err;
+    const auto next = gameDriveRun::drive(on.next + " -- -nosplash", home);
+    ASSERT_TRUE(WIFEXITED(next.status));
+    ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+    for (const std::string& kept : on.kept)
+      EXPECT_NE(next.out.find(kept), std::string::npos) << "kept: " << next.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProgramOnDesktopWindowDestroyed,
+                         ::testing::Combine(::testing::Range<size_t>(0, destroyedOn().size()), ::testing::Bool(),
+                                            ::testing::Bool()),
+                         destroyedName);
 
 INSTANTIATE_TEST_SUITE_P(
     , ProgramOnDesktop,

@@ -70,4 +70,49 @@ TEST(RewardParameters, CountMcguffins) {
 }
 
 }  // namespace
+// A win's pending record reads back as the results are made from it, a level id holding
+// commas included; a record it does not write says which field stands in the way.
+TEST(RewardParameters, APendingWinReadsBackAsWrittenAndABadOneSaysWhy) {
+  auto won = make<RewardParameters>("weir, upper", "easy", true, true, 12.5, 40, nullptr,
+                                    std::nullopt, 5, 4, true, "keeper_wren", nullptr, "perfect+",
+                                    true);
+  std::string why;
+  const auto back = RewardParameters::fromPendingText(won->pendingText(), why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->level.value_or(""), "weir, upper");
+  EXPECT_EQ(back->difficulty.value_or(""), "easy");
+  EXPECT_TRUE(back->victory && back->perfect && back->bonus_battle && back->unlockedNewGamePlus);
+  EXPECT_DOUBLE_EQ(back->xp, 12.5);
+  EXPECT_DOUBLE_EQ(back->gold, 40);
+  EXPECT_EQ(back->max_wave_witnessed, 5);
+  EXPECT_EQ(back->max_wave_defeated, 4);
+  EXPECT_EQ(back->statusStr, "perfect+");
+  EXPECT_EQ(back->pending, won->pendingText());
+
+  const struct {
+    const char* text;
+    const char* why;
+  } bad[] = {
+      {"", "has 1 fields, not 10"},
+      {"0,1,2", "has 3 fields, not 10"},
+      {"2,0,0,0,1,1,0,pass,easy,ford", "gives the perfect as \"2\", not 0 or 1"},
+      {"0,1e99,0,0,1,1,0,pass,easy,ford",
+       "gives the experience as \"1e99\", not an amount from 0 to 1000000000"},
+      {"0,0,-1,0,1,1,0,pass,easy,ford",
+       "gives the scrap as \"-1\", not an amount from 0 to 1000000000"},
+      {"0,0,NaN,0,1,1,0,pass,easy,ford",
+       "gives the scrap as \"NaN\", not an amount from 0 to 1000000000"},
+      {"0,0,0,0,1.5,1,0,pass,easy,ford",
+       "gives the waves witnessed as \"1.5\", not a count from 0 to 1000000"},
+      {"0,0,0,0,1,1,0,,easy,ford", "names no grade, difficulty or level"},
+      {"0,0,0,0,1,1,0,pass,easy,", "names no grade, difficulty or level"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.text);
+    why.clear();
+    EXPECT_FALSE(RewardParameters::fromPendingText(b.text, why));
+    EXPECT_EQ(why, b.why);
+  }
+}
+
 }  // namespace com::corvanta::vexil

@@ -111,43 +111,63 @@ TEST_F(StoryRewardRoadTest, ANewGameWhoseStoryTeachesASpellWithoutDataReachesThe
   EXPECT_TRUE(OmniData::OMNI->get_currGameProgress()->list_yougot_started.empty());
 }
 
-TEST_F(StoryRewardRoadTest, ASlotsPendingMoneyThatDoesNotReadIsBookedOnceAndThePlayGoesOn) {
+// A pending reward the slot holds and the game cannot show (money of no amount, a battle's
+// win in a record the battle does not write or of a battle the game lacks) is booked as got
+// with a line naming the slot, once, and the play goes on to the map.
+TEST_F(StoryRewardRoadTest, ASlotsPendingRewardThatDoesNotReadIsBookedOnceAndThePlayGoesOn) {
   ASSERT_NO_FATAL_FAILURE(newGameOnTheMap());
-  stop();
+  const struct {
+    const char* kind;
+    const char* value;
+    const char* line;
+  } rows[] = {
+      {"money", "abc", "the pending reward money \"abc\" gives no amount of 1 or more"},
+      {"battle", "0,1,2", "the pending reward battle \"0,1,2\" has 3 fields, not 10"},
+      {"battle", "0,5,7,0,3,3,0,pass,easy,no_such_level",
+       "the pending reward battle \"0,5,7,0,3,3,0,pass,easy,no_such_level\" names no battle "
+       "\"no_such_level\" the game has"},
+      {"battle", "0,1e99,7,0,3,3,0,pass,easy,harrow_ford",
+       "the pending reward battle \"0,1e99,7,0,3,3,0,pass,easy,harrow_ford\" gives the "
+       "experience as \"1e99\", not an amount from 0 to 1000000000"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    stop();
+    const std::string file = saves() + "SAVE_SLOT_1.evg";
+    std::string slot = read(file);
+    // The first pass's list of pending rewards, empty after the naming and after each row.
+    const size_t at = slot.find("<you_gots");
+    ASSERT_NE(at, std::string::npos) << slot;
+    const size_t end = slot.find("/>", at);
+    ASSERT_EQ(slot.find('>', at), end + 1) << "an empty list";
+    slot.replace(at, end + 2 - at,
+                 std::string("<you_gots><you_got a=\"") + row.kind + "\" b=\"" + row.value +
+                     "\" pending=\"true\"/></you_gots>");
+    write(file, slot);
 
-  const std::string file = saves() + "SAVE_SLOT_1.evg";
-  std::string slot = read(file);
-  // The first pass's list of pending rewards, empty after the naming.
-  const size_t at = slot.find("<you_gots");
-  ASSERT_NE(at, std::string::npos) << slot;
-  const size_t end = slot.find("/>", at);
-  ASSERT_EQ(slot.find('>', at), end + 1) << "an empty list";
-  slot.replace(at, end + 2 - at,
-               "<you_gots><you_got a=\"money\" b=\"abc\" pending=\"true\"/></you_gots>");
-  write(file, slot);
-
-  for (int again = 0; again < 2; ++again) {
-    if (again) stop();
-    run({"-window", "800x600"});
-    ::testing::internal::CaptureStderr();
-    playSlotOne();
-    sawYouGot = false;
-    const int reached = untilWorldMap();
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    ASSERT_GE(reached, 0) << "held on " << KtG::get_state()->getClass().simpleName() << "\n"
-                          << err;
-    EXPECT_FALSE(sawYouGot);
-    if (!again) {
-      const std::vector<std::string> lines = rewardLines(err);
-      ASSERT_EQ(lines.size(), 1u) << err;
-      EXPECT_NE(lines[0].find("SAVE_SLOT_1.evg: the pending reward money \"abc\" gives no amount of "
-                              "1 or more; it is booked as got"),
-                std::string::npos)
-          << lines[0];
-    } else {
-      EXPECT_TRUE(rewardLines(err).empty()) << "booked and kept: " << err;
+    for (int again = 0; again < 2; ++again) {
+      if (again) stop();
+      run({"-window", "800x600"});
+      ::testing::internal::CaptureStderr();
+      playSlotOne();
+      sawYouGot = false;
+      const int reached = untilWorldMap();
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      ASSERT_GE(reached, 0) << "held on " << KtG::get_state()->getClass().simpleName() << "\n"
+                            << err;
+      EXPECT_FALSE(sawYouGot);
+      if (!again) {
+        const std::vector<std::string> lines = rewardLines(err);
+        ASSERT_EQ(lines.size(), 1u) << err;
+        EXPECT_NE(lines[0].find(std::string("SAVE_SLOT_1.evg: ") + row.line +
+                                "; it is booked as got"),
+                  std::string::npos)
+            << lines[0];
+      } else {
+        EXPECT_TRUE(rewardLines(err).empty()) << "booked and kept: " << err;
+      }
+      EXPECT_TRUE(OmniData::OMNI->get_currGameProgress()->list_yougot_started.empty());
     }
-    EXPECT_TRUE(OmniData::OMNI->get_currGameProgress()->list_yougot_started.empty());
   }
 }
 

@@ -340,13 +340,19 @@ void Application::pumpEvents() {
     quit(0);
   }
   // A window another program destroyed is closed as its close button would: the X server
-  // still takes the game's other requests, so it ends as at a close, saying why.
+  // still takes the game's other requests, so it ends as at a close, saying why. The last one
+  // ends the game first, saving, and is closed after: nothing its closing asks of X stands
+  // before the save.
   std::string why;
   if (SDL_Window* lost = ui::XErrors::takeLost(why); lost && _running)
     for (const auto& window : _windows)
       if (window->sdlWindow() == lost && !window->get_closed()) {
         std::fprintf(stderr, "%s\n", why.c_str());
         std::fflush(stderr);
+        const bool last = std::none_of(_windows.begin(), _windows.end(), [&](const auto& w) {
+          return w != window && !w->get_closed();
+        });
+        if (last) quit(0);
         onWindowClose(*window);
         break;
       }

@@ -33,12 +33,35 @@ struct XErrorReport {
 };
 constexpr unsigned char X_BAD_WINDOW = 3;
 constexpr unsigned char X_BAD_DRAWABLE = 9;
+// GLX's own errors about a window or drawable, from the extension's first error number: its
+// bad drawable, current window, current drawable and window.
+constexpr int GLX_GONE_WINDOW_ERRORS[] = {2, 5, 11, 12};
 
 using XErrorHandler = int (*)(void*, XErrorReport*);
 using XSetErrorHandlerFn = XErrorHandler(XErrorHandler);
 using XIOErrorHandler = int (*)(void*);
 using XSetIOErrorHandlerFn = XIOErrorHandler(XIOErrorHandler);
 using XSyncFn = int(void*, int);
+using XGetGeometryFn = int(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*,
+                           unsigned*, unsigned*);
+using XPutBackEventFn = int(void*, void*);
+using XQueryExtensionFn = int(void*, const char*, int*, int*, int*);
+
+// Xlib's UnmapNotify as its ABI lays it out (XUnmapEvent), in an event's whole size (XEvent).
+struct XUnmapReport {
+  int type;
+  unsigned long serial;
+  int send_event;
+  void* display;
+  unsigned long event;
+  unsigned long window;
+  int from_configure;
+};
+union XEventRoom {
+  XUnmapReport unmap;
+  long pad[24];
+};
+constexpr int X_UNMAP_NOTIFY = 18;
 
 struct Watched {
   SDL_Window* window;
@@ -46,6 +69,8 @@ struct Watched {
   unsigned long id;
   // Being destroyed: SDL's window is no longer asked.
   bool closing = false;
+  // A request on it failed as on a window that is no more.
+  bool gone = false;
 };
 
 // The handler runs on the thread that made the request, inside Xlib: the main thread.
@@ -55,27 +80,88 @@ XIOErrorHandler g_xIOBefore = nullptr;
 bool g_xInstalled = false;
 SDL_Window* g_xLost = nullptr;
 unsigned char g_xLostCode = 0;
+// A request about some other window failed as one about a gone window does (SDL's own, on the
+// window manager's frame or a stale id, as full screen's XTranslateCoordinates): the loop asks
+// whether the game's windows still stand.
+bool g_xSuspect = false;
+// GLX's first error number on the game's display; none without the extension.
+int g_glxFirstError = -1;
+// The other errors already told, each once.
+std::vector<std::pair<unsigned char, unsigned char>> g_xTold;
 
 bool aboutAGoneWindow(const XErrorReport& e) {
-  return e.error_code == X_BAD_WINDOW || e.error_code == X_BAD_DRAWABLE;
+  if (e.error_code == X_BAD_WINDOW || e.error_code == X_BAD_DRAWABLE) return true;
+  return g_glxFirstError > 0 &&
+         std::any_of(std::begin(GLX_GONE_WINDOW_ERRORS), std::end(GLX_GONE_WINDOW_ERRORS),
+                     [&](int n) { return e.error_code == g_glxFirstError + n; });
 }
 
 int onXError(void* display, XErrorReport* e) {
-  if (e && aboutAGoneWindow(*e)) {
+  if (!e) return 0;
+  if (aboutAGoneWindow(*e)) {
     for (Watched& w : g_xWatched) {
       // SDL makes the X window anew for some changes of mode: its id now.
       void* now = nullptr;
       unsigned long id = 0;
       if (!w.closing && XErrors::xWindowOf(w.window, now, id)) w.id = id;
       if (w.display != display || w.id != e->resourceid) continue;
+      if (!w.closing) w.gone = true;
       if (!g_xLost && !w.closing) {
         g_xLost = w.window;
         g_xLostCode = e->error_code;
       }
       return 0;
     }
+    // Whichever request meets the missing window first, its failure ends nothing here.
+    g_xSuspect = true;
+    return 0;
   }
-  return g_xBefore ? g_xBefore(display, e) : 0;
+  // Xlib's own handler, and SDL's before it, would end the game with exit 1 and nothing saved:
+  // a request the server refused is told, once a kind, and the game goes on.
+  const std::pair kind{e->error_code, e->request_code};
+  if (std::find(g_xTold.begin(), g_xTold.end(), kind) == g_xTold.end()) {
+    g_xTold.push_back(kind);
+    std::fprintf(stderr,
+                 "the X server refused a request of the game's (error %d, request %d): the game"
+                 " goes on\n",
+                 e->error_code, e->request_code);
+    std::fflush(stderr);
+  }
+  return 0;
+}
+
+// Asks the server for the window: one that is gone fails, and the handler notes it.
+bool stands(const Watched& w) {
+  if (w.gone) return false;
+  auto* getGeometry = XErrors::x11().find<XGetGeometryFn>("XGetGeometry");
+  auto* sync = XErrors::x11().find<XSyncFn>("XSync");
+  if (!getGeometry || !sync) return true;
+  unsigned long root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  getGeometry(w.display, w.id, &root, &x, &y, &width, &height, &border, &depth);
+  sync(w.display, 0);
+  return !w.gone;
+}
+
+// SDL hides a window it destroys and, when it takes it for shown, waits for the server's word
+// that it is unmapped; a window already gone sent that word when it went, and SDL may have read
+// it, so the wait would never end. SDL hears it again, and takes the window as hidden.
+void unmappedForSDL(const Watched& w) {
+  auto* putBack = XErrors::x11().find<XPutBackEventFn>("XPutBackEvent");
+  if (!putBack) return;
+  const auto unmapped = [&] {
+    XEventRoom event{};
+    event.unmap.type = X_UNMAP_NOTIFY;
+    event.unmap.display = w.display;
+    event.unmap.event = w.id;
+    event.unmap.window = w.id;
+    putBack(w.display, &event);
+  };
+  unmapped();
+  SDL_PumpEvents();
+  // Still taken for shown: the word waits in the queue where the wait finds it at once.
+  if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) unmapped();
 }
 
 // The display's connection is gone (the X server ended): Xlib ends the program once this
@@ -114,18 +200,24 @@ void XErrors::watch(SDL_Window* window) {
     if (auto* setIOHandler = XErrors::x11().find<XSetIOErrorHandlerFn>("XSetIOErrorHandler"))
       g_xIOBefore = setIOHandler(onXDisplayLost);
     g_xInstalled = true;
+    int major = 0, firstEvent = 0, firstError = 0;
+    auto* query = XErrors::x11().find<XQueryExtensionFn>("XQueryExtension");
+    g_glxFirstError =
+        query && query(display, "GLX", &major, &firstEvent, &firstError) ? firstError : -1;
   }
   g_xWatched.push_back({window, display, id});
 }
 
 void XErrors::closing(SDL_Window* window) {
-  for (Watched& w : g_xWatched)
-    if (w.window == window && !w.closing) {
-      void* display = nullptr;
-      unsigned long id = 0;
-      if (xWindowOf(window, display, id)) w.id = id;
-      w.closing = true;
-    }
+  for (size_t i = 0; i < g_xWatched.size(); ++i) {
+    if (g_xWatched[i].window != window || g_xWatched[i].closing) continue;
+    void* display = nullptr;
+    unsigned long id = 0;
+    if (xWindowOf(window, display, id)) g_xWatched[i].id = id;
+    // Gone since it was last asked, whatever asked last.
+    if (!stands(g_xWatched[i])) unmappedForSDL(g_xWatched[i]);
+    g_xWatched[i].closing = true;
+  }
 }
 
 void XErrors::forget(SDL_Window* window) {
@@ -149,6 +241,9 @@ void XErrors::forget(SDL_Window* window) {
   g_xIOBefore = nullptr;
   g_xBefore = nullptr;
   g_xInstalled = false;
+  g_xSuspect = false;
+  g_xTold.clear();
+  g_glxFirstError = -1;
 }
 
 vellum::core::LazyLibrary& XErrors::x11() {
@@ -174,11 +269,16 @@ unsigned long XErrors::idOf(SDL_Window* window) {
 }
 
 SDL_Window* XErrors::takeLost(std::string& why) {
+  if (!g_xLost && g_xSuspect) {
+    g_xSuspect = false;
+    for (size_t i = 0; i < g_xWatched.size() && !g_xLost; ++i)
+      if (!g_xWatched[i].closing) (void)stands(g_xWatched[i]);
+  }
   SDL_Window* lost = g_xLost;
   if (!lost) return nullptr;
   g_xLost = nullptr;
   why = std::string("the game's window was destroyed by another program (X's ") +
-        (g_xLostCode == X_BAD_DRAWABLE ? "BadDrawable" : "BadWindow") +
+        (g_xLostCode == X_BAD_WINDOW ? "BadWindow" : "BadDrawable") +
         "): it ends as at the window's close, saving first";
   return lost;
 }

@@ -463,6 +463,9 @@ class MainStoryHost final : public IStoryHost {
   void showCutscene(const std::string& name) override { Main::showCutscene(name); }
   void openCutscene(const std::string& name) override { Main::openCutscene(name); }
   void showPuppetShow(const std::string& name) override { Main::showPuppetShow(name); }
+  bool showBattleWon(const std::string& record, std::string& why) override {
+    return Main::showBattleWon(record, why);
+  }
   Ref<Character> buildHero(const Ref<HeroEntry>& entry) override { return Main::buildHero(entry); }
   int32_t getPearlIndex(const std::string& levelId) override {
     return Main::getPearlIndex(levelId);
@@ -1304,6 +1307,26 @@ void Main::endBattle(const Ref<RewardParameters>& record) {
     if (site) r.basic_reward = site->getReward(std::string("easy"), false, playingPlus());
   }
   kite::KtG::switchState(IScreenMaker::get().transition(record));
+}
+
+bool Main::showBattleWon(const std::string& text, std::string& why) {
+  auto record = RewardParameters::fromPendingText(text, why);
+  if (!record) return false;
+  const std::string level = record->level.value_or("");
+  auto* hub = OmniData::OMNI.get();
+  bool known = false;
+  if (hub && hub->index && hub->index->pearls)
+    for (const auto& p : *hub->index->pearls)
+      if (p && p->level_id && *p->level_id == level) known = true;
+  if (auto missions = hub && hub->index ? hub->index->get_bonuses() : nullptr)
+    for (const auto& mission : *missions)
+      if (mission && mission->id == level) known = true;
+  if (!known) {
+    why = "names no battle \"" + level + "\" the game has";
+    return false;
+  }
+  endBattle(record);
+  return true;
 }
 
 void Main::completePearl(const Ref<PearlData>& site, const std::string& difficulty,

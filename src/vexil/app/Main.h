@@ -287,6 +287,9 @@ class Main : public kite::KtGame {
   // record goes to a fresh hub, a lost game over to its game-over scene (flagged special), any
   // other record to a hub that shows its rewards.
   static void endBattle(const vellum::core::Ref<RewardParameters>& record = nullptr);
+  // The results of a win the slot keeps pending, shown again through endBattle; false, with
+  // `why` said, when the record is not one the battle writes or names no battle the game has.
+  static bool showBattleWon(const std::string& record, std::string& why);
   // Raises the site's level on the difficulty to passed (1) or perfect (2), never lowering
   // it, listing the perfect and then the pass reward where they are new; then the same one
   // step down, from "hard" to "medium", "easy" and "casual" ("med" stays). A difficulty

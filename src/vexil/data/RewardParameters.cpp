@@ -1,6 +1,84 @@
 #include "vexil/data/RewardParameters.h"
 
+#include <cmath>
+#include <vector>
+
+#include "vellum/core/Num.h"
+
 namespace com::corvanta::vexil {
+
+namespace {
+
+constexpr size_t PENDING_FIELDS = 10;
+constexpr int32_t MAX_PENDING_WAVES = 1000000;
+
+}  // namespace
+
+// Perfect, experience, scrap, bonus battle, waves witnessed and beaten, the new game plus it
+// unlocks, the grade, the difficulty and last the level, whose id may hold anything.
+std::string RewardParameters::pendingText() const {
+  using vellum::core::Num;
+  return std::string(perfect ? "1" : "0") + "," + Num::toText(xp) + "," + Num::toText(gold) +
+         "," + (bonus_battle ? "1" : "0") + "," + std::to_string(max_wave_witnessed) + "," +
+         std::to_string(max_wave_defeated) + "," + (unlockedNewGamePlus ? "1" : "0") + "," +
+         statusStr + "," + difficulty.value_or("") + "," + level.value_or("");
+}
+
+vellum::core::Ref<RewardParameters> RewardParameters::fromPendingText(const std::string& text,
+                                                                       std::string& why) {
+  using vellum::core::Num;
+  std::vector<std::string> f;
+  size_t from = 0;
+  for (size_t comma; f.size() + 1 < PENDING_FIELDS &&
+                     (comma = text.find(',', from)) != std::string::npos;
+       from = comma + 1)
+    f.push_back(text.substr(from, comma - from));
+  f.push_back(text.substr(from));
+  if (f.size() != PENDING_FIELDS) {
+    why = "has " + std::to_string(f.size()) + " fields, not " + std::to_string(PENDING_FIELDS);
+    return nullptr;
+  }
+  const auto flag = [&](const std::string& v, const char* name, bool& out) {
+    if (v != "0" && v != "1") why = std::string("gives ") + name + " as \"" + v + "\", not 0 or 1";
+    out = v == "1";
+    return why.empty();
+  };
+  const auto amount = [&](const std::string& v, const char* name, double& out) {
+    size_t used = 0;
+    out = Num::parseFloat(v, &used);
+    if (v.empty() || used != v.size() || !(out >= 0) || out > MAX_PENDING_AMOUNT)
+      why = std::string("gives ") + name + " as \"" + v + "\", not an amount from 0 to " +
+            Num::toText(MAX_PENDING_AMOUNT);
+    return why.empty();
+  };
+  const auto waves = [&](const std::string& v, const char* name, int32_t& out) {
+    double n = 0;
+    if (!amount(v, name, n) || n != std::trunc(n) || n > MAX_PENDING_WAVES) {
+      why = std::string("gives ") + name + " as \"" + v + "\", not a count from 0 to " +
+            std::to_string(MAX_PENDING_WAVES);
+      return false;
+    }
+    out = static_cast<int32_t>(n);
+    return true;
+  };
+  bool perfect = false, bonus = false, unlocked = false;
+  double xp = 0, gold = 0;
+  int32_t witnessed = 0, defeated = 0;
+  if (f[7].empty() || f[8].empty() || f[9].empty()) {
+    why = "names no grade, difficulty or level";
+    return nullptr;
+  }
+  if (!flag(f[0], "the perfect", perfect) || !amount(f[1], "the experience", xp) ||
+      !amount(f[2], "the scrap", gold) || !flag(f[3], "the bonus battle", bonus) ||
+      !waves(f[4], "the waves witnessed", witnessed) ||
+      !waves(f[5], "the waves beaten", defeated) || !flag(f[6], "the new game plus", unlocked))
+    return nullptr;
+  auto r = vellum::core::make<RewardParameters>(f[9], f[8], true, perfect, xp, gold, nullptr,
+                                                std::nullopt, witnessed, defeated, bonus,
+                                                std::nullopt, nullptr, f[7], unlocked);
+  r->pending = text;
+  return r;
+}
 
 void RewardParameters::init(Text level_, Text difficulty_, bool victory_, bool perfect_, double xp_,
                             double gold_, const std::shared_ptr<Rewards>& rewards,
@@ -29,6 +107,7 @@ void RewardParameters::init(Text level_, Text difficulty_, bool victory_, bool p
   mcguffin = mcguffin_.value_or("mcguffin_mcguffin");
   statusStr = statusStr_.value_or("");
   unlockedNewGamePlus = unlockedNewGamePlus_.value_or(false);
+  pending.clear();
 }
 
 void RewardParameters::destroy() {

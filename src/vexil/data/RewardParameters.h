@@ -50,6 +50,17 @@ class RewardParameters : public vellum::core::Object {
   std::string mcguffin;
   std::string statusStr;
   bool unlockedNewGamePlus = false;
+  // The slot's record of this win, kept pending from the moment the battle shows it won until
+  // its results are paid (empty for none): a game ended between shows the results again.
+  std::string pending;
+
+  // The win as that record holds it: what the results are made from, comma-separated.
+  std::string pendingText() const;
+  // The win a record holds, for its results to be made again; none, with `why` said, when the
+  // text is not one pendingText writes. Amounts are kept within MAX_PENDING_AMOUNT.
+  static vellum::core::Ref<RewardParameters> fromPendingText(const std::string& text,
+                                                             std::string& why);
+  static constexpr double MAX_PENDING_AMOUNT = 1e9;
 
   // Drops basic_reward, empties this record's reward list (the rewards stay intact) and drops
   // it, and drops statusArray.

@@ -587,7 +587,10 @@ bool GameProgress::checkOrphanedYougot() {
     const std::string value = p->b.value_or(std::string());
     bool opened = false;
     std::string why;
-    if (kind == "spell") {
+    if (kind == "battle") {
+      // A win the battle showed, its results not yet paid: they come again.
+      opened = IStoryHost::get().showBattleWon(value, why);
+    } else if (kind == "spell") {
       opened = learnSpell(value);
       why = "names no spell";
     } else if (kind == "hero") {

@@ -19,6 +19,10 @@ class NoStory final : public IStoryHost {
   void showCutscene(const std::string&) override {}
   void openCutscene(const std::string&) override {}
   void showPuppetShow(const std::string&) override {}
+  bool showBattleWon(const std::string&, std::string& why) override {
+    why = "has no game to show it in";
+    return false;
+  }
   vellum::core::Ref<Character> buildHero(const vellum::core::Ref<HeroEntry>&) override {
     return nullptr;
   }

@@ -43,6 +43,9 @@ class IStoryHost {
   // Shows the scene, nothing else.
   virtual void openCutscene(const std::string& name) = 0;
   virtual void showPuppetShow(const std::string& name) = 0;
+  // Shows again the results of a win the slot keeps pending (RewardParameters::pendingText),
+  // to be paid once; false, with `why` said, when the record names no battle the game has.
+  virtual bool showBattleWon(const std::string& record, std::string& why) = 0;
   virtual vellum::core::Ref<Character> buildHero(const vellum::core::Ref<HeroEntry>& entry) = 0;
   // The site id of the level, or -1.
   virtual int32_t getPearlIndex(const std::string& levelId) = 0;

@@ -1921,41 +1921,49 @@ void State_Battle::endBattle(bool record) {
   if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
   Ref<RewardParameters> r;
   if (record) {
+    r = outcome();
+    r->pending = _wonPending;
     if (_model) {
       _xp += _model->_xp;
       _gold += _model->_gold;
     }
-    const int32_t all = _model ? _model->countAltTargets() : 0;
-    const int32_t alive = _model ? _model->countAltTargets(true) : 0;
-    const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
-    const std::string grade =
-        EnemyTexts::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
-    bool unlocked = false;
-    OmniData* hub = OmniData::OMNI.get();
-    if (hub && !hub->PLAY_PLUS && battleWon) {
-      auto progress = hub->get_currGameProgress();
-      auto beaten = progress ? progress->checkGameBeatenProgress() : nullptr;
-      if (beaten && beaten->x == beaten->y - 1 && !progress->checkLevelBeaten(_pearlId, true)) {
-        auto site = hub->index ? hub->index->getPearlData(_pearlId) : nullptr;
-        unlocked = site && !site->optional;
-      }
-    }
-    const std::string mcguffin =
-        _mcguffin ? _mcguffin->get_charClass() + "_" + _mcguffin->get_handle() : std::string();
-    // A won battle beat every wave it sent; of a lost one the waves still standing are not
-    // kept in order, so it claims none beaten rather than one it did not beat.
-    const int32_t beaten = battleWon ? get__wave_count() : 0;
-    r = make<RewardParameters>(_pearlId, _difficulty, battleWon, battlePerfect, _xp, _gold,
-                               nullptr, get_isExaltedBattle(), get__wave_count(), beaten,
-                               _isBonusBattle, mcguffin,
-                               getMcguffinStatus(battleWon, battlePerfect), grade, unlocked);
-    if (!battleWon && _model) {
-      r->gameOver = _model->gameOverOnFail;
-      r->gameOverScene = _model->gameOverScene;
-    }
   }
   if (SoundManager::GAME) SoundManager::GAME->fadeOutAll(0.33);
   Main::endBattle(r);
+}
+
+Ref<RewardParameters> State_Battle::outcome() {
+  const double xp = _xp + (_model ? _model->_xp : 0);
+  const double gold = _gold + (_model ? _model->_gold : 0);
+  const int32_t all = _model ? _model->countAltTargets() : 0;
+  const int32_t alive = _model ? _model->countAltTargets(true) : 0;
+  const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
+  const std::string grade =
+      EnemyTexts::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+  bool unlocked = false;
+  OmniData* hub = OmniData::OMNI.get();
+  if (hub && !hub->PLAY_PLUS && battleWon) {
+    auto progress = hub->get_currGameProgress();
+    auto beaten = progress ? progress->checkGameBeatenProgress() : nullptr;
+    if (beaten && beaten->x == beaten->y - 1 && !progress->checkLevelBeaten(_pearlId, true)) {
+      auto site = hub->index ? hub->index->getPearlData(_pearlId) : nullptr;
+      unlocked = site && !site->optional;
+    }
+  }
+  const std::string mcguffin =
+      _mcguffin ? _mcguffin->get_charClass() + "_" + _mcguffin->get_handle() : std::string();
+  // A won battle beat every wave it sent; of a lost one the waves still standing are not
+  // kept in order, so it claims none beaten rather than one it did not beat.
+  const int32_t beaten = battleWon ? get__wave_count() : 0;
+  auto r = make<RewardParameters>(_pearlId, _difficulty, battleWon, battlePerfect, xp, gold,
+                                  nullptr, get_isExaltedBattle(), get__wave_count(), beaten,
+                                  _isBonusBattle, mcguffin,
+                                  getMcguffinStatus(battleWon, battlePerfect), grade, unlocked);
+  if (!battleWon && _model) {
+    r->gameOver = _model->gameOverOnFail;
+    r->gameOverScene = _model->gameOverScene;
+  }
+  return r;
 }
 
 void State_Battle::clearBattle() {
@@ -2123,6 +2131,14 @@ void State_Battle::openResultPopup(const std::string& signal) {
   if (cashedOut) {
     getEvent(signal, nullptr, Dynamic(), nullptr);
     return;
+  }
+  auto progress = battleWon && _wonPending.empty() && OmniData::OMNI
+                      ? OmniData::OMNI->get_currGameProgress()
+                      : nullptr;
+  if (progress) {
+    _wonPending = outcome()->pendingText();
+    progress->startedYouGot("battle", _wonPending);
+    Main::saveGame();
   }
   openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
                                         Popup_Confirmation::Button{"$MISC_OK", "ok"},

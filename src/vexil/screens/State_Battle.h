@@ -62,6 +62,7 @@ class DefenderSprite;
 class EnemyAttack;
 class EnemySprite;
 class InteractiveData;
+class RewardParameters;
 class Rules;
 class SpecialAbility;
 class SpecialPlaceInteractive;
@@ -448,6 +449,14 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // Ends the battle: with a record, the result (the model's experience and gold added, the
   // grade, whether the second pass is unlocked) goes to Main::endBattle; without, none does.
   virtual void endBattle(bool record = true);
+  // The record endBattle hands on, as the battle stands now (the model's experience and gold
+  // counted in, not yet added).
+  vellum::core::Ref<RewardParameters> outcome();
+  // A win shown is kept from then on: its record waits in the slot, saved at once, until its
+  // results are paid, so the game ended on the popup, the way to the results or the results
+  // before they are paid shows them again at the next start (as the reward screen does).
+  // The record's text; empty until a win is shown.
+  std::string _wonPending;
   // No hero of the party counts as on the field or absent any more.
   virtual void clearBattle();
   // Ends without a result to the world map.

@@ -38,6 +38,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroName.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/spells/Formula.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/ISkillsMenuOwner.h"
@@ -1699,6 +1700,11 @@ void State_Party::animateGems() {
     }
   }
   _rewardsPaid = true;
+  // Paid: the win shown no longer waits in the slot.
+  if (auto progress = _rewards && !_rewards->pending.empty() && OmniData::OMNI
+                          ? OmniData::OMNI->get_currGameProgress()
+                          : nullptr)
+    progress->gotYouGot("battle", _rewards->pending);
   Main::saveGame();
 }
 

@@ -318,17 +318,18 @@ std::set<std::string> topNames(const vellum::xml::XmlElement& root, const char* 
 // or the shared units of another layout left every screen at 1:1 or the banner in a built-in
 // look, with no word naming the file.
 std::string definitionDamage(const vellum::xml::XmlElement& mine, const vellum::xml::XmlElement& own,
-                             const std::string& source) {
+                             const std::string& source, const std::string& self) {
   for (const char* tag : {"definition", "default"}) {
     const std::set<std::string> held = topNames(mine, tag);
     for (const std::string& name : topNames(own, tag))
       if (!held.count(name))
         return source + ": the layout has no " + tag + " \"" + name + "\" (the game's own defines it)";
   }
-  const auto inUnits = [](const vellum::xml::XmlElement& root) {
+  // The shared units' own copy that includes itself gives none.
+  const auto inUnits = [&](const vellum::xml::XmlElement& root) {
     if (root.hasElement("point_size")) return true;
     for (const auto& include : root.elements("include"))
-      if (include.attribute("name") == "ui/units") return true;
+      if (include.attribute("name") == "ui/units" && self != "ui/units") return true;
     return false;
   };
   if (own.hasElement("point_size") && !inUnits(mine))
@@ -339,7 +340,8 @@ std::string definitionDamage(const vellum::xml::XmlElement& mine, const vellum::
 // Why a mod's layout that reads still cannot take the place of the game's own ("" when it can):
 // a widget the game's own names that it lacks, or holds as another kind; then definitionDamage. The screens ask their
 // layout for such widgets by name, and one missing ended the run.
-std::string widgetDamage(const std::string& mine, const std::string& own, const std::string& source) {
+std::string widgetDamage(const std::string& mine, const std::string& own, const std::string& source,
+                         const std::string& self) {
   if (mine == own) return std::string();
   std::vector<std::pair<std::string, std::string>> wanted, held;
   namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
@@ -356,7 +358,7 @@ std::string widgetDamage(const std::string& mine, const std::string& own, const 
            widget.second + " as in the game's own";
   }
   return definitionDamage(vellum::xml::XmlElement::parse(mine, source).firstElement(),
-                          vellum::xml::XmlElement::parse(own, source).firstElement(), source);
+                          vellum::xml::XmlElement::parse(own, source).firstElement(), source, self);
 }
 
 // The names of an element's children, each once, in the order first written.
@@ -375,6 +377,17 @@ std::string listed(const std::vector<std::string>& names, const char* open, cons
     out += (i ? ", " : "") + std::string(open) + names[i] + close;
   if (names.size() > NAMED) out += ", ...";
   return out;
+}
+
+// The skins and animations of an art definition's graphics, as "skin \"name\"".
+std::set<std::string> artNames(const vellum::xml::XmlElement& root) {
+  std::set<std::string> names;
+  for (const vellum::xml::XmlElement& graphic : root.elements("graphic"))
+    for (const vellum::xml::XmlElement& part : graphic.elements())
+      if (part.name() == "skin" || part.name() == "anim")
+        if (const auto name = part.optionalAttribute("name"); name && !name->empty())
+          names.insert(part.name() + " \"" + *name + "\"");
+  return names;
 }
 
 // The trees of a dialogue project that hold nodes, by name (none for a document that holds no
@@ -397,10 +410,10 @@ std::set<std::string> treesWithNodes(const vellum::core::Dynamic& document) {
 // Why a document that reads is still not of the kind of the game's own `own` ("" when it is):
 // a file of another kind under its name (the tips where the items belong) read as empty with
 // no word and ended the run later. A document is of its kind when its root is the game's own
-// root and, where both hold elements under it, it holds some the game's own holds (the root
-// `data` is shared by many kinds); a JSON document when its top is of the same sort and, where
-// both are objects with members, they share some. A layout's elements are its widgets,
-// checked by name (widgetDamage).
+// root and it holds every kind of element the game's own holds under it (the root `data` is
+// shared by many kinds); a JSON document when its top is of the same sort and, where both are
+// objects with members, they share some, and a dialogue project holds the trees of the game's
+// own. A layout's elements are its widgets, checked by name (widgetDamage).
 std::string kindDamage(bool json, const std::string& mine, const std::string& own,
                        const std::string& source, bool layout) {
   if (mine == own) return std::string();
@@ -437,11 +450,25 @@ std::string kindDamage(bool json, const std::string& mine, const std::string& ow
            "> as in the game's own";
   if (layout) return std::string();
   const std::vector<std::string> an = childNames(a), bn = childNames(b);
-  if (an.empty() || bn.empty()) return std::string();
-  for (const std::string& n : an)
-    if (std::find(bn.begin(), bn.end(), n) != bn.end()) return std::string();
-  return source + ": the document holds " + listed(an, "<", ">") + " under <" + a.name() +
-         ">, none of the game's own (" + listed(bn, "<", ">") + ")";
+  if (bn.empty()) return std::string();
+  if (!an.empty() && std::none_of(an.begin(), an.end(), [&](const std::string& n) {
+        return std::find(bn.begin(), bn.end(), n) != bn.end();
+      }))
+    return source + ": the document holds " + listed(an, "<", ">") + " under <" + a.name() +
+           ">, none of the game's own (" + listed(bn, "<", ">") + ")";
+  // The game reads each kind of element its own holds under the root: a map of no waves, an
+  // entity of no graphic, a language list of no language ended the run where it was read.
+  for (const std::string& n : bn)
+    if (std::find(an.begin(), an.end(), n) == an.end())
+      return source + ": the document holds no <" + n + "> under <" + a.name() +
+             ">, where the game's own holds " + listed(bn, "<", ">");
+  // An art definition's looks and moves are asked for by name: the keeper drawn from another's
+  // art lacked her skin and ended the run.
+  const std::set<std::string> art = artNames(a);
+  for (const std::string& name : artNames(b))
+    if (!art.count(name))
+      return source + ": the art holds no " + name + " (the game's own holds it, and the game asks for it)";
+  return std::string();
 }
 
 // The cells of a table's first line.
@@ -567,7 +594,9 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   if (why.empty() && plain) why = textDamage(id, text, *own, path);
   if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
   if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
-  if (why.empty() && layout) why = widgetDamage(text, *own, path);
+  // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
+  const std::string self = layout ? withoutPrefix(id).substr(4, withoutPrefix(id).size() - 8) : std::string();
+  if (why.empty() && layout) why = widgetDamage(text, *own, path, self);
   if (why.empty()) return std::nullopt;
   tellDamage(dir, path, why);
   return own;

@@ -135,21 +135,26 @@ vellum::core::Ref<State_Init> DataCheck::startUp(
 
 std::vector<std::string> DataCheck::missingNames(const vellum::core::Ref<loom::AssetLibrary>& library) {
   Restore restore;
-  try {
-    // The achievements are the player's file, not the data set's: read by the start-up alone.
-    auto state = startUp(library, "_loadData");
-    OmniData::OMNI = state->_omni;
-    return ContentReferences::missing(*state->_omni);
-  } catch (const std::exception& e) {
-    return {e.what()};
-  }
+  // The achievements are the player's file, not the data set's: read by the start-up alone.
+  auto state = startUp(library, "_loadData");
+  OmniData::OMNI = state->_omni;
+  return ContentReferences::missing(*state->_omni);
 }
 
 std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
     const vellum::core::Ref<ModAssetLibrary>& mod) {
   std::vector<std::pair<std::string, std::string>> out;
   const std::vector<std::string> ids = mod->documentIds();
-  if (ids.empty() || missingNames(mod).empty()) return out;
+  if (ids.empty()) return out;
+  std::vector<std::string> whole;
+  bool stops = false;
+  try {
+    whole = missingNames(mod);
+  } catch (const std::exception& e) {
+    whole = {e.what()};
+    stops = true;
+  }
+  if (whole.empty()) return out;
   const auto tell = [&](const std::string& id, const std::string& gap) {
     out.emplace_back(id, mod->getPath(id) + ": the data lacks a name the game's other files give (" +
                              gap + ")");
@@ -159,12 +164,16 @@ std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
     alone->shipped = mod->shipped;
     for (const std::string& other : ids)
       if (other != id) alone->gamesOwn.insert(other);
-    if (const std::vector<std::string> gaps = missingNames(alone); !gaps.empty()) tell(id, gaps.front());
+    try {
+      if (const std::vector<std::string> gaps = missingNames(alone); !gaps.empty()) tell(id, gaps.front());
+    } catch (const std::exception& e) {
+      tell(id, e.what());
+    }
   }
-  if (!out.empty()) return out;
-  // Only together: none of them is the mod's to keep.
-  const std::vector<std::string> gaps = missingNames(mod);
-  for (const std::string& id : ids) tell(id, gaps.empty() ? std::string("with the mod's other data") : gaps.front());
+  // Only together: none of them is the mod's to keep. A start-up none stops alone is its own to
+  // tell, naming the file.
+  if (out.empty() && !stops)
+    for (const std::string& id : ids) tell(id, whole.front());
   return out;
 }
 

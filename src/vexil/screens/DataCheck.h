@@ -58,14 +58,16 @@ class DataCheck {
   static vellum::core::Ref<State_Init> startUp(
       const vellum::core::Ref<loom::AssetLibrary>& library, const std::string& last = std::string());
   // The lines of each name one table of the data set the library gives names and another lacks
-  // (ContentReferences), or the start-up's error, read up to the data bake; the default
-  // library, the hub and the layouts' tongue are put back.
+  // (ContentReferences), read up to the data bake; the start-up's error is thrown. The default
+  // library, the hub and the layouts' tongue are put back either way.
   static std::vector<std::string> missingNames(const vellum::core::Ref<loom::AssetLibrary>& library);
-  // The mod's data documents that lack a name the game's other files give: where the data set
-  // the mod gives has such a gap, each of the mod's documents is checked with the game's own
-  // files in the others' place, and one that leaves a gap there is given with the line telling
-  // it (the mod's file, then the first gap). Where the gap stays with none alone, every one of
-  // the mod's documents is given. Empty when the mod's data set has none.
+  // The mod's data documents that lack a name the game's other files give or stop the start-up:
+  // where the data set the mod gives has such a gap or stops, each of the mod's documents is
+  // checked with the game's own files in the others' place, and one that leaves a gap there or
+  // stops it is given with the line telling it (the mod's file, then the first gap or the
+  // error). Where a gap stays with none alone, every one of the mod's documents is given (a
+  // start-up that stops with none alone tells its own error). Empty when the mod's data set
+  // gives every name.
   static std::vector<std::pair<std::string, std::string>> modDataLackingNames(
       const vellum::core::Ref<ModAssetLibrary>& mod);
   // A start-up task runs again while it reports it is not done, up to this many times.

@@ -359,16 +359,19 @@ TEST_F(DataCheckTest, AModsDataLackingANameTheGamesOtherFilesGiveIsGivenByItsFil
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // under the mod, and their text
-    std::vector<std::string> given;                          // the files given, with a text of the gap
+    // The file given, what its line says and a text of the gap.
+    std::vector<std::string> given;
   };
+  const std::string lacks = ": the data lacks a name the game's other files give (";
   const Case cases[] = {
-      {"items with no sword", {{"xml/items.xml", noWeapons}}, {"xml/items.xml", "is no item of"}},
+      {"items with no sword", {{"xml/items.xml", noWeapons}}, {"xml/items.xml", lacks, "is no item of"}},
       {"and a whole map beside them",
        {{"xml/items.xml", noWeapons}, {"maps/harrow_ford.xml", slurp(shipped / "maps/harrow_ford.xml")}},
-       {"xml/items.xml", "is no item of"}},
+       {"xml/items.xml", lacks, "is no item of"}},
       {"the second pass's enemies in the first's place",
        {{"xml/enemy.xml", slurp(shipped / "xml/enemy_plus.xml")}},
-       {"xml/enemy.xml", "assets/xml/enemy.xml: enemy_data.attacks.attack node not found"}},
+       {"xml/enemy.xml", ": the data cannot be read beside the game's other files (",
+        "assets/xml/enemy.xml: enemy_data.attacks.attack node not found"}},
       {"one more item", {{"xml/items.xml", moreItems}}, {}},
   };
   int n = 0;
@@ -389,9 +392,8 @@ TEST_F(DataCheckTest, AModsDataLackingANameTheGamesOtherFilesGiveIsGivenByItsFil
     const std::string id = "assets/" + c.given[0];
     const std::string file = fs::canonical(mod / c.given[0]).string();
     EXPECT_EQ(given[0].first, id);
-    EXPECT_EQ(given[0].second.rfind(file + ": the data lacks a name the game's other files give (", 0), 0u)
-        << given[0].second;
-    EXPECT_NE(given[0].second.find(c.given[1]), std::string::npos) << given[0].second;
+    EXPECT_EQ(given[0].second.rfind(file + c.given[1], 0), 0u) << given[0].second;
+    EXPECT_NE(given[0].second.find(c.given[2]), std::string::npos) << given[0].second;
     (void)ModAssetLibrary::takeDamagedFiles();
     library->standIn(given[0].first, given[0].second);
     EXPECT_EQ(library->getText(id), game->getText(id));

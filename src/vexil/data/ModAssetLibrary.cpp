@@ -338,8 +338,9 @@ std::string definitionDamage(const vellum::xml::XmlElement& mine, const vellum::
 }
 
 // Why a mod's layout that reads still cannot take the place of the game's own ("" when it can):
-// a widget the game's own names that it lacks, or holds as another kind; then definitionDamage. The screens ask their
-// layout for such widgets by name, and one missing ended the run.
+// a widget the game's own names that it lacks, or holds as another kind (the screens ask their
+// layout for such widgets by name, and one missing ended the run); then definitionDamage.
+// `self` is the layout's name as an include names it.
 std::string widgetDamage(const std::string& mine, const std::string& own, const std::string& source,
                          const std::string& self) {
   if (mine == own) return std::string();

@@ -155,8 +155,10 @@ std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
     stops = true;
   }
   if (whole.empty()) return out;
-  const auto tell = [&](const std::string& id, const std::string& gap) {
-    out.emplace_back(id, mod->getPath(id) + ": the data lacks a name the game's other files give (" +
+  const auto tell = [&](const std::string& id, const std::string& gap, bool stopped) {
+    out.emplace_back(id, mod->getPath(id) +
+                             (stopped ? ": the data cannot be read beside the game's other files ("
+                                      : ": the data lacks a name the game's other files give (") +
                              gap + ")");
   };
   for (const std::string& id : ids) {
@@ -165,15 +167,16 @@ std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
     for (const std::string& other : ids)
       if (other != id) alone->gamesOwn.insert(other);
     try {
-      if (const std::vector<std::string> gaps = missingNames(alone); !gaps.empty()) tell(id, gaps.front());
+      if (const std::vector<std::string> gaps = missingNames(alone); !gaps.empty())
+        tell(id, gaps.front(), false);
     } catch (const std::exception& e) {
-      tell(id, e.what());
+      tell(id, e.what(), true);
     }
   }
   // Only together: none of them is the mod's to keep. A start-up none stops alone is its own to
   // tell, naming the file.
   if (out.empty() && !stops)
-    for (const std::string& id : ids) tell(id, whole.front());
+    for (const std::string& id : ids) tell(id, whole.front(), false);
   return out;
 }
 

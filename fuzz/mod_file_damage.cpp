@@ -1,6 +1,7 @@
 // A mod's file over arbitrary bytes, read through the mod's library as the game's loaders read
 // it: the first byte picks the kind (a data document, a layout, a JSON document, a table, a
-// plain text, a picture, a font, a sound), the rest is the file. The game's own file stands
+// plain text, a picture, a font, a sound, a dialogue project, a locale table, an art definition,
+// a layout of the mod's own), the rest is the file. The game's own file stands
 // beside it, so the checks of kind and structure run whole. Each read must end in the mod's
 // file, the game's own or a vellum::core::Error; any other exception or a crash is a finding.
 #include <stdlib.h>
@@ -45,6 +46,14 @@ const std::vector<Kind>& kinds() {
         {"assets/gfx/rat.png", "IMAGE", std::string(png.begin(), png.end())},
         {"assets/fonts/vera.ttf", "FONT", std::string()},
         {"assets/audio/sfx/click.ogg", "SOUND", std::string("OggS")},
+        {"assets/colloquy/talk.mpf", "TEXT",
+         "{\"project\": {\"name\": \"talk\"}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", "
+         "\"nodes\": [{\"ID\": 0}]}]}\n"},
+        {"assets/locales/en-US/items.tsv", "TEXT", "FLAG\tTEXT\n$ITEM_A\tA sword\n$ITEM_B\tAn axe\n"},
+        {"assets/xml/entities/rat.xml", "TEXT",
+         "<data><graphic name='rat'><skin name='plain'/><anim name='idle'/></graphic></data>\n"},
+        // The mod's own, with no file of the game's beside it.
+        {"assets/xml/ui/part.xml", "OWN", std::string()},
     };
   }();
   return table;
@@ -68,7 +77,8 @@ Setup& setup() {
   s.mod = std::filesystem::path(folder) / "m";
   auto game = make<loom::AssetLibrary>();
   for (const Kind& k : kinds())
-    game->entries[k.id] = {k.type, std::vector<uint8_t>(k.own.begin(), k.own.end()), ""};
+    if (std::string(k.type) != "OWN")
+      game->entries[k.id] = {k.type, std::vector<uint8_t>(k.own.begin(), k.own.end()), ""};
   s.library = make<ModAssetLibrary>(s.mod.string(), game);
   return s;
 }

@@ -28,9 +28,11 @@
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/data/ModAssetLibrary.h"
 #include "vexil/util/MapPieces.h"
 
@@ -800,27 +802,294 @@ TEST(GameDriveRoad, AModsDamagedFileIsToldOnceAndPlayGoesOnWithTheGamesOwn) {
   }
 }
 
-// A mod's own part of a layout, which the game has no file of to stand in, cut short: the title
-// that includes it stops on the error screen naming the part, with exit 0. It ended the run with
-// a crash dump.
-TEST(GameDriveRoad, AModsOwnFileCutShortWithNoFileOfTheGamesStopsOnTheErrorScreen) {
-  const testfiles::TempFolder homeTemp("evig-drive-own-part");
-  const fs::path home = homeTemp.path();
-  const fs::path mod = modFolder(home, "PART", "xml/ui");
-  std::string title = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui/state_title.xml");
-  title.replace(title.find("<layout>"), 8, "<layout><include name=\"ui/part\"/>");
-  std::ofstream(mod / "xml/ui/state_title.xml", std::ios::binary) << title;
-  std::ofstream(mod / "xml/ui/part.xml", std::ios::binary) << "<layout><sprite name=\"screen\"";
-  const std::string part = fs::canonical(mod / "xml/ui/part.xml").string();
-  const DriveRun run = drive(
-      "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 5 --texts "
-      "-- -mod PART",
-      home);
-  ASSERT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find(asTheTextsShow(part + ": Error parsing ")), std::string::npos)
-      << "on the error screen: " << run.out;
+// The lines of a text, each once, and the first cells of a table's rows after its first line.
+std::set<std::string> linesOf(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
+std::set<std::string> rowKeysOf(const std::string& text) {
+  std::set<std::string> keys;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) keys.insert(line.substr(0, line.find('\t')));
+  return keys;
+}
+
+// What a document's kind is told by before its content: its root and the names under it, a
+// table's first line, a JSON document's top members; empty for a file of no such kind.
+struct KindOf {
+  std::string root;
+  std::set<std::string> under;
+};
+KindOf kindOf(const fs::path& assets, const std::string& rel) {
+  using Reader = com::corvanta::vexil::ModAssetLibrary::Reader;
+  const std::string text = slurp(assets / rel);
+  KindOf kind;
+  switch (com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + rel)) {
+    case Reader::Document:
+    case Reader::Layout: {
+      const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, rel).firstElement();
+      kind.root = root.name();
+      for (const vellum::xml::XmlElement& child : root.elements()) kind.under.insert(child.name());
+      break;
+    }
+    case Reader::Table: kind.root = text.substr(0, text.find('\n')); break;
+    case Reader::Json: {
+      kind.root = "{";
+      if (const auto members = kite::addons::ui::U::parseJson(text, rel).asMap())
+        for (const std::string& member : members->keys()) kind.under.insert(member);
+      break;
+    }
+    default: break;
+  }
+  return kind;
+}
+
+// The game's file of the kind of `rel` that differs most from it in content, or none: of the
+// same reader, root (a table: first line) and, but for a layout, some name under it in common (a
+// document sharing none is refused by its kind already); of those, the one sharing the fewest
+// lines with it, then the fewest rows' keys.
+std::string mostDifferentOfItsKind(const fs::path& assets, const std::string& rel,
+                                   const std::vector<std::string>& files) {
+  using com::corvanta::vexil::ModAssetLibrary;
+  const KindOf mine = kindOf(assets, rel);
+  if (mine.root.empty()) return std::string();
+  const std::set<std::string> lines = linesOf(slurp(assets / rel)), keys = rowKeysOf(slurp(assets / rel));
+  std::string best;
+  std::pair<size_t, size_t> fewest{SIZE_MAX, SIZE_MAX};
+  for (const std::string& other : files) {
+    if (other == rel || ModAssetLibrary::readerOf("assets/" + other) != ModAssetLibrary::readerOf("assets/" + rel))
+      continue;
+    const KindOf theirs = kindOf(assets, other);
+    if (theirs.root != mine.root) continue;
+    // A layout's elements are its widgets, of any name; a document or JSON one shares some name
+    // under its root (one holding none is as good as empty).
+    if (ModAssetLibrary::readerOf("assets/" + rel) != ModAssetLibrary::Reader::Layout && !mine.under.empty() &&
+        std::none_of(theirs.under.begin(), theirs.under.end(), [&](const auto& n) { return mine.under.count(n) > 0; }))
+      continue;
+    const std::string text = slurp(assets / other);
+    std::pair<size_t, size_t> shared{0, 0};
+    for (const std::string& line : linesOf(text)) shared.first += lines.count(line);
+    for (const std::string& key : rowKeysOf(text)) shared.second += keys.count(key);
+    if (shared < fewest) {
+      fewest = shared;
+      best = other;
+    }
+  }
+  return best;
+}
+
+// A row of the table of files of other content: the mod's file, what it holds (an asset's
+// content, or the game's own changed), the road to where the game reads it (in stops: the first
+// where it is told is where its notice is read) and on one screen past, and whether that screen
+// shows the file's texts (a locale table's, a dialogue's, the items').
+struct OtherContentRow {
+  std::string file, from, content, road, past;
+  bool texts;
+  std::vector<std::string> later;  // stops after `road` where the game may read it first
+};
+
+std::vector<OtherContentRow> otherContentRows() {
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  const std::string title = "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
+  const std::string toSaves = " --click btn_saves --until State_SaveMenu";
+  const std::string toTheMap = std::string(START).substr(title.size()) + " --map";
+  const std::string town = toTheTown().substr(title.size());
+  // The new game's hero screen, the map and the ford's battle.
+  const std::vector<std::string> toTheBattle = {
+      toSaves + " --click slot_1/btn_new --click btn_default --until State_YouGot",
+      " --click btn_continue --until State_Overworld --map",
+      " --click btn_battle --frames 30 --click btn_begin --until State_Battle"};
+  const std::string firstWave = " --dismiss Popup_Tutorial btn_next --frames 60 --battle";
+  // Where a file read at the start shows, by its name: a dialogue project and a locale table.
+  const std::map<std::string, std::string> shownAt = {
+      {"goodies.mpf", " --frames 60 --click btn_secret --frames 30"},
+      {"goodies.tsv", " --frames 60 --click btn_secret --frames 30"},
+      {"mods.tsv", toSaves + " --click btn_mods --frames 30"},
+      {"ui.tsv", toSaves},
+      {"data.tsv", toSaves + " --click slot_1/btn_new --frames 30"},
+      {"items.tsv", town + " --click btn_item_0 --frames 30"},
+      {"journal.tsv", toTheMap + " --click journal_btn --frames 30"},
+      {"cutscene.tsv", town + " --click btn_talk --until State_Cutscene --frames 60"},
+  };
+  const auto layouts = whereEachLayoutIsFirstRead();
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(assets))
+    if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(assets).generic_string());
+  std::sort(files.begin(), files.end());
+  using Reader = com::corvanta::vexil::ModAssetLibrary::Reader;
+  std::vector<OtherContentRow> rows;
+  for (const std::string& rel : files) {
+    const Reader reader = com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + rel);
+    // Another locale's files are read only where it is chosen; the game's plain texts are read
+    // whole whatever they say.
+    if (rel.rfind("locales/", 0) == 0 && rel.rfind("locales/en-US/", 0) != 0 && rel != "locales/index.xml")
+      continue;
+    if (reader == Reader::Text) continue;
+    const std::string from = mostDifferentOfItsKind(assets, rel, files);
+    if (from.empty()) continue;
+    const std::string name = fs::path(rel).filename().string();
+    OtherContentRow row{rel, from, slurp(assets / from), title, "", false, {}};
+    if (reader == Reader::Layout) {
+      const std::string layout = rel.substr(std::string("xml/ui/").size());
+      if (LAYOUTS_A_MOD_NEVER_SHOWS.count(layout) || layout == "state_error.xml") continue;
+      const auto road = layouts.find(layout);
+      if (road == layouts.end()) {
+        ADD_FAILURE() << "no road to where the game reads " << rel;
+        continue;
+      }
+      if (!road->second.empty()) row.road = road->second;
+    } else if (rel == "colloquy/mods/mods.mpf") {
+      row.road = title + toSaves + " --click btn_mods";
+      row.past = " --frames 30";
+      row.texts = true;
+    } else if (const auto at = shownAt.find(name); at != shownAt.end()) {
+      row.past = at->second;
+      row.texts = true;
+    } else if (reader == Reader::Document || reader == Reader::Table) {
+      // Data read at the start, or by the ford's battle: its map, its enemies' and heroes' art.
+      row.later = toTheBattle;
+      row.past = firstWave;
+    } else {
+      ADD_FAILURE() << "no road to where the game shows " << rel;
+      continue;
+    }
+    rows.push_back(row);
+  }
+  // The items with the right root and definitions but no weapon: the market's weapons.
+  std::string items = slurp(assets / "xml/items.xml");
+  items = std::regex_replace(items, std::regex(R"(  <weapon [^>]*?/>\n)"), "");
+  rows.push_back({"xml/items.xml", "the game's own without its weapons", items, title,
+                  shownAt.at("items.tsv"), true, {}});
+  return rows;
+}
+
+// The quoted texts of the last screen or dialog the texts' report lists.
+std::multiset<std::string> lastTexts(const std::string& out) {
+  std::multiset<std::string> texts;
+  const size_t from = out.rfind("\ntexts ");
+  if (from == std::string::npos) return texts;
+  std::istringstream in(out.substr(from + 1));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.rfind("text ", 0) == 0) texts.insert(line.substr(line.find('"')));
+  return texts;
+}
+
+// Every file of the game's asset folder a run reads from a mod but the plain texts, given the
+// game's file of its kind that differs most from it in content (another dialogue project,
+// another table of the same columns, another document of the same root, another layout), and
+// the items with no weapon, driven to where the game reads it and one screen past: no crash, no
+// error screen, no "$key" shown, the mod's file told at most once in one line; where it shows
+// texts, the game's own texts. The mod's file is the mod's where the game reads all it reads from
+// its own; else the game's own stands in. The Mods page of another project ended the run, the
+// Secrets of another stopped on the error screen naming the game's file, locale tables of other
+// keys showed their keys or nothing, and items with no weapon ended the run in the market.
+TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseToldAndStoodIn) {
+  const std::vector<OtherContentRow> rows = otherContentRows();
+  std::map<std::string, std::multiset<std::string>> own;  // by road: the game's own texts
+  for (const OtherContentRow& row : rows) {
+    SCOPED_TRACE(row.file + " <- " + row.from);
+    const auto withTheMod = [&](const fs::path& home) {
+      const fs::path mod = modFolder(home, "OTHER", fs::path(row.file).parent_path().string());
+      std::ofstream(mod / row.file, std::ios::binary) << row.content;
+      return fs::canonical(mod / row.file).string();
+    };
+    const std::string past = row.past + " --frames 5 --texts";
+    // Where the game tells it, if it does, and then the notice read there.
+    const auto toldAt = [&](const std::string& road) {
+      const testfiles::TempFolder first("evig-drive-other-content");
+      const std::string file = withTheMod(first.path());
+      return drive(road + " --frames 120 -- -mod OTHER", first.path()).err.find(file + ": ") !=
+             std::string::npos;
+    };
+    const std::string notice = " --read Popup_Confirmation btn_affirm";
+    std::string road = row.road;
+    bool found = toldAt(road);
+    if (found) road += notice;
+    for (const std::string& stop : row.later) {
+      if (found) {
+        road += stop;
+        continue;
+      }
+      road += stop;
+      found = toldAt(road);
+      if (found) road += notice;
+    }
+    const testfiles::TempFolder homeTemp("evig-drive-other-content");
+    const fs::path home = homeTemp.path();
+    const std::string file = withTheMod(home);
+    const DriveRun run = drive(road + past + " -- -mod OTHER", home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
+    static const std::regex key(R"re(^text \S+ .*"\$[A-Za-z])re", std::regex::multiline);
+    EXPECT_FALSE(std::regex_search(run.out, key)) << "a key shown: " << run.out;
+    const size_t told = run.err.find(file + ": ");
+    if (told != std::string::npos) {
+      EXPECT_LT(run.err.find("; the game's own used in its place", told), run.err.find('\n', told))
+          << "in the one line: " << run.err;
+      EXPECT_EQ(run.err.find(file, told + 1), std::string::npos) << "told once: " << run.err;
+    }
+    // Every layout names widgets or definitions another lacks.
+    if (com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + row.file) ==
+        com::corvanta::vexil::ModAssetLibrary::Reader::Layout) {
+      EXPECT_NE(told, std::string::npos) << "a layout lacking what the game reads: told" << run.err;
+    }
+    if (!row.texts) continue;
+    EXPECT_NE(told, std::string::npos) << "its texts are not the game's: told" << run.err;
+    std::string plainRoad = row.road;
+    for (const std::string& stop : row.later) plainRoad += stop;
+    plainRoad += past;
+    auto shown = own.find(plainRoad);
+    if (shown == own.end()) shown = own.emplace(plainRoad, lastTexts(drive(plainRoad).out)).first;
+    ASSERT_FALSE(shown->second.empty());
+    const std::multiset<std::string> mine = lastTexts(run.out);
+    for (const std::string& text : shown->second)
+      EXPECT_EQ(mine.count(text), shown->second.count(text)) << "the game's own text " << text;
+  }
+}
+
+// A mod's own part of a layout, which the game has no file of to stand in, cut short, emptied,
+// holding a picture's bytes or a document of another kind than a layout: the title that
+// includes it stops on the error screen naming the part and what is wrong, with exit 0. Cut
+// short it ended the run with a crash dump; the others were read as no part with no word.
+TEST(GameDriveRoad, AModsOwnFileThatCannotBeReadWithNoFileOfTheGamesStopsOnTheErrorScreen) {
+  struct Case {
+    const char* what;
+    std::string part, told;
+  };
+  const Case cases[] = {
+      {"cut short", "<layout><sprite name=\"screen\"", ": Error parsing "},
+      {"empty", "", ": the layout is empty"},
+      {"a picture's bytes", slurp(fs::path(EV_SOURCE_DIR) / "assets/locales/_flags/eo.png"), ": not text ("},
+      {"another kind", slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/tips.xml"),
+       ": the layout's root is <tips>, not <layout>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder homeTemp("evig-drive-own-part");
+    const fs::path home = homeTemp.path();
+    const fs::path mod = modFolder(home, "PART", "xml/ui");
+    std::string title = slurp(fs::path(EV_SOURCE_DIR) / "assets/xml/ui/state_title.xml");
+    title.replace(title.find("<layout>"), 8, "<layout><include name=\"ui/part\"/>");
+    std::ofstream(mod / "xml/ui/state_title.xml", std::ios::binary) << title;
+    std::ofstream(mod / "xml/ui/part.xml", std::ios::binary) << c.part;
+    const std::string part = fs::canonical(mod / "xml/ui/part.xml").string();
+    const DriveRun run = drive(
+        "--until State_LoadGame --frames 30 --click btn_affirm --until StateError --frames 5 --texts "
+        "-- -mod PART",
+        home);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(asTheTextsShow(part + c.told)), std::string::npos)
+        << "on the error screen: " << run.out;
+  }
 }
 
 // Every file of the asset folder a run reads from a mod (all but the world map's mip pieces,

@@ -15,6 +15,7 @@
 #include "loom/Assets.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
@@ -334,6 +335,73 @@ TEST_F(DataCheckTest, DataWithoutHeroesFails) {
   fs::remove(scratch / "xml" / "heroes.xml");
   EXPECT_EQ(run(scratch), 1);
   EXPECT_NE(err.str().find("heroes.xml"), std::string::npos) << err.str();
+}
+
+// A mod's data file the start-up reads whole but that lacks a name the game's other files give
+// or that stops the start-up is given, by the mod's file and the first gap or the error, checked
+// with the game's own files in the place of the mod's others; a mod whose data gives every name is left as it is. Stood in for, it is
+// answered with the game's own and told once. Items with no sword ended the run in the market,
+// the second pass's enemies in the first's place ended the ford's battle.
+TEST_F(DataCheckTest, AModsDataLackingANameTheGamesOtherFilesGiveIsGivenByItsFile) {
+  const auto game = vellum::core::make<loom::AssetLibrary>();
+  game->roots = {shipped.string()};
+  const auto slurp = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // Weapons still, but no sword: of its kind, and short of what the shops and heroes name.
+  std::string noWeapons = slurp(shipped / "xml/items.xml");
+  for (size_t at; (at = noWeapons.find("<weapon name=\"$ITEM_SWORD")) != std::string::npos;)
+    noWeapons.erase(at, noWeapons.find("/>", at) + 2 - at);
+  std::string moreItems = slurp(shipped / "xml/items.xml");
+  moreItems.insert(moreItems.rfind("</items>"),
+                   "<weapon name=\"$MINE\" type=\"sword\" lvl=\"9\" bonus=\"9\" cost=\"9\"/>\n");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // under the mod, and their text
+    // The file given, what its line says and a text of the gap.
+    std::vector<std::string> given;
+  };
+  const std::string lacks = ": the data lacks a name the game's other files give (";
+  const Case cases[] = {
+      {"items with no sword", {{"xml/items.xml", noWeapons}}, {"xml/items.xml", lacks, "is no item of"}},
+      {"and a whole map beside them",
+       {{"xml/items.xml", noWeapons}, {"maps/harrow_ford.xml", slurp(shipped / "maps/harrow_ford.xml")}},
+       {"xml/items.xml", lacks, "is no item of"}},
+      {"the second pass's enemies in the first's place",
+       {{"xml/enemy.xml", slurp(shipped / "xml/enemy_plus.xml")}},
+       {"xml/enemy.xml", ": the data cannot be read beside the game's other files (",
+        "assets/xml/enemy.xml: enemy_data.attacks.attack node not found"}},
+      {"one more item", {{"xml/items.xml", moreItems}}, {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path mod = scratch / ("mod" + std::to_string(n++));
+    for (const auto& [rel, text] : c.files) {
+      fs::create_directories((mod / rel).parent_path());
+      std::ofstream(mod / rel, std::ios::binary) << text;
+    }
+    const auto library = vellum::core::make<ModAssetLibrary>(mod.string(), game);
+    const auto given = DataCheck::modDataLackingNames(library);
+    if (c.given.empty()) {
+      EXPECT_TRUE(given.empty()) << given.front().second;
+      continue;
+    }
+    ASSERT_EQ(given.size(), 1u);
+    const std::string id = "assets/" + c.given[0];
+    const std::string file = fs::canonical(mod / c.given[0]).string();
+    EXPECT_EQ(given[0].first, id);
+    EXPECT_EQ(given[0].second.rfind(file + c.given[1], 0), 0u) << given[0].second;
+    EXPECT_NE(given[0].second.find(c.given[2]), std::string::npos) << given[0].second;
+    (void)ModAssetLibrary::takeDamagedFiles();
+    library->standIn(given[0].first, given[0].second);
+    EXPECT_EQ(library->getText(id), game->getText(id));
+    EXPECT_EQ(library->getText(id), game->getText(id)) << "read again";
+    const auto told = ModAssetLibrary::takeDamagedFiles();
+    ASSERT_EQ(told.size(), 1u) << "told once";
+    EXPECT_EQ(told[0].why, given[0].second);
+  }
 }
 
 TEST(DataCheck, ListsAreNamedOnlyOnceSet) {

@@ -291,6 +291,110 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
   }
 }
 
+// A mod's file that reads as its kind but lacks what the game reads from its own stands in the
+// same way, told once naming the mod's file and what it lacks: a tree of a dialogue project the
+// game starts, a row of a table (a locale table's key, in any case), a layout's definition or
+// default, the window's unit. More of each, or the unit taken from the shared units, is the mod's.
+TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnceAndTheGamesOwnIsServed) {
+  const auto tree = [](const char* name, int nodes) {
+    std::string list;
+    for (int i = 0; i < nodes; ++i) list += std::string(i ? "," : "") + "{\"ID\": " + std::to_string(i) + "}";
+    return std::string("{\"id\": 0, \"displayName\": \"") + name + "\", \"nodes\": [" + list + "]}";
+  };
+  const auto project = [](const std::string& trees) {
+    return "{\"project\": {\"name\": \"p\"}, \"trees\": [" + trees + "]}";
+  };
+  struct Case {
+    const char* id;
+    std::string own, mine;
+    const char* told;  // after the mod's file; "" when the mod's is served
+  };
+  const std::string layout =
+      "<layout><definition name=\"title\" size=\"11\"/><default name=\"text\" size=\"9\"/>"
+      "<point_size value=\"screen.height/600\"/><sprite name=\"back\"/></layout>";
+  const Case cases[] = {
+      {"assets/colloquy/a.mpf", project(tree("mods", 2) + "," + tree("other", 1)),
+       project(tree("other", 3)),
+       ": the dialogue project has no tree \"mods\" with nodes (the game's own holds it, and the game starts it)"},
+      {"assets/colloquy/b.mpf", project(tree("mods", 2)), project(tree("mods", 0)),
+       ": the dialogue project has no tree \"mods\" with nodes (the game's own holds it, and the game starts it)"},
+      {"assets/colloquy/c.mpf", project(tree("mods", 2)), project(tree("extra", 1) + "," + tree("mods", 1)), ""},
+      {"assets/locales/en-US/a.tsv", "FLAG\tTEXT\n$A\ta\n$B\tb\n", "FLAG\tTEXT\n$A\tA\n$C\tc\n",
+       ": the table has no row \"$B\" (1 of the game's own 2 rows)"},
+      {"assets/locales/en-US/b.tsv", "FLAG\tTEXT\n$A\ta\n$B\tb\n", "FLAG\tTEXT\n$b\tB\n$a\tA\n$C\tc\n", ""},
+      {"assets/tables/a.tsv", "level\texp\n1\t0\n2\t10\n3\t30\n", "level\texp\n1\t0\n2\t10\n",
+       ": the table has no row \"3\" (1 of the game's own 3 rows)"},
+      {"assets/xml/ui/a.xml", layout,
+       "<layout><default name=\"text\"/><point_size value=\"1\"/><sprite name=\"back\"/></layout>",
+       ": the layout has no definition \"title\" (the game's own defines it)"},
+      {"assets/xml/ui/b.xml", layout,
+       "<layout><definition name=\"TITLE\"/><point_size value=\"1\"/><sprite name=\"back\"/></layout>",
+       ": the layout has no default \"text\" (the game's own defines it)"},
+      {"assets/xml/ui/c.xml", layout,
+       "<layout><definition name=\"title\"/><default name=\"text\"/><sprite name=\"back\"/></layout>",
+       ": the layout has no <point_size> (the game's own sets the window's unit there)"},
+      {"assets/xml/ui/d.xml", layout,
+       "<layout><include name=\"ui/units\"/><definition name=\"title\"/><definition name=\"more\"/>"
+       "<default name=\"text\"/><sprite name=\"back\"/></layout>",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    base->entries[c.id] = {"TEXT", std::vector<uint8_t>(c.own.begin(), c.own.end()), ""};
+    const std::string rel = std::string(c.id).substr(std::string("assets/").size());
+    put(rel, c.mine);
+    auto lib = library();
+    (void)ModAssetLibrary::takeDamagedFiles();
+    const auto first = lib->getText(c.id);
+    const auto second = lib->getText(c.id);
+    std::string told;
+    for (const auto& damage : ModAssetLibrary::takeDamagedFiles()) told += damage.why + "\n";
+    const bool standsIn = *c.told != '\0';
+    EXPECT_EQ(first, standsIn ? c.own : c.mine);
+    EXPECT_EQ(second, first);
+    const std::string file = fs::canonical(mod / rel).string();
+    EXPECT_EQ(told, standsIn ? file + c.told + "\n" : "") << "told once, by the mod's file";
+  }
+}
+
+// A mod's own layout or document, with no file of the game's beside it, that holds no document
+// (empty, a picture's bytes) or, for a layout, another document than a layout is refused naming
+// the mod's file, as one cut short is by its reader: read as none, the part it makes was left
+// out with no word. One cut short is the reader's to refuse; a file the game has is stood in for.
+TEST_F(ModAssetLibraryTest, AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile) {
+  struct Case {
+    const char* rel;
+    std::string mine;
+    const char* refused;  // after the mod's file; "" when it is served
+  };
+  const Case cases[] = {
+      {"xml/ui/part_a.xml", "", ": the layout is empty"},
+      {"xml/ui/part_b.xml", " \n", ": the layout is empty"},
+      {"xml/ui/part_c.xml", std::string("\x89PNG\r\n\x1a\n\0\0", 10), ": not text (a control byte at line 2)"},
+      {"xml/ui/part_d.xml", "<tips><tip/></tips>", ": the layout's root is <tips>, not <layout>"},
+      {"xml/ui/part_e.xml", "<layout><sprite name=\"screen\"", ""},
+      {"xml/ui/part_f.xml", "<layout><sprite name=\"screen\"/></layout>", ""},
+      {"xml/mine.xml", "", ": the document is empty"},
+      {"xml/mine_b.xml", "<tips/>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rel);
+    put(c.rel, c.mine);
+    auto lib = library();
+    const std::string id = std::string("assets/") + c.rel;
+    if (*c.refused == '\0') {
+      EXPECT_EQ(lib->getText(id), c.mine);
+      continue;
+    }
+    try {
+      (void)lib->getText(id);
+      ADD_FAILURE() << "served";
+    } catch (const vellum::core::Error& e) {
+      EXPECT_EQ(e.message(), fs::canonical(mod / c.rel).string() + c.refused);
+    }
+  }
+}
+
 // A well-formed file of another kind, where the kind has one: a document whose root or elements
 // are another document's, a JSON document of other members, a table of other columns. Empty
 // where the kind has none (pictures, sounds, fonts, plain texts: another kind's bytes are all
@@ -398,7 +502,7 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
 }
 
 // A mod's picture whose PNG chunks run whole or whose JPEG ends in its marker is the mod's, and
-// so is a document of the game's own root holding some element the game's own holds (or none),
+// so is a document of the game's own root holding every kind of element the game's own holds,
 // a JSON document sharing a member, a table naming every column of the game's own, and a text
 // the game's own is no whole text beside: a table the mod ends with no line break
 // where the game's own does too, a row as short as the game's own rows. A file the game lacks
@@ -429,9 +533,11 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
       {"assets/xml/meta.txt", "my\x01mod\n", false},
       {"assets/xml/mine.txt", "", true},
       {"assets/xml/mine.xml", "<a", true},
-      // Of its kind: the game's own root and some element it reads; members or columns added.
-      {"assets/xml/things.xml", "<data><graphic id='b'/><more/></data>", true},
-      {"assets/xml/things.xml", "<data/>", true},
+      // Of its kind: the game's own root and every kind of element it holds under it; members,
+      // elements or columns added.
+      {"assets/xml/things.xml", "<data><colour/><graphic id='b'/><more/></data>", true},
+      {"assets/xml/things.xml", "<data><graphic id='b'/><more/></data>", false},
+      {"assets/xml/things.xml", "<data/>", false},
       {"assets/xml/things.xml", "<data><enemy_data/></data>", false},
       {"assets/xml/things.xml", "<tips><graphic/></tips>", false},
       {"assets/locales/eo/fonts.xml", "<data><font value='a' replace='b'/></data>", true},

@@ -303,10 +303,46 @@ void namedWidgets(const vellum::xml::XmlElement& element,
   }
 }
 
+// The names a layout's top-level elements of the tag give, lower-cased, each once.
+std::set<std::string> topNames(const vellum::xml::XmlElement& root, const char* tag) {
+  std::set<std::string> names;
+  for (const vellum::xml::XmlElement& element : root.elements(tag))
+    if (const auto name = element.optionalAttribute("name"); name && !name->empty())
+      names.insert(Conventions::lower(*name));
+  return names;
+}
+
+// Why a mod's layout lacks what the game reads from the game's own beside its widgets ("" when
+// it holds it): a definition or default a widget or a banner takes its look from by name, or
+// the window's unit (its own <point_size>, or the shared units included). The banner's styles
+// or the shared units of another layout left every screen at 1:1 or the banner in a built-in
+// look, with no word naming the file.
+std::string definitionDamage(const vellum::xml::XmlElement& mine, const vellum::xml::XmlElement& own,
+                             const std::string& source, const std::string& self) {
+  for (const char* tag : {"definition", "default"}) {
+    const std::set<std::string> held = topNames(mine, tag);
+    for (const std::string& name : topNames(own, tag))
+      if (!held.count(name))
+        return source + ": the layout has no " + tag + " \"" + name + "\" (the game's own defines it)";
+  }
+  // The shared units' own copy that includes itself gives none.
+  const auto inUnits = [&](const vellum::xml::XmlElement& root) {
+    if (root.hasElement("point_size")) return true;
+    for (const auto& include : root.elements("include"))
+      if (include.attribute("name") == "ui/units" && self != "ui/units") return true;
+    return false;
+  };
+  if (own.hasElement("point_size") && !inUnits(mine))
+    return source + ": the layout has no <point_size> (the game's own sets the window's unit there)";
+  return std::string();
+}
+
 // Why a mod's layout that reads still cannot take the place of the game's own ("" when it can):
-// a widget the game's own names that it lacks, or holds as another kind. The screens ask their
-// layout for such widgets by name, and one missing ended the run.
-std::string widgetDamage(const std::string& mine, const std::string& own, const std::string& source) {
+// a widget the game's own names that it lacks, or holds as another kind (the screens ask their
+// layout for such widgets by name, and one missing ended the run); then definitionDamage.
+// `self` is the layout's name as an include names it.
+std::string widgetDamage(const std::string& mine, const std::string& own, const std::string& source,
+                         const std::string& self) {
   if (mine == own) return std::string();
   std::vector<std::pair<std::string, std::string>> wanted, held;
   namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
@@ -322,7 +358,8 @@ std::string widgetDamage(const std::string& mine, const std::string& own, const 
     return source + ": the widget \"" + widget.first + "\" is a " + other->second + ", not a " +
            widget.second + " as in the game's own";
   }
-  return std::string();
+  return definitionDamage(vellum::xml::XmlElement::parse(mine, source).firstElement(),
+                          vellum::xml::XmlElement::parse(own, source).firstElement(), source, self);
 }
 
 // The names of an element's children, each once, in the order first written.
@@ -343,13 +380,41 @@ std::string listed(const std::vector<std::string>& names, const char* open, cons
   return out;
 }
 
+// The skins and animations of an art definition's graphics, as "skin \"name\"".
+std::set<std::string> artNames(const vellum::xml::XmlElement& root) {
+  std::set<std::string> names;
+  for (const vellum::xml::XmlElement& graphic : root.elements("graphic"))
+    for (const vellum::xml::XmlElement& part : graphic.elements())
+      if (part.name() == "skin" || part.name() == "anim")
+        if (const auto name = part.optionalAttribute("name"); name && !name->empty())
+          names.insert(part.name() + " \"" + *name + "\"");
+  return names;
+}
+
+// The trees of a dialogue project that hold nodes, by name (none for a document that holds no
+// "trees").
+std::set<std::string> treesWithNodes(const vellum::core::Dynamic& document) {
+  std::set<std::string> names;
+  const auto map = document.asMap();
+  if (!map || !map->exists("trees")) return names;
+  const auto trees = map->get("trees").asArray();
+  if (!trees) return names;
+  for (const vellum::core::Dynamic& tree : *trees) {
+    const auto fields = tree.asMap();
+    if (!fields || !fields->exists("displayName") || !fields->exists("nodes")) continue;
+    const auto nodes = fields->get("nodes").asArray();
+    if (nodes && !nodes->empty()) names.insert(fields->get("displayName").asString());
+  }
+  return names;
+}
+
 // Why a document that reads is still not of the kind of the game's own `own` ("" when it is):
 // a file of another kind under its name (the tips where the items belong) read as empty with
 // no word and ended the run later. A document is of its kind when its root is the game's own
-// root and, where both hold elements under it, it holds some the game's own holds (the root
-// `data` is shared by many kinds); a JSON document when its top is of the same sort and, where
-// both are objects with members, they share some. A layout's elements are its widgets,
-// checked by name (widgetDamage).
+// root and it holds every kind of element the game's own holds under it (the root `data` is
+// shared by many kinds); a JSON document when its top is of the same sort and, where both are
+// objects with members, they share some, and a dialogue project holds the trees of the game's
+// own. A layout's elements are its widgets, checked by name (widgetDamage).
 std::string kindDamage(bool json, const std::string& mine, const std::string& own,
                        const std::string& source, bool layout) {
   if (mine == own) return std::string();
@@ -368,10 +433,16 @@ std::string kindDamage(bool json, const std::string& mine, const std::string& ow
     const auto am = a.asMap(), bm = b.asMap();
     if (!am || !bm || am->size() == 0 || bm->size() == 0) return std::string();
     const std::vector<std::string> ak = am->keys(), bk = bm->keys();
-    for (const std::string& k : ak)
-      if (bm->exists(k)) return std::string();
-    return source + ": the document holds " + listed(ak, "\"", "\"") + ", none of the game's own (" +
-           listed(bk, "\"", "\"") + ")";
+    if (std::none_of(ak.begin(), ak.end(), [&](const std::string& k) { return bm->exists(k); }))
+      return source + ": the document holds " + listed(ak, "\"", "\"") + ", none of the game's own (" +
+             listed(bk, "\"", "\"") + ")";
+    // A dialogue project: the game starts its trees by name.
+    const std::set<std::string> held = treesWithNodes(a);
+    for (const std::string& tree : treesWithNodes(b))
+      if (!held.count(tree))
+        return source + ": the dialogue project has no tree \"" + tree +
+               "\" with nodes (the game's own holds it, and the game starts it)";
+    return std::string();
   }
   const vellum::xml::XmlElement a = vellum::xml::XmlElement::parse(mine, source).firstElement();
   const vellum::xml::XmlElement b = vellum::xml::XmlElement::parse(own, source).firstElement();
@@ -380,11 +451,25 @@ std::string kindDamage(bool json, const std::string& mine, const std::string& ow
            "> as in the game's own";
   if (layout) return std::string();
   const std::vector<std::string> an = childNames(a), bn = childNames(b);
-  if (an.empty() || bn.empty()) return std::string();
-  for (const std::string& n : an)
-    if (std::find(bn.begin(), bn.end(), n) != bn.end()) return std::string();
-  return source + ": the document holds " + listed(an, "<", ">") + " under <" + a.name() +
-         ">, none of the game's own (" + listed(bn, "<", ">") + ")";
+  if (bn.empty()) return std::string();
+  if (!an.empty() && std::none_of(an.begin(), an.end(), [&](const std::string& n) {
+        return std::find(bn.begin(), bn.end(), n) != bn.end();
+      }))
+    return source + ": the document holds " + listed(an, "<", ">") + " under <" + a.name() +
+           ">, none of the game's own (" + listed(bn, "<", ">") + ")";
+  // The game reads each kind of element its own holds under the root: a map of no waves, an
+  // entity of no graphic, a language list of no language ended the run where it was read.
+  for (const std::string& n : bn)
+    if (std::find(an.begin(), an.end(), n) == an.end())
+      return source + ": the document holds no <" + n + "> under <" + a.name() +
+             ">, where the game's own holds " + listed(bn, "<", ">");
+  // An art definition's looks and moves are asked for by name: the keeper drawn from another's
+  // art lacked her skin and ended the run.
+  const std::set<std::string> art = artNames(a);
+  for (const std::string& name : artNames(b))
+    if (!art.count(name))
+      return source + ": the art holds no " + name + " (the game's own holds it, and the game asks for it)";
+  return std::string();
 }
 
 // The cells of a table's first line.
@@ -399,6 +484,21 @@ std::vector<std::string> headerCells(const std::string& text) {
     from = tab + 1;
   }
   return cells;
+}
+
+// The first cells of a table's rows after its first line, as the lookups take them (in capitals).
+std::set<std::string> rowKeys(const std::string& text) {
+  std::set<std::string> keys;
+  size_t from = text.find('\n');
+  while (from != std::string::npos && from < text.size()) {
+    ++from;
+    const size_t end = std::min(text.find('\n', from), text.size());
+    std::string key = text.substr(from, std::min(text.find('\t', from), end) - from);
+    if (!key.empty() && key.back() == '\r') key.pop_back();
+    if (!key.empty()) keys.insert(Conventions::upper(key));
+    from = end;
+  }
+  return keys;
 }
 
 bool isNumber(const std::string& cell) {
@@ -417,6 +517,16 @@ std::string tableKindDamage(const std::string& mine, const std::string& own,
     if (std::find(held.begin(), held.end(), column) == held.end())
       return source + ": the table has no column \"" + column + "\" (line 1: " +
              listed(held, "\"", "\"") + ", where the game's own has " + listed(wanted, "\"", "\"") + ")";
+  // The game looks its rows up by their first cell (a text's key, a level), as the game's own
+  // gives them: a locale table of other keys showed "$key" where the texts belong.
+  const std::set<std::string> rows = rowKeys(mine), ownRows = rowKeys(own);
+  std::vector<std::string> lacking;
+  for (const std::string& key : ownRows)
+    if (!rows.count(key)) lacking.push_back(key);
+  if (!lacking.empty())
+    return source + ": the table has no row " + listed(lacking, "\"", "\"") + " (" +
+           std::to_string(lacking.size()) + " of the game's own " + std::to_string(ownRows.size()) +
+           " rows)";
   return std::string();
 }
 
@@ -485,10 +595,31 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   if (why.empty() && plain) why = textDamage(id, text, *own, path);
   if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
   if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
-  if (why.empty() && layout) why = widgetDamage(text, *own, path);
+  // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
+  const std::string self = layout ? withoutPrefix(id).substr(4, withoutPrefix(id).size() - 8) : std::string();
+  if (why.empty() && layout) why = widgetDamage(text, *own, path, self);
   if (why.empty()) return std::nullopt;
   tellDamage(dir, path, why);
   return own;
+}
+
+void ModAssetLibrary::refuseOwnDocument(const std::string& id, const std::string& text) {
+  const Reader reader = readerOf(id);
+  if (!shipped || (reader != Reader::Layout && reader != Reader::Document) || shipped->exists(id))
+    return;
+  const std::string path = resolve(id);
+  const char* noun = reader == Reader::Layout ? "layout" : "document";
+  // A broken one is refused by its reader, naming the place; these read as no document at all.
+  std::string why;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    why = path + ": the " + noun + " is empty";
+  else if (const std::string bytes = plainTextDamage(text, std::string(), path, false); !bytes.empty())
+    why = bytes;
+  else if (reader == Reader::Layout && xmlDamage(text, path, noun).empty()) {
+    const std::string root = vellum::xml::XmlElement::parse(text, path).firstElement().name();
+    if (root != "layout") why = path + ": the layout's root is <" + root + ">, not <layout>";
+  }
+  if (!why.empty()) throw vellum::core::Error(why);
 }
 
 vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::standInForDamagedPicture(
@@ -589,12 +720,38 @@ std::optional<std::vector<uint8_t>> ModAssetLibrary::getBytes(const std::string&
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void ModAssetLibrary::standIn(const std::string& id, const std::string& why) {
+  _standIns[id] = why;
+}
+
+std::vector<std::string> ModAssetLibrary::documentIds() {
+  std::vector<std::string> ids;
+  if (!shipped) return ids;
+  std::error_code ec;
+  const fs::path root = fs::canonical(dir, ec);
+  if (ec) return ids;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string id = std::string(PREFIX) + it->path().lexically_relative(root).generic_string();
+    if (readerOf(id) == Reader::Document && shipped->exists(id) && check(id)) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
   if (!check(id)) return fallBackToDefault ? fallback->getText(id) : std::nullopt;
+  if (shipped && gamesOwn.count(id)) return shipped->getText(id);
+  if (const auto standing = _standIns.find(id); standing != _standIns.end() && shipped)
+    if (std::optional<std::string> own = shipped->getText(id)) {
+      tellDamage(dir, resolve(id), standing->second);
+      return own;
+    }
   auto bytes = getBytes(id);
   if (!bytes) return std::nullopt;
   std::string text(bytes->begin(), bytes->end());
   if (std::optional<std::string> own = standInForDamagedFile(id, text)) return own;
+  refuseOwnDocument(id, text);
   tellLayoutInPixels(id, text);
   return text;
 }

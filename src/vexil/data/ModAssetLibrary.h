@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // one but the directives (includes, modes, shows and hides...), whose names point elsewhere.
   static bool namesAWidget(const std::string& kind);
 
+  // Answers the id with the game's own text from now on, told once by the mod's file as `why`
+  // says (starting with the mod's file): a data file the game reads whole but that lacks a
+  // name the game's other files give, found by the start-up's check of the data set.
+  void standIn(const std::string& id, const std::string& why);
+  // Ids answered with the game's own text with no word: what a check of the data set with only
+  // some of the mod's files reads in the others' place.
+  std::set<std::string> gamesOwn;
+  // The ids of the mod's XML documents but layouts that the game has its own of, sorted.
+  std::vector<std::string> documentIds();
+
   // Fills `type` from one listing of the mod folder.
   virtual void initTypes();
   // Whether the mod folder holds a regular file for the id, inside the folder.
@@ -95,6 +106,13 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // a panel built later, a data table, an included document). None for a text that reads, or
   // one the game lacks or cannot read either.
   std::optional<std::string> standInForDamagedFile(const std::string& id, const std::string& text);
+  // What standIn was told, by id.
+  std::map<std::string, std::string> _standIns;
+  // Refuses a mod's own layout or XML document with no file of the game's beside it that holds
+  // no document (empty, not text) or, for a layout, another root than <layout>, naming the mod's
+  // file as a document that does not read is refused: its reader would take it as none, and
+  // the part it makes was left out with no word.
+  void refuseOwnDocument(const std::string& id, const std::string& text);
   // The game's own picture of the id, for the mod's that cannot be decoded (told as above);
   // none when the game has none. A font or sound of the mod plainly no whole one of its kind
   // (getFont, getBytes, getAudioBuffer) is answered with the game's own the same way.

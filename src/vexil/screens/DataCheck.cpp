@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
 #include "kite/tile/KtTilemap.h"
 #include "loom/AssetLibrary.h"
@@ -20,6 +21,7 @@
 #include "vexil/creatures/VEXILEntitySprite.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/HeroEntry.h"
@@ -42,7 +44,9 @@ struct Restore {
   vellum::core::Ref<loom::AssetLibrary> library = loom::Assets::getLibrary("default");
   vellum::core::Ref<OmniData> omni = OmniData::OMNI;
   bool autoPause = kite::KtG::autoPause;
+  std::shared_ptr<kite::addons::ui::ILexicon> tongue = kite::addons::ui::KtUIState::static_tongue;
   ~Restore() {
+    kite::addons::ui::KtUIState::static_tongue = tongue;
     kite::addons::ui::U::onLenientNumber = {};
     if (library)
       loom::Assets::registerLibrary("default", library);
@@ -111,7 +115,7 @@ size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
 }  // namespace
 
 vellum::core::Ref<State_Init> DataCheck::startUp(
-    const vellum::core::Ref<loom::AssetLibrary>& library) {
+    const vellum::core::Ref<loom::AssetLibrary>& library, const std::string& last) {
   loom::Assets::registerLibrary("default", library);
   auto state = vellum::core::make<State_Init>();
   // The data check reads what the game reads but writes no user file and shows nothing.
@@ -124,8 +128,56 @@ vellum::core::Ref<State_Init> DataCheck::startUp(
       if (++tries == DataCheck::MAX_TASK_RUNS)
         throw vellum::core::Error(name + " did not finish in " +
                                   std::to_string(DataCheck::MAX_TASK_RUNS) + " runs");
+    if (name == last) break;
   }
   return state;
+}
+
+std::vector<std::string> DataCheck::missingNames(const vellum::core::Ref<loom::AssetLibrary>& library) {
+  Restore restore;
+  // The achievements are the player's file, not the data set's: read by the start-up alone.
+  auto state = startUp(library, "_loadData");
+  OmniData::OMNI = state->_omni;
+  return ContentReferences::missing(*state->_omni);
+}
+
+std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
+    const vellum::core::Ref<ModAssetLibrary>& mod) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const std::vector<std::string> ids = mod->documentIds();
+  if (ids.empty()) return out;
+  std::vector<std::string> whole;
+  bool stops = false;
+  try {
+    whole = missingNames(mod);
+  } catch (const std::exception& e) {
+    whole = {e.what()};
+    stops = true;
+  }
+  if (whole.empty()) return out;
+  const auto tell = [&](const std::string& id, const std::string& gap, bool stopped) {
+    out.emplace_back(id, mod->getPath(id) +
+                             (stopped ? ": the data cannot be read beside the game's other files ("
+                                      : ": the data lacks a name the game's other files give (") +
+                             gap + ")");
+  };
+  for (const std::string& id : ids) {
+    auto alone = vellum::core::make<ModAssetLibrary>(mod->dir, mod->shipped);
+    alone->shipped = mod->shipped;
+    for (const std::string& other : ids)
+      if (other != id) alone->gamesOwn.insert(other);
+    try {
+      if (const std::vector<std::string> gaps = missingNames(alone); !gaps.empty())
+        tell(id, gaps.front(), false);
+    } catch (const std::exception& e) {
+      tell(id, e.what(), true);
+    }
+  }
+  // Only together: none of them is the mod's to keep. A start-up none stops alone is its own to
+  // tell, naming the file.
+  if (out.empty() && !stops)
+    for (const std::string& id : ids) tell(id, whole.front(), false);
+  return out;
 }
 
 namespace {

@@ -20,6 +20,8 @@ class State_Init;
 
 class OmniData;
 
+class ModAssetLibrary;
+
 // Checks a data set the way the game's start-up reads it: every start-up task of the game's
 // own list (State_Init::dataTasks: the folder settings, the locale, the options, the data
 // bake, the achievement definitions) over one asset library. The game's `datacheck` tool.
@@ -51,9 +53,23 @@ class DataCheck {
   static int runMap(const vellum::core::Ref<loom::AssetLibrary>& library, const MapCheck& map,
                     std::ostream& out, std::ostream& err);
   // Registers the library as the default one and runs the start-up task list over it, as the
-  // game does; the state that ran it (its hub filled). Puts nothing back.
+  // game does, up to the task named `last` (all when none); the state that ran it (its hub
+  // filled). Puts nothing back.
   static vellum::core::Ref<State_Init> startUp(
-      const vellum::core::Ref<loom::AssetLibrary>& library);
+      const vellum::core::Ref<loom::AssetLibrary>& library, const std::string& last = std::string());
+  // The lines of each name one table of the data set the library gives names and another lacks
+  // (ContentReferences), read up to the data bake; the start-up's error is thrown. The default
+  // library, the hub and the layouts' tongue are put back either way.
+  static std::vector<std::string> missingNames(const vellum::core::Ref<loom::AssetLibrary>& library);
+  // The mod's data documents that lack a name the game's other files give or stop the start-up:
+  // where the data set the mod gives has such a gap or stops, each of the mod's documents is
+  // checked with the game's own files in the others' place, and one that leaves a gap there or
+  // stops it is given with the line telling it (the mod's file, then the first gap or the
+  // error). Where a gap stays with none alone, every one of the mod's documents is given (a
+  // start-up that stops with none alone tells its own error). Empty when the mod's data set
+  // gives every name.
+  static std::vector<std::pair<std::string, std::string>> modDataLackingNames(
+      const vellum::core::Ref<ModAssetLibrary>& mod);
   // A start-up task runs again while it reports it is not done, up to this many times.
   static constexpr int MAX_TASK_RUNS = 1000;
   // The hub's lists that are set, by field name, in declaration order.

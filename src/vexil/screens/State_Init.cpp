@@ -43,6 +43,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/enums/GameStates.h"
+#include "vexil/screens/DataCheck.h"
 #include "vexil/screens/ScreenFlow.h"
 #include "vexil/screens/State_InitReplay.h"
 #include "vexil/ui/Popup_Localization.h"
@@ -578,6 +579,12 @@ void State_Init::runBakeSequence(DataLoader& loader) {
 }
 
 bool State_Init::_loadData() {
+  // A mod's data file the game reads whole may still lack a name the game's other files give
+  // (a shop's weapon, a wave's enemy), which ended the run where play first asked for it: the
+  // game's own stands in for it, told.
+  if (!_dataCheckOnly)
+    if (auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default")))
+      for (const auto& [id, why] : DataCheck::modDataLackingNames(mod)) mod->standIn(id, why);
   _dataLoader = make<DataLoader>(_omni, nullptr);
   runBakeSequence(*_dataLoader);
   _dataLoader->clear();

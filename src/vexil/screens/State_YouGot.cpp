@@ -28,6 +28,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/Item.h"
@@ -352,7 +353,8 @@ void State_YouGot::showItem(const Ref<Item>& item) {
 
   auto o = omni();
   const bool hd = o && o->isSpriteModeHD();
-  const double h = o && o->GRAPHICS ? o->GRAPHICS->getHeight(hd ? "item_big_hd" : "item_big") : 0;
+  // The original style's size in both: the item index draws the HD art at it.
+  const double h = o && o->GRAPHICS ? o->GRAPHICS->getHeight("item_big") : 0;
   const double size = std::floor(kite::KtG::height / 1200.0 * h);
   Ref<kite::KtSprite> icon;
   if (o && o->itemIndex)
@@ -382,10 +384,11 @@ void State_YouGot::showNewGamePlus() {
 void State_YouGot::showMoney(int32_t amount, const std::string& bodyKey) {
   auto o = omni();
   const bool hd = o && o->isSpriteModeHD();
-  const double base = hd ? 1200.0 : 600.0;
   auto icon = make<kite::KtSprite>(0.0, 0.0);
-  if (auto key = U::loadMonoScaledImage(U::gfx("scrap_icon", hd ? "_hd" : "_orig", "ui", "doodads"),
-                                        kite::KtG::height / base))
+  // The original's picture grows with the window's height; the HD one stands at its size.
+  const std::string path = U::gfx("scrap_icon", hd ? "_hd" : "_orig", "ui", "doodads");
+  if (auto key = U::loadMonoScaledImage(
+          path, SquareScale::figureScale(kite::KtG::height / 600.0, SquareScale::fineness(path))))
     icon->loadGraphic(*key);
   placeIcon(icon);
   setText("text_body", bodyKey.empty() ? std::string() : UU::sysTxt(bodyKey));
@@ -427,8 +430,10 @@ bool State_YouGot::showSpell(const std::string& spell) {
   bubble->set_x(head->x + head->get_width());
   bubble->set_y(head->y - std::floor(bubble->get_height() * 0.2));
   auto icon = make<kite::KtSprite>(0.0, 0.0);
-  if (auto key = U::loadMonoScaledImage(U::gfx(spell, hd ? "_hd" : "_orig", "spells"),
-                                        kite::KtG::height / (hd ? 1200.0 : 600.0)))
+  const std::string spellPath = U::gfx(spell, hd ? "_hd" : "_orig", "spells");
+  if (auto key = U::loadMonoScaledImage(
+          spellPath,
+          SquareScale::figureScale(kite::KtG::height / 600.0, SquareScale::fineness(spellPath))))
     icon->loadGraphic(*key);
   icon->set_y(bubble->y + (bubble->get_height() - icon->get_height()) * 0.5);
   icon->set_x(bubble->x + (bubble->get_width() - bubble->get_height()) +

@@ -303,7 +303,9 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
       if (original > 0 && fine > 0) fineness = fine / original;
     }
     graphics->skinName = base + "_icon";
-    graphics->scaleSmooth = true;
+    // Smoothed only where finer art is drawn smaller: the original's pixels stay sharp at its
+    // steps in both styles, as the field's figures do.
+    graphics->scaleSmooth = fineness > 1;
     Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors = colors;
     _processIconStuff(graphics, scale, size, fit, fineness);
     auto icon = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);

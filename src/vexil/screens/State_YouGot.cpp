@@ -12,8 +12,10 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/util/KtTimer.h"
 #include "lexicon/Replace.h"
@@ -43,6 +45,7 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/ui/CursorRegion.h"
+#include "vexil/ui/UI_Recruit.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
@@ -467,7 +470,25 @@ void State_YouGot::showCharacter(const Ref<Character>& hero) {
 }
 
 void State_YouGot::showRecruit(const Ref<Character>& hero) {
-  placeIcon(heroIcon(hero));
+  // As the recruit panel previewed him, whole: the naming reward's big icon is the bust a
+  // portrait box cuts from below, which no other screen shows of a recruit.
+  Ref<kite::KtSprite> figure;
+  auto o = omni();
+  if (auto spot = _ui->getAsset("reg_icon"); spot && o && o->factory_defender) {
+    auto graphics = o->factory_defender->getIconGraphic(hero, nullptr, "icon", true);
+    if (graphics && graphics->get_skin()) {
+      auto icon = make<kite::editors::EntitySprite>(0.0, 0.0);
+      UI_Recruit::drawPreview(graphics, icon,
+                              make<kite::addons::ui::KtUIRegion>(spot->x, spot->y,
+                                                                 spot->get_width(),
+                                                                 spot->get_height()),
+                              true);
+      _ui->removeAsset("reg_icon");
+      _ui->add(icon);
+      figure = icon;
+    }
+  }
+  if (!figure) placeIcon(heroIcon(hero));
   std::string className;
   try {
     className = UU::sysTxt(hero->get_className());

@@ -834,12 +834,29 @@ std::vector<std::string> picturesReport() {
       for (int32_t px = 0; px < pixels->width(); ++px)
         most = std::max(most, pixels->getPixel32(px, py) >> 24);
     int32_t left = pixels->width(), right = -1, top = pixels->height(), bottom = -1;
+    const auto mark = [&](int32_t px, int32_t py) {
+      left = std::min(left, px), right = std::max(right, px);
+      top = std::min(top, py), bottom = std::max(bottom, py);
+    };
     for (int32_t py = 0; most > 0 && py < pixels->height(); ++py)
       for (int32_t px = 0; px < pixels->width(); ++px)
-        if (2 * (pixels->getPixel32(px, py) >> 24) >= most) {
-          left = std::min(left, px), right = std::max(right, px);
-          top = std::min(top, py), bottom = std::max(bottom, py);
-        }
+        if (2 * (pixels->getPixel32(px, py) >> 24) >= most) mark(px, py);
+    // A picture opaque all over (a box an icon is stamped into) inks what stands apart from
+    // its corner's colour, by over a fifth on a channel; a plain one its whole box.
+    if (right == pixels->width() - 1 && left == 0 && top == 0 && bottom == pixels->height() - 1) {
+      const uint32_t ground = pixels->getPixel32(0, 0);
+      const auto apart = [ground](uint32_t c) {
+        for (int shift : {0, 8, 16})
+          if (std::abs(int((c >> shift) & 0xFF) - int((ground >> shift) & 0xFF)) > 51) return true;
+        return false;
+      };
+      int32_t l = pixels->width(), r = -1, t = pixels->height(), b = -1;
+      for (int32_t py = 0; py < pixels->height(); ++py)
+        for (int32_t px = 0; px < pixels->width(); ++px)
+          if (apart(pixels->getPixel32(px, py)))
+            l = std::min(l, px), r = std::max(r, px), t = std::min(t, py), b = std::max(b, py);
+      if (r >= 0) left = l, right = r, top = t, bottom = b;
+    }
     const double kx = fw / pixels->width(), ky = fh / pixels->height();
     const std::string ink = right < 0 ? "none"
                                       : number((right - left + 1) * kx * sx) + "x" +

@@ -32,8 +32,10 @@ struct Stop {
   const char* steps;
 };
 // A new game with scrap to spend, the ford's battle with the Stranger placed beside the track
-// hitting its rats, its results and reward, the market's shop and recruits, a hire and its
-// result, the party screen with the recruit's card chosen, and his redesign.
+// hitting its rats, its results and reward, the market's shop, a purchase's quick equip and the
+// recruits, a hire and its result, the party screen with the recruit's card chosen, his
+// redesign, the question on leaving with a skill point spent, and the bonus missions' first
+// preview.
 const Stop ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
     {"options", "--click btn_options --frames 30"},
@@ -59,7 +61,12 @@ const Stop ROAD[] = {
      "--click btn_begin --until State_Town --frames 30 --dismiss Popup_Tutorial btn_next"
      " --frames 10"},
     {"shop", "--click btn_item_0 --frames 40"},
-    {"recruits", "--click btn_close_shop --frames 30 --click btn_recruit --frames 40"},
+    {"quick equip",
+     "--click shop/shop_tab2 --frames 20 --click shop/merch1/backing --frames 10 --click"
+     " shop/merch1/btn_buy --frames 40"},
+    {"recruits",
+     "--click btn_close --frames 30 --click btn_close_shop --frames 30 --click btn_recruit"
+     " --frames 40"},
     {"hired",
      "--click recruit/recruit_hire_btn --frames 30 --click btn_affirm --until State_YouGot"
      " --frames 30"},
@@ -69,28 +76,43 @@ const Stop ROAD[] = {
      " --click party_btn --frames 40 --dismiss Popup_Tutorial btn_next --frames 20 --click"
      " gems/#4 --frames 10 --dismiss Popup_Tutorial btn_next --frames 20"},
     {"redesign", "--click redesign --frames 30"},
+    {"keep these skills",
+     "--click btn_cancel_redesign --frames 30 --click skills/#9 --frames 10 --click continue"
+     " --frames 30"},
+    {"bonus mission preview",
+     "--click btn_affirm --until State_Overworld --frames 60 --click bonus_btn --frames 30"
+     " --click btn_select --frames 30"},
 };
 
-// What the census leaves, each with why: a picture of the class at the stop whose asset starts
-// so is not held to its twin.
+// What the census leaves, each with why: a picture of the class at the stop (every stop for
+// none) whose asset starts so (and, when given, of that widget) is not held to its twin.
 struct Left {
-  const char* stop;  // "" for every stop
+  const char* stop;
   const char* layer;
   const char* asset;
+  const char* id;
   const char* why;
 };
 const Left LEFT[] = {
     // The HD map is a picture of its own (its Tiled pieces) drawn smooth to fill the window,
     // the original's at its whole steps; its sites, path and marker stand on it at its scale,
     // and its path is drawn in its pieces, not in dots.
-    {"", "State_Overworld", "worldmap/", "the HD map's world stands at the HD map's own scale"},
-    {"", "State_Overworld", "ui/doodads/map_marker", "the HD map's world"},
-    {"", "State_Overworld", "kite/kite-ui/img/button.png", "a site's button, at the map's scale"},
+    {"", "State_Overworld", "worldmap/", "", "the HD map's world stands at the HD map's scale"},
+    {"", "State_Overworld", "ui/doodads/map_marker", "", "the HD map's world"},
+    {"", "State_Overworld", "kite/kite-ui/img/button.png", "", "a site's button, at the map's scale"},
+    // Drawn in the same box in both styles, the HD art drawing its sign in proportions of its
+    // own inside it: the party's stat icons (the shield 13x8 where the original's is 15x7) and
+    // the quick equip's mark (12x11 against 12x13 at 800x600).
+    {"", "State_Party", "ui/doodads/stat_", "", "the HD stat art's own proportions"},
+    {"quick equip", "Popup_QuickEquip", "", "head_status", "the HD mark's own proportions"},
 };
 
-const Left* leftOut(const std::string& stop, const std::string& layer, const std::string& asset) {
+const Left* leftOut(const std::string& stop, const std::string& layer, const std::string& asset,
+                    const std::string& id) {
   for (const Left& l : LEFT)
-    if ((!*l.stop || stop == l.stop) && layer == l.layer && asset.rfind(l.asset, 0) == 0) return &l;
+    if ((!*l.stop || stop == l.stop) && layer == l.layer && asset.rfind(l.asset, 0) == 0 &&
+        (!*l.id || id == l.id))
+      return &l;
   return nullptr;
 }
 
@@ -172,9 +194,9 @@ TEST(GameDrivePictures, EveryPictureOfTheRoadIsDrawnAtItsOriginalTwinsSizeInTheH
       // A picture that paints nothing (a placeholder, a frame left empty) has no size to show.
       std::vector<const Picture*> shown[2];
       for (const Picture& p : originals[stop])
-        if (p.inked && !leftOut(name, p.layer, p.asset)) shown[0].push_back(&p);
+        if (p.inked && !leftOut(name, p.layer, p.asset, p.id)) shown[0].push_back(&p);
       for (const Picture& p : fines[stop])
-        if (p.inked && !leftOut(name, p.layer, p.asset)) shown[1].push_back(&p);
+        if (p.inked && !leftOut(name, p.layer, p.asset, p.id)) shown[1].push_back(&p);
       // Twins by the screen, the asset and the widget, then by the screen and the asset, then
       // by the screen and the widget (a figure the original style recolours into a picture of
       // its own, which no asset names), each in drawing order.

@@ -404,10 +404,18 @@ TEST_F(Factory_EnemyTest, IconScalesAreWholeInTheOriginalStyle) {
     EXPECT_EQ(g->scaleX, c.got) << c.scale << " " << c.size;
     EXPECT_EQ(g->scaleY, c.got);
   }
+  // The HD style takes the original's factor for its own art and draws art that many times
+  // finer smaller by as much: the same size, never one of its own.
   setHD(true);
-  auto g = art({"fur"});
-  factory->_processIconStuff(g, 0.5, -1, false);
-  EXPECT_EQ(g->scaleY, 0.5);
+  struct Fine {
+    double scale, size, fineness, got;
+  } const fine[] = {{0.5, -1, 1, 1}, {0.5, -1, 2, 0.5}, {2.5, -1, 4, 0.5}, {-1, 48, 2, 2},
+                    {-1, 48, 1, 2}};
+  for (const auto& c : fine) {
+    auto g = art({"fur"});
+    factory->_processIconStuff(g, c.scale, c.size, false, c.fineness);
+    EXPECT_EQ(g->scaleY, c.got) << c.scale << " " << c.size << " " << c.fineness;
+  }
 }
 
 TEST_F(Factory_EnemyTest, IconsPlayTheArmourAndShortAnimations) {
@@ -452,13 +460,13 @@ TEST_F(Factory_EnemyTest, AnUnknownEnemyShowsTheErrorIconLaidOutAsAsked) {
 // them (the brown rat) and from its own skins where it has none (the hulk, the stand-in's grey
 // rat, so an unknown enemy too); the battle art likewise.
 TEST_F(Factory_EnemyTest, InTheHDStyleArtWithoutHDSkinsIsTheOriginalOne) {
-  // The icon skins' heights at scale 1 (the rat's HD icon is 96 pixels, its own 24) and the
-  // battle skins.
+  // The icons drawn at factor 1 (the rat's HD icon of 96 rows stands at its own icon's 24, drawn
+  // from its finer pixels) and the battle skins.
   struct Case {
     const char* id;
     double hd, original;
     const char *hdSkin, *skin;
-  } const cases[] = {{"mire_rat", 96, 24, "brown_hd", "brown"},
+  } const cases[] = {{"mire_rat", 24, 24, "brown_hd", "brown"},
                      {"bog_hulk", 32, 32, "moss", "moss"},
                      {"error", 24, 24, "grey", "grey"},
                      {"no_such_rat", 24, 24, nullptr, nullptr}};

@@ -63,7 +63,7 @@ TEST_F(IconsTest, FrameSizesFollowTheIconHeight) {
   const Case cases[] = {
       {"item", 16, 40, false, 34},    // factor 2: 32 high
       {"item", 16, 10, false, 18},    // never below its own height
-      {"item_hd", 32, 40, true, 42},  // scale 1.25, the size kept
+      {"item_hd", 32, 40, true, 34},  // the original's 32 high, from art twice as fine
       {"item", 24, 50, false, 50},
   };
   for (const auto& c : cases) {

@@ -99,6 +99,28 @@ TEST_F(NumberEffectTest, PlacedHalfItsWidthLeftOrCentredInItsSquare) {
   EXPECT_DOUBLE_EQ(centred->point->x, start->x);
 }
 
+// A number of the HD style stands at the size of its kind's original number, at every square:
+// its sheet of glyphs twice as fine drawn at half the original's whole step, where it took the
+// HD square's own scale (two thirds of the original's at 1,080 rows).
+TEST_F(NumberEffectTest, AnHDNumberStandsAtItsOriginalTwinsSize) {
+  addSheet("assets/gfx/digits_hd.png", 160, 24);
+  auto original = record(false, "num");
+  auto fine = make<NumberEffectParams>(0, 1, "digits_hd", make<KtPoint>(16.0, 24.0), 2,
+                                       0xff000000u, true, "num", 0, 0);
+  hub->list_number_effects->push_back(original);
+  hub->list_number_effects->push_back(fine);
+  for (double square : {28.0, 32.0, 40.0, 56.0, 84.0}) {
+    SCOPED_TRACE(square);
+    setHD(false);
+    auto o = number(original, "21", square);
+    setHD(true);
+    auto f = number(fine, "21", square);
+    ASSERT_GT(o->get_height(), 0);
+    EXPECT_NEAR(f->get_height(), o->get_height(), o->get_height() / 10);
+    EXPECT_NEAR(f->get_width(), o->get_width(), o->get_width() / 10);
+  }
+}
+
 TEST_F(NumberEffectTest, BouncesLowerEachTimeAndEndsOnce) {
   struct Case {
     double square;

@@ -13,6 +13,7 @@
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/events/MouseEvent.h"
@@ -359,9 +360,10 @@ TEST_F(State_YouGotTest, ACostMakesARecruitOrAStoryHero) {
   }
 }
 
-// A hired hero's portrait (the big icon's bust) is the same part of him at one size in both
-// styles: its drawn box (the frame's opaque pixels at the sprite's scale), HD against the
-// original within a tenth.
+// A hired hero is shown whole, as the recruit panel previewed him (not the naming reward's bust,
+// which no other screen shows of him: head, body and cloak, wider than half his height), and at
+// one size in both styles: his drawn box (the frame's opaque pixels at the sprite's scale), HD
+// against the original within a tenth.
 TEST_F(State_YouGotTest, AHiredHeroIsShownAtOneSizeInBothStyles) {
   vellum::geom::Rectangle drawn[2];
   for (bool hd : {false, true}) {
@@ -384,10 +386,10 @@ TEST_F(State_YouGotTest, AHiredHeroIsShownAtOneSizeInBothStyles) {
     pointer.step();
     pointer.step();
     ASSERT_EQ(kite::KtG::get_state(), screen);
-    Ref<kite::editors::KtUIEntitySprite> icon;
+    Ref<kite::editors::EntitySprite> icon;
     for (const auto& m : *screen->_ui->get_members())
-      if (auto e = std::dynamic_pointer_cast<kite::editors::KtUIEntitySprite>(m)) icon = e;
-    ASSERT_TRUE(icon) << "no portrait";
+      if (auto e = std::dynamic_pointer_cast<kite::editors::EntitySprite>(m)) icon = e;
+    ASSERT_TRUE(icon) << "no figure";
     auto frame = icon->updateFramePixels();
     ASSERT_TRUE(frame);
     auto box = UU::transparentBounds(*frame);
@@ -395,6 +397,7 @@ TEST_F(State_YouGotTest, AHiredHeroIsShownAtOneSizeInBothStyles) {
                  box.height * std::abs(icon->scale->y)};
   }
   ASSERT_GT(drawn[0].height, 0);
+  for (const auto& d : drawn) EXPECT_GT(d.height, 2 * d.width) << "a standing figure";
   EXPECT_NEAR(drawn[1].width, drawn[0].width, drawn[0].width / 10);
   EXPECT_NEAR(drawn[1].height, drawn[0].height, drawn[0].height / 10);
 }

@@ -366,22 +366,17 @@ TEST_F(UI_RecruitTest, RowsRunOutBeforeFeaturesAndAnEmptyPaletteCountsAsNone) {
   EXPECT_EQ((*skin->list_colors)[4] & 0xFFFFFF, 0xF05A5Au);
 }
 
-TEST(UI_RecruitPreview, ScaleIsWholeAtTheDesignOutsideTheHDMode) {
+TEST(UI_RecruitPreview, TheOriginalArtsScaleIsWholeAtTheDesign) {
   struct Case {
-    double region, skin;
-    bool hd;
-    double unit, scale;
+    double region, skin, unit, scale;
   };
   // The town's region of 188 design rows over its 96-row art, at 600, 720 and 1,080 rows.
-  const Case cases[] = {{100, 30, false, 1, 3},          {100, 150, false, 1, 1},
-                        {100, 30, true, 1, 100.0 / 30},  {100, 150, true, 1, 100.0 / 150},
-                        {100, 0, false, 1, 1},           {188, 96, false, 1, 1},
-                        {188 * 1.2, 96, false, 1.2, 1.2}, {188 * 1.8, 96, false, 1.8, 1.8},
-                        {192 * 1.8, 96, false, 1.8, 3.6}, {188 * 1.8, 96, true, 1.8, 188 * 1.8 / 96},
-                        {100, 30, false, 0, 3}};
+  const Case cases[] = {{100, 30, 1, 3},           {100, 150, 1, 1},       {100, 0, 1, 1},
+                        {188, 96, 1, 1},           {188 * 1.2, 96, 1.2, 1.2},
+                        {188 * 1.8, 96, 1.8, 1.8}, {192 * 1.8, 96, 1.8, 3.6}, {100, 30, 0, 3}};
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(UI_Recruit::previewScale(c.region, c.skin, c.hd, c.unit), c.scale)
-        << c.region << "/" << c.skin << " at " << c.unit << (c.hd ? " HD" : "");
+    EXPECT_DOUBLE_EQ(UI_Recruit::previewScale(c.region, c.skin, c.unit), c.scale)
+        << c.region << "/" << c.skin << " at " << c.unit;
 }
 
 TEST_F(UI_RecruitTest, ThePreviewIsCentredInItsRegionOnWholePixels) {

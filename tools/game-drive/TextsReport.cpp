@@ -1,6 +1,7 @@
 #include "TextsReport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -30,6 +31,9 @@
 #include "kite/math/KtPoint.h"
 #include "kite/text/KtText.h"
 #include "kite/ui/KtTypedButtonBase.h"
+#include "kite/text/KtBitmapText.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtFrame.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
@@ -734,6 +738,133 @@ std::vector<std::string> fitReport() {
     lines.insert(lines.end(), pictures.begin(), pictures.end());
   }
   lines.insert(lines.end(), worlds.begin(), worlds.end());
+  return lines;
+}
+
+namespace {
+
+// The picture's source as both styles name it: the file a key names (a scaled or sliced copy's
+// is in brackets, or before the copy's own marks), without the pictures' folder, the style's
+// folder, or an "_hd" or "_half" that ends a part of its name; a key of a picture made in code
+// as it is.
+std::string sameInBothStyles(std::string id) {
+  if (id.size() > 1 && id[0] == '[')
+    if (const size_t end = id.find(']'); end != std::string::npos) id = id.substr(1, end - 1);
+  bool file = false;
+  for (const char* extension : {".png", ".jpg"})
+    if (const size_t at = id.find(extension); at != std::string::npos) {
+      id.resize(at + 4);
+      file = true;
+      break;
+    }
+  if (!file) {
+    // A picture made in code is keyed by a count of such pictures, which the styles need not
+    // share.
+    if (id.rfind("pixels", 0) == 0 &&
+        std::all_of(id.begin() + 6, id.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      return "pixels";
+    return id;
+  }
+  if (id.rfind("assets/", 0) == 0) id.erase(0, 7);
+  if (id.rfind("gfx/", 0) == 0) id.erase(0, 4);
+  // The HD style's sheets for a figure drawn at a fraction of its size.
+  for (const char* fraction : {"_75.", "_66.", "_50.", "_33.", "_25."})
+    if (const size_t at = id.rfind(fraction); at != std::string::npos && at + 7 == id.size())
+      id.erase(at, 3);
+  for (const std::string cut : {"_hd/", "_orig/"})
+    for (size_t at = id.find(cut); at != std::string::npos; at = id.find(cut))
+      id.erase(at, cut.size());
+  // A figure's sheet may be keyed below its kind's folder named twice.
+  if (const size_t slash = id.find('/'); slash != std::string::npos &&
+                                        id.compare(slash + 1, slash + 1, id, 0, slash + 1) == 0)
+    id.erase(0, slash + 1);
+  for (const std::string mark : {"_hd", "_half"})
+    for (size_t at = id.find(mark); at != std::string::npos; at = id.find(mark, at)) {
+      const char next = at + mark.size() < id.size() ? id[at + mark.size()] : '\0';
+      if (std::isalnum(static_cast<unsigned char>(next))) {
+        at += mark.size();
+        continue;
+      }
+      id.erase(at, mark.size());
+    }
+  return id;
+}
+
+std::string assetOf(kite::KtSprite& s) {
+  if (auto* text = dynamic_cast<kite::text::KtBitmapText*>(&s))
+    return "text:\"" + quoted(text->text) + "\"";
+  const auto& g = s.graphic;
+  if (!g) return "-";
+  const std::string id = g->assetsKey ? *g->assetsKey : g->key.value_or("-");
+  return id.empty() ? "-" : sameInBothStyles(id);
+}
+
+}  // namespace
+
+std::vector<std::string> picturesReport() {
+  Walk walk;
+  std::vector<std::string> heads;
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
+    if (vellum::core::cast<kite::addons::transition::Transition>(s)) continue;
+    heads.push_back("pictures " + std::string(s->getClass().simpleName()));
+    walk.state(s, heads.size() - 1);
+  }
+  std::vector<std::string> lines;
+  size_t headed = 0;
+  for (const Drawn& d : walk.drawn) {
+    while (headed <= d.layer) lines.push_back(heads[headed++]);
+    kite::KtSprite& s = *d.sprite;
+    if (dynamic_cast<kite::text::KtText*>(&s) || s.alpha <= 0) continue;
+    if (vellum::core::cast<kite::addons::ui::KtUIRegion>(d.sprite)) continue;
+    auto pixels = s.updateFramePixels();
+    if (!pixels) pixels = s.get_pixels();
+    if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) continue;
+    const double sx = (s.scale ? std::abs(s.scale->x) : 1) * d.zoom;
+    const double sy = (s.scale ? std::abs(s.scale->y) : 1) * d.zoom;
+    const double fw = s.frameWidth > 0 ? s.frameWidth : pixels->width();
+    const double fh = s.frameHeight > 0 ? s.frameHeight : pixels->height();
+    // Scaled about its origin, as the sprite's matrix draws it.
+    const double ox = s.origin ? s.origin->x : 0, oy = s.origin ? s.origin->y : 0;
+    const double offX = s.offset ? s.offset->x : 0, offY = s.offset ? s.offset->y : 0;
+    const CameraView v = CameraView::of(s.get_camera().get());
+    const double x = v.gameX(s.x - offX + ox, s.scrollFactor.get()) - ox * sx;
+    const double y = v.gameY(s.y - offY + oy, s.scrollFactor.get()) - oy * sy;
+    uint32_t most = 0;
+    for (int32_t py = 0; py < pixels->height(); ++py)
+      for (int32_t px = 0; px < pixels->width(); ++px)
+        most = std::max(most, pixels->getPixel32(px, py) >> 24);
+    int32_t left = pixels->width(), right = -1, top = pixels->height(), bottom = -1;
+    const auto mark = [&](int32_t px, int32_t py) {
+      left = std::min(left, px), right = std::max(right, px);
+      top = std::min(top, py), bottom = std::max(bottom, py);
+    };
+    for (int32_t py = 0; most > 0 && py < pixels->height(); ++py)
+      for (int32_t px = 0; px < pixels->width(); ++px)
+        if (2 * (pixels->getPixel32(px, py) >> 24) >= most) mark(px, py);
+    // A picture opaque all over (a box an icon is stamped into) inks what stands apart from
+    // its corner's colour, by over a fifth on a channel; a plain one its whole box.
+    if (right == pixels->width() - 1 && left == 0 && top == 0 && bottom == pixels->height() - 1) {
+      const uint32_t ground = pixels->getPixel32(0, 0);
+      const auto apart = [ground](uint32_t c) {
+        for (int shift : {0, 8, 16})
+          if (std::abs(int((c >> shift) & 0xFF) - int((ground >> shift) & 0xFF)) > 51) return true;
+        return false;
+      };
+      int32_t l = pixels->width(), r = -1, t = pixels->height(), b = -1;
+      for (int32_t py = 0; py < pixels->height(); ++py)
+        for (int32_t px = 0; px < pixels->width(); ++px)
+          if (apart(pixels->getPixel32(px, py)))
+            l = std::min(l, px), r = std::max(r, px), t = std::min(t, py), b = std::max(b, py);
+      if (r >= 0) left = l, right = r, top = t, bottom = b;
+    }
+    const double kx = fw / pixels->width(), ky = fh / pixels->height();
+    const std::string ink = right < 0 ? "none"
+                                      : number((right - left + 1) * kx * sx) + "x" +
+                                            number((bottom - top + 1) * ky * sy);
+    lines.push_back("picture " + d.id + " " + assetOf(s) + " " + number(x) + "," + number(y) +
+                    " " + number(fw * sx) + "x" + number(fh * sy) + " ink=" + ink);
+  }
+  while (headed < heads.size()) lines.push_back(heads[headed++]);
   return lines;
 }
 

@@ -60,6 +60,21 @@ std::vector<std::string> shownTexts();
 // path and hero), those spanning the window aside.
 std::vector<std::string> fitReport();
 
+// For the screen and then each open dialog, "pictures <class>" and every picture drawn on it, in
+// drawing order, its world's (a battle's figures, shadows and floating numbers) among them and
+// the UI layer's texts left out (--texts gives those), one line each:
+// `picture <widget id> <asset> <x>,<y> <w>x<h> ink=<w>x<h>`, placed as the texts above: the box
+// its frame is drawn at (its scale and its camera's zoom) and the box of its ink inside it, the
+// pixels at least half as opaque as its most opaque one (`ink=none` when it paints nothing);
+// of a picture opaque all over (a box an icon is stamped into), those that stand apart from
+// its top-left pixel's colour by over a fifth on a channel, or its whole box when none does.
+// <asset> is the picture it is cut from, named alike in both art styles: its file below the
+// pictures' folder, without the style's folder ("_hd/", "_orig/") or an "_hd" or "_half" that
+// ends a part of its name, nor the "_50" (or "_75", "_66", "_33", "_25") of a sheet drawn at that
+// fraction ("defenders/berserker_big.png"); a picture made in code by the key it is made under
+// ("pixels" for one keyed by a count); a bitmap text as `text:"<text>"`.
+std::vector<std::string> picturesReport();
+
 // For the screen and then each open dialog, where the keys' finger stands, in the window as
 // the camera that draws each thing shows it (game pixels, placed as the reports above):
 // `finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>` (the widget it points at,

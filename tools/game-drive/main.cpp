@@ -101,6 +101,10 @@
 //                   pixels where the window shows them, through the camera that draws each;
 //                   "finger <class> none" while hidden), then "tooltip <class> <x>,<y>
 //                   <w>x<h> \"<title>\"" while a tooltip of it shows (see TextsReport.h)
+//   --pictures      prints "pictures <class>" for the screen and each open dialog, then
+//                   "picture <widget id> <asset> <x>,<y> <w>x<h> ink=<w>x<h>" a picture drawn
+//                   on it, its world's among them: the asset as both art styles name it, the
+//                   box it is drawn at and its ink's (see TextsReport.h)
 //   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
 //                   given: a drive repeats draw for draw
 //   --debugger      puts the engine debugger on the stage over the running game (its windows,
@@ -233,7 +237,7 @@ const char* USAGE =
     "                   --frames N | --time-scale X | --shot FILE | --battle |\n"
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
-    "                   --fit | --finger |\n"
+    "                   --fit | --finger | --pictures |\n"
     "                   --debugger | --heap | --frame-table N | --close | --terminate |\n"
     "                   --interrupt | --hangup | --destroy-window]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
@@ -274,6 +278,8 @@ const char* USAGE =
     "  --finger       prints \"finger <class> <widget id> <x>,<y> <w>x<h> hand=<x>,<y> <w>x<h>\"\n"
     "                 (or \"finger <class> none\") and \"tooltip <class> <x>,<y> <w>x<h> \\\"<title>\\\"\"\n"
     "                 for the screen and each dialog\n"
+    "  --pictures     prints \"picture <id> <asset> <x>,<y> <w>x<h> ink=<w>x<h>\" for every picture\n"
+    "                 drawn on the screen and its dialogs, its world's among them\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
@@ -292,7 +298,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--destroy-window").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--pictures").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--destroy-window").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--read", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -542,6 +548,11 @@ class Driver {
     }
     if (step.kind == "--fit") {
       for (const auto& line : gameDrive::fitReport()) std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      return -1;
+    }
+    if (step.kind == "--pictures") {
+      for (const auto& line : gameDrive::picturesReport()) std::printf("%s\n", line.c_str());
       std::fflush(stdout);
       return -1;
     }

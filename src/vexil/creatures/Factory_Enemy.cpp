@@ -293,10 +293,21 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
         throw MissingSkin(artFile(*params) + ": enemy \"" + id + "\" has no skin \"" + wanted + "\"");
     graphics->skinName = base;
     auto colors = Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors;
+    // How many times finer the HD icon is than the original's, by which it is drawn smaller.
+    double fineness = 1;
+    if (hasHD && graphics->hasSkin(skin + "_icon")) {
+      graphics->skinName = skin + "_icon";
+      const double original = Ref<kite::editors::EntitySkin>(graphics->get_skin())->height;
+      graphics->skinName = base + "_icon";
+      const double fine = Ref<kite::editors::EntitySkin>(graphics->get_skin())->height;
+      if (original > 0 && fine > 0) fineness = fine / original;
+    }
     graphics->skinName = base + "_icon";
-    graphics->scaleSmooth = true;
+    // Smoothed only where finer art is drawn smaller: the original's pixels stay sharp at its
+    // steps in both styles, as the field's figures do.
+    graphics->scaleSmooth = fineness > 1;
     Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors = colors;
-    _processIconStuff(graphics, scale, size, fit);
+    _processIconStuff(graphics, scale, size, fit, fineness);
     auto icon = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);
     const auto& stats = *Ref<CreatureStats>(params->stats);
     double armour = stats.armor_abs + stats.armor_mult;
@@ -320,49 +331,20 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
   }
 }
 
-double Factory_Enemy::iconFineness(const std::string& id) {
-  if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) return 1;
-  try {
-    const Ref<EnemyParams> params = getEnemyParams(id);
-    if (!params) return 1;
-    auto graphics = getEnemyGraphic(std::nullopt, params);
-    const std::string skin = params->skinName.value_or("");
-    const auto* fine = graphics->map_skins->find(skin + "_hd_icon");
-    const auto* original = graphics->map_skins->find(skin + "_icon");
-    if (!graphics->hasSkin(skin + "_hd") || !fine || !*fine || !original || !*original ||
-        (*fine)->height <= 0 || (*original)->height <= 0)
-      return 1;
-    return double((*fine)->height) / (*original)->height;
-  } catch (const vellum::core::Error&) {
-    // Art that cannot be shown gives the stand-in's icon, drawn as the original's.
-    return 1;
-  }
-}
-
 Ref<EntityGraphics> Factory_Enemy::_processIconStuff(const Ref<EntityGraphics>& graphics,
-                                                     double scale, double size, bool fit) {
-  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
-  if (fit && hd) {
-    graphics->scaleX = graphics->scaleY = size > 0 ? 1 : scale;
-    auto probe = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);
-    auto pixels = probe->updateFramePixels();
-    const double h = pixels ? UU::transparentBounds(*pixels).height : 0;
-    probe->destroy();
-    const double f = size > 0 ? (h > 0 ? std::min(1.0, size / h) : 1) : scale;
-    graphics->scaleX = graphics->scaleY = f;
-  } else {
-    if (scale > 0) {
-      graphics->scaleX = graphics->scaleY = scale;
-    } else if (size > 0) {
-      auto skin = graphics->get_skin();
-      const double h = skin && skin->height > 0 ? skin->height : size;
-      graphics->scaleX = graphics->scaleY = size / h;
-    } else {
-      graphics->scaleX = graphics->scaleY = 1;
-    }
-    if (!hd && graphics->scaleY < 1) graphics->scaleX = graphics->scaleY = 1;
+                                                     double scale, double size, bool,
+                                                     double fineness) {
+  if (!(fineness > 0)) fineness = 1;
+  double s = 1;
+  if (scale > 0) {
+    s = scale;
+  } else if (size > 0) {
+    auto skin = graphics->get_skin();
+    const double h = skin && skin->height > 0 ? skin->height / fineness : size;
+    s = size / h;
   }
-  if (!hd) graphics->scaleX = graphics->scaleY = SquareScale::wholeFactor(graphics->scaleY);
+  graphics->scaleX = graphics->scaleY =
+      SquareScale::figureScale(SquareScale::wholeFactor(std::max(1.0, s)), fineness);
   return graphics;
 }
 

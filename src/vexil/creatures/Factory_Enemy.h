@@ -102,14 +102,14 @@ class Factory_Enemy : public Factory_Creature {
                                                                  bool fit = false,
                                                                  bool isShort = true,
                                                                  int32_t level = 1);
-  // How many times finer the icon art the style shows is than the original style's icon: the
-  // HD icon's height over the original's where the art has HD icons in the HD style, else 1.
-  virtual double iconFineness(const std::string& id);
-  // The icon's scale: the scale, else size over the skin's height, else 1 (in the original
-  // style whole and at least 1); with fit in HD, the size over the drawn pixels' height.
+  // The icon's scale, alike in both styles: the original style's for its own icon art (the
+  // scale, else size over the original icon's height, else 1; whole and at least 1), then the
+  // art in use drawn at that size, `fineness` times finer than the original's icon (the HD
+  // icon's height over the original's). `fit` asks no more than the size: the original's
+  // factor is the one rule, so a screen's icon is never fitted otherwise in one style.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> _processIconStuff(
       const vellum::core::Ref<kite::editors::EntityGraphics>& graphics, double scale = 1,
-      double size = -1, bool fit = false);
+      double size = -1, bool fit = false, double fineness = 1);
 
   // --- lookups by id (the first record of that name; an unknown id asks for "error", and
   // an unknown "error" gives none) ---

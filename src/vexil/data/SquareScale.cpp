@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -50,6 +52,24 @@ double SquareScale::originalSquareScale(double size) {
 double SquareScale::figureScale(double originalScale, double fineness) {
   if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) return originalScale;
   return fineness > 0 ? originalScale / fineness : originalScale;
+}
+
+double SquareScale::fineness(const std::string& path) {
+  if (!(OmniData::OMNI && OmniData::OMNI->isSpriteModeHD())) return 1;
+  static const std::string FINE = "/_hd/", ORIGINAL = "/_orig/";
+  const size_t at = path.find(FINE);
+  if (at == std::string::npos) return 1;
+  const std::string twin = path.substr(0, at) + ORIGINAL + path.substr(at + FINE.size());
+  try {
+    if (!vellum::Assets::exists(path) || !vellum::Assets::exists(twin)) return 1;
+    const auto fine = vellum::Assets::getBitmapData(path);
+    const auto original = vellum::Assets::getBitmapData(twin);
+    if (!fine || !original || fine->height() <= 0 || original->height() <= 0) return 1;
+    return double(fine->height()) / original->height();
+  } catch (const Error&) {
+    // A name the assets refuse has no twin to be measured by.
+    return 1;
+  }
 }
 
 int32_t SquareScale::wholeStepHeight() {

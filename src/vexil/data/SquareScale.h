@@ -18,11 +18,18 @@ class SquareScale {
   // The original style's whole step at a square of `size` pixels, whichever style is in force:
   // the size a figure stands at in both styles.
   static double originalSquareScale(double size);
-  // The factor a figure's art is drawn with, from the factor the original style draws its
-  // original art with and how many times finer the art in use is (its height over the
-  // original's): in the HD style the figure stands at the original's size, drawn from its
-  // finer pixels (smooth); in the original style the factor as it is.
+  // The factor a picture's art is drawn with, from the factor the original style draws its
+  // original twin with and how many times finer the art in use is (its height over the
+  // original's): in the HD style the picture stands at the original's size, drawn from its
+  // finer pixels; in the original style the factor as it is. The one rule of a picture's size
+  // in both styles: every figure, card, icon and screen picture takes the original style's
+  // factor for its twin (never one of the HD style's own) and is drawn at it through here.
   static double figureScale(double originalScale, double fineness);
+  // How many times finer the picture file in use is than its original twin: in the HD style,
+  // a picture below the HD art's folder ("_hd/") over the one of its name below the
+  // original's ("_orig/"), by their heights; 1 in the original style and for a picture with
+  // no twin (HD art of its own, drawn as it is).
+  static double fineness(const std::string& path);
   // The art style table's entry the original style's whole steps are taken against: the
   // square size its battlefield pictures are drawn for at scale 1. Without one, the art's
   // own "square".

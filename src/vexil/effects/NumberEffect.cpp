@@ -95,7 +95,19 @@ void NumberEffect::_setup1(const Ref<NumberEffectParams>& params, const std::str
   double letter = 0, line = 0;
   std::string sheet;
   if (params->isHD) {
+    // At the original style's size: its whole step for its own sheet, the HD sheet drawn
+    // finer by its glyphs' height over the original's (the record of its kind in that style).
+    // A kind the original style lacks keeps the table's HD ratio.
     theScale = theScale * ratio * params->size;
+    if (const auto& list = OmniData::OMNI->list_number_effects)
+      for (const Ref<NumberEffectParams>& twin : *list)
+        if (twin && twin->type == params->type && !twin->isHD && twin->tile &&
+            twin->tile->y > 0 && params->tile->y > 0) {
+          theScale = SquareScale::figureScale(
+              vellum::core::Num::toInt(SquareScale::originalSquareScale(squareHeight_)),
+              params->tile->y / twin->tile->y);
+          break;
+        }
     w = vellum::core::Num::toInt(params->tile->x * theScale);
     h = vellum::core::Num::toInt(params->tile->y * theScale);
     std::tie(letter, line) = spacing(params->chars, text_, params->chopWide, theScale);

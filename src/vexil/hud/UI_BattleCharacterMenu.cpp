@@ -572,7 +572,6 @@ void UI_BattleCharacterMenu::onSelectClass(std::optional<std::string> cls,
   if (!list) return;
   bool shown = false;
   auto factory = OmniData::OMNI ? OmniData::OMNI->factory_defender : nullptr;
-  const bool hd = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   for (int32_t i = 0; i < _numCharButtons; ++i) {
     auto button = charButton(i);
     auto f = face(i);
@@ -595,8 +594,9 @@ void UI_BattleCharacterMenu::onSelectClass(std::optional<std::string> cls,
       f->set_x(button->x);
       f->set_y(button->y);
       if (factory) {
+        // The original style's size in both: the factory draws HD art finer at it.
         auto icon = factory->getIcon(hero, nullptr, false, false, true, 1.5 * button->get_width(),
-                                     -1, hd ? std::string() : std::string(ICON_STYLE));
+                                     -1, std::string(ICON_STYLE));
         if (icon) {
           // The icon's current frame as drawn (its colour layers in it), not its whole sheet.
           if (auto picture = icon->composedFrame())

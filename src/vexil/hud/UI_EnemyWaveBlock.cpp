@@ -181,12 +181,12 @@ void UI_EnemyWaveBlock::setup(double, double, const Ref<EnemyWave>& info_) {
   if (!pattern) {
     if (!cache.checkCache(key)) {
       auto hub = OmniData::OMNI;
-      // Pixel art is fitted to the design's block and grows by the window's unit, as the bar
-      // around it does: fitted to the scaled block it took the whole step above (2 at 1,050
-      // rows, where the bar grows 1.75) and stood on its count.
-      const bool hd = hub && hub->isSpriteModeHD();
+      // Fitted to the design's block, it grows by the window's unit, as the bar around it
+      // does: fitted to the scaled block it took the whole step above (2 at 1,050 rows, where
+      // the bar grows 1.75) and stood on its count. The factory draws HD art at the original's
+      // size.
       const double unit = UU::pt600(1);
-      const double fit = hd || !(unit > 0) ? get_height() - 1 : get_height() / unit - 1;
+      const double fit = !(unit > 0) ? get_height() - 1 : get_height() / unit - 1;
       Ref<kite::editors::EntitySprite> temp =
           hub && hub->factory_enemy
               ? hub->factory_enemy->getIcon(type, -1, fit, true, true, info_ ? info_->level : 1)

@@ -172,18 +172,18 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> ItemIndex::getIcon(
     return sprite;
   }
   if (!size || !(*size > 0) || level < 1) return sprite;
-  std::string heightId = std::string("item") + (big ? "_big" : "") + (hd ? "_hd" : "");
+  // Both styles draw the icon at the original style's size for its own art: a whole factor
+  // of the original's height (of the screen's design where it is laid out in the screen's
+  // unit), never below it; the HD art, finer by its height over the original's, is drawn
+  // smaller by as much (`SquareScale::figureScale`'s rule, for the style asked).
+  const std::string originalId = std::string("item") + (big ? "_big" : "");
   auto graphics = OmniData::OMNI ? OmniData::OMNI->GRAPHICS : nullptr;
-  double h = graphics ? graphics->getHeight(heightId) : -1;
-  if (!(h > 0)) return sprite;
-  double shown = *size;
-  double scale = shown / h;
-  if (!hd) {
-    // The original art is only enlarged by whole factors (of the screen's design where it is
-    // laid out in the screen's unit), never shown below its own height.
-    scale = SquareScale::wholeFactor(shown / h);
-    shown = h * scale;
-  }
+  const double original = graphics ? graphics->getHeight(originalId) : -1;
+  const double h = graphics ? graphics->getHeight(hd ? originalId + "_hd" : originalId) : -1;
+  if (!(h > 0) || !(original > 0)) return sprite;
+  const double originalScale = SquareScale::wholeFactor(*size / original);
+  const double shown = original * originalScale;
+  const double scale = originalScale * original / h;
   int32_t tile = Conventions::toInt(h);
   int32_t target = Conventions::toInt(shown);
   std::string key = UU::scaleAndPadTileset(path, 2, tile, tile, target, scale, target, hd, false);

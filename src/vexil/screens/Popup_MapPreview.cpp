@@ -624,19 +624,13 @@ void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const
       auto sprite = make<KtUISprite>(0.0, 0.0);
       const std::string path =
           U::gfx(std::string(styleHD ? "_hd/" : "_orig/") + "enemies/unknown/icon");
-      double drawn = scale;
-      if (styleHD) {
-        const auto fine = vellum::Assets::getBitmapData(path);
-        const auto original = vellum::Assets::getBitmapData(U::gfx("_orig/enemies/unknown/icon"));
-        if (fine && original && original->height() > 0)
-          drawn = SquareScale::figureScale(scale, double(fine->height()) / original->height());
-      }
+      const double drawn = SquareScale::figureScale(scale, SquareScale::fineness(path));
       if (auto key = U::loadMonoScaledImage(path, drawn, {.smooth = styleHD})) {
         sprite->loadGraphic(*key);
         icon = sprite;
       }
     } else if (factory) {
-      icon = factory->getIcon(id, SquareScale::figureScale(scale, factory->iconFineness(id)), -1,
+      icon = factory->getIcon(id, scale, -1,
                               false, false);
     }
     if (!icon) continue;

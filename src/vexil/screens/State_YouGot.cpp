@@ -12,8 +12,10 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/util/KtTimer.h"
 #include "lexicon/Replace.h"
@@ -28,6 +30,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/Item.h"
@@ -42,6 +45,7 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/ui/CursorRegion.h"
+#include "vexil/ui/UI_Recruit.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
@@ -352,7 +356,8 @@ void State_YouGot::showItem(const Ref<Item>& item) {
 
   auto o = omni();
   const bool hd = o && o->isSpriteModeHD();
-  const double h = o && o->GRAPHICS ? o->GRAPHICS->getHeight(hd ? "item_big_hd" : "item_big") : 0;
+  // The original style's size in both: the item index draws the HD art at it.
+  const double h = o && o->GRAPHICS ? o->GRAPHICS->getHeight("item_big") : 0;
   const double size = std::floor(kite::KtG::height / 1200.0 * h);
   Ref<kite::KtSprite> icon;
   if (o && o->itemIndex)
@@ -382,10 +387,11 @@ void State_YouGot::showNewGamePlus() {
 void State_YouGot::showMoney(int32_t amount, const std::string& bodyKey) {
   auto o = omni();
   const bool hd = o && o->isSpriteModeHD();
-  const double base = hd ? 1200.0 : 600.0;
   auto icon = make<kite::KtSprite>(0.0, 0.0);
-  if (auto key = U::loadMonoScaledImage(U::gfx("scrap_icon", hd ? "_hd" : "_orig", "ui", "doodads"),
-                                        kite::KtG::height / base))
+  // The original's picture grows with the window's height; the HD one stands at its size.
+  const std::string path = U::gfx("scrap_icon", hd ? "_hd" : "_orig", "ui", "doodads");
+  if (auto key = U::loadMonoScaledImage(
+          path, SquareScale::figureScale(kite::KtG::height / 600.0, SquareScale::fineness(path))))
     icon->loadGraphic(*key);
   placeIcon(icon);
   setText("text_body", bodyKey.empty() ? std::string() : UU::sysTxt(bodyKey));
@@ -427,8 +433,10 @@ bool State_YouGot::showSpell(const std::string& spell) {
   bubble->set_x(head->x + head->get_width());
   bubble->set_y(head->y - std::floor(bubble->get_height() * 0.2));
   auto icon = make<kite::KtSprite>(0.0, 0.0);
-  if (auto key = U::loadMonoScaledImage(U::gfx(spell, hd ? "_hd" : "_orig", "spells"),
-                                        kite::KtG::height / (hd ? 1200.0 : 600.0)))
+  const std::string spellPath = U::gfx(spell, hd ? "_hd" : "_orig", "spells");
+  if (auto key = U::loadMonoScaledImage(
+          spellPath,
+          SquareScale::figureScale(kite::KtG::height / 600.0, SquareScale::fineness(spellPath))))
     icon->loadGraphic(*key);
   icon->set_y(bubble->y + (bubble->get_height() - icon->get_height()) * 0.5);
   icon->set_x(bubble->x + (bubble->get_width() - bubble->get_height()) +
@@ -462,7 +470,25 @@ void State_YouGot::showCharacter(const Ref<Character>& hero) {
 }
 
 void State_YouGot::showRecruit(const Ref<Character>& hero) {
-  placeIcon(heroIcon(hero));
+  // As the recruit panel previewed him, whole: the naming reward's big icon is the bust a
+  // portrait box cuts from below, which no other screen shows of a recruit.
+  Ref<kite::KtSprite> figure;
+  auto o = omni();
+  if (auto spot = _ui->getAsset("reg_icon"); spot && o && o->factory_defender) {
+    auto graphics = o->factory_defender->getIconGraphic(hero, nullptr, "icon", true);
+    if (graphics && graphics->get_skin()) {
+      auto icon = make<kite::editors::EntitySprite>(0.0, 0.0);
+      UI_Recruit::drawPreview(graphics, icon,
+                              make<kite::addons::ui::KtUIRegion>(spot->x, spot->y,
+                                                                 spot->get_width(),
+                                                                 spot->get_height()),
+                              true);
+      _ui->removeAsset("reg_icon");
+      _ui->add(icon);
+      figure = icon;
+    }
+  }
+  if (!figure) placeIcon(heroIcon(hero));
   std::string className;
   try {
     className = UU::sysTxt(hero->get_className());

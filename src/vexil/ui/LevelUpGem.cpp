@@ -94,12 +94,11 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
   txt_levelup = cloneText(txtLvl);
   if (char_) _startLevel = char_->get_level();
   auto& hub = omni();
-  const bool hd = hub.isSpriteModeHD();
   if (char_) {
     const double h = styleHeight(iconName());
     // A style table without the icon's height leaves the icon at its own size.
     const double scale = h > 0 ? (btn->get_height() - UU::pt600(4)) / h : -1;
-    const double itemH = styleHeight(hd ? "item_big_hd" : "item_big");
+    const double itemH = styleHeight("item_big");
     icon = Ref<Factory_Defender>(hub.factory_defender)
                ->getIcon(char_, nullptr, false, itemH <= txt_levelup->get_height(), true, -1, scale);
     const double iw = whole(icon->get_width());
@@ -259,15 +258,12 @@ void LevelUpGem::refreshItemIcons() {
   auto& hub = omni();
   auto party = Ref<PartyData>(hub.party_data);
   const bool hd = hub.isSpriteModeHD();
-  const double itemH = hd ? whole(styleHeight("item_big_hd") / 2) : styleHeight("item_big");
+  // The original style's choice of art and size in both: the HD art stands at its size.
+  const double itemH = styleHeight("item_big");
   const double th = whole(txt_levelup->get_height() * 1.5);
   const bool big = itemH <= th;
-  double size1 = region_item1->get_height() * 1.5;
-  double size2 = region_item2->get_height() * 1.5;
-  if (hd) {
-    size1 -= UU::pt600(4);
-    size2 -= UU::pt600(4);
-  }
+  const double size1 = region_item1->get_height() * 1.5;
+  const double size2 = region_item2->get_height() * 1.5;
   for (int32_t slot = 0; slot < 2; ++slot) {
     auto entry = party->getEquippedItem(char_, slot, std::nullopt);
     auto item = entry ? party->fetchItem(entry) : nullptr;
@@ -393,7 +389,7 @@ void LevelUpGem::updateCharIcon() {
   auto& hub = omni();
   const double h = styleHeight(iconName());
   const double scale = h > 0 ? (btn->get_height() - UU::pt600(4)) / h : -1;
-  const double itemH = styleHeight(hub.isSpriteModeHD() ? "item_big_hd" : "item_big");
+  const double itemH = styleHeight("item_big");
   Ref<kite::KtSprite> fresh =
       Ref<Factory_Defender>(hub.factory_defender)
           ->getIcon(char_, nullptr, false, itemH <= txt_levelup->get_height(), true, -1, scale);

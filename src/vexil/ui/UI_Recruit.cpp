@@ -24,9 +24,11 @@
 #include "vexil/app/IScreenMaker.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/CultureBucket.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/party/HeroName.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
@@ -635,9 +637,8 @@ void UI_Recruit::applyRows(const Rows& rows, const Ref<EntityGraphics>& graphics
   }
 }
 
-double UI_Recruit::previewScale(double regionHeight, double skinHeight, bool hd, double unit) {
+double UI_Recruit::previewScale(double regionHeight, double skinHeight, double unit) {
   if (!(skinHeight > 0)) return 1;  // a skin without height has nothing to scale
-  if (hd) return regionHeight / skinHeight;
   if (!(unit >= 1) || !std::isfinite(unit)) unit = 1;
   // A hair over: a region of exactly two skins at 1.8 rows a design row is two, not 1.999...
   return std::max(1.0, std::trunc(regionHeight / unit / skinHeight + 1e-9)) * unit;
@@ -648,8 +649,10 @@ void UI_Recruit::drawPreview(const Ref<EntityGraphics>& graphics, const Ref<Enti
   if (!graphics || !icon || !region) return;
   Ref<kite::editors::EntitySkin> skin = graphics->get_skin();
   if (!skin) return;
-  const double scale =
-      previewScale(region->height, skin->height, omni().isSpriteModeHD(), UU::pt600(1));
+  // The original style's factor for its own art, then the art in use drawn at that size.
+  const double fine = EntityGraphicsReader::fineness(*graphics);
+  const double scale = SquareScale::figureScale(
+      previewScale(region->height, skin->height / fine, UU::pt600(1)), fine);
   graphics->scaleX = scale;
   graphics->scaleY = scale;
   // The preview never plays an animation: only its first frame is scaled.

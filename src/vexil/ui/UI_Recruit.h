@@ -150,10 +150,11 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   // The selections of the live rows applied to the graphics' skin.
   static void applyRows(const Rows& rows,
                         const vellum::core::Ref<kite::editors::EntityGraphics>& graphics);
-  // The preview's scale: region height over skin height. Unless HD the art's whole factor is
-  // taken at the 600-row design (the region over `unit`, the window's pixels a design pixel,
-  // at least 1) and shown at the unit, so the preview grows with the window as its region does.
-  static double previewScale(double regionHeight, double skinHeight, bool hd, double unit = 1);
+  // The original style's preview scale for its own art of `skinHeight` rows: the art's whole
+  // factor taken at the 600-row design (the region over `unit`, the window's pixels a design
+  // pixel, at least 1) and shown at the unit, so the preview grows with the window as its
+  // region does. The HD style draws its finer art at that size (`SquareScale::figureScale`).
+  static double previewScale(double regionHeight, double skinHeight, double unit = 1);
   // Loads the graphics scaled to the region into the icon, centred on it (cut to whole pixels
   // when `whole`).
   static void drawPreview(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,

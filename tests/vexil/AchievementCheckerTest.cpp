@@ -245,8 +245,8 @@ TEST_F(AchievementCheckerTest, TheUserFileOnlyRaisesAndIgnoresItsStats) {
     EXPECT_EQ(c->getAchievement(w.id)->achieved, w.achieved);
     EXPECT_EQ(c->getAchievement(w.id)->value, w.value);
   }
-  // A value that is no number is kept as NaN (the merge's rule) and never counts as reached.
-  EXPECT_TRUE(std::isnan(c->getAchievement("odd")->value));
+  // A value that is no number is left out: the progress held stays, and nothing is reached.
+  EXPECT_EQ(c->getAchievement("odd")->value, 0);
   EXPECT_FALSE(c->getAchievement("odd")->achieved);
   EXPECT_EQ(c->getStatValue(c->getStat("kills")), 2) << "the file's stats are not read back";
   EXPECT_EQ(c->achievements.size(), 8u);
@@ -268,21 +268,20 @@ TEST_F(AchievementCheckerTest, TheUserFileOnlyRaisesAndIgnoresItsStats) {
   EXPECT_EQ(c->calls, (std::vector<std::string>{"int kills=4"}));
 }
 
-// A hand-edited value that is no plain number is read as far as it goes and told on stderr by
-// the file and the achievement's id, once however often a save merges the file again; a file
-// of many such values is told by its first 32.
+// A hand-edited value that is no number the game keeps is told on stderr by the file and the
+// achievement's id, once however often a save merges the file again, and left out: the progress
+// held stays ("1e999" once unlocked the achievement and came back "Infinity"); a file of many
+// such values is told by its first 32.
 TEST_F(AchievementCheckerTest, AUserValueThatIsNoNumberIsToldByFileAndIdOnce) {
   auto c = build("<achievement id='a' range='0-100'/>");
   struct Case {
     const char* value;
-    double read;  // NaN: none
-    bool told;
+    double read;  // NaN: left out
   };
   const Case cases[] = {
-      {"7", 7, false},       {" 2.5e1 ", 25, false}, {"-4", -4, false},
-      {"12abc", 12, true},   {"many", NAN, true},    {"", NAN, true},
-      {"nan", NAN, true},    {"inf", NAN, true},     {"0x10", 0, true},
-      {"1,5", 1, true},
+      {"7", 7},          {" 2.5e1 ", 25},   {"-4", -4},      {"12abc", NAN}, {"many", NAN},
+      {"", NAN},         {"nan", NAN},      {"inf", NAN},    {"0x10", NAN},  {"1,5", NAN},
+      {"1e999", NAN},    {"-1e999", NAN},   {"Infinity", NAN},
   };
   const std::string source = file().string();
   for (const Case& k : cases) {
@@ -295,15 +294,11 @@ TEST_F(AchievementCheckerTest, AUserValueThatIsNoNumberIsToldByFileAndIdOnce) {
     c->getAchievement("a")->value = -100;
     c->synchAchievementsFromXML(user.firstElement());
     const std::string err = ::testing::internal::GetCapturedStderr();
-    const double value = c->getAchievement("a")->value;
-    if (std::isnan(k.read)) {
-      EXPECT_TRUE(std::isnan(value)) << value;
-    } else {
-      EXPECT_EQ(value, k.read);
-    }
+    const bool told = std::isnan(k.read);
+    EXPECT_EQ(c->getAchievement("a")->value, told ? -100 : k.read) << "the progress held stays";
     const std::string line = source + ": achievement \"a\" value=\"" + k.value +
-                             "\" is not a number; read as " + Num::toText(value) + "\n";
-    EXPECT_EQ(err, k.told ? line : std::string()) << "told once, by file and id";
+                             "\" is no finite number; it is left out\n";
+    EXPECT_EQ(err, told ? line : std::string()) << "told once, by file and id";
   }
   EXPECT_FALSE(c->getAchievement("a")->achieved);
 

@@ -1,6 +1,7 @@
 #include "vellum/core/Num.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -137,6 +138,58 @@ double Num::parseFloat(std::string_view text, size_t* used) {
   }
   if (used) *used = p;
   return value;
+}
+
+namespace {
+
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The largest number whose text (15 significant digits) reads back finite.
+constexpr const char* LARGEST_STORED = "1.79769313486231e+308";
+
+}  // namespace
+
+std::optional<double> Num::storedFloat(std::string_view text) {
+  text = withoutBlanks(text);
+  size_t used = 0;
+  const double value = parseFloat(text, &used);
+  if (used == 0 || used != text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> Num::storedInt(std::string_view text) {
+  // Hexadecimal, as parseInt has it, only from the first character.
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  text = withoutBlanks(text);
+  if (hex) {
+    if (text.size() < 3 || text.size() > 10) return std::nullopt;
+    for (size_t i = 2; i < text.size(); ++i)
+      if (hexDigit(text[i]) < 0) return std::nullopt;
+    return parseInt(text);
+  }
+  size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  const bool negative = i == 1 && text[0] == '-';
+  if (i == text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (!isDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{INT32_MAX} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+std::string Num::storedText(double v) {
+  if (std::isnan(v)) return "0";
+  std::string text = toText(v);
+  if (std::isfinite(parseFloat(text))) return text;
+  return v > 0 ? LARGEST_STORED : std::string("-") + LARGEST_STORED;
 }
 
 }  // namespace vellum::core

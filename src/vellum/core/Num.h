@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,18 @@ struct Num {
   // floats. NaN when there is none. `used`, when given, receives how many characters were
   // read, leading white space included (0 when there was no number).
   static double parseFloat(std::string_view text, size_t* used = nullptr);
+
+  // The rule of a number read from a stored file (a save, the settings, the achievements):
+  // the whole text, blanks around it taken off, is one number as parseFloat (parseInt) reads
+  // it, and one the game holds: finite; for an integer, decimal within 32 bits or "0x" and up
+  // to eight hex digits (a colour). None for any other text: its reader tells it, by file and
+  // element, and never uses it as if it were one.
+  static std::optional<double> storedFloat(std::string_view text);
+  static std::optional<int32_t> storedInt(std::string_view text);
+  // The text a stored file is given for v: one storedFloat reads, and whose reading is written
+  // as the same text again. Beyond the largest finite number it is the largest that reads
+  // back, with v's sign; NaN, which no file holds, is 0.
+  static std::string storedText(double v);
 };
 
 }  // namespace vellum::core

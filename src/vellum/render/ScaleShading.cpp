@@ -15,6 +15,25 @@
 #include <immintrin.h>
 #endif
 
+// What GCC alone is told: its AVX-512 intrinsics start from an undefined vector, which it then
+// warns of; a wide target asks it for 512-bit vectors in the plain loops too (clang's is
+// min_vector_width); and the mix down may work out its quotients before it knows which it keeps
+// (clang leaves the floating-point exceptions unminded unless asked).
+#if defined(__GNUC__) && !defined(__clang__)
+#define VELLUM_QUIET_UNDEFINED_START \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define VELLUM_QUIET_UNDEFINED_END _Pragma("GCC diagnostic pop")
+#define VELLUM_WIDE512 \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")))
+#define MAYSPECULATE __attribute__((optimize("no-trapping-math")))
+#else
+#define VELLUM_QUIET_UNDEFINED_START
+#define VELLUM_QUIET_UNDEFINED_END
+#define VELLUM_WIDE512 \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"), min_vector_width(512)))
+#define MAYSPECULATE
+#endif
+
 namespace vellum::render {
 
 using display::BitmapData;
@@ -217,8 +236,7 @@ __attribute__((target("avx2"))) void nearestAvx2(const NearestPass& p, const uin
   nearestLoop(row, p.cols, p.f.alphaOr, k, p.n, o);
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+VELLUM_QUIET_UNDEFINED_START
 __attribute__((target("avx512f"))) void nearestAvx512(const NearestPass& p, const uint32_t* row,
                                                       uint32_t* o) {
   const __m512i alpha = _mm512_set1_epi32(static_cast<int32_t>(p.f.alphaOr));
@@ -234,7 +252,7 @@ __attribute__((target("avx512f"))) void nearestAvx512(const NearestPass& p, cons
   }
   nearestLoop(row, p.cols, p.f.alphaOr, k, p.n, o);
 }
-#pragma GCC diagnostic pop
+VELLUM_QUIET_UNDEFINED_END
 #endif
 
 void nearestRows(const void* context, int32_t b0, int32_t b1) {
@@ -625,9 +643,7 @@ __attribute__((target("avx2"))) void mixDownAvx2(const ScaledRow& t, const Scale
   mixDownLoops(t, u, wv, alphaOr, k, to, o);
 }
 // The same in AVX-512's 16 lanes, where the core has them: twice the pixels an instruction.
-// (GCC 12's AVX-512 intrinsics start from an undefined vector, which it then warns of.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+VELLUM_QUIET_UNDEFINED_START
 #define VELLUM_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
 VELLUM_AVX512 inline __m512 unitAvx512(__m512i v) {
   return _mm512_div_ps(_mm512_cvtepi32_ps(v), _mm512_set1_ps(255.0f));
@@ -704,7 +720,7 @@ VELLUM_AVX512 void mixDownAvx512(const ScaledRow& t, const ScaledRow& u, float w
   mixDownAvx2(t, u, wv, alphaOr, k, to, o);
 }
 #undef VELLUM_AVX512
-#pragma GCC diagnostic pop
+VELLUM_QUIET_UNDEFINED_END
 #endif
 
 [[gnu::always_inline]] inline void premultiplyBase(const Columns& c, int32_t from, int32_t to, ScaledRow& s) {
@@ -756,22 +772,18 @@ struct Loops {
                               NAME##WeighedDown, NAME##MixDown, false};
 
 // The mix down's quotients and roundings are worked out for every pixel and those kept chosen
-// after, which a compiler minding the floating-point exceptions would not do; none is trapped.
-#define MAYSPECULATE __attribute__((optimize("no-trapping-math")))
+// after, which a compiler minding the floating-point exceptions would not do; none is trapped
+// (MAYSPECULATE, above).
 VELLUM_SCALE_LOOPS(, Base)
 #if defined(__x86_64__) || defined(__i386__)
 VELLUM_SCALE_LOOPS(__attribute__((target("avx2"))), Avx2)
 #endif
 #undef VELLUM_SCALE_LOOPS
-#undef MAYSPECULATE
 
 #if defined(__x86_64__) || defined(__i386__)
 // The loops in AVX-512's 16 lanes: the texels taken 16 at a time and mixed across at once, the
 // plain loops widened.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#define VELLUM_WIDE512 \
-  __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")))
+VELLUM_QUIET_UNDEFINED_START
 VELLUM_WIDE512 inline __m512i acrossChannel(__m512i x, __m512i y, __m512i wu, int shift) {
   const __m512i byte = _mm512_set1_epi32(0xFF);
   const __m512i p = _mm512_and_si512(_mm512_srli_epi32(x, shift), byte);
@@ -837,9 +849,12 @@ VELLUM_WIDE512 void Avx512WeighedDown(const ScaledRow& t, const ScaledRow& u, ui
 }
 constexpr Loops Avx512Loops{Avx512ScaleAcross, premultiplyAvx512, Avx512Across,
                             Avx512HalfDown,    Avx512WeighedDown, mixDownAvx512, true};
-#undef VELLUM_WIDE512
-#pragma GCC diagnostic pop
+VELLUM_QUIET_UNDEFINED_END
 #endif
+#undef VELLUM_WIDE512
+#undef MAYSPECULATE
+#undef VELLUM_QUIET_UNDEFINED_START
+#undef VELLUM_QUIET_UNDEFINED_END
 
 
 const Loops& loops() {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
 #include "kite/addons/ui/U.h"
@@ -220,7 +222,11 @@ bool OptionsData::boolify(const std::string& text) {
   return s == "true" || s == "1";
 }
 
-vellum::core::Ref<KtPoint> OptionsData::pointify(const std::string& text) {
+namespace {
+
+// A pair's two number texts: brackets, blanks, "=" and ":" left out, parted at its one comma
+// (or its "x", without one); none for a text of no such parting.
+std::optional<std::pair<std::string, std::string>> pairParts(const std::string& text) {
   std::string t;
   for (char c : text)
     if (c != '(' && c != ')' && c != ' ' && c != '=' && c != ':') t += c;
@@ -228,8 +234,16 @@ vellum::core::Ref<KtPoint> OptionsData::pointify(const std::string& text) {
     for (char& c : t)
       if (c == 'x') c = ',';
   auto comma = t.find(',');
-  if (comma == std::string::npos || t.find(',', comma + 1) != std::string::npos) return nullptr;
-  return make<KtPoint>(Num::parseFloat(t.substr(0, comma)), Num::parseFloat(t.substr(comma + 1)));
+  if (comma == std::string::npos || t.find(',', comma + 1) != std::string::npos) return std::nullopt;
+  return std::pair{t.substr(0, comma), t.substr(comma + 1)};
+}
+
+}  // namespace
+
+vellum::core::Ref<KtPoint> OptionsData::pointify(const std::string& text) {
+  const auto parts = pairParts(text);
+  if (!parts) return nullptr;
+  return make<KtPoint>(Num::parseFloat(parts->first), Num::parseFloat(parts->second));
 }
 
 OptionsData::Ref OptionsData::child(std::string_view childName) const {
@@ -509,8 +523,9 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
   if (value_type == "point") {
     if (values && values->exists("form") && values->get("form").toString() == "window")
       return std::string();
-    const auto p = asPoint(v);
-    return p && std::isfinite(p->x) && std::isfinite(p->y)
+    // Each of the two by the stored rule: "1280abc,720" is no pair either.
+    const auto parts = pairParts(text);
+    return parts && Num::storedFloat(parts->first) && Num::storedFloat(parts->second)
                ? std::string()
                : shown + " is no pair of numbers (two joined by a comma)";
   }
@@ -522,18 +537,21 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
   }
   const bool number = value_type == "float" || value_type == "int";
   if (!number) return std::string();
+  // The stored rule (Num::storedFloat, storedInt): the whole text, blanks around it aside, one
+  // number the game holds; "0.5abc" is no number, "1e999" and an int beyond 32 bits out of range.
+  if (value_type == "int" ? !Num::storedInt(text) : !Num::storedFloat(text)) {
+    size_t used = 0;
+    const double read = Num::parseFloat(text, &used);
+    bool rest = used == 0;
+    for (size_t i = used; i < text.size(); ++i)
+      if (!std::isspace(static_cast<unsigned char>(text[i]))) rest = true;
+    if (rest) return shown + " is no number";
+    if (value_type == "int" && std::isfinite(read) && read != std::trunc(read))
+      return shown + " is no whole number";
+    return shown + " is out of range";
+  }
   if (v.isNull()) return shown + " is no number";
   const double x = v.asFloat();
-  if (value_type == "float") {
-    // Only the whole text as one number: "0.5abc" is no number either.
-    size_t used = 0;
-    (void)Num::parseFloat(text, &used);
-    bool rest = false;
-    for (size_t i = used; i < text.size(); ++i)
-      if (text[i] != ' ' && text[i] != '\t') rest = true;
-    if (std::isnan(x) || rest) return shown + " is no number";
-    if (!std::isfinite(x)) return shown + " is out of range";
-  }
   if (values && values->exists("range"))
     if (auto r = asPoint(values->get("range")); r && (x < r->x || x > r->y))
       return shown + " is out of its range " + Num::toText(r->x) + " to " + Num::toText(r->y);
@@ -818,9 +836,9 @@ bool OptionsData::loadUserText(const std::string& text, const std::string& sourc
 }
 
 std::string OptionsData::xmlValToStr(const Dynamic& value) {
-  if (auto p = asPoint(value)) return Num::toText(p->x) + "," + Num::toText(p->y);
+  if (auto p = asPoint(value)) return Num::storedText(p->x) + "," + Num::storedText(p->y);
   if (value.isNull()) return "null";
-  if (value.kind() == Dynamic::Kind::Float) return Num::toText(value.asFloat());
+  if (value.kind() == Dynamic::Kind::Float) return Num::storedText(value.asFloat());
   return value.toString();
 }
 

@@ -69,24 +69,17 @@ bool popupsOn() {
          OmniData::OMNI->options->getBool("achievements.popup");
 }
 
-// A hand-edited value that is no plain number is told by file and element, once: each save
-// merges the file again, and a NaN stays in the record until its stat is counted. The first
-// lines tell the player enough; a file of thousands is not echoed whole.
+// A hand-edited value that is no number the game keeps (the stored rule, Num::storedFloat) is
+// told by file and element, once: each save merges the file again. The first lines tell the
+// player enough; a file of thousands is not echoed whole.
 constexpr size_t MAX_TOLD = 32;
 
-void tellPartlyRead(std::set<std::string>& told, const XmlElement& e, const std::string& value,
-                    double read) {
-  size_t used = 0;
-  Num::parseFloat(value, &used);
-  size_t end = value.size();
-  while (end > used && (value[end - 1] == ' ' || value[end - 1] == '\t' ||
-                        value[end - 1] == '\n' || value[end - 1] == '\r'))
-    --end;
-  if ((used > 0 && used == end) || told.size() >= MAX_TOLD) return;
+void tellLeftOut(std::set<std::string>& told, const XmlElement& e, const std::string& value) {
+  if (told.size() >= MAX_TOLD) return;
   const std::string line = e.source() + ": achievement \"" +
                            vellum::core::Quote::bytes(text(e, "id")) + "\" value=\"" +
-                           vellum::core::Quote::bytes(value) + "\" is not a number; read as " +
-                           Num::toText(read);
+                           vellum::core::Quote::bytes(value) +
+                           "\" is no finite number; it is left out";
   if (told.insert(line).second) vellum::core::Trace::trace(vellum::core::Dynamic(line));
 }
 
@@ -213,10 +206,11 @@ std::string AchievementChecker::saveAchievementsToXMLStr() {
   out += "<data>\n";
   for (const auto& [key, r] : achievements)
     out += "\t<achievement id=\"" + XmlElement::escape(r->id) + "\" achieved=\"" +
-           (r->achieved ? "true" : "false") + "\" value=\"" + Num::toText(r->value) + "\"/>\n";
+           (r->achieved ? "true" : "false") + "\" value=\"" + Num::storedText(r->value) +
+           "\"/>\n";
   for (const auto& [key, s] : achievementStats)
     out += "\t<stat id=\"" + XmlElement::escape(key) + "\" value=\"" +
-           Num::toText(getStatValue(s)) + "\"/>\n";
+           Num::storedText(getStatValue(s)) + "\"/>\n";
   return out + "</data>\n";
 }
 
@@ -229,9 +223,12 @@ void AchievementChecker::synchAchievementsFromXML(const XmlElement& document, bo
     std::string id = text(e, "name");
     if (id.empty()) id = text(e, "id");
     entry.id = Ascii::lower(id);
+    // A value the stored rule refuses is none (NaN), which the merge leaves out: the progress
+    // held stays, and nothing is written back that the next start could not read.
     auto value = e.optionalAttribute("value");
-    entry.value = value ? Num::parseFloat(*value) : 0;
-    if (value) tellPartlyRead(_toldValues, e, *value, entry.value);
+    const std::optional<double> read = value ? Num::storedFloat(*value) : 0.0;
+    entry.value = read.value_or(std::nan(""));
+    if (!read) tellLeftOut(_toldValues, e, *value);
     const std::string achieved = Ascii::lower(text(e, "achieved"));
     entry.achieved = achieved == "true" || achieved == "1";
     entries.push_back(std::move(entry));
@@ -249,8 +246,9 @@ void AchievementChecker::synchAchievements(const std::vector<Entry>& entries,
     auto found = byId.find(Ascii::lower(r->id));
     if (found == byId.end()) continue;
     for (const Entry* e : found->second) {
-      r->value = std::isnan(e->value) || std::isnan(r->value) ? std::nan("")
-                                                              : std::max(e->value, r->value);
+      // An entry of no number (NaN) leaves the progress held as it is.
+      if (!std::isnan(e->value))
+        r->value = std::isnan(r->value) ? e->value : std::max(e->value, r->value);
       if (e->achieved || reached(r->value, r->max)) {
         r->achieved = true;
         API_setAchievement(r->id);

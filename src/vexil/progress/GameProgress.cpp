@@ -959,8 +959,9 @@ int32_t GameProgress::fromXML(const XmlElement& root, const std::string& plusTex
   if (section.hasElement("info")) {
     XmlElement info = section.element("info");
     currPos = U::xml_i(info, "currPos");
-    // Written with its fraction, read as whole seconds: no lenient reading to tell.
-    secPlayed = U::toInt(info.optionalAttribute("time_played").value_or(""));
+    // Written with its fraction, read as whole seconds; a text no number is told as the others.
+    secPlayed =
+        info.hasAttribute("time_played") ? Conventions::toInt(U::xml_f(info, "time_played")) : 0;
     date = U::xml_f(info, "date");
     progressPercent = U::xml_f(info, "percent");
   }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "vellum/core/Num.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/data/BonusData.h"
@@ -104,8 +106,9 @@ void setOptional(pugi::xml_node node, const char* name, const std::optional<std:
 void setInt(pugi::xml_node node, const char* name, int64_t value) {
   set(node, name, std::to_string(value));
 }
+// What the reading takes back: never "NaN" or "Infinity".
 void setReal(pugi::xml_node node, const char* name, double value) {
-  set(node, name, Conventions::print(value));
+  set(node, name, vellum::core::Num::storedText(value));
 }
 void setBool(pugi::xml_node node, const char* name, bool value) {
   set(node, name, value ? "true" : "false");
@@ -168,7 +171,12 @@ void fillCharacter(pugi::xml_node node, const CharacterSave& save, const Charact
   setBool(node, "hero", save._isHero);
   pugi::xml_node info = add(node, "info");
   setInt(info, "level", save._level);
-  setReal(info, "xp", save._xp);
+  // The experience is read back as a whole number, one past 32 bits at the cap: it is written
+  // as that reading, not with a fraction the next start would be told it dropped.
+  setInt(info, "xp",
+         std::isnan(save._xp)
+             ? 0
+             : static_cast<int64_t>(std::clamp(std::trunc(save._xp), -2147483648.0, 2147483647.0)));
   pugi::xml_node skills = add(node, "skills");
   setInt(skills, "points", save.skill_points);
   auto learned = [&](const char* type, const SkillLevels::Levels& levels,

@@ -234,6 +234,10 @@ class SignalHandlersAsTheGameHas {
 // handler goes with the application.
 TEST_F(LoopTest, AHangupQuitsAsSDLsQuitDoesAndLeavesWithTheApplication) {
   app = nullptr;
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGHUP, nullptr, &before), 0);
+  // Under nohup the hangup stays ignored (LoopUnderNohup); else the game must take it.
+  if (before.sa_handler == SIG_IGN) GTEST_SKIP() << "this process was started with SIGHUP ignored";
   {
     const SignalHandlersAsTheGameHas asTheGame;
     app = make<RecordingApp>();
@@ -243,8 +247,8 @@ TEST_F(LoopTest, AHangupQuitsAsSDLsQuitDoesAndLeavesWithTheApplication) {
   }
   struct sigaction now {};
   ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
-  if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)
-    GTEST_SKIP() << "this process asked for no signal handlers";
+  ASSERT_NE(now.sa_handler, SIG_DFL) << "the application took no hangup: the game would end 129";
+  ASSERT_NE(now.sa_handler, SIG_IGN) << "the application ignores the hangup";
   int32_t reported = -1;
   app->onExit.add([&reported](int32_t code) { reported = code; });
   push(windowEvent(SDL_WINDOWEVENT_LEAVE));

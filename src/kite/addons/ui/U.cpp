@@ -417,33 +417,6 @@ vellum::core::Callable<void(const std::string&)> U::onLenientNumber;
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool wholeInt(std::string_view text) {
-  text = trimmed(text);
-  size_t i = 0;
-  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (hex)
-    i = 2;
-  else if (!text.empty() && (text[0] == '+' || text[0] == '-'))
-    i = 1;
-  if (i >= text.size()) return false;
-  for (; i < text.size(); ++i)
-    if (hex ? hexDigit(text[i]) < 0 : !isDigit(text[i])) return false;
-  return true;
-}
-
-bool wholeFloat(std::string_view text) {
-  const std::string copy(trimmed(text));
-  char* end = nullptr;
-  strtod_l(copy.c_str(), &end, cLocale());
-  return !copy.empty() && end == copy.c_str() + copy.size();
-}
-
 void lenient(const XmlElement& element, const std::string& name, const std::string& text,
              const std::string& readAs) {
   U::onLenientNumber(element.source() + ": " + element.label() + " " + name + "=\"" +
@@ -457,7 +430,8 @@ int32_t U::xml_i(const XmlElement& element, const std::string& name, int32_t def
   std::optional<std::string> value = element.optionalAttribute(name);
   if (!value) return defaultValue;
   const int32_t read = toInt(*value);
-  if (onLenientNumber && !wholeInt(*value)) lenient(element, name, *value, std::to_string(read));
+  if (onLenientNumber && !vellum::core::Num::storedInt(*value))
+    lenient(element, name, *value, std::to_string(read));
   return read;
 }
 
@@ -466,7 +440,7 @@ double U::xml_f(const XmlElement& element, const std::string& name, double defau
   std::optional<std::string> value = element.optionalAttribute(name);
   if (!value) return defaultValue;
   const double read = toFloat(*value);
-  if (onLenientNumber && !wholeFloat(*value))
+  if (onLenientNumber && !vellum::core::Num::storedFloat(*value))
     lenient(element, name, *value, vellum::core::Num::toText(read));
   return read;
 }

@@ -173,8 +173,10 @@ class U {
   // --- Attribute readers ---
 
   // Told of every number attribute that xml_i or xml_f read leniently (text that is not
-  // wholly a number, such as "lots"), with a line naming the file, element and attribute;
-  // the value read stays as it is. Unset in the game; the data check lists them as warnings.
+  // wholly a number the game holds, by the stored rule of Num::storedInt and storedFloat:
+  // "lots", "inf", "1e999", an integer beyond 32 bits), with a line naming the file, element
+  // and attribute; the value read stays as it is. Set while a save is read; the data check
+  // lists them as warnings.
   static vellum::core::Callable<void(const std::string&)> onLenientNumber;
 
   static std::string xml_str(const XmlElement& element, const std::string& name,

@@ -1282,6 +1282,19 @@ void VEXILStateModule::takeTheKeys() {
   noteWhereThePointerIs();
 }
 
+void VEXILStateModule::takeTheChosenDevice() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  IVEXILState* s = owner();
+  if (!s || destroyed || padInEveryMode || !omni || !omni->options ||
+      !HandState::deviceChosen(*omni->options))
+    return;
+  if (HandState::keyboardChosen(*omni->options)) {
+    if (s->get_usingGamepad()) takeTheKeys();
+  } else if (!s->get_usingGamepad() && GameInput::getGamepad()) {
+    takeThePad();
+  }
+}
+
 void VEXILStateModule::forEachOpen(void (*act)(VEXILStateModule&)) {
   for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
     Ref<VEXILStateModule> each;
@@ -1517,6 +1530,10 @@ void VEXILStateModule::destroy() {
                                    handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
       below->_showFingerWhereItStands = true;
   }
+  // The options going, what they chose is in force on the screens left open.
+  if (const Ref<VEXILStateModule> below = _moduleBelow.lock();
+      padInEveryMode && below && !below->padInEveryMode)
+    forEachOpen([](VEXILStateModule& each) { each.takeTheChosenDevice(); });
   if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {
     // Back on the widget that opened this dialog, wherever its lists put it now; else where it
     // stood.

@@ -1004,6 +1004,10 @@ void State_Overworld::checkMouse() {
     // The release ends the drag; it is no click.
     mouse->reset();
   }
+  // A drag starts only from a press this screen saw: a press it missed (the pad's A taps the
+  // hand's widget from the module's step) found the place of the last click, a walk's away,
+  // and dragged the map off under the hand's button.
+  if (mouse->get_justReleased()) prevMouse = nullptr;
   if (mouse->get_justReleased() && moveCounter < 0 && !isDragging && scrollPointRaw &&
       mapClickBounds) {
     const double mx = mouse->x - scrollPointRaw->x, my = mouse->y - scrollPointRaw->y;

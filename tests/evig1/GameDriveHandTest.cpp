@@ -1018,4 +1018,43 @@ TEST(GameDriveHand, ColoursShowsOnlyForArtWithColours) {
   EXPECT_NE(archer, std::string::npos);
 }
 
+// With the hero on the market's node, the keys' hand stands on the site's button after every
+// screen over the map closes (the town left, the party screen, the options from the map's menu
+// and the menu closed), at the design's size, the window's and 2560x1440, in both styles. In the
+// HD style the map built again weighed its widgets before its view had scrolled there, and the
+// hand stood on the bar's Quit, whose Return quit to the title.
+TEST(GameDriveHand, TheMapsHandStandsOnTheHerosSiteAfterEveryScreenOverTheMap) {
+  const std::string screens =
+      " --pearl 2 --frames 120 --key Return --frames 30 --finger"
+      // The town, through its preview, left by BackSpace.
+      " --key Return --frames 30 --key Return --until State_Town --frames 60 --dismiss"
+      " Popup_Tutorial btn_next --frames 10 --key BACKSPACE --until State_Overworld --frames 120"
+      " --finger"
+      // The party screen from the map's menu.
+      " --key ESCAPE --frames 30 --key Return --until State_Party --frames 60 --key BACKSPACE"
+      " --until State_Overworld --frames 120 --finger"
+      // The options from the map's menu, which comes back on Options, and then closes.
+      " --key ESCAPE --frames 30 --key Down --frames 10 --key Return --frames 60 --key BACKSPACE"
+      " --frames 120 --key BACKSPACE --frames 60 --finger";
+  for (const char* size : {"800x600", "1280x720", "2560x1440"})
+    for (const bool hd : {false, true}) {
+      SCOPED_TRACE(std::string(size) + (hd ? ", hd" : ", original"));
+      const testfiles::TempFolder home("evig-hand");
+      if (hd)
+        gameDriveRun::writeOptions(
+            home.path(),
+            "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>");
+      const DriveRun run = drive(TO_THE_MAP_AFTER_THE_FORD + screens + " --screen " + size +
+                                     " -- -nosplash -window " + size,
+                                 home.path());
+      ASSERT_TRUE(WIFEXITED(run.status));
+      ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+      const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+      ASSERT_EQ(on.size(), 4u) << run.out;
+      const char* after[] = {"the walk", "the town", "the party screen", "the options"};
+      for (size_t i = 0; i < on.size(); ++i)
+        EXPECT_EQ(on[i].widget, "btn_town") << "after " << after[i] << ": " << run.out;
+    }
+}
+
 }  // namespace

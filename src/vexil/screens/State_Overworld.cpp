@@ -505,6 +505,10 @@ void State_Overworld::setup0() {
     checkScrollPoint();
     scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
   }
+  // The view stands where it opens before the first frame: what the hand may stand on is
+  // weighed where the window shows it (the HD town's button, unscrolled, fell under the bar
+  // and the hand took the bar's Quit).
+  if (KtG::camera && KtG::camera->target == scrollPoint) KtG::camera->snapToTarget();
 }
 
 void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {

@@ -1057,4 +1057,29 @@ TEST(GameDriveHand, TheMapsHandStandsOnTheHerosSiteAfterEveryScreenOverTheMap) {
     }
 }
 
+// The options opened from the map's menu close onto that menu with the hand on Options however
+// many of their pages were opened and shut in turn: none, one, or all six, whose returns pushed
+// the menu's own out of the hand's short list, and the menu came back on Party.
+TEST(GameDriveHand, TheMapsMenuComesBackOnOptionsAfterAnyOfTheOptionsPages) {
+  for (const int pages : {0, 1, 6}) {
+    SCOPED_TRACE(std::to_string(pages) + " pages");
+    std::string road = std::string(TO_THE_MAP) + " --key ESCAPE --frames 30 --key Down --frames 10"
+                                                 " --key Return --frames 60";
+    for (int i = 0; i < pages; ++i)
+      road += " --key Return --frames 40 --key BACKSPACE --frames 40 --key Down --frames 10";
+    const DriveRun run =
+        drive(road + " --key BACKSPACE --frames 120 --finger --screen 1280x720 -- -nosplash"
+                     " -window 1280x720");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    if (pages == 6) {
+      EXPECT_NE(run.out.find("substate Popup_Options_SubMenu_Achievements"), std::string::npos)
+          << "the sixth page opened: " << run.out;
+    }
+    const std::vector<FingerAt> menu = fingers(run.out, "Popup_OverworldMenu");
+    ASSERT_EQ(menu.size(), 1u) << run.out;
+    EXPECT_EQ(menu[0].widget, "btn_options") << run.out;
+  }
+}
+
 }  // namespace

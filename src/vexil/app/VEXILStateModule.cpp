@@ -554,8 +554,12 @@ void VEXILStateModule::noteReturns() {
     std::erase_if(handState->returns,
                   [&](const HandState::Return& held) { return held.owner == r.owner; });
     handState->returns.push_back(std::move(r));
-    // A handful: the screen and the dialogs over it.
-    if (handState->returns.size() > 8) handState->returns.erase(handState->returns.begin());
+    // One a class, so the list is bounded by the game's screens and dialogs; the bound only
+    // guards against a class of dialogs made without end. Eight were too few: the options'
+    // six pages, opened and closed in turn from the map's menu, pushed out the menu's own
+    // return and the menu came back with the hand on Party, not on Options.
+    if (handState->returns.size() > HandState::MAX_RETURNS)
+      handState->returns.erase(handState->returns.begin());
   };
   IVEXILState* s = owner();
   if (Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr; cursor && cursor->location >= 0)

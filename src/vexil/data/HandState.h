@@ -31,6 +31,8 @@ class HandState : public vellum::core::Object {
     std::weak_ptr<vellum::core::Object> was;
   };
   std::vector<Return> returns;
+  // At most one a class of screen or dialog, and no more than these.
+  static constexpr size_t MAX_RETURNS = 64;
 
   // The kind of the last input (GameInput's LAST_INPUT_MOUSE 0, _GAMEPAD 1, _KEYBOARD 2), kept
   // through the frames without any: the device that leads.

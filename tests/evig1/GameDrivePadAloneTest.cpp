@@ -31,8 +31,8 @@ const Stored FRESH = {"fresh", nullptr};
 const Stored NAMES_NONE = {"names none", "<options><controls><device/></controls></options>"};
 const Stored PAD = {"pad chosen", gameDriveRun::PAD_CHOSEN};
 const Stored KEYS = {"keys chosen",
-                     "<options><controls><device value=\"keyboard\"/><device_chosen value=\"true\"/>"
-                     "</controls></options>"};
+                     "<options><controls><device value=\"keyboard\"/>"
+                     "<device_chosen value=\"true\"/></controls></options>"};
 
 fs::path savesOf(const fs::path& home) {
   return home / "data" / "Corvanta" / "EmberVigil" / "saves";
@@ -349,8 +349,9 @@ bool chosenMark(const fs::path& home) {
 // title: its way back to the Controls page).
 TEST(GameDrivePadAlone, TheDeviceThatLeadsFollowsTheRuleThroughEveryChoiceSwitchWalkAndRestart) {
   enum class Leads { Pressed, PadChosen, KeysChosen };
-  const Stored keysWritten = {"the keys written by the game",
-                              "<options><controls><device value=\"keyboard\"/></controls></options>"};
+  const Stored keysWritten = {
+      "the keys written by the game",
+      "<options><controls><device value=\"keyboard\"/></controls></options>"};
   const Stored padWritten = {"the pad written by the game",
                              "<options><controls><device value=\"gamepad\"/></controls></options>"};
   // From the title and back to it.
@@ -473,8 +474,8 @@ TEST(GameDrivePadAlone, TheDeviceThatLeadsFollowsTheRuleThroughEveryChoiceSwitch
 // With the pad plugged in and no device chosen, the pad's A opens the site the hero stands on
 // after a walk by a click, as the keys' Return does: its first press shows the hand on the
 // site's button, where the map stays, or opens the site, and the next opens it (the market's
-// entry, the weir's DEFEND), in both styles. The map took the tap for a drag from the last click's place and
-// scrolled the button away from under the hand, each A again.
+// entry, the weir's DEFEND), in both styles. The map took the tap for a drag from the last
+// click's place and scrolled the button away from under the hand, each A again.
 TEST(GameDrivePadAlone, ThePadsAOpensTheHerosSiteAfterAnyWalk) {
   struct Walk {
     const char* name;

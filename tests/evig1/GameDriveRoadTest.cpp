@@ -1030,7 +1030,8 @@ TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
   const char* chosen = "<device_chosen value=\"true\"/>";
   for (const Case& c :
        {Case{"gamepad", "", true, true, true, ""}, Case{"gamepad", chosen, true, true, true, ""},
-        Case{"GamePad", "", true, true, true, ""}, Case{"keyboard", chosen, false, false, false, ""},
+        Case{"GamePad", "", true, true, true, ""},
+        Case{"keyboard", chosen, false, false, false, ""},
         Case{"keyboard", "", false, true, true, ""},
         Case{"joystick", chosen, false, true, false, "\"joystick\" is none of keyboard, gamepad"},
         Case{"", "", false, true, false, "\"\" is none of keyboard, gamepad"}}) {

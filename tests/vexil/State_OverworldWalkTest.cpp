@@ -780,7 +780,8 @@ TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArt
             s->clickPearl(target);
             ASSERT_GT(walk(s), 0) << row;
             ASSERT_EQ(s->curr_pearl, target) << row;
-            ASSERT_TRUE(s->cursor && s->cursor->visible) << row << ": the walk's end shows the hand";
+            ASSERT_TRUE(s->cursor && s->cursor->visible)
+                << row << ": the walk's end shows the hand";
             EXPECT_TRUE(s->cursor->getCurrentWidget() == siteButton(s))
                 << row << ": the hand is on " << handOn(s);
             continue;

@@ -1018,4 +1018,68 @@ TEST(GameDriveHand, ColoursShowsOnlyForArtWithColours) {
   EXPECT_NE(archer, std::string::npos);
 }
 
+// With the hero on the market's node, the keys' hand stands on the site's button after every
+// screen over the map closes (the town left, the party screen, the options from the map's menu
+// and the menu closed), at the design's size, the window's and 2560x1440, in both styles. In the
+// HD style the map built again weighed its widgets before its view had scrolled there, and the
+// hand stood on the bar's Quit, whose Return quit to the title.
+TEST(GameDriveHand, TheMapsHandStandsOnTheHerosSiteAfterEveryScreenOverTheMap) {
+  const std::string screens =
+      " --pearl 2 --frames 120 --key Return --frames 30 --finger"
+      // The town, through its preview, left by BackSpace.
+      " --key Return --frames 30 --key Return --until State_Town --frames 60 --dismiss"
+      " Popup_Tutorial btn_next --frames 10 --key BACKSPACE --until State_Overworld --frames 120"
+      " --finger"
+      // The party screen from the map's menu.
+      " --key ESCAPE --frames 30 --key Return --until State_Party --frames 60 --key BACKSPACE"
+      " --until State_Overworld --frames 120 --finger"
+      // The options from the map's menu, which comes back on Options, and then closes.
+      " --key ESCAPE --frames 30 --key Down --frames 10 --key Return --frames 60 --key BACKSPACE"
+      " --frames 120 --key BACKSPACE --frames 60 --finger";
+  for (const char* size : {"800x600", "1280x720", "2560x1440"})
+    for (const bool hd : {false, true}) {
+      SCOPED_TRACE(std::string(size) + (hd ? ", hd" : ", original"));
+      const testfiles::TempFolder home("evig-hand");
+      if (hd)
+        gameDriveRun::writeOptions(
+            home.path(),
+            "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>");
+      const DriveRun run = drive(TO_THE_MAP_AFTER_THE_FORD + screens + " --screen " + size +
+                                     " -- -nosplash -window " + size,
+                                 home.path());
+      ASSERT_TRUE(WIFEXITED(run.status));
+      ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+      const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+      ASSERT_EQ(on.size(), 4u) << run.out;
+      const char* after[] = {"the walk", "the town", "the party screen", "the options"};
+      for (size_t i = 0; i < on.size(); ++i)
+        EXPECT_EQ(on[i].widget, "btn_town") << "after " << after[i] << ": " << run.out;
+    }
+}
+
+// The options opened from the map's menu close onto that menu with the hand on Options however
+// many of their pages were opened and shut in turn: none, one, or all six, whose returns pushed
+// the menu's own out of the hand's short list, and the menu came back on Party.
+TEST(GameDriveHand, TheMapsMenuComesBackOnOptionsAfterAnyOfTheOptionsPages) {
+  for (const int pages : {0, 1, 6}) {
+    SCOPED_TRACE(std::to_string(pages) + " pages");
+    std::string road = std::string(TO_THE_MAP) + " --key ESCAPE --frames 30 --key Down --frames 10"
+                                                 " --key Return --frames 60";
+    for (int i = 0; i < pages; ++i)
+      road += " --key Return --frames 40 --key BACKSPACE --frames 40 --key Down --frames 10";
+    const DriveRun run =
+        drive(road + " --key BACKSPACE --frames 120 --finger --screen 1280x720 -- -nosplash"
+                     " -window 1280x720");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    if (pages == 6) {
+      EXPECT_NE(run.out.find("substate Popup_Options_SubMenu_Achievements"), std::string::npos)
+          << "the sixth page opened: " << run.out;
+    }
+    const std::vector<FingerAt> menu = fingers(run.out, "Popup_OverworldMenu");
+    ASSERT_EQ(menu.size(), 1u) << run.out;
+    EXPECT_EQ(menu[0].widget, "btn_options") << run.out;
+  }
+}
+
 }  // namespace

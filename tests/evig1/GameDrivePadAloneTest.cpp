@@ -31,7 +31,8 @@ const Stored FRESH = {"fresh", nullptr};
 const Stored NAMES_NONE = {"names none", "<options><controls><device/></controls></options>"};
 const Stored PAD = {"pad chosen", gameDriveRun::PAD_CHOSEN};
 const Stored KEYS = {"keys chosen",
-                     "<options><controls><device value=\"keyboard\"/></controls></options>"};
+                     "<options><controls><device value=\"keyboard\"/>"
+                     "<device_chosen value=\"true\"/></controls></options>"};
 
 fs::path savesOf(const fs::path& home) {
   return home / "data" / "Corvanta" / "EmberVigil" / "saves";
@@ -49,9 +50,13 @@ void ranToItsEnd(const DriveRun& run) {
 }
 
 // The device the settings file names: "" for its element with no value, "(none)" without one.
+// Whether it was chosen is chosenMark's.
 std::string storedDevice(const fs::path& home) {
   const std::string text = gameDriveRun::slurp(savesOf(home) / "options.xml");
-  const size_t at = text.find("<device");
+  size_t at = text.find("<device");
+  // Not the mark beside it, "<device_chosen".
+  while (at != std::string::npos && text.compare(at, 8, "<device_") == 0)
+    at = text.find("<device", at + 1);
   if (at == std::string::npos) return "(none)";
   const std::string element = text.substr(at, text.find('>', at) - at);
   const size_t value = element.find("value=\"");
@@ -325,6 +330,188 @@ TEST(GameDrivePadAlone, ThePadReachesTheControlsPageAgainAfterChoosingTheKeyboar
   const std::vector<FingerAt> options = fingers(map.out, "State_Options");
   ASSERT_EQ(options.size(), 1u) << map.out;
   EXPECT_NE(options[0].widget, "none") << "the options take the pad: " << map.out;
+}
+
+// Whether the settings file marks its device as chosen on the Controls page.
+bool chosenMark(const fs::path& home) {
+  return gameDriveRun::slurp(savesOf(home) / "options.xml")
+             .find("<device_chosen value=\"true\"/>") != std::string::npos;
+}
+
+// Which device leads is one rule, from what the settings file keeps: the device chosen on the
+// Controls page, else the device last pressed, and the Controls page's own exception. So each
+// row's events from each start (a fresh install, the keys or the pad written by the game, the
+// keys or the pad chosen; a key, a pad's button, its stick, the pointer, a choice on the
+// Controls page by either device and the page left by that device, a restart) end in one of
+// three answers, the same on the title before a restart and on the map after one: no device
+// chosen (a press of either acts, and takes the lead), the pad chosen (the keys act beside it),
+// the keyboard chosen (the pad is ignored but for its Start, which opens the options on the
+// title: its way back to the Controls page).
+TEST(GameDrivePadAlone, TheDeviceThatLeadsFollowsTheRuleThroughEveryChoiceSwitchWalkAndRestart) {
+  enum class Leads { Pressed, PadChosen, KeysChosen };
+  const Stored keysWritten = {
+      "the keys written by the game",
+      "<options><controls><device value=\"keyboard\"/></controls></options>"};
+  const Stored padWritten = {"the pad written by the game",
+                             "<options><controls><device value=\"gamepad\"/></controls></options>"};
+  // From the title and back to it.
+  const std::string key = " --key Down --frames 10";
+  const std::string padPress = " --pad dpdown --frames 10";
+  const std::string stick = " --stick 0,0.9 --frames 10 --stick 0,0 --frames 10";
+  const std::string pointer = " --hover 5,5 --frames 10";
+  // The Controls page by the keys from the title, "Gamepad" taken there, Return on Close and
+  // BackSpace back to the title.
+  std::string keysTakeThePad =
+      " --key Down --frames 10 --key Down --frames 10 --key Return --frames 40 --key Down"
+      " --frames 10 --key Down --frames 10 --key Return --frames 40 --key Left --frames 10"
+      " --key Down --frames 10 --key Return --frames 20";
+  for (int i = 0; i < 8; ++i) keysTakeThePad += " --key Down --frames 10";
+  keysTakeThePad += " --key Return --frames 40 --key BACKSPACE --until State_Title --frames 30";
+  // The keys take "Keyboard" back with the pad chosen, whose hand shows on the title from its
+  // opening: one Down onto Options.
+  std::string keysTakeTheKeys =
+      " --key Down --frames 10 --key Return --frames 40 --key Down"
+      " --frames 10 --key Down --frames 10 --key Return --frames 40 --key Left --frames 10"
+      " --key Return --frames 20";
+  for (int i = 0; i < 8; ++i) keysTakeTheKeys += " --key Down --frames 10";
+  keysTakeTheKeys += " --key Return --frames 40 --key BACKSPACE --until State_Title --frames 30";
+  // Up the options' column to its top, two down to Controls.
+  std::string toControls = " --pad dpdown --frames 10";
+  for (int i = 0; i < 7; ++i) toControls += " --pad dpup --frames 10";
+  toControls += " --pad dpdown --frames 10 --pad dpdown --frames 10";
+  // By the pad from the title: the options (by A on Options, or by Start with the keyboard
+  // chosen), the page, "Keyboard" or "Gamepad", A on Close, B back to the title.
+  auto padTakes = [&](bool keys, const char* open) {
+    std::string road = std::string(open) + toControls +
+                       " --pad a --frames 40 --pad dpleft --frames 10" +
+                       (keys ? "" : " --pad dpdown --frames 10") + " --pad a --frames 20";
+    for (int i = 0; i < 8; ++i) road += " --pad dpdown --frames 10";
+    return road + " --pad a --frames 40 --pad b --until State_Title --frames 30";
+  };
+  // The pad's first d-pad press on the title takes it and walks from Play onto Options.
+  const std::string padOpensByA = " --pad dpdown --frames 20 --pad a --frames 40";
+  const std::string padTakesTheKeys = padTakes(true, padOpensByA.c_str());
+  const std::string padTakesThePadByStart = padTakes(false, " --pad start --frames 40");
+  struct Row {
+    const char* name;
+    Stored stored;
+    std::vector<std::string> runs;  // each a start up to the title and its events; more: restarts
+    Leads leads;
+  };
+  const Row rows[] = {
+      {"a key", FRESH, {key}, Leads::Pressed},
+      {"the pad's button, then a key, then a restart", FRESH, {padPress + key, ""},
+       Leads::Pressed},
+      {"the stick past its dead zone, then a restart", FRESH, {stick, ""}, Leads::Pressed},
+      {"the pointer, then a restart", FRESH, {pointer, ""}, Leads::Pressed},
+      {"the pad on the keys the game wrote", keysWritten, {padPress}, Leads::Pressed},
+      {"a key on the pad the game wrote, then a restart", padWritten, {key, ""}, Leads::Pressed},
+      {"the pad on the keys chosen, then a restart", KEYS, {padPress + stick, ""},
+       Leads::KeysChosen},
+      {"a key on the pad chosen, then a restart", PAD, {key, ""}, Leads::PadChosen},
+      {"the keys take the pad on the Controls page and leave by the keys", FRESH,
+       {keysTakeThePad}, Leads::PadChosen},
+      {"the keys take the pad there, then a restart", FRESH, {keysTakeThePad, ""},
+       Leads::PadChosen},
+      {"the pad takes the keys on the Controls page and leaves by the pad", FRESH,
+       {padTakesTheKeys}, Leads::KeysChosen},
+      {"the pad takes the keys there, then a restart", FRESH,
+       {padTakesTheKeys, ""}, Leads::KeysChosen},
+      {"the pad, through its Start, takes itself back from the keys chosen", KEYS,
+       {padTakesThePadByStart}, Leads::PadChosen},
+      {"the keys take themselves back from the pad chosen, then a restart", PAD,
+       {keysTakeTheKeys, ""}, Leads::KeysChosen},
+  };
+  // On the title: the pointer hides the hand, the pad's d-pad shows it unless it is ignored,
+  // and its Start opens the options only where the keyboard was chosen.
+  const std::string titleProbe =
+      pointer + " --pad dpdown --frames 20 --finger --pad start --frames 40 --finger";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + ", from " + row.stored.name);
+    const testfiles::TempFolder home("evig-pad-alone");
+    if (row.stored.xml) gameDriveRun::writeOptions(home.path(), row.stored.xml);
+    DriveRun run;
+    for (size_t i = 0; i < row.runs.size(); ++i) {
+      // The first start's language chooser is Okay'd by a click.
+      const std::string toTheTitle =
+          i == 0 ? "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title"
+                   " --frames 60"
+                 : "--until State_Title --frames 60";
+      const bool last = i + 1 == row.runs.size();
+      run = drive(toTheTitle + row.runs[i] + (last ? titleProbe : "") +
+                      " --screen 1280x720 -- -nosplash -window 1280x720",
+                  home.path());
+      ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    }
+    const bool keysChosen = row.leads == Leads::KeysChosen;
+    EXPECT_EQ(chosenMark(home.path()), row.leads != Leads::Pressed);
+    if (row.leads != Leads::Pressed) {
+      EXPECT_EQ(storedDevice(home.path()), keysChosen ? "keyboard" : "gamepad");
+    }
+    const std::vector<FingerAt> title = fingers(run.out, "State_Title");
+    ASSERT_GE(title.size(), 2u) << run.out;
+    EXPECT_EQ(title[title.size() - 2].widget == "none", keysChosen)
+        << "the pad's d-pad on the title: " << run.out;
+    const size_t lastTitle = run.out.rfind("finger State_Title");
+    EXPECT_EQ(run.out.find("finger State_Options", lastTitle) != std::string::npos, keysChosen)
+        << "the pad's Start on the title: " << run.out;
+    // A restart: the map answers as the title did.
+    const DriveRun map = drive(
+        "--until State_Title --frames 60 --click btn_saves --until State_SaveMenu --click"
+        " slot_1/btn_new --click btn_default --until State_YouGot --click btn_continue --until"
+        " State_Overworld --frames 30 --pad dpdown --frames 10 --pad dpdown --frames 20 --finger"
+        " --screen 1280x720 -- -nosplash -window 1280x720",
+        home.path());
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(map));
+    const std::vector<FingerAt> onTheMap = fingers(map.out, "State_Overworld");
+    ASSERT_EQ(onTheMap.size(), 1u) << map.out;
+    EXPECT_EQ(onTheMap[0].widget == "none", keysChosen)
+        << "the pad's d-pad on the map: " << map.out;
+    EXPECT_EQ(chosenMark(home.path()), row.leads != Leads::Pressed) << "after the map";
+  }
+}
+
+// With the pad plugged in and no device chosen, the pad's A opens the site the hero stands on
+// after a walk by a click, as the keys' Return does: its first press shows the hand on the
+// site's button, where the map stays, or opens the site, and the next opens it (the market's
+// entry, the weir's DEFEND), in both styles. The map took the tap for a drag from the last
+// click's place and scrolled the button away from under the hand, each A again.
+TEST(GameDrivePadAlone, ThePadsAOpensTheHerosSiteAfterAnyWalk) {
+  struct Walk {
+    const char* name;
+    const char* steps;
+    const char* button;
+  };
+  const Walk walks[] = {{"to the market", " --pearl 2 --frames 300", "btn_town"},
+                        {"to the market and on to the weir",
+                         " --pearl 2 --frames 300 --pearl 1 --frames 300", "btn_battle"}};
+  for (const char* size : gameDriveRun::HAND_SIZES)
+    for (const bool hd : {false, true})
+      for (const Walk& walk : walks) {
+        SCOPED_TRACE(std::string(size) + (hd ? ", hd, " : ", original, ") + walk.name);
+        const testfiles::TempFolder home("evig-pad-alone");
+        if (hd)
+          gameDriveRun::writeOptions(
+              home.path(), "<options><video><graphics><sprites value=\"hd\"/></graphics></video>"
+                           "</options>");
+        const DriveRun run = drive(gameDriveRun::TO_THE_MAP_AFTER_THE_FORD +
+                                       " --stick 0,0 --frames 10" + walk.steps +
+                                       " --finger --pad a --frames 30 --finger --pad a --frames 60"
+                                       " --finger --screen " + size + " -- -nosplash -window " +
+                                       size,
+                                   home.path());
+        ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+        const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+        ASSERT_GE(on.size(), 2u) << run.out;
+        // The first A shows the hand on the site's button, or opens the site at once.
+        if (on[1].widget != "none") {
+          EXPECT_EQ(on[1].widget, walk.button) << run.out;
+        }
+        const size_t walked = run.out.find("finger State_Overworld");
+        EXPECT_NE(run.out.find("substate Popup_MapPreview", walked), std::string::npos)
+            << "A opens the site: " << run.out;
+        EXPECT_EQ(storedDevice(home.path()), "gamepad");
+      }
 }
 
 // The first start's language chooser walks every language by the pad, and A on one and then

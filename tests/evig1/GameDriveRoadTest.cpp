@@ -1284,21 +1284,30 @@ using gameDriveRun::PAD_CHOSEN;
 // The device in the settings file is in force from the first screen: with the pad the pad's
 // keys are used and its A on the title plays at once, and the file stays as the player wrote it
 // (a window given on the command line changes none of it). Another text keeps the keyboard and
-// is told naming the file.
+// is told naming the file. Only the keyboard chosen on the Controls page (its mark beside it)
+// holds against the pad's A; one the game wrote for a last press, or refused, gives way to the
+// press, which writes the pad.
 TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
   struct Case {
     const char* device;
-    bool pad;
+    const char* mark;  // beside the device, in the file as written
+    bool pad;          // the pad's set in force at the start
+    bool takes;        // the pad's A on the title takes the pad
+    bool plays;        // and plays (the notice of a refused value takes it first)
     const char* told;
   };
-  for (const Case& c : {Case{"gamepad", true, ""}, Case{"GamePad", true, ""},
-                        Case{"keyboard", false, ""},
-                        Case{"joystick", false, "\"joystick\" is none of keyboard, gamepad"},
-                        Case{"", false, "\"\" is none of keyboard, gamepad"}}) {
-    SCOPED_TRACE(c.device);
+  const char* chosen = "<device_chosen value=\"true\"/>";
+  for (const Case& c :
+       {Case{"gamepad", "", true, true, true, ""}, Case{"gamepad", chosen, true, true, true, ""},
+        Case{"GamePad", "", true, true, true, ""},
+        Case{"keyboard", chosen, false, false, false, ""},
+        Case{"keyboard", "", false, true, true, ""},
+        Case{"joystick", chosen, false, true, false, "\"joystick\" is none of keyboard, gamepad"},
+        Case{"", "", false, true, false, "\"\" is none of keyboard, gamepad"}}) {
+    SCOPED_TRACE(std::string(c.device) + c.mark);
     const testfiles::TempFolder homeTemp("evig-device");
-    const std::string written =
-        std::string("<options><controls><device value=\"") + c.device + "\"/></controls></options>";
+    const std::string written = std::string("<options><controls><device value=\"") + c.device +
+                                "\"/>" + c.mark + "</controls></options>";
     const fs::path saves = userSaves(homeTemp.path(), written, true);
     const DriveRun run = drive(
         "--until State_Title --frames 60 --report --pad a --frames 90 -- -nosplash -window 1280x720",
@@ -1309,9 +1318,15 @@ TEST(GameDriveRoad, TheDeviceInTheSettingsFileIsInForceFromTheStart) {
     EXPECT_NE(run.out.find(c.pad ? "hotkey cycle 1 RIGHT_SHOULDER" : "hotkey cycle 1 PERIOD"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, c.pad)
-        << "the pad's A plays only with the pad chosen: " << run.out;
-    EXPECT_EQ(after, written);
+    EXPECT_EQ(run.out.find("state State_SaveMenu") != std::string::npos, c.plays)
+        << "the pad's A plays unless the keyboard was chosen: " << run.out;
+    if (c.pad || !c.takes) {
+      EXPECT_EQ(after, written);
+    } else {
+      EXPECT_NE(after.find("<device value=\"gamepad\"/>"), std::string::npos) << after;
+      EXPECT_EQ(after.find("<device_chosen value=\"true\"/>"), std::string::npos)
+          << "the press wrote no choice: " << after;
+    }
     if (*c.told) {
       EXPECT_NE(run.err.find(saves.string() + "/options.xml: element options.controls.device: " +
                              c.told + "; its default is used"),

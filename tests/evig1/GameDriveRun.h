@@ -85,7 +85,8 @@ inline void writeOptions(const std::filesystem::path& home, const std::string& x
 
 // The settings of a player who chose the pad in the controls.
 inline constexpr const char* PAD_CHOSEN =
-    "<options><controls><device value=\"gamepad\"/></controls></options>";
+    "<options><controls><device value=\"gamepad\"/><device_chosen value=\"true\"/></controls>"
+    "</options>";
 
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
 // shell. Home and the data folders are new for each run, so every run is a first start, unless

@@ -13,6 +13,7 @@
 #include "vellum/ui/GameInput.h"
 #include "ScriptedPad.h"
 #include "vexil/WindowStartUpFixture.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Options.h"
@@ -150,6 +151,7 @@ TEST_F(KeyboardMenusTest, TheOptionsGoByTheBoundKeys) {
 TEST_F(KeyboardMenusTest, AnOptionsPageClosesByThePadsCancel) {
   // A player who chose the keys, with a pad attached: the pad is not taken as the device.
   OmniData::OMNI->options->set("controls.device", std::string("keyboard"));
+  OmniData::OMNI->options->set(HandState::DEVICE_CHOSEN, true);
   ScriptedPad pad([this] { step(); }, true);
   pad.pressA();
   ASSERT_NO_FATAL_FAILURE(openAudioPageByKeys());

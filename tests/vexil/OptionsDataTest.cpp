@@ -52,23 +52,20 @@ TEST(OptionsDataTest, DottedKeysReachNestedValues) {
   EXPECT_EQ(o->getFloat("access.word"), 0);
 }
 
-// A value the game picks for the player (the device last pressed) is written, yet stays
-// unchosen until a set of the player's; an unwritten value is unchosen and written bare.
-TEST(OptionsDataTest, AValuePickedForThePlayerIsWrittenAndStaysUnchosenUntilSet) {
+// A value left unwritten (the device no one chose or pressed yet) is written bare until a set,
+// and named from then on.
+TEST(OptionsDataTest, AValueLeftUnwrittenIsWrittenBareUntilSet) {
   auto o = sample();
   o->leaveUnwrittenUntilSet("access.word");
-  EXPECT_TRUE(o->isUnchosen("access.word"));
+  EXPECT_TRUE(o->isUnwritten("access.word"));
   EXPECT_NE(o->userValuesToXMLString().find("<word/>"), std::string::npos)
       << o->userValuesToXMLString();
-  o->setForThePlayer("access.word", Dynamic("slow"));
+  o->set("access.word", Dynamic("slow"));
   EXPECT_EQ(o->getString("access.word"), "slow");
-  EXPECT_TRUE(o->isUnchosen("access.word"));
   EXPECT_FALSE(o->isUnwritten("access.word"));
   EXPECT_NE(o->userValuesToXMLString().find("<word value=\"slow\"/>"), std::string::npos)
       << o->userValuesToXMLString();
-  o->set("access.word", Dynamic("fast"));
-  EXPECT_FALSE(o->isUnchosen("access.word"));
-  EXPECT_FALSE(o->isUnchosen("flat")) << "a value the file or the defaults gave";
+  EXPECT_FALSE(o->isUnwritten("flat")) << "a value the file or the defaults gave";
 }
 
 TEST(OptionsDataTest, MissingKeysAndAnEmptyTreeAnswerEmpty) {

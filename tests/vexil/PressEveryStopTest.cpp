@@ -148,7 +148,9 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
     if (padChosen || GetParam().hd)
       write(saves() + "options.xml",
             std::string("<options>") +
-                (padChosen ? "<controls><device value=\"gamepad\"/></controls>" : "") +
+                (padChosen ? "<controls><device value=\"gamepad\"/>"
+                             "<device_chosen value=\"true\"/></controls>"
+                           : "") +
                 (GetParam().hd ? "<video><graphics><sprites value=\"hd\"/></graphics></video>"
                                : "") +
                 "</options>");

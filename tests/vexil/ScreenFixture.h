@@ -61,9 +61,11 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
     CursorFixture::TearDown();
     OmniData::OMNI = _oldHub;
   }
+  // The device as chosen on the Controls page.
   void setDevice(const std::string& device) {
     auto controls = vellum::core::Dynamic::map();
     controls->set("device", device);
+    controls->set("device_chosen", true);
     auto tree = vellum::core::Dynamic::map();
     tree->set("controls", controls);
     hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));

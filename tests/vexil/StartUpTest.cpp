@@ -23,7 +23,9 @@
 #include "vexil/app/CrashReporterVEXIL.h"
 #include "vexil/app/StateError.h"
 #include "vexil/data/GameSessionData.h"
+#include "vexil/app/GameInput.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/GameState.h"
@@ -470,11 +472,71 @@ TEST_F(StartUpTest, LocaleTokensResolveToTheDefaultAndTheSystemsLanguage) {
   EXPECT_NE(file("locale.xml").find("%SYSTEM%"), std::string::npos);
 }
 
+// A settings file names the device in force; only one with the Controls page's mark beside it
+// is the player's choice, so a device the game wrote for the last press (and one written before
+// the mark was kept) comes back at the next start as the last press again: a key takes the
+// keys, which are written so, and the start after reads them unchosen too.
+TEST_F(StartUpTest, OnlyADeviceMarkedAsChosenOnTheControlsPageComesBackAsAChoice) {
+  struct Case {
+    const char* name;
+    const char* controls;  // null: no settings file
+    const char* inForce;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {"a fresh install", nullptr, "keyboard", false},
+      {"none named", "<device/>", "keyboard", false},
+      {"the pad written unmarked", "<device value=\"gamepad\"/>", "gamepad", false},
+      {"the keys written unmarked", "<device value=\"keyboard\"/>", "keyboard", false},
+      {"the pad marked unchosen",
+       "<device value=\"gamepad\"/><device_chosen value=\"false\"/>", "gamepad", false},
+      {"the pad chosen", "<device value=\"gamepad\"/><device_chosen value=\"true\"/>",
+       "gamepad", true},
+      {"the keys chosen", "<device value=\"keyboard\"/><device_chosen value=\"true\"/>",
+       "keyboard", true},
+      {"a refused device marked chosen",
+       "<device value=\"joystick\"/><device_chosen value=\"true\"/>", "keyboard", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stop();
+    std::error_code gone;
+    fs::remove(saves() + "options.xml", gone);
+    if (c.controls)
+      write(saves() + "options.xml",
+            std::string("<data><controls>") + c.controls + "</controls></data>");
+    haveLocale();
+    ::testing::internal::CaptureStderr();
+    run();
+    stepUntil<State_LoadGame>();
+    (void)::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(options());
+    EXPECT_EQ(options()->getString(HandState::DEVICE), c.inForce);
+    EXPECT_EQ(HandState::deviceChosen(*options()), c.chosen);
+    EXPECT_EQ(GameInput::keyboardChosen(), c.chosen && std::string(c.inForce) == "keyboard");
+    if (std::string(c.inForce) != "gamepad") continue;
+    // A key: the keys lead unless the pad was chosen.
+    EXPECT_EQ(GameInput::followPressedDevice(GameInput::LAST_INPUT_KEYBOARD),
+              c.chosen ? GameInput::LAST_INPUT_NONE : GameInput::LAST_INPUT_KEYBOARD);
+    vellum::core::BackgroundWriter::flush();
+    const std::string written = read(saves() + "options.xml");
+    EXPECT_NE(written.find(c.chosen ? "<device value=\"gamepad\"/>"
+                                    : "<device value=\"keyboard\"/>"),
+              std::string::npos)
+        << written;
+    stop();
+    haveLocale();
+    run();
+    stepUntil<State_LoadGame>();
+    EXPECT_EQ(HandState::deviceChosen(*options()), c.chosen) << "at the next start";
+  }
+}
+
 // The overrides change the window alone: the device the player chose stays chosen, in memory
 // and in the file each override writes.
 TEST_F(StartUpTest, CommandLineOverridesKeepTheChosenDevice) {
   const std::string stored =
-      "<data><controls><device value=\"gamepad\"/></controls>"
+      "<data><controls><device value=\"gamepad\"/><device_chosen value=\"true\"/></controls>"
       "<audio><mute><music value=\"true\"/><sfx value=\"maybe\"/></mute></audio></data>";
   struct Case {
     std::vector<std::string> args;

@@ -722,13 +722,16 @@ TEST_F(State_OverworldWalkTest, PictureAfterAWalkToTheLastSiteWithAHoveredNode) 
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/world_map_walk.png"));
 }
 
-// In either art style, at every node of the sample's map (the town's included), the keys' hand
-// stands on the button of the site the hero stands on: at the first arrow on a map opened there,
-// and at the end of a walk the keys led there. On the HD map the town's button was taken as
-// hidden under the bar, its place in the map's pixels falling in the bar's in the window, and
+// In either art style, at every node of the sample's map (the town's included) and at every
+// size, the keys' hand stands on the button of the site the hero stands on however the map
+// opens: at the first arrow on a map opened there (Play on a slot saved there), at the end of a
+// walk the keys led there, and shown unasked on the map built again after a screen over it
+// closed by the keys (the town, the party screen: the hand's return noted as the map went) and
+// under the options (built again where it was scrolled). On the HD map the town's button was
+// taken as hidden under the bar, its place in the map's pixels falling in the bar's in the
+// window (and, on a map built again, weighed before the view had scrolled there at all), and
 // the hand stood on the bar's Quit, whose Return left for the title.
 TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArtStyle) {
-  Main::setWindowSize(1280, 720, false, false);
   std::vector<int32_t> ids;
   for (const auto& [id, p] : *overworld->_map->pearls) ids.push_back(id);
   ASSERT_GE(ids.size(), 4u) << "the ford, the weir, the market and the side quest";
@@ -738,43 +741,76 @@ TEST_F(State_OverworldWalkTest, TheHandStandsOnTheSiteTheHeroStandsOnInEitherArt
                              std::pair{"harrow_ford", "ford_market"},
                              std::pair{"thorn_weir", "mire_path"}})
     story().pearlConnections.push_back(make<StructIntIntPair>(site(a)->id, site(b)->id));
-  for (bool hd : {false, true}) {
-    hub->options->set("video.graphics.sprites", std::string(hd ? "hd" : "original"));
-    for (int32_t id : ids) {
-      const std::string row = std::string(hd ? "hd" : "original") + ", node " + std::to_string(id);
-      // The site's own button, as the map shows it there.
-      auto siteButton = [](const Ref<State_Overworld>& s) {
-        return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
-            s->btn_town && s->btn_town->visible ? s->btn_town : s->btn_battle);
-      };
-      story().currPos = id;
-      OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
-      auto s = fresh();
-      ASSERT_TRUE(s->curr_pearl && s->curr_pearl->id == id) << row;
-      auto button = siteButton(s);
-      ASSERT_TRUE(button && std::dynamic_pointer_cast<kite::KtObject>(button)->visible) << row;
-      key("keyDown", kite::input::keyboard::KtKey::UP);
-      step();
-      key("keyUp", kite::input::keyboard::KtKey::UP);
-      step();
-      ASSERT_TRUE(s->cursor && s->cursor->visible) << row << ": the arrow shows the hand";
-      EXPECT_TRUE(s->cursor->getCurrentWidget() == button)
-          << row << ": the first arrow shows "
-          << s->cursor->getCurrentWidget()->get_name().value_or("?");
-
-      // A walk the keys led from a linked node.
-      ASSERT_FALSE(s->curr_pearl->adjPearls.empty()) << row;
-      story().currPos = s->curr_pearl->adjPearls.front();
-      s = fresh();
-      Ref<MapPearl> target = (*s->_map->pearls)[id];
-      OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
-      s->clickPearl(target);
-      ASSERT_GT(walk(s), 0) << row;
-      ASSERT_EQ(s->curr_pearl, target) << row;
-      ASSERT_TRUE(s->cursor && s->cursor->visible) << row << ": the walk's end shows the hand";
-      EXPECT_TRUE(s->cursor->getCurrentWidget() == siteButton(s))
-          << row << ": after the walk the hand is on "
-          << s->cursor->getCurrentWidget()->get_name().value_or("?");
+  // The site's own button, as the map shows it there.
+  auto siteButton = [](const Ref<State_Overworld>& s) {
+    return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+        s->btn_town && s->btn_town->visible ? s->btn_town : s->btn_battle);
+  };
+  auto handOn = [](const Ref<State_Overworld>& s) {
+    return s->cursor && s->cursor->getCurrentWidget()
+               ? s->cursor->getCurrentWidget()->get_name().value_or("?")
+               : std::string("none");
+  };
+  enum class Opening { Play, Walk, AfterAScreen, UnderTheOptions };
+  const std::pair<Opening, const char*> openings[] = {
+      {Opening::Play, "opened there"},
+      {Opening::Walk, "after the walk"},
+      {Opening::AfterAScreen, "after a screen over the map"},
+      {Opening::UnderTheOptions, "after the options"}};
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 720}, std::pair{2560, 1440}}) {
+    Main::setWindowSize(w, h, false, false);
+    for (bool hd : {false, true}) {
+      hub->options->set("video.graphics.sprites", std::string(hd ? "hd" : "original"));
+      for (int32_t id : ids)
+        for (const auto& [opening, name] : openings) {
+          const std::string row = std::to_string(w) + "x" + std::to_string(h) + ", " +
+                                  (hd ? "hd" : "original") + ", node " + std::to_string(id) +
+                                  ", " + name;
+          OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_MOUSE;
+          OmniData::OMNI->hand->returns.clear();
+          if (opening == Opening::Walk) {
+            // A walk the keys led from a linked node.
+            story().currPos = id;
+            auto there = fresh();
+            ASSERT_FALSE(there->curr_pearl->adjPearls.empty()) << row;
+            story().currPos = there->curr_pearl->adjPearls.front();
+            auto s = fresh();
+            Ref<MapPearl> target = (*s->_map->pearls)[id];
+            OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_KEYBOARD;
+            s->clickPearl(target);
+            ASSERT_GT(walk(s), 0) << row;
+            ASSERT_EQ(s->curr_pearl, target) << row;
+            ASSERT_TRUE(s->cursor && s->cursor->visible)
+                << row << ": the walk's end shows the hand";
+            EXPECT_TRUE(s->cursor->getCurrentWidget() == siteButton(s))
+                << row << ": the hand is on " << handOn(s);
+            continue;
+          }
+          story().currPos = id;
+          auto s = fresh();
+          ASSERT_TRUE(s->curr_pearl && s->curr_pearl->id == id) << row;
+          auto button = siteButton(s);
+          ASSERT_TRUE(button && std::dynamic_pointer_cast<kite::KtObject>(button)->visible) << row;
+          key("keyDown", kite::input::keyboard::KtKey::UP);
+          step();
+          key("keyUp", kite::input::keyboard::KtKey::UP);
+          step();
+          ASSERT_TRUE(s->cursor && s->cursor->visible) << row << ": the arrow shows the hand";
+          ASSERT_TRUE(s->cursor->getCurrentWidget() == button)
+              << row << ": the first arrow shows " << handOn(s);
+          if (opening == Opening::Play) continue;
+          // The map goes with the hand on its site, and is built again.
+          auto again = make<WalkEar>();
+          if (opening == Opening::UnderTheOptions)
+            again->comeBack = {true, s->scrollPointRaw->x, s->scrollPointRaw->y, false};
+          KtG::switchState(again);
+          s = nullptr;
+          ASSERT_GE(stepUntilSettledOn(again), 0) << row;
+          for (int i = 0; i < 20; ++i) step();
+          ASSERT_TRUE(again->cursor && again->cursor->visible) << row << ": the hand comes back";
+          EXPECT_TRUE(again->cursor->getCurrentWidget() == siteButton(again))
+              << row << ": the hand is on " << handOn(again);
+        }
     }
   }
   OmniData::OMNI->hand->lastInputMoved = GameInput::LAST_INPUT_MOUSE;

@@ -51,7 +51,8 @@ class State_TownHand : public testing::WindowStartUpFixture,
     WindowStartUpFixture::SetUp();
     if (GetParam().pad)
       write(saves() + "options.xml",
-            "<options><controls><device value=\"gamepad\"/></controls></options>");
+            "<options><controls><device value=\"gamepad\"/><device_chosen value=\"true\"/>"
+            "</controls></options>");
     ASSERT_NO_FATAL_FAILURE(startAtTitleWith({"-window", "800x600"}));
     Main::setScreenSource([] { return vellum::geom::Point{2560, 1600}; });
     Main::setWindowSize(GetParam().width, GetParam().height, false, false);

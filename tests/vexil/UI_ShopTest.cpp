@@ -123,6 +123,7 @@ TEST_F(UI_ShopTest, ARowsTooltipTakesTheSmallerBackingBelowWidth135) {
 // The screen stands still under the equip dialog: the tooltip of the row the pointer rests on
 // goes as the dialog opens, rather than staying drawn beside it.
 TEST_F(UI_ShopTest, ARowsTooltipIsNotLeftBesideTheEquipDialog) {
+  member("knight", "k");  // who wears the sword the dialog asks about
   hub->party_data->gold = 100;
   ASSERT_TRUE(open());
   ASSERT_TRUE(shop->chkEquipAfter->checked);
@@ -135,6 +136,38 @@ TEST_F(UI_ShopTest, ARowsTooltipIsNotLeftBesideTheEquipDialog) {
   for (int i = 0; i < 20; ++i) pointer.step();
   ASSERT_TRUE(vellum::core::cast<Popup_QuickEquip>(screen->subState));
   EXPECT_FALSE(screen->tooltips->isVisible());
+}
+
+// "Equip right after buying" opens the equip dialog only where a hero of the party can wear
+// the item; one no hero wears (a helm for a party of berserkers, who wear swords alone) is
+// bought as with the box clear, where the dialog opened with no hero to choose and its okay
+// bought nothing.
+TEST_F(UI_ShopTest, EquipAfterBuyingAsksOnlyWhereAHeroCanWearTheItem) {
+  member("berserker", "b");
+  struct Case {
+    const char* what;
+    ItemClass itemClass;
+    const char* type;
+    bool asks;
+  };
+  for (const Case& c : {Case{"a sword the berserker wears", ItemClass::Weapon, "sword", true},
+                        Case{"a helm none wears", ItemClass::Armor, "helm", false}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(shop->chkEquipAfter->checked);
+    hub->party_data->gold = 100;
+    hub->party_data->_inventory = make<Inventory>();
+    auto it = make<Item>("$x", "", c.itemClass, c.type, 1.0, 30, 1, std::string(), "");
+    auto row = shop->merchs[0];
+    row->item = it;
+    shop->selectMerchandise(row);
+    click("shop_btn_buy");
+    for (int i = 0; i < 5; ++i) pointer.step();
+    EXPECT_EQ(vellum::core::cast<Popup_QuickEquip>(screen->subState) != nullptr, c.asks);
+    EXPECT_EQ(hub->party_data->gold, c.asks ? 100 : 70) << "paid at the dialog's okay alone";
+    EXPECT_EQ(count(c.itemClass, c.type, 1), c.asks ? 0 : 1);
+    if (screen->subState) screen->closeSubState();
+  }
 }
 
 TEST_F(UI_ShopTest, ThePriceRuleTakesGoldOrThreePartBarter) {

@@ -127,12 +127,14 @@ TEST_F(VEXILStateModuleTest, TheCursorsKeysComeFromTheActionsInputsAndItNeverCli
   moveUp->addInput(make<KtActionInputDigitalGamepad>(11, 2, 0));
   moveUp->addGenericInput(make<KtActionInput>());  // a device the cursor cannot read
   auto select = action("MenuControls", "menu_select");
+  hub->options->set(HandState::DEVICE_CHOSEN, true);
   s->module->setCursorActions({moveUp}, {}, {}, {}, {select});
   EXPECT_EQ(keys(cursor->keysUp), (std::vector<std::string>{"key " + std::to_string(KtKey::W)}))
       << "the keyboard chosen, the pad moves no hand here";
   // With no device chosen, or on a dialog the pad drives in every mode, the pad's input stays.
   for (const bool chosen : {false, true}) {
     hub->options->leaveUnwrittenUntilSet("controls.device");
+    hub->options->set(HandState::DEVICE_CHOSEN, chosen);
     if (chosen) {
       hub->options->set("controls.device", vellum::core::Dynamic("keyboard"));
       s->module->padInEveryMode = true;

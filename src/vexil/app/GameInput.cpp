@@ -26,6 +26,7 @@
 #include "vellum/display/Stage.h"
 #include "vexil/app/MagicButtonManager.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
@@ -160,19 +161,29 @@ Ref<kite::input::gamepad::KtGamepad> GameInput::gamepadCheck(
 int32_t GameInput::followPressedDevice(int32_t pressed) {
   const Ref<OmniData>& omni = OmniData::OMNI;
   if (pressed != LAST_INPUT_GAMEPAD && pressed != LAST_INPUT_KEYBOARD) return LAST_INPUT_NONE;
-  if (!omni || !omni->options || !omni->options->isUnchosen("controls.device"))
-    return LAST_INPUT_NONE;
+  if (!omni || !omni->options || HandState::deviceChosen(*omni->options)) return LAST_INPUT_NONE;
   const bool pad = pressed == LAST_INPUT_GAMEPAD;
   if ((omni->options->getString("controls.device") == "gamepad") == pad) return LAST_INPUT_NONE;
   if (pad && !getGamepad()) return LAST_INPUT_NONE;
   const Ref<HotKeys> set = pad ? padBindings() : keyBindings();
   if (!set) return LAST_INPUT_NONE;
-  omni->options->setForThePlayer("controls.device", Dynamic(pad ? "gamepad" : "keyboard"));
-  // The screen's polling mode goes over to the set now in force.
-  if (omni->the_hotkeys && omni->the_hotkeys != set) set->setMode(omni->the_hotkeys->_mode);
-  omni->the_hotkeys = set;
-  Main::storeOptionValue("controls.device");
+  // Written without the Controls page's mark: the next start takes it as the last press too.
+  omni->options->set(HandState::DEVICE, Dynamic(pad ? "gamepad" : "keyboard"));
+  putInForce(set);
+  Main::storeOptionValue(HandState::DEVICE);
+  // The mark too, which a file may give beside a device it could not use.
+  Main::storeOptionValue(HandState::DEVICE_CHOSEN);
   return pressed;
+}
+
+void GameInput::putInForce(const Ref<HotKeys>& set) {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  if (!omni || !set) return;
+  if (const Ref<HotKeys>& was = omni->the_hotkeys; was && was != set) {
+    set->setMode(was->_mode);
+    set->setCallback(was->_callback);
+  }
+  omni->the_hotkeys = set;
 }
 
 void GameInput::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
@@ -287,8 +298,7 @@ Ref<HotKeys> GameInput::padBindings() {
 
 bool GameInput::keyboardChosen() {
   const Ref<OmniData>& omni = OmniData::OMNI;
-  return omni && omni->options && !omni->options->isUnchosen("controls.device") &&
-         omni->options->getString("controls.device") != "gamepad";
+  return omni && omni->options && HandState::keyboardChosen(*omni->options);
 }
 
 Ref<HotKeys> GameInput::keyBindings() {

@@ -74,6 +74,9 @@ class GameInput {
   // force and the device written; a pad only plugged in changes nothing. The device taken
   // now, else LAST_INPUT_NONE.
   static int32_t followPressedDevice(int32_t pressed);
+  // Puts `set` in force in place of the set in force, which hands it its polling mode and its
+  // receiver of key events, so the screen in front goes on hearing its keys.
+  static void putInForce(const vellum::core::Ref<HotKeys>& set);
   static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
   // "controls.gamepad.model", matched exactly; XInput for anything unknown.
   static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();

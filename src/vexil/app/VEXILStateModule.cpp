@@ -554,8 +554,12 @@ void VEXILStateModule::noteReturns() {
     std::erase_if(handState->returns,
                   [&](const HandState::Return& held) { return held.owner == r.owner; });
     handState->returns.push_back(std::move(r));
-    // A handful: the screen and the dialogs over it.
-    if (handState->returns.size() > 8) handState->returns.erase(handState->returns.begin());
+    // One a class, so the list is bounded by the game's screens and dialogs; the bound only
+    // guards against a class of dialogs made without end. Eight were too few: the options'
+    // six pages, opened and closed in turn from the map's menu, pushed out the menu's own
+    // return and the menu came back with the hand on Party, not on Options.
+    if (handState->returns.size() > HandState::MAX_RETURNS)
+      handState->returns.erase(handState->returns.begin());
   };
   IVEXILState* s = owner();
   if (Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr; cursor && cursor->location >= 0)
@@ -1282,6 +1286,19 @@ void VEXILStateModule::takeTheKeys() {
   noteWhereThePointerIs();
 }
 
+void VEXILStateModule::takeTheChosenDevice() {
+  const Ref<OmniData>& omni = OmniData::OMNI;
+  IVEXILState* s = owner();
+  if (!s || destroyed || padInEveryMode || !omni || !omni->options ||
+      !HandState::deviceChosen(*omni->options))
+    return;
+  if (HandState::keyboardChosen(*omni->options)) {
+    if (s->get_usingGamepad()) takeTheKeys();
+  } else if (!s->get_usingGamepad() && GameInput::getGamepad()) {
+    takeThePad();
+  }
+}
+
 void VEXILStateModule::forEachOpen(void (*act)(VEXILStateModule&)) {
   for (Ref<kite::KtState> open = KtG::get_state(); open; open = open->subState) {
     Ref<VEXILStateModule> each;
@@ -1517,6 +1534,10 @@ void VEXILStateModule::destroy() {
                                    handState->lastInputMoved == GameInput::LAST_INPUT_GAMEPAD))
       below->_showFingerWhereItStands = true;
   }
+  // The options going, what they chose is in force on the screens left open.
+  if (const Ref<VEXILStateModule> below = _moduleBelow.lock();
+      padInEveryMode && below && !below->padInEveryMode)
+    forEachOpen([](VEXILStateModule& each) { each.takeTheChosenDevice(); });
   if (Ref<KtUICursor> finger = _fingerBelow.lock(); finger && finger->_widgets) {
     // Back on the widget that opened this dialog, wherever its lists put it now; else where it
     // stood.

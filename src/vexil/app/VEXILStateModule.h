@@ -188,6 +188,9 @@ class VEXILStateModule : public vellum::core::Object {
   void takeThePad();
   // Drives the owner by the keys from now on, as one opened with the keyboard chosen.
   void takeTheKeys();
+  // A device chosen on the Controls page takes effect once the options close: the screens and
+  // dialogs below them that the options' own rule (padInEveryMode) does not cover go over to it.
+  void takeTheChosenDevice();
   // Each module of the screens and dialogs open, bottom first.
   static void forEachOpen(void (*act)(VEXILStateModule&));
   virtual void initCursor();

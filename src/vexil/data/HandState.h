@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 
@@ -30,6 +31,8 @@ class HandState : public vellum::core::Object {
     std::weak_ptr<vellum::core::Object> was;
   };
   std::vector<Return> returns;
+  // At most one a class of screen or dialog, and no more than these.
+  static constexpr size_t MAX_RETURNS = 64;
 
   // The kind of the last input (GameInput's LAST_INPUT_MOUSE 0, _GAMEPAD 1, _KEYBOARD 2), kept
   // through the frames without any: the device that leads.
@@ -47,6 +50,22 @@ class HandState : public vellum::core::Object {
   // that opens meanwhile was opened by it. Any other hot key ends them.
   static constexpr int HAND_PRESS_STEPS = 120;
   int handPressSteps = 0;
+
+  // ---- Which device leads: one rule, which every screen asks.
+  // The settings keep the device in force ("controls.device") and whether the player chose it
+  // on the Controls page (DEVICE_CHOSEN). A device chosen there leads; while none is, the device
+  // last pressed leads and is written unmarked, so that the next start takes it as the last
+  // press again and not as a choice. A file that names a device without the mark (one written
+  // before the mark was kept) reads so too.
+  static constexpr const char* DEVICE = "controls.device";
+  static constexpr const char* DEVICE_CHOSEN = "controls.device_chosen";
+  // The player chose a device on the Controls page.
+  static bool deviceChosen(OptionsData& options);
+  // The player chose the keyboard there: the pad drives the options and their pages, the map's
+  // menu and the Start that opens them, and nothing else.
+  static bool keyboardChosen(OptionsData& options);
+  // The pad is the device in force (chosen or last pressed).
+  static bool padInForce(OptionsData& options);
 
   void init() {}
 };

@@ -275,11 +275,8 @@ Dynamic OptionsData::lookup(std::string_view key) {
 }
 
 Dynamic OptionsData::set(const std::string& key, const Dynamic& value) {
-  // A value set is chosen: the file names it from now on.
-  if (OptionsData* node = valueNode(key)) {
-    node->unwritten = false;
-    node->pickedByTheGame = false;
-  }
+  // A value set is written: the file names it from now on.
+  if (OptionsData* node = valueNode(key)) node->unwritten = false;
   return setHeld(key, value);
 }
 
@@ -397,20 +394,6 @@ void OptionsData::leaveUnwrittenUntilSet(std::string_view key) {
 bool OptionsData::isUnwritten(std::string_view key) {
   const OptionsData* node = valueNode(key);
   return node && node->unwritten;
-}
-
-void OptionsData::setForThePlayer(const std::string& key, const Dynamic& value) {
-  setHeld(key, value);
-  // After the set, which takes the value as chosen on its way down.
-  if (OptionsData* node = valueNode(key)) {
-    node->unwritten = false;
-    node->pickedByTheGame = true;
-  }
-}
-
-bool OptionsData::isUnchosen(std::string_view key) {
-  const OptionsData* node = valueNode(key);
-  return node && (node->unwritten || node->pickedByTheGame);
 }
 
 void OptionsData::holdForRun(const std::string& key, const Dynamic& value) {

@@ -62,8 +62,6 @@ class OptionsData : public vellum::core::Object {
   std::optional<std::string> readAs;
   // The value is left out of the written file (leaveUnwrittenUntilSet).
   bool unwritten = false;
-  // The value written is the game's pick for the player, not the player's (setForThePlayer).
-  bool pickedByTheGame = false;
 
   // Lays the user's values over the tree: only "value" attributes of elements that name a
   // node count, read by the node's type. A value the game would pass over keeps the default,
@@ -101,11 +99,6 @@ class OptionsData : public vellum::core::Object {
   // be adopted), so the file names none and the next start knows it was not chosen.
   void leaveUnwrittenUntilSet(std::string_view key);
   bool isUnwritten(std::string_view key);
-  // Sets and writes a value the game picks for a player who chose none (the device last
-  // pressed): the option stays unchosen, so the game may pick again, until a `set`.
-  void setForThePlayer(const std::string& key, const vellum::core::Dynamic& value);
-  // Unwritten, or written as the game's pick: the player has not chosen it.
-  bool isUnchosen(std::string_view key);
   bool isHeld(const std::string& key) const {
     const auto h = held.find(key);
     return h != held.end() && h->second.active;

@@ -37,6 +37,7 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/creatures/Factory_Puppet.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
@@ -415,18 +416,21 @@ bool State_Init::_readOptions() {
   _omni->options = options;
   const bool had = !cleaned && readUserTree(*options, "options.xml");
   if (!had) options->isNew = true;
-  // A device the file names is the player's, even one refused (told, the keyboard used, the
-  // file kept as written); with none named (a fresh install) the game may still take a pad for
-  // them, and the file goes on naming none until it does.
-  const bool deviceNamed =
-      options->writtenAs("controls.device") ||
+  // A device the file names leads from the start; it is the player's choice only with the
+  // Controls page's mark beside it (HandState::deviceChosen), else it is the device last
+  // pressed and presses go on leading. With none named (a fresh install) the file goes on
+  // naming none until a press. One refused (told, the keyboard used, the file kept as written)
+  // is no choice, whatever mark stands beside it.
+  const bool deviceRefused =
       std::any_of(options->refusedOnLoad.begin(), options->refusedOnLoad.end(),
                   [](const std::string& element) {
                     const std::string_view tail = ".controls.device";
                     return element.size() >= tail.size() &&
                            element.compare(element.size() - tail.size(), tail.size(), tail) == 0;
                   });
-  if (!deviceNamed) options->leaveUnwrittenUntilSet("controls.device");
+  if (!deviceRefused && !options->writtenAs(HandState::DEVICE))
+    options->leaveUnwrittenUntilSet(HandState::DEVICE);
+  if (deviceRefused) options->set(HandState::DEVICE_CHOSEN, false);
   if (!_dataCheckOnly) Main::refreshMouse();
   // "-window" holds for this start: the file keeps the player's own, and its size is weighed
   // against the screen as the window opens (Main::storedSizeOnScreen). "-fullscreen" is kept

@@ -505,6 +505,10 @@ void State_Overworld::setup0() {
     checkScrollPoint();
     scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
   }
+  // The view stands where it opens before the first frame: what the hand may stand on is
+  // weighed where the window shows it (the HD town's button, unscrolled, fell under the bar
+  // and the hand took the bar's Quit).
+  if (KtG::camera && KtG::camera->target == scrollPoint) KtG::camera->snapToTarget();
 }
 
 void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
@@ -1004,6 +1008,10 @@ void State_Overworld::checkMouse() {
     // The release ends the drag; it is no click.
     mouse->reset();
   }
+  // A drag starts only from a press this screen saw: a press it missed (the pad's A taps the
+  // hand's widget from the module's step) found the place of the last click, a walk's away,
+  // and dragged the map off under the hand's button.
+  if (mouse->get_justReleased()) prevMouse = nullptr;
   if (mouse->get_justReleased() && moveCounter < 0 && !isDragging && scrollPointRaw &&
       mapClickBounds) {
     const double mx = mouse->x - scrollPointRaw->x, my = mouse->y - scrollPointRaw->y;

@@ -24,6 +24,7 @@
 #include "vellum/core/Trace.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/GameInput.h"
+#include "vexil/data/HandState.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -171,7 +172,10 @@ void Popup_Options_SubMenu_Controls::initHints() {
 
 void Popup_Options_SubMenu_Controls::setOption(const std::string& key, const Dynamic& value) {
   Popup_Options_SubMenu::setOption(key, value);
-  if (key == "controls.device") {
+  if (key == HandState::DEVICE) {
+    // Chosen here, and so kept at the next start as the player's (a cancel puts the mark back
+    // as it was).
+    Popup_Options_SubMenu::setOption(HandState::DEVICE_CHOSEN, Dynamic(true));
     const std::string device = Ascii::lower(value.toString());
     if (_ui && device == "keyboard") _ui->setMode("keyboard");
     if (_ui && device == "gamepad") _ui->setMode("gamepad");
@@ -230,7 +234,7 @@ void Popup_Options_SubMenu_Controls::setHotkeys(const std::string& presetId,
         Dynamic("controls: no binding set \"" + presetId + "\"; the set in force stays"));
     return;
   }
-  OmniData::OMNI->the_hotkeys = set;
+  GameInput::putInForce(set);
   visualsMatchHotkeys(presetId, device);
 }
 
@@ -334,8 +338,7 @@ void Popup_Options_SubMenu_Controls::changeKey(const std::string& optionName,
       visualsMatchOptions();
       // The custom set is in force at once, so the game follows the binding just made.
       if (OmniData::OMNI)
-        if (auto custom = OmniData::OMNI->getHotkeys(customId))
-          OmniData::OMNI->the_hotkeys = custom;
+        if (auto custom = OmniData::OMNI->getHotkeys(customId)) GameInput::putInForce(custom);
       rebind();
     }
   } else {

@@ -717,12 +717,16 @@ void UI_Shop::onBuy() {
   if (!selectedMerch) return;
   auto item = selectedMerch->item;
   if (!canAfford(item)) return;
-  // Quick equip may sell the worn item and so make room: its okay asks again.
-  if (!chkEquipAfter->checked && !inventory()->hasRoom(1, goodsPaid(item))) {
+  // Quick equip only where a hero of the party can wear the item: for none it opened with no
+  // hero to choose, and its okay bought nothing. It may sell the worn item and so make room:
+  // its okay asks again.
+  const bool equip = chkEquipAfter->checked &&
+                     !UI_Merchandise::getCharacters(item->itemClass, item->itemType).empty();
+  if (!equip && !inventory()->hasRoom(1, goodsPaid(item))) {
     if (town) town->openTownPopup(InventoryFullNotice::make("$UI_INVENTORY_FULL_BUY"));
     return;
   }
-  if (chkEquipAfter->checked) {
+  if (equip) {
     auto popup = make<Popup_QuickEquip>(
         item, [this](const Ref<Item>& i) { return buyItem(i); },
         [this](const Ref<InventoryEntry>& e) { return sellItem(e); },

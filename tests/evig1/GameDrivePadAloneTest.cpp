@@ -361,20 +361,20 @@ TEST(GameDrivePadAlone, TheDeviceThatLeadsFollowsTheRuleThroughEveryChoiceSwitch
   const std::string pointer = " --hover 5,5 --frames 10";
   // The Controls page by the keys from the title, "Gamepad" taken there, Return on Close and
   // BackSpace back to the title.
-  std::string keysTakeThePad =
-      " --key Down --frames 10 --key Down --frames 10 --key Return --frames 40 --key Down"
-      " --frames 10 --key Down --frames 10 --key Return --frames 40 --key Left --frames 10"
-      " --key Down --frames 10 --key Return --frames 20";
-  for (int i = 0; i < 8; ++i) keysTakeThePad += " --key Down --frames 10";
-  keysTakeThePad += " --key Return --frames 40 --key BACKSPACE --until State_Title --frames 30";
+  // From the title by the keys (`toOptions` onto Options), the device taken on the Controls
+  // page by `take`, and Return on Close.
+  const auto keysTake = [](const std::string& toOptions, const std::string& take) {
+    std::string road = toOptions + " --key Return --frames 40 --key Down --frames 10 --key Down"
+                                   " --frames 10 --key Return --frames 40 --key Left --frames 10" +
+                       take + " --key Return --frames 20";
+    for (int i = 0; i < 8; ++i) road += " --key Down --frames 10";
+    return road + " --key Return --frames 40 --key BACKSPACE --until State_Title --frames 30";
+  };
+  const std::string keysTakeThePad =
+      keysTake(" --key Down --frames 10 --key Down --frames 10", " --key Down --frames 10");
   // The keys take "Keyboard" back with the pad chosen, whose hand shows on the title from its
   // opening: one Down onto Options.
-  std::string keysTakeTheKeys =
-      " --key Down --frames 10 --key Return --frames 40 --key Down"
-      " --frames 10 --key Down --frames 10 --key Return --frames 40 --key Left --frames 10"
-      " --key Return --frames 20";
-  for (int i = 0; i < 8; ++i) keysTakeTheKeys += " --key Down --frames 10";
-  keysTakeTheKeys += " --key Return --frames 40 --key BACKSPACE --until State_Title --frames 30";
+  const std::string keysTakeTheKeys = keysTake(" --key Down --frames 10", "");
   // Up the options' column to its top, two down to Controls.
   std::string toControls = " --pad dpdown --frames 10";
   for (int i = 0; i < 7; ++i) toControls += " --pad dpup --frames 10";

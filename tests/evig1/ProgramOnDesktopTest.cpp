@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -36,6 +34,25 @@ namespace fs = std::filesystem;
 
 constexpr int SCREEN_W = 1024, SCREEN_H = 768;
 constexpr const char* REFUSED = "The desktop did not give the game the full screen";
+
+// game-drive run with these steps on the desktop, over a user folder of its own at `home`, its
+// output in home/out and home/err.
+bool startDrive(xdesktop::Process& game, const Desktop& desk, const fs::path& home,
+                const std::string& steps) {
+  std::vector<std::string> argv = {EV_GAME_DRIVE};
+  std::istringstream words(steps);
+  for (std::string step; words >> step;) argv.push_back(step);
+  return game.start(argv,
+                    {{"DISPLAY", desk.display()},
+                     {"SDL_VIDEODRIVER", "x11"},
+                     {"SDL_AUDIODRIVER", "dummy"},
+                     {"ASAN_OPTIONS", "detect_leaks=0"},
+                     {"HOME", home.string()},
+                     {"XDG_DATA_HOME", (home / "data").string()},
+                     {"XDG_CONFIG_HOME", (home / "config").string()},
+                     {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
+                    home / "out", home / "err", -1, EV_SOURCE_DIR);
+}
 
 std::vector<std::string> windowOf(int width, int height) {
   return {"-window", std::to_string(width) + "x" + std::to_string(height)};
@@ -471,22 +488,11 @@ TEST(ProgramOnDesktopWindowTaken, TheGameEndsAsAtItsCloseSavingFirst) {
     if (!desk) GTEST_SKIP() << why;
     const testfiles::TempFolder homeTemp("evig-window-taken");
     const fs::path home = homeTemp.path();
-    std::vector<std::string> argv = {EV_GAME_DRIVE};
-    std::istringstream steps(
-        std::string(gameDriveRun::TO_THE_MAP) + " --pearl 2 --frames 30 --map" +
-        (way.destroyed ? " --destroy-window" : " --frames 1000000") + " -- -nosplash");
-    for (std::string step; steps >> step;) argv.push_back(step);
     xdesktop::Process game;
-    ASSERT_TRUE(game.start(argv,
-                           {{"DISPLAY", desk->display()},
-                            {"SDL_VIDEODRIVER", "x11"},
-                            {"SDL_AUDIODRIVER", "dummy"},
-                            {"ASAN_OPTIONS", "detect_leaks=0"},
-                            {"HOME", home.string()},
-                            {"XDG_DATA_HOME", (home / "data").string()},
-                            {"XDG_CONFIG_HOME", (home / "config").string()},
-                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
-                           home / "out", home / "err", -1, EV_SOURCE_DIR));
+    ASSERT_TRUE(startDrive(game, *desk, home,
+                           std::string(gameDriveRun::TO_THE_MAP) + " --pearl 2 --frames 30 --map" +
+                               (way.destroyed ? " --destroy-window" : " --frames 1000000") +
+                               " -- -nosplash"));
     if (!way.destroyed) {
       ASSERT_TRUE(xdesktop::waitUntil(
           [&] { return gameDriveRun::slurp(home / "out").find(walked) != std::string::npos; }, 120))
@@ -557,7 +563,9 @@ std::string destroyedName(const ::testing::TestParamInfo<DestroyedRow>& info) {
 class ProgramOnDesktopWindowDestroyed : public ::testing::TestWithParam<DestroyedRow> {};
 
 // The game's window destroyed by another program (`xdotool windowclose`) again and again, beside
-// a spinning process on every core the test may run on (each stops itself in five minutes): every
+// two spinning processes (each stops itself in five minutes; the rows run beside the rest of the
+// suite, which loads the machine enough by itself, and a spinner a core made every row's
+// neighbours wait): every
 // time the game ends with exit 0 and the one line saying why, and the next start finds what the
 // window's close keeps. In full screen SDL's own XTranslateCoordinates met the missing window
 // first and Xlib's handler ended the game with exit 1, nothing saved; in a window, GLX's swap
@@ -569,11 +577,8 @@ TEST_P(ProgramOnDesktopWindowDestroyed, TheGameEndsAsAtItsCloseEveryTime) {
   std::string why;
   auto desk = Desktop::start(1920, 1080, manager, why);
   if (!desk) GTEST_SKIP() << why;
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  const int cores = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
   std::vector<std::unique_ptr<xdesktop::Process>> spinners;
-  for (int i = 0; i < std::clamp(cores, 1, 16); ++i) {
+  for (int i = 0; i < 2; ++i) {
     spinners.push_back(std::make_unique<xdesktop::Process>());
     spinners.back()->start({xdesktop::findTool("timeout"), "300", xdesktop::findTool("sh"), "-c",
                             "while :; do :; done"},
@@ -593,21 +598,10 @@ TEST_P(ProgramOnDesktopWindowDestroyed, TheGameEndsAsAtItsCloseEveryTime) {
     SCOPED_TRACE("try " + std::to_string(i + 1));
     const testfiles::TempFolder homeTemp("evig-window-destroyed");
     const fs::path home = homeTemp.path();
-    std::vector<std::string> argv = {EV_GAME_DRIVE};
-    std::istringstream steps(road + " --destroy-window -- -nosplash" +
-                             (full ? " -fullscreen" : " -window 1280x720"));
-    for (std::string step; steps >> step;) argv.push_back(step);
     xdesktop::Process game;
-    ASSERT_TRUE(game.start(argv,
-                           {{"DISPLAY", desk->display()},
-                            {"SDL_VIDEODRIVER", "x11"},
-                            {"SDL_AUDIODRIVER", "dummy"},
-                            {"ASAN_OPTIONS", "detect_leaks=0"},
-                            {"HOME", home.string()},
-                            {"XDG_DATA_HOME", (home / "data").string()},
-                            {"XDG_CONFIG_HOME", (home / "config").string()},
-                            {"XDG_DOCUMENTS_DIR", (home / "docs").string()}},
-                           home / "out", home / "err", -1, EV_SOURCE_DIR));
+    ASSERT_TRUE(startDrive(game, *desk, home,
+                           road + " --destroy-window -- -nosplash" +
+                               (full ? " -fullscreen" : " -window 1280x720")));
     ASSERT_TRUE(game.waitForExit(180)) << "still running: " << gameDriveRun::slurp(home / "out")
                                        << gameDriveRun::slurp(home / "err");
     const std::string out = gameDriveRun::slurp(home / "out");

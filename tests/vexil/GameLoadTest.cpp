@@ -45,11 +45,7 @@ class GameLoadTest : public testing::SaveGameFixture {
  protected:
   void SetUp() override {
     SaveGameFixture::SetUp();
-    hub->xml_game_progression_str =
-        std::string("<game_progression><plotlines><plotline name='main'><element name='start'/>"
-                    "</plotline><plotline name='side'><element name='ask'/></plotline>"
-                    "</plotlines></game_progression>");
-    hub->index = Ref<IndexData>(std::make_shared<IndexData>());
+    holdTheSavedStory();
     // The live party builds each loaded member from a placeholder of this class.
     addClass("berserker", {}, {});
     hub->itemIndex = make<ItemIndex>();

@@ -13,6 +13,8 @@
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/battle/BattleLayoutEntry.h"
 #include "vexil/battle/BattleLayoutTarget.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
@@ -26,6 +28,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/progress/SaveDocument.h"
+#include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
@@ -77,6 +80,27 @@ class SaveGameFixture : public UserFoldersFixture {
   void TearDown() override {
     Main::need_fresh_pearl_list = savedFresh;
     UserFoldersFixture::TearDown();
+  }
+
+  // The committed save's story and bonus data: the lines "main" (start) and "side" (ask), and
+  // the feats of ford (kill_wave 5, pass) and, in the second pass, glade (reach_wave 3).
+  void holdTheSavedStory() {
+    hub->xml_game_progression_str =
+        std::string("<game_progression><plotlines><plotline name='main'><element name='start'/>"
+                    "</plotline><plotline name='side'><element name='ask'/></plotline>"
+                    "</plotlines></game_progression>");
+    hub->index = Ref<IndexData>(std::make_shared<IndexData>());
+    hub->index->_bonuses = bonuses("ford", {{"kill_wave", "5"}, {"pass", ""}});
+    hub->index->_bonuses_plus = bonuses("glade", {{"reach_wave", "3"}});
+  }
+
+  static std::shared_ptr<IndexData::Bonuses> bonuses(
+      const std::string& level, const std::vector<std::pair<std::string, std::string>>& feats) {
+    auto data = vellum::core::make<BonusData>();
+    data->id = level;
+    data->reward_feats = ArrayStringPair::_new();
+    for (const auto& [type, criteria] : feats) ArrayStringPair::push(data->reward_feats, type, criteria);
+    return std::make_shared<IndexData::Bonuses>(IndexData::Bonuses{data});
   }
 
   // A class whose tree holds skills of those names; an empty name leaves its slot empty.

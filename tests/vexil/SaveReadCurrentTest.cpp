@@ -153,22 +153,7 @@ class SaveReadCurrentTest : public testing::SaveGameFixture {
  protected:
   void SetUp() override {
     SaveGameFixture::SetUp();
-    // The story's lines as the fixture game holds them, and the bonus data its feats belong to.
-    hub->xml_game_progression_str =
-        std::string("<game_progression><plotlines><plotline name='main'><element name='start'/>"
-                    "</plotline><plotline name='side'><element name='ask'/></plotline>"
-                    "</plotlines></game_progression>");
-    hub->index = Ref<IndexData>(std::make_shared<IndexData>());
-    hub->index->_bonuses = bonuses("ford", {{"kill_wave", "5"}, {"pass", ""}});
-    hub->index->_bonuses_plus = bonuses("glade", {{"reach_wave", "3"}});
-  }
-  static std::shared_ptr<IndexData::Bonuses> bonuses(
-      const std::string& level, const std::vector<std::pair<std::string, std::string>>& feats) {
-    auto data = make<BonusData>();
-    data->id = level;
-    data->reward_feats = ArrayStringPair::_new();
-    for (const auto& [type, criteria] : feats) ArrayStringPair::push(data->reward_feats, type, criteria);
-    return std::make_shared<IndexData::Bonuses>(IndexData::Bonuses{data});
+    holdTheSavedStory();
   }
   static Game read(const std::string& text) {
     auto objects = SaveLoad::getSaveFromXML(Main::readSaveText(text, "current.evg"));

@@ -44,13 +44,7 @@ class StoredNumbersTest : public testing::SaveGameFixture {
  protected:
   void SetUp() override {
     SaveGameFixture::SetUp();
-    hub->xml_game_progression_str =
-        std::string("<game_progression><plotlines><plotline name='main'><element name='start'/>"
-                    "</plotline><plotline name='side'><element name='ask'/></plotline>"
-                    "</plotlines></game_progression>");
-    hub->index = Ref<IndexData>(std::make_shared<IndexData>());
-    hub->index->_bonuses = bonuses("ford", {{"kill_wave", "5"}, {"pass", ""}});
-    hub->index->_bonuses_plus = bonuses("glade", {{"reach_wave", "3"}});
+    holdTheSavedStory();
     AchievementChecker::resetDefinitions();
     vellum::core::Trace::set(
         [this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
@@ -61,14 +55,6 @@ class StoredNumbersTest : public testing::SaveGameFixture {
     vellum::core::Trace::set(nullptr);
     AchievementChecker::resetDefinitions();
     SaveGameFixture::TearDown();
-  }
-  static std::shared_ptr<IndexData::Bonuses> bonuses(
-      const std::string& level, const std::vector<std::pair<std::string, std::string>>& feats) {
-    auto data = make<BonusData>();
-    data->id = level;
-    data->reward_feats = ArrayStringPair::_new();
-    for (const auto& [type, criteria] : feats) ArrayStringPair::push(data->reward_feats, type, criteria);
-    return std::make_shared<IndexData::Bonuses>(IndexData::Bonuses{data});
   }
 
   // Whether the reading told a line naming the file (on stderr or through the trace).

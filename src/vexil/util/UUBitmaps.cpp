@@ -467,7 +467,8 @@ std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int
   if (!nearOne(scale)) {
     b = scaleTileBmp(path, scale, tileWidth, tileHeight, newWidth, newHeight, smooth);
   } else {
-    b = kite::addons::ui::U::getBmp(path);
+    b = kite::addons::ui::U::pictureAtLeast(path, tileWidth, tileHeight);
+    if (!b) b = kite::addons::ui::U::getBmp(path);
   }
   if (!b) throw vellum::core::Error("UU.scaleAndPadTileset: no image at " + path);
   return TestFeatures::artefactFix(b, newWidth, newHeight, key, padding, padding, copyBorders);

@@ -487,6 +487,8 @@ Ref<BitmapData> UU::scaleEntitySprite(const Ref<kite::editors::EntityGraphics>& 
   auto skin = graphics ? graphics->get_skin() : nullptr;
   // A skin without a frame size would divide the sheet by zero.
   if (!skin || skin->width <= 0 || skin->height <= 0) return nullptr;
+  // A sheet that holds no whole frame gives way to the game's own where there is one.
+  (void)kite::addons::ui::U::pictureAtLeast(path, skin->width, skin->height);
   auto img = vellum::Assets::getBitmapData(path, false);
   if (!img || img->width() < 1 || img->height() < 1) return nullptr;
   const int32_t fw = Conventions::roundInt(skin->width * graphics->scaleX);

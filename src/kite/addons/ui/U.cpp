@@ -1235,8 +1235,9 @@ std::optional<std::string> U::loadScaledImage(const std::string& id, double widt
 
 Ref<BitmapData> U::pictureAtLeast(const std::string& path, double width, double height) {
   Ref<BitmapData> picture = assetBitmap(path, true);
-  if (!picture) picture = cachedBitmap(path);
-  if (!picture || (picture->width() >= width && picture->height() >= height)) return picture;
+  // A picture made in the game (a cache key) is no file of anyone's to stand in for.
+  if (!picture) return cachedBitmap(path);
+  if (picture->width() >= width && picture->height() >= height) return picture;
   const auto side = [](double v) { return std::to_string(Num::toInt(std::ceil(v))); };
   const std::string least = width > 0 && height > 0 ? side(width) + "x" + side(height)
                             : width > 0              ? side(width) + " pixels wide"

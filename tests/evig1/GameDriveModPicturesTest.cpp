@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
+using gameDriveRun::DriveRun;
 using gameDriveRun::slurp;
 
 const fs::path ASSETS = fs::path(EV_SOURCE_DIR) / "assets";
@@ -127,11 +127,18 @@ std::vector<PictureRoad> pictureRoads() {
       {"the options' controls, which award a banner",
        title + " --click btn_options --frames 60" + notices + " --click btn_controls --frames 60" +
            notices + " --frames 30 --fit",
-       "", "substate Popup_Options_SubMenu_Controls",
+       "",
+       "substate Popup_Options_SubMenu_Controls",
        {"gfx/_hd/ui/achievements/achievement_back.png"}},
-      {"the map, the ford's battle and the party screen", ford, "", "state State_Party",
+      {"the map, the ford's battle and the party screen",
+       ford,
+       "",
+       "state State_Party",
        {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png"}},
-      {"the same in the HD style", ford, hd, "state State_Party",
+      {"the same in the HD style",
+       ford,
+       hd,
+       "state State_Party",
        {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png",
         "gfx/_hd/ui/doodads/orbs.png"}},
   };
@@ -151,26 +158,32 @@ TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServe
     for (const std::string& rel : pictures) writeScaled(ASSETS / rel, factor, made / rel);
     std::ofstream(made / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
     for (const PictureRoad& road : pictureRoads()) {
-      SCOPED_TRACE(std::string(road.name) + (factor < 1 ? ", far smaller" : ", far larger"));
-      const testfiles::TempFolder homeTemp("evig-drive-mod-pictures");
-      const fs::path home = homeTemp.path();
-      if (*road.options) gameDriveRun::writeOptions(home, road.options);
-      const fs::path mods = home / "data/Corvanta/EmberVigil/mods";
-      fs::create_directories(mods);
-      fs::copy(made, mods / "M", fs::copy_options::recursive);
-      const DriveRun run = drive(road.steps + " -- -mod M", home);
-      ASSERT_TRUE(WIFEXITED(run.status));
-      EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
-      EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
-      EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
-      EXPECT_NE(run.out.find(road.next), std::string::npos) << "play goes on: " << run.err;
-      EXPECT_EQ(controlsOut(run.out), std::vector<std::string>()) << "every control in the window";
-      const std::string mod = fs::canonical(mods / "M").string() + "/";
-      const std::map<std::string, int> told = toldFiles(run.err, mod);
-      for (const auto& [file, times] : told) EXPECT_EQ(times, 1) << file << " told once: " << run.err;
-      if (factor < 1) {
-        for (const std::string& file : road.tooSmall)
-          EXPECT_EQ(told.count(mod + file), 1u) << file << " stood in for: " << run.err;
+      for (const char* window : {"800x600", "1920x1080"}) {
+        SCOPED_TRACE(std::string(road.name) + (factor < 1 ? ", far smaller, " : ", far larger, ") +
+                     window);
+        const testfiles::TempFolder homeTemp("evig-drive-mod-pictures");
+        const fs::path home = homeTemp.path();
+        if (*road.options) gameDriveRun::writeOptions(home, road.options);
+        const fs::path mods = home / "data/Corvanta/EmberVigil/mods";
+        fs::create_directories(mods);
+        fs::copy(made, mods / "M", fs::copy_options::recursive);
+        const DriveRun run = drive(road.steps + " -- -mod M -window " + window, home);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+        EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(road.next), std::string::npos) << "play goes on: " << run.err;
+        EXPECT_NE(run.out.find(std::string(" window=") + window), std::string::npos) << run.out;
+        EXPECT_EQ(controlsOut(run.out), std::vector<std::string>())
+            << "every control in the window";
+        const std::string mod = fs::canonical(mods / "M").string() + "/";
+        const std::map<std::string, int> told = toldFiles(run.err, mod);
+        for (const auto& [file, times] : told)
+          EXPECT_EQ(times, 1) << file << " told once: " << run.err;
+        if (factor < 1) {
+          for (const std::string& file : road.tooSmall)
+            EXPECT_EQ(told.count(mod + file), 1u) << file << " stood in for: " << run.err;
+        }
       }
     }
   }

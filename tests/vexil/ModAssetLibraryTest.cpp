@@ -468,7 +468,8 @@ TEST_F(ModAssetLibraryTest, AModsPictureRefusedAsTooSmallIsAnsweredWithTheGamesO
     return std::string(bytes.begin(), bytes.end());
   };
   const std::string own = png(560, 140);
-  base->entries["assets/gfx/plate.png"] = {"IMAGE", std::vector<uint8_t>(own.begin(), own.end()), ""};
+  base->entries["assets/gfx/plate.png"] = {"IMAGE", std::vector<uint8_t>(own.begin(), own.end()),
+                                           ""};
   put("gfx/plate.png", png(48, 32));
   put("gfx/mine.png", png(4, 4));
   auto lib = library();

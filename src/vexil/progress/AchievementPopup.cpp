@@ -107,7 +107,8 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
   // that gives way to the game's own.
   const double margin = CONTENT_MARGINS / factor;
   if (auto tall = U::pictureAtLeast(U::gfx(PLATE), 0, 2 * margin + 1))
-    U::pictureAtLeast(U::gfx(PLATE), tall->height() - margin + (CONTENT_SPACING_X + 1) / factor, 0);
+    (void)U::pictureAtLeast(U::gfx(PLATE),
+                            tall->height() - margin + (CONTENT_SPACING_X + 1) / factor, 0);
   if (auto plate = U::loadMonoScaledImage(U::gfx(PLATE), factor)) {
     background->loadGraphic(*plate);
   } else {

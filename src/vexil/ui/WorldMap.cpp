@@ -415,7 +415,8 @@ void WorldMap::drawTiles(const std::vector<std::string>& values, const std::vect
     std::string key = UU::scaleAndPadTileset(path, 1, l, l, ts, u, ts, drawSmooth);
     auto node = UU::createNodeAndDisposeBitmap(key, tile_atlas, true);
     // A mod's set too large for the atlas gives way to the game's own.
-    if (!node && vellum::Assets::refusePicture(path, "the tile set is too large for the world map's atlas")) {
+    if (!node &&
+        vellum::Assets::refusePicture(path, "the tile set is too large for the world map's atlas")) {
       key = UU::scaleAndPadTileset(path, 1, l, l, ts, u, ts, drawSmooth);
       node = UU::createNodeAndDisposeBitmap(key, tile_atlas, true);
     }

@@ -122,6 +122,14 @@ std::vector<PictureRoad> pictureRoads() {
                            " --dismiss Popup_Tutorial btn_next --frames 300" + notices +
                            " --fit --call instaVictory --until State_Party" + notices +
                            " --frames 60 --fit";
+  // On through the reward screen and the map to the town, and its talk.
+  const std::string town = ford + " --click continue --until State_YouGot" + notices +
+                           " --click btn_continue --until State_Overworld" + notices +
+                           " --pearl 2 --click btn_town --frames 30" + notices +
+                           " --click btn_begin --until State_Town" + notices +
+                           " --dismiss Popup_Tutorial btn_next" + notices +
+                           " --fit --click btn_talk --until State_Cutscene" + notices +
+                           " --frames 120 --fit";
   const char* hd = "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>";
   return {
       {"the options' controls, which award a banner",
@@ -141,6 +149,7 @@ std::vector<PictureRoad> pictureRoads() {
        "state State_Party",
        {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png",
         "gfx/_hd/ui/doodads/orbs.png"}},
+      {"on to the town and its talk", town, "", "state State_Cutscene", {}},
   };
 }
 

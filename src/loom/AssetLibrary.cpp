@@ -264,6 +264,10 @@ std::string AssetLibrary::imageFile(const std::string&) {
   return {};
 }
 
+bool AssetLibrary::refusePicture(const std::string&, const std::string&) {
+  return false;
+}
+
 std::vector<std::string> AssetLibrary::list(const std::string& type) {
   std::vector<std::string> ids;
   for (const auto& [id, entry] : entries)

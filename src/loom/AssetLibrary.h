@@ -80,6 +80,11 @@ class AssetLibrary : public vellum::core::Object {
   // The file getImage decodes for the id as it stands, when it decodes one file just as the
   // image codec would; empty otherwise (then a picture is not decoded ahead of its request).
   virtual std::string imageFile(const std::string& id);
+  // Asked when the id's picture, as served, is too small for what the game cuts from it
+  // (`why` says how): a library that can serve another in its place (the game's own, for a
+  // mod's) answers that from then on, tells it and returns true. False here: the picture is
+  // all the library has.
+  virtual bool refusePicture(const std::string& id, const std::string& why);
   // The font loaded from the asset's file or bytes; null when the id has none.
   virtual vellum::core::Ref<loom::text::Font> getFont(const std::string& id);
   // The encoded sound; null when the id has no bytes.

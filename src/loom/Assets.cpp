@@ -152,6 +152,12 @@ std::string Assets::imageFile(const std::string& id) {
   return lib ? lib->imageFile(symbol) : std::string();
 }
 
+bool Assets::refusePicture(const std::string& id, const std::string& why) {
+  std::string symbol;
+  auto lib = servingLibrary(id, "IMAGE", symbol);
+  return lib && lib->refusePicture(symbol, why);
+}
+
 Ref<text::Font> Assets::getFont(const std::string& id) {
   std::string symbol;
   auto lib = servingLibrary(id, "FONT", symbol);

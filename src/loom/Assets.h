@@ -54,6 +54,8 @@ class Assets {
   static vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
   // The serving library's imageFile for the id; empty when no library serves it an image.
   static std::string imageFile(const std::string& id);
+  // The serving library's refusePicture for the id; false when none serves it an image.
+  static bool refusePicture(const std::string& id, const std::string& why);
   static vellum::core::Ref<text::Font> getFont(const std::string& id);
   static vellum::core::Ref<audio::AudioBuffer> getAudioBuffer(const std::string& id);
   static std::vector<std::string> list(const std::string& type = std::string());

@@ -195,6 +195,15 @@ Ref<display::BitmapData> Assets::takeBitmapData(const std::string& id) {
   return getBitmapData(id, false);
 }
 
+bool Assets::refusePicture(const std::string& id, const std::string& why) {
+  if (!loom::Assets::refusePicture(id, why)) return false;
+  cache.removeBitmapData(id);
+  auto& s = state();
+  s.takenAhead.erase(id);
+  (void)ahead().take(id);
+  return true;
+}
+
 void Assets::decodeAhead(const std::vector<std::string>& ids) {
   auto& s = state();
   // A new list replaces the one before: what it does not name again is not kept.

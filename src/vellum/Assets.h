@@ -52,6 +52,9 @@ class Assets {
   // are kept as decoded while the list lasts: further such requests copy them instead of
   // decoding.
   static void decodeAhead(const std::vector<std::string>& ids);
+  // The library's refusePicture (loom::Assets); when it serves another picture from now on,
+  // what the cache and the decodes ahead hold of the id is dropped.
+  static bool refusePicture(const std::string& id, const std::string& why);
   // Waits until the pictures asked for ahead are decoded (or failed): a test's opening then
   // takes every one that was decoded instead of decoding it again.
   static void settleDecodesAhead();

@@ -564,5 +564,40 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
   }
 }
 
+// A mod's picture refused as too small for what the game cuts from it: the game's own answers the
+// id from then on, told once by the mod's file and why; nothing is refused where the mod has no
+// picture of the id (the game's own is what it is) or the game none to stand in.
+TEST_F(ModAssetLibraryTest, AModsPictureRefusedAsTooSmallIsAnsweredWithTheGamesOwnFromThenOn) {
+  const auto png = [](int32_t w, int32_t h) {
+    auto b = make<vellum::display::BitmapData>(w, h, true, 0xFF336699u);
+    const auto bytes = b->encode(b->rect());
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string own = png(560, 140);
+  base->entries["assets/gfx/plate.png"] = {"IMAGE", std::vector<uint8_t>(own.begin(), own.end()),
+                                           ""};
+  put("gfx/plate.png", png(48, 32));
+  put("gfx/mine.png", png(4, 4));
+  auto lib = library();
+  (void)ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(lib->getImage("assets/gfx/plate.png")->width(), 48) << "the mod's, before it is judged";
+  EXPECT_TRUE(lib->refusePicture("assets/gfx/plate.png", "the picture is 48x32, too small"));
+  EXPECT_TRUE(lib->refusePicture("assets/gfx/plate.png", "the picture is 48x32, too small"));
+  const auto served = lib->getImage("assets/gfx/plate.png");
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->width(), 560);
+  EXPECT_EQ(served->height(), 140);
+  EXPECT_EQ(lib->imageFile("assets/gfx/plate.png"), base->imageFile("assets/gfx/plate.png"))
+      << "nor decoded ahead from the mod's file";
+  EXPECT_FALSE(lib->refusePicture("assets/gfx/a.png", "x")) << "the mod has none: the game's own";
+  EXPECT_FALSE(lib->refusePicture("assets/gfx/mine.png", "x")) << "the game has none to stand in";
+  EXPECT_EQ(lib->getImage("assets/gfx/mine.png")->width(), 4);
+  const auto told = ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(told.size(), 1u);
+  const std::string file = fs::canonical(mod / "gfx/plate.png").string();
+  EXPECT_EQ(told[0].why, file + ": the picture is 48x32, too small");
+  EXPECT_EQ(told[0].name, "MyMod/gfx/plate.png");
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

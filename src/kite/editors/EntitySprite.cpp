@@ -351,14 +351,17 @@ void EntitySprite::basicLoad(const Ref<EntityGraphics>& graphics) {
     return;
   }
   Ref<BitmapData> bitmap =
-      getBmp(skinImageId(*skin, skin->asset_src.value_or("")), graphics->remotePath);
+      getBmp(skinImageId(*skin, skin->asset_src.value_or("")), graphics->remotePath, skin->width,
+             skin->height);
   loadGraphic(bitmap, true, skin->width, skin->height);
 }
 
-Ref<BitmapData> EntitySprite::getBmp(const std::string& id, const std::string& remote) {
+Ref<BitmapData> EntitySprite::getBmp(const std::string& id, const std::string& remote,
+                                     int32_t frameWidth, int32_t frameHeight) {
   if (remote.empty()) {
     const std::string path = U::gfx(id);
     if (!vellum::Assets::exists(path, "IMAGE")) return nullptr;
+    if (frameWidth > 0 && frameHeight > 0) return U::pictureAtLeast(path, frameWidth, frameHeight);
     return vellum::Assets::getBitmapData(path);
   }
   // Only below the user data and mod folders, never where the name would climb out.
@@ -691,7 +694,8 @@ void EntitySprite::loadCustomColorLayersStacked(const Ref<EntityGraphics>& graph
     usingAtlas = true;
   } else {
     // Under a key of its own: the image path alone may be a colour key holding other pixels.
-    loadGraphic(getBmp(baseId, graphics->remotePath), true, skin->width, skin->height, false,
+    loadGraphic(getBmp(baseId, graphics->remotePath, skin->width, skin->height), true, skin->width,
+                skin->height, false,
                 path + "/" + baseId + ".png");
   }
   if (!skin->list_colors || !skin->list_color_layers) return;

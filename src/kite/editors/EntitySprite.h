@@ -98,9 +98,13 @@ class EntitySprite : public KtSprite {
   // Whether "assets/gfx/<path>/<meta>" exists, for a meta holding ".xml".
   virtual bool checkHasAtlas(const std::string& path, const std::string& meta);
   // The skin image: the asset U::gfx(id), or with a remote folder the file
-  // "<remote><id>.png" below one of EntityGraphics::remoteRoots(); none when not found.
+  // "<remote><id>.png" below one of EntityGraphics::remoteRoots(); none when not found. An
+  // asset that holds no whole frame of frameWidth x frameHeight gives way to the game's own
+  // where there is one (U::pictureAtLeast).
   virtual vellum::core::Ref<vellum::display::BitmapData> getBmp(const std::string& id,
-                                                                const std::string& remote = "");
+                                                                const std::string& remote = "",
+                                                                int32_t frameWidth = 0,
+                                                                int32_t frameHeight = 0);
   // The atlas description's text; empty without one.
   virtual std::string getAtlasXmlStr(const std::string& path, const std::string& meta);
   // Paints every frame once into a scratch bitmap; changes nothing.

@@ -73,6 +73,14 @@ const bool damagedFilesToldReset = kite::KtG::addStartReset([] {
   damagedFilesPending().clear();
 });
 
+// The mod's pictures refused as too small for what is cut from them, by id: the game's own
+// answers them for the rest of the run.
+std::set<std::string>& picturesRefused() {
+  static std::set<std::string> ids;
+  return ids;
+}
+const bool picturesRefusedReset = kite::KtG::addStartReset([] { picturesRefused().clear(); });
+
 void tellDamage(const std::string& dir, const std::string& file, const std::string& why) {
   if (!damagedFilesTold().insert(file).second) return;
   // The mod's folder by its name, and the file within it.
@@ -759,6 +767,8 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
 vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getImage(id) : nullptr;
+  if (shipped && picturesRefused().count(id))
+    if (auto own = shipped->getImage(id)) return own;
   std::string why = pictureDamage(path);
   if (why.empty()) {
     try {
@@ -773,6 +783,7 @@ vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const s
 std::string ModAssetLibrary::imageFile(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->imageFile(id) : std::string();
+  if (shipped && picturesRefused().count(id)) return shipped->imageFile(id);
   // The file is decoded later, away from here: one that is plainly no whole picture is answered
   // with the game's own, as getImage answers it (none when the game's is not decoded ahead).
   if (const std::string why = pictureDamage(path);
@@ -781,6 +792,15 @@ std::string ModAssetLibrary::imageFile(const std::string& id) {
     return shipped->imageFile(id);
   }
   return path;
+}
+
+bool ModAssetLibrary::refusePicture(const std::string& id, const std::string& why) {
+  const std::string path = resolve(id);
+  if (path.empty()) return fallBackToDefault && fallback->refusePicture(id, why);
+  if (!shipped || !shipped->exists(id, "IMAGE") || !shipped->getImage(id)) return false;
+  picturesRefused().insert(id);
+  tellDamage(dir, path, path + ": " + why);
+  return true;
 }
 
 vellum::core::Ref<loom::text::Font> ModAssetLibrary::getFont(const std::string& id) {

@@ -39,6 +39,10 @@ class ModAssetLibrary : public loom::AssetLibrary {
   std::optional<std::string> getText(const std::string& id) override;
   vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id) override;
   std::string imageFile(const std::string& id) override;
+  // A mod's picture too small for what the game cuts from it: the game's own serves the id from
+  // then on (getImage, imageFile), told once as a damaged file is; false where the mod has no
+  // picture of the id or the game none to stand in.
+  bool refusePicture(const std::string& id, const std::string& why) override;
   vellum::core::Ref<loom::text::Font> getFont(const std::string& id) override;
   vellum::core::Ref<loom::audio::AudioBuffer> getAudioBuffer(const std::string& id) override;
   // The mod's own top-level names (only those that exist for the type, when one is given),

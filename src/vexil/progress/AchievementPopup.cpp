@@ -103,6 +103,12 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
 
   background = make<kite::addons::ui::KtUISprite>(0, 0);
   const double factor = KtG::height / 1200.0;
+  // The plate holds the icon within its margins and the texts beside it: one too small for
+  // that gives way to the game's own.
+  const double margin = CONTENT_MARGINS / factor;
+  if (auto tall = U::pictureAtLeast(U::gfx(PLATE), 0, 2 * margin + 1))
+    (void)U::pictureAtLeast(U::gfx(PLATE),
+                            tall->height() - margin + (CONTENT_SPACING_X + 1) / factor, 0);
   if (auto plate = U::loadMonoScaledImage(U::gfx(PLATE), factor)) {
     background->loadGraphic(*plate);
   } else {
@@ -115,7 +121,7 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
   const double plateW = background->get_width(), plateH = background->get_height();
 
   icon = make<kite::KtSprite>(CONTENT_MARGINS, CONTENT_MARGINS);
-  const double iconH = plateH - 2.0 * CONTENT_MARGINS;
+  const double iconH = std::max(1.0, plateH - 2.0 * CONTENT_MARGINS);
   if (const std::string key = pictureKey(id, iconH); !key.empty()) {
     icon->loadGraphic(key);
   } else {
@@ -125,7 +131,7 @@ void AchievementPopup::init(const Ref<vellum::core::Object>& record, const Compl
   add(icon);
 
   const double textX = icon->x + icon->get_width() + CONTENT_SPACING_X;
-  const double fieldW = plateW - textX;
+  const double fieldW = std::max(1.0, plateW - textX);
   title = make<kite::text::KtText>(textX, CONTENT_MARGINS + CONTENT_OFF_Y, fieldW,
                                    UU::sysTxt("$MISC_ACHIEVEMENT!"));
   add(title);

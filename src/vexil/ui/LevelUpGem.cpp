@@ -97,7 +97,7 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
   if (char_) {
     const double h = styleHeight(iconName());
     // A style table without the icon's height leaves the icon at its own size.
-    const double scale = h > 0 ? (btn->get_height() - UU::pt600(4)) / h : -1;
+    const double scale = h > 0 ? std::max(1.0, btn->get_height() - UU::pt600(4)) / h : -1;
     const double itemH = styleHeight("item_big");
     icon = Ref<Factory_Defender>(hub.factory_defender)
                ->getIcon(char_, nullptr, false, itemH <= txt_levelup->get_height(), true, -1, scale);
@@ -388,7 +388,7 @@ void LevelUpGem::updateCharIcon() {
   if (!char_ || !icon) return;
   auto& hub = omni();
   const double h = styleHeight(iconName());
-  const double scale = h > 0 ? (btn->get_height() - UU::pt600(4)) / h : -1;
+  const double scale = h > 0 ? std::max(1.0, btn->get_height() - UU::pt600(4)) / h : -1;
   const double itemH = styleHeight("item_big");
   Ref<kite::KtSprite> fresh =
       Ref<Factory_Defender>(hub.factory_defender)

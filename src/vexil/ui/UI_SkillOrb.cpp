@@ -1,5 +1,6 @@
 #include "vexil/ui/UI_SkillOrb.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kite/KtG.h"
@@ -123,7 +124,8 @@ void UI_SkillOrb::updateIcon() {
   auto bitmap = kite::KtG::bitmap->checkCache(path) ? U::getBmp(path)
                                                     : vellum::Assets::getBitmapData(path);
   if (!bitmap || bitmap->height() <= 0) return;
-  const double scale = (btn->get_height() - UU::pt600(12)) / bitmap->height();
+  // The orb's sheet was judged whole (scaleTileBmp); its frame may still be drawn small.
+  const double scale = std::max(1.0, btn->get_height() - UU::pt600(12)) / bitmap->height();
   auto key = U::loadMonoScaledImage(path, scale);
   if (!key) return;
   icon->loadGraphic(kite::system::KtGraphicAsset(*key));

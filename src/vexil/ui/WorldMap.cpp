@@ -412,8 +412,14 @@ void WorldMap::drawTiles(const std::vector<std::string>& values, const std::vect
     const std::string path = U::gfx(id);
     if (!loom::Assets::exists(path)) throw Error(path + ": no such file");
     const double u = static_cast<double>(ts) / l;
-    const std::string key = UU::scaleAndPadTileset(path, 1, l, l, ts, u, ts, drawSmooth);
-    const auto node = UU::createNodeAndDisposeBitmap(key, tile_atlas, true);
+    std::string key = UU::scaleAndPadTileset(path, 1, l, l, ts, u, ts, drawSmooth);
+    auto node = UU::createNodeAndDisposeBitmap(key, tile_atlas, true);
+    // A mod's set too large for the atlas gives way to the game's own.
+    if (!node &&
+        vellum::Assets::refusePicture(path, "the tile set is too large for the world map's atlas")) {
+      key = UU::scaleAndPadTileset(path, 1, l, l, ts, u, ts, drawSmooth);
+      node = UU::createNodeAndDisposeBitmap(key, tile_atlas, true);
+    }
     if (!node) throw Error(path + ": the tile set does not fit the atlas worldmap_tiles");
     const auto frames = node->getTileFrames(make<kite::math::KtPoint>(ts, ts),
                                             make<kite::math::KtPoint>(1, 1));
@@ -432,6 +438,13 @@ Ref<vellum::display::BitmapData> WorldMap::getLayerBmapData(const std::string& v
   const std::string path = "assets/maps/overworld_" + Conventions::lower(value) + ".png";
   if (!loom::Assets::exists(path)) return nullptr;
   try {
+    // A pixel a square: the ground covers the overworld the index lays the sites on (its own
+    // pixels, drawn at half), or the sites and their buttons stand off it.
+    const auto& index = OmniData::OMNI ? OmniData::OMNI->index : nullptr;
+    const double squares = 2.0 * TILE_SIZE;
+    if (index && index->terrainWidth > 0 && index->terrainHeight > 0)
+      return kite::addons::ui::U::pictureAtLeast(path, std::ceil(index->terrainWidth / squares),
+                                                 std::ceil(index->terrainHeight / squares));
     return vellum::Assets::getBitmapData(path, true);
   } catch (const std::exception&) {
     return nullptr;

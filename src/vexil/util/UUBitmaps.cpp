@@ -467,7 +467,8 @@ std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int
   if (!nearOne(scale)) {
     b = scaleTileBmp(path, scale, tileWidth, tileHeight, newWidth, newHeight, smooth);
   } else {
-    b = kite::addons::ui::U::getBmp(path);
+    b = kite::addons::ui::U::pictureAtLeast(path, tileWidth, tileHeight);
+    if (!b) b = kite::addons::ui::U::getBmp(path);
   }
   if (!b) throw vellum::core::Error("UU.scaleAndPadTileset: no image at " + path);
   return TestFeatures::artefactFix(b, newWidth, newHeight, key, padding, padding, copyBorders);
@@ -486,6 +487,8 @@ Ref<BitmapData> UU::scaleEntitySprite(const Ref<kite::editors::EntityGraphics>& 
   auto skin = graphics ? graphics->get_skin() : nullptr;
   // A skin without a frame size would divide the sheet by zero.
   if (!skin || skin->width <= 0 || skin->height <= 0) return nullptr;
+  // A sheet that holds no whole frame gives way to the game's own where there is one.
+  (void)kite::addons::ui::U::pictureAtLeast(path, skin->width, skin->height);
   auto img = vellum::Assets::getBitmapData(path, false);
   if (!img || img->width() < 1 || img->height() < 1) return nullptr;
   const int32_t fw = Conventions::roundInt(skin->width * graphics->scaleX);

@@ -1,5 +1,6 @@
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -142,8 +143,12 @@ std::string KtUI9SliceSprite::paintScale9(const Bitmap& target, const std::strin
   if (!slice) return std::string();
   checkTarget("paintScale9", target, group);
   if (!rect) throw Error("KtUI9SliceSprite.paintScale9: no paint rectangle");
-  // The source is looked up once for the whole paint; the sections take it from here.
-  Bitmap source = raw ? raw : U::getBmp(assetId);
+  const int32_t x1 = sliceAt(slice, 0), y1 = sliceAt(slice, 1), x2 = sliceAt(slice, 2),
+                y2 = sliceAt(slice, 3);
+  // The source is looked up once for the whole paint; the sections take it from here. A
+  // picture that ends before its slices gives way to the game's own where there is one.
+  Bitmap source = raw ? raw : U::pictureAtLeast(assetId, std::max(x1, x2), std::max(y1, y2));
+  if (!source && !raw) source = U::getBmp(assetId);
   int32_t w = 0, h = 0;
   if (source) {
     w = source->width();
@@ -152,8 +157,6 @@ std::string KtUI9SliceSprite::paintScale9(const Bitmap& target, const std::strin
     w = graphic->width;
     h = graphic->height;
   }
-  const int32_t x1 = sliceAt(slice, 0), y1 = sliceAt(slice, 1), x2 = sliceAt(slice, 2),
-                y2 = sliceAt(slice, 3);
   if (!_staticRects) {
     _staticRects.emplace();
     for (const char* name : sectionNames()) (*_staticRects)[name] = KtRect::get();

@@ -1207,6 +1207,25 @@ std::optional<std::string> U::loadScaledImage(const std::string& id, double widt
   return key;
 }
 
+Ref<BitmapData> U::pictureAtLeast(const std::string& path, double width, double height) {
+  Ref<BitmapData> picture = assetBitmap(path, true);
+  // A picture made in the game (a cache key) is no file of anyone's to stand in for.
+  if (!picture) return cachedBitmap(path);
+  if (picture->width() >= width && picture->height() >= height) return picture;
+  const auto side = [](double v) { return std::to_string(Num::toInt(std::ceil(v))); };
+  const std::string least = width > 0 && height > 0 ? side(width) + "x" + side(height)
+                            : width > 0              ? side(width) + " pixels wide"
+                                                     : side(height) + " pixels tall";
+  const std::string why = "the picture is " + std::to_string(picture->width()) + "x" +
+                          std::to_string(picture->height()) + ", smaller than the " + least +
+                          " the game cuts from it or lays out by it";
+  if (!vellum::Assets::refusePicture(path, why)) return picture;
+  // A scale made of the refused one stays under its own key; the plain one goes where unused.
+  if (auto graphic = kite::KtG::bitmap->get(path)) kite::KtG::bitmap->removeIfNoUse(graphic);
+  Ref<BitmapData> own = assetBitmap(path, true);
+  return own ? own : picture;
+}
+
 std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double factor,
                                                   ScaleOptions options) {
   const std::string path = gfx(id);
@@ -1281,11 +1300,12 @@ std::optional<std::string> U::loadImageScaleToHeight(const std::string& id, doub
 Ref<BitmapData> U::scaleTileBmp(const std::string& id, double factor, int32_t tileWidth,
                                 int32_t tileHeight, int32_t scaledTileWidth,
                                 int32_t scaledTileHeight, bool smooth) {
-  auto source = assetBitmap(id);
-  if (!source) source = cachedBitmap(id);
-  if (!source) return nullptr;
   // No tile fits a size of 0 (or less).
   if (tileWidth <= 0 || tileHeight <= 0) return nullptr;
+  // A sheet that holds no whole tile gives way to the game's own where there is one.
+  auto source = pictureAtLeast(id, tileWidth, tileHeight);
+  if (!source) source = cachedBitmap(id);
+  if (!source) return nullptr;
   if (!std::isfinite(factor)) {
     throw Error(id + ": the tile scale " + Num::toText(factor) + " is not a number");
   }

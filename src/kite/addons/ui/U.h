@@ -139,6 +139,14 @@ class U {
   // for a missing image. A factor that is not a positive number raises the system error.
   static std::optional<std::string> loadMonoScaledImage(const std::string& id, double factor,
                                                         ScaleOptions options = {});
+  // The picture of the asset path where it is at least width x height of its own pixels, as
+  // what the game cuts from it or lays out by its size needs (a margin, a frame, a map's
+  // sites): one smaller is refused (vellum::Assets::refusePicture) and the one its library
+  // serves in its place (the game's own, for a mod's) is answered, as every later read of the
+  // path is. Null for none; the picture as it is where nothing stands in, so a caller still
+  // keeps its sizes in bounds.
+  static vellum::core::Ref<vellum::display::BitmapData> pictureAtLeast(const std::string& path,
+                                                                       double width, double height);
   // As loadMonoScaledImage with the factor that gives the height; `solid` is not used.
   static std::optional<std::string> loadImageScaleToHeight(const std::string& id, double height,
                                                            ScaleOptions options = {});

@@ -28,6 +28,7 @@
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/progress/SaveDocument.h"
+#include "vexil/progress/SaveLoad.h"
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
@@ -101,6 +102,18 @@ class SaveGameFixture : public UserFoldersFixture {
     data->reward_feats = ArrayStringPair::_new();
     for (const auto& [type, criteria] : feats) ArrayStringPair::push(data->reward_feats, type, criteria);
     return std::make_shared<IndexData::Bonuses>(IndexData::Bonuses{data});
+  }
+
+  // A slot's text read as the game reads the file of that name; none where it does not read.
+  static Game readSlot(const std::string& text, const std::string& file) {
+    auto objects = SaveLoad::getSaveFromXML(Main::readSaveText(text, file));
+    EXPECT_TRUE(objects);
+    if (!objects) return {};
+    using vellum::core::cast;
+    return {cast<PartySaveData>((*objects)[0]),  cast<GameProgress>((*objects)[1]),
+            cast<BonusProgress>((*objects)[2]),  cast<JournalProgress>((*objects)[3]),
+            cast<GameProgress>((*objects)[4]),   cast<BonusProgress>((*objects)[5]),
+            cast<JournalProgress>((*objects)[6]), cast<BattleLayout>((*objects)[7])};
   }
 
   // A class whose tree holds skills of those names; an empty name leaves its slot empty.

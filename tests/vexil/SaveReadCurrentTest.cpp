@@ -155,15 +155,7 @@ class SaveReadCurrentTest : public testing::SaveGameFixture {
     SaveGameFixture::SetUp();
     holdTheSavedStory();
   }
-  static Game read(const std::string& text) {
-    auto objects = SaveLoad::getSaveFromXML(Main::readSaveText(text, "current.evg"));
-    EXPECT_TRUE(objects);
-    if (!objects) return {};
-    return {cast<PartySaveData>((*objects)[0]),  cast<GameProgress>((*objects)[1]),
-            cast<BonusProgress>((*objects)[2]),  cast<JournalProgress>((*objects)[3]),
-            cast<GameProgress>((*objects)[4]),   cast<BonusProgress>((*objects)[5]),
-            cast<JournalProgress>((*objects)[6]), cast<BattleLayout>((*objects)[7])};
-  }
+  static Game read(const std::string& text) { return readSlot(text, "current.evg"); }
   static std::string text(const Game& g) { return SaveDocument::printSaveXML(write(g)); }
   static std::string current() {
     std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/saves/current.evg");

@@ -136,15 +136,7 @@ class StoredNumbersTest : public testing::SaveGameFixture {
     r.written = SaveDocument::printSaveXML(write(game));
     return r;
   }
-  static Game read(const std::string& text) {
-    auto objects = SaveLoad::getSaveFromXML(Main::readSaveText(text, "SAVE_SLOT_1.evg"));
-    EXPECT_TRUE(objects);
-    if (!objects) return {};
-    return {cast<PartySaveData>((*objects)[0]),  cast<GameProgress>((*objects)[1]),
-            cast<BonusProgress>((*objects)[2]),  cast<JournalProgress>((*objects)[3]),
-            cast<GameProgress>((*objects)[4]),   cast<BonusProgress>((*objects)[5]),
-            cast<JournalProgress>((*objects)[6]), cast<BattleLayout>((*objects)[7])};
-  }
+  static Game read(const std::string& text) { return readSlot(text, "SAVE_SLOT_1.evg"); }
 
   std::vector<std::string> traced;
   std::string lastTold;  // what the last reading told, for a failure's message

@@ -557,7 +557,9 @@ Ref<KtPoint> Main::storedSizeOnScreen() {
     std::fflush(stderr);
   }
   auto size = opts->getPoint("video.screen.size");
-  if (size && opens(*size)) {
+  // The file's text is read whole by the stored rule: "1280abc,720" is no size, not 1280x720.
+  const bool written = !node->readAs || OptionsData::isStoredPair(*node->readAs);
+  if (size && written && opens(*size)) {
     if (fits(*size) || fallback(*size)) return size;
     // Merely larger than this screen: one that fits serves this start, and the file keeps the
     // size for the next screen it may fit.

@@ -246,6 +246,11 @@ vellum::core::Ref<KtPoint> OptionsData::pointify(const std::string& text) {
   return make<KtPoint>(Num::parseFloat(parts->first), Num::parseFloat(parts->second));
 }
 
+bool OptionsData::isStoredPair(const std::string& text) {
+  const auto parts = pairParts(text);
+  return parts && Num::storedFloat(parts->first) && Num::storedFloat(parts->second);
+}
+
 OptionsData::Ref OptionsData::child(std::string_view childName) const {
   if (!children) return nullptr;
   auto it = children->find(childName);
@@ -506,11 +511,8 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
   if (value_type == "point") {
     if (values && values->exists("form") && values->get("form").toString() == "window")
       return std::string();
-    // Each of the two by the stored rule: "1280abc,720" is no pair either.
-    const auto parts = pairParts(text);
-    return parts && Num::storedFloat(parts->first) && Num::storedFloat(parts->second)
-               ? std::string()
-               : shown + " is no pair of numbers (two joined by a comma)";
+    return isStoredPair(text) ? std::string()
+                              : shown + " is no pair of numbers (two joined by a comma)";
   }
   if (value_type == "bool") {
     // The game reads anything but "true" and "1" as no: a word it does not know is said.

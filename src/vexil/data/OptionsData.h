@@ -137,6 +137,9 @@ class OptionsData : public vellum::core::Object {
   static bool boolify(const std::string& text);
   // "(800, 600)", "800x600" or "800,600"; null for anything that is not two parts.
   static vellum::core::Ref<kite::math::KtPoint> pointify(const std::string& text);
+  // A pair as a stored file holds one: each of its two parts read whole by the stored number
+  // rule ("1280abc,720" is none, though pointify reads it).
+  static bool isStoredPair(const std::string& text);
 
   // The child of that name, or null.
   Ref child(std::string_view childName) const;

@@ -337,7 +337,28 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
        "<layout><include name=\"ui/units\"/><definition name=\"title\"/><definition name=\"more\"/>"
        "<default name=\"text\"/><sprite name=\"back\"/></layout>",
        ""},
+      // The plain texts, by their name: the talk's mouths, a picture stitched of pieces, a text
+      // shown as it stands.
+      {"assets/gfx/c/mouth.txt", "wren:1,2\nbrannoc:3,4\n", "ford_sky.png\nwren:5,6\n",
+       ": the mouth file places no mouth on \"brannoc\" (the game's own places one on each, and the talk draws it)"},
+      {"assets/gfx/d/mouth.txt", "wren:1,2\n", "wren:x,y\n",
+       ": the mouth file places no mouth on \"wren\" (the game's own places one on each, and the talk draws it)"},
+      {"assets/gfx/e/mouth.txt", "wren:1,2\n", "extra:0,0\nWREN\nwren:7,8\n", ""},
+      {"assets/gfx/bkg/a.stitch.txt", "sky.png\nwater.png:0,40\n", "wren:135,208\nbrannoc:135,208\n",
+       ": no picture \"wren\" (line 1) to draw the others onto"},
+      {"assets/gfx/bkg/b.stitch.txt", "sky.png\nwater.png:0,40\n", "sky.png\ncursor.png:4,4\n",
+       ": no picture \"cursor.png\" (line 2)"},
+      {"assets/gfx/bkg/c.stitch.txt", "sky.png\nwater.png:0,40\n", "sky.png\nwater.png:a,b\n",
+       ": the place of \"water.png\" (line 2) is no number"},
+      {"assets/gfx/bkg/d.stitch.txt", "sky.png\nwater.png:0,40\n", "\n\n",
+       ": the stitch file names no picture"},
+      {"assets/gfx/bkg/e.stitch.txt", "sky.png\nwater.png:0,40\n", "water.png\nsky.png:0,-9\nown.png:1,1\n", ""},
+      {"assets/xml/meta.txt", "kite\n", " \t\n", ": the text holds nothing to show (only blanks)"},
+      {"assets/xml/meta_b.txt", "kite\n", "wren:135,208\n", ""},
   };
+  base->entries["assets/gfx/bkg/sky.png"] = {"IMAGE", {}, ""};
+  base->entries["assets/gfx/bkg/water.png"] = {"IMAGE", {}, ""};
+  put("gfx/bkg/own.png", "a picture of the mod's");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     base->entries[c.id] = {"TEXT", std::vector<uint8_t>(c.own.begin(), c.own.end()), ""};
@@ -357,8 +378,9 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
   }
 }
 
-// A mod's own layout or document, with no file of the game's beside it, that holds no document
-// (empty, a picture's bytes) or, for a layout, another document than a layout is refused naming
+// A mod's own layout, document or plain text (a stitched picture's), with no file of the game's
+// beside it, that holds no document or text (empty, a picture's bytes) or, for a layout, another
+// document than a layout is refused naming
 // the mod's file, as one cut short is by its reader: read as none, the part it makes was left
 // out with no word. One cut short is the reader's to refuse; a file the game has is stood in for.
 TEST_F(ModAssetLibraryTest, AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile) {
@@ -376,6 +398,9 @@ TEST_F(ModAssetLibraryTest, AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile)
       {"xml/ui/part_f.xml", "<layout><sprite name=\"screen\"/></layout>", ""},
       {"xml/mine.xml", "", ": the document is empty"},
       {"xml/mine_b.xml", "<tips/>", ""},
+      {"gfx/bkg/mine.stitch.txt", "", ": the text is empty"},
+      {"gfx/bkg/mine_b.stitch.txt", std::string("\x89PNG\r\n\x1a\n\0\0", 10), ": not text (a control byte at line 2)"},
+      {"gfx/bkg/mine_c.stitch.txt", "sky.png\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rel);
@@ -413,13 +438,19 @@ std::string anotherKindOf(const fs::path& assets, const std::string& rel) {
       return slurpBytes(assets / (rel == "xml/actions.json" ? "colloquy/goodies.mpf" : "xml/actions.json"));
     case Reader::Table:
       return slurpBytes(assets / (rel.rfind("locales/", 0) == 0 ? "tables/exp.tsv" : "locales/en-US/ui.tsv"));
+    case Reader::Text:
+      // The mouths where the pieces of a picture belong, and the pieces where the mouths do; any
+      // text is a line the title shows.
+      if (rel.ends_with("mouth.txt")) return slurpBytes(assets / "gfx/_hd/cutscenes/bkg/ford_night.stitch.txt");
+      if (rel.ends_with("stitch.txt")) return slurpBytes(assets / "gfx/_orig/cutscenes/char/mouth.txt");
+      return std::string();
     default:
       return std::string();
   }
 }
 
 // Every file of the game's asset folder a mod may replace and a run reads through the mod's
-// library (all but the world map's mip pieces, which are read another way), damaged as a
+// library (the world map's mip pieces among them), damaged as a
 // broken download or a slip leaves it (cut to half its bytes, another kind's bytes under its
 // name, empty, a well-formed file of another kind), is answered with the game's own file whole,
 // through the very reads the game's loaders make (the text, the picture, the picture's file for
@@ -431,9 +462,7 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(assets)) {
     if (!entry.is_regular_file()) continue;
-    const std::string rel = entry.path().lexically_relative(assets).generic_string();
-    if (rel.rfind("tiled/overworld/mip/", 0) == 0) continue;
-    files.push_back(rel);
+    files.push_back(entry.path().lexically_relative(assets).generic_string());
   }
   std::sort(files.begin(), files.end());
   ASSERT_GT(files.size(), 100u);
@@ -506,7 +535,8 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
 // a JSON document sharing a member, a table naming every column of the game's own, and a text
 // the game's own is no whole text beside: a table the mod ends with no line break
 // where the game's own does too, a row as short as the game's own rows. A file the game lacks
-// is the mod's as it stands, damaged or not (its reader tells it).
+// is the mod's as it stands, damaged or not (its reader tells it), but one holding no text at
+// all (AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile).
 TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
   const auto add = [&](const std::string& id, const std::string& text) {
     base->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
@@ -531,7 +561,7 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
       {"assets/xml/meta.txt", "my mod\r\n", true},
       {"assets/xml/meta.txt", "my mod", false},
       {"assets/xml/meta.txt", "my\x01mod\n", false},
-      {"assets/xml/mine.txt", "", true},
+      {"assets/xml/mine.txt", "cut sho", true},
       {"assets/xml/mine.xml", "<a", true},
       // Of its kind: the game's own root and every kind of element it holds under it; members,
       // elements or columns added.

@@ -1092,9 +1092,9 @@ TEST(GameDriveRoad, AModsOwnFileThatCannotBeReadWithNoFileOfTheGamesStopsOnTheEr
   }
 }
 
-// Every file of the asset folder a run reads from a mod (all but the world map's mip pieces,
-// read another way) is read by a reader that tells its damage, and the damaged-file table drives
-// a file of that reader's kind through the game.
+// Every file of the asset folder a run reads from a mod (the world map's mip pieces among them)
+// is read by a reader that tells its damage, and the damaged-file table drives a file of that
+// reader's kind through the game.
 TEST(GameDriveRoad, EveryAssetFileIsReadByAReaderTheDamagedFileTableDrives) {
   using Reader = com::corvanta::vexil::ModAssetLibrary::Reader;
   const auto readerOf = [](const std::string& rel) {
@@ -1107,7 +1107,6 @@ TEST(GameDriveRoad, EveryAssetFileIsReadByAReaderTheDamagedFileTableDrives) {
   for (const auto& entry : fs::recursive_directory_iterator(assets)) {
     if (!entry.is_regular_file()) continue;
     const std::string rel = entry.path().lexically_relative(assets).generic_string();
-    if (rel.rfind("tiled/overworld/mip/", 0) == 0) continue;
     ++files;
     const Reader reader = readerOf(rel);
     EXPECT_NE(reader, Reader::None) << rel << ": no reader tells its damage";

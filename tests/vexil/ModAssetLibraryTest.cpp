@@ -69,36 +69,33 @@ TEST_F(ModAssetLibraryTest, TheModsFileShadowsTheBaseOneUntilItIsGone) {
   EXPECT_EQ(lib->getBytes("assets/maps/index.xml")->size(), 7u);
 }
 
-// A mod's layout in plain pixels (a layout from before the unit) where the game's own of that
-// name takes the window's unit opens at 1:1: that is told once on stderr by the mod's file. A
-// layout in the unit and one whose game's own is in pixels too are not; the text is served as it
-// stands. (A broken one is told as damaged, below.)
-TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsIsToldOnceByItsFile) {
+// A mod's layout in plain pixels where the game's own takes the window's unit from the shared
+// units is stood in for by the game's own, told once in one line by the mod's file as a layout
+// lacking what the game reads is: it opened at 1:1 with a line and no notice. Where the game's
+// own is in pixels too, or the mod's sets its own unit, the mod's is served.
+TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsWhereTheGamesOwnTakesTheUnitIsStoodIn) {
   const std::string units = "<layout><include name=\"ui/units\"/><sprite x=\"10pt\"/></layout>";
   const std::string pixels = "<layout><sprite name=\"back\" x=\"190\" y=\"150\"/></layout>";
-  for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/kept.xml",
-                         "assets/xml/ui/broken.xml"})
+  const std::string own = "<layout><point_size value=\"screen.height/600\"/></layout>";
+  for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/kept.xml"})
     base->entries[id] = {"TEXT", std::vector<uint8_t>(units.begin(), units.end()), ""};
   base->entries["assets/xml/ui/plain.xml"] = {
       "TEXT", std::vector<uint8_t>(pixels.begin(), pixels.end()), ""};
   put("xml/ui/popup_tips.xml", pixels);
   put("xml/ui/plain.xml", pixels);
-  put("xml/ui/kept.xml", "<layout><point_size value=\"screen.height/600\"/></layout>");
-  put("xml/ui/broken.xml", "<layout><sprite name=");
+  put("xml/ui/kept.xml", own);
   auto lib = library();
-  ::testing::internal::CaptureStderr();
-  for (int i = 0; i < 2; ++i)
-    for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/plain.xml",
-                           "assets/xml/ui/kept.xml", "assets/xml/ui/broken.xml"})
-      lib->getText(id);
-  const std::string told = ::testing::internal::GetCapturedStderr();
-  const std::string file = fs::canonical(mod / "xml/ui/popup_tips.xml").string();
-  const std::string line = file + ": a layout in plain pixels (no <include name=\"ui/units\"/>) "
-                           "where the game's own takes the window's unit: it opens at 1:1, not "
-                           "scaled to the window\n";
-  EXPECT_EQ(told.substr(0, line.size()), line);
-  EXPECT_EQ(told.find(": a layout in plain pixels", line.size()), std::string::npos) << told;
-  EXPECT_EQ(lib->getText("assets/xml/ui/popup_tips.xml"), pixels);
+  (void)ModAssetLibrary::takeDamagedFiles();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lib->getText("assets/xml/ui/popup_tips.xml"), units);
+    EXPECT_EQ(lib->getText("assets/xml/ui/plain.xml"), pixels);
+    EXPECT_EQ(lib->getText("assets/xml/ui/kept.xml"), own);
+  }
+  const auto told = ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].why, fs::canonical(mod / "xml/ui/popup_tips.xml").string() +
+                             ": a layout in plain pixels (no <include name=\"ui/units\"/>) where "
+                             "the game's own takes the window's unit");
 }
 
 TEST_F(ModAssetLibraryTest, OnlyTheFirstAssetsPrefixGoes) {
@@ -261,11 +258,12 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
       {"another kind", "<layout><sprite name='back'/><sprite name='text_title'/><radio_group "
                        "name='radios'><radio name='1'/></radio_group></layout>",
        ": the widget \"text_title\" is a sprite, not a text as in the game's own"},
-      {"a kind in capitals", "<layout><SPRITE name='back'/><Text name='text_title'/><radio_group "
+      {"a kind in capitals", "<layout><include name='ui/units'/><SPRITE name='back'/><Text name='text_title'/><radio_group "
                              "name='radios'><radio name='1'/></radio_group></layout>",
        ""},
       {"moved, restyled, more widgets, no modes",
-       "<layout><group name='g'><text name='text_title' size='30' color='0xFFFF0000'/></group>"
+       "<layout><include name='ui/units'/><group name='g'><text name='text_title' size='30' "
+       "color='0xFFFF0000'/></group>"
        "<sprite name='back' x='40'/><sprite name='extra'/><radio_group name='radios'>"
        "<radio name='1'/></radio_group></layout>",
        ""},

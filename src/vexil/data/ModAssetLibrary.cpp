@@ -40,29 +40,6 @@ std::string withoutPrefix(const std::string& id) {
   return id.compare(0, PREFIX.size(), PREFIX) == 0 ? id.substr(PREFIX.size()) : id;
 }
 
-// Whether the text is a layout, and whether it takes the window's unit (a point size of its
-// own or the shared one, "ui/units"); none for a text that is no layout.
-std::optional<bool> layoutInUnits(const std::string& text, const std::string& source) {
-  try {
-    const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
-    if (!root || root.name() != "layout") return std::nullopt;
-    if (root.hasElement("point_size")) return true;
-    for (const auto& include : root.elements("include"))
-      if (include.attribute("name") == "ui/units") return true;
-    return false;
-  } catch (const vellum::core::Error&) {
-    // Broken: the layout's reader tells that, naming the file.
-    return std::nullopt;
-  }
-}
-
-// The mod's layouts already looked at, by file, so each is told once.
-std::set<std::string>& layoutsLookedAt() {
-  static std::set<std::string> files;
-  return files;
-}
-const bool layoutsLookedAtReset = kite::KtG::addStartReset([] { layoutsLookedAt().clear(); });
-
 // The mod's damaged files already told, by file: every layout that includes a shared one reads
 // it again, a picture is asked for again by every screen, and one error screen a file is enough.
 std::set<std::string>& damagedFilesTold() {
@@ -347,6 +324,10 @@ std::string definitionDamage(const vellum::xml::XmlElement& mine, const vellum::
   };
   if (own.hasElement("point_size") && !inUnits(mine))
     return source + ": the layout has no <point_size> (the game's own sets the window's unit there)";
+  // In plain pixels where the game's own takes the shared unit: it opened at 1:1.
+  if (inUnits(own) && !inUnits(mine))
+    return source + ": a layout in plain pixels (no <include name=\"ui/units\"/>) where the game's "
+                    "own takes the window's unit";
   return std::string();
 }
 
@@ -609,20 +590,6 @@ bool ModAssetLibrary::namesAWidget(const std::string& kind) {
   return directives.count(Conventions::lower(kind)) == 0;
 }
 
-void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::string& text) {
-  if (id.rfind("assets/xml/", 0) != 0 || !id.ends_with(".xml") || !fallback) return;
-  const std::string path = resolve(id);
-  if (path.empty() || !layoutsLookedAt().insert(path).second) return;
-  if (layoutInUnits(text, path) != false) return;
-  const std::optional<std::string> own = fallback->getText(id);
-  if (!own || layoutInUnits(*own, id) != true) return;
-  std::fprintf(stderr,
-               "%s: a layout in plain pixels (no <include name=\"ui/units\"/>) where the game's "
-               "own takes the window's unit: it opens at 1:1, not scaled to the window\n",
-               path.c_str());
-  std::fflush(stderr);
-}
-
 ModAssetLibrary::Reader ModAssetLibrary::readerOf(const std::string& id) {
   const std::string ext = Conventions::lower(fs::path(id).extension().string());
   if (ext == ".xml" || ext == ".tmx" || ext == ".tsx")
@@ -804,6 +771,13 @@ std::string ModAssetLibrary::sourceOf(const std::string& id) {
   return path;
 }
 
+std::optional<std::vector<uint8_t>> ModAssetLibrary::gamesOwnBytes(const std::string& id) {
+  const auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default"));
+  if (!mod) return loom::Assets::getBytes(id);
+  if (!mod->shipped || !mod->shipped->exists(id)) return std::nullopt;
+  return mod->shipped->getBytes(id);
+}
+
 void ModAssetLibrary::standIn(const std::string& id, const std::string& why) {
   _standIns[id] = why;
 }
@@ -836,7 +810,6 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
   std::string text(bytes->begin(), bytes->end());
   if (std::optional<std::string> own = standInForDamagedFile(id, text)) return own;
   refuseOwnDocument(id, text);
-  tellLayoutInPixels(id, text);
   return text;
 }
 

@@ -98,6 +98,11 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // names it: the mod's file, or the id where the mod has none or the game's own stands in.
   static std::string sourceOf(const std::string& id);
 
+  // The game's own bytes of the id, whatever a mod holds: the active mod's game files, or the
+  // active library where no mod is active. What the game lays out by its own files (the world
+  // map's ground) is measured on them.
+  static std::optional<std::vector<uint8_t>> gamesOwnBytes(const std::string& id);
+
   // Fills `type` from one listing of the mod folder.
   virtual void initTypes();
   // Whether the mod folder holds a regular file for the id, inside the folder.
@@ -110,9 +115,6 @@ class ModAssetLibrary : public loom::AssetLibrary {
  private:
   // The checked file's real path, or empty when the mod has none for the id.
   std::string resolve(const std::string& id);
-  // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
-  // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
-  void tellLayoutInPixels(const std::string& id, const std::string& text);
   // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage),
   // or is of another kind than the game's own (another root, none of the elements the game's
   // own holds under it, a table lacking one of its columns; a layout of "assets/xml/ui/" also

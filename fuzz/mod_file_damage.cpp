@@ -1,7 +1,8 @@
 // A mod's file over arbitrary bytes, read through the mod's library as the game's loaders read
 // it: the first byte picks the kind (a data document, a layout, a JSON document, a table, a
 // plain text, a picture, a font, a sound, a dialogue project, a locale table, an art definition,
-// a layout of the mod's own), the rest is the file. The game's own file stands
+// a mouth file, a stitched picture, a layout and a stitched picture of the mod's own), the rest
+// is the file. The game's own file stands
 // beside it, so the checks of kind and structure run whole. Each read must end in the mod's
 // file, the game's own or a vellum::core::Error; any other exception or a crash is a finding.
 #include <stdlib.h>
@@ -52,8 +53,12 @@ const std::vector<Kind>& kinds() {
         {"assets/locales/en-US/items.tsv", "TEXT", "FLAG\tTEXT\n$ITEM_A\tA sword\n$ITEM_B\tAn axe\n"},
         {"assets/xml/entities/rat.xml", "TEXT",
          "<data><graphic name='rat'><skin name='plain'/><anim name='idle'/></graphic></data>\n"},
+        {"assets/gfx/char/mouth.txt", "TEXT", "wren:135,208\nbrannoc:135,208\n"},
+        {"assets/gfx/bkg/night.stitch.txt", "TEXT", "sky.png\nwater.png:0,440\n"},
+        {"assets/gfx/bkg/sky.png", "IMAGE", std::string(png.begin(), png.end())},
         // The mod's own, with no file of the game's beside it.
         {"assets/xml/ui/part.xml", "OWN", std::string()},
+        {"assets/gfx/bkg/mine.stitch.txt", "OWN", std::string()},
     };
   }();
   return table;

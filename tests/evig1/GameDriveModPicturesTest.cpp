@@ -31,17 +31,24 @@ using gameDriveRun::slurp;
 
 const fs::path ASSETS = fs::path(EV_SOURCE_DIR) / "assets";
 
-// Every picture of the asset folder a mod may replace (the world map's mip pieces are read
-// another way), as "gfx/..." below the mod's folder.
+// Every picture of the asset folder a mod may replace, the world map's ground pieces among them,
+// as "gfx/..." below the mod's folder.
 std::vector<std::string> everyPicture() {
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(ASSETS)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
-    const std::string rel = entry.path().lexically_relative(ASSETS).generic_string();
-    if (rel.rfind("tiled/overworld/mip/", 0) != 0) files.push_back(rel);
+    files.push_back(entry.path().lexically_relative(ASSETS).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// The HD world map's ground pieces, of every mip level.
+std::vector<std::string> everyGroundPiece() {
+  std::vector<std::string> pieces;
+  for (const std::string& rel : everyPicture())
+    if (rel.rfind("tiled/overworld/mip/", 0) == 0) pieces.push_back(rel);
+  return pieces;
 }
 
 // The game's own picture scaled by `factor` (nearest pixels, at least 1x1 and at most 2048 a
@@ -93,6 +100,16 @@ std::vector<std::string> controlsOut(const std::string& out) {
     if (!last.empty() && last[0] != '#') lines.push_back(line);
   }
   return lines;
+}
+
+// The settings file a home's first start reads, for the game and for the mod M, which keeps a
+// settings file of its own: written to the game's alone, a run with the mod played in the
+// default style.
+void writeOptionsWithTheMod(const fs::path& home, const std::string& xml) {
+  gameDriveRun::writeOptions(home, xml);
+  const fs::path mine = home / "data/Corvanta/EmberVigil/saves/M";
+  fs::create_directories(mine);
+  std::ofstream(mine / "options.xml", std::ios::binary) << xml;
 }
 
 struct PictureRoad {
@@ -147,8 +164,8 @@ std::vector<PictureRoad> pictureRoads() {
        ford,
        hd,
        "state State_Party",
-       {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png",
-        "gfx/_hd/ui/doodads/orbs.png"}},
+       // The HD map lies on its ground pieces, not on the ground's layer picture.
+       {"gfx/_hd/ui/achievements/achievement_back.png", "gfx/_hd/ui/doodads/orbs.png"}},
       {"on to the town and its talk", town, "", "state State_Cutscene", {}},
   };
 }
@@ -172,7 +189,7 @@ TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServe
                      window);
         const testfiles::TempFolder homeTemp("evig-drive-mod-pictures");
         const fs::path home = homeTemp.path();
-        if (*road.options) gameDriveRun::writeOptions(home, road.options);
+        if (*road.options) writeOptionsWithTheMod(home, road.options);
         const fs::path mods = home / "data/Corvanta/EmberVigil/mods";
         fs::create_directories(mods);
         fs::copy(made, mods / "M", fs::copy_options::recursive);
@@ -193,6 +210,57 @@ TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServe
           for (const std::string& file : road.tooSmall)
             EXPECT_EQ(told.count(mod + file), 1u) << file << " stood in for: " << run.err;
         }
+      }
+    }
+  }
+}
+
+// Every ground piece of the HD world map cut short, emptied or holding a text's bytes, all in one
+// mod, driven to the map and its first battle in two windows (two mip levels): no crash, no error
+// screen, every control in the window, and each piece the map reads told at most once, by the
+// mod's file; the rest of the ground is the mod's or the game's own.
+TEST(GameDriveModPictures, EveryDamagedGroundPieceOfTheHDMapIsToldOnceAndTheMapPlays) {
+  const std::vector<std::string> pieces = everyGroundPiece();
+  ASSERT_EQ(pieces.size(), 144u) << "the generated assets are made";
+  const std::string notices = " --dismiss Popup_Confirmation btn_affirm";
+  const std::string road =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot" +
+      notices + " --click btn_continue" + notices + " --until State_Overworld" + notices +
+      " --frames 30 --fit" + notices + " --map --click btn_battle --frames 30" + notices +
+      " --click btn_begin --until State_Battle" + notices;
+  for (const char* damage : {"cut", "empty", "bytes"}) {
+    for (const char* window : {"800x600", "1920x1080"}) {
+      SCOPED_TRACE(std::string(damage) + ", " + window);
+      const testfiles::TempFolder homeTemp("evig-drive-ground");
+      const fs::path home = homeTemp.path();
+      writeOptionsWithTheMod(
+          home, "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>");
+      const fs::path mod = home / "data/Corvanta/EmberVigil/mods/M";
+      for (const std::string& rel : pieces) {
+        fs::create_directories((mod / rel).parent_path());
+        const std::string whole = slurp(ASSETS / rel);
+        std::ofstream(mod / rel, std::ios::binary)
+            << (std::string(damage) == "cut"     ? whole.substr(0, whole.size() / 2)
+                : std::string(damage) == "empty" ? std::string()
+                                                 : std::string("<notes>not a picture</notes>\n"));
+      }
+      std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+      const DriveRun run = drive(road + " -- -mod M -window " + window, home);
+      ASSERT_TRUE(WIFEXITED(run.status));
+      EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+      EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+      EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("state State_Battle"), std::string::npos) << "play goes on: " << run.err;
+      EXPECT_EQ(controlsOut(run.out), std::vector<std::string>()) << "every control in the window";
+      const std::string folder = fs::canonical(mod).string() + "/";
+      const std::map<std::string, int> told = toldFiles(run.err, folder);
+      for (const auto& [file, times] : told) {
+        EXPECT_EQ(times, 1) << file << " told once";
+        EXPECT_EQ(file.rfind(folder + "tiled/overworld/mip/", 0), 0u) << file;
+      }
+      if (!told.empty()) {
+        EXPECT_NE(run.out.find("substate Popup_Confirmation"), std::string::npos) << "the notice";
       }
     }
   }

@@ -703,7 +703,19 @@ struct DamagedFileRow {
   // picture) or the asset a well-formed file of another kind is copied from.
   const char* damage;
   std::string road, past, next;
+  // The game's arguments after the mod's.
+  std::string args = std::string();
 };
+
+// A wide window, whose cutscenes read their own pictures and texts.
+const std::string WIDE = " -window 1920x1080";
+
+// On through the town's talk to its night at the ford, drawn of pieces.
+std::string toTheTalksNight() {
+  std::string road = toTheTown() + " --click btn_talk --until State_Cutscene --frames 120";
+  for (int line = 0; line < 5; ++line) road += " --click btn_next --frames 60";
+  return road;
+}
 
 std::vector<DamagedFileRow> damagedFileRows() {
   const std::string title =
@@ -747,6 +759,13 @@ std::vector<DamagedFileRow> damagedFileRows() {
   add("fonts/vera.ttf", {"cut", "empty", "bytes"}, talk, " --frames 5 --texts", "texts State_Cutscene");
   add("gfx/_orig/cutscenes/char/mouth.txt", {"cut"}, talk, " --frames 5 --texts",
       "texts State_Cutscene");
+  // The talk's night at the ford, drawn of pieces, in both aspects.
+  for (const bool wide : {false, true})
+    for (const char* d : {"cut", "empty", "bytes"})
+      rows.push_back({wide ? "gfx/_hd/cutscenes/bkg/wide/ford_night.stitch.txt"
+                           : "gfx/_hd/cutscenes/bkg/ford_night.stitch.txt",
+                      d, toTheTalksNight(), " --frames 5 --texts", "texts State_Cutscene",
+                      wide ? WIDE : std::string()});
   // The tips under the items' name, on to the town, whose market read the items and ended the
   // run.
   add("xml/items.xml", {"xml/tips.xml"}, title, toTheTownFromTheTitle,
@@ -780,7 +799,7 @@ TEST(GameDriveRoad, AModsDamagedFileIsToldOnceAndPlayGoesOnWithTheGamesOwn) {
                                 : slurp(assets / damage));
     const std::string file = fs::canonical(mod / row.file).string();
     const DriveRun run = drive(row.road + " --read Popup_Confirmation btn_affirm" + row.past +
-                                   " -- -mod DAMAGED",
+                                   " -- -mod DAMAGED" + row.args,
                                home);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
@@ -837,6 +856,8 @@ KindOf kindOf(const fs::path& assets, const std::string& rel) {
       break;
     }
     case Reader::Table: kind.root = text.substr(0, text.find('\n')); break;
+    // Lines of names and places, or a line shown: one kind, told apart by the file's name.
+    case Reader::Text: kind.root = "text"; break;
     case Reader::Json: {
       kind.root = "{";
       if (const auto members = kite::addons::ui::U::parseJson(text, rel).asMap())
@@ -890,6 +911,18 @@ struct OtherContentRow {
   std::string file, from, content, road, past;
   bool texts;
   std::vector<std::string> later;  // stops after `road` where the game may read it first
+  std::string args = std::string();  // as a DamagedFileRow's
+};
+
+// The game's plain texts no run reads, with why.
+const std::map<std::string, std::string> TEXTS_A_RUN_NEVER_READS = {
+    {"gfx/_hd/ui/sample.stitch.txt", "the sample picture's alone"},
+    {"gfx/_hd/ui/sample_part.stitch.txt", "the sample picture's alone"},
+    // The graphics data offers the cutscenes in the original art alone, and the start sets a
+    // settings file's "hd" back.
+    {"gfx/_hd/cutscenes/char/mouth.txt", "the HD cutscenes', which the game does not offer"},
+    {"gfx/_hd/cutscenes/bkg/ford_night_hd.stitch.txt", "the HD cutscenes', which the game does not offer"},
+    {"gfx/_hd/cutscenes/bkg/wide/ford_night_hd.stitch.txt", "the HD cutscenes', which the game does not offer"},
 };
 
 std::vector<OtherContentRow> otherContentRows() {
@@ -928,7 +961,7 @@ std::vector<OtherContentRow> otherContentRows() {
     // whole whatever they say.
     if (rel.rfind("locales/", 0) == 0 && rel.rfind("locales/en-US/", 0) != 0 && rel != "locales/index.xml")
       continue;
-    if (reader == Reader::Text) continue;
+    if (TEXTS_A_RUN_NEVER_READS.count(rel)) continue;
     const std::string from = mostDifferentOfItsKind(assets, rel, files);
     if (from.empty()) continue;
     const std::string name = fs::path(rel).filename().string();
@@ -949,6 +982,22 @@ std::vector<OtherContentRow> otherContentRows() {
     } else if (const auto at = shownAt.find(name); at != shownAt.end()) {
       row.past = at->second;
       row.texts = true;
+    } else if (reader == Reader::Text) {
+      // The title's line; the talk's mouths, in the art they are of; its night at the ford, of
+      // the art and the aspect it is drawn for.
+      if (rel == "xml/meta.txt") {
+        row.past = " --frames 30";
+      } else if (name == "mouth.txt") {
+        row.road = title + town + " --click btn_talk --until State_Cutscene";
+        row.past = " --frames 30";
+      } else if (name.ends_with(".stitch.txt")) {
+        row.road = title + toTheTalksNight().substr(title.size());
+        row.past = " --frames 30";
+        if (rel.find("/wide/") != std::string::npos) row.args = WIDE;
+      } else {
+        ADD_FAILURE() << "no road to where the game reads " << rel;
+        continue;
+      }
     } else if (reader == Reader::Document || reader == Reader::Table) {
       // Data read at the start, or by the ford's battle: its map, its enemies' and heroes' art.
       row.later = toTheBattle;
@@ -979,9 +1028,9 @@ std::multiset<std::string> lastTexts(const std::string& out) {
   return texts;
 }
 
-// Every file of the game's asset folder a run reads from a mod but the plain texts, given the
-// game's file of its kind that differs most from it in content (another dialogue project,
-// another table of the same columns, another document of the same root, another layout), and
+// Every file of the game's asset folder a run reads from a mod, given the game's file of its
+// kind that differs most from it in content (another dialogue project, another table of the
+// same columns, another document of the same root, another layout, another plain text), and
 // the items with no weapon, driven to where the game reads it and one screen past: no crash, no
 // error screen, no "$key" shown, the mod's file told at most once in one line; where it shows
 // texts, the game's own texts. The mod's file is the mod's where the game reads all it reads from
@@ -1003,7 +1052,7 @@ TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseTol
     const auto toldAt = [&](const std::string& road) {
       const testfiles::TempFolder first("evig-drive-other-content");
       const std::string file = withTheMod(first.path());
-      return drive(road + " --frames 120 -- -mod OTHER", first.path()).err.find(file + ": ") !=
+      return drive(road + " --frames 120 -- -mod OTHER" + row.args, first.path()).err.find(file + ": ") !=
              std::string::npos;
     };
     const std::string notice = " --read Popup_Confirmation btn_affirm";
@@ -1022,7 +1071,7 @@ TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseTol
     const testfiles::TempFolder homeTemp("evig-drive-other-content");
     const fs::path home = homeTemp.path();
     const std::string file = withTheMod(home);
-    const DriveRun run = drive(road + past + " -- -mod OTHER", home);
+    const DriveRun run = drive(road + past + " -- -mod OTHER" + row.args, home);
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
@@ -1039,6 +1088,13 @@ TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseTol
     if (com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + row.file) ==
         com::corvanta::vexil::ModAssetLibrary::Reader::Layout) {
       EXPECT_NE(told, std::string::npos) << "a layout lacking what the game reads: told" << run.err;
+    }
+    // Names the game's own places where none of them is: a mouth file or a stitched picture
+    // of another's lines.
+    if (com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + row.file) ==
+            com::corvanta::vexil::ModAssetLibrary::Reader::Text &&
+        row.file != "xml/meta.txt") {
+      EXPECT_NE(told, std::string::npos) << "a text lacking what the game reads: told" << run.err;
     }
     if (!row.texts) continue;
     EXPECT_NE(told, std::string::npos) << "its texts are not the game's: told" << run.err;
@@ -1092,9 +1148,9 @@ TEST(GameDriveRoad, AModsOwnFileThatCannotBeReadWithNoFileOfTheGamesStopsOnTheEr
   }
 }
 
-// Every file of the asset folder a run reads from a mod (all but the world map's mip pieces,
-// read another way) is read by a reader that tells its damage, and the damaged-file table drives
-// a file of that reader's kind through the game.
+// Every file of the asset folder a run reads from a mod (the world map's mip pieces among them)
+// is read by a reader that tells its damage, and the damaged-file table drives a file of that
+// reader's kind through the game.
 TEST(GameDriveRoad, EveryAssetFileIsReadByAReaderTheDamagedFileTableDrives) {
   using Reader = com::corvanta::vexil::ModAssetLibrary::Reader;
   const auto readerOf = [](const std::string& rel) {
@@ -1107,7 +1163,6 @@ TEST(GameDriveRoad, EveryAssetFileIsReadByAReaderTheDamagedFileTableDrives) {
   for (const auto& entry : fs::recursive_directory_iterator(assets)) {
     if (!entry.is_regular_file()) continue;
     const std::string rel = entry.path().lexically_relative(assets).generic_string();
-    if (rel.rfind("tiled/overworld/mip/", 0) == 0) continue;
     ++files;
     const Reader reader = readerOf(rel);
     EXPECT_NE(reader, Reader::None) << rel << ": no reader tells its damage";

@@ -69,36 +69,33 @@ TEST_F(ModAssetLibraryTest, TheModsFileShadowsTheBaseOneUntilItIsGone) {
   EXPECT_EQ(lib->getBytes("assets/maps/index.xml")->size(), 7u);
 }
 
-// A mod's layout in plain pixels (a layout from before the unit) where the game's own of that
-// name takes the window's unit opens at 1:1: that is told once on stderr by the mod's file. A
-// layout in the unit and one whose game's own is in pixels too are not; the text is served as it
-// stands. (A broken one is told as damaged, below.)
-TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsIsToldOnceByItsFile) {
+// A mod's layout in plain pixels where the game's own takes the window's unit from the shared
+// units is stood in for by the game's own, told once in one line by the mod's file as a layout
+// lacking what the game reads is: it opened at 1:1 with a line and no notice. Where the game's
+// own is in pixels too, or the mod's sets its own unit, the mod's is served.
+TEST_F(ModAssetLibraryTest, AModsLayoutInPixelsWhereTheGamesOwnTakesTheUnitIsStoodIn) {
   const std::string units = "<layout><include name=\"ui/units\"/><sprite x=\"10pt\"/></layout>";
   const std::string pixels = "<layout><sprite name=\"back\" x=\"190\" y=\"150\"/></layout>";
-  for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/kept.xml",
-                         "assets/xml/ui/broken.xml"})
+  const std::string own = "<layout><point_size value=\"screen.height/600\"/></layout>";
+  for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/kept.xml"})
     base->entries[id] = {"TEXT", std::vector<uint8_t>(units.begin(), units.end()), ""};
   base->entries["assets/xml/ui/plain.xml"] = {
       "TEXT", std::vector<uint8_t>(pixels.begin(), pixels.end()), ""};
   put("xml/ui/popup_tips.xml", pixels);
   put("xml/ui/plain.xml", pixels);
-  put("xml/ui/kept.xml", "<layout><point_size value=\"screen.height/600\"/></layout>");
-  put("xml/ui/broken.xml", "<layout><sprite name=");
+  put("xml/ui/kept.xml", own);
   auto lib = library();
-  ::testing::internal::CaptureStderr();
-  for (int i = 0; i < 2; ++i)
-    for (const char* id : {"assets/xml/ui/popup_tips.xml", "assets/xml/ui/plain.xml",
-                           "assets/xml/ui/kept.xml", "assets/xml/ui/broken.xml"})
-      lib->getText(id);
-  const std::string told = ::testing::internal::GetCapturedStderr();
-  const std::string file = fs::canonical(mod / "xml/ui/popup_tips.xml").string();
-  const std::string line = file + ": a layout in plain pixels (no <include name=\"ui/units\"/>) "
-                           "where the game's own takes the window's unit: it opens at 1:1, not "
-                           "scaled to the window\n";
-  EXPECT_EQ(told.substr(0, line.size()), line);
-  EXPECT_EQ(told.find(": a layout in plain pixels", line.size()), std::string::npos) << told;
-  EXPECT_EQ(lib->getText("assets/xml/ui/popup_tips.xml"), pixels);
+  (void)ModAssetLibrary::takeDamagedFiles();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lib->getText("assets/xml/ui/popup_tips.xml"), units);
+    EXPECT_EQ(lib->getText("assets/xml/ui/plain.xml"), pixels);
+    EXPECT_EQ(lib->getText("assets/xml/ui/kept.xml"), own);
+  }
+  const auto told = ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].why, fs::canonical(mod / "xml/ui/popup_tips.xml").string() +
+                             ": a layout in plain pixels (no <include name=\"ui/units\"/>) where "
+                             "the game's own takes the window's unit");
 }
 
 TEST_F(ModAssetLibraryTest, OnlyTheFirstAssetsPrefixGoes) {
@@ -261,11 +258,12 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
       {"another kind", "<layout><sprite name='back'/><sprite name='text_title'/><radio_group "
                        "name='radios'><radio name='1'/></radio_group></layout>",
        ": the widget \"text_title\" is a sprite, not a text as in the game's own"},
-      {"a kind in capitals", "<layout><SPRITE name='back'/><Text name='text_title'/><radio_group "
+      {"a kind in capitals", "<layout><include name='ui/units'/><SPRITE name='back'/><Text name='text_title'/><radio_group "
                              "name='radios'><radio name='1'/></radio_group></layout>",
        ""},
       {"moved, restyled, more widgets, no modes",
-       "<layout><group name='g'><text name='text_title' size='30' color='0xFFFF0000'/></group>"
+       "<layout><include name='ui/units'/><group name='g'><text name='text_title' size='30' "
+       "color='0xFFFF0000'/></group>"
        "<sprite name='back' x='40'/><sprite name='extra'/><radio_group name='radios'>"
        "<radio name='1'/></radio_group></layout>",
        ""},
@@ -337,7 +335,28 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
        "<layout><include name=\"ui/units\"/><definition name=\"title\"/><definition name=\"more\"/>"
        "<default name=\"text\"/><sprite name=\"back\"/></layout>",
        ""},
+      // The plain texts, by their name: the talk's mouths, a picture stitched of pieces, a text
+      // shown as it stands.
+      {"assets/gfx/c/mouth.txt", "wren:1,2\nbrannoc:3,4\n", "ford_sky.png\nwren:5,6\n",
+       ": the mouth file places no mouth on \"brannoc\" (the game's own places one on each, and the talk draws it)"},
+      {"assets/gfx/d/mouth.txt", "wren:1,2\n", "wren:x,y\n",
+       ": the mouth file places no mouth on \"wren\" (the game's own places one on each, and the talk draws it)"},
+      {"assets/gfx/e/mouth.txt", "wren:1,2\n", "extra:0,0\nWREN\nwren:7,8\n", ""},
+      {"assets/gfx/bkg/a.stitch.txt", "sky.png\nwater.png:0,40\n", "wren:135,208\nbrannoc:135,208\n",
+       ": no picture \"wren\" (line 1) to draw the others onto"},
+      {"assets/gfx/bkg/b.stitch.txt", "sky.png\nwater.png:0,40\n", "sky.png\ncursor.png:4,4\n",
+       ": no picture \"cursor.png\" (line 2)"},
+      {"assets/gfx/bkg/c.stitch.txt", "sky.png\nwater.png:0,40\n", "sky.png\nwater.png:a,b\n",
+       ": the place of \"water.png\" (line 2) is no number"},
+      {"assets/gfx/bkg/d.stitch.txt", "sky.png\nwater.png:0,40\n", "\n\n",
+       ": the stitch file names no picture"},
+      {"assets/gfx/bkg/e.stitch.txt", "sky.png\nwater.png:0,40\n", "water.png\nsky.png:0,-9\nown.png:1,1\n", ""},
+      {"assets/xml/meta.txt", "kite\n", " \t\n", ": the text holds nothing to show (only blanks)"},
+      {"assets/xml/meta_b.txt", "kite\n", "wren:135,208\n", ""},
   };
+  base->entries["assets/gfx/bkg/sky.png"] = {"IMAGE", {}, ""};
+  base->entries["assets/gfx/bkg/water.png"] = {"IMAGE", {}, ""};
+  put("gfx/bkg/own.png", "a picture of the mod's");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     base->entries[c.id] = {"TEXT", std::vector<uint8_t>(c.own.begin(), c.own.end()), ""};
@@ -357,8 +376,9 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
   }
 }
 
-// A mod's own layout or document, with no file of the game's beside it, that holds no document
-// (empty, a picture's bytes) or, for a layout, another document than a layout is refused naming
+// A mod's own layout, document or plain text (a stitched picture's), with no file of the game's
+// beside it, that holds no document or text (empty, a picture's bytes) or, for a layout, another
+// document than a layout is refused naming
 // the mod's file, as one cut short is by its reader: read as none, the part it makes was left
 // out with no word. One cut short is the reader's to refuse; a file the game has is stood in for.
 TEST_F(ModAssetLibraryTest, AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile) {
@@ -376,6 +396,9 @@ TEST_F(ModAssetLibraryTest, AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile)
       {"xml/ui/part_f.xml", "<layout><sprite name=\"screen\"/></layout>", ""},
       {"xml/mine.xml", "", ": the document is empty"},
       {"xml/mine_b.xml", "<tips/>", ""},
+      {"gfx/bkg/mine.stitch.txt", "", ": the text is empty"},
+      {"gfx/bkg/mine_b.stitch.txt", std::string("\x89PNG\r\n\x1a\n\0\0", 10), ": not text (a control byte at line 2)"},
+      {"gfx/bkg/mine_c.stitch.txt", "sky.png\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rel);
@@ -413,13 +436,19 @@ std::string anotherKindOf(const fs::path& assets, const std::string& rel) {
       return slurpBytes(assets / (rel == "xml/actions.json" ? "colloquy/goodies.mpf" : "xml/actions.json"));
     case Reader::Table:
       return slurpBytes(assets / (rel.rfind("locales/", 0) == 0 ? "tables/exp.tsv" : "locales/en-US/ui.tsv"));
+    case Reader::Text:
+      // The mouths where the pieces of a picture belong, and the pieces where the mouths do; any
+      // text is a line the title shows.
+      if (rel.ends_with("mouth.txt")) return slurpBytes(assets / "gfx/_hd/cutscenes/bkg/ford_night.stitch.txt");
+      if (rel.ends_with("stitch.txt")) return slurpBytes(assets / "gfx/_orig/cutscenes/char/mouth.txt");
+      return std::string();
     default:
       return std::string();
   }
 }
 
 // Every file of the game's asset folder a mod may replace and a run reads through the mod's
-// library (all but the world map's mip pieces, which are read another way), damaged as a
+// library (the world map's mip pieces among them), damaged as a
 // broken download or a slip leaves it (cut to half its bytes, another kind's bytes under its
 // name, empty, a well-formed file of another kind), is answered with the game's own file whole,
 // through the very reads the game's loaders make (the text, the picture, the picture's file for
@@ -431,9 +460,7 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(assets)) {
     if (!entry.is_regular_file()) continue;
-    const std::string rel = entry.path().lexically_relative(assets).generic_string();
-    if (rel.rfind("tiled/overworld/mip/", 0) == 0) continue;
-    files.push_back(rel);
+    files.push_back(entry.path().lexically_relative(assets).generic_string());
   }
   std::sort(files.begin(), files.end());
   ASSERT_GT(files.size(), 100u);
@@ -506,7 +533,8 @@ TEST(ModAssetLibraryFilesTest, EveryFileOfTheGameDamagedInAModIsToldOnceAndTheGa
 // a JSON document sharing a member, a table naming every column of the game's own, and a text
 // the game's own is no whole text beside: a table the mod ends with no line break
 // where the game's own does too, a row as short as the game's own rows. A file the game lacks
-// is the mod's as it stands, damaged or not (its reader tells it).
+// is the mod's as it stands, damaged or not (its reader tells it), but one holding no text at
+// all (AModsOwnDocumentThatHoldsNoneIsRefusedNamingItsFile).
 TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
   const auto add = [&](const std::string& id, const std::string& text) {
     base->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
@@ -531,7 +559,7 @@ TEST_F(ModAssetLibraryTest, AModsFileThatReadsAsItsKindIsServedAsItStands) {
       {"assets/xml/meta.txt", "my mod\r\n", true},
       {"assets/xml/meta.txt", "my mod", false},
       {"assets/xml/meta.txt", "my\x01mod\n", false},
-      {"assets/xml/mine.txt", "", true},
+      {"assets/xml/mine.txt", "cut sho", true},
       {"assets/xml/mine.xml", "<a", true},
       // Of its kind: the game's own root and every kind of element it holds under it; members,
       // elements or columns added.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "TestFiles.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -31,6 +33,7 @@
 #include "vexil/app/StateError.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VirtualMouse.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -403,6 +406,43 @@ TEST_F(State_TitleGoodiesTest, AGoodiesDialogueThatCannotStartIsReportedNamingTh
     step();
   }
   StateError::resetStatics();
+}
+
+// A mod's goodies project that reads whole but still cannot start a tree is named by the mod's
+// file, which is the one read (it named the game's path); where the game's own stood in for a
+// damaged one, the game's own is named.
+TEST_F(State_TitleGoodiesTest, AModsGoodiesThatCannotStartNameTheFileRead) {
+  const std::string id = State_Title::GOODIES_PROJECT;
+  const std::string own = testfiles::readAll(std::string(EV_SOURCE_DIR) + "/" + id);
+  struct Case {
+    const char* what;
+    std::string project;
+    bool mods;  // the mod's file read, else the game's own
+  };
+  const Case cases[] = {{"whole", own, true}, {"cut short", own.substr(0, own.size() / 2), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testfiles::TempFolder folder("evig-title-goodies");
+    const std::filesystem::path file = folder.path() / "colloquy/goodies.mpf";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << c.project;
+    loom::Assets::registerLibrary("default", make<ModAssetLibrary>(folder.path().string(), library));
+    StateError::resetStatics();
+    KtG::switchState(make<State_Title>());
+    step();
+    ASSERT_TRUE(title() && title()->mc);
+    EXPECT_NO_THROW(title()->startGoodiesTree("nowhere"));
+    for (int i = 0; i < 3; ++i) step();
+    auto shown = cast<StateError>(KtG::get_state());
+    ASSERT_TRUE(shown && shown->error);
+    const std::string named = c.mods ? std::filesystem::canonical(file).string() : id;
+    EXPECT_EQ(shown->error->message(), named + ": no dialogue tree \"nowhere\" to start");
+    (void)ModAssetLibrary::takeDamagedFiles();
+    loom::Assets::registerLibrary("default", library);
+  }
+  StateError::resetStatics();
+  KtG::switchState(make<State_Title>());
+  step();
 }
 
 TEST_F(State_TitleGoodiesTest, SocialMediaAsksAndYesIsSavedThenTheEndRefreshes) {

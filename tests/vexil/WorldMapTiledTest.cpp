@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GoldenImage.h"
+#include "TempFolder.h"
 #include "kite/CameraDrawTest.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -25,6 +26,7 @@
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/KtHackTileSprite.h"
@@ -146,6 +148,58 @@ TEST_F(WorldMapTiledTest, BasePiecesTileTheMapRowByRowUpToTheFirstMissing) {
     EXPECT_EQ(Place(pieces[i]->x, pieces[i]->y), expected[i]) << i;
     EXPECT_TRUE(pieces[i]->antialiasing);
   }
+}
+
+// The ground's grid is the game's own pieces': a mod's piece far smaller or far larger than the
+// game's own is drawn into the game's own place, and one that is no picture gives way to the
+// game's own, told once. A small piece moved every piece after it, out of the grid the sites lie
+// on.
+TEST_F(WorldMapTiledTest, AModsPieceOfAnotherSizeIsDrawnIntoTheGamesOwnPlace) {
+  addCamera(0xFF000000, 1300, 300);
+  kite::KtCamera::defaultCameras = cameras;
+  const std::string level = "assets/tiled/overworld/mip/1_00/";
+  for (int32_t n = 0; n < 8; ++n) image(level + std::to_string(n) + ".png", 300, 100);
+  const testfiles::TempFolder folder("evig-mod-pieces");
+  const std::filesystem::path mod = folder.path() / "tiled/overworld/mip/1_00";
+  std::filesystem::create_directories(mod);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(mod / name, std::ios::binary) << bytes;
+  };
+  const auto png = [](int32_t w, int32_t h) {
+    const auto b = make<BitmapData>(w, h, true, 0xFF336699u);
+    const auto bytes = b->encode(b->rect());
+    return std::string(bytes.begin(), bytes.end());
+  };
+  write("1.png", png(30, 10));
+  write("2.png", png(1200, 400));
+  write("5.png", "");
+  const auto game = library;
+  loom::Assets::registerLibrary("default", make<ModAssetLibrary>(folder.path().string(), game));
+  (void)ModAssetLibrary::takeDamagedFiles();
+  auto m = view();
+  m->map_width = 1000;
+  m->drawTiledBase();
+  m->draw();
+  const auto pieces = members(m->group_base);
+  ASSERT_EQ(pieces.size(), 8u);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(pieces[i]->x, -4 + 300.0 * double(i % 4));
+    EXPECT_DOUBLE_EQ(pieces[i]->y, -3 + 100.0 * double(i / 4));
+    ASSERT_TRUE(pieces[i]->visible && pieces[i]->graphic);
+    EXPECT_DOUBLE_EQ(pieces[i]->get_width(), 300);
+    EXPECT_DOUBLE_EQ(pieces[i]->get_height(), 100);
+  }
+  EXPECT_EQ(pieces[1]->graphic->bitmap->width(), 30) << "the mod's own, scaled";
+  EXPECT_EQ(pieces[2]->graphic->bitmap->width(), 1200);
+  EXPECT_EQ(pieces[5]->graphic->bitmap->width(), 300) << "the game's own";
+  const auto told = ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].file, std::filesystem::canonical(mod / "5.png").string());
+  m->destroy();
+  made.clear();
+  MapPieces::clear();
+  loom::Assets::registerLibrary("default", game);
 }
 
 TEST_F(WorldMapTiledTest, TheMipLevelFollowsTheTerrainScale) {

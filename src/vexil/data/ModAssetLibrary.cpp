@@ -1,6 +1,7 @@
 #include "vexil/data/ModAssetLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
+#include "loom/AssetPath.h"
+#include "loom/Assets.h"
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
@@ -21,6 +24,8 @@
 #include "vellum/display/ImageCodec.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/MouthIndex.h"
+#include "vexil/util/StructStringPoint.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -34,29 +39,6 @@ constexpr std::string_view PREFIX = "assets/";
 std::string withoutPrefix(const std::string& id) {
   return id.compare(0, PREFIX.size(), PREFIX) == 0 ? id.substr(PREFIX.size()) : id;
 }
-
-// Whether the text is a layout, and whether it takes the window's unit (a point size of its
-// own or the shared one, "ui/units"); none for a text that is no layout.
-std::optional<bool> layoutInUnits(const std::string& text, const std::string& source) {
-  try {
-    const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
-    if (!root || root.name() != "layout") return std::nullopt;
-    if (root.hasElement("point_size")) return true;
-    for (const auto& include : root.elements("include"))
-      if (include.attribute("name") == "ui/units") return true;
-    return false;
-  } catch (const vellum::core::Error&) {
-    // Broken: the layout's reader tells that, naming the file.
-    return std::nullopt;
-  }
-}
-
-// The mod's layouts already looked at, by file, so each is told once.
-std::set<std::string>& layoutsLookedAt() {
-  static std::set<std::string> files;
-  return files;
-}
-const bool layoutsLookedAtReset = kite::KtG::addStartReset([] { layoutsLookedAt().clear(); });
 
 // The mod's damaged files already told, by file: every layout that includes a shared one reads
 // it again, a picture is asked for again by every screen, and one error screen a file is enough.
@@ -342,6 +324,10 @@ std::string definitionDamage(const vellum::xml::XmlElement& mine, const vellum::
   };
   if (own.hasElement("point_size") && !inUnits(mine))
     return source + ": the layout has no <point_size> (the game's own sets the window's unit there)";
+  // In plain pixels where the game's own takes the shared unit: it opened at 1:1.
+  if (inUnits(own) && !inUnits(mine))
+    return source + ": a layout in plain pixels (no <include name=\"ui/units\"/>) where the game's "
+                    "own takes the window's unit";
   return std::string();
 }
 
@@ -538,27 +524,70 @@ std::string tableKindDamage(const std::string& mine, const std::string& own,
   return std::string();
 }
 
+// A piece a stitch file names: a picture, or another stitch file composed first.
+bool isStitchName(const std::string& name) { return name.find("stitch.txt") != std::string::npos; }
+
 }  // namespace
+
+std::string ModAssetLibrary::textContentDamage(const std::string& id, const std::string& mine,
+                                               const std::string& own, const std::string& source) {
+  if (mine == own) return std::string();
+  const std::string name = fs::path(id).filename().string();
+  if (name == MouthIndex::FILE_NAME) {
+    // The talking frames: every portrait the game's own places a mouth on.
+    MouthIndex theirs, ours;
+    theirs.parseMouthTxt(mine);
+    ours.parseMouthTxt(own);
+    std::vector<std::string> lacking;
+    for (const auto& [portrait, at] : ours.index)
+      if (const auto it = theirs.index.find(portrait); at && (it == theirs.index.end() || !it->second))
+        lacking.push_back(portrait);
+    if (lacking.empty()) return std::string();
+    return source + ": the mouth file places no mouth on " + listed(lacking, "\"", "\"") +
+           " (the game's own places one on each, and the talk draws it)";
+  }
+  if (isStitchName(name)) {
+    // A picture drawn of pieces: the first gives the base the others go onto, and each is a
+    // picture (or stitch file) the game finds, at a place that reads as numbers.
+    const size_t slash = id.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : id.substr(0, slash + 1);
+    bool base = true;
+    size_t line = 0;
+    for (const auto& command : UU::stitchCommandsOf(mine)) {
+      ++line;
+      const std::string piece = command->str.value_or(std::string());
+      if (piece.empty()) continue;
+      const auto& at = *command->pt;
+      if (std::isnan(at.x) || std::isnan(at.y))
+        return source + ": the place of \"" + piece + "\" (line " + std::to_string(line) +
+               ") is no number";
+      std::string pieceId;
+      try {
+        pieceId = loom::AssetPath::resolve(folder, piece);
+      } catch (const vellum::core::Error&) {
+        return source + ": the piece \"" + piece + "\" (line " + std::to_string(line) +
+               ") lies outside the game's files";
+      }
+      const char* kind = isStitchName(piece) ? "TEXT" : "IMAGE";
+      if (pieceId == id || !(check(pieceId) || (shipped && shipped->exists(pieceId, kind))))
+        return source + ": no picture \"" + piece + "\" (line " + std::to_string(line) + ")" +
+               (base ? " to draw the others onto" : "");
+      base = false;
+    }
+    if (base) return source + ": the stitch file names no picture";
+    return std::string();
+  }
+  // A text shown as it stands (the title's meta line): something to show.
+  if (std::all_of(mine.begin(), mine.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+    return source + ": the text holds nothing to show (only blanks)";
+  return std::string();
+}
 
 bool ModAssetLibrary::namesAWidget(const std::string& kind) {
   static const std::set<std::string> directives = {
       "include", "inject", "hide",  "show",  "mode",     "position", "change", "default",
       "definition", "variable", "data", "failure", "align", "anchor", "param", "locale", "color"};
   return directives.count(Conventions::lower(kind)) == 0;
-}
-
-void ModAssetLibrary::tellLayoutInPixels(const std::string& id, const std::string& text) {
-  if (id.rfind("assets/xml/", 0) != 0 || !id.ends_with(".xml") || !fallback) return;
-  const std::string path = resolve(id);
-  if (path.empty() || !layoutsLookedAt().insert(path).second) return;
-  if (layoutInUnits(text, path) != false) return;
-  const std::optional<std::string> own = fallback->getText(id);
-  if (!own || layoutInUnits(*own, id) != true) return;
-  std::fprintf(stderr,
-               "%s: a layout in plain pixels (no <include name=\"ui/units\"/>) where the game's "
-               "own takes the window's unit: it opens at 1:1, not scaled to the window\n",
-               path.c_str());
-  std::fflush(stderr);
 }
 
 ModAssetLibrary::Reader ModAssetLibrary::readerOf(const std::string& id) {
@@ -601,6 +630,9 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   std::optional<std::string> own = shipped->getText(id);
   if (!own || !textDamage(id, *own, *own, id).empty()) return std::nullopt;
   if (why.empty() && plain) why = textDamage(id, text, *own, path);
+  // Measured by the game's own where that holds what it reads itself.
+  if (why.empty() && reader == Reader::Text && textContentDamage(id, *own, std::string(), id).empty())
+    why = textContentDamage(id, text, *own, path);
   if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
   if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
   // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
@@ -613,10 +645,11 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
 
 void ModAssetLibrary::refuseOwnDocument(const std::string& id, const std::string& text) {
   const Reader reader = readerOf(id);
-  if (!shipped || (reader != Reader::Layout && reader != Reader::Document) || shipped->exists(id))
+  if (!shipped || (reader != Reader::Layout && reader != Reader::Document && reader != Reader::Text) ||
+      shipped->exists(id))
     return;
   const std::string path = resolve(id);
-  const char* noun = reader == Reader::Layout ? "layout" : "document";
+  const char* noun = reader == Reader::Layout ? "layout" : reader == Reader::Text ? "text" : "document";
   // A broken one is refused by its reader, naming the place; these read as no document at all.
   std::string why;
   if (text.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -728,6 +761,23 @@ std::optional<std::vector<uint8_t>> ModAssetLibrary::getBytes(const std::string&
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string ModAssetLibrary::sourceOf(const std::string& id) {
+  const auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default"));
+  if (!mod) return id;
+  const std::string path = mod->resolve(id);
+  if (path.empty() || (mod->shipped && (mod->gamesOwn.count(id) || mod->_standIns.count(id) ||
+                                        damagedFilesTold().count(path))))
+    return id;
+  return path;
+}
+
+std::optional<std::vector<uint8_t>> ModAssetLibrary::gamesOwnBytes(const std::string& id) {
+  const auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default"));
+  if (!mod) return loom::Assets::getBytes(id);
+  if (!mod->shipped || !mod->shipped->exists(id)) return std::nullopt;
+  return mod->shipped->getBytes(id);
+}
+
 void ModAssetLibrary::standIn(const std::string& id, const std::string& why) {
   _standIns[id] = why;
 }
@@ -760,7 +810,6 @@ std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
   std::string text(bytes->begin(), bytes->end());
   if (std::optional<std::string> own = standInForDamagedFile(id, text)) return own;
   refuseOwnDocument(id, text);
-  tellLayoutInPixels(id, text);
   return text;
 }
 

@@ -72,6 +72,14 @@ class ModAssetLibrary : public loom::AssetLibrary {
   static std::string textDamage(const std::string& id, const std::string& text,
                                 const std::string& own, const std::string& source);
 
+  // Why a plain text of the mod that reads still lacks what the game reads from its own `own`
+  // ("" when it holds it), by the file's name: a mouth file a place for every portrait the
+  // game's own places a mouth on; a stitch file a first picture to draw onto and, on every
+  // line, a picture (or stitch file) that is there at a place that reads; any other text (the
+  // title's meta line) something to show.
+  std::string textContentDamage(const std::string& id, const std::string& mine,
+                                const std::string& own, const std::string& source);
+
   // Whether a layout's element of that tag is a widget, whose name a screen may ask for: every
   // one but the directives (includes, modes, shows and hides...), whose names point elsewhere.
   static bool namesAWidget(const std::string& kind);
@@ -86,6 +94,15 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // The ids of the mod's XML documents but layouts that the game has its own of, sorted.
   std::vector<std::string> documentIds();
 
+  // The file the active library serves the id's text from, as an error about what it holds
+  // names it: the mod's file, or the id where the mod has none or the game's own stands in.
+  static std::string sourceOf(const std::string& id);
+
+  // The game's own bytes of the id, whatever a mod holds: the active mod's game files, or the
+  // active library where no mod is active. What the game lays out by its own files (the world
+  // map's ground) is measured on them.
+  static std::optional<std::vector<uint8_t>> gamesOwnBytes(const std::string& id);
+
   // Fills `type` from one listing of the mod folder.
   virtual void initTypes();
   // Whether the mod folder holds a regular file for the id, inside the folder.
@@ -98,9 +115,6 @@ class ModAssetLibrary : public loom::AssetLibrary {
  private:
   // The checked file's real path, or empty when the mod has none for the id.
   std::string resolve(const std::string& id);
-  // Tells once on stderr, by the mod's file, a layout of the mod written in plain pixels where
-  // the game's own of that id takes the window's unit: it would open at 1:1 with no word.
-  void tellLayoutInPixels(const std::string& id, const std::string& text);
   // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage),
   // or is of another kind than the game's own (another root, none of the elements the game's
   // own holds under it, a table lacking one of its columns; a layout of "assets/xml/ui/" also
@@ -112,10 +126,10 @@ class ModAssetLibrary : public loom::AssetLibrary {
   std::optional<std::string> standInForDamagedFile(const std::string& id, const std::string& text);
   // What standIn was told, by id.
   std::map<std::string, std::string> _standIns;
-  // Refuses a mod's own layout or XML document with no file of the game's beside it that holds
-  // no document (empty, not text) or, for a layout, another root than <layout>, naming the mod's
-  // file as a document that does not read is refused: its reader would take it as none, and
-  // the part it makes was left out with no word.
+  // Refuses a mod's own layout, XML document or plain text with no file of the game's beside
+  // it that holds no document or text (empty, not text) or, for a layout, another root than
+  // <layout>, naming the mod's file as a document that does not read is refused: its reader
+  // would take it as none, and the part it makes was left out with no word.
   void refuseOwnDocument(const std::string& id, const std::string& text);
   // The game's own picture of the id, for the mod's that cannot be decoded (told as above);
   // none when the game has none. A font or sound of the mod plainly no whole one of its kind

@@ -27,6 +27,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -286,7 +287,9 @@ void State_Title::refreshGoodies() {
   std::optional<std::string> text =
       vellum::Assets::getText(GOODIES_PROJECT, colloquy::Colloquy::MAX_BYTES);
   if (!text) throw vellum::core::Error(std::string(GOODIES_PROJECT) + ": no such dialogue project");
-  auto json = colloquy::Colloquy::readDocument(*text, GOODIES_PROJECT);
+  // Errors about what the project holds name the file it was read from.
+  goodiesFile = ModAssetLibrary::sourceOf(GOODIES_PROJECT);
+  auto json = colloquy::Colloquy::readDocument(*text, goodiesFile);
   bool flags[std::size(FLAGS)] = {};
   auto options = OmniData::OMNI ? OmniData::OMNI->options : nullptr;
   for (size_t i = 0; i < std::size(FLAGS); ++i)
@@ -302,7 +305,7 @@ void State_Title::refreshGoodies() {
   if (mc)
     mc->setVariables(variables);
   else
-    mc = make<colloquy::Controller>(this, json, variables, GOODIES_PROJECT);
+    mc = make<colloquy::Controller>(this, json, variables, goodiesFile);
 }
 
 bool State_Title::showGoodies(bool newSecrets, bool newSocial, bool newSecretBook,
@@ -335,7 +338,7 @@ void State_Title::startGoodiesTree(const std::string& tree) {
 
 void State_Title::goodiesFailed(const vellum::core::Error& error) {
   // As a missing cutscene is: said on standard error and on the error screen, naming the file.
-  const std::string file(GOODIES_PROJECT);
+  const std::string& file = goodiesFile;
   const std::string message = error.message().rfind(file, 0) == 0
                                   ? error.message()
                                   : file + ": " + error.message();

@@ -54,8 +54,10 @@ class State_Title : public VEXILState, public colloquy::IColloquyHost {
   // The pad's Start opens the options while the keyboard is the device, so a pad player can
   // always reach the Controls page.
   void onActionDigital(DigitalAction& action) override;
-  // The goodies dialogue's failures name its file, on standard error and the error screen.
+  // The goodies dialogue's failures name its file (the mod's where the mod's was read), on
+  // standard error and the error screen.
   void goodiesFailed(const vellum::core::Error& error);
+  std::string goodiesFile = GOODIES_PROJECT;
   void startGoodiesTree(const std::string& tree);
   void showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) override;
   void showCustomNode(const vellum::core::Ref<colloquy::ColloquyTreeNode>& node) override;

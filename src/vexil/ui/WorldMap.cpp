@@ -31,6 +31,7 @@
 #include "vexil/data/DontShowRule.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/ScenarioReward.h"
 #include "vexil/progress/GameProgress.h"
@@ -255,7 +256,19 @@ std::vector<WorldMap::BasePlace> WorldMap::baseLayout(double tileScale, double o
     p.id = std::string(TILED_ROOT) + "mip/" + level + "/" + std::to_string(n) + ".png";
     if (!loom::Assets::exists(p.id)) break;
     p.x = x, p.y = y, p.scale = k;
-    if (const auto size = MapPieces::sizeOf(p.id)) {
+    // The ground's grid is the game's own: a mod's piece of another size is drawn into the
+    // place the game's own takes, so it moves no other piece off the sites.
+    std::optional<MapPieces::Size> own;
+    try {
+      if (const auto bytes = ModAssetLibrary::gamesOwnBytes(p.id); bytes && !bytes->empty())
+        own = vellum::display::ImageCodec::get().measure(bytes->data(), bytes->size());
+    } catch (const vellum::core::Error&) {
+      own.reset();
+    }
+    if (own) {
+      p.width = own->width * std::fabs(k);
+      p.height = own->height * std::fabs(k);
+    } else if (const auto size = MapPieces::sizeOf(p.id)) {
       p.width = size->width * std::fabs(k);
       p.height = size->height * std::fabs(k);
     } else if (const Ref<kite::graphics::KtGraphic> g = MapPieces::take(p.id)) {
@@ -369,6 +382,11 @@ void WorldMap::showBasePieces() {
       if (MapPieces::ready(p.place.id) || p.inView) {
         if (const Ref<kite::graphics::KtGraphic> g = MapPieces::take(p.place.id)) {
           p.sprite->loadGraphic(kite::system::KtGraphicAsset(g));
+          // Drawn into its place whatever its size: finer art smaller, coarser larger.
+          if (g->width > 0 && g->height > 0 && p.place.width > 0 && p.place.height > 0) {
+            const double sign = p.place.scale < 0 ? -1 : 1;
+            p.sprite->scale->set(sign * p.place.width / g->width, sign * p.place.height / g->height);
+          }
           p.sprite->updateHitbox();
           p.sprite->set_visible(true);
         }

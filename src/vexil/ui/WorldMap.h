@@ -120,8 +120,9 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
     double x = 0, y = 0, width = 0, height = 0, scale = 1;
   };
   // The pieces drawTiledBase lays out at the terrain scale from the offset, their sizes read
-  // from the files' headers (a file whose header does not read decoded to be measured); up to
-  // the first missing.
+  // from the headers of the game's own files (a mod's piece of another size is drawn into that
+  // place; one the game lacks by its own header, or decoded to be measured where that does not
+  // read); up to the first missing.
   static std::vector<BasePlace> baseLayout(double tileScale, double offX, double offY,
                                            double mapWidth);
   // The base pieces a view of the window's size shows when the screen centres it on the

@@ -490,6 +490,8 @@ class UU {
   static constexpr size_t MAX_STITCH_BYTES = size_t{1} << 20;
   static constexpr int32_t MAX_STITCH_DEPTH = 16;
   static std::vector<vellum::core::Ref<StructStringPoint>> getStitchCommands(const std::string& path);
+  // The pieces a stitch file's text names, as getStitchCommands reads them.
+  static std::vector<vellum::core::Ref<StructStringPoint>> stitchCommandsOf(const std::string& text);
   // Composes the stitch file's pieces (names in its folder, resolved inside the asset roots;
   // other stitch files composed first, each cached under its own path) onto the first piece
   // that gives an image, puts the result in the bitmap cache under `path` and returns `path`,

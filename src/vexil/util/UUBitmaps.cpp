@@ -298,10 +298,14 @@ Ref<BitmapData> UU::combineTiles(const std::vector<Ref<BitmapData>>& bitmaps) {
 // ---- stitched images
 
 std::vector<Ref<StructStringPoint>> UU::getStitchCommands(const std::string& path) {
-  std::vector<Ref<StructStringPoint>> commands;
   const auto read = loom::Assets::getText(path, MAX_STITCH_BYTES);
-  if (!read) return commands;
-  const std::string text = uReplace(*read, "\r", "");
+  if (!read) return {};
+  return stitchCommandsOf(*read);
+}
+
+std::vector<Ref<StructStringPoint>> UU::stitchCommandsOf(const std::string& read) {
+  std::vector<Ref<StructStringPoint>> commands;
+  const std::string text = uReplace(read, "\r", "");
   size_t from = 0;
   while (true) {
     const size_t lf = text.find('\n', from);

@@ -94,12 +94,13 @@ struct Left {
   const char* why;
 };
 const Left LEFT[] = {
-    // The HD map is a picture of its own (its Tiled pieces) drawn smooth to fill the window,
-    // the original's at its whole steps; its sites, path and marker stand on it at its scale,
-    // and its path is drawn in its pieces, not in dots.
-    {"", "State_Overworld", "worldmap/", "", "the HD map's world stands at the HD map's scale"},
-    {"", "State_Overworld", "ui/doodads/map_marker", "", "the HD map's world"},
-    {"", "State_Overworld", "kite/kite-ui/img/button.png", "", "a site's button, at the map's scale"},
+    // The map's ground is of another making in each style: the original's tiles, path dots
+    // and feature pictures, the HD map's Tiled pieces, which draw its path and features in
+    // them; what stands on it (sites, stars, marker, buttons) is held.
+    {"", "State_Overworld", "worldmap/dot", "", "the original's path, in the HD ground's pieces"},
+    {"", "State_Overworld", "worldmap/bridge", "", "the original's feature, in the HD ground"},
+    {"", "State_Overworld", "worldmap/roof", "", "the original's feature, in the HD ground"},
+    {"", "State_Overworld", "worldmap/well", "", "the original's feature, in the HD ground"},
     // Drawn in the same box in both styles, the HD art drawing its sign in proportions of its
     // own inside it: the party's stat icons (the shield 13x8 where the original's is 15x7) and
     // the quick equip's mark (12x11 against 12x13 at 800x600).

@@ -34,8 +34,8 @@ struct Stop {
 // A new game with scrap to spend, the ford's battle with the Stranger placed beside the track
 // hitting its rats, its results and reward, the market's shop, a purchase's quick equip and the
 // recruits, a hire and its result, the party screen with the recruit's card chosen, his
-// redesign, the question on leaving with a skill point spent, and the bonus missions' first
-// preview.
+// redesign, the question on leaving with a skill point spent, the bonus missions' first
+// preview; the town's talk, the map's Tips and Scenes and a scene played from there.
 const Stop ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
     {"options", "--click btn_options --frames 30"},
@@ -82,6 +82,18 @@ const Stop ROAD[] = {
     {"bonus mission preview",
      "--click btn_affirm --until State_Overworld --frames 60 --click bonus_btn --frames 30"
      " --click btn_select --frames 30"},
+    // The town's talk at the ferryman's line, the map's Tips and Scenes dialogs, and the talk
+    // played again from the Scenes dialog as a cutscene, on to the night by the ford.
+    {"talk",
+     "--click btn_cancel --frames 30 --click btn_close --frames 30 --click btn_town --frames 30"
+     " --click btn_begin --until State_Town --frames 30 --click btn_talk --until State_Cutscene"
+     " --frames 120 --click btn_next --frames 60 --click btn_next --frames 90"},
+    {"tips", "--click btn_skip --until State_Overworld --frames 60 --click tips_btn --frames 30"},
+    {"scenes", "--click btn_close --frames 30 --click movies_btn --frames 30"},
+    {"cutscene",
+     "--click act1/#0/#0/#1 --until State_Cutscene --frames 120 --click btn_next --frames 60"
+     " --click btn_next --frames 60 --click btn_next --frames 60 --click btn_next --frames 60"
+     " --click btn_next --frames 60 --click btn_next --frames 90"},
 };
 
 // What the census leaves, each with why: a picture of the class at the stop (every stop for

@@ -34,8 +34,8 @@ struct Stop {
 // A new game with scrap to spend, the ford's battle with the Stranger placed beside the track
 // hitting its rats, its results and reward, the market's shop, a purchase's quick equip and the
 // recruits, a hire and its result, the party screen with the recruit's card chosen, his
-// redesign, the question on leaving with a skill point spent, and the bonus missions' first
-// preview.
+// redesign, the question on leaving with a skill point spent, the bonus missions' first
+// preview; the town's talk, the map's Tips and Scenes and a scene played from there.
 const Stop ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
     {"options", "--click btn_options --frames 30"},
@@ -82,6 +82,18 @@ const Stop ROAD[] = {
     {"bonus mission preview",
      "--click btn_affirm --until State_Overworld --frames 60 --click bonus_btn --frames 30"
      " --click btn_select --frames 30"},
+    // The town's talk at the ferryman's line, the map's Tips and Scenes dialogs, and the talk
+    // played again from the Scenes dialog as a cutscene, on to the night by the ford.
+    {"talk",
+     "--click btn_cancel --frames 30 --click btn_close --frames 30 --click btn_town --frames 30"
+     " --click btn_begin --until State_Town --frames 30 --click btn_talk --until State_Cutscene"
+     " --frames 120 --click btn_next --frames 60 --click btn_next --frames 90"},
+    {"tips", "--click btn_skip --until State_Overworld --frames 60 --click tips_btn --frames 30"},
+    {"scenes", "--click btn_close --frames 30 --click movies_btn --frames 30"},
+    {"cutscene",
+     "--click act1/#0/#0/#1 --until State_Cutscene --frames 120 --click btn_next --frames 60"
+     " --click btn_next --frames 60 --click btn_next --frames 60 --click btn_next --frames 60"
+     " --click btn_next --frames 60 --click btn_next --frames 90"},
 };
 
 // What the census leaves, each with why: a picture of the class at the stop (every stop for
@@ -94,12 +106,13 @@ struct Left {
   const char* why;
 };
 const Left LEFT[] = {
-    // The HD map is a picture of its own (its Tiled pieces) drawn smooth to fill the window,
-    // the original's at its whole steps; its sites, path and marker stand on it at its scale,
-    // and its path is drawn in its pieces, not in dots.
-    {"", "State_Overworld", "worldmap/", "", "the HD map's world stands at the HD map's scale"},
-    {"", "State_Overworld", "ui/doodads/map_marker", "", "the HD map's world"},
-    {"", "State_Overworld", "kite/kite-ui/img/button.png", "", "a site's button, at the map's scale"},
+    // The map's ground is of another making in each style: the original's tiles, path dots
+    // and feature pictures, the HD map's Tiled pieces, which draw its path and features in
+    // them; what stands on it (sites, stars, marker, buttons) is held.
+    {"", "State_Overworld", "worldmap/dot", "", "the original's path, in the HD ground's pieces"},
+    {"", "State_Overworld", "worldmap/bridge", "", "the original's feature, in the HD ground"},
+    {"", "State_Overworld", "worldmap/roof", "", "the original's feature, in the HD ground"},
+    {"", "State_Overworld", "worldmap/well", "", "the original's feature, in the HD ground"},
     // Drawn in the same box in both styles, the HD art drawing its sign in proportions of its
     // own inside it: the party's stat icons (the shield 13x8 where the original's is 15x7) and
     // the quick equip's mark (12x11 against 12x13 at 800x600).

@@ -84,7 +84,7 @@ class WorldMapDrawTest : public kite::test::CameraDrawTest<testing::UserFoldersF
   }
   Ref<MapPearl> node(const Ref<WorldMap>& m, const std::string& type, double x, double y,
                      int32_t id = 0, const std::string& levelId = "site") {
-    auto p = make<MapPearl>(m->drawSmooth ? m->currentVsHDRatio : m->drawScale, m->drawSmooth);
+    auto p = make<MapPearl>(m->pictureStep, m->drawSmooth);
     p->init("1", levelId, x, y, id, "d", type);
     (*m->pearls)[id] = p;
     return p;
@@ -192,11 +192,61 @@ TEST_F(WorldMapDrawTest, HdStarsComeFromTheHdArtAndSitTwentySevenBelow) {
     m->addPearl(p);
     const auto all = members(m->group_pearls);
     ASSERT_EQ(all.size(), 3u) << "easy and medium";
-    EXPECT_DOUBLE_EQ(all[1]->y, c.y);
-    EXPECT_DOUBLE_EQ(all[1]->x, c.x0);
+    // Below the site's picture, which stands in from its place in the HD style.
+    const double in = m->siteInset(*p);
+    EXPECT_DOUBLE_EQ(all[1]->y, c.y + in);
+    EXPECT_DOUBLE_EQ(all[1]->x, c.x0 + in);
     EXPECT_DOUBLE_EQ(all[2]->x - all[1]->x, 25 * c.scale) << "the spacing is 25 in both styles";
     ASSERT_TRUE(all[1]->graphic && all[1]->graphic->key);
     EXPECT_NE(all[1]->graphic->key->find(c.image), std::string::npos) << *all[1]->graphic->key;
+  }
+}
+
+// The HD map's ground stands at its own smooth scale; a site, its stars and its town's marker
+// at the original style's whole step in both styles (the HD art twice as fine drawn at half
+// of it), the site's middle where the map laid it out for its picture at the map's ratio.
+TEST_F(WorldMapDrawTest, WhatStandsOnTheMapIsAtItsOriginalTwinsSizeAndTheSiteOnItsPlace) {
+  auto mill = make<TownEntry>();
+  mill->makeLists();
+  mill->id = "mill";
+  *mill->list_cutscenes = {"hello"};
+  hub->list_towns = std::make_shared<std::vector<Ref<vellum::core::Object>>>();
+  hub->list_towns->push_back(mill);
+  progress->unlockTownCutscene("mill", "hello");
+  struct Case {
+    const char* what;
+    bool hd;
+    double drawScale, ratio, step;
+  };
+  const Case cases[] = {{"original, 1080 rows", false, 2, 1, 2},
+                        {"original, 600 rows", false, 1, 1, 1},
+                        {"HD, 720 rows", true, 1.1875, 720.0 / 1080, 1},
+                        {"HD, 1080 rows", true, 1.78125, 1, 2},
+                        {"HD, 600 rows", true, 1, 0.5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hub->options = test::spriteModeOptions(c.hd);
+    auto m = make<WorldMap>(c.drawScale, 20, c.ratio, c.step);
+    made.push_back(m);
+    m->group_pearls = make<kite::addons::ui::KtUIGroup>(0.0, 0.0);
+    m->pearls = std::make_shared<WorldMap::Pearls>();
+    auto site = node(m, "battle", 100, 50, 1);
+    site->hasMed = true;
+    site->hasCasual = false;
+    m->addPearl(site);
+    auto town = node(m, "place", 200, 50, 2, "mill");
+    m->addPearl(town);
+    const auto all = members(m->group_pearls);
+    ASSERT_EQ(all.size(), 5u) << "the site, its two stars, the town and its marker";
+    EXPECT_DOUBLE_EQ(site->width, 20 * c.step);
+    EXPECT_DOUBLE_EQ(all[1]->width, 16 * c.step);
+    EXPECT_DOUBLE_EQ(all[4]->width, 21 * c.step);
+    EXPECT_DOUBLE_EQ(all[4]->height, 40 * c.step);
+    // Its middle where a sphere of the map's ratio (HD) or of the step (original) would have it.
+    const double laid = c.hd ? 40 * c.ratio : 20 * c.step;
+    const double place = m->atDrawScale(100);
+    EXPECT_NEAR(site->x + site->width / 2, place + laid / 2, 1);
+    EXPECT_NEAR(site->y + site->height / 2, m->atDrawScale(50) + laid / 2, 1);
   }
 }
 

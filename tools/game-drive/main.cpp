@@ -7,8 +7,10 @@
 //                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group,
 //                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
 //                   (LAYOUT/ROW/ID one nested in that, and so on: "shop/merch1/btn_buy"),
-//                   GROUP/#N the N-th member (from 0) of the group GROUP ("icons/#0"); a
-//                   widget whose centre lies outside the window is refused (exit 1)
+//                   GROUP/#N the N-th member (from 0) of the group GROUP ("icons/#0"), or of
+//                   a tab menu's page GROUP, and so on ("act1/#0/#0/#1": the page's list's
+//                   first row's second member); a widget whose centre lies outside the window
+//                   is refused (exit 1)
 //   --hover WHAT    the pointer onto a widget named as --click names it (waited for as --click
 //                   does, at its centre through the camera that draws it) or onto the game's
 //                   pixel X,Y, with no press, then a frame: what shows under a resting pointer
@@ -157,6 +159,7 @@
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/KtUITabMenu.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/input/keyboard/KtKey.h"
@@ -886,9 +889,14 @@ class Driver {
     if (const size_t mark = id.rfind("/#"); mark != std::string::npos && mark > 0) {
       const std::string n = id.substr(mark + 2);
       Ref<kite::KtObject> whole = visibleWidget(id.substr(0, mark));
-      // A group of the layout is indexed among its groups, not its widgets.
-      if (!whole) {
-        auto named = ui->getGroup(id.substr(0, mark), true);
+      // A group of the layout is indexed among its groups, not its widgets; so is a tab
+      // menu's page, whose name its tab shares (LAYOUT/TAB/#N: the page's N-th member).
+      if (!whole || !kite::group::KtTypedGroupBase::resolveGroup(whole.get())) {
+        const std::string name = id.substr(0, mark);
+        auto named = ui->getGroup(name, true);
+        for (const auto& [key, asset] : ui->_asset_index)
+          if (auto menu = vellum::core::cast<kite::addons::ui::KtUITabMenu>(asset); !named && menu)
+            named = menu->getTabGroup(name);
         if (named && named->visible && named->exists) whole = named;
       }
       auto* group = kite::group::KtTypedGroupBase::resolveGroup(whole.get());

@@ -7,6 +7,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
@@ -65,13 +66,14 @@ void MapPearl::refreshGraphic() {
   // Four square frames stacked: a frame is as tall as the image is wide.
   const int32_t tw = Conventions::toInt(image->height() * 0.25);
   const int32_t th = image->width();
-  const int32_t fw = Conventions::toInt(tw * drawScale);
-  const int32_t fh = Conventions::toInt(th * drawScale);
+  sphereScale = SquareScale::figureScale(drawScale, SquareScale::fineness(path));
+  const int32_t fw = Conventions::toInt(tw * sphereScale);
+  const int32_t fh = Conventions::toInt(th * sphereScale);
   if (tw < 1 || th < 1 || fw < 1 || fh < 1)
     throw vellum::core::Error("MapPearl: the sphere " + path + " is too small at scale " +
-                              Conventions::print(drawScale));
+                              Conventions::print(sphereScale));
   const std::string key =
-      UU::scaleAndPadTileset(path, 0, tw, th, fw, drawScale, fh, drawSmooth);
+      UU::scaleAndPadTileset(path, 0, tw, th, fw, sphereScale, fh, drawSmooth);
   loadGraphic(key, true, fw, fh);
   animation->add("default", std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 2, 3}),
                  0);

@@ -69,7 +69,10 @@ class MapPearl : public kite::KtSprite {
   vellum::core::Ref<ScenarioReward> specialReward;
   std::vector<int32_t> adjPearls;
   bool suppressed = false;
+  // The factor the original style draws the sphere with: its original twin's size, which the
+  // sphere in use stands at in both styles (drawn at `sphereScale`).
   double drawScale = 1;
+  double sphereScale = 1;
   bool drawSmooth = false;
   bool secret = false;
 

@@ -6,6 +6,7 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/ImageCodec.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -60,12 +61,18 @@ double SquareScale::fineness(const std::string& path) {
   const size_t at = path.find(FINE);
   if (at == std::string::npos) return 1;
   const std::string twin = path.substr(0, at) + ORIGINAL + path.substr(at + FINE.size());
+  // By the files' headers: measuring decodes neither picture, so the twin not drawn is not
+  // decoded for it.
+  const auto heightOf = [](const std::string& id) -> int32_t {
+    const auto bytes = vellum::Assets::getBytes(id);
+    if (!bytes || bytes->empty()) return 0;
+    return vellum::display::ImageCodec::get().measure(bytes->data(), bytes->size()).height;
+  };
   try {
     if (!vellum::Assets::exists(path) || !vellum::Assets::exists(twin)) return 1;
-    const auto fine = vellum::Assets::getBitmapData(path);
-    const auto original = vellum::Assets::getBitmapData(twin);
-    if (!fine || !original || fine->height() <= 0 || original->height() <= 0) return 1;
-    return double(fine->height()) / original->height();
+    const int32_t fine = heightOf(path), original = heightOf(twin);
+    if (fine <= 0 || original <= 0) return 1;
+    return double(fine) / original;
   } catch (const Error&) {
     // A name the assets refuse has no twin to be measured by.
     return 1;

@@ -294,6 +294,7 @@ void State_Overworld::create() {
   drawSmooth = OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
   const Scales scales = scalesFor(H, drawSmooth, HeightOf(&heightOf));
   drawScale = scales.drawScale;
+  pictureStep = drawSmooth ? scalesFor(H, false, HeightOf(&heightOf)).drawScale : drawScale;
   hdScaleFactor = scales.hdScaleFactor;
   minimumResolution = scales.minimumResolution;
 
@@ -389,7 +390,8 @@ void State_Overworld::onMapLoad() {
   group_noscroll = _ui ? _ui->getGroup("noscroll") : nullptr;
   if (!_map && group_scroll) {
     Ref<kite::KtSprite> tile = _ui->getAsset("tile_size");
-    _map = make<WorldMap>(drawScale, tile ? int32_t(tile->height) : 20, hdScaleFactor);
+    _map = make<WorldMap>(drawScale, tile ? int32_t(tile->height) : 20, hdScaleFactor,
+                          pictureStep);
     group_scroll->add(_map);
     _map->init(showSecret);
   }
@@ -435,14 +437,13 @@ void State_Overworld::setup0() {
   graphics->skinName = skin;
   auto original = graphics->get_skin();
   const double originalHeight = original ? original->height : 0;
-  const double originalStep = scalesFor(KtG::height, false, HeightOf(&heightOf)).drawScale;
   graphics->scaleSmooth = drawSmooth;
   if (drawSmooth && graphics->hasSkin(skin + "_hd")) {
     skin += "_hd";
     anim += "_hd";
   }
   graphics->skinName = skin;
-  heroLook = heroLookFor(heightOf("overworld_character"), originalHeight, originalStep,
+  heroLook = heroLookFor(heightOf("overworld_character"), originalHeight, pictureStep,
                          EntityGraphicsReader::fineness(*graphics),
                          graphics->hasSkin(skin + "_half"), skin);
   graphics->skinName = heroLook.skin;
@@ -451,8 +452,11 @@ void State_Overworld::setup0() {
   charSprite->origin->set(0, 0);
   if (charSprite->animation) charSprite->animation->play(anim, true);
   const double k = heroLook.half ? 0.5 : 1;
+  // He stands on his site's picture, which stands in from its place's corner.
+  const double inset = _map && curr_pearl ? _map->siteInset(*curr_pearl) : 0;
   if (auto spot = charSprite->getSweetSpot(anim, std::nullopt, std::string("offset")))
-    charSprite->offset->set(spot->x * heroLook.scale * k, spot->y * heroLook.scale * k);
+    charSprite->offset->set(spot->x * heroLook.scale * k - inset,
+                            spot->y * heroLook.scale * k - inset);
 
   if (group_noscroll) group_noscroll->scrollFactor->set(0, 0);
   if (KtG::camera && _map) {
@@ -471,20 +475,13 @@ void State_Overworld::setup0() {
   btn_battle = _ui->getAsset("btn_battle");
   for (const auto& btn : {btn_battle, btn_town}) {
     if (!btn) continue;
-    // The label grows with its button, as the map's art does, before the resize centres it:
-    // its letters at the original style's whole step, the HD map's smooth scale over that
-    // drawn as the button's.
+    // The button and its label stand on the map as its sites do, at the original style's
+    // whole step in both styles; the label grows before the resize centres it.
     if (auto button = cast<KtUIButton>(btn))
-      if (auto label = button->getLabel()) {
-        const double whole = drawSmooth ? originalStep : drawScale;
-        label->set_size(std::max(1, vellum::core::Num::toInt(label->get_size() * whole)));
-        if (const double k = drawScale / whole; k != 1) {
-          label->scale->set(k, k);
-          label->set_antialiasing(true);
-        }
-      }
+      if (auto label = button->getLabel())
+        label->set_size(std::max(1, vellum::core::Num::toInt(label->get_size() * pictureStep)));
     if (auto* r = dynamic_cast<kite::addons::ui::IResizable*>(btn.get()))
-      r->resize(r->get_width() * drawScale, r->get_height() * drawScale);
+      r->resize(r->get_width() * pictureStep, r->get_height() * pictureStep);
     btn->set_visible(false);
   }
   for (const auto& btn : {btn_town, btn_battle}) {
@@ -1338,7 +1335,7 @@ void State_Overworld::hideScrap() {
 void State_Overworld::showButtons() {
   if (!curr_pearl || !charSprite) return;
   const std::string type = curr_pearl->type.value_or(std::string());
-  const auto drop = buttonDrop(type, curr_pearl->hasHard, curr_pearl->hasMed, drawScale);
+  const auto drop = buttonDrop(type, curr_pearl->hasHard, curr_pearl->hasMed, pictureStep);
   // A node of another kind has no button.
   if (!drop) {
     hideButtons();
@@ -1358,7 +1355,7 @@ void State_Overworld::showButtons() {
     if (auto group = cast<kite::addons::ui::KtUIGroup>(sprite->label)) labelGroup(*group, label);
   }
   button->set_visible(true);
-  const double y = std::trunc(*drop + charSprite->y);
+  const double y = std::trunc(*drop + charSprite->y + (_map ? _map->siteInset(*curr_pearl) : 0));
   const double x = clearOfStars(
       std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5), y, button->width,
       button->height);

@@ -121,6 +121,9 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   vellum::core::Ref<kite::KtObject> scrollPoint;
   vellum::core::Ref<kite::math::KtPoint> scrollPointRaw;
   double drawScale = 1;
+  // The original style's whole step of the map: what stands on it is drawn at that size in
+  // both styles (the map's `pictureStep`), the HD map's ground smooth at `drawScale`.
+  double pictureStep = 1;
   bool drawSmooth = true;
   double hdScaleFactor = 1;
   double minimumResolution = 0;

@@ -34,6 +34,7 @@
 #include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/ScenarioReward.h"
+#include "vexil/data/SquareScale.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/TownEntry.h"
 #include "vexil/tutorials/TutorialBucket.h"
@@ -113,8 +114,10 @@ Ref<GameProgress> currentProgress() {
 
 }  // namespace
 
-void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio_) {
+void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio_,
+                    double pictureStep_) {
   drawScale = drawScale_;
+  pictureStep = pictureStep_ > 0 ? pictureStep_ : drawScale;
   const auto& hub = OmniData::OMNI;
   drawSmooth = hub && hub->isSpriteModeHD();
   const int32_t hd = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("overworld_feature_hd") : -1;
@@ -128,6 +131,16 @@ void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio
   currentVsHDRatio = currentVsHDRatio_;
   TILE_SIZE = tileSize;
   KtUIGroup::init(0, 0);
+}
+
+double WorldMap::pictureScale(const std::string& path) const {
+  return SquareScale::figureScale(pictureStep, SquareScale::fineness(path));
+}
+
+double WorldMap::siteInset(const MapPearl& pearl) const {
+  if (!drawSmooth || !(pearl.sphereScale > 0)) return 0;
+  const double laid = pearl.width / pearl.sphereScale * currentVsHDRatio;
+  return std::trunc((laid - pearl.width) * 0.5);
 }
 
 int32_t WorldMap::atDrawScale(double v) {
@@ -508,8 +521,10 @@ void WorldMap::createLine(const Ref<MapPearl>& a, const Ref<MapPearl>& b) {
   const double w = a->get_width(), h = a->get_height();
   const double ax = a->mapCoords ? a->mapCoords->x : 0, ay = a->mapCoords ? a->mapCoords->y : 0;
   const double bx = b->mapCoords ? b->mapCoords->x : 0, by = b->mapCoords ? b->mapCoords->y : 0;
-  const double Ax = atDrawScale(ax), Ay = atDrawScale(ay);
-  double dx = atDrawScale(bx) - Ax, dy = atDrawScale(by) - Ay;
+  // Through the sites' middles, where their pictures stand in from their places.
+  const double in = siteInset(*a);
+  const double Ax = atDrawScale(ax) + in, Ay = atDrawScale(ay) + in;
+  double dx = atDrawScale(bx) + siteInset(*b) - Ax, dy = atDrawScale(by) + siteInset(*b) - Ay;
   const double length = std::sqrt(dx * dx + dy * dy);
   const int32_t len = Conventions::toInt(length);
   const int32_t P = len / spacing;
@@ -804,8 +819,9 @@ void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
   if (!pearl || !group_pearls) return;
   const double mx = pearl->mapCoords ? pearl->mapCoords->x : 0;
   const double my = pearl->mapCoords ? pearl->mapCoords->y : 0;
-  pearl->set_x(atDrawScale(mx));
-  pearl->set_y(atDrawScale(my));
+  const double inset = siteInset(*pearl);
+  pearl->set_x(atDrawScale(mx) + inset);
+  pearl->set_y(atDrawScale(my) + inset);
   group_pearls->add(pearl);
   const auto& hub = OmniData::OMNI;
   const std::string type = pearl->type.value_or("");
@@ -827,7 +843,7 @@ void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
         if (progress->isTownCutsceneUnlocked(town->id, c) && !progress->isCutsceneWatched(c))
           needsMarker = true;
     if (needsMarker) {
-      const double s = hub->isSpriteModeHD() ? currentVsHDRatio : drawScale;
+      const double s = pictureScale(MapMarker::imagePath(hub->isSpriteModeHD()));
       auto marker = make<MapMarker>(s);
       double x = pearl->x + (pearl->get_width() - marker->get_width()) * 0.5;
       double y = pearl->y + (pearl->get_height() - marker->get_height()) * 0.5;
@@ -842,17 +858,19 @@ void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
   }
 
   if (type != MapPearl::BATTLE && type != MapPearl::SIDEQUEST) return;
-  const int32_t S = atDrawScale(25);
-  const int32_t T = drawSmooth ? atDrawScale(27) : atDrawScale(25);
-  const double starY = atDrawScale(my) + T;
+  // The stars stand under their site at its pictures' step.
+  const auto step = [this](double v) { return Conventions::floorInt(v * pictureStep + 0.5); };
+  const int32_t S = step(25);
+  const int32_t T = drawSmooth ? step(27) : step(25);
+  const double starY = pearl->y + T;
   const double x0 = pearl->x - S;
   const double slots[] = {x0, x0, x0 + S, x0 + 2 * S};
-  const double scale = drawSmooth ? currentVsHDRatio : drawScale;
   const std::string folder = drawSmooth ? "_hd/worldmap/" : "_orig/worldmap/";
   const auto images = starImages(*pearl);
   for (size_t i = 0; i < 4; ++i) {
     if (images[i].empty()) continue;
-    const auto key = U::loadMonoScaledImage(folder + images[i], scale, {drawSmooth});
+    const std::string path = folder + images[i];
+    const auto key = U::loadMonoScaledImage(path, pictureScale(U::gfx(path)), {drawSmooth});
     auto star = make<kite::KtSprite>(slots[i], starY);
     if (key) star->loadGraphic(*key);
     group_pearls->add(star);
@@ -1007,14 +1025,13 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
   const std::vector<XmlElement> nodes = r.child(root, "pearl_data").elements("pearl");
   const XmlElement rewardData = r.child(root, "reward_data");
   const std::vector<XmlElement> rewards = rewardData.elements(plus ? "plus_reward" : "reward");
-  const double scale = drawSmooth ? currentVsHDRatio : drawScale;
   const Ref<GameProgress> progress = hub->get_currGameProgress();
 
   // Everything is read into these first, so a file that fails leaves the view and the hub
   // as they were.
   Pearls fresh;
   for (const XmlElement& e : nodes) {
-    auto pearl = make<MapPearl>(scale, drawSmooth);
+    auto pearl = make<MapPearl>(pictureStep, drawSmooth);
     const std::string level = r.required(e, "level");
     const std::string level_id = r.required(e, "level_id");
     std::optional<std::string> x = optional(e, "_x"), y = optional(e, "_y");

@@ -47,8 +47,10 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   static constexpr const char* TILED_ROOT = "assets/tiled/overworld/";
 
   // Reads the HD flag and the HD art scale ("overworld_feature_hd" of the graphics data; a
-  // missing or non-positive height gives 1 with a trace line) from the hub.
-  void init(double drawScale = 1, int32_t tileSize = 20, double currentVsHDRatio = 1);
+  // missing or non-positive height gives 1 with a trace line) from the hub. `pictureStep` is
+  // the original style's whole step of the map (the draw scale when not above 0).
+  void init(double drawScale = 1, int32_t tileSize = 20, double currentVsHDRatio = 1,
+            double pictureStep = 0);
 
   std::shared_ptr<Pearls> pearls;
   vellum::core::Ref<kite::addons::ui::KtUIGroup> group_pearls;
@@ -69,7 +71,12 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   double drawScale = 1;
   bool drawSmooth = true;
   double hdScale = 1;
+  // The scale the HD map's places were laid out for its sites' pictures at.
   double currentVsHDRatio = 1;
+  // The HD map's ground is drawn smooth at its own scale; what stands on it (sites, stars, the
+  // marker, the sites' buttons) is drawn at its original twin's size in both styles: at the
+  // original style's whole step of the map.
+  double pictureStep = 1;
   bool oldPixelPerfect = false;
   bool showSecret = false;
   bool useTiledMap = false;
@@ -93,6 +100,12 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   // placed. The main camera's pixel-perfect rendering is off until `destroy`.
   virtual void init(bool showSecret);
   virtual void initWorldMap();
+  // The factor a picture file standing on the map is drawn with: the picture step over how
+  // much finer the file is than its original twin. The one rule of those pictures' size.
+  double pictureScale(const std::string& path) const;
+  // How far a site's picture stands in from its place's corner, so that its middle stays where
+  // the HD map laid out the site (0 in the original style, whose places are its pictures').
+  double siteInset(const MapPearl& pearl) const;
   // floor(v × drawScale + 0.5): halves round up (2.5 → 3, −2.5 → −2 at scale 1).
   virtual int32_t atDrawScale(double v);
   virtual double getTileScale(bool hd);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -892,6 +893,36 @@ struct OtherContentRow {
   std::vector<std::string> later;  // stops after `road` where the game may read it first
 };
 
+// Every locale the game ships (a folder of assets/locales/ but the flags), and the road of the
+// first start to the title in it, chosen as a player chooses: its radio on the language chooser,
+// which lists the locales by their sort number, those of none last by code, then Okay.
+std::map<std::string, std::string> roadsToTheTitleInEachLocale() {
+  const fs::path locales = fs::path(EV_SOURCE_DIR) / "assets/locales";
+  std::vector<std::pair<std::optional<int>, std::string>> listed;
+  const vellum::xml::XmlElement index =
+      vellum::xml::XmlElement::parse(slurp(locales / "index.xml"), "index.xml").firstElement();
+  for (const vellum::xml::XmlElement& locale : index.elements("locale")) {
+    const auto sort = locale.optionalAttribute("sort");
+    listed.emplace_back(sort ? std::optional<int>(std::stoi(*sort)) : std::nullopt, locale.attribute("id"));
+  }
+  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+    if (a.first && b.first) return *a.first < *b.first;
+    if (a.first || b.first) return a.first.has_value();
+    return a.second < b.second;
+  });
+  std::map<std::string, std::string> roads;
+  for (size_t i = 0; i < listed.size(); ++i)
+    roads[listed[i].second] = "--until State_LoadGame --frames 30 --click radios:" + std::to_string(i) +
+                              " --frames 5 --click btn_affirm --until State_Title";
+  for (const auto& entry : fs::directory_iterator(locales)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "_flags") {
+      EXPECT_TRUE(roads.count(name)) << name << ": a locale the chooser does not list";
+    }
+  }
+  return roads;
+}
+
 std::vector<OtherContentRow> otherContentRows() {
   const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
   const std::string title = "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
@@ -916,6 +947,7 @@ std::vector<OtherContentRow> otherContentRows() {
       {"cutscene.tsv", town + " --click btn_talk --until State_Cutscene --frames 60"},
   };
   const auto layouts = whereEachLayoutIsFirstRead();
+  const auto inLocale = roadsToTheTitleInEachLocale();
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(assets))
     if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(assets).generic_string());
@@ -924,15 +956,20 @@ std::vector<OtherContentRow> otherContentRows() {
   std::vector<OtherContentRow> rows;
   for (const std::string& rel : files) {
     const Reader reader = com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + rel);
-    // Another locale's files are read only where it is chosen; the game's plain texts are read
-    // whole whatever they say.
-    if (rel.rfind("locales/", 0) == 0 && rel.rfind("locales/en-US/", 0) != 0 && rel != "locales/index.xml")
-      continue;
+    // The game's plain texts are read whole whatever they say.
     if (reader == Reader::Text) continue;
-    const std::string from = mostDifferentOfItsKind(assets, rel, files);
+    // A locale's files are read where it is chosen, and a table given another of that locale.
+    const std::string folder = fs::path(rel).parent_path().generic_string();
+    const auto locale = inLocale.find(fs::path(folder).filename().string());
+    const bool ofALocale = folder.rfind("locales/", 0) == 0 && locale != inLocale.end();
+    std::vector<std::string> kin;
+    for (const std::string& other : files)
+      if (!ofALocale || reader != Reader::Table || fs::path(other).parent_path().generic_string() == folder)
+        kin.push_back(other);
+    const std::string from = mostDifferentOfItsKind(assets, rel, kin);
     if (from.empty()) continue;
     const std::string name = fs::path(rel).filename().string();
-    OtherContentRow row{rel, from, slurp(assets / from), title, "", false, {}};
+    OtherContentRow row{rel, from, slurp(assets / from), ofALocale ? locale->second : title, "", false, {}};
     if (reader == Reader::Layout) {
       const std::string layout = rel.substr(std::string("xml/ui/").size());
       if (LAYOUTS_A_MOD_NEVER_SHOWS.count(layout) || layout == "state_error.xml") continue;

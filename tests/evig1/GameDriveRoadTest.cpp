@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "TempFolder.h"
 #include "FordAtTheCap.h"
 #include "CreditShapes.h"
@@ -893,6 +895,20 @@ struct OtherContentRow {
   std::vector<std::string> later;  // stops after `road` where the game may read it first
 };
 
+// The dialogue project of `file` holding as many trees as `names` gives, the project's trees in
+// turn (again from the first when they run out), each named as `names` says.
+std::string withTreesRenamed(const fs::path& file, const std::vector<std::string>& names) {
+  nlohmann::ordered_json project = nlohmann::ordered_json::parse(slurp(file));
+  const nlohmann::ordered_json trees = project["trees"];
+  project["trees"] = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < names.size(); ++i) {
+    nlohmann::ordered_json tree = trees[i % trees.size()];
+    tree["displayName"] = names[i];
+    project["trees"].push_back(tree);
+  }
+  return project.dump(1);
+}
+
 // Every locale the game ships (a folder of assets/locales/ but the flags), and the road of the
 // first start to the title in it, chosen as a player chooses: its radio on the language chooser,
 // which lists the locales by their sort number, those of none last by code, then Okay.
@@ -1001,6 +1017,15 @@ std::vector<OtherContentRow> otherContentRows() {
   items = std::regex_replace(items, std::regex(R"(  <weapon [^>]*?/>\n)"), "");
   rows.push_back({"xml/items.xml", "the game's own without its weapons", items, title,
                   shownAt.at("items.tsv"), true, {}});
+  // Dialogue projects holding the trees the game starts, copied from the other project and
+  // renamed: none sets what the game acts on (the Mods page's commands, the secrets' flags).
+  // The goodies' first tree as the Mods' opened its menu with no choice but Okay.
+  rows.push_back({"colloquy/mods/mods.mpf", "the goodies' first tree named \"mods\"",
+                  withTreesRenamed(assets / "colloquy/goodies.mpf", {"mods"}), title + toSaves + " --click btn_mods",
+                  " --frames 30", true, {}});
+  rows.push_back({"colloquy/goodies.mpf", "the Mods' tree as \"socialMedia\" and \"secrets\"",
+                  withTreesRenamed(assets / "colloquy/mods/mods.mpf", {"socialMedia", "secrets"}), title,
+                  shownAt.at("goodies.mpf"), true, {}});
   return rows;
 }
 
@@ -1018,13 +1043,15 @@ std::multiset<std::string> lastTexts(const std::string& out) {
 
 // Every file of the game's asset folder a run reads from a mod but the plain texts, given the
 // game's file of its kind that differs most from it in content (another dialogue project,
-// another table of the same columns, another document of the same root, another layout), and
-// the items with no weapon, driven to where the game reads it and one screen past: no crash, no
-// error screen, no "$key" shown, the mod's file told at most once in one line; where it shows
-// texts, the game's own texts. The mod's file is the mod's where the game reads all it reads from
-// its own; else the game's own stands in. The Mods page of another project ended the run, the
-// Secrets of another stopped on the error screen naming the game's file, locale tables of other
-// keys showed their keys or nothing, and items with no weapon ended the run in the market.
+// another table of the same columns, another document of the same root, another layout; a
+// locale's files in a game run in that language), the items with no weapon and each dialogue
+// project of the other's trees renamed, driven to where the game reads it and one screen past:
+// no crash, no error screen, no "$key" shown, the mod's file told at most once in one line;
+// where it shows texts, the game's own texts. The mod's file is the mod's where the game reads
+// all it reads from its own; else the game's own stands in. The Mods page of another project
+// ended the run, the Secrets of another stopped on the error screen naming the game's file,
+// locale tables of other keys showed their keys or nothing, items with no weapon ended the run
+// in the market, and the goodies' tree renamed "mods" gave a Mods menu with no choice.
 TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseToldAndStoodIn) {
   const std::vector<OtherContentRow> rows = otherContentRows();
   std::map<std::string, std::multiset<std::string>> own;  // by road: the game's own texts

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "colloquy/Colloquy.h"
+#include "colloquy/TreeNodeSet.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
 #include "loom/audio/AudioBuffer.h"
@@ -416,6 +418,33 @@ std::set<std::string> treesWithNodes(const vellum::core::Dynamic& document) {
   return names;
 }
 
+// What the game reads of a dialogue project's trees beyond their names, by tree: the values
+// their set nodes give variables, as `"name" to "value"` by the variable's name (the game acts
+// on them: the Mods page's commands, the secrets' flags the options keep). Read by the runner's
+// own reader; none for a document it cannot read as a project.
+std::map<std::string, std::set<std::string>> settingsByTree(const std::string& text,
+                                                            const std::string& source) {
+  std::map<std::string, std::set<std::string>> settings;
+  vellum::core::Ref<colloquy::Colloquy> project;
+  try {
+    project = colloquy::Colloquy::fromJSON(colloquy::Colloquy::readDocument(text, source), source);
+  } catch (const vellum::core::Error&) {
+    return settings;
+  }
+  if (!project || !project->trees) return settings;
+  for (const auto& tree : *project->trees) {
+    if (!tree || !tree->nodes) continue;
+    for (const auto& node : *tree->nodes) {
+      const auto set = vellum::core::cast<colloquy::TreeNodeSet>(node);
+      if (!set) continue;
+      const auto variable = project->getVariable(set->variable);
+      if (variable && !variable->displayName.empty())
+        settings[tree->displayName].insert("\"" + variable->displayName + "\" to \"" + set->value + "\"");
+    }
+  }
+  return settings;
+}
+
 // Why a document that reads is still not of the kind of the game's own `own` ("" when it is):
 // a file of another kind under its name (the tips where the items belong) read as empty with
 // no word and ended the run later. A document is of its kind when its root is the game's own
@@ -450,6 +479,16 @@ std::string kindDamage(bool json, const std::string& mine, const std::string& ow
       if (!held.count(tree))
         return source + ": the dialogue project has no tree \"" + tree +
                "\" with nodes (the game's own holds it, and the game starts it)";
+    // Trees of the game's names that never set what the game acts on (another project's
+    // trees renamed) would open the Mods page's menu with no choice, the secrets with no reward.
+    const auto theirs = settingsByTree(mine, source);
+    for (const auto& [tree, sets] : settingsByTree(own, source)) {
+      const auto held = theirs.find(tree);
+      for (const std::string& set : sets)
+        if (held == theirs.end() || !held->second.count(set))
+          return source + ": the dialogue project's tree \"" + tree + "\" never sets " + set +
+                 " (the game's own does, and the game acts on it)";
+    }
     return std::string();
   }
   const vellum::xml::XmlElement a = vellum::xml::XmlElement::parse(mine, source).firstElement();

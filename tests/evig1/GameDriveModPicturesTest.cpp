@@ -192,10 +192,7 @@ std::vector<PictureRoad> pictureRoads() {
                               " --fit --click group_link_btns/#0 --frames 30 --fit --click btn_more"
                               " --frames 30 --fit --click btn_index_1 --frames 30 --fit"
                               " --click group_link_btns/#0 --frames 30 --fit";
-  // The HD style of the sprites and of the talk's scenes, each its own setting.
-  const char* hd =
-      "<options><video><graphics><sprites value=\"hd\"/><cutscenes value=\"hd\"/></graphics></video>"
-      "</options>";
+  const char* hd = "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>";
   return {
       {"the options' controls, which award a banner",
        title + " --click btn_options --frames 60" + notices + " --click btn_controls --frames 60" +
@@ -264,7 +261,9 @@ const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
       "gfx/_hd/ui/upgrade_arrow.png"}},
     {"a later site's or result's: a map, star, node or result bar the ford's first pass does not give",
      {"maps/", "gfx/_hd/worldmap/", "gfx/_orig/worldmap/", "gfx/_hd/ui/party/titlebar_"}},
-    {"another talk's, or the HD talk's, which the roads' talk does not draw",
+    {"the talk's people in the HD style, which the game's art does not offer the talk in",
+     {"gfx/_hd/cutscenes/char/"}},
+    {"another talk's, or a speaking mouth or bubble the roads' talk does not come to",
      {"gfx/_hd/cutscenes/", "gfx/_orig/cutscenes/char/", "gfx/_hd/ui/cutscene/",
       "gfx/_hd/ui/doodads/speech_bubble.png", "gfx/_orig/ui/doodads/speech_bubble.png"}},
     {"a widget picture of the UI layer that no layout the roads open uses",

@@ -103,7 +103,8 @@ std::vector<std::string> controlsOut(const std::string& out) {
 // directory at the start.
 class OpenedFiles {
  public:
-  explicit OpenedFiles(const fs::path& root) : _root(root), _fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  explicit OpenedFiles(const fs::path& root)
+      : _root(root), _fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     if (_fd < 0) return;
     watch(root);
     for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -212,16 +213,25 @@ std::vector<PictureRoad> pictureRoads() {
        {"gfx/_hd/ui/achievements/achievement_back.png", "gfx/_hd/ui/doodads/orbs.png"}},
       {"on to the town and its talk", town, "", "state State_Cutscene", {}},
       {"the same in the HD style", town, hd, "state State_Cutscene", {}},
-      {"the options' achievements", title + " --click btn_options --frames 60" + notices +
+      {"the options' achievements",
+       title + " --click btn_options --frames 60" + notices +
            " --click btn_achievements --frames 60" + notices + " --frames 30 --fit",
-       "", "substate Popup_Options_SubMenu_Achievements", {}},
+       "",
+       "substate Popup_Options_SubMenu_Achievements",
+       {}},
       // The screens the roads above do not reach: the credits rolled to their end, and the
       // journal on the map after the ford, every tab and page (the index, the road's three
       // pages by a link and More, the bestiary, and the road's last page by its link).
       {"the credits, rolled to their end", credits, "", "state State_Credits", {}},
-      {"the journal's every tab and page", journal, "", "substate Popup_Journal",
+      {"the journal's every tab and page",
+       journal,
+       "",
+       "substate Popup_Journal",
        {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png"}},
-      {"the same in the HD style", journal, hd, "substate Popup_Journal",
+      {"the same in the HD style",
+       journal,
+       hd,
+       "substate Popup_Journal",
        {"gfx/_hd/ui/achievements/achievement_back.png", "gfx/_hd/ui/doodads/orbs.png"}},
   };
 }
@@ -235,31 +245,33 @@ struct ReadOnNoRoad {
 const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
     {"the game's own stand-in for a picture a scene names and lacks, or for an enemy not yet met",
      {"gfx/_hd/cutscenes/bkg/image_not_found.png", "gfx/_hd/cutscenes/bkg/fore/image_not_found.png",
-      "gfx/_hd/cutscenes/bkg/wide/image_not_found.png", "gfx/_hd/cutscenes/char/image_not_found.png",
-      "gfx/_hd/cutscenes/char/light/image_not_found.png", "gfx/_orig/cutscenes/char/image_not_found.png",
+      "gfx/_hd/cutscenes/bkg/wide/image_not_found.png",
+      "gfx/_hd/cutscenes/char/image_not_found.png",
+      "gfx/_hd/cutscenes/char/light/image_not_found.png",
+      "gfx/_orig/cutscenes/char/image_not_found.png",
       "gfx/_orig/cutscenes/char/light/image_not_found.png", "gfx/_hd/enemies/unknown/",
       "gfx/_orig/enemies/unknown/"}},
-    {"a pad's glyph: the roads play by the mouse, and a PlayStation pad's shows with such a pad alone",
+    {"a pad's glyph: the roads play by the mouse, a PlayStation pad's shows with such a pad",
      {"gfx/_hd/ui/buttons/gamepad/", "gfx/_hd/ui/glyphs/"}},
-    {"an achievement's, drawn on its banner when won and on the achievements page where it is listed",
+    {"an achievement's, drawn on its banner when won, on the achievements page where listed",
      {"gfx/_hd/ui/achievements/", "gfx/_orig/ui/achievements/"}},
-    {"a skill's icon, for a skill the heroes have learned or may learn (the skills tree, the spell buttons)",
+    {"a skill's icon, for a skill the heroes learn (the skills tree, the spell buttons)",
      {"gfx/_hd/ui/icons/"}},
-    {"the battle's: an effect, number, spell, range circle or mark of what the ford's first wave does not "
-     "come to before its debug win",
-     {"gfx/_hd/effects/", "gfx/_orig/effects/", "gfx/numbers/", "gfx/_hd/spells/", "gfx/_orig/spells/",
-      "gfx/_hd/ui/circle/", "gfx/_hd/ui/doodads/stat_", "gfx/_orig/ui/doodads/stat_",
-      "gfx/_hd/ui/doodads/infinity_black.png", "gfx/_hd/ui/doodads/white_rectangle",
-      "kite/kite-ui/img/hilight.png"}},
+    {"the battle's: an effect, number, spell, range circle or mark of what the ford's first "
+     "wave does not come to before its debug win",
+     {"gfx/_hd/effects/", "gfx/_orig/effects/", "gfx/numbers/", "gfx/_hd/spells/",
+      "gfx/_orig/spells/", "gfx/_hd/ui/circle/", "gfx/_hd/ui/doodads/stat_",
+      "gfx/_orig/ui/doodads/stat_", "gfx/_hd/ui/doodads/infinity_black.png",
+      "gfx/_hd/ui/doodads/white_rectangle", "kite/kite-ui/img/hilight.png"}},
     {"the archer's, a hero the roads' party never hires",
      {"gfx/_hd/defenders/archer", "gfx/_orig/defenders/archer"}},
     {"a portrait's mood or look no talk, battle or result of the roads shows",
      {"gfx/_hd/ui/portraits/", "gfx/_orig/ui/portraits/", "gfx/_hd/defenders/mcguffin/g/",
       "gfx/_orig/defenders/mcguffin/g/"}},
     {"the market's and the equipment's: items, their marks, the upgrade arrow",
-     {"gfx/_hd/items/", "gfx/_orig/items/", "gfx/_hd/ui/doodads/equip_", "gfx/_orig/ui/doodads/equip_",
-      "gfx/_hd/ui/upgrade_arrow.png"}},
-    {"a later site's or result's: a map, star, node or result bar the ford's first pass does not give",
+     {"gfx/_hd/items/", "gfx/_orig/items/", "gfx/_hd/ui/doodads/equip_",
+      "gfx/_orig/ui/doodads/equip_", "gfx/_hd/ui/upgrade_arrow.png"}},
+    {"a later site's or result's: a map, star, node or result bar the ford's pass does not give",
      {"maps/", "gfx/_hd/worldmap/", "gfx/_orig/worldmap/", "gfx/_hd/ui/party/titlebar_"}},
     {"the talk's people in the HD style, which the game's art does not offer the talk in",
      {"gfx/_hd/cutscenes/char/"}},
@@ -270,7 +282,8 @@ const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
      {"kite/kite-ui/img/", "gfx/_hd/ui/buttons/btn_scroll_"}},
     {"the world map's tiles in the HD style, whose map is drawn of its pieces instead",
      {"gfx/_hd/tiles/tile_overworld_"}},
-    {"a language's flag, which the first start's chooser does not read from a mod", {"locales/_flags/"}},
+    {"a language's flag, which the first start's chooser does not read from a mod",
+     {"locales/_flags/"}},
 };
 
 // Why no road of the table reads the picture, or null where none is named.
@@ -346,7 +359,8 @@ TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServe
   }
   for (const ReadOnNoRoad& list : READ_ON_NO_ROAD)
     for (const std::string& start : list.starts)
-      EXPECT_EQ(named.count(start), 1u) << start << ": every picture it names is read on a road now";
+      EXPECT_EQ(named.count(start), 1u)
+          << start << ": every picture it names is read on a road now";
 }
 
 // One mod's picture too small for what is cut from it, alone: told on stderr by the mod's file

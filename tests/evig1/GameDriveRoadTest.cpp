@@ -919,7 +919,8 @@ std::map<std::string, std::string> roadsToTheTitleInEachLocale() {
       vellum::xml::XmlElement::parse(slurp(locales / "index.xml"), "index.xml").firstElement();
   for (const vellum::xml::XmlElement& locale : index.elements("locale")) {
     const auto sort = locale.optionalAttribute("sort");
-    listed.emplace_back(sort ? std::optional<int>(std::stoi(*sort)) : std::nullopt, locale.attribute("id"));
+    listed.emplace_back(sort ? std::optional<int>(std::stoi(*sort)) : std::nullopt,
+                        locale.attribute("id"));
   }
   std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
     if (a.first && b.first) return *a.first < *b.first;
@@ -928,8 +929,9 @@ std::map<std::string, std::string> roadsToTheTitleInEachLocale() {
   });
   std::map<std::string, std::string> roads;
   for (size_t i = 0; i < listed.size(); ++i)
-    roads[listed[i].second] = "--until State_LoadGame --frames 30 --click radios:" + std::to_string(i) +
-                              " --frames 5 --click btn_affirm --until State_Title";
+    roads[listed[i].second] =
+        "--until State_LoadGame --frames 30 --click radios:" + std::to_string(i) +
+        " --frames 5 --click btn_affirm --until State_Title";
   for (const auto& entry : fs::directory_iterator(locales)) {
     const std::string name = entry.path().filename().string();
     if (entry.is_directory() && name != "_flags") {
@@ -980,12 +982,14 @@ std::vector<OtherContentRow> otherContentRows() {
     const bool ofALocale = folder.rfind("locales/", 0) == 0 && locale != inLocale.end();
     std::vector<std::string> kin;
     for (const std::string& other : files)
-      if (!ofALocale || reader != Reader::Table || fs::path(other).parent_path().generic_string() == folder)
+      if (!ofALocale || reader != Reader::Table ||
+          fs::path(other).parent_path().generic_string() == folder)
         kin.push_back(other);
     const std::string from = mostDifferentOfItsKind(assets, rel, kin);
     if (from.empty()) continue;
     const std::string name = fs::path(rel).filename().string();
-    OtherContentRow row{rel, from, slurp(assets / from), ofALocale ? locale->second : title, "", false, {}};
+    const std::string start = ofALocale ? locale->second : title;
+    OtherContentRow row{rel, from, slurp(assets / from), start, "", false, {}};
     if (reader == Reader::Layout) {
       const std::string layout = rel.substr(std::string("xml/ui/").size());
       if (LAYOUTS_A_MOD_NEVER_SHOWS.count(layout) || layout == "state_error.xml") continue;
@@ -1020,12 +1024,20 @@ std::vector<OtherContentRow> otherContentRows() {
   // Dialogue projects holding the trees the game starts, copied from the other project and
   // renamed: none sets what the game acts on (the Mods page's commands, the secrets' flags).
   // The goodies' first tree as the Mods' opened its menu with no choice but Okay.
-  rows.push_back({"colloquy/mods/mods.mpf", "the goodies' first tree named \"mods\"",
-                  withTreesRenamed(assets / "colloquy/goodies.mpf", {"mods"}), title + toSaves + " --click btn_mods",
-                  " --frames 30", true, {}});
-  rows.push_back({"colloquy/goodies.mpf", "the Mods' tree as \"socialMedia\" and \"secrets\"",
-                  withTreesRenamed(assets / "colloquy/mods/mods.mpf", {"socialMedia", "secrets"}), title,
-                  shownAt.at("goodies.mpf"), true, {}});
+  rows.push_back({"colloquy/mods/mods.mpf",
+                  "the goodies' first tree named \"mods\"",
+                  withTreesRenamed(assets / "colloquy/goodies.mpf", {"mods"}),
+                  title + toSaves + " --click btn_mods",
+                  " --frames 30",
+                  true,
+                  {}});
+  rows.push_back({"colloquy/goodies.mpf",
+                  "the Mods' tree as \"socialMedia\" and \"secrets\"",
+                  withTreesRenamed(assets / "colloquy/mods/mods.mpf", {"socialMedia", "secrets"}),
+                  title,
+                  shownAt.at("goodies.mpf"),
+                  true,
+                  {}});
   return rows;
 }
 

@@ -307,14 +307,16 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
   };
   // A project of one tree "mods" whose set nodes give the variable `name` (id 7, after the
   // variables `more` declares) each of `values`, in turn.
-  const auto sets = [](const std::string& name, const std::string& more, const std::vector<std::string>& values) {
+  const auto sets = [](const std::string& name, const std::string& more,
+                       const std::vector<std::string>& values) {
     std::string nodes;
     for (size_t i = 0; i < values.size(); ++i)
       nodes += std::string(i ? "," : "") + "{\"type\": \"set\", \"id\": " + std::to_string(i + 1) +
-               ", \"variable\": 7, \"operation\": \"=\", \"value\": \"" + values[i] + "\", \"link\": " +
-               std::to_string(i + 2) + "}";
-    return "{\"project\": {\"name\": \"p\", \"variables\": [" + more + "{\"id\": 7, \"displayName\": \"" +
-           name + "\"}]}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [" + nodes + "]}]}";
+               ", \"variable\": 7, \"operation\": \"=\", \"value\": \"" + values[i] +
+               "\", \"link\": " + std::to_string(i + 2) + "}";
+    return "{\"project\": {\"name\": \"p\", \"variables\": [" + more +
+           "{\"id\": 7, \"displayName\": \"" + name +
+           "\"}]}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [" + nodes + "]}]}";
   };
   struct Case {
     const char* id;
@@ -333,14 +335,17 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
       {"assets/colloquy/c.mpf", project(tree("mods", 2)), project(tree("extra", 1) + "," + tree("mods", 1)), ""},
       // The values its trees' set nodes give variables, by the variable's name: what the game
       // acts on. Trees renamed from another project's set none of them.
-      {"assets/colloquy/d.mpf", sets("event", "", {"export", "explore"}), sets("what", "", {"export", "explore"}),
-       ": the dialogue project's tree \"mods\" never sets \"event\" to \"explore\" (the game's own does, and the "
-       "game acts on it)"},
-      {"assets/colloquy/e.mpf", sets("event", "", {"export", "explore"}), sets("event", "", {"explore"}),
-       ": the dialogue project's tree \"mods\" never sets \"event\" to \"export\" (the game's own does, and the "
-       "game acts on it)"},
+      {"assets/colloquy/d.mpf", sets("event", "", {"export", "explore"}),
+       sets("what", "", {"export", "explore"}),
+       ": the dialogue project's tree \"mods\" never sets \"event\" to \"explore\" (the game's "
+       "own does, and the game acts on it)"},
+      {"assets/colloquy/e.mpf", sets("event", "", {"export", "explore"}),
+       sets("event", "", {"explore"}),
+       ": the dialogue project's tree \"mods\" never sets \"event\" to \"export\" (the game's "
+       "own does, and the game acts on it)"},
       {"assets/colloquy/f.mpf", sets("event", "", {"export", "explore"}),
-       sets("event", "{\"id\": 3, \"displayName\": \"extra\"}, ", {"explore", "export", "more"}), ""},
+       sets("event", "{\"id\": 3, \"displayName\": \"extra\"}, ", {"explore", "export", "more"}),
+       ""},
       {"assets/locales/en-US/a.tsv", "FLAG\tTEXT\n$A\ta\n$B\tb\n", "FLAG\tTEXT\n$A\tA\n$C\tc\n",
        ": the table has no row \"$B\" (1 of the game's own 2 rows)"},
       {"assets/locales/en-US/b.tsv", "FLAG\tTEXT\n$A\ta\n$B\tb\n", "FLAG\tTEXT\n$b\tB\n$a\tA\n$C\tc\n", ""},

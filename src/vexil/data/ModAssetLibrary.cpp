@@ -439,7 +439,8 @@ std::map<std::string, std::set<std::string>> settingsByTree(const std::string& t
       if (!set) continue;
       const auto variable = project->getVariable(set->variable);
       if (variable && !variable->displayName.empty())
-        settings[tree->displayName].insert("\"" + variable->displayName + "\" to \"" + set->value + "\"");
+        settings[tree->displayName].insert("\"" + variable->displayName + "\" to \"" + set->value +
+                                           "\"");
     }
   }
   return settings;

@@ -1031,6 +1031,14 @@ std::vector<OtherContentRow> otherContentRows() {
                   " --frames 30",
                   true,
                   {}});
+  // The Mods' project whose first choice tests a variable it lacks: choosing ended the run.
+  nlohmann::ordered_json untested = nlohmann::ordered_json::parse(slurp(assets / "colloquy/mods/mods.mpf"));
+  for (auto& node : untested["trees"][0]["nodes"])
+    if (node["type"] == "branch" && node["id"] == 2) node["variable"] = 99;
+  rows.push_back({"colloquy/mods/mods.mpf", "the game's own whose first choice tests no variable",
+                  untested.dump(1), title + toSaves + " --click btn_mods",
+                  " --frames 30 --click radios:export --frames 5 --click btn_affirm --frames 30", true,
+                  {}});
   rows.push_back({"colloquy/goodies.mpf",
                   "the Mods' tree as \"socialMedia\" and \"secrets\"",
                   withTreesRenamed(assets / "colloquy/mods/mods.mpf", {"socialMedia", "secrets"}),

@@ -318,6 +318,14 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
            "{\"id\": 7, \"displayName\": \"" + name +
            "\"}]}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [" + nodes + "]}]}";
   };
+  // A project of one tree "mods" whose one node tests the variable of that id; it holds id 7.
+  const auto branch = [](int variable) {
+    return "{\"project\": {\"name\": \"p\", \"variables\": [{\"id\": 7, \"displayName\": \"v\"}]}, "
+           "\"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [{\"type\": \"branch\", "
+           "\"id\": 1, \"variable\": " +
+           std::to_string(variable) +
+           ", \"value\": \"x\", \"condition\": \"==\", \"trueLink\": -1, \"falseLink\": -1}]}]}";
+  };
   struct Case {
     const char* id;
     std::string own, mine;
@@ -343,6 +351,10 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
        sets("event", "", {"explore"}),
        ": the dialogue project's tree \"mods\" never sets \"event\" to \"export\" (the game's "
        "own does, and the game acts on it)"},
+      // A branch on a variable the project lacks stops the runner: one that holds it is the mod's.
+      {"assets/colloquy/g.mpf", project(tree("mods", 1)), branch(9),
+       ": the dialogue project's tree \"mods\" tests variable 9, which the project does not hold"},
+      {"assets/colloquy/h.mpf", project(tree("mods", 1)), branch(7), ""},
       {"assets/colloquy/f.mpf", sets("event", "", {"export", "explore"}),
        sets("event", "{\"id\": 3, \"displayName\": \"extra\"}, ", {"explore", "export", "more"}),
        ""},

@@ -170,19 +170,28 @@ std::vector<PictureRoad> pictureRoads() {
                           " --click btn_default --until State_YouGot" +
                           notices + " --click btn_continue --until State_Overworld" + notices +
                           " --frames 30 --fit";
-  // The map's Battle, the first battle with its first banner, and the party screen after it.
+  // The map's Battle, the first battle with its first banner, a defender placed and its fight
+  // with the first wave, and the party screen after it.
   const std::string ford = map + " --click btn_battle --frames 30" + notices +
                            " --click btn_begin --until State_Battle" + notices +
                            " --dismiss Popup_Tutorial btn_next --frames 300" + notices +
-                           " --fit --call instaVictory --until State_Party" + notices +
+                           " --fit --point 653,55 --point 653,142 --square 4,4 --frames 900" +
+                           notices + " --fit --call instaVictory --until State_Party" + notices +
                            " --frames 60 --fit";
-  // On through the reward screen and the map to the town, and its talk.
+  // On through the reward screen and the map to the town, its market (a sword bought and the
+  // quick equip), and its talk.
   const std::string town = ford + " --click continue --until State_YouGot" + notices +
                            " --click btn_continue --until State_Overworld" + notices +
                            " --pearl 2 --click btn_town --frames 30" + notices +
                            " --click btn_begin --until State_Town" + notices +
                            " --dismiss Popup_Tutorial btn_next" + notices +
-                           " --fit --click btn_talk --until State_Cutscene" + notices +
+                           " --fit --click btn_item_0 --frames 40" + notices +
+                           " --fit --click shop/shop_tab2 --frames 20" + notices +
+                           " --click shop/merch1/backing --frames 10" + notices +
+                           " --click shop/merch1/btn_buy --frames 40" + notices +
+                           " --fit --click btn_close --frames 30" + notices +
+                           " --click btn_close_shop --frames 30" + notices +
+                           " --click btn_talk --until State_Cutscene" + notices +
                            " --frames 120 --fit";
   const std::string credits = title + " --click btn_saves --until State_SaveMenu" + notices +
                               " --click btn_credits --until State_Credits" + notices +
@@ -282,7 +291,7 @@ const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
      {"kite/kite-ui/img/", "gfx/_hd/ui/buttons/btn_scroll_"}},
     {"the world map's tiles in the HD style, whose map is drawn of its pieces instead",
      {"gfx/_hd/tiles/tile_overworld_"}},
-    {"a language's flag, which the first start's chooser does not read from a mod",
+    {"the locale index's flags, whose being there alone is asked (the chooser draws gfx/locales/)",
      {"locales/_flags/"}},
 };
 

@@ -48,8 +48,11 @@ const std::vector<Kind>& kinds() {
         {"assets/fonts/vera.ttf", "FONT", std::string()},
         {"assets/audio/sfx/click.ogg", "SOUND", std::string("OggS")},
         {"assets/colloquy/talk.mpf", "TEXT",
-         "{\"project\": {\"name\": \"talk\"}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", "
-         "\"nodes\": [{\"ID\": 0}]}]}\n"},
+         "{\"project\": {\"name\": \"talk\", \"variables\": [{\"id\": 0, \"displayName\": "
+         "\"event\"}]}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [{\"type\": "
+         "\"branch\", \"id\": 0, \"variable\": 0, \"value\": \"\", \"condition\": \"==\", "
+         "\"trueLink\": 1, \"falseLink\": -1}, {\"type\": \"set\", \"id\": 1, \"variable\": 0, "
+         "\"operation\": \"=\", \"value\": \"go\", \"link\": -1}]}]}\n"},
         {"assets/locales/en-US/items.tsv", "TEXT", "FLAG\tTEXT\n$ITEM_A\tA sword\n$ITEM_B\tAn axe\n"},
         {"assets/xml/entities/rat.xml", "TEXT",
          "<data><graphic name='rat'><skin name='plain'/><anim name='idle'/></graphic></data>\n"},

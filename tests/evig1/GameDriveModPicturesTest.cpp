@@ -4,12 +4,15 @@
 // size; none may crash, stop on the error screen or put a control out of the window, and each
 // the game's own stands in for is told once by the mod's file.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +114,56 @@ void writeOptionsWithTheMod(const fs::path& home, const std::string& xml) {
   fs::create_directories(mine);
   std::ofstream(mine / "options.xml", std::ios::binary) << xml;
 }
+// The files opened below a folder while it is watched: what a run of the game read of a mod,
+// each as its path below the folder. Watched by the kernel (inotify), the folder's every
+// directory at the start.
+class OpenedFiles {
+ public:
+  explicit OpenedFiles(const fs::path& root)
+      : _root(root), _fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (_fd < 0) return;
+    watch(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.is_directory()) watch(entry.path());
+  }
+  ~OpenedFiles() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  OpenedFiles(const OpenedFiles&) = delete;
+  OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+  // Whether every directory is watched and no event was lost.
+  bool whole() const { return _fd >= 0 && _whole; }
+  // The files opened since the last call.
+  std::set<std::string> take() {
+    std::set<std::string> files;
+    alignas(inotify_event) char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(_fd, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_Q_OVERFLOW) _whole = false;
+        const auto dir = _dirs.find(event->wd);
+        if (event->len && !(event->mask & IN_ISDIR) && dir != _dirs.end())
+          files.insert((dir->second / event->name).lexically_relative(_root).generic_string());
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return files;
+  }
+
+ private:
+  void watch(const fs::path& dir) {
+    const int wd = inotify_add_watch(_fd, dir.c_str(), IN_OPEN);
+    if (wd < 0)
+      _whole = false;
+    else
+      _dirs[wd] = dir;
+  }
+  fs::path _root;
+  int _fd;
+  bool _whole = true;
+  std::map<int, fs::path> _dirs;
+};
 
 struct PictureRoad {
   const char* name;
@@ -133,20 +186,38 @@ std::vector<PictureRoad> pictureRoads() {
                           " --click btn_default --until State_YouGot" +
                           notices + " --click btn_continue --until State_Overworld" + notices +
                           " --frames 30 --fit";
-  // The map's Battle, the first battle with its first banner, and the party screen after it.
+  // The map's Battle, the first battle with its first banner, a defender placed and its fight
+  // with the first wave, and the party screen after it.
   const std::string ford = map + " --click btn_battle --frames 30" + notices +
                            " --click btn_begin --until State_Battle" + notices +
                            " --dismiss Popup_Tutorial btn_next --frames 300" + notices +
-                           " --fit --call instaVictory --until State_Party" + notices +
+                           " --fit --point 653,55 --point 653,142 --square 4,4 --frames 900" +
+                           notices + " --fit --call instaVictory --until State_Party" + notices +
                            " --frames 60 --fit";
-  // On through the reward screen and the map to the town, and its talk.
+  // On through the reward screen and the map to the town, its market (a sword bought and the
+  // quick equip), and its talk.
   const std::string town = ford + " --click continue --until State_YouGot" + notices +
                            " --click btn_continue --until State_Overworld" + notices +
                            " --pearl 2 --click btn_town --frames 30" + notices +
                            " --click btn_begin --until State_Town" + notices +
                            " --dismiss Popup_Tutorial btn_next" + notices +
-                           " --fit --click btn_talk --until State_Cutscene" + notices +
+                           " --fit --click btn_item_0 --frames 40" + notices +
+                           " --fit --click shop/shop_tab2 --frames 20" + notices +
+                           " --click shop/merch1/backing --frames 10" + notices +
+                           " --click shop/merch1/btn_buy --frames 40" + notices +
+                           " --fit --click btn_close --frames 30" + notices +
+                           " --click btn_close_shop --frames 30" + notices +
+                           " --click btn_talk --until State_Cutscene" + notices +
                            " --frames 120 --fit";
+  const std::string credits = title + " --click btn_saves --until State_SaveMenu" + notices +
+                              " --click btn_credits --until State_Credits" + notices +
+                              " --frames 60 --fit --time-scale 60 --frames 100 --fit";
+  const std::string journal = ford + " --click continue --until State_YouGot" + notices +
+                              " --click btn_continue --until State_Overworld" + notices +
+                              " --click journal_btn --frames 30" + notices +
+                              " --fit --click group_link_btns/#0 --frames 30 --fit --click btn_more"
+                              " --frames 30 --fit --click btn_index_1 --frames 30 --fit"
+                              " --click group_link_btns/#0 --frames 30 --fit";
   const char* hd = "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>";
   return {
       {"the options' controls, which award a banner",
@@ -167,16 +238,97 @@ std::vector<PictureRoad> pictureRoads() {
        // The HD map lies on its ground pieces, not on the ground's layer picture.
        {"gfx/_hd/ui/achievements/achievement_back.png", "gfx/_hd/ui/doodads/orbs.png"}},
       {"on to the town and its talk", town, "", "state State_Cutscene", {}},
+      {"the same in the HD style", town, hd, "state State_Cutscene", {}},
+      {"the options' achievements",
+       title + " --click btn_options --frames 60" + notices +
+           " --click btn_achievements --frames 60" + notices + " --frames 30 --fit",
+       "",
+       "substate Popup_Options_SubMenu_Achievements",
+       {}},
+      // The screens the roads above do not reach: the credits rolled to their end, and the
+      // journal on the map after the ford, every tab and page (the index, the road's three
+      // pages by a link and More, the bestiary, and the road's last page by its link).
+      {"the credits, rolled to their end", credits, "", "state State_Credits", {}},
+      {"the journal's every tab and page",
+       journal,
+       "",
+       "substate Popup_Journal",
+       {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png"}},
+      {"the same in the HD style",
+       journal,
+       hd,
+       "substate Popup_Journal",
+       {"gfx/_hd/ui/achievements/achievement_back.png", "gfx/_hd/ui/doodads/orbs.png"}},
   };
+}
+
+// The pictures of the asset folder that no road of the table reads, by why: each as the start
+// of the pictures' paths it names (a folder, a file, or the start of files' names).
+struct ReadOnNoRoad {
+  const char* why;
+  std::vector<std::string> starts;
+};
+const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
+    {"the game's own stand-in for a picture a scene names and lacks, or for an enemy not yet met",
+     {"gfx/_hd/cutscenes/bkg/image_not_found.png", "gfx/_hd/cutscenes/bkg/fore/image_not_found.png",
+      "gfx/_hd/cutscenes/bkg/wide/image_not_found.png",
+      "gfx/_hd/cutscenes/char/image_not_found.png",
+      "gfx/_hd/cutscenes/char/light/image_not_found.png",
+      "gfx/_orig/cutscenes/char/image_not_found.png",
+      "gfx/_orig/cutscenes/char/light/image_not_found.png", "gfx/_hd/enemies/unknown/",
+      "gfx/_orig/enemies/unknown/"}},
+    {"a pad's glyph: the roads play by the mouse, a PlayStation pad's shows with such a pad",
+     {"gfx/_hd/ui/buttons/gamepad/", "gfx/_hd/ui/glyphs/"}},
+    {"an achievement's, drawn on its banner when won, on the achievements page where listed",
+     {"gfx/_hd/ui/achievements/", "gfx/_orig/ui/achievements/"}},
+    {"a skill's icon, for a skill the heroes learn (the skills tree, the spell buttons)",
+     {"gfx/_hd/ui/icons/"}},
+    {"the battle's: an effect, number, spell, range circle or mark of what the ford's first "
+     "wave does not come to before its debug win",
+     {"gfx/_hd/effects/", "gfx/_orig/effects/", "gfx/numbers/", "gfx/_hd/spells/",
+      "gfx/_orig/spells/", "gfx/_hd/ui/circle/", "gfx/_hd/ui/doodads/stat_",
+      "gfx/_orig/ui/doodads/stat_", "gfx/_hd/ui/doodads/infinity_black.png",
+      "gfx/_hd/ui/doodads/white_rectangle", "kite/kite-ui/img/hilight.png"}},
+    {"the archer's, a hero the roads' party never hires",
+     {"gfx/_hd/defenders/archer", "gfx/_orig/defenders/archer"}},
+    {"a portrait's mood or look no talk, battle or result of the roads shows",
+     {"gfx/_hd/ui/portraits/", "gfx/_orig/ui/portraits/", "gfx/_hd/defenders/mcguffin/g/",
+      "gfx/_orig/defenders/mcguffin/g/"}},
+    {"the market's and the equipment's: items, their marks, the upgrade arrow",
+     {"gfx/_hd/items/", "gfx/_orig/items/", "gfx/_hd/ui/doodads/equip_",
+      "gfx/_orig/ui/doodads/equip_", "gfx/_hd/ui/upgrade_arrow.png"}},
+    {"a later site's or result's: a map, star, node or result bar the ford's pass does not give",
+     {"maps/", "gfx/_hd/worldmap/", "gfx/_orig/worldmap/", "gfx/_hd/ui/party/titlebar_"}},
+    {"the talk's people in the HD style, which the game's art does not offer the talk in",
+     {"gfx/_hd/cutscenes/char/"}},
+    {"another talk's, or a speaking mouth or bubble the roads' talk does not come to",
+     {"gfx/_hd/cutscenes/", "gfx/_orig/cutscenes/char/", "gfx/_hd/ui/cutscene/",
+      "gfx/_hd/ui/doodads/speech_bubble.png", "gfx/_orig/ui/doodads/speech_bubble.png"}},
+    {"a widget picture of the UI layer that no layout the roads open uses",
+     {"kite/kite-ui/img/", "gfx/_hd/ui/buttons/btn_scroll_"}},
+    {"the world map's tiles in the HD style, whose map is drawn of its pieces instead",
+     {"gfx/_hd/tiles/tile_overworld_"}},
+    {"the locale index's flags, whose being there alone is asked (the chooser draws gfx/locales/)",
+     {"locales/_flags/"}},
+};
+
+// Why no road of the table reads the picture, or null where none is named.
+const ReadOnNoRoad* whyNoRoadReads(const std::string& rel) {
+  for (const ReadOnNoRoad& named : READ_ON_NO_ROAD)
+    for (const std::string& start : named.starts)
+      if (rel.rfind(start, 0) == 0) return &named;
+  return nullptr;
 }
 
 // Each stood on a picture's size less fixed margins, or on a ground whose extent placed the
 // sites: a 48x32 banner plate gave a negative scale at the first banner (a crash dump) and on
 // the options' controls (the error screen), the HD orbs crashed the party screen, and a small
-// ground put the ford's DEFEND out of the window.
+// ground put the ford's DEFEND out of the window. The files the runs open of the mod are
+// watched: every picture is read on some road or named with why none reads it.
 TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServeIsToldOnce) {
   const std::vector<std::string> pictures = everyPicture();
   ASSERT_GT(pictures.size(), 500u) << "the generated assets are made";
+  std::set<std::string> read;  // the mod's pictures some road read
   for (const double factor : {0.125, 4.0}) {
     // One mod of every picture at that size, shared by the roads.
     const testfiles::TempFolder modTemp("evig-mod-pictures");
@@ -193,7 +345,10 @@ TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServe
         const fs::path mods = home / "data/Corvanta/EmberVigil/mods";
         fs::create_directories(mods);
         fs::copy(made, mods / "M", fs::copy_options::recursive);
+        OpenedFiles opened(mods / "M");
         const DriveRun run = drive(road.steps + " -- -mod M -window " + window, home);
+        read.merge(opened.take());
+        EXPECT_TRUE(opened.whole()) << "every picture the run opens is seen";
         ASSERT_TRUE(WIFEXITED(run.status));
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
         EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
@@ -213,6 +368,20 @@ TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServe
       }
     }
   }
+  // Every picture is read on some road, or named with why none does.
+  std::set<std::string> named;  // the starts that name a picture no road reads
+  for (const std::string& rel : pictures) {
+    if (read.count(rel)) continue;
+    const ReadOnNoRoad* why = whyNoRoadReads(rel);
+    EXPECT_NE(why, nullptr) << rel << ": read on no road (add a road or a stop, or name why not)";
+    if (why)
+      for (const std::string& start : why->starts)
+        if (rel.rfind(start, 0) == 0) named.insert(start);
+  }
+  for (const ReadOnNoRoad& list : READ_ON_NO_ROAD)
+    for (const std::string& start : list.starts)
+      EXPECT_EQ(named.count(start), 1u)
+          << start << ": every picture it names is read on a road now";
 }
 
 // Every ground piece of the HD world map cut short, emptied or holding a text's bytes, all in one

@@ -16,11 +16,14 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
 #include "FordAtTheCap.h"
@@ -925,6 +928,52 @@ const std::map<std::string, std::string> TEXTS_A_RUN_NEVER_READS = {
     {"gfx/_hd/cutscenes/bkg/wide/ford_night_hd.stitch.txt", "the HD cutscenes', which the game does not offer"},
 };
 
+// The dialogue project of `file` holding as many trees as `names` gives, the project's trees in
+// turn (again from the first when they run out), each named as `names` says.
+std::string withTreesRenamed(const fs::path& file, const std::vector<std::string>& names) {
+  nlohmann::ordered_json project = nlohmann::ordered_json::parse(slurp(file));
+  const nlohmann::ordered_json trees = project["trees"];
+  project["trees"] = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < names.size(); ++i) {
+    nlohmann::ordered_json tree = trees[i % trees.size()];
+    tree["displayName"] = names[i];
+    project["trees"].push_back(tree);
+  }
+  return project.dump(1);
+}
+
+// Every locale the game ships (a folder of assets/locales/ but the flags), and the road of the
+// first start to the title in it, chosen as a player chooses: its radio on the language chooser,
+// which lists the locales by their sort number, those of none last by code, then Okay.
+std::map<std::string, std::string> roadsToTheTitleInEachLocale() {
+  const fs::path locales = fs::path(EV_SOURCE_DIR) / "assets/locales";
+  std::vector<std::pair<std::optional<int>, std::string>> listed;
+  const vellum::xml::XmlElement index =
+      vellum::xml::XmlElement::parse(slurp(locales / "index.xml"), "index.xml").firstElement();
+  for (const vellum::xml::XmlElement& locale : index.elements("locale")) {
+    const auto sort = locale.optionalAttribute("sort");
+    listed.emplace_back(sort ? std::optional<int>(std::stoi(*sort)) : std::nullopt,
+                        locale.attribute("id"));
+  }
+  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+    if (a.first && b.first) return *a.first < *b.first;
+    if (a.first || b.first) return a.first.has_value();
+    return a.second < b.second;
+  });
+  std::map<std::string, std::string> roads;
+  for (size_t i = 0; i < listed.size(); ++i)
+    roads[listed[i].second] =
+        "--until State_LoadGame --frames 30 --click radios:" + std::to_string(i) +
+        " --frames 5 --click btn_affirm --until State_Title";
+  for (const auto& entry : fs::directory_iterator(locales)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "_flags") {
+      EXPECT_TRUE(roads.count(name)) << name << ": a locale the chooser does not list";
+    }
+  }
+  return roads;
+}
+
 std::vector<OtherContentRow> otherContentRows() {
   const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
   const std::string title = "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
@@ -949,6 +998,7 @@ std::vector<OtherContentRow> otherContentRows() {
       {"cutscene.tsv", town + " --click btn_talk --until State_Cutscene --frames 60"},
   };
   const auto layouts = whereEachLayoutIsFirstRead();
+  const auto inLocale = roadsToTheTitleInEachLocale();
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(assets))
     if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(assets).generic_string());
@@ -957,15 +1007,22 @@ std::vector<OtherContentRow> otherContentRows() {
   std::vector<OtherContentRow> rows;
   for (const std::string& rel : files) {
     const Reader reader = com::corvanta::vexil::ModAssetLibrary::readerOf("assets/" + rel);
-    // Another locale's files are read only where it is chosen; the game's plain texts are read
-    // whole whatever they say.
-    if (rel.rfind("locales/", 0) == 0 && rel.rfind("locales/en-US/", 0) != 0 && rel != "locales/index.xml")
-      continue;
+    // The game's plain texts no run reads are left.
     if (TEXTS_A_RUN_NEVER_READS.count(rel)) continue;
-    const std::string from = mostDifferentOfItsKind(assets, rel, files);
+    // A locale's files are read where it is chosen, and a table given another of that locale.
+    const std::string folder = fs::path(rel).parent_path().generic_string();
+    const auto locale = inLocale.find(fs::path(folder).filename().string());
+    const bool ofALocale = folder.rfind("locales/", 0) == 0 && locale != inLocale.end();
+    std::vector<std::string> kin;
+    for (const std::string& other : files)
+      if (!ofALocale || reader != Reader::Table ||
+          fs::path(other).parent_path().generic_string() == folder)
+        kin.push_back(other);
+    const std::string from = mostDifferentOfItsKind(assets, rel, kin);
     if (from.empty()) continue;
     const std::string name = fs::path(rel).filename().string();
-    OtherContentRow row{rel, from, slurp(assets / from), title, "", false, {}};
+    const std::string start = ofALocale ? locale->second : title;
+    OtherContentRow row{rel, from, slurp(assets / from), start, "", false, {}};
     if (reader == Reader::Layout) {
       const std::string layout = rel.substr(std::string("xml/ui/").size());
       if (LAYOUTS_A_MOD_NEVER_SHOWS.count(layout) || layout == "state_error.xml") continue;
@@ -1013,6 +1070,31 @@ std::vector<OtherContentRow> otherContentRows() {
   items = std::regex_replace(items, std::regex(R"(  <weapon [^>]*?/>\n)"), "");
   rows.push_back({"xml/items.xml", "the game's own without its weapons", items, title,
                   shownAt.at("items.tsv"), true, {}});
+  // Dialogue projects holding the trees the game starts, copied from the other project and
+  // renamed: none sets what the game acts on (the Mods page's commands, the secrets' flags).
+  // The goodies' first tree as the Mods' opened its menu with no choice but Okay.
+  rows.push_back({"colloquy/mods/mods.mpf",
+                  "the goodies' first tree named \"mods\"",
+                  withTreesRenamed(assets / "colloquy/goodies.mpf", {"mods"}),
+                  title + toSaves + " --click btn_mods",
+                  " --frames 30",
+                  true,
+                  {}});
+  // The Mods' project whose first choice tests a variable it lacks: choosing ended the run.
+  nlohmann::ordered_json untested = nlohmann::ordered_json::parse(slurp(assets / "colloquy/mods/mods.mpf"));
+  for (auto& node : untested["trees"][0]["nodes"])
+    if (node["type"] == "branch" && node["id"] == 2) node["variable"] = 99;
+  rows.push_back({"colloquy/mods/mods.mpf", "the game's own whose first choice tests no variable",
+                  untested.dump(1), title + toSaves + " --click btn_mods",
+                  " --frames 30 --click radios:export --frames 5 --click btn_affirm --frames 30", true,
+                  {}});
+  rows.push_back({"colloquy/goodies.mpf",
+                  "the Mods' tree as \"socialMedia\" and \"secrets\"",
+                  withTreesRenamed(assets / "colloquy/mods/mods.mpf", {"socialMedia", "secrets"}),
+                  title,
+                  shownAt.at("goodies.mpf"),
+                  true,
+                  {}});
   return rows;
 }
 
@@ -1030,13 +1112,15 @@ std::multiset<std::string> lastTexts(const std::string& out) {
 
 // Every file of the game's asset folder a run reads from a mod, given the game's file of its
 // kind that differs most from it in content (another dialogue project, another table of the
-// same columns, another document of the same root, another layout, another plain text), and
-// the items with no weapon, driven to where the game reads it and one screen past: no crash, no
-// error screen, no "$key" shown, the mod's file told at most once in one line; where it shows
-// texts, the game's own texts. The mod's file is the mod's where the game reads all it reads from
-// its own; else the game's own stands in. The Mods page of another project ended the run, the
-// Secrets of another stopped on the error screen naming the game's file, locale tables of other
-// keys showed their keys or nothing, and items with no weapon ended the run in the market.
+// same columns, another document of the same root, another layout, another plain text; a
+// locale's files in a game run in that language), the items with no weapon and each dialogue
+// project of the other's trees renamed, driven to where the game reads it and one screen past:
+// no crash, no error screen, no "$key" shown, the mod's file told at most once in one line;
+// where it shows texts, the game's own texts. The mod's file is the mod's where the game reads
+// all it reads from its own; else the game's own stands in. The Mods page of another project
+// ended the run, the Secrets of another stopped on the error screen naming the game's file,
+// locale tables of other keys showed their keys or nothing, items with no weapon ended the run
+// in the market, and the goodies' tree renamed "mods" gave a Mods menu with no choice.
 TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseToldAndStoodIn) {
   const std::vector<OtherContentRow> rows = otherContentRows();
   std::map<std::string, std::multiset<std::string>> own;  // by road: the game's own texts

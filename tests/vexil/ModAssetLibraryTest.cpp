@@ -291,8 +291,9 @@ TEST_F(ModAssetLibraryTest, AModsLayoutLackingAWidgetOfTheGamesIsToldOnceAndTheG
 
 // A mod's file that reads as its kind but lacks what the game reads from its own stands in the
 // same way, told once naming the mod's file and what it lacks: a tree of a dialogue project the
-// game starts, a row of a table (a locale table's key, in any case), a layout's definition or
-// default, the window's unit. More of each, or the unit taken from the shared units, is the mod's.
+// game starts and each value its trees set a variable to, a row of a table (a locale table's key,
+// in any case), a layout's definition or default, the window's unit. More of each, or the unit
+// taken from the shared units, is the mod's.
 TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnceAndTheGamesOwnIsServed) {
   const auto tree = [](const char* name, int nodes) {
     std::string list;
@@ -301,6 +302,27 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
   };
   const auto project = [](const std::string& trees) {
     return "{\"project\": {\"name\": \"p\"}, \"trees\": [" + trees + "]}";
+  };
+  // A project of one tree "mods" whose set nodes give the variable `name` (id 7, after the
+  // variables `more` declares) each of `values`, in turn.
+  const auto sets = [](const std::string& name, const std::string& more,
+                       const std::vector<std::string>& values) {
+    std::string nodes;
+    for (size_t i = 0; i < values.size(); ++i)
+      nodes += std::string(i ? "," : "") + "{\"type\": \"set\", \"id\": " + std::to_string(i + 1) +
+               ", \"variable\": 7, \"operation\": \"=\", \"value\": \"" + values[i] +
+               "\", \"link\": " + std::to_string(i + 2) + "}";
+    return "{\"project\": {\"name\": \"p\", \"variables\": [" + more +
+           "{\"id\": 7, \"displayName\": \"" + name +
+           "\"}]}, \"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [" + nodes + "]}]}";
+  };
+  // A project of one tree "mods" whose one node tests the variable of that id; it holds id 7.
+  const auto branch = [](int variable) {
+    return "{\"project\": {\"name\": \"p\", \"variables\": [{\"id\": 7, \"displayName\": \"v\"}]}, "
+           "\"trees\": [{\"id\": 0, \"displayName\": \"mods\", \"nodes\": [{\"type\": \"branch\", "
+           "\"id\": 1, \"variable\": " +
+           std::to_string(variable) +
+           ", \"value\": \"x\", \"condition\": \"==\", \"trueLink\": -1, \"falseLink\": -1}]}]}";
   };
   struct Case {
     const char* id;
@@ -317,6 +339,23 @@ TEST_F(ModAssetLibraryTest, AModsFileLackingWhatTheGameReadsFromItsOwnIsToldOnce
       {"assets/colloquy/b.mpf", project(tree("mods", 2)), project(tree("mods", 0)),
        ": the dialogue project has no tree \"mods\" with nodes (the game's own holds it, and the game starts it)"},
       {"assets/colloquy/c.mpf", project(tree("mods", 2)), project(tree("extra", 1) + "," + tree("mods", 1)), ""},
+      // The values its trees' set nodes give variables, by the variable's name: what the game
+      // acts on. Trees renamed from another project's set none of them.
+      {"assets/colloquy/d.mpf", sets("event", "", {"export", "explore"}),
+       sets("what", "", {"export", "explore"}),
+       ": the dialogue project's tree \"mods\" never sets \"event\" to \"explore\" (the game's "
+       "own does, and the game acts on it)"},
+      {"assets/colloquy/e.mpf", sets("event", "", {"export", "explore"}),
+       sets("event", "", {"explore"}),
+       ": the dialogue project's tree \"mods\" never sets \"event\" to \"export\" (the game's "
+       "own does, and the game acts on it)"},
+      // A branch on a variable the project lacks stops the runner: one that holds it is the mod's.
+      {"assets/colloquy/g.mpf", project(tree("mods", 1)), branch(9),
+       ": the dialogue project's tree \"mods\" tests variable 9, which the project does not hold"},
+      {"assets/colloquy/h.mpf", project(tree("mods", 1)), branch(7), ""},
+      {"assets/colloquy/f.mpf", sets("event", "", {"export", "explore"}),
+       sets("event", "{\"id\": 3, \"displayName\": \"extra\"}, ", {"explore", "export", "more"}),
+       ""},
       {"assets/locales/en-US/a.tsv", "FLAG\tTEXT\n$A\ta\n$B\tb\n", "FLAG\tTEXT\n$A\tA\n$C\tc\n",
        ": the table has no row \"$B\" (1 of the game's own 2 rows)"},
       {"assets/locales/en-US/b.tsv", "FLAG\tTEXT\n$A\ta\n$B\tb\n", "FLAG\tTEXT\n$b\tB\n$a\tA\n$C\tc\n", ""},

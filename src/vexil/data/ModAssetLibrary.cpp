@@ -10,6 +10,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "colloquy/Colloquy.h"
+#include "colloquy/TreeNodeBranch.h"
+#include "colloquy/TreeNodeSet.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
 #include "loom/AssetPath.h"
@@ -402,6 +405,43 @@ std::set<std::string> treesWithNodes(const vellum::core::Dynamic& document) {
   return names;
 }
 
+// A dialogue project as the runner reads it: what the game reads of its trees beyond their
+// names, by tree, the values their set nodes give variables, as `"name" to "value"` by the
+// variable's name (the game acts on them: the Mods page's commands, the secrets' flags the
+// options keep); and the first branch that tests a variable the project lacks, which stops the
+// runner there (empty when none). Nothing for a document the runner cannot read as a project.
+struct ProjectRead {
+  std::map<std::string, std::set<std::string>> settings;
+  std::string untested;
+};
+ProjectRead readProject(const std::string& text, const std::string& source) {
+  ProjectRead read;
+  vellum::core::Ref<colloquy::Colloquy> project;
+  try {
+    project = colloquy::Colloquy::fromJSON(colloquy::Colloquy::readDocument(text, source), source);
+  } catch (const vellum::core::Error&) {
+    return read;
+  }
+  if (!project || !project->trees) return read;
+  for (const auto& tree : *project->trees) {
+    if (!tree || !tree->nodes) continue;
+    for (const auto& node : *tree->nodes) {
+      if (const auto set = vellum::core::cast<colloquy::TreeNodeSet>(node)) {
+        const auto variable = project->getVariable(set->variable);
+        if (variable && !variable->displayName.empty())
+          read.settings[tree->displayName].insert("\"" + variable->displayName + "\" to \"" +
+                                                  set->value + "\"");
+      } else if (const auto branch = vellum::core::cast<colloquy::TreeNodeBranch>(node)) {
+        if (read.untested.empty() && !project->getVariable(branch->variable))
+          read.untested = "the dialogue project's tree \"" + tree->displayName +
+                          "\" tests variable " + std::to_string(branch->variable) +
+                          ", which the project does not hold";
+      }
+    }
+  }
+  return read;
+}
+
 // Why a document that reads is still not of the kind of the game's own `own` ("" when it is):
 // a file of another kind under its name (the tips where the items belong) read as empty with
 // no word and ended the run later. A document is of its kind when its root is the game's own
@@ -436,6 +476,18 @@ std::string kindDamage(bool json, const std::string& mine, const std::string& ow
       if (!held.count(tree))
         return source + ": the dialogue project has no tree \"" + tree +
                "\" with nodes (the game's own holds it, and the game starts it)";
+    // Trees of the game's names that never set what the game acts on (another project's
+    // trees renamed) would open the Mods page's menu with no choice, the secrets with no reward.
+    const ProjectRead theirs = readProject(mine, source);
+    for (const auto& [tree, sets] : readProject(own, source).settings) {
+      const auto held = theirs.settings.find(tree);
+      for (const std::string& set : sets)
+        if (held == theirs.settings.end() || !held->second.count(set))
+          return source + ": the dialogue project's tree \"" + tree + "\" never sets " + set +
+                 " (the game's own does, and the game acts on it)";
+    }
+    // A branch on a variable the project lacks ended the run at the Mods page's choice.
+    if (!theirs.untested.empty()) return source + ": " + theirs.untested;
     return std::string();
   }
   const vellum::xml::XmlElement a = vellum::xml::XmlElement::parse(mine, source).firstElement();

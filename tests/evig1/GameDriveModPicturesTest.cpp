@@ -277,6 +277,9 @@ const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
       "gfx/_orig/cutscenes/char/image_not_found.png",
       "gfx/_orig/cutscenes/char/light/image_not_found.png", "gfx/_hd/enemies/unknown/",
       "gfx/_orig/enemies/unknown/"}},
+    {"a ground piece of the HD map out of the window's view, or of a level no road's window "
+     "draws: the map reads the pieces it draws",
+     {"tiled/overworld/mip/"}},
     {"a pad's glyph: the roads play by the mouse, a PlayStation pad's shows with such a pad",
      {"gfx/_hd/ui/buttons/gamepad/", "gfx/_hd/ui/glyphs/"}},
     {"an achievement's, drawn on its banner when won, on the achievements page where listed",

@@ -12,6 +12,7 @@
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIList.h"
 #include "kite/addons/ui/KtUITabMenu.h"
@@ -179,6 +180,29 @@ TEST_F(Popup_MoviesTest, ASecondActsTabIsBuiltOnceWhenFirstShown) {
   popup->getEvent("tab_menu_click", tabs(), Dynamic(), nullptr);
   EXPECT_FALSE(popup->_btns_that_exist[2]);
   EXPECT_EQ(contentMembers(2), 0u);
+}
+
+// Each act's rows are built after the layout's widgets were given to the keys' hand, the
+// second act's on its tab's first click: every scene is one the keys and the pad reach (Down
+// from the first tab went straight to Close).
+TEST_F(Popup_MoviesTest, EveryActsScenesAreReachedByTheKeysHand) {
+  watch({"ford", "prologue", "road"});
+  openMovies();
+  ASSERT_TRUE(tabs() && popup->cursor);
+  tabs()->set_selected_tab(1);
+  popup->getEvent("tab_menu_click", tabs(), Dynamic(), nullptr);
+  for (int32_t tab : {0, 1}) {
+    auto list = popup->lists[tab];
+    ASSERT_TRUE(list) << "act " << tab + 1;
+    int32_t scenes = 0;
+    for (const auto& row : *list->get_members())
+      for (const auto& part : *cast<KtUIGroup>(row)->get_members())
+        if (auto b = cast<KtUIButton>(part)) {
+          ++scenes;
+          EXPECT_TRUE(popup->cursor->jumpTo(b)) << "act " << tab + 1 << ": " << b->get_label();
+        }
+    EXPECT_EQ(scenes, tab == 0 ? 2 : 1);
+  }
 }
 
 TEST_F(Popup_MoviesTest, AWatchedActWithoutATabIsLeftOutWithOneTraceLine) {

@@ -167,6 +167,8 @@ void Popup_Movies::buildList(const std::vector<Scene>& scenes, const Ref<KtUIGro
                              next);
   content->add(list);
   lists[tab] = list;
+  // Built after the layout's widgets were given to the keys' hand: its rows are told to it.
+  if (cursor) cursor->addWidget(list);
   content->set_x(trunc(content->x));
   content->set_y(trunc(content->y));
   for (const auto& b : {prev, next}) {

@@ -124,6 +124,24 @@ const Left LEFT[] = {
     {"a stunned rat's panel", "State_Battle", "effects/psi_get", "", "the HD orb's own frames"},
 };
 
+// What a stop is there to show, drawn (and inked) in both styles: a picture of the asset, by a
+// widget whose id starts so, so that a road which no longer reaches it, or a report that no
+// longer sees it, fails rather than holding nothing.
+struct Reached {
+  const char* stop;
+  const char* id;
+  const char* asset;
+};
+const Reached REACHED[] = {
+    {"the Secrets' ring", "icon", "items/accessory_ring"},
+    {"the Secrets' ring", "Popup_Goodies/", "effects/twinkle"},
+    {"battle's numbers", "State_Battle/", "text:\""},
+    // The panel's pictures: the HD style draws its rat from a copy of its own, named by no
+    // asset, at some sizes.
+    {"enemy panel", "battle_enemy_menu/", ""},
+    {"a stunned rat's panel", "battle_enemy_menu/", "effects/status_stun"},
+};
+
 const Left* leftOut(const std::string& stop, const std::string& layer, const std::string& asset,
                     const std::string& id) {
   for (const Left& l : LEFT)
@@ -208,6 +226,17 @@ TEST(GameDrivePictures, EveryPictureOfTheRoadIsDrawnAtItsOriginalTwinsSizeInTheH
     for (size_t stop = 0; stop < std::size(ROAD); ++stop) {
       const std::string name = ROAD[stop].name;
       SCOPED_TRACE(name);
+      for (const Reached& r : REACHED) {
+        if (name != r.stop) continue;
+        for (const auto* pictures : {&originals[stop], &fines[stop]}) {
+          const bool drawn =
+              std::any_of(pictures->begin(), pictures->end(), [&r](const Picture& p) {
+                return p.inked && p.id.rfind(r.id, 0) == 0 && p.asset.rfind(r.asset, 0) == 0;
+              });
+          EXPECT_TRUE(drawn) << r.id << " " << r.asset << " is not drawn in the "
+                             << (pictures == &originals[stop] ? "original" : "HD") << " style";
+        }
+      }
       // A picture that paints nothing (a placeholder, a frame left empty) has no size to show.
       std::vector<const Picture*> shown[2];
       for (const Picture& p : originals[stop])

@@ -31,14 +31,17 @@ struct Stop {
   const char* name;
   const char* steps;
 };
-// A new game with scrap to spend, the ford's battle with the Stranger placed beside the track
-// hitting its rats, its results and reward, the market's shop, a purchase's quick equip and the
-// recruits, a hire and its result, the party screen with the recruit's card chosen, his
-// redesign, the question on leaving with a skill point spent, the bonus missions' first
-// preview; the town's talk, the map's Tips and Scenes and a scene played from there.
+// The title's Secrets and the ring they offer, a new game with scrap to spend, the ford's battle
+// with the Stranger placed beside the track hitting its rats, its numbers floating, a rat's
+// panel opened by a click on it and again once the zap stuns it, its results and reward, the
+// market's shop, a purchase's quick equip and the recruits, a hire and its result, the party
+// screen with the recruit's card chosen, his redesign, the question on leaving with a skill
+// point spent, the bonus missions' first preview; the town's talk, the map's Tips and Scenes
+// and a scene played from there.
 const Stop ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
-    {"options", "--click btn_options --frames 30"},
+    {"the Secrets' ring", "--click btn_secret --frames 30"},
+    {"options", "--click btn_cancel --frames 30 --click btn_options --frames 30"},
     {"save menu",
      "--click btn_close --frames 30 --click btn_saves --until State_SaveMenu --frames 30"},
     {"new game's reward",
@@ -52,6 +55,10 @@ const Stop ROAD[] = {
     {"battle",
      "--click btn_begin --until State_Battle --frames 300 --dismiss Popup_Tutorial btn_next"
      " --frames 30 --key Q --frames 5 --key Z --frames 5 --square 4,4 --frames 440"},
+    {"battle's numbers", "--frames 70"},
+    {"enemy panel", "--enemy 0 --frames 20"},
+    {"a stunned rat's panel",
+     "--key 2 --frames 5 --enemy 0 --frames 2 --key Backspace --frames 5 --enemy 0 --frames 10"},
     {"results", "--call instaVictory --until State_Party --frames 600"},
     {"scrap found", "--click continue --until State_YouGot --frames 30"},
     {"town preview",
@@ -113,11 +120,40 @@ const Left LEFT[] = {
     {"", "State_Overworld", "worldmap/bridge", "", "the original's feature, in the HD ground"},
     {"", "State_Overworld", "worldmap/roof", "", "the original's feature, in the HD ground"},
     {"", "State_Overworld", "worldmap/well", "", "the original's feature, in the HD ground"},
-    // Drawn in the same box in both styles, the HD art drawing its sign in proportions of its
-    // own inside it: the party's stat icons (the shield 13x8 where the original's is 15x7) and
-    // the quick equip's mark (12x11 against 12x13 at 800x600).
+    // Drawn in the twin's box, on a plate of the box's size in both styles, the HD stat art
+    // draws its sign in proportions of its own: the shield is 46x27 of 64 where the original's
+    // is 12x6 of 16, so no one factor holds both its width and its height within a tenth (15x7
+    // against 13x8 at 1280x720); the wings 46x34 against 12x8; the regeneration's cross 44 of
+    // 64 against 10 of 16 (12x12 against 10x10 once smoothed at 800x600).
     {"", "State_Party", "ui/doodads/stat_", "", "the HD stat art's own proportions"},
-    {"quick equip", "Popup_QuickEquip", "", "head_status", "the HD mark's own proportions"},
+    // The quick equip's mark is its twin's size in the art (12.5x12.8 against 12x13 in the
+    // 16-pixel box): smoothed down fourfold its arrow's point falls below half its opacity, so
+    // its ink reads 12x11.
+    {"quick equip", "Popup_QuickEquip", "", "head_status", "the HD arrow's point smoothed away"},
+    // The original's status icon is a disc on a square opaque to its corners, whose dark rim
+    // reads as its ground (14 of 16 pixels); the HD disc, rim and all, is 62 of 64.
+    {"a stunned rat's panel", "State_Battle", "effects/status_", "", "the original's ground"},
+    // The psi orb's HD frames draw it in proportions of their own from frame to frame, stood at
+    // their twins' size over the whole sheet: its eighth is 36 of 64 against 8 of 16.
+    {"a stunned rat's panel", "State_Battle", "effects/psi_get", "", "the HD orb's own frames"},
+};
+
+// What a stop is there to show, drawn (and inked) in both styles: a picture of the asset, by a
+// widget whose id starts so, so that a road which no longer reaches it, or a report that no
+// longer sees it, fails rather than holding nothing.
+struct Reached {
+  const char* stop;
+  const char* id;
+  const char* asset;
+};
+const Reached REACHED[] = {
+    {"the Secrets' ring", "icon", "items/accessory_ring"},
+    {"the Secrets' ring", "Popup_Goodies/", "effects/twinkle"},
+    {"battle's numbers", "State_Battle/", "text:\""},
+    // The panel's pictures: the HD style draws its rat from a copy of its own, named by no
+    // asset, at some sizes.
+    {"enemy panel", "battle_enemy_menu/", ""},
+    {"a stunned rat's panel", "battle_enemy_menu/", "effects/status_stun"},
 };
 
 const Left* leftOut(const std::string& stop, const std::string& layer, const std::string& asset,
@@ -204,6 +240,17 @@ TEST(GameDrivePictures, EveryPictureOfTheRoadIsDrawnAtItsOriginalTwinsSizeInTheH
     for (size_t stop = 0; stop < std::size(ROAD); ++stop) {
       const std::string name = ROAD[stop].name;
       SCOPED_TRACE(name);
+      for (const Reached& r : REACHED) {
+        if (name != r.stop) continue;
+        for (const auto* pictures : {&originals[stop], &fines[stop]}) {
+          const bool drawn =
+              std::any_of(pictures->begin(), pictures->end(), [&r](const Picture& p) {
+                return p.inked && p.id.rfind(r.id, 0) == 0 && p.asset.rfind(r.asset, 0) == 0;
+              });
+          EXPECT_TRUE(drawn) << r.id << " " << r.asset << " is not drawn in the "
+                             << (pictures == &originals[stop] ? "original" : "HD") << " style";
+        }
+      }
       // A picture that paints nothing (a placeholder, a frame left empty) has no size to show.
       std::vector<const Picture*> shown[2];
       for (const Picture& p : originals[stop])

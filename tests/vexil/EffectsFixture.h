@@ -56,24 +56,27 @@ class EffectsFixture : public MapFixture {
     hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
   }
   // An effect record of the name over graphics of the same name: frames of w × h in a sheet
-  // `frames` wide in both skins (the hd sheet as wide as `hdSheetWidth` when given), with
-  // these animations (10 frames a second).
+  // `frames` wide in both skins, the hd skin's `hdFineness` times finer (its sheet as wide as
+  // `hdSheetWidth` when given), with these animations (10 frames a second).
   vellum::core::Ref<kite::editors::EntityGraphics> addEffect(const std::string& name, int32_t w,
                                                              int32_t h, int32_t frames,
                                                              const Anims& anims,
-                                                             int32_t hdSheetWidth = -1) {
+                                                             int32_t hdSheetWidth = -1,
+                                                             int32_t hdFineness = 1) {
     auto g = vellum::core::make<kite::editors::EntityGraphics>();
     g->name = name;
     for (const char* skinName : {"original", "hd"}) {
+      const bool hd = std::string(skinName) == "hd";
+      const int32_t k = hd ? hdFineness : 1;
       auto skin = vellum::core::make<kite::editors::EntitySkin>();
       skin->name = skinName;
-      skin->path = std::string(skinName) == "hd" ? "_hd/effects" : "_orig/effects";
+      skin->path = hd ? "_hd/effects" : "_orig/effects";
       skin->asset_src = name;
-      skin->width = w;
-      skin->height = h;
+      skin->width = w * k;
+      skin->height = h * k;
       g->map_skins->set(skinName, skin);
-      const int32_t sheet = std::string(skinName) == "hd" && hdSheetWidth > 0 ? hdSheetWidth : w * frames;
-      addSheet("assets/gfx/" + *skin->path + "/" + name + ".png", sheet, h);
+      const int32_t sheet = hd && hdSheetWidth > 0 ? hdSheetWidth : w * k * frames;
+      addSheet("assets/gfx/" + *skin->path + "/" + name + ".png", sheet, h * k);
     }
     g->skinName = "original";
     for (const auto& [animName, list] : anims) {

@@ -8,6 +8,8 @@
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Rectangle.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/NumberEffect.h"
 #include "vexil/effects/TargetEffect.h"
@@ -128,27 +130,85 @@ TEST_F(Factory_EffectTest, OriginalStyleScalesAreWholeAndAtLeastOne) {
   }
 }
 
-TEST_F(Factory_EffectTest, HighDefinitionScalesSnapToWholePixelsPerFrame) {
+// HD art is drawn at the size the original style draws its twin, whatever its own fineness
+// (four times, twice, or the original's pixels), snapped so every frame is whole pixels across.
+TEST_F(Factory_EffectTest, HighDefinitionArtStandsAtItsOriginalTwinsSize) {
+  struct Case {
+    const char* name;
+    int32_t fineness, hdSheetWidth;
+    double scale, size;
+    bool whole;
+    double originalHeight;
+  };
+  const Case cases[] = {
+      {"fourfold", 4, -1, 2, -1, true, 32},   {"twofold", 2, -1, 2.7, -1, true, 32},
+      {"same", 1, -1, 0.5, -1, true, 16},     {"unwhole", 4, -1, 2.7, -1, false, 43.2},
+      {"sized", 4, -1, 1, 48, true, 48},      {"small", 4, -1, 0.3, -1, true, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = addEffect(c.name, 16, 16, 4, {{"default", {0}}}, c.hdSheetWidth, c.fineness);
+    setHD(false);
+    factory->get(c.name, c.scale, c.size, c.whole);
+    EXPECT_DOUBLE_EQ(g->scaleY * 16, c.originalHeight);
+    setHD(true);
+    factory->get(c.name, c.scale, c.size, c.whole);
+    EXPECT_EQ(g->skinName, "hd");
+    EXPECT_TRUE(g->scaleSmooth);
+    EXPECT_NEAR(g->scaleY * 16 * c.fineness, c.originalHeight, 1);
+  }
+  // A sheet that is no whole number of frames: 39 pixels a 30-wide frame at 1.3, four frames
+  // in 125.
   setHD(true);
-  auto four = addEffect("four", 30, 30, 4, {{"default", {0}}}, 120);
   auto odd = addEffect("odd", 30, 30, 4, {{"default", {0}}}, 125);
-  factory->get("four", 1.3);
-  EXPECT_EQ(four->skinName, "hd");
-  EXPECT_DOUBLE_EQ(four->scaleX, 1.3);
-  EXPECT_TRUE(four->scaleSmooth);
-  factory->get("odd", 1.3);
+  factory->get("odd", 1.3, -1, false);
   EXPECT_DOUBLE_EQ(odd->scaleX, 39.0 * 4 / 125);
-  EXPECT_DOUBLE_EQ(odd->scaleX, 1.248);
-  // A size asks for that height: 45 over a 30-high skin, then snapped (45 × 4 / 120).
-  factory->get("four", 1, 45);
-  EXPECT_DOUBLE_EQ(four->scaleY, 1.5);
 }
 
-TEST_F(Factory_EffectTest, BattleEffectsTakeTheSquareScale) {
-  factory->getForBattle("puff", 64);
-  EXPECT_DOUBLE_EQ(graphics->scaleX, 2);
-  factory->getForBattle("puff", 64, 1.5);
-  EXPECT_DOUBLE_EQ(graphics->scaleX, 3);
+// HD art that fills its frame otherwise than its twin (a larger sparkle, a plate to the frame's
+// edge) is drawn so that what it inks stands at the twin's size, not its frame.
+TEST_F(Factory_EffectTest, HighDefinitionArtIsFittedByWhatItsFramesInk) {
+  struct Case {
+    const char* name;
+    int32_t originalInk, fineInk;
+  };
+  // The sample twinkle's brightest frame, the status icons' plates, and a sheet inked whole.
+  const Case cases[] = {{"sparkle", 4, 28}, {"plate", 14, 62}, {"whole", 16, 64}};
+  setHD(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = addEffect(c.name, 16, 16, 1, {{"default", {0}}}, -1, 4);
+    const auto inked = [](int32_t size, int32_t ink) {
+      auto sheet = make<vellum::display::BitmapData>(size, size, true, 0u);
+      const double at = (size - ink) / 2;
+      sheet->fillRect(vellum::geom::Rectangle(at, at, ink, ink), 0xFFFFFFFFu);
+      // A faint glow around it is no ink.
+      sheet->setPixel32(0, 0, 0x40FFFFFFu);
+      return sheet;
+    };
+    addImage(std::string("assets/gfx/_orig/effects/") + c.name + ".png", inked(16, c.originalInk));
+    addImage(std::string("assets/gfx/_hd/effects/") + c.name + ".png", inked(64, c.fineInk));
+    factory->get(c.name, 2);
+    EXPECT_NEAR(g->scaleY * c.fineInk, 2.0 * c.originalInk, 1);
+  }
+}
+
+// Both styles take the original style's whole step of the square, so their effects stand at
+// one size.
+TEST_F(Factory_EffectTest, BattleEffectsTakeTheSquaresWholeStepInBothStyles) {
+  for (bool hd : {false, true}) {
+    SCOPED_TRACE(hd);
+    setHD(hd);
+    auto g = addEffect(hd ? "fine" : "plain", 16, 16, 4, {{"default", {0}}}, -1, 4);
+    const double k = hd ? 4 : 1;
+    factory->getForBattle(hd ? "fine" : "plain", 64);
+    EXPECT_DOUBLE_EQ(g->scaleX * k, 2);
+    factory->getForBattle(hd ? "fine" : "plain", 64, 1.5);
+    EXPECT_DOUBLE_EQ(g->scaleX * k, 3);
+    EXPECT_TRUE(factory->getTargetEffect(hd ? "fine" : "plain", 64, make<KtPoint>(0.0, 0.0),
+                                         make<KtPoint>(0.0, 0.0), 1));
+    EXPECT_DOUBLE_EQ(g->scaleX * k, 2) << "a flying effect too";
+  }
 }
 
 TEST_F(Factory_EffectTest, DefaultWinsInAnyOrderElseTheNamedAnimationPlays) {

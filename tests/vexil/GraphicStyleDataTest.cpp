@@ -110,7 +110,7 @@ TEST_F(GraphicStyleDataTest, TheGraphicsStepReadsModesHeightsValuesAndFonts) {
       <scaling>
         <object id="Square" height="32"/>
         <object id="square" height="40"/>
-        <object id="hd_effect_scale" value="0.5"/>
+        <object id="ratio" value="0.5"/>
         <object id="odd" height="tall" value="wide"/>
         <object id="cutscene_hd_scale" height="1080"/>
         <object id="cutscene_original_scale" height="600"/>
@@ -126,8 +126,8 @@ TEST_F(GraphicStyleDataTest, TheGraphicsStepReadsModesHeightsValuesAndFonts) {
   EXPECT_FALSE(g->isModeSupported("cutscenes", GraphicStyle::HD));
   EXPECT_TRUE(g->isModeSupported("bare", GraphicStyle::Unknown));
   EXPECT_EQ(g->getHeight("square"), 40);
-  EXPECT_EQ(g->getHeight("hd_effect_scale"), -1);
-  EXPECT_EQ(g->getValue("hd_effect_scale"), 0.5);
+  EXPECT_EQ(g->getHeight("ratio"), -1);
+  EXPECT_EQ(g->getValue("ratio"), 0.5);
   EXPECT_EQ(g->getHeight("odd"), 0);
   EXPECT_TRUE(std::isnan(g->getValue("odd")));
   EXPECT_EQ(g->getHeight("second"), -1);
@@ -206,7 +206,6 @@ TEST_F(GraphicStyleDataTest, TheShippedTableHasTheHeightsTheGameAsksFor) {
         "stat", "wave_block", "ui_sigil_hd", "party_character_portrait_hd", "cutscene_hd_scale",
         "cutscene_original_scale", "hd_scale", "over_scale"})
     EXPECT_GT(g->getHeight(id), 0) << id;
-  EXPECT_GT(g->getValue("hd_effect_scale"), 0);
   EXPECT_TRUE(g->isModeSupported("sprites", GraphicStyle::Original));
   EXPECT_TRUE(g->isModeSupported("cutscenes", GraphicStyle::Original));
   EXPECT_EQ(g->fontdefs.size(), 2u);

@@ -194,14 +194,16 @@ TEST_F(HintBucketTest, TheSampleAxeCarriesTheSecretRule) {
   EXPECT_TRUE(real->checkForSpecialRule(enums::SpecialRuleType::SECRET));
 }
 
-TEST_F(HintBucketTest, TheEffectIsCentredAtTheScaledSpotAndSizedForTheArtStyle) {
+// Asked at the original's scale in both styles: the effects' factory draws HD art at its twin's
+// size.
+TEST_F(HintBucketTest, TheEffectIsCentredAtTheScaledSpotAndAskedAtOneScaleInBothStyles) {
   useHints({hint("spot", "battle", "", "", "twinkle", 100, 200)});
   struct Case {
     const char* style;
     double scale;
   };
   const int32_t height = kite::KtG::height;
-  for (const Case& c : {Case{"hd", 0.5}, Case{"original", 1.5}}) {
+  for (const Case& c : {Case{"hd", 1.5}, Case{"original", 1.5}}) {
     hub->options->set("video.graphics.sprites", vellum::core::Dynamic(std::string(c.style)));
     effects->asked.clear();
     kite::KtG::height = 900;

@@ -10,6 +10,7 @@
 #include "vexil/creatures/PosPoints.h"
 #include "vexil/creatures/ProjectileGraphics.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/data/SquareScale.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -338,7 +339,9 @@ TEST_F(ProjectileSpriteTest, AHighDefinitionSheetHasSquareFramesAsHighAsTheImage
   a->pjGfx = record;
   auto p = launch(a, 2, 2, nullptr);
   EXPECT_DOUBLE_EQ(p->unitRadius, 0.5);
-  EXPECT_EQ(p->frameHeight, static_cast<int32_t>(m->getSquareHeight()));
+  // Drawn as high as the original style draws a square's art: at the creatures' whole step.
+  EXPECT_EQ(p->frameHeight,
+            static_cast<int32_t>(square * SquareScale::originalSquareScale(m->getSquareHeight())));
   EXPECT_EQ(p->frameWidth, p->frameHeight);
   // The zone takes the radius the graphics gave; a reused projectile keeps its zone.
   EXPECT_DOUBLE_EQ(p->zone->radius, 0.5);

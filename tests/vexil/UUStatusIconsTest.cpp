@@ -111,6 +111,21 @@ TEST_F(UUStatusIconsTest, ThreeIconsOfTwentyShareAHundredWideAreaInEqualGaps) {
   EXPECT_EQ(screen->scales, (std::vector<double>{1, 1, 1})) << "the original art's scale";
 }
 
+// The HD style asks the same factor: the effects' factory draws its finer art at the original's
+// size, where the HD style asked half of it.
+TEST_F(UUStatusIconsTest, BothArtStylesAskTheOriginalArtsScale) {
+  for (const char* style : {"hd", "original"}) {
+    SCOPED_TRACE(style);
+    hub->options->set("video.graphics.sprites", vellum::core::Dynamic(std::string(style)));
+    screen->scales.clear();
+    give("burn", 3);
+    update();
+    EXPECT_EQ(screen->scales, std::vector<double>{1});
+    clearStatuses();
+    update();
+  }
+}
+
 TEST_F(UUStatusIconsTest, TwoEffectsOfOneKindShareAnIconWhoseWidthCountsTwice) {
   give("burn", 3);
   give("burn", 5);

@@ -40,6 +40,7 @@
 #include "vellum/text/TextRenderer.h"
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/battle/BattleField.h"
+#include "vexil/creatures/CreatureSprite.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Battle.h"
 
@@ -205,6 +206,16 @@ class Walk {
       members(m.get());
       return;
     }
+    // A creature draws the effects on it (a status's mark, a hit) behind and before itself.
+    auto* creature = dynamic_cast<com::corvanta::vexil::CreatureSprite*>(m.get());
+    if (creature && creature->effectGroup_back && creature->effectGroup_back->visible)
+      members(creature->effectGroup_back.get());
+    picture(m);
+    if (creature && creature->effectGroup && creature->effectGroup->visible)
+      members(creature->effectGroup.get());
+  }
+
+  void picture(const Ref<kite::KtBasic>& m) {
     auto sprite = vellum::core::cast<kite::KtSprite>(m);
     if (!sprite) return;
     Drawn d;
@@ -818,6 +829,12 @@ std::vector<std::string> picturesReport() {
     if (vellum::core::cast<kite::addons::ui::KtUIRegion>(d.sprite)) continue;
     auto pixels = s.updateFramePixels();
     if (!pixels) pixels = s.get_pixels();
+    // A bitmap text drawn as tiles (a battle's floating number) has its picture made only
+    // when asked.
+    if (auto* text = dynamic_cast<kite::text::KtBitmapText*>(&s); !pixels && text) {
+      text->calcFrame(true);
+      pixels = text->framePixels;
+    }
     if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) continue;
     const double sx = (s.scale ? std::abs(s.scale->x) : 1) * d.zoom;
     const double sy = (s.scale ? std::abs(s.scale->y) : 1) * d.zoom;

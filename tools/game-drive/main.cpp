@@ -186,6 +186,7 @@
 #include "kite/math/KtPoint.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/BattleSim.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/MapPearl.h"
@@ -235,7 +236,7 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --hover ID|X,Y | --dismiss CLASS ID |\n"
     "                   --read CLASS ID |\n"
-    "                   --point X,Y | --square X,Y |\n"
+    "                   --point X,Y | --square X,Y | --enemy N |\n"
     "                   --key NAME | --pad NAME | --stick X,Y |\n"
     "                   --frames N | --time-scale X | --shot FILE | --battle |\n"
     "                   --pearl ID | --map | --call NAME | --save-replay FILE | --replay FILE |\n"
@@ -252,6 +253,7 @@ const char* USAGE =
     "  --read CLASS ID     waits for a CLASS dialog, prints its texts as --texts, closes it by ID\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
+    "  --enemy N      clicks the N-th enemy on the battle map (from 0, as the battle lists them)\n"
     "  --key NAME     presses the engine key NAME (\"P\", \"SPACE\", \"ENTER\"; else an SDL name\n"
     "                 such as \"Return\") and releases it on the next frame\n"
     "  --type TEXT    types TEXT (UTF-8) a character a frame, as the desktop's text input sends\n"
@@ -302,7 +304,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--pictures").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--destroy-window").restAfter("--");
-  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--read", "--point", "--square", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--read", "--point", "--square", "--enemy", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -511,6 +513,7 @@ class Driver {
     if (step.kind == "--dismiss") return dismiss(step.value);
     if (step.kind == "--read") return read(step.value);
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
+    if (step.kind == "--enemy") return enemy(step);
     if (step.kind == "--key") return key(step.value);
     if (step.kind == "--type") return type(step.value);
     if (step.kind == "--pad") return pad(step.value);
@@ -1000,6 +1003,36 @@ class Driver {
     auto p = b->_battlefield->getMapLocInPixels(sx + 0.5, sy + 0.5);
     const auto [x, y] = onMainCamera(nullptr, p->x, p->y);
     return clickAt(x, y, "--square " + xy);
+  }
+
+  // Clicks where the battle takes the N-th living enemy as the one picked: the field picks the
+  // enemy nearest the square's corner half a square up and left of the click.
+  int enemy(const Step& step) {
+    size_t used = 0;
+    const double n = vellum::core::Num::parseFloat(step.value, &used);
+    if (used != step.value.size() || step.value.empty() || !(n >= 0) || n != std::floor(n) ||
+        n > 1000)
+      return commandLine().refuse("--enemy: \"" + step.value + "\" is no enemy's number");
+    auto b = vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
+    if (!b || !b->_battlefield || !b->_model) {
+      std::fprintf(stderr, "--enemy: the state is %s, no battle map\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    std::vector<Ref<com::corvanta::vexil::EnemySprite>> living;
+    for (const auto& e : b->_model->getAllEnemies())
+      if (e && e->alive && e->visible && e->exists && !e->dying && !e->phasedOut)
+        living.push_back(e);
+    const auto at = static_cast<size_t>(n);
+    if (at >= living.size()) {
+      std::fprintf(stderr, "--enemy %s: %zu living enemies on the map\n", step.value.c_str(),
+                   living.size());
+      return 1;
+    }
+    const auto& e = living[at];
+    const auto [x, y] = onMainCamera(nullptr, e->x + 0.5 + b->_model->getSquareWidth() * 0.5,
+                                     e->y + 0.5 + b->_model->getSquareHeight() * 0.5);
+    return clickAt(x, y, "--enemy " + step.value);
   }
 
   // The SDL key and scan code that the game reads as the engine key of that name ("SPACE",

@@ -808,14 +808,12 @@ Ref<KtSprite> CreatureSprite::showEffect(const std::string& name, bool flag, boo
     return nullptr;
   }
   setEffectPoint();
-  const auto& hub = OmniData::OMNI;
-  double scale = 1;
-  if (hub && hub->isSpriteModeHD() && hub->GRAPHICS) scale = hub->GRAPHICS->getValue("hd_effect_scale");
   auto model = onField();
   if (!model) return nullptr;
   Ref<Effect> effect;
   try {
-    effect = model->getEffect(name, scale);
+    // At the field's step in both styles: the factory draws HD art at its twin's size.
+    effect = model->getEffect(name);
   } catch (const vellum::core::Error&) {
     // No such effect in the data: nothing is shown.
     return nullptr;

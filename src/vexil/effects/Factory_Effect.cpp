@@ -1,5 +1,6 @@
 #include "vexil/effects/Factory_Effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -28,6 +29,60 @@ using kite::math::KtPoint;
 using vellum::core::make;
 using vellum::core::Ref;
 
+namespace {
+
+// The rows of a frame that some frame of the sheet inks (opaque to at least half the sheet's
+// most, as the eye takes a soft edge), from the first to the last; 0 for none.
+int32_t inkedRows(const vellum::display::BitmapData& sheet, int32_t frameHeight) {
+  if (frameHeight <= 0) return 0;
+  uint32_t most = 0;
+  for (int32_t y = 0; y < sheet.height(); ++y)
+    for (int32_t x = 0; x < sheet.width(); ++x) most = std::max(most, sheet.getPixel32(x, y) >> 24);
+  if (most == 0) return 0;
+  int32_t first = frameHeight, last = -1;
+  for (int32_t y = 0; y < sheet.height(); ++y)
+    for (int32_t x = 0; x < sheet.width(); ++x)
+      if (2 * (sheet.getPixel32(x, y) >> 24) >= most) {
+        first = std::min(first, y % frameHeight);
+        last = std::max(last, y % frameHeight);
+        break;
+      }
+  return last < first ? 0 : last - first + 1;
+}
+
+Ref<vellum::display::BitmapData> sheetOf(const EntitySkin& skin) {
+  try {
+    return vellum::Assets::getBitmapData(
+        kite::addons::ui::U::gfx(skin.asset_src.value_or(""), skin.path.value_or("")));
+  } catch (const vellum::core::Error&) {
+    // A sheet that cannot be read has no ink to be measured by.
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+double Factory_Effect::finenessOf(const Ref<EntitySkin>& original, const Ref<EntitySkin>& fine) {
+  if (!original || !fine || original->height <= 0 || fine->height <= 0) return 1;
+  const double o = original->height * original->scaleY, f = fine->height * fine->scaleY;
+  if (!(o > 0) || !(f > 0)) return 1;
+  const auto key = std::make_pair(kite::addons::ui::U::gfx(original->asset_src.value_or(""),
+                                                           original->path.value_or("")),
+                                  kite::addons::ui::U::gfx(fine->asset_src.value_or(""),
+                                                           fine->path.value_or("")));
+  if (auto at = _fineness.find(key); at != _fineness.end()) return at->second;
+  // By what the frames ink, where both do: HD art may fill its frame more or less than its
+  // twin fills its own (a plate to the frame's edge, a larger sparkle), and it is the sign
+  // that stands at the twin's size; by the frames' heights otherwise.
+  double ratio = f / o;
+  const auto originalSheet = sheetOf(*original), fineSheet = sheetOf(*fine);
+  const int32_t oi = originalSheet ? inkedRows(*originalSheet, original->height) : 0;
+  const int32_t fi = fineSheet ? inkedRows(*fineSheet, fine->height) : 0;
+  if (oi > 0 && fi > 0) ratio = (fi * fine->scaleY) / (oi * original->scaleY);
+  _fineness.emplace(key, ratio);
+  return ratio;
+}
+
 void Factory_Effect::init(OmniData* omni) {
   ptr_omni = omni;
   cleanup(true);
@@ -40,6 +95,7 @@ void Factory_Effect::cleanup(bool recreate) {
     *g = nullptr;
   }
   _palettes.clear();
+  _fineness.clear();
   if (!recreate) return;
   _group = make<Group>();
   _groupNumber = make<Group>();
@@ -49,6 +105,7 @@ void Factory_Effect::cleanup(bool recreate) {
 void Factory_Effect::clean() {
   Factory_Basic::clean();
   _palettes.clear();
+  _fineness.clear();
   for (const Ref<Group>* g : {&_group, &_target_group, &_groupNumber})
     if (*g && (*g)->length > 0) (*g)->destroy();
   _target_group = make<Group>();
@@ -65,7 +122,7 @@ void Factory_Effect::destroy() { cleanup(false); }
 
 Ref<Effect> Factory_Effect::getForBattle(const std::string& name, double squareHeight,
                                          double scale) {
-  return get(name, scale * SquareScale::getSquareScale(squareHeight));
+  return get(name, scale * SquareScale::originalSquareScale(squareHeight));
 }
 
 Ref<Effect> Factory_Effect::get(const std::string& name, double scale, double size, bool whole) {
@@ -87,11 +144,21 @@ Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double
                                          const Ref<Group>& group, const Create& create,
                                          double size, bool whole) {
   Ref<EntityGraphics> graphics = getEffectGraphics(params->graphic.value_or(""));
+  // The original style's factor for its own art decides both styles' drawn size: HD art is
+  // drawn at it from its finer pixels.
+  graphics->skinName = "original";
+  Ref<EntitySkin> original = graphics->get_skin();
   double s = scale;
+  if (size >= 1 && original && original->height > 0) {
+    s = size / original->height;
+  } else if (s < 1) {
+    s = 1;
+  }
+  if (whole) s = std::trunc(s);
   if (ptr_omni->isSpriteModeHD()) {
     graphics->skinName = "hd";
     Ref<EntitySkin> skin = graphics->get_skin();
-    s = size >= 1 ? size / skin->height : scale;
+    s = SquareScale::figureScale(s, finenessOf(original, skin));
     Ref<vellum::display::BitmapData> image = vellum::Assets::getBitmapData(
         kite::addons::ui::U::gfx(skin->asset_src.value_or(""), skin->path.value_or("")));
     if (image && skin->width > 0) {
@@ -104,14 +171,6 @@ Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double
     graphics->scaleX = graphics->scaleY = s;
     graphics->scaleSmooth = true;
   } else {
-    graphics->skinName = "original";
-    Ref<EntitySkin> skin = graphics->get_skin();
-    if (size >= 1) {
-      s = size / skin->height;
-    } else if (s < 1) {
-      s = 1;
-    }
-    if (whole) s = std::trunc(s);
     graphics->scaleX = graphics->scaleY = s;
     graphics->scaleSmooth = false;
   }
@@ -211,7 +270,7 @@ Ref<TargetEffect> Factory_Effect::getTargetEffect(const std::string& name, doubl
   p->speed = speed;
   p->delay = delay.value_or(0);
   p->startVisible = startVisible;
-  const double s = SquareScale::getSquareScale(squareHeight);
+  const double s = SquareScale::originalSquareScale(squareHeight);
   Create create = [](const Ref<EffectParams>& params,
                      const Ref<EntityGraphics>& graphics) -> Ref<EntitySprite> {
     return make<TargetEffect>(std::static_pointer_cast<TargetEffectParams>(params), graphics);

@@ -63,6 +63,14 @@ class Factory_Effect : public Factory_Basic {
   const std::vector<uint32_t>& keptPalette(kite::editors::EntityGraphics& graphics,
                                            const vellum::core::Ref<kite::editors::EntitySkin>& skin);
 
+  // How many times finer a skin draws its art than the original skin, each at its own scale, by
+  // the rows their sheets' frames ink (else by their frames' heights): the HD frame drawn at the
+  // original's factor over it shows its art at the twin's size. 1 when either is missing. Kept
+  // by the two sheets' names until the pools are renewed.
+  double finenessOf(const vellum::core::Ref<kite::editors::EntitySkin>& original,
+                    const vellum::core::Ref<kite::editors::EntitySkin>& fine);
+  std::map<std::pair<std::string, std::string>, double> _fineness;
+
   // Destroys the pools; with recreate, makes them anew and empty.
   virtual void cleanup(bool recreate = true);
   void clean() override;

@@ -73,12 +73,11 @@ bool spriteModeHD() {
   return OmniData::OMNI && OmniData::OMNI->isSpriteModeHD();
 }
 
-// The height a projectile is drawn at on squares of `square` pixels: `size` squares in the HD
-// style, which follows the field; in the original style its art's height (original pixels)
-// at the creatures' whole step. Its hit radius keeps to `size` in both.
-int32_t drawnPixels(double square, double artHeight, double size) {
-  if (spriteModeHD()) return Conventions::toInt(square * size);
-  return Conventions::toInt(artHeight * SquareScale::getSquareScale(square));
+// The height a projectile is drawn at on squares of `square` pixels, in both styles: its art's
+// height (original pixels) at the creatures' whole step. Its hit radius keeps to its size in
+// squares.
+int32_t drawnPixels(double square, double artHeight) {
+  return Conventions::toInt(artHeight * SquareScale::originalSquareScale(square));
 }
 
 }  // namespace
@@ -240,7 +239,7 @@ void ProjectileSprite::setupEffectGraphics(const std::string& effectName) {
   }
   const double size = h / squareArtHeight() / ratio;
   const int32_t pixels =
-      drawnPixels(Ref<ICreatureWorld>(ptr_model)->getSquareHeight(), h / ratio, size);
+      drawnPixels(Ref<ICreatureWorld>(ptr_model)->getSquareHeight(), h / ratio);
   scale->set(pixels / h, pixels / h);
   unitRadius = size * 0.5;
 }
@@ -257,7 +256,7 @@ void ProjectileSprite::setupProjectileGraphics(const Ref<ProjectileGraphics>& re
   }
   const double size = record->height / square;
   const int32_t pixels =
-      drawnPixels(Ref<ICreatureWorld>(ptr_model)->getSquareHeight(), record->height, size);
+      drawnPixels(Ref<ICreatureWorld>(ptr_model)->getSquareHeight(), record->height);
   unitRadius = size * 0.5;
   if (tileH <= 0 || pixels <= 0)
     throw vellum::core::Error("the projectile sheet \"" + path + "\" has no frame height");

@@ -91,12 +91,9 @@ Ref<Effect> StatusIcons::getStatusEffectIcon(const Ref<KtUI>& layout, const std:
       if (icon && icon->name == kind) return icon;
   if (kindsWithoutIcon().contains(kind)) return nullptr;
   try {
-    double scale = 1;
-    auto hub = OmniData::OMNI;
-    if (hub && hub->isSpriteModeHD() && hub->GRAPHICS)
-      scale = hub->GRAPHICS->getValue("hd_effect_scale");
+    // At the field's step in both styles: the factory draws HD art at its twin's size.
     const Dynamic answer =
-        KtUI::request("ui_get:effect", layout, Dynamic(kind), Dynamic::array({Dynamic(scale)}));
+        KtUI::request("ui_get:effect", layout, Dynamic(kind), Dynamic::array({Dynamic(1.0)}));
     auto icon = answer.kind() == Dynamic::Kind::Object
                     ? std::dynamic_pointer_cast<Effect>(answer.asObject())
                     : nullptr;

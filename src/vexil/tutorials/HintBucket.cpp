@@ -110,8 +110,7 @@ void HintBucket::showHint() {
       skip(*hint, "no effect \"" + hint->effect + "\"");
       continue;
     }
-    const double scale = hub->isSpriteModeHD() ? UU::pt600(1.0 / 3) : UU::pt600(1);
-    Ref<Effect> effect = hub->factory_effect->get(hint->effect, scale);
+    Ref<Effect> effect = hub->factory_effect->get(hint->effect, UU::pt600(1));
     Ref<kite::animation::KtAnimation> twinkle =
         effect && effect->animation ? effect->animation->getByName("twinkle") : nullptr;
     if (!twinkle) {

@@ -123,8 +123,7 @@ void Popup_Goodies::showItem(const std::string& text, bool shiny) {
 void Popup_Goodies::addSparkle(const Ref<KtSprite>& icon) {
   OmniData* hub = OmniData::OMNI.get();
   if (!hub || !hub->factory_effect) return;
-  const double scale = hub->isSpriteModeHD() ? UU::pt1200(1) : UU::pt600(1);
-  Ref<Effect> sparkle = hub->factory_effect->get("twinkle", scale);
+  Ref<Effect> sparkle = hub->factory_effect->get("twinkle", UU::pt600(1));
   if (!sparkle) return;
   if (!sparkle->animation || !sparkle->animation->getByName("twinkle")) {
     sayOnce("twinkle");

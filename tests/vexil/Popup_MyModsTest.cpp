@@ -11,12 +11,14 @@
 
 #include "GoldenImage.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIList.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/util/PNGEncoder.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/ui/KtButton.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/Lib.h"
 #include "vellum/display/BitmapData.h"
@@ -25,6 +27,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/LexiconEx.h"
+#include "vexil/ui/CursorButton.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -121,6 +124,14 @@ class Popup_MyModsTest : public testing::SampleScreenFixture {
   static Ref<kite::addons::ui::KtUI> gem(const Ref<Popup_MyMods>& d, const std::string& name) {
     for (const auto& g : gems(d))
       if (g->name == name) return g;
+    return nullptr;
+  }
+  // A gem's click area: the button of the one shared "transbutton" graphic.
+  static Ref<CursorButton> clickArea(const Ref<kite::addons::ui::KtUI>& g) {
+    const auto shared = KtG::bitmap->get("transbutton");
+    for (const auto& m : *g->group->members)
+      if (auto b = std::dynamic_pointer_cast<CursorButton>(m))
+        if (shared && b->graphic == shared) return b;
     return nullptr;
   }
   static bool shows(const Ref<kite::addons::ui::KtUI>& layout, const char* id) {
@@ -222,14 +233,7 @@ TEST_F(Popup_MyModsTest, ChoosingShowsTheModAndOnlyItsGemIsHighlighted) {
 TEST_F(Popup_MyModsTest, APointerClickOnAGemsSharedClickAreaChoosesItsMod) {
   twoMods();
   auto d = openChooser();
-  auto shared = KtG::bitmap->get("transbutton");
-  ASSERT_TRUE(shared);
-  auto clickArea = [&](const Ref<kite::addons::ui::KtUI>& g) -> Ref<kite::ui::KtButton> {
-    for (const auto& m : *g->group->members)
-      if (auto b = std::dynamic_pointer_cast<kite::ui::KtButton>(m))
-        if (b->graphic == shared) return b;
-    return nullptr;
-  };
+  ASSERT_TRUE(KtG::bitmap->get("transbutton"));
   auto a = gem(d, "alpha"), b = gem(d, "beta");
   ASSERT_TRUE(a && b);
   auto areaA = clickArea(a), areaB = clickArea(b);
@@ -248,6 +252,53 @@ TEST_F(Popup_MyModsTest, APointerClickOnAGemsSharedClickAreaChoosesItsMod) {
   EXPECT_EQ(d->currMod, "beta");
   EXPECT_TRUE(shows(b, "select"));
   EXPECT_FALSE(shows(a, "select"));
+}
+
+// The gems are built after the layout's widgets were given to the keys' hand: each live gem's
+// click area is one it reaches, Down and Up walk them and Return chooses as a click does.
+TEST_F(Popup_MyModsTest, TheKeysHandWalksTheGemsAndReturnChoosesOne) {
+  twoMods();
+  fs::create_directories(mods / "nosettings");
+  auto d = openChooser();
+  ASSERT_TRUE(d->cursor);
+  auto top = gem(d, "alpha"), low = gem(d, "beta");
+  ASSERT_TRUE(top && low);
+  // The folders come in the order the disk lists them.
+  if (low->y < top->y) std::swap(top, low);
+  auto areaTop = clickArea(top), areaLow = clickArea(low);
+  ASSERT_TRUE(areaTop && areaLow);
+  for (const auto& g : gems(d))
+    if (!g->name) {
+      EXPECT_FALSE(clickArea(g)) << "a dead gem has nothing to choose";
+    }
+  EXPECT_TRUE(d->cursor->jumpTo(areaLow));
+  EXPECT_TRUE(d->cursor->jumpTo(areaTop));
+  // No player's bindings here: the arrows and Return stand for them.
+  d->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_ARROWS);
+  using kite::input::keyboard::KtKey;
+  auto tap = [&](int32_t code) {
+    key("keyDown", code);
+    frame(17);
+    frame(17);
+    key("keyUp", code);
+    frame(17);
+    frame(17);
+  };
+  // The first press may only show the hand where it stands.
+  auto walkTo = [&](const Ref<CursorButton>& area, int32_t code) {
+    for (int i = 0; i < 2 && d->cursor->getCurrentWidget() != area; ++i) tap(code);
+    return d->cursor->getCurrentWidget() == area;
+  };
+  ASSERT_TRUE(walkTo(areaLow, KtKey::DOWN)) << "Down from the top gem reaches the next";
+  EXPECT_FALSE(d->currMod.has_value() && !d->currMod->empty()) << "walking chooses nothing";
+  tap(KtKey::ENTER);
+  EXPECT_EQ(d->currMod, low->name);
+  EXPECT_TRUE(shows(low, "select"));
+  ASSERT_TRUE(walkTo(areaTop, KtKey::UP)) << "Up goes back";
+  tap(KtKey::ENTER);
+  EXPECT_EQ(d->currMod, top->name);
+  EXPECT_TRUE(shows(top, "select"));
+  EXPECT_FALSE(shows(low, "select"));
 }
 
 TEST_F(Popup_MyModsTest, PlayAsksThenRestartsWithTheModAndEditOpensItsFolder) {

@@ -6,19 +6,20 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIList.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "kite/ui/KtButton.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/ui/CursorButton.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -122,6 +123,8 @@ void Popup_MyMods::postCreate() {
                            UU::sysTxt("$MISC_X_MORE"), KtUIList::STACK_VERTICAL, spacing, nullptr,
                            nullptr, prev, next);
   _ui->addAsset(modList, "mod_list");
+  // Built after the layout's widgets were given to the keys' hand: its gems are told to it.
+  if (cursor) cursor->addWidget(modList);
   show(_ui, "btn_share", false);
   showMod(nullptr);
 }
@@ -187,7 +190,7 @@ void Popup_MyMods::initModGem(const Ref<KtUI>& gem, const std::string& folder,
   if (Ref<KtSprite> back = gem->getAsset("back", true)) {
     std::weak_ptr<KtUI> weakGem = gem;
     std::weak_ptr<Popup_MyMods> weakMe = self<Popup_MyMods>();
-    auto button = make<kite::ui::KtButton>(0, 0, std::string(), [weakGem, weakMe] {
+    auto button = make<CursorButton>(0, 0, std::string(), [weakGem, weakMe] {
       auto me = weakMe.lock();
       auto g = weakGem.lock();
       if (me && g) me->onSelectGem(g, true);

@@ -391,6 +391,27 @@ TEST_F(Popup_JournalTest, AMouseClickOnALinkOpensItsPage) {
   EXPECT_NE(std::find(visited.begin(), visited.end(), "journal:deeds"), visited.end());
 }
 
+// The link buttons are made as a page is laid out, after the layout's widgets were given to
+// the keys' hand: each is one it reaches, a page shown again with its pooled buttons too, and
+// Return on a link opens its page as a click does.
+TEST_F(Popup_JournalTest, EveryLinkIsReachedByTheKeysHandAndReturnOpensIt) {
+  auto p = openJournal();
+  ASSERT_TRUE(p && p->cursor);
+  for (const char* page : {"journal:links", "journal:deeds", "journal:links"}) {
+    p->openPage(page);
+    for (const auto& link : links(p))
+      EXPECT_TRUE(p->cursor->jumpTo(link)) << page << ": " << link->name.value_or("?");
+  }
+  const auto shown = links(p);
+  ASSERT_EQ(shown.size(), 1u);
+  p->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_ARROWS);
+  ASSERT_TRUE(p->cursor->jumpTo(shown[0]));
+  tap(kite::input::keyboard::KtKey::ENTER);
+  step();
+  step();
+  EXPECT_EQ(p->curr_page, "deeds");
+}
+
 TEST_F(Popup_JournalTest, LayoutsFollowThePassAndItemsTheirUnlocks) {
   struct Case {
     bool plus;

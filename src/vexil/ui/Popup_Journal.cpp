@@ -660,6 +660,9 @@ Popup_Journal::Button Popup_Journal::fetchButton(double x, double y, double w, d
     found->loadGraphicsMultiple({clear, white, white}, std::string("1x1:0:-1:btn"));
     found->set_alpha(0.5);
     if (group_link_btns) group_link_btns->add(found);
+    // Made after the layout's widgets were given to the keys' hand: each is told to it once,
+    // and passed by while pooled, hidden.
+    if (cursor) cursor->addWidget(found);
   }
   found->scale->set(std::max(1.0, w), std::max(1.0, h));
   found->updateHitbox();

@@ -218,8 +218,30 @@ std::vector<PictureRoad> pictureRoads() {
                               " --fit --click group_link_btns/#0 --frames 30 --fit --click btn_more"
                               " --frames 30 --fit --click btn_index_1 --frames 30 --fit"
                               " --click group_link_btns/#0 --frames 30 --fit";
+  // The ford's battle played on to its blows: the Stranger placed beside the track hits the
+  // rats, their numbers float, a rat's panel is opened by a click on it, and again once the zap
+  // stuns it; then the party screen after the debug win. The battle stands still under each
+  // notice of a mod's file its blows first draw: the wave's time is played in waits for notices,
+  // each a second where none opens.
+  std::string wave;
+  for (int wait = 0; wait < 7; ++wait) wave += notices;
+  const std::string blows =
+      map + " --click btn_battle --frames 30" + notices +
+      " --click btn_begin --until State_Battle" + notices +
+      " --frames 240 --dismiss Popup_Tutorial btn_next" + notices + notices +
+      " --key Q --frames 5 --key Z --frames 5 --square 4,4" + wave + " --frames 30 --fit" +
+      notices + " --enemy 0 --frames 20" + notices +
+      " --fit --key 2 --frames 5 --enemy 0 --frames 2 --key Backspace --frames 5 --enemy 0"
+      " --frames 10" +
+      notices + " --fit --call instaVictory --until State_Party" + notices + " --frames 60 --fit";
   const char* hd = "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>";
   return {
+      {"the ford's battle to its blows, numbers, the zap and a stun",
+       blows,
+       "",
+       "state State_Party",
+       {}},
+      {"the same in the HD style", blows, hd, "state State_Party", {}},
       {"the options' controls, which award a banner",
        title + " --click btn_options --frames 60" + notices + " --click btn_controls --frames 60" +
            notices + " --frames 30 --fit",
@@ -286,11 +308,37 @@ const std::vector<ReadOnNoRoad> READ_ON_NO_ROAD = {
      {"gfx/_hd/ui/achievements/", "gfx/_orig/ui/achievements/"}},
     {"a skill's icon, for a skill the heroes learn (the skills tree, the spell buttons)",
      {"gfx/_hd/ui/icons/"}},
-    {"the battle's: an effect, number, spell, range circle or mark of what the ford's first "
-     "wave does not come to before its debug win",
-     {"gfx/_hd/effects/", "gfx/_orig/effects/", "gfx/numbers/", "gfx/_hd/spells/",
-      "gfx/_orig/spells/", "gfx/_hd/ui/circle/", "gfx/_hd/ui/doodads/stat_",
-      "gfx/_orig/ui/doodads/stat_", "gfx/_hd/ui/doodads/infinity_black.png",
+    {"the battle's effects and spells no road's battle brings: another foe's or hero's blows, "
+     "marks and statuses, another spell, the Secrets' twinkle",
+     {"gfx/_hd/effects/arrow.png", "gfx/_hd/effects/blob_", "gfx/_hd/effects/dark_",
+      "gfx/_hd/effects/death_", "gfx/_hd/effects/ember", "gfx/_hd/effects/exalted_",
+      "gfx/_hd/effects/fx_", "gfx/_hd/effects/spark.png", "gfx/_hd/effects/spit_",
+      "gfx/_hd/effects/splash_", "gfx/_hd/effects/status_burn", "gfx/_hd/effects/status_chill",
+      "gfx/_hd/effects/status_confused", "gfx/_hd/effects/status_freeze",
+      "gfx/_hd/effects/status_poison", "gfx/_hd/effects/status_slow", "gfx/_hd/effects/twinkle",
+      "gfx/_hd/effects/wave_", "gfx/_orig/effects/arrow.png", "gfx/_orig/effects/dark_",
+      "gfx/_orig/effects/ember", "gfx/_orig/effects/exalted_", "gfx/_orig/effects/fx_",
+      "gfx/_orig/effects/spark.png", "gfx/_orig/effects/spit_", "gfx/_orig/effects/splash_",
+      "gfx/_orig/effects/status_burn", "gfx/_orig/effects/status_chill",
+      "gfx/_orig/effects/status_confused", "gfx/_orig/effects/status_freeze",
+      "gfx/_orig/effects/status_poison", "gfx/_orig/effects/status_slow",
+      "gfx/_orig/effects/twinkle", "gfx/_orig/effects/wave_", "gfx/_hd/spells/blink",
+      "gfx/_hd/spells/global", "gfx/_hd/spells/surge", "gfx/_orig/spells/blink",
+      "gfx/_orig/spells/global", "gfx/_orig/spells/surge"}},
+    {"the battle's other marks: a range circle of a size no road's window draws, a stat mark of "
+     "a foe or hero no road's panel shows, the numbers' sheet of letters, a mark of what the "
+     "roads' battles do not come to",
+     {"gfx/_hd/ui/circle/1024_", "gfx/_hd/ui/circle/128_0", "gfx/_hd/ui/circle/128_8",
+      "gfx/_hd/ui/circle/16_0", "gfx/_hd/ui/circle/256_0", "gfx/_hd/ui/circle/256_4",
+      "gfx/_hd/ui/circle/32_", "gfx/_hd/ui/circle/512_", "gfx/_hd/ui/circle/64_",
+      "gfx/_hd/ui/doodads/stat_armor", "gfx/_orig/ui/doodads/stat_armor",
+      "gfx/_orig/ui/doodads/stat_attack_", "gfx/_orig/ui/doodads/stat_boss",
+      "gfx/_orig/ui/doodads/stat_bulldog", "gfx/_orig/ui/doodads/stat_chance",
+      "gfx/_orig/ui/doodads/stat_cheap", "gfx/_orig/ui/doodads/stat_effect",
+      "gfx/_orig/ui/doodads/stat_first", "gfx/_orig/ui/doodads/stat_last",
+      "gfx/_orig/ui/doodads/stat_save", "gfx/_orig/ui/doodads/stat_specific",
+      "gfx/_orig/ui/doodads/stat_strong", "gfx/_orig/ui/doodads/stat_unsaved",
+      "gfx/_orig/ui/doodads/stat_weak", "gfx/numbers/all_", "gfx/_hd/ui/doodads/infinity_black.png",
       "gfx/_hd/ui/doodads/white_rectangle", "kite/kite-ui/img/hilight.png"}},
     {"the archer's, a hero the roads' party never hires",
      {"gfx/_hd/defenders/archer", "gfx/_orig/defenders/archer"}},

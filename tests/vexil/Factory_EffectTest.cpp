@@ -163,6 +163,11 @@ TEST_F(Factory_EffectTest, HighDefinitionArtStandsAtItsOriginalTwinsSize) {
   auto odd = addEffect("odd", 30, 30, 4, {{"default", {0}}}, 125);
   factory->get("odd", 1.3, -1, false);
   EXPECT_DOUBLE_EQ(odd->scaleX, 39.0 * 4 / 125);
+  // A sheet narrower than one frame (a mod's far smaller one) has no frame to snap to: the
+  // effect keeps its twin's size, where the snap made its scale 0.
+  auto narrow = addEffect("narrow", 16, 16, 4, {{"default", {0}}}, 8, 4);
+  factory->get("narrow", 2, -1, true);
+  EXPECT_NEAR(narrow->scaleY * 64, 32, 1);
 }
 
 // HD art that fills its frame otherwise than its twin (a larger sparkle, a plate to the frame's

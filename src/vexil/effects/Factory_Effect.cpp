@@ -159,9 +159,15 @@ Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double
     graphics->skinName = "hd";
     Ref<EntitySkin> skin = graphics->get_skin();
     s = SquareScale::figureScale(s, finenessOf(original, skin));
-    Ref<vellum::display::BitmapData> image = vellum::Assets::getBitmapData(
-        kite::addons::ui::U::gfx(skin->asset_src.value_or(""), skin->path.value_or("")));
-    if (image && skin->width > 0) {
+    // A sheet narrower than a frame holds none to snap to: it gives way to the game's own
+    // (told once) before the scale is taken from it, as the sprite's frames are then cut.
+    const std::string sheet =
+        kite::addons::ui::U::gfx(skin->asset_src.value_or(""), skin->path.value_or(""));
+    Ref<vellum::display::BitmapData> image =
+        skin->width > 0 && skin->height > 0 && vellum::Assets::exists(sheet, "IMAGE")
+            ? kite::addons::ui::U::pictureAtLeast(sheet, skin->width, skin->height)
+            : vellum::Assets::getBitmapData(sheet);
+    if (image && skin->width > 0 && image->width() >= skin->width) {
       // Snapped so that every scaled frame is a whole number of pixels across.
       const double w = image->width();
       const double frames = std::trunc(w / skin->width);

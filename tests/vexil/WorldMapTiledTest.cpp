@@ -20,6 +20,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/math/KtCallbackPoint.h"
+#include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vexil/DecodeAheadLibrary.h"
 #include "vexil/SpriteModeOptions.h"
@@ -338,10 +339,10 @@ TEST_F(WorldMapTiledTest, HeldPiecesStayWithinTheBudgetTheOldestLeavingFirst) {
   EXPECT_LE(MapPieces::heldBytes(), MapPieces::HELD_BYTES);
   EXPECT_FALSE(MapPieces::held(ids[1]));
   for (const auto& id : {ids[0], ids[2], ids[3], ids[4]}) EXPECT_TRUE(MapPieces::held(id)) << id;
-  const auto size = MapPieces::sizeOf(ids[0]);
+  const auto size = MapPieces::sizeOf(ids[0], &loom::Assets::getBytes);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, side);
-  EXPECT_FALSE(MapPieces::sizeOf("assets/p/none.png"));
+  EXPECT_FALSE(MapPieces::sizeOf("assets/p/none.png", &loom::Assets::getBytes));
 }
 
 // Where the pieces in use fill the budget (a wide window's view and its look ahead), those

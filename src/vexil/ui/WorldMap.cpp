@@ -271,17 +271,7 @@ std::vector<WorldMap::BasePlace> WorldMap::baseLayout(double tileScale, double o
     p.x = x, p.y = y, p.scale = k;
     // The ground's grid is the game's own: a mod's piece of another size is drawn into the
     // place the game's own takes, so it moves no other piece off the sites.
-    std::optional<MapPieces::Size> own;
-    try {
-      if (const auto bytes = ModAssetLibrary::gamesOwnBytes(p.id); bytes && !bytes->empty())
-        own = vellum::display::ImageCodec::get().measure(bytes->data(), bytes->size());
-    } catch (const vellum::core::Error&) {
-      own.reset();
-    }
-    if (own) {
-      p.width = own->width * std::fabs(k);
-      p.height = own->height * std::fabs(k);
-    } else if (const auto size = MapPieces::sizeOf(p.id)) {
+    if (const auto size = MapPieces::sizeOf(p.id, &ModAssetLibrary::gamesOwnBytes)) {
       p.width = size->width * std::fabs(k);
       p.height = size->height * std::fabs(k);
     } else if (const Ref<kite::graphics::KtGraphic> g = MapPieces::take(p.id)) {

@@ -88,12 +88,12 @@ Entry* heldEntry(State& s, const std::string& id) {
 
 }  // namespace
 
-std::optional<MapPieces::Size> MapPieces::sizeOf(const std::string& id) {
+std::optional<MapPieces::Size> MapPieces::sizeOf(const std::string& id, BytesOf bytesOf) {
   auto& s = state();
   if (const auto it = s.sizes.find(id); it != s.sizes.end()) return it->second;
   std::optional<Size> size;
   try {
-    if (const auto bytes = loom::Assets::getBytes(id); bytes && !bytes->empty())
+    if (const auto bytes = bytesOf(id); bytes && !bytes->empty())
       size = vellum::display::ImageCodec::get().measure(bytes->data(), bytes->size());
   } catch (const vellum::core::Error&) {
     // The piece is told when it is decoded.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/display/ImageCodec.h"
@@ -25,8 +26,11 @@ class MapPieces {
 
   static constexpr size_t HELD_BYTES = size_t{24} << 20;
 
-  // The size the piece's file gives, read once; none where it does not read as a picture.
-  static std::optional<Size> sizeOf(const std::string& id);
+  // Where a piece's bytes are read from for its size.
+  using BytesOf = std::optional<std::vector<uint8_t>> (*)(const std::string& id);
+  // The size the piece's file gives, read once from `bytesOf` (the ground's grid is laid by the
+  // game's own files, whatever a mod gives); none where it does not read as a picture.
+  static std::optional<Size> sizeOf(const std::string& id, BytesOf bytesOf);
   // The piece's graphic, now in use: the one held, else the pixels decoded ahead (waiting
   // while the worker is at them), else decoded here, through the asset cache's road (which a
   // screen's decodes ahead serve). None where the picture does not load.

@@ -17,9 +17,11 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/SquareScale.h"
 #include "vexil/enums/BattleCondition.h"
@@ -902,5 +904,36 @@ Ref<VEXILEntitySprite> BattleFieldUtility::makeFeature(const std::string& name,
   sprite->loadGraphic(key.value_or(path), false);
   return sprite;
 }
+
+namespace {
+
+// A mod's battle map judged as the battle reads it, before the game takes it: its layout at each
+// difficulty its waves are given for, and each wave's start locations and rate.
+std::string mapValues(const std::string& id, const XmlElement& given) {
+  if (id == IndexData::INDEX_FILE) return std::string();
+  const XmlElement root = given.hasElement("data") ? given.element("data") : given;
+  for (const XmlElement& list : root.elements("waves")) {
+    const std::string diff = U::xml_str(list, "diff", true);
+    const auto info = BattleFieldUtility::processXml(given, 0, 0, diff);
+    std::vector<std::string> starts;
+    for (const auto& loc : info->startLocs)
+      if (loc) starts.push_back(loc->name);
+    int32_t n = 0;
+    for (const XmlElement& wave : list.elements("wave")) {
+      ++n;
+      try {
+        BattleModel::checkWave(wave, starts, U::xml_str(wave, "type", true));
+      } catch (const Error& e) {
+        throw Error("wave " + std::to_string(n) + " of the \"" + diff + "\" waves: " + e.message());
+      }
+    }
+  }
+  if (!root.hasElement("waves")) (void)BattleFieldUtility::processXml(given, 0, 0, "easy");
+  return std::string();
+}
+
+const bool mapValuesRule = ModFileCheck::addValueRule("assets/maps/", mapValues);
+
+}  // namespace
 
 }  // namespace com::corvanta::vexil

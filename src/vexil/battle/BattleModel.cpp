@@ -40,6 +40,7 @@
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/creatures/Zone.h"
 #include "vexil/creatures/qtree/AABB.h"
 #include "vexil/data/OmniData.h"
@@ -167,6 +168,18 @@ XmlElement BattleModel::chooseWaves() {
   return chosen;
 }
 
+std::string BattleModel::mapFile() const {
+  return ModAssetLibrary::sourceOf("assets/maps/" + _pearlId + ".xml");
+}
+
+void BattleModel::checkWave(const XmlElement& wave, const std::vector<std::string>& starts,
+                            const std::string& type) {
+  for (const std::string& loc : Conventions::split(U::xml_str(wave, "loc", true), ','))
+    if (std::find(starts.begin(), starts.end(), loc) == starts.end())
+      throw Error("names the start location \"" + loc + "\", which the map does not have");
+  EnemyWave::checkRate(type, U::xml_f(wave, "rate"));
+}
+
 BattleModel::Waves BattleModel::readWaves(const XmlElement& list) {
   Waves waves;
   std::vector<std::string> starts;
@@ -180,10 +193,8 @@ BattleModel::Waves BattleModel::readWaves(const XmlElement& list) {
       ++n;
       std::string type = U::xml_str(e, "type", true);
       if (plus) type += "_plus";
+      checkWave(e, starts, type);
       std::vector<std::string> locs = Conventions::split(U::xml_str(e, "loc", true), ',');
-      for (const std::string& loc : locs)
-        if (std::find(starts.begin(), starts.end(), loc) == starts.end())
-          throw Error("names the start location \"" + loc + "\", which the map does not have");
       waves.push_back(make<EnemyWave>(type, U::xml_i(e, "count"), U::xml_i(e, "level"),
                                       U::xml_f(e, "rate"), locs, U::xml_f(e, "wait"), 1, 1,
                                       U::xml_str(e, "alt_target", true),

@@ -607,9 +607,16 @@ class BattleModel : public vellum::core::Object,
   virtual vellum::xml::XmlElement chooseWaves();
   // The waves of the chosen list, in document order (the map's own, before infinite mode).
   virtual Waves readWaves(const vellum::xml::XmlElement& list);
+ public:
+  // A wave element's own checks, given the start locations of the map: each start location it
+  // names is one of them, and its rate is one a wave takes (EnemyWave::checkRate, as `type`).
+  static void checkWave(const vellum::xml::XmlElement& wave, const std::vector<std::string>& starts,
+                        const std::string& type);
+ protected:
   // The construction-time checks of the map document.
   virtual void checkMap();
-  std::string mapFile() const { return "assets/maps/" + _pearlId + ".xml"; }
+  // The map's file as an error names it: the mod's, where the mod's is read.
+  std::string mapFile() const;
 };
 
 }  // namespace com::corvanta::vexil

@@ -29,6 +29,10 @@ Ref<EnemyAttack> copyAttack(const Ref<EnemyAttack>& attack) {
 
 }  // namespace
 
+void EnemyWave::checkRate(const std::string& type, double rate) {
+  if (!(rate > 0)) throw Error(describe(type, rate) + ": the rate is not above 0");
+}
+
 void EnemyWave::init(const std::string& type_, int32_t count_, int32_t level_, double rate_,
                      const std::vector<std::string>& start_loc_str_, double wait_,
                      double timeline_time_, double display_time_, const std::string& alt_target_,
@@ -43,7 +47,7 @@ void EnemyWave::setup(const std::string& type_, int32_t count_, int32_t level_, 
                       const std::string& phase_pattern_, const std::string& difficulty_) {
   // Checked first, so a refused wave keeps what it had: a rate of 0 would make the time between
   // two enemies infinite, and a wave of an unknown type would have nothing to send.
-  if (!(rate_ > 0)) throw Error(describe(type_, rate_) + ": the rate is not above 0");
+  checkRate(type_, rate_);
   Ref<EnemyParams> params;
   if (OmniData::OMNI && OmniData::OMNI->factory_enemy)
     params = OmniData::OMNI->factory_enemy->getEnemyParams(type_, false, difficulty_ == "casual");

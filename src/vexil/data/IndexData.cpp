@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "kite/addons/ui/U.h"
+#include "vellum/Assets.h"
+#include "vellum/core/PathCheck.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/enums/PearlTypes.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/util/Conventions.h"
 
@@ -313,5 +318,28 @@ void IndexData::destroy() {
   pearl_index = nullptr;
   data = XmlElement();
 }
+
+namespace {
+
+// A mod's map index judged as the game reads it: the reader's own checks in a dry run, then
+// what a site names of another file. A battle's or side quest's level is a battle map the game
+// opens by its name; one that names a town (which has none) opened nothing.
+std::string indexValues(const std::string&, const vellum::xml::XmlElement& root) {
+  const auto index = make<IndexData>(root);
+  if (!index->pearls) return std::string();
+  for (const auto& pearl : *index->pearls) {
+    if (!pearl || enums::PearlTypes::fromString(pearl->type) == enums::PearlType::Place) continue;
+    const std::string level = pearl->level_id.value_or("");
+    const std::string map = "assets/maps/" + level + ".xml";
+    if (!vellum::core::PathCheck::isPlainName(level, false) || !vellum::Assets::exists(map))
+      return "pearl " + level + " (id " + Conventions::print(pearl->id) +
+             ") is a battle whose level \"" + level + "\" has no battle map (" + map + ")";
+  }
+  return std::string();
+}
+
+const bool indexValuesRule = ModFileCheck::addValueRule(IndexData::INDEX_FILE, indexValues);
+
+}  // namespace
 
 }  // namespace com::corvanta::vexil

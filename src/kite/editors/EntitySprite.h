@@ -167,9 +167,11 @@ class EntitySprite : public KtSprite {
   // Each layer gets its record's alpha times the stored alpha.
   double set_alpha(double value) override;
 
- private:
-  // "entity graphics \"<name>\", skin \"<skin>\"", for errors.
+  // "entity graphics \"<name>\", skin \"<skin>\"", for errors (a check of the art's values
+  // before a sprite loads it names them alike).
   static std::string describe(EntityGraphics& graphics, EntitySkin& skin);
+
+ private:
   // The frame size times the scale, floor(v + 0.5), checked.
   static void scaledFrameSize(EntityGraphics& graphics, EntitySkin& skin, double sx, double sy,
                               int32_t& w, int32_t& h);

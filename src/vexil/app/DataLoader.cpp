@@ -27,6 +27,7 @@
 #include "vexil/creatures/PuppetEntry.h"
 #include "vexil/data/CultureBucket.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeyTypes.h"
 #include "vexil/data/HotKeys.h"
@@ -919,7 +920,7 @@ Ref<EnemyParams> DataLoader::readEnemy(
   record->multi_health = multiHealth;
   return record;
 }
-void DataLoader::_bakeGraphics() {
+vellum::core::Ref<GraphicStyleData> DataLoader::readGraphics(const XmlElement& myXML) {
   auto graphics = make<GraphicStyleData>();
   if (myXML) {
     for (const XmlElement& e : records(myXML, "mode")) {
@@ -942,9 +943,24 @@ void DataLoader::_bakeGraphics() {
           throw Error(std::string("the scaling object \"") + id + "\" needs a positive height");
     }
   }
-  // A missing table gives an empty art-style table.
-  omni->GRAPHICS = graphics;
+  if (const std::string why = graphics->heightDamage(); !why.empty()) throw Error(why);
+  return graphics;
 }
+
+void DataLoader::_bakeGraphics() {
+  // A missing table gives an empty art-style table.
+  omni->GRAPHICS = readGraphics(myXML);
+}
+
+namespace {
+
+const bool graphicsRule = ModFileCheck::addValueRule(
+    "assets/xml/graphics.xml", [](const std::string&, const XmlElement& root) {
+      (void)DataLoader::readGraphics(root);
+      return std::string();
+    });
+
+}  // namespace
 
 // --- Classes, skills and skill attacks, heroes, cultures and colours ---
 

@@ -31,6 +31,8 @@ class EntitySkin;
 
 namespace com::corvanta::vexil {
 
+class GraphicStyleData;
+
 class CharacterClass;
 using kite::editors::ColorPalette;
 class CreatureAttack;
@@ -119,6 +121,9 @@ class DataLoader : public vellum::core::Object {
   virtual void bakeHiddenEnemyFlavors();
   virtual void _bakeEnemies(bool plus = false);
   virtual void _bakeGraphics();
+  // The art-style table the graphics step builds from its file's root (none: an empty one),
+  // refused as that step refuses it; also a mod's graphics file's check before the game reads it.
+  static vellum::core::Ref<GraphicStyleData> readGraphics(const XmlElement& root);
 
   // Starts reading a local file; `onComplete` runs from the event loop once it is read, a
   // failure is dropped (loadError).

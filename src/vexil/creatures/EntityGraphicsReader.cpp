@@ -1,13 +1,18 @@
 #include "vexil/creatures/EntityGraphicsReader.h"
 
+#include <cmath>
+
 #include "kite/addons/ui/U.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
+#include "kite/editors/EntitySprite.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/PathCheck.h"
 #include "vexil/data/GameSessionData.h"
+#include "vexil/data/ModFileCheck.h"
 
 namespace com::corvanta::vexil {
 
@@ -34,6 +39,25 @@ Ref<EntityGraphics> EntityGraphicsReader::read(const std::string& folder, const 
   g->fromXML(xml);
   if (session) session->setEntityGraphics(key, g);
   return g;
+}
+
+void EntityGraphicsReader::checkSkins(EntityGraphics& g) {
+  using kite::editors::EntitySprite;
+  for (const Ref<kite::editors::EntitySkin>& skin : g.getSkins()) {
+    if (!skin) continue;
+    if (skin->width <= 0 || skin->height <= 0)
+      throw vellum::core::Error(EntitySprite::describe(g, *skin) + ": the frame size " +
+                                std::to_string(skin->width) + " x " + std::to_string(skin->height) +
+                                " is not above 0");
+    if (!(skin->scaleX > 0) || !(skin->scaleY > 0))
+      throw vellum::core::Error(EntitySprite::describe(g, *skin) + ": the skin's scale " +
+                                vellum::core::Num::toText(skin->scaleX) + " x " +
+                                vellum::core::Num::toText(skin->scaleY) + " is not above 0");
+    kite::addons::ui::U::checkScaledSize(
+        EntitySprite::describe(g, *skin),
+        std::floor(skin->width * skin->scaleX * MAX_DRAWN_FACTOR + 0.5),
+        std::floor(skin->height * skin->scaleY * MAX_DRAWN_FACTOR + 0.5));
+  }
 }
 
 std::string EntityGraphicsReader::skinFor(EntityGraphics& g, std::string skinName, bool hd,
@@ -63,5 +87,22 @@ void EntityGraphicsReader::prepare(EntityGraphics& g, std::string skinName, bool
   if (auto current = g.get_skin()) current->list_colors = current->colorsOver(colors);
   g.scaleX = g.scaleY = 1;
 }
+
+namespace {
+
+// A mod's entity art judged as a sprite loads it, before the game takes it.
+std::string entityValues(const std::string&, const vellum::xml::XmlElement& root) {
+  auto g = vellum::core::make<EntityGraphics>();
+  g->ignoreColor = vellum::core::Dynamic(1);
+  g->fromXML(root);
+  EntityGraphicsReader::checkSkins(*g);
+  return std::string();
+}
+
+const bool entityValueRules = ModFileCheck::addValueRule("assets/xml/entities/enemies/", entityValues) &&
+                              ModFileCheck::addValueRule("assets/xml/entities/defenders/", entityValues) &&
+                              ModFileCheck::addValueRule("assets/xml/entities/puppets/", entityValues);
+
+}  // namespace
 
 }  // namespace com::corvanta::vexil

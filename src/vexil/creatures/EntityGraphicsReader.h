@@ -19,6 +19,15 @@ namespace com::corvanta::vexil {
 class EntityGraphicsReader {
  public:
   using Colors = std::vector<uint32_t>;
+  // The most times its frame size the game draws a figure (a big icon of original-style art at
+  // full screen is under 6): a frame whose side at its skin's scale, times this, passes the
+  // largest scaled side (U::MAX_SCALED_SIDE) is refused as the art's value.
+  static constexpr double MAX_DRAWN_FACTOR = 8;
+  // The entity art's own checks of its skins' values, as a sprite makes them when it loads one:
+  // a frame size above 0, a skin's scale above 0, and a frame at that scale that the game can
+  // draw at MAX_DRAWN_FACTOR (U::checkScaledSize). Throws the refusal naming the graphic and
+  // skin.
+  static void checkSkins(kite::editors::EntityGraphics& graphics);
   // The message of the error raised for a folder or name that is not one plain file name.
   using Refusal = std::string (*)(const std::string& id, const std::string& part);
 

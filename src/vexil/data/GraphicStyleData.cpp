@@ -42,6 +42,14 @@ void GraphicStyleData::addValue(const std::string& id, double value) {
   values[id] = value;
 }
 
+std::string GraphicStyleData::heightDamage() const {
+  for (const auto& [id, height] : heights)
+    if (height < 1 || height > MAX_HEIGHT)
+      return "the scaling object \"" + id + "\" has the height " + std::to_string(height) +
+             ", outside 1 to " + std::to_string(MAX_HEIGHT);
+  return std::string();
+}
+
 void GraphicStyleData::addHeight(const std::string& id, int32_t height) {
   heights[id] = height;
 }

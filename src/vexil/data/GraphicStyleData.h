@@ -47,6 +47,12 @@ class GraphicStyleData : public vellum::core::Object {
   virtual double getEffectiveScale(const std::string& id, double size, bool hd);
   // -1 when the id has none.
   virtual int32_t getHeight(const std::string& id);
+  // The tallest height an element may be given: an 8K screen's rows. The art is drawn at its
+  // kind's height over its own, so a height past it (or not above 0) gives sizes the game
+  // cannot draw.
+  static constexpr int32_t MAX_HEIGHT = 4320;
+  // "" when every height is from 1 to MAX_HEIGHT, else the first that is not, by its id.
+  std::string heightDamage() const;
   // The stored definition itself unscaled; scaled, a copy sized for the game's height (its size
   // and its border's, each kept when the scaled one is not above 0). None for an unknown name.
   virtual FontDefRef getFontDef(const std::string& name, bool scaled = true);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "kite/KtG.h"
@@ -15,6 +17,8 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/ModAssetLibrary.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/enums/ItemClasses.h"
@@ -435,7 +439,7 @@ bool GameProgress::runAction(const XmlElement& a) {
   OmniData* hub = OmniData::OMNI.get();
   if (type == "name_hero") {
     if (nameHero(value)) return true;
-    reportReward(STORY_FILE, "the action name_hero \"" + value + "\" names no story hero",
+    reportReward(ModAssetLibrary::sourceOf(STORY_FILE), "the action name_hero \"" + value + "\" names no story hero",
                  "it is passed over");
     return false;
   }
@@ -447,12 +451,12 @@ bool GameProgress::runAction(const XmlElement& a) {
     if (getMoney(a.optionalAttribute("text").value_or(std::string()),
                  std::isnan(amount) ? 0 : amount))
       return true;
-    reportReward(STORY_FILE, "the action " + type + " \"" + raw + "\" gives no amount of 1 or more",
+    reportReward(ModAssetLibrary::sourceOf(STORY_FILE), "the action " + type + " \"" + raw + "\" gives no amount of 1 or more",
                  "it is passed over");
     return false;
   } else if (type == "learn_spell") {
     if (learnSpell(raw)) return true;
-    reportReward(STORY_FILE, "the action learn_spell \"" + raw + "\" names no spell",
+    reportReward(ModAssetLibrary::sourceOf(STORY_FILE), "the action learn_spell \"" + raw + "\" names no spell",
                  "it is passed over");
     return false;
   } else if (type == "suppress_music_change") {
@@ -496,6 +500,43 @@ bool GameProgress::runAction(const XmlElement& a) {
   }
   return false;
 }
+
+std::string GameProgress::storyDamage(const XmlElement& table) {
+  using vellum::core::Ascii;
+  if (!table || !table.hasElement("plotlines")) return std::string();
+  for (const auto& line : table.element("plotlines").elements("plotline")) {
+    const std::string lineName = line.optionalAttribute("name").value_or("");
+    std::map<std::string, std::string> next;
+    for (const auto& element : line.elements("element")) {
+      next.emplace(lowerName(element), Ascii::lower(element.optionalAttribute("next").value_or("")));
+      if (!element.hasElement("actions")) continue;
+      for (const auto& a : element.element("actions").elements("action")) {
+        const std::string type = Ascii::lower(a.optionalAttribute("type").value_or(""));
+        const std::string raw = a.optionalAttribute("value").value_or("");
+        if ((type == "get_scrap" || type == "get_money" || type == "get_gold") &&
+            !(vellum::core::Num::parseFloat(raw) >= 1))
+          return "plot line \"" + lineName + "\" element \"" + lowerName(element) +
+                 "\": the action " + type + " \"" + raw + "\" gives no amount of 1 or more";
+      }
+    }
+    // Each element's walk by `next` ends at a name the line does not hold, or goes round.
+    for (const auto& [start, _] : next) {
+      std::set<std::string> seen = {start};
+      for (auto at = next.find(start); at != next.end(); at = next.find(at->second))
+        if (!seen.insert(at->second).second)
+          return "plot line \"" + lineName + "\": the element \"" + start +
+                 "\" leads by next round to \"" + at->second + "\" again";
+    }
+  }
+  return std::string();
+}
+
+namespace {
+
+const bool storyValuesRule = ModFileCheck::addValueRule(
+    STORY_FILE, [](const std::string&, const XmlElement& root) { return GameProgress::storyDamage(root); });
+
+}  // namespace
 
 bool GameProgress::checkForCompletion(const XmlElement& table) {
   bool screen = false;

@@ -105,6 +105,11 @@ class GameProgress : public vellum::core::Object {
   // recursion: it stops after as many advances as the table has elements (one trace line).
   // A progression naming no element of its line becomes "" (nothing left to test).
   virtual bool checkForCompletion(const vellum::xml::XmlElement& progression);
+  // The story table's own checks of its values, made on a mod's table before the game reads it
+  // (and the reasons the loop above stops or an action is passed over): "" when it has none, or
+  // the first of a plot line whose elements lead round by `next` back to one of them, and an
+  // action of scrap that gives no amount of 1 or more.
+  static std::string storyDamage(const vellum::xml::XmlElement& progression);
   // The class of the story hero the check above would name first, when the step it would run
   // names one before any other screen; none otherwise. Only a look: nothing is run or
   // recorded, for a screen to have the naming's pictures decoded ahead.

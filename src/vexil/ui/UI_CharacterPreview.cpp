@@ -15,6 +15,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/party/Character.h"
@@ -90,10 +91,31 @@ UI_CharacterPreview::StatColumns UI_CharacterPreview::readStatColumns(const std:
 UI_CharacterPreview::SkillCounts UI_CharacterPreview::readSkillCounts() {
   const XmlElement root = U::xml("defender_skills");
   if (!root) throw vellum::core::Error("defender_skills: no such data");
+  return readSkillCounts(root);
+}
+
+UI_CharacterPreview::SkillCounts UI_CharacterPreview::readSkillCounts(const XmlElement& root) {
   if (!root.hasElement("ui")) return {};
   const XmlElement ui = root.element("ui");
-  return {std::max(0, U::xml_i(ui, "max_attacks", 0)), std::max(0, U::xml_i(ui, "max_passives", 0))};
+  const auto count = [&](const char* name) {
+    const int32_t n = std::max(0, U::xml_i(ui, name, 0));
+    if (n > MAX_SKILL_ROWS)
+      throw vellum::core::Error(root.source() + ": the ui's " + name + " " + std::to_string(n) +
+                                " is above " + std::to_string(MAX_SKILL_ROWS) + ", the rows a preview shows");
+    return n;
+  };
+  return {count("max_attacks"), count("max_passives")};
 }
+
+namespace {
+
+const bool skillCountsRule = ModFileCheck::addValueRule(
+    "assets/xml/defender_skills.xml", [](const std::string&, const vellum::xml::XmlElement& root) {
+      (void)UI_CharacterPreview::readSkillCounts(root);
+      return std::string();
+    });
+
+}  // namespace
 
 Ref<UI_SkillText> UI_CharacterPreview::makeSkillLine(double x, double y, double width,
                                                      const Ref<FontDef>& font,

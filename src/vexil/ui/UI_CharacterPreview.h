@@ -66,12 +66,16 @@ class UI_CharacterPreview : public kite::addons::ui::KtUI {
   };
   static StatColumns readStatColumns(const std::string& id);
   // "max_attacks" and "max_passives" of the first "ui" element of "defender_skills"; 0 each
-  // without one.
+  // without one. Each is the number of rows the previews build, so one above MAX_SKILL_ROWS is
+  // refused (the system's error naming the file and the value): a mod's count of 1000000000 hung
+  // the battle building rows.
   struct SkillCounts {
     int32_t attacks = 0;
     int32_t passives = 0;
   };
+  static constexpr int32_t MAX_SKILL_ROWS = 32;
   static SkillCounts readSkillCounts();
+  static SkillCounts readSkillCounts(const vellum::xml::XmlElement& root);
   // A skill line: name text and number text in the given fonts, as the previews build them.
   static vellum::core::Ref<UI_SkillText> makeSkillLine(
       double x, double y, double width, const vellum::core::Ref<kite::addons::ui::FontDef>& font,

@@ -59,6 +59,7 @@
 #include "vexil/ui/Popup_Redesign.h"
 #include "kite/addons/ui/KtUIColorSwatch.h"
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
+#include "vexil/data/HandState.h"
 #include "vexil/util/IVEXILState.h"
 #include "vexil/util/SoundManager.h"
 

@@ -940,10 +940,13 @@ vellum::core::Ref<GraphicStyleData> DataLoader::readGraphics(const XmlElement& m
       // The cutscene screen divides by both; a missing one would make its scales negative.
       for (const char* id : {"cutscene_hd_scale", "cutscene_original_scale"})
         if (graphics->getHeight(id) <= 0)
-          throw Error(std::string("the scaling object \"") + id + "\" needs a positive height");
+          throw Error(std::string("the scaling object \"") + id + "\" needs a positive height (" +
+                      (graphics->getHeight(id) == -1 && !graphics->heights.count(id)
+                           ? std::string("it has none")
+                           : "it has " + std::to_string(graphics->getHeight(id))) +
+                      ")");
     }
   }
-  if (const std::string why = graphics->heightDamage(); !why.empty()) throw Error(why);
   return graphics;
 }
 
@@ -956,8 +959,8 @@ namespace {
 
 const bool graphicsRule = ModFileCheck::addValueRule(
     "assets/xml/graphics.xml", [](const std::string&, const XmlElement& root) {
-      (void)DataLoader::readGraphics(root);
-      return std::string();
+      // Beyond what the step refuses, a height the art cannot be drawn at.
+      return DataLoader::readGraphics(root)->heightDamage();
     });
 
 }  // namespace

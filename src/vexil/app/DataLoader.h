@@ -122,7 +122,8 @@ class DataLoader : public vellum::core::Object {
   virtual void _bakeEnemies(bool plus = false);
   virtual void _bakeGraphics();
   // The art-style table the graphics step builds from its file's root (none: an empty one),
-  // refused as that step refuses it; also a mod's graphics file's check before the game reads it.
+  // refused as that step refuses it; a mod's graphics file is read so before the game reads it,
+  // and refused for a height beyond GraphicStyleData::heightDamage's bounds too.
   static vellum::core::Ref<GraphicStyleData> readGraphics(const XmlElement& root);
 
   // Starts reading a local file; `onComplete` runs from the event loop once it is read, a

@@ -53,10 +53,18 @@ void EntityGraphicsReader::checkSkins(EntityGraphics& g) {
       throw vellum::core::Error(EntitySprite::describe(g, *skin) + ": the skin's scale " +
                                 vellum::core::Num::toText(skin->scaleX) + " x " +
                                 vellum::core::Num::toText(skin->scaleY) + " is not above 0");
-    kite::addons::ui::U::checkScaledSize(
-        EntitySprite::describe(g, *skin),
-        std::floor(skin->width * skin->scaleX * MAX_DRAWN_FACTOR + 0.5),
-        std::floor(skin->height * skin->scaleY * MAX_DRAWN_FACTOR + 0.5));
+    // Named by the frame as the file gives it, then the size it would be drawn at.
+    try {
+      kite::addons::ui::U::checkScaledSize(
+          std::string(), std::floor(skin->width * skin->scaleX * MAX_DRAWN_FACTOR + 0.5),
+          std::floor(skin->height * skin->scaleY * MAX_DRAWN_FACTOR + 0.5));
+    } catch (const vellum::core::Error& e) {
+      throw vellum::core::Error(EntitySprite::describe(g, *skin) + ": the frame size " +
+                                std::to_string(skin->width) + " x " + std::to_string(skin->height) +
+                                " at the skin's scale " + vellum::core::Num::toText(skin->scaleX) +
+                                " x " + vellum::core::Num::toText(skin->scaleY) + ", drawn up to " +
+                                vellum::core::Num::toText(MAX_DRAWN_FACTOR) + " times," + e.message());
+    }
   }
 }
 

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GameDriveRun.h"
+#include "TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gameDriveRun::DriveRun;
+using gameDriveRun::drive;
+using gameDriveRun::slurp;
+
+const std::string TITLE =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
+const std::string NOTICE = " --read Popup_Confirmation btn_affirm";
+// From the title to the world map of a new game.
+const std::string ON_TO_THE_MAP =
+    " --click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default"
+    " --until State_YouGot --click btn_continue --until State_Overworld --map";
+// From the world map into the ford's battle, its first seconds.
+const std::string INTO_THE_BATTLE =
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+    " --dismiss Popup_Tutorial btn_next --frames 120 --battle";
+
+// A mod's data file of the game's own bytes but for one value, refused by what its reader
+// checks: `road` drives to where it is told (its notice read there) and one screen past, where
+// `next` (a line of the driver's report) shows play went on.
+struct ValueRow {
+  const char* name;
+  const char* file;
+  const char* from;
+  const char* to;
+  const char* value;  // as the line telling it names it
+  std::string road, next;
+};
+
+std::vector<ValueRow> rows() {
+  return {
+      {"SiteIdOutOfRange", "maps/index.xml", "id=\"1\" _type=\"battle\"", "id=\"-1\" _type=\"battle\"",
+       "-1", TITLE + NOTICE + ON_TO_THE_MAP, "pearl 1 thorn_weir "},
+      {"WaveRateZero", "maps/harrow_ford.xml", "rate=\"0.5\"", "rate=\"0\"", "rate 0",
+       TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE, "battle harrow_ford "},
+      {"EnemyFrameSizeNegated", "xml/entities/enemies/mire_rat.xml", "width=\"32\" height=\"24\"",
+       "width=\"-32\" height=\"-24\"", "-32 x -24",
+       TITLE + ON_TO_THE_MAP + NOTICE + INTO_THE_BATTLE, "battle harrow_ford "},
+      {"SkillRowsPastTheBound", "xml/defender_skills.xml", "max_passives=\"3\"",
+       "max_passives=\"1000000000\"", "1000000000", TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE,
+       "battle harrow_ford "},
+      {"StoryGoesRound", "xml/game_progression.xml", "<element name=\"arrival\" next=\"ford_held\">",
+       "<element name=\"arrival\" next=\"arrival\">", "\"arrival\"", TITLE + NOTICE + ON_TO_THE_MAP,
+       "pearl 0 harrow_ford "},
+      {"BattleLevelOfATown", "maps/index.xml", "level_id=\"harrow_ford\"", "level_id=\"ford_market\"",
+       "ford_market", TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE, "battle harrow_ford "},
+  };
+}
+
+void PrintTo(const ValueRow& row, std::ostream* os) { *os << row.name; }
+
+class GameDriveModValues : public ::testing::TestWithParam<ValueRow> {};
+
+// A mod's data file whose one value its reader refuses where it is used (a site's id out of its
+// range, a wave's rate of 0, a rat's frame size negated, a count of skill rows that hung the
+// battle, a story that goes round, a battle's level that names the town) is told once, by one
+// line naming the mod's file and the value and by one notice, and the game's own plays on one
+// screen past where it is read: no crash, no error screen, exit 0. Each crashed at the start,
+// stopped on the error screen, hung the battle, held the naming screen or opened no preview.
+TEST_P(GameDriveModValues, IsToldOnceByTheModsFileAndTheGamesOwnPlaysOn) {
+  const ValueRow& row = GetParam();
+  const testfiles::TempFolder homeTemp("evig-drive-mod-value");
+  const fs::path home = homeTemp.path();
+  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/VALUES";
+  fs::create_directories(mod / fs::path(row.file).parent_path());
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  std::string text = slurp(fs::path(EV_SOURCE_DIR) / "assets" / row.file);
+  const size_t at = text.find(row.from);
+  ASSERT_NE(at, std::string::npos) << row.from;
+  text.replace(at, std::string(row.from).size(), row.to);
+  std::ofstream(mod / row.file, std::ios::binary) << text;
+  const std::string file = fs::canonical(mod / row.file).string();
+
+  const DriveRun run = drive(row.road + " -- -mod VALUES", home);
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
+  const size_t told = run.err.find(file + ": ");
+  ASSERT_NE(told, std::string::npos) << run.err;
+  const std::string line = run.err.substr(told, run.err.find('\n', told) - told);
+  EXPECT_NE(line.find(row.value), std::string::npos) << "names the value: " << line;
+  EXPECT_NE(line.find("; the game's own used in its place"), std::string::npos) << line;
+  EXPECT_EQ(run.err.find(file, told + 1), std::string::npos) << "told once: " << run.err;
+  const std::string notice = "VALUES/" + std::string(row.file) + " could not be used";
+  const size_t shown = run.out.find(notice);
+  EXPECT_NE(shown, std::string::npos) << "on screen: " << run.out;
+  EXPECT_EQ(run.out.find(notice, shown + 1), std::string::npos) << "one notice: " << run.out;
+  EXPECT_NE(run.out.find(row.next), std::string::npos) << "play goes on past it: " << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, GameDriveModValues, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<ValueRow>& i) { return std::string(i.param.name); });
+
+}  // namespace

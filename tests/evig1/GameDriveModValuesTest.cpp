@@ -58,6 +58,8 @@ std::vector<ValueRow> rows() {
        "pearl 0 harrow_ford "},
       {"BattleLevelOfATown", "maps/index.xml", "level_id=\"harrow_ford\"", "level_id=\"ford_market\"",
        "ford_market", TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE, "battle harrow_ford "},
+      {"OptionOutOfItsRange", "xml/options/pc.xml", "<exp_mult f=\"1\"", "<exp_mult f=\"99\"",
+       "\"99\" is out of its range", TITLE + NOTICE + ON_TO_THE_MAP, "pearl 0 harrow_ford "},
   };
 }
 
@@ -67,10 +69,12 @@ class GameDriveModValues : public ::testing::TestWithParam<ValueRow> {};
 
 // A mod's data file whose one value its reader refuses where it is used (a site's id out of its
 // range, a wave's rate of 0, a rat's frame size negated, a count of skill rows that hung the
-// battle, a story that goes round, a battle's level that names the town) is told once, by one
+// battle, a story that goes round, a battle's level that names the town, an option's default out of
+// its range) is told once, by one
 // line naming the mod's file and the value and by one notice, and the game's own plays on one
 // screen past where it is read: no crash, no error screen, exit 0. Each crashed at the start,
-// stopped on the error screen, hung the battle, held the naming screen or opened no preview.
+// stopped on the error screen, hung the battle, held the naming screen or opened no preview; the
+// options' defaults out of range were told a line each, with no notice.
 TEST_P(GameDriveModValues, IsToldOnceByTheModsFileAndTheGamesOwnPlaysOn) {
   const ValueRow& row = GetParam();
   const testfiles::TempFolder homeTemp("evig-drive-mod-value");

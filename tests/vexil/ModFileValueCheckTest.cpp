@@ -26,6 +26,7 @@
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/enums/PearlTypes.h"
 #include "vexil/progress/GameProgress.h"
@@ -89,6 +90,11 @@ std::vector<FileKind> kinds() {
       {"assets/xml/defender_skills.xml",
        [](const std::string&, const XmlElement& root) {
          (void)UI_CharacterPreview::readSkillCounts(root);
+       }},
+      {"assets/xml/options/pc.xml",
+       [](const std::string&, const XmlElement& root) {
+         if (const std::string why = OptionsData::defaultsDamage(root); !why.empty())
+           throw vellum::core::Error(why);
        }},
       {"assets/xml/game_progression.xml",
        [](const std::string&, const XmlElement& root) {

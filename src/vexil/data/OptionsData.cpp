@@ -21,6 +21,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/HotKeys.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/KeptFiles.h"
 
@@ -543,8 +544,15 @@ std::string OptionsData::refusal(Dynamic& v, const std::string& text) const {
   return std::string();
 }
 
+std::string OptionsData::defaultsDamage(const XmlElement& root) {
+  auto tree = vellum::core::make<OptionsData>(root);
+  std::vector<std::string> told;
+  tree->checkDefaults(root, root.source(), root.name(), &told);
+  return told.empty() ? std::string() : told.front();
+}
+
 void OptionsData::checkDefaults(const XmlElement& element, const std::string& source,
-                                 const std::string& path) {
+                                 const std::string& path, std::vector<std::string>* told) {
   if (values && !value_type.empty()) {
     std::optional<std::string> text;
     for (const auto& [n, t] : element.attributes())
@@ -574,11 +582,15 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
                                                                            2147483647.0)))
                                 : Dynamic(x);
       }
-      std::fputs((source + ": element " + path + ": " + why + "; " + xmlValToStr(v) +
-                  " is used\n")
-                     .c_str(),
-                 stderr);
-      std::fflush(stderr);
+      if (told) {
+        told->push_back(source + ": element " + path + ": " + why);
+      } else {
+        std::fputs((source + ": element " + path + ": " + why + "; " + xmlValToStr(v) +
+                    " is used\n")
+                       .c_str(),
+                   stderr);
+        std::fflush(stderr);
+      }
     }
     // A choice written in another case is held as the choice.
     if (text) values->set("value", v);
@@ -588,7 +600,7 @@ void OptionsData::checkDefaults(const XmlElement& element, const std::string& so
   std::map<std::string, XmlElement, std::less<>> last;
   for (const auto& e : element.elements()) last[e.name()] = e;
   for (const auto& [tag, e] : last)
-    if (auto c = child(tag)) c->checkDefaults(e, source, path.empty() ? tag : path + "." + tag);
+    if (auto c = child(tag)) c->checkDefaults(e, source, path.empty() ? tag : path + "." + tag, told);
 }
 
 namespace {
@@ -979,6 +991,17 @@ std::string OptionsData::toString() {
   }
   return out + "]";
 }
+
+namespace {
+
+// A mod's defaults of the options, judged as the game reads them: a value the option would not
+// take makes the file the mod's no longer, told once by the file (and its notice) where each
+// was told apart with no notice.
+const bool defaultsRule = ModFileCheck::addValueRule(
+    DEFAULT_OPTIONS_FILE,
+    [](const std::string&, const XmlElement& root) { return OptionsData::defaultsDamage(root); });
+
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

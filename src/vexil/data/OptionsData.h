@@ -128,6 +128,9 @@ class OptionsData : public vellum::core::Object {
   virtual vellum::core::Dynamic set(const std::string& key, const vellum::core::Dynamic& value);
   virtual std::string getDefaultOptionsFile();
   virtual void parse(const vellum::xml::XmlElement& xml);
+  // The first value of a defaults file (its root element) the game would not use, as
+  // checkDefaults tells it, naming the file and element; "" when it uses every one.
+  static std::string defaultsDamage(const vellum::xml::XmlElement& root);
   virtual void setValues(const std::vector<std::string>& names,
                          const std::vector<std::string>& texts);
   virtual vellum::core::Dynamic getChoices(const std::string& text, const std::string& type);
@@ -168,8 +171,10 @@ class OptionsData : public vellum::core::Object {
   // A defaults file's values the game would not use (a number that is none or out of its
   // range, a text none of its choices) are told on stderr, naming the file and element, and
   // the nearest value the option takes is held instead.
+  // With `told`, the lines are gathered there instead (a mod's defaults file is judged so,
+  // before the game reads it, and told as one file).
   void checkDefaults(const vellum::xml::XmlElement& element, const std::string& source,
-                     const std::string& path);
+                     const std::string& path, std::vector<std::string>* told = nullptr);
   // One value read from a user file: its node, the value and the text as written.
   struct Read {
     OptionsData* node;

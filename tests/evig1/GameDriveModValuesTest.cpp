@@ -111,3 +111,36 @@ INSTANTIATE_TEST_SUITE_P(Refusals, GameDriveModValues, ::testing::ValuesIn(rows(
                          [](const ::testing::TestParamInfo<ValueRow>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A mod's files of the game's own bytes beside its items without their swords: only the items
+// are told and stood in for. The start-up's data check ran the tasks again over the mod, which
+// laid a second mod library over the first and took it for the game's own: every one of the
+// mod's data files was told with the swords' gap, and its own hotkeys or tips lost.
+TEST(GameDriveModValues, OnlyTheFileThatLacksANameIsBlamedForIt) {
+  const testfiles::TempFolder homeTemp("evig-drive-mod-blame");
+  const fs::path home = homeTemp.path();
+  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/BLAME";
+  fs::create_directories(mod / "xml");
+  fs::create_directories(mod / "maps");
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  for (const char* same : {"xml/hotkeys.xml", "xml/tips.xml", "xml/heroes.xml", "maps/index.xml"})
+    fs::copy_file(assets / same, mod / same);
+  std::string items = slurp(assets / "xml/items.xml");
+  for (size_t at; (at = items.find("<weapon name=\"$ITEM_SWORD_")) != std::string::npos;)
+    items.erase(at, items.find('>', at) + 1 - at);
+  std::ofstream(mod / "xml/items.xml", std::ios::binary) << items;
+
+  const DriveRun run = drive(TITLE + " --frames 30 -- -mod BLAME", home);
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.err.find(fs::canonical(mod / "xml/items.xml").string() + ": "), std::string::npos)
+      << run.err;
+  for (const char* same : {"xml/hotkeys.xml", "xml/tips.xml", "xml/heroes.xml", "maps/index.xml"})
+    EXPECT_EQ(run.err.find(fs::canonical(mod / same).string()), std::string::npos)
+        << same << " is the mod's to keep: " << run.err;
+}
+
+}  // namespace

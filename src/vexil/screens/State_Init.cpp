@@ -775,6 +775,12 @@ void State_Init::setupMod() {
     return;
   }
   const auto builtIn = loom::Assets::getLibrary("default");
+  // Set up already: the start-up's data check runs the tasks again over the mod's library, or
+  // over one that reads some of its files as the game's own. A second laid over it took the
+  // first for the game's own, so every file stood in for the mod's own (the blame of one
+  // file's gap fell on every one).
+  if (const auto set = std::dynamic_pointer_cast<ModAssetLibrary>(builtIn); set && set->dir == folder)
+    return;
   auto library = make<ModAssetLibrary>(folder, keepFallback ? builtIn : nullptr);
   library->shipped = builtIn;
   loom::Assets::registerLibrary("default", library);

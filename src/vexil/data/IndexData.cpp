@@ -326,6 +326,14 @@ namespace {
 // opens by its name; one that names a town (which has none) opened nothing.
 std::string indexValues(const std::string&, const vellum::xml::XmlElement& root) {
   const auto index = make<IndexData>(root);
+  if (index->tiles_per_square < 1 || index->tiles_per_square > IndexData::MAX_TILES_PER_SQUARE)
+    return "the battle's tiles_per_square " + Conventions::print(index->tiles_per_square) +
+           " is outside 1 to " + Conventions::print(IndexData::MAX_TILES_PER_SQUARE);
+  for (const int32_t side : {index->terrainWidth, index->terrainHeight})
+    if (side < 0 || side > IndexData::MAX_TERRAIN_SIDE)
+      return "the overworld's size " + Conventions::print(index->terrainWidth) + " x " +
+             Conventions::print(index->terrainHeight) + " is outside 0 to " +
+             Conventions::print(IndexData::MAX_TERRAIN_SIDE) + " a side";
   if (!index->pearls) return std::string();
   for (const auto& pearl : *index->pearls) {
     if (!pearl || enums::PearlTypes::fromString(pearl->type) == enums::PearlType::Place) continue;

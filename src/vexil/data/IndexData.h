@@ -34,6 +34,12 @@ class IndexData : public vellum::core::Object {
   // A site id is its place in `pearls`: ids beyond this are refused, so a file cannot make
   // the list grow without bound.
   static constexpr int32_t MAX_PEARL_ID = 4095;
+  // The most tiles a battle square is cut into: a square is drawn at least 16 pixels high, and
+  // each tile needs a pixel (BattleField refuses less). More ended the run as the battle began.
+  static constexpr int32_t MAX_TILES_PER_SQUARE = 16;
+  // The largest side of the world map's terrain, in its pixels: the map and its ground are laid
+  // out by it. One of 1000000000 never opened the map.
+  static constexpr int32_t MAX_TERRAIN_SIDE = 32768;
   static constexpr const char* INDEX_FILE = "assets/maps/index.xml";
   static constexpr const char* BONUS_FILE = "assets/xml/bonus.xml";
 

@@ -577,6 +577,27 @@ std::string tableKindDamage(const std::string& mine, const std::string& own,
 }
 
 // A piece a stitch file names: a picture, or another stitch file composed first.
+// Why a mod's dialogue project would not run where the game's trees go ("" when it would): a
+// link or variable a run cannot follow, a text node the screen showing it refuses. Measured
+// only where the game's own `own` passes (a locale set not read yet holds no key).
+std::string projectDamage(const std::string& id, const std::string& mine, const std::string& own,
+                          const std::string& source) {
+  const auto rule = ModAssetLibrary::textNodeRules().find(id);
+  const ModAssetLibrary::TextNodeRule shown =
+      rule == ModAssetLibrary::textNodeRules().end() ? ModAssetLibrary::TextNodeRule() : rule->second;
+  const auto why = [&](const std::string& text) -> std::optional<std::string> {
+    try {
+      const auto project = colloquy::Colloquy::fromJSON(colloquy::Colloquy::readDocument(text, source), source);
+      if (project) return project->unfollowable(shown);
+    } catch (const vellum::core::Error&) {
+    }
+    return std::nullopt;
+  };
+  const std::optional<std::string> theirs = why(mine);
+  if (!theirs || theirs->empty() || why(own) != std::string()) return std::string();
+  return source + ": " + *theirs;
+}
+
 bool isStitchName(const std::string& name) { return name.find("stitch.txt") != std::string::npos; }
 
 }  // namespace
@@ -635,6 +656,11 @@ std::string ModAssetLibrary::textContentDamage(const std::string& id, const std:
   return std::string();
 }
 
+std::map<std::string, ModAssetLibrary::TextNodeRule>& ModAssetLibrary::textNodeRules() {
+  static std::map<std::string, TextNodeRule> rules;
+  return rules;
+}
+
 bool ModAssetLibrary::namesAWidget(const std::string& kind) {
   static const std::set<std::string> directives = {
       "include", "inject", "hide",  "show",  "mode",     "position", "change", "default",
@@ -687,6 +713,7 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
     why = textContentDamage(id, text, *own, path);
   if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
   if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
+  if (why.empty() && reader == Reader::Json && text != *own) why = projectDamage(id, text, *own, path);
   // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
   const std::string self = layout ? withoutPrefix(id).substr(4, withoutPrefix(id).size() - 8) : std::string();
   if (why.empty() && layout) why = widgetDamage(text, *own, path, self);

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "loom/AssetLibrary.h"
+#include "vellum/core/Callable.h"
+
+namespace colloquy {
+class TreeNodeText;
+}
 
 namespace com::corvanta::vexil {
 
@@ -79,6 +84,13 @@ class ModAssetLibrary : public loom::AssetLibrary {
   // title's meta line) something to show.
   std::string textContentDamage(const std::string& id, const std::string& mine,
                                 const std::string& own, const std::string& source);
+
+  // What the screen that shows a dialogue project's text nodes asks of each ("" when it can show
+  // it; else why: a key no locale table holds, a voice naming nothing), by the project's id.
+  // A mod's project one refuses, or whose links a run cannot follow, is stood in for by the
+  // game's own. The screens set theirs at start.
+  using TextNodeRule = vellum::core::Callable<std::string(const colloquy::TreeNodeText&)>;
+  static std::map<std::string, TextNodeRule>& textNodeRules();
 
   // Whether a layout's element of that tag is a widget, whose name a screen may ask for: every
   // one but the directives (includes, modes, shows and hides...), whose names point elsewhere.

@@ -14,6 +14,7 @@
 #include "colloquy/TreeNodeBranch.h"
 #include "colloquy/TreeNodeSet.h"
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "loom/AssetPath.h"
 #include "loom/Assets.h"
@@ -357,6 +358,29 @@ std::string widgetDamage(const std::string& mine, const std::string& own, const 
   }
   return definitionDamage(vellum::xml::XmlElement::parse(mine, source).firstElement(),
                           vellum::xml::XmlElement::parse(own, source).firstElement(), source, self);
+}
+
+// Why a mod's layout puts a widget the game's own names outside the window ("" when it does
+// not): its own place, or a <position> of it, as KtUI::positionOutside judges it.
+std::string positionOutside(const vellum::xml::XmlElement& element, const std::set<std::string>& names) {
+  for (const vellum::xml::XmlElement& child : element.elements()) {
+    const std::string kind = Conventions::lower(child.name());
+    const auto name = child.optionalAttribute("name");
+    if (name && names.count(*name) && (kind == "position" || ModAssetLibrary::namesAWidget(kind)))
+      if (const std::string outside = kite::addons::ui::KtUI::positionOutside(child); !outside.empty())
+        return "the widget \"" + *name + "\" at " + outside;
+    if (std::string why = positionOutside(child, names); !why.empty()) return why;
+  }
+  return std::string();
+}
+std::string positionDamage(const std::string& mine, const std::string& own, const std::string& source) {
+  if (mine == own) return std::string();
+  std::vector<std::pair<std::string, std::string>> wanted;
+  namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
+  std::set<std::string> names;
+  for (const auto& widget : wanted) names.insert(widget.first);
+  const std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  return why.empty() ? why : source + ": " + why;
 }
 
 // The names of an element's children, each once, in the order first written.
@@ -717,6 +741,7 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
   const std::string self = layout ? withoutPrefix(id).substr(4, withoutPrefix(id).size() - 8) : std::string();
   if (why.empty() && layout) why = widgetDamage(text, *own, path, self);
+  if (why.empty() && layout) why = positionDamage(text, *own, path);
   if (why.empty()) return std::nullopt;
   tellDamage(dir, path, why);
   return own;

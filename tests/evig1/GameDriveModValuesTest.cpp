@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ const std::string FORD = std::string(gameDriveRun::TO_THE_MAP) +
                          " --click btn_battle --frames 30 --click btn_begin --until State_Battle" +
                          NOTICE + " --dismiss Popup_Tutorial btn_next --frames 300";
 
+// The game's own text of the file with one text put for another.
+std::string changed(const char* file, const std::string& from, const std::string& to) {
+  std::string text = gameDriveRun::slurp(ASSETS / file);
+  const size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error(std::string(file) + ": no " + from);
+  return text.replace(at, from.size(), to);
+}
+
+// Read at the start: told on the title.
+const std::string AT_THE_TITLE = TITLE + " --frames 5" + NOTICE;
+
 std::vector<Row> rows() {
   const auto mods = [](std::function<void(Json&)> change) {
     return [change] { return project("colloquy/mods/mods.mpf", change); };
@@ -94,6 +106,15 @@ std::vector<Row> rows() {
       {"ARingOfACountOutOfRange", "colloquy/goodies.mpf",
        goodies([](Json& j) { node(j, 1, 2)["voice"] = "_,accessory,ring,99999"; }), SECRETS,
        "substate Popup_Goodies"},
+      // Play's centre off the window; then Play is pressed where the game's own puts it.
+      {"ATitlePositionOutOfTheWindow", "xml/ui/state_title.xml",
+       [] { return changed("xml/ui/state_title.xml", R"(name="btn_saves" x="40%" y="50%")", R"(name="btn_saves" x="-400%" y="900%")"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      // The ford's DEFEND off the map; then its preview opens.
+      {"ASitePositionOffTheMap", "maps/index.xml",
+       [] { return changed("maps/index.xml", R"(level_id="harrow_ford" _x="912" _y="588")", R"(level_id="harrow_ford" _x="99999" _y="-99999")"); },
+       AT_THE_TITLE + std::string(gameDriveRun::TO_THE_MAP).substr(TITLE.size()) + " --click btn_battle --frames 30",
+       "substate Popup_MapPreview"},
       {"AMapPictureThatLaysNoTrack", "maps/harrow_ford.png", [] { return noisePicture(60, 12); }, FORD,
        "state State_Battle"},
   };

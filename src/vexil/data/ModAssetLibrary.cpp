@@ -27,6 +27,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/MouthIndex.h"
 #include "vexil/util/StructStringPoint.h"
@@ -622,6 +623,12 @@ std::string projectDamage(const std::string& id, const std::string& mine, const 
   return source + ": " + *theirs;
 }
 
+// Why a mod's map index puts a site off the world map ("" when not).
+std::string siteDamage(const std::string& mine, const std::string& source) {
+  const std::string why = IndexData::siteOutside(vellum::xml::XmlElement::parse(mine, source).firstElement());
+  return why.empty() ? why : source + ": " + why;
+}
+
 bool isStitchName(const std::string& name) { return name.find("stitch.txt") != std::string::npos; }
 
 }  // namespace
@@ -738,6 +745,7 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   if (why.empty() && reader == Reader::Table) why = tableKindDamage(text, *own, path);
   if (why.empty() && document) why = kindDamage(reader == Reader::Json, text, *own, path, layout);
   if (why.empty() && reader == Reader::Json && text != *own) why = projectDamage(id, text, *own, path);
+  if (why.empty() && id == IndexData::INDEX_FILE) why = siteDamage(text, path);
   // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
   const std::string self = layout ? withoutPrefix(id).substr(4, withoutPrefix(id).size() - 8) : std::string();
   if (why.empty() && layout) why = widgetDamage(text, *own, path, self);

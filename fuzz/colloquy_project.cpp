@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto runner = vellum::core::make<BudgetController>(&host, doc, Dynamic::map(),
                                                        std::string("assets/colloquy/mods/mods.mpf"));
     if (!runner->colloquy) return 0;
+    // The check a mod's project passes before the game runs it ends on any project too.
+    (void)runner->colloquy->unfollowable();
     host.runner = runner.get();
     const Colloquy& project = *runner->colloquy;
     size_t variables = 1 + count(project.variables) + count(project.customVariables);

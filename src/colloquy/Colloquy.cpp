@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "colloquy/DynamicHelper.h"
+#include "colloquy/TreeNodeBranch.h"
+#include "colloquy/TreeNodeSet.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Num.h"
@@ -135,6 +138,73 @@ Colloquy::List<Ref<Translation>> Colloquy::parseTranslations(const Json& object,
     for (const auto& element : list) translations.push_back(Translation::fromJSON(element, source));
     return translations;
   });
+}
+
+std::string Colloquy::unfollowable(const vellum::core::Callable<std::string(const TreeNodeText&)>& shown) {
+  if (!trees) return std::string();
+  for (const auto& tree : *trees) {
+    if (!tree || !tree->nodes) continue;
+    const std::string where = "the dialogue tree \"" + tree->displayName + "\" (id " +
+                              std::to_string(tree->ID) + "), node ";
+    // The links a node goes on at, named as the file names them.
+    const auto linksOf = [](const ColloquyTreeNode& node) {
+      std::vector<std::pair<const char*, int32_t>> links;
+      if (const auto* branch = dynamic_cast<const TreeNodeBranch*>(&node))
+        links = {{"trueLink", branch->trueLink}, {"falseLink", branch->falseLink}};
+      else
+        links = {{"link", node.link}};
+      return links;
+    };
+    const auto quiet = [](const ColloquyTreeNode* node) {
+      return dynamic_cast<const TreeNodeBranch*>(node) || dynamic_cast<const TreeNodeSet*>(node);
+    };
+    for (const auto& node : *tree->nodes) {
+      if (!node) continue;
+      const std::string at = where + std::to_string(node->ID);
+      for (const auto& [field, to] : linksOf(*node)) {
+        if (to == -1) continue;
+        if (to == node->ID) return at + ": its " + field + " " + std::to_string(to) + " is itself";
+        if (!tree->findNode(to))
+          return at + ": its " + field + " " + std::to_string(to) + " names no node of the tree";
+      }
+      int32_t variable = -1;
+      if (const auto* branch = dynamic_cast<const TreeNodeBranch*>(node.get())) variable = branch->variable;
+      if (const auto* set = dynamic_cast<const TreeNodeSet*>(node.get())) variable = set->variable;
+      if (quiet(node.get()) && !getVariable(variable))
+        return at + ": its variable " + std::to_string(variable) + " is none of the project's";
+      if (const auto* text = dynamic_cast<const TreeNodeText*>(node.get()); text && shown)
+        if (std::string why = shown(*text); !why.empty()) return at + ": " + why;
+    }
+    // Branch and set nodes that come back to one of themselves before a node is shown: one
+    // walk over the tree, each node left once it is done, so a long tree costs its links.
+    std::unordered_map<int32_t, bool> done;  // false while on the way walked
+    for (const auto& from : *tree->nodes) {
+      if (!from || !quiet(from.get()) || done.count(from->ID)) continue;
+      std::vector<std::pair<Ref<ColloquyTreeNode>, size_t>> stack{{from, 0}};
+      done[from->ID] = false;
+      while (!stack.empty()) {
+        const Ref<ColloquyTreeNode> node = stack.back().first;
+        const auto links = linksOf(*node);
+        if (stack.back().second == links.size()) {
+          done[node->ID] = true;
+          stack.pop_back();
+          continue;
+        }
+        const int32_t to = links[stack.back().second++].second;
+        const Ref<ColloquyTreeNode> target = to == -1 ? nullptr : tree->findNode(to);
+        if (!target || !quiet(target.get())) continue;
+        if (const auto seen = done.find(target->ID); seen != done.end()) {
+          if (!seen->second)
+            return where + std::to_string(node->ID) + ": its links go round to node " +
+                   std::to_string(target->ID) + " with no node shown between";
+          continue;
+        }
+        done[target->ID] = false;
+        stack.emplace_back(target, 0);
+      }
+    }
+  }
+  return std::string();
 }
 
 Ref<ColloquyVariable> Colloquy::getVariable(int32_t id, const std::string& name) {

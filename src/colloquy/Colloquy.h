@@ -13,6 +13,8 @@
 #include "colloquy/ColloquyTree.h"
 #include "colloquy/ColloquyVariable.h"
 #include "colloquy/Translation.h"
+#include "colloquy/TreeNodeText.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/core/Ref.h"
@@ -57,6 +59,13 @@ class Colloquy : public vellum::core::Object {
 
   // The first variable of `variables`, then of `customVariables`, whose ID is `id` (when not -1)
   // or whose displayName is `name` (when not empty); null with neither.
+  // Why a run of the project would not go where its trees lead ("" when every tree can be
+  // followed): a link to its own node or to no node of the tree (-1 ends it), branch and set
+  // nodes that go round with nothing shown between (the runner gives up on them), a branch or
+  // set of a variable the project lacks, or a text node `shown` refuses (the host tells why:
+  // a key no table holds, a voice naming nothing). Each reason names the tree and the node.
+  std::string unfollowable(
+      const vellum::core::Callable<std::string(const TreeNodeText&)>& shown = {});
   virtual vellum::core::Ref<ColloquyVariable> getVariable(int32_t id = -1,
                                                           const std::string& name = {});
   // Sets the variable found, settable or not; else adds a custom variable of the value's kind

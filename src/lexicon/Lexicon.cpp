@@ -497,6 +497,12 @@ void Lexicon::clearData(bool hard) {
 
 // --- Lookup ---
 
+bool Lexicon::holds(const std::string& flag, const std::string& context) const {
+  if (!indexData) return false;
+  const auto found = indexData->find(context);
+  return found != indexData->end() && found->second && found->second->count(Ascii::upper(flag));
+}
+
 Lexicon::Text Lexicon::get(const Text& flag, const Text& context, bool safe) {
   if (!flag) return std::nullopt;
   const std::string up = Ascii::upper(*flag);

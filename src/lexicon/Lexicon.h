@@ -116,6 +116,9 @@ class Lexicon : public vellum::core::Object {
 
   // --- Lookup ---
   Text get(const Text& flag, const Text& context = std::string("data"), bool safe = true);
+  // Whether the context's table holds the flag (as get finds it, whatever the letters' case): a
+  // text key no table holds shows as the key itself.
+  bool holds(const std::string& flag, const std::string& context) const;
   Text tryRedirect(const TextMap& map, const Text& text, int32_t failsafe = FAILSAFE);
   Text redirectLine(const TextMap& map, const Text& text);
   Text redirectSection(std::optional<size_t> start, std::optional<size_t> end, const TextMap& map,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,82 @@ TEST(ColloquyTest, AbsentVariableListsCountAsEmpty) {
   auto declared = project("[]", R"([{"id": 10, "displayName": "d"}])");
   declared->setVariable(-1, "new", 1);
   EXPECT_EQ(declared->customVariables->front()->ID, 0) << "declared ids do not count";
+}
+
+// A project's trees as the runner follows them. The base tree shows node 1, branches at 2 on
+// variable 0, sets at 3 and ends; each row changes one node and names what is refused.
+TEST(ColloquyTest, UnfollowableNamesEveryLinkOrReferenceARunCannotFollow) {
+  const auto project = [](const std::string& nodes) {
+    return read(R"({"project": {"variables": [{"id": 0, "displayName": "choice", "type": "string"}]},
+                    "trees": [{"id": 0, "categoryId": 0, "displayName": "menu", "nodes": [)" +
+                nodes + "]}]}");
+  };
+  const std::string text1 = R"({"type": "text", "id": 1, "name": "ask", "link": 2, "voice": "radios"})";
+  const std::string branch2 = R"({"type": "branch", "id": 2, "variable": 0, "value": "a", "condition": "==", "trueLink": 3, "falseLink": -1})";
+  const std::string set3 = R"({"type": "set", "id": 3, "variable": 0, "operation": "=", "value": "b", "link": -1})";
+  struct Case {
+    std::string nodes, refused;  // empty: followed
+  };
+  const std::vector<Case> cases = {
+      {text1 + "," + branch2 + "," + set3, ""},
+      // A shown node may come back round: the player moves the run on.
+      {text1 + "," + branch2 + "," + R"({"type": "set", "id": 3, "variable": 0, "operation": "=", "value": "b", "link": 1})", ""},
+      {R"({"type": "text", "id": 1, "name": "ask", "link": 1})", "node 1: its link 1 is itself"},
+      {text1 + "," + R"({"type": "branch", "id": 2, "variable": 0, "value": "a", "condition": "==", "trueLink": 3, "falseLink": 2})" + "," + set3,
+       "node 2: its falseLink 2 is itself"},
+      {R"({"type": "text", "id": 1, "name": "ask", "link": 999})", "node 1: its link 999 names no node of the tree"},
+      {text1 + "," + R"({"type": "branch", "id": 2, "variable": 0, "value": "a", "condition": "==", "trueLink": -7, "falseLink": -1})",
+       "node 2: its trueLink -7 names no node of the tree"},
+      {text1 + "," + R"({"type": "branch", "id": 2, "variable": 9, "value": "a", "condition": "==", "trueLink": -1, "falseLink": -1})",
+       "node 2: its variable 9 is none of the project's"},
+      {text1 + "," + branch2 + "," + R"({"type": "set", "id": 3, "variable": 4, "operation": "=", "value": "b", "link": -1})",
+       "node 3: its variable 4 is none of the project's"},
+      // Branch and set nodes round again with nothing shown: the runner gives up on them.
+      {text1 + "," + branch2 + "," + R"({"type": "set", "id": 3, "variable": 0, "operation": "=", "value": "b", "link": 2})",
+       "node 3: its links go round to node 2 with no node shown between"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nodes);
+    const std::string why = project(c.nodes)->unfollowable();
+    if (c.refused.empty()) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find("the dialogue tree \"menu\" (id 0), " + c.refused), std::string::npos) << why;
+    }
+  }
+  // The host's rule for what it shows: the text node's key and voice.
+  const auto keys = [](const TreeNodeText& node) {
+    return node.locFlag == "$T0N1" ? std::string() : "no table holds the key " + node.locFlag;
+  };
+  EXPECT_EQ(project(text1 + "," + branch2 + "," + set3)->unfollowable(keys), "");
+  EXPECT_NE(project(R"({"type": "text", "id": 4, "name": "ask", "link": -1})")->unfollowable(keys).find(
+                "node 4: no table holds the key $T0N4"),
+            std::string::npos);
+}
+
+// A long chain of branches, each linking twice to the next, is walked once, not by its paths.
+TEST(ColloquyTest, UnfollowableWalksALongTreeOnce) {
+  std::string nodes;
+  constexpr int N = 4000;
+  for (int i = 1; i <= N; ++i)
+    nodes += (i > 1 ? "," : "") + std::string(R"({"type": "branch", "id": )") + std::to_string(i) +
+             R"(, "variable": 0, "value": "a", "condition": "==", "trueLink": )" +
+             std::to_string(i < N ? i + 1 : -1) + R"(, "falseLink": )" + std::to_string(i < N ? i + 1 : -1) + "}";
+  auto project = read(R"({"project": {"variables": [{"id": 0, "displayName": "c", "type": "string"}]},
+                          "trees": [{"id": 0, "displayName": "t", "nodes": [)" + nodes + "]}]}");
+  EXPECT_EQ(project->unfollowable(), "");
+}
+
+// The game's own projects are followed throughout.
+TEST(ColloquyTest, TheGamesOwnProjectsAreFollowable) {
+  for (const char* file : {"/assets/colloquy/mods/mods.mpf", "/assets/colloquy/goodies.mpf"}) {
+    std::ifstream in(std::string(EV_SOURCE_DIR) + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << file;
+    EXPECT_EQ(Colloquy::fromJSON(Colloquy::readDocument(text.str(), file), file)->unfollowable(), "")
+        << file;
+  }
 }
 
 }  // namespace

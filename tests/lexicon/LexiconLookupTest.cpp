@@ -40,6 +40,17 @@ TEST_F(LexiconLookupTest, FlagsContextsAndEmptyTexts) {
   EXPECT_EQ(lex->get(std::string("$ok"), std::nullopt), "$OK");
 }
 
+// A dialogue's text key is refused where no table holds it: only the context's own table counts.
+TEST_F(LexiconLookupTest, HoldsAnswersForTheContextsTableInAnyCase) {
+  (*ui)["$T0N1"] = "";
+  (*lex->indexData)["mods"] = std::make_shared<Lexicon::TextMap>();
+  EXPECT_TRUE(lex->holds("$T0N1", "ui"));
+  EXPECT_TRUE(lex->holds("$t0n1", "ui")) << "an empty text is held";
+  EXPECT_FALSE(lex->holds("$T7N1", "ui"));
+  EXPECT_FALSE(lex->holds("$T0N1", "mods"));
+  EXPECT_FALSE(lex->holds("$T0N1", "nowhere"));
+}
+
 TEST_F(LexiconLookupTest, RedirectsAndTokens) {
   (*ui)["$TARGET"] = "A<C> <Q>b<Q> <LQ>c<RQ><N>d<T>e";
   (*ui)["$LINE"] = "<RE>$TARGET";

@@ -18,6 +18,7 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/MapFixture.h"
 #include "vexil/SpriteModeOptions.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -473,6 +474,70 @@ TEST_F(SampleFieldTest, GeometryOfZeroIsRefusedNamingTheValues) {
         << e.what();
   }
   EXPECT_EQ(f->get_widthInPixels(), 0);
+}
+
+// A map picture is judged by the walk every enemy takes, from the map's start locations to where
+// the protected one stands: the game's own maps lay a track; a picture that lays none (noise,
+// one colour, another size, the track cut) is refused.
+TEST_F(SampleFieldTest, APictureThatLaysNoTrackFromAStartToTheTargetIsRefused) {
+  useTerrain("<legal><type id=\"meadow\"/></legal><water><type id=\"pond\"/></water>"
+             "<path><type id=\"gravel\"/></path>");
+  DefaultMapInfo geometry;
+  geometry.widthInSquares = 20;
+  geometry.heightInSquares = 12;
+  geometry.squareWidth = geometry.squareHeight = 32;
+  geometry.tilesPerSquare = 2;
+  KtObject view;
+  view.width = 640;
+  view.height = 384;
+  for (const char* map : {"harrow_ford", "ford_sweep", "mire_path", "thorn_weir", "weir_night"}) {
+    SCOPED_TRACE(map);
+    auto f = make<BattleField>();
+    f->init(map, "easy", geometry, view);
+    EXPECT_EQ(f->tracklessDamage(), "");
+    f->destroy();
+  }
+  const auto own = vellum::Assets::getBitmapData("assets/maps/harrow_ford.png", false);
+  ASSERT_TRUE(own);
+  const auto text = vellum::Assets::getText("assets/maps/harrow_ford.xml");
+  ASSERT_TRUE(text);
+  const auto noise = [](int32_t w, int32_t h) {
+    auto b = make<BitmapData>(w, h, true, 0u);
+    uint32_t v = 12345;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | ((v = v * 1103515245u + 12345u) >> 8));
+    return b;
+  };
+  // The track cut by one column of meadow, the picture's own colours elsewhere.
+  auto cut = own->clone();
+  for (int32_t y = 0; y < cut->height(); ++y) cut->setPixel32(10, y, 0xFF000000u);
+  struct Case {
+    const char* what;
+    Ref<BitmapData> picture;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"the game's own", own->clone(), false},
+      {"noise", noise(60, 12), true},
+      {"one colour", make<BitmapData>(60, 12, true, 0xFF00FF00u), true},
+      {"6x1", noise(6, 1), true},
+      {"240x48", noise(240, 48), true},
+      {"the track cut", cut, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto f = make<BattleField>();
+    f->load("easy",
+            std::make_shared<vellum::xml::XmlElement>(vellum::xml::XmlElement::parse(*text, "harrow_ford.xml")),
+            c.picture, geometry, view);
+    const std::string why = f->tracklessDamage();
+    if (c.refused) {
+      EXPECT_NE(why.find("no start location (\"a\") reaches the target at square 19,6"), std::string::npos) << why;
+    } else {
+      EXPECT_EQ(why, "");
+    }
+    f->destroy();
+  }
 }
 
 TEST_F(SampleFieldTest, LayersStackInDrawOrder) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "vexil/UserFoldersFixture.h"
 
@@ -392,6 +395,46 @@ TEST_F(IndexFilesTest, TheShippedIndexAndBonusTable) {
   EXPECT_EQ((*index->_bonuses)[1]->star_color, "gold");
   EXPECT_EQ((*index->_bonuses_plus)[0]->min_stars, 3);
   EXPECT_EQ((*(*index->_bonuses_plus)[0]->rewards)[0]->value, "150");
+}
+
+// A site's place is judged against the overworld's size the index gives: on the map's edge is
+// on it, past it (either way, either axis, either style's place) is off.
+TEST(IndexDataSites, ASiteOffTheWorldMapIsNamedWithItsPlace) {
+  const auto index = [](const std::string& pearl, const std::string& overworld = "<overworld width='5104' height='2872'/>") {
+    return XmlElement::parse("<index>" + overworld + "<pearl_data><pearl level_id='harrow_ford' id='0' " + pearl +
+                                 "/></pearl_data></index>",
+                             "index.xml")
+        .firstElement();
+  };
+  struct Case {
+    std::string pearl;
+    const char* refused;  // "" when on the map
+  };
+  const std::vector<Case> cases = {
+      {"_x='912' _y='588'", ""},
+      {"_x='0' _y='2872'", ""},
+      {"_x='5104' _y='0' _hdx='10' _hdy='10'", ""},
+      {"_x='99999' _y='-99999'", "the site harrow_ford at _x=\"99999\" _y=\"-99999\" lies off the world map (0 to 5104 x 0 to 2872)"},
+      {"_x='-1' _y='5'", "the site harrow_ford at _x=\"-1\""},
+      {"_x='5' _y='2873'", "the site harrow_ford at _x=\"5\" _y=\"2873\""},
+      {"_x='5' _y='5' _hdx='6000' _hdy='5'", "the site harrow_ford at _hdx=\"6000\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pearl);
+    const std::string why = IndexData::siteOutside(index(c.pearl));
+    if (*c.refused == '\0') {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_EQ(why.rfind(c.refused, 0), 0u) << why;
+    }
+  }
+  // No overworld size given: nothing to judge by.
+  EXPECT_EQ(IndexData::siteOutside(index("_x='99999' _y='5'", "")), "");
+  // The game's own index places every site on its map.
+  std::ifstream in(std::string(EV_SOURCE_DIR) + "/assets/maps/index.xml");
+  std::stringstream own;
+  own << in.rdbuf();
+  EXPECT_EQ(IndexData::siteOutside(XmlElement::parse(own.str(), "index.xml").firstElement()), "");
 }
 
 }  // namespace

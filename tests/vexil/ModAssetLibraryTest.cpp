@@ -666,5 +666,54 @@ TEST_F(ModAssetLibraryTest, AModsPictureRefusedAsTooSmallIsAnsweredWithTheGamesO
   EXPECT_EQ(told[0].name, "MyMod/gfx/plate.png");
 }
 
+// A mod's layout that puts a widget the game's own names outside the window, and a mod's dialogue
+// project whose links a run cannot follow, stand in the same way, told once by the mod's file.
+TEST_F(ModAssetLibraryTest, AModsLayoutPlacingAWidgetOutOrAProjectLinkingNowhereIsStoodIn) {
+  const auto add = [&](const std::string& id, const std::string& text) {
+    base->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
+  };
+  add("assets/xml/ui/state_x.xml", "<layout><button name='btn_saves' x='40%' y='50%'/></layout>");
+  const std::string project =
+      R"({"project": {"variables": [{"id": 0, "displayName": "v", "type": "string"}]}, "trees": [{"id": 0,
+          "categoryId": 0, "displayName": "t", "nodes": [{"type": "text", "id": 1, "name": "a", "link": LINK}]}]})";
+  const auto linking = [&](const std::string& link) {
+    std::string text = project;
+    return text.replace(text.find("LINK"), 4, link);
+  };
+  add("assets/colloquy/x.mpf", linking("-1"));
+  struct Case {
+    std::string id, mine;
+    const char* told;  // after the mod's file; "" when the mod's is served
+  };
+  const Case cases[] = {
+      {"assets/xml/ui/state_x.xml", "<layout><button name='btn_saves' x='60%' y='10%'/><text name='mine' x='-5%'/></layout>", ""},
+      {"assets/xml/ui/state_x.xml", "<layout><button name='btn_saves' x='-400%' y='900%'/></layout>",
+       ": the widget \"btn_saves\" at x=\"-400%\" puts it outside the window"},
+      {"assets/xml/ui/state_x.xml",
+       "<layout><button name='btn_saves' x='40%' y='50%'/><mode name='m'><position name='btn_saves' y='99999'/></mode></layout>",
+       ": the widget \"btn_saves\" at y=\"99999\" puts it outside the window"},
+      {"assets/colloquy/x.mpf", linking("1"), ": the dialogue tree \"t\" (id 0), node 1: its link 1 is itself"},
+      {"assets/colloquy/x.mpf", linking("999"),
+       ": the dialogue tree \"t\" (id 0), node 1: its link 999 names no node of the tree"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mine);
+    mod = root / ("case" + std::to_string(n++));
+    put(c.id.substr(std::string("assets/").size()), c.mine);
+    auto lib = library();
+    (void)ModAssetLibrary::takeDamagedFiles();
+    const auto own = base->entries[c.id].bytes;
+    EXPECT_EQ(lib->getText(c.id), *c.told ? std::string(own.begin(), own.end()) : c.mine);
+    std::string told;
+    for (const auto& damage : ModAssetLibrary::takeDamagedFiles()) told += damage.why + "\n";
+    if (*c.told) {
+      EXPECT_EQ(told.rfind(fs::canonical(mod / c.id.substr(7)).string() + c.told, 0), 0u) << told;
+    } else {
+      EXPECT_EQ(told, "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

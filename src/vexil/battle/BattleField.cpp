@@ -30,6 +30,7 @@
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/IBattleHost.h"
 #include "vexil/battle/MapLoc.h"
+#include "vexil/battle/WalkMapIndex.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Defender.h"
@@ -137,6 +138,7 @@ void BattleField::init(const std::string& mapId, const std::string& difficulty,
   const std::string pngId = "assets/maps/" + mapId + ".png";
   const std::string xmlId = "assets/maps/" + mapId + ".xml";
   auto png = readMapImage(pngId, true);
+  _pngId = pngId;
   auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
   if (!text) throw Error(xmlId + ": no such map");
   // The reader may take the image apart; the cached one stays as it is.
@@ -208,6 +210,14 @@ void BattleField::load(const std::string& difficulty,
 
   _png = BattleFieldUtility::preProcessPng(_png, widthInSquares, heightInSquares, mapWidth,
                                            mapHeight, tileLayers, info->padding, "map image");
+  // A picture that lays no track gives way to the one its library serves instead (the game's
+  // own for a mod's).
+  readTerrain(*info);
+  if (const std::string why = _pngId.empty() ? std::string() : tracklessDamage();
+      !why.empty() && vellum::Assets::refusePicture(_pngId, why))
+    _png = BattleFieldUtility::preProcessPng(readMapImage(_pngId, true)->clone(), widthInSquares,
+                                             heightInSquares, mapWidth, mapHeight, tileLayers,
+                                             info->padding, "map image");
   if (ringSquares > 0) makeRing(*_png);
   processPng(*info);
 
@@ -845,24 +855,16 @@ int32_t BattleField::set_hilightLayer(int32_t value) {
 
 // --- map image, features, refresh ---
 
-void BattleField::processPng(BattleMapData& record) {
+void BattleField::readTerrain(const BattleMapData& record) {
   _terrainGrid = getBlankMap(0);
   _terrainTypes.clear();
-  auto& image = *_png;
+  const auto& image = *_png;
+  const auto hub = OmniData::OMNI;
   auto isStart = [&](int32_t x, int32_t y) {
     for (auto& l : record.startLocs)
       if (l && l->x == x && l->y == y) return true;
     return false;
   };
-  for (auto& l : record.startLocs) {
-    if (!l) continue;
-    for (size_t i = 0; i < record.tileLayers.size(); ++i) {
-      int64_t px = int64_t(i) * widthInSquares + l->x;
-      if (px >= 0 && px < image.width() && l->y >= 0 && l->y < image.height())
-        image.setPixel32(int32_t(px), l->y, 0xFF000000u);
-    }
-  }
-  auto hub = OmniData::OMNI;
   for (size_t L = 0; L < record.tileLayers.size(); ++L) {
     const auto& layer = record.tileLayers[L];
     _terrainTypes.push_back(hub && hub->index ? hub->index->getTileType(layer->asset_id) : "wall");
@@ -887,6 +889,41 @@ void BattleField::processPng(BattleMapData& record) {
       for (int32_t x = 0; x < widthInSquares; ++x)
         if (isStart(x, y)) _terrainGrid[size_t(y)][size_t(x)] = at;
   }
+}
+
+std::string BattleField::tracklessDamage() {
+  const Ref<MapLoc> target = endLocs.empty() ? nullptr : endLocs.front();
+  if (!target) return std::string();
+  std::vector<std::string> names;
+  for (const auto& l : startLocs)
+    if (l && !l->name.empty()) names.push_back(l->name);
+  if (names.empty()) return std::string();
+  const auto walks = make<WalkMapIndex>();
+  walks->quiet = true;
+  const auto self = std::static_pointer_cast<BattleField>(shared_from_this());
+  const auto at = make<KtPoint>(target->x, target->y);
+  bool reached = false;
+  for (const std::string& name : names)
+    if (walks->get({}, self, name, at)) reached = true;
+  walks->destroy();
+  if (reached) return std::string();
+  return "the map picture lays no track: no start location (\"" + names.front() + "\"" +
+         (names.size() > 1 ? " and " + std::to_string(names.size() - 1) + " more" : std::string()) +
+         ") reaches the target at square " + std::to_string(target->x) + "," +
+         std::to_string(target->y) + " along the path";
+}
+
+void BattleField::processPng(BattleMapData& record) {
+  auto& image = *_png;
+  for (auto& l : record.startLocs) {
+    if (!l) continue;
+    for (size_t i = 0; i < record.tileLayers.size(); ++i) {
+      int64_t px = int64_t(i) * widthInSquares + l->x;
+      if (px >= 0 && px < image.width() && l->y >= 0 && l->y < image.height())
+        image.setPixel32(int32_t(px), l->y, 0xFF000000u);
+    }
+  }
+  readTerrain(record);
   auto built = BattleFieldUtility::processPng(
       image, squareOriginX, squareOriginY, widthInTiles, heightInTiles, tileWidth, tileHeight,
       tilesPerSquare, record.tileLayers, true, tilesetStyle, record.tweaks, &record.startLocs);

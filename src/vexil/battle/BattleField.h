@@ -152,6 +152,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   Tilemap _grid;
   Tilemap _hilightOverlay;
   Bitmap _png;
+  // The picture init read, which load may refuse for laying no track (empty for a load alone).
+  std::string _pngId;
   std::shared_ptr<vellum::xml::XmlElement> _xml;
   vellum::core::Ref<kite::group::KtTypedGroup<VEXILEntitySprite>> _entities;
   vellum::core::Ref<kite::group::KtTypedGroup<kite::KtSprite>> _shadows;
@@ -279,6 +281,13 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
 
   // --- map image, features, refresh ---
   virtual void processPng(BattleMapData& record);
+  // The squares' terrains as the picture gives them (_terrainGrid, _terrainTypes): each square
+  // the layer whose colour it is, a start square "path".
+  virtual void readTerrain(const BattleMapData& record);
+  // Why the picture lays no track ("" when it does): no start location reaches the target (the
+  // first end location, where the protected one stands) by the walk every enemy takes, the
+  // battle's own walk map (WalkMapIndex). The waves came and walked nowhere.
+  virtual std::string tracklessDamage();
   // The ring of `ringSquares` drawn around the field from the field's picture, its edges
   // carried on outward: its tile and doodad maps, added under the map's.
   virtual void makeRing(const vellum::display::BitmapData& fieldImage);

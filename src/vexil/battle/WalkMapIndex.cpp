@@ -51,7 +51,7 @@ Ref<KtTilemap> WalkMapIndex::get(const std::vector<std::string>& terrains,
     for (const std::string& t : terrains) key += " " + t;
     // A creature the map itself puts on the field (a boss: no start location) may stand where
     // no walk reaches; only a start location a wave walks from is worth a line.
-    if (!startLoc.empty() && _unreachableSaid.insert(key).second)
+    if (!quiet && !startLoc.empty() && _unreachableSaid.insert(key).second)
       vellum::core::Trace::trace(vellum::core::Dynamic(
           "No walk map: start location \"" + startLoc + "\" cannot reach the target with" +
           key.substr(startLoc.size() + 2)));

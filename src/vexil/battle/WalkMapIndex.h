@@ -28,6 +28,8 @@ class WalkMapIndex : public vellum::core::Object, public kite::util::IKtDestroya
   std::vector<vellum::core::Ref<kite::tile::KtTilemap>> tilemaps;
   // The (start location, terrains) pairs already said to have no way to the target.
   std::set<std::string> _unreachableSaid;
+  // Says nothing of a start location that cannot reach the target (a check of a picture).
+  bool quiet = false;
 
   void destroy() override;
   // The walk map for the terrains and target; none when the start location (or a name that

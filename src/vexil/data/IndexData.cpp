@@ -1,6 +1,7 @@
 #include "vexil/data/IndexData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kite/addons/ui/U.h"
 #include "vellum/Assets.h"
@@ -64,6 +65,23 @@ void IndexData::init() {
     if (!root) throw Error(std::string(BONUS_FILE) + ": the bonus table is missing");
     namingFile(root.source(), [&] { parseBonus(root, plus); });
   }
+}
+
+std::string IndexData::siteOutside(const XmlElement& root) {
+  if (!root.hasElement("overworld") || !root.hasElement("pearl_data")) return std::string();
+  const XmlElement overworld = root.element("overworld");
+  const double width = U::xml_f(overworld, "width"), height = U::xml_f(overworld, "height");
+  if (!(width > 0) || !(height > 0)) return std::string();
+  for (const XmlElement& p : root.element("pearl_data").elements("pearl"))
+    for (const auto& [x, y] : {std::pair{"_x", "_y"}, std::pair{"_hdx", "_hdy"}}) {
+      if (!p.hasAttribute(x) && !p.hasAttribute(y)) continue;
+      const double at[] = {U::xml_f(p, x), U::xml_f(p, y)};
+      if (at[0] >= 0 && at[0] <= width && at[1] >= 0 && at[1] <= height) continue;
+      return "the site " + U::xml_str(p, "level_id") + " at " + x + "=\"" + Conventions::print(at[0]) +
+             "\" " + y + "=\"" + Conventions::print(at[1]) + "\" lies off the world map (0 to " +
+             Conventions::print(width) + " x 0 to " + Conventions::print(height) + ")";
+    }
+  return std::string();
 }
 
 void IndexData::parseData(const XmlElement& root) {
@@ -334,6 +352,7 @@ std::string indexValues(const std::string&, const vellum::xml::XmlElement& root)
       return "the overworld's size " + Conventions::print(index->terrainWidth) + " x " +
              Conventions::print(index->terrainHeight) + " is outside 0 to " +
              Conventions::print(IndexData::MAX_TERRAIN_SIDE) + " a side";
+  if (std::string why = IndexData::siteOutside(root); !why.empty()) return why;
   if (!index->pearls) return std::string();
   for (const auto& pearl : *index->pearls) {
     if (!pearl || enums::PearlTypes::fromString(pearl->type) == enums::PearlType::Place) continue;

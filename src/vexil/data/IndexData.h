@@ -43,6 +43,11 @@ class IndexData : public vellum::core::Object {
   static constexpr const char* INDEX_FILE = "assets/maps/index.xml";
   static constexpr const char* BONUS_FILE = "assets/xml/bonus.xml";
 
+  // Why a site of the index lies off the world map ("" when each is on it): its place (_x, _y,
+  // and the HD style's _hdx, _hdy) outside 0 to the overworld's width and height the index
+  // gives. The map's scroll stops at its edges, so the site's button would be out of reach.
+  static std::string siteOutside(const XmlElement& root);
+
   // Reads the index file; a missing file, and any error of its reading, is raised naming it.
   static vellum::core::Ref<IndexData> _new();
   // The construction over the root of an index: parseData, then parseHints. Errors are raised

@@ -183,9 +183,11 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
     why = textContentDamage(id, text, *own, path);
   if (why.empty() && reader == Reader::Table) why = ModFileCheck::tableKindDamage(text, *own, path);
   if (why.empty() && document) why = ModFileCheck::kindDamage(reader == Reader::Json, text, *own, path, layout);
+  if (why.empty() && reader == Reader::Json && text != *own) why = ModFileCheck::projectDamage(id, text, *own, path);
   // The layout's name as an include gives it: "ui/units" for "assets/xml/ui/units.xml".
   const std::string self = layout ? withoutPrefix(id).substr(4, withoutPrefix(id).size() - 8) : std::string();
   if (why.empty() && layout) why = ModFileCheck::widgetDamage(text, *own, path, self);
+  if (why.empty() && layout) why = ModFileCheck::positionDamage(text, *own, path);
   // Then the values, by the readers' own checks: a value a reader refuses where it is used
   // stopped the game there.
   if (why.empty() && reader == Reader::Document && text != *own) why = ModFileCheck::valueDamage(id, text, path);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "colloquy/Colloquy.h"
 #include "colloquy/TreeNodeBranch.h"
 #include "colloquy/TreeNodeSet.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
@@ -310,6 +312,57 @@ std::string ModFileCheck::widgetDamage(const std::string& mine, const std::strin
   }
   return definitionDamage(vellum::xml::XmlElement::parse(mine, source).firstElement(),
                           vellum::xml::XmlElement::parse(own, source).firstElement(), source, self);
+}
+
+namespace {
+
+// Why a mod's layout puts a widget the game's own names outside the window ("" when it does
+// not): its own place, or a <position> of it, as KtUI::positionOutside judges it.
+std::string positionOutside(const vellum::xml::XmlElement& element, const std::set<std::string>& names) {
+  for (const vellum::xml::XmlElement& child : element.elements()) {
+    const std::string kind = Conventions::lower(child.name());
+    const auto name = child.optionalAttribute("name");
+    if (name && names.count(*name) && (kind == "position" || ModFileCheck::namesAWidget(kind)))
+      if (const std::string outside = kite::addons::ui::KtUI::positionOutside(child); !outside.empty())
+        return "the widget \"" + *name + "\" at " + outside;
+    if (std::string why = positionOutside(child, names); !why.empty()) return why;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string ModFileCheck::positionDamage(const std::string& mine, const std::string& own,
+                                         const std::string& source) {
+  if (mine == own) return std::string();
+  std::vector<std::pair<std::string, std::string>> wanted;
+  namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
+  std::set<std::string> names;
+  for (const auto& widget : wanted) names.insert(widget.first);
+  const std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  return why.empty() ? why : source + ": " + why;
+}
+
+std::map<std::string, ModFileCheck::TextNodeRule>& ModFileCheck::textNodeRules() {
+  static std::map<std::string, TextNodeRule> rules;
+  return rules;
+}
+
+std::string ModFileCheck::projectDamage(const std::string& id, const std::string& mine,
+                                        const std::string& own, const std::string& source) {
+  const auto rule = textNodeRules().find(id);
+  const TextNodeRule shown = rule == textNodeRules().end() ? TextNodeRule() : rule->second;
+  const auto why = [&](const std::string& text) -> std::optional<std::string> {
+    try {
+      const auto project = colloquy::Colloquy::fromJSON(colloquy::Colloquy::readDocument(text, source), source);
+      if (project) return project->unfollowable(shown);
+    } catch (const vellum::core::Error&) {
+    }
+    return std::nullopt;
+  };
+  const std::optional<std::string> theirs = why(mine);
+  if (!theirs || theirs->empty() || why(own) != std::string()) return std::string();
+  return source + ": " + *theirs;
 }
 
 namespace {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "vellum/core/Callable.h"
+
 #include "vellum/xml/XmlElement.h"
+
+namespace colloquy {
+class TreeNodeText;
+}
 
 namespace com::corvanta::vexil {
 
@@ -40,6 +47,20 @@ class ModFileCheck {
                                   const std::string& source, const std::string& self);
   // Whether a layout's element of that tag is a widget, whose name a screen may ask for.
   static bool namesAWidget(const std::string& kind);
+  // Why a mod's layout puts a widget the game's own names outside the window (its own place or a
+  // <position> of it): the control would be out of reach.
+  static std::string positionDamage(const std::string& mine, const std::string& own,
+                                    const std::string& source);
+  // What the screen that shows a dialogue project's text nodes asks of each ("" when it can show
+  // it; else why: a key no locale table holds, a voice naming nothing), by the project's id. The
+  // screens set theirs at start.
+  using TextNodeRule = vellum::core::Callable<std::string(const colloquy::TreeNodeText&)>;
+  static std::map<std::string, TextNodeRule>& textNodeRules();
+  // Why a mod's dialogue project would not run where the game's trees go: a link or variable a
+  // run cannot follow, a text node the screen showing it refuses. Measured only where the game's
+  // own `own` passes (a locale set not read yet holds no key).
+  static std::string projectDamage(const std::string& id, const std::string& mine,
+                                   const std::string& own, const std::string& source);
 
   // --- tables and plain texts ---
   // Empty, not text, or cut short where the game's own `own` is whole.

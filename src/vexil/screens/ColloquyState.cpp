@@ -1,5 +1,9 @@
 #include "vexil/screens/ColloquyState.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "colloquy/TreeNodeText.h"
 #include "kite/KtSubState.h"
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
@@ -128,11 +132,21 @@ std::string ColloquyState::fixBodyString(const std::string&, const std::string& 
   return body;
 }
 
+std::string ColloquyState::textNodeDamage(const colloquy::TreeNodeText& node) {
+  static const char* const voices[] = {"", "radios", "buttons", "checkboxes", "input_text", "progress", "browse"};
+  if (std::find(std::begin(voices), std::end(voices), node.voice) == std::end(voices))
+    return "its voice \"" + node.voice + "\" names no dialog the game shows";
+  const auto& texts = OmniData::OMNI ? OmniData::OMNI->LOCALE_DATA : nullptr;
+  if (texts && texts->indexData && !texts->holds(node.locFlag, TEXTS))
+    return "no locale table holds its text key \"" + node.locFlag + "\"";
+  return std::string();
+}
+
 void ColloquyState::showTextNode(const Ref<colloquy::TreeNodeText>& node) {
   progressCanceled = false;
   std::string text;
   if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
-    text = OmniData::OMNI->LOCALE_DATA->get(node->locFlag, std::string("mods"), true)
+    text = OmniData::OMNI->LOCALE_DATA->get(node->locFlag, std::string(TEXTS), true)
                .value_or(node->locFlag);
   else
     text = node->locFlag;

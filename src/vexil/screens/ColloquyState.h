@@ -28,6 +28,12 @@ class ColloquyState : public VEXILState, public colloquy::IColloquyHost {
     std::vector<std::pair<std::string, std::string>> choices;
   };
   static NodeText readNodeText(const std::string& text);
+  // The locale table the nodes' texts are read from.
+  static constexpr const char* TEXTS = "mods";
+  // Why showTextNode could not show the node as its project means it ("" when it can): a key
+  // the table lacks (the dialog came up with no title, question or choice) or a voice naming
+  // no dialog. Judged where the locale tables are read.
+  static std::string textNodeDamage(const colloquy::TreeNodeText& node);
 
   // Makes the runner from the project asset (read under the project cap; a missing asset or a
   // text that is no JSON is the system's error naming it, and no runner is made); when a

@@ -41,6 +41,7 @@
 #include "vexil/app/VirtualMouse.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleFieldUtility.h"
+#include "vexil/battle/WalkMapIndex.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/battle/BattleOutcome.h"
@@ -216,6 +217,8 @@ std::vector<std::string> State_Battle::sitePictures(const std::string& pearlId,
   std::vector<std::string> ids;
   if (pearlId.empty()) return ids;
   addPicture(ids, "assets/maps/" + pearlId + ".png");
+  // The walk maps' sheet: the opening walks the map's track to see that it lays one.
+  addPicture(ids, WalkMapIndex::GRAPHIC);
   // The map's tile and doodad sheets and features.
   if (XmlElement map = U::xml(pearlId, "xml", true, "assets/maps/")) {
     try {

@@ -47,6 +47,7 @@
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/data/ModArchive.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/ModZip.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartySaveData.h"
@@ -78,6 +79,8 @@ using vellum::core::Ref;
 using kite::addons::ui::KtUIButton;
 
 namespace {
+const bool modsRule =
+    (ModFileCheck::textNodeRules()[State_SaveMenu::MODS_PROJECT] = &ColloquyState::textNodeDamage, true);
 
 struct Category {
   const char* name;

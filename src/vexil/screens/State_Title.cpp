@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "colloquy/Controller.h"
+#include "colloquy/TreeNodeText.h"
 #include "kite/KtG.h"
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -28,6 +29,7 @@
 #include "vexil/app/Popup_Confirmation.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/ModAssetLibrary.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -50,6 +52,8 @@ void State_Title::resetStatics() {
 
 namespace {
 const bool staticsReset = KtG::addStartReset(&State_Title::resetStatics);
+const bool goodiesRule =
+    (ModFileCheck::textNodeRules()[State_Title::GOODIES_PROJECT] = &State_Title::textNodeDamage, true);
 
 vellum::core::Ref<KtUIText> text(const vellum::core::Ref<kite::addons::ui::KtUI>& ui,
                                  const char* name) {
@@ -345,10 +349,20 @@ void State_Title::goodiesFailed(const vellum::core::Error& error) {
   Main::handleError(vellum::core::Error(message, error.errorID()), "State_Title goodies");
 }
 
+std::string State_Title::textNodeDamage(const colloquy::TreeNodeText& node) {
+  const OmniData* hub = OmniData::OMNI.get();
+  if (!node.voice.empty() && hub && hub->itemIndex && !Popup_Goodies::giftOf(node.voice))
+    return "its voice \"" + node.voice + "\" names no item the game has to give";
+  const auto& texts = hub ? hub->LOCALE_DATA : nullptr;
+  if (texts && texts->indexData && !texts->holds(node.locFlag, TEXTS))
+    return "no locale table holds its text key \"" + node.locFlag + "\"";
+  return std::string();
+}
+
 void State_Title::showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) {
   std::string text = node->locFlag;
   if (OmniData::OMNI && OmniData::OMNI->LOCALE_DATA)
-    text = OmniData::OMNI->LOCALE_DATA->get(node->locFlag, std::string("goodies"), true)
+    text = OmniData::OMNI->LOCALE_DATA->get(node->locFlag, std::string(TEXTS), true)
                .value_or(node->locFlag);
   GoodiesText read = readGoodiesText(text);
   std::optional<Popup_Confirmation::Button> yes, no;

@@ -42,6 +42,12 @@ class State_Title : public VEXILState, public colloquy::IColloquyHost {
     std::string effect;
   };
   static GoodiesText readGoodiesText(const std::string& text);
+  // The locale table the goodies' texts are read from.
+  static constexpr const char* TEXTS = "goodies";
+  // Why showTextNode could not show the node as its project means it ("" when it can): a key
+  // the table lacks, or a voice that is neither empty nor a gift of an item the game has
+  // (Popup_Goodies::giftOf; the offer came up with no item's name).
+  static std::string textNodeDamage(const colloquy::TreeNodeText& node);
 
   // Reads the project and the five flags, sets the mode and, when something is new, makes or
   // updates the controller.

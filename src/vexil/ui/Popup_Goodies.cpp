@@ -78,6 +78,16 @@ void Popup_Goodies::hideItem() {
   if (Ref<KtSprite> icon = _ui->getAsset("icon", true)) icon->set_visible(false);
 }
 
+Ref<Item> Popup_Goodies::giftOf(const std::string& text) {
+  OmniData* hub = OmniData::OMNI.get();
+  if (text.find(',') == std::string::npos || !hub || !hub->itemIndex) return nullptr;
+  const std::vector<std::string> fields = Conventions::split(text, ',');
+  auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+  int32_t level = 0;
+  if (!Conventions::readInt(field(3), level)) level = 0;
+  return hub->itemIndex->getItem(enums::ItemClasses::fromString(field(1)), field(2), level);
+}
+
 void Popup_Goodies::showItem(const std::string& text, bool shiny) {
   if (text.find(',') == std::string::npos || !_ui) {
     hideItem();
@@ -89,18 +99,12 @@ void Popup_Goodies::showItem(const std::string& text, bool shiny) {
     hideItem();
     return;
   }
-  const std::vector<std::string> fields = Conventions::split(text, ',');
-  auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
-  const enums::ItemClass itemClass = enums::ItemClasses::fromString(field(1));
-  const std::string type = field(2);
-  int32_t level = 0;
-  if (!Conventions::readInt(field(3), level)) level = 0;
   const bool hd = hub->isSpriteModeHD();
   // The item first: an icon is cut from its kind's strip by level, so an unknown level has none.
-  Ref<Item> item = hub->itemIndex->getItem(itemClass, type, level);
+  Ref<Item> item = giftOf(text);
   Ref<kite::addons::ui::KtUISprite> icon =
-      item ? hub->itemIndex->getIcon(itemClass, type, level, true, placeholder->get_height(),
-                                     nullptr, hd)
+      item ? hub->itemIndex->getIcon(item->itemClass, item->itemType, item->level, true,
+                                     placeholder->get_height(), nullptr, hd)
            : nullptr;
   if (!icon || !item) {
     hideItem();

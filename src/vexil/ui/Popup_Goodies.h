@@ -9,6 +9,7 @@
 namespace com::corvanta::vexil {
 
 class Effect;
+class Item;
 
 // A confirmation dialog that also shows one item: its big icon, its name and, when asked,
 // sparkles over the icon. The item is written "_,class,type,level".
@@ -35,6 +36,8 @@ class Popup_Goodies : public Popup_Confirmation {
   virtual void hideItem();
   // An item the index does not know, or without an icon, is hidden.
   virtual void showItem(const std::string& text, bool shiny);
+  // The item a text "_,class,type,level" names, null for one the index lacks (or none loaded).
+  static vellum::core::Ref<Item> giftOf(const std::string& text);
   void destroy() override;
 
  private:

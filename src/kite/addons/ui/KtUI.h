@@ -357,6 +357,11 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // The value grammar: number, percentage, "stretch:", "asset:", reference, points.
   virtual double _getDataSize(const std::string& target, const std::string& text,
                               double defaultValue = 0);
+  // Why the element's "x" or "y" puts it outside the window wherever its frame lies ("" when
+  // not): a percentage of the screen outside 0% to 100% (with a percentage size, its centre
+  // past them), or an offset in points or pixels past the 800 x 600 design frame's side. What
+  // other widgets or anchors give is not judged here.
+  static std::string positionOutside(const vellum::xml::XmlElement& element);
   virtual std::optional<MaxMinSize> calcMaxMinSize(const vellum::xml::XmlElement& element,
                                                    std::optional<double> width = std::nullopt,
                                                    std::optional<double> height = std::nullopt);

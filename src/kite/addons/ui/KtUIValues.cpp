@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <tuple>
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
@@ -101,6 +104,35 @@ double KtUI::_getDataSize(const std::string& target, const std::string& text,
     }
   }
   return defaultValue;
+}
+
+std::string KtUI::positionOutside(const XmlElement& element) {
+  // A signed number before the unit, or none.
+  const auto number = [](std::string_view text, std::string_view unit) -> std::optional<double> {
+    if (text.size() <= unit.size() || text.substr(text.size() - unit.size()) != unit) return std::nullopt;
+    text.remove_suffix(unit.size());
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::string digits(text);
+    if (!U::isStrNum(digits)) return std::nullopt;
+    return (negative ? -1 : 1) * U::toFloat(digits);
+  };
+  for (const auto& [axis, size, side] : {std::tuple{"x", "width", 800.0}, std::tuple{"y", "height", 600.0}}) {
+    const std::optional<std::string> text = element.optionalAttribute(axis);
+    if (!text) continue;
+    const std::string at = std::string(axis) + "=\"" + *text + "\"";
+    if (const auto percent = number(*text, "%")) {
+      const double centre = *percent + number(element.optionalAttribute(size).value_or(""), "%").value_or(0) / 2;
+      if (*percent < 0 || *percent > 100 || centre > 100)
+        return at + " puts it outside the window (0% to 100% of its " + size + ")";
+      continue;
+    }
+    const std::optional<double> offset = number(*text, "pt") ? number(*text, "pt") : number(*text, "");
+    if (offset && std::abs(*offset) > side)
+      return at + " puts it outside the window (the " + std::to_string(int(side)) + "-point " + size +
+             " of the design frame)";
+  }
+  return std::string();
 }
 
 std::optional<MaxMinSize> KtUI::calcMaxMinSize(const XmlElement& element,

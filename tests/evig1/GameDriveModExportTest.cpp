@@ -84,9 +84,9 @@ void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::trunc) << text;
 }
 
-// The exported options file edited by hand: a volume that is no number and one out of its
-// range are each told by the mod's file and element, and the game plays and keeps usable
-// values; the same file cut short is told on stderr and on the title by the mod's file, the
+// The exported options file edited by hand: a volume that is no number (and one out of its
+// range) gives way to the game's own defaults, told once by the mod's file and the value and by
+// one notice, and the game plays and keeps usable values; the same file cut short is told on stderr and on the title by the mod's file, the
 // game's own options stand in whole, and play goes on.
 TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
   const testfiles::TempFolder home("evig-mod-options");
@@ -106,22 +106,21 @@ TEST(GameDriveModExport, AModsOptionsEditedByHandAreToldByTheModsFile) {
 
   // The mod keeps its own saves: its first start asks for the language.
   const char* const START =
-      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --report -- "
-      "-nosplash -mod untitled";
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --read "
+      "Popup_Confirmation btn_affirm --report -- -nosplash -mod untitled";
   const DriveRun played = drive(START, home);
   ASSERT_TRUE(WIFEXITED(played.status));
   ASSERT_EQ(WEXITSTATUS(played.status), 0) << played.err;
-  EXPECT_NE(played.err.find(pc.string() +
-                            ": element options.audio.volume.music: \"loud\" is no number; 0 is "
-                            "used\n"),
-            std::string::npos)
-      << played.err;
-  EXPECT_NE(played.err.find(pc.string() +
-                            ": element options.audio.volume.sfx: \"7\" is out of its range 0 to "
-                            "1; 1 is used\n"),
-            std::string::npos)
-      << played.err;
-  EXPECT_NE(played.out.find("sound music=0 sfx=1 "), std::string::npos) << played.out;
+  const std::string told = pc.string() +
+                           ": element options.audio.volume.music: \"loud\" is no number; the "
+                           "game's own used in its place\n";
+  EXPECT_NE(played.err.find(told), std::string::npos) << played.err;
+  size_t lines = 0;
+  for (size_t at = played.err.find(pc.string()); at != std::string::npos;
+       at = played.err.find(pc.string(), at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << played.err;
+  EXPECT_NE(played.out.find("sound music=0.8 sfx=0.8 "), std::string::npos) << played.out;
   EXPECT_EQ(slurp(saved).find("NaN"), std::string::npos);
 
   fs::remove(saved);

@@ -338,6 +338,7 @@ TEST_F(GameProgressStoryTest, TheSaveOfAStepThatShowsARewardHoldsItPending) {
     EXPECT_TRUE(progress->checkForCompletion(root)) << c.action;
     EXPECT_EQ(atSave, Texts{"none " + c.pending}) << c.action;
   }
+  GameProgress::setClock([this] { return ++saves; });
 }
 
 // --- actions and the chain

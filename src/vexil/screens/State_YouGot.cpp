@@ -191,6 +191,8 @@ void State_YouGot::create() {
   VEXILState::create();
   if (cursor) cursor->byDirection = true;
   if (!_ui) return;
+  // What this screen tells was saved with its record before it was made.
+  Main::slotOnDisk();
   if (_newgameplus) {
     _ui->setMode("newgameplus");
     showNewGamePlus();

@@ -94,6 +94,9 @@ std::vector<Got> makeGots() {
   return {
       {"the reward", reward, "State_YouGot", true, youGotAgain, "state State_YouGot",
        {"party gold=77 inventory=1"}},
+      // Paid as they open, level-ups and all: the ford's own scrap then comes at the next start.
+      {"the results", reward.substr(0, reward.find(" --click continue --until State_YouGot")),
+       "State_Party", true, youGotAgain, "state State_YouGot", {"party gold=77 inventory=1"}},
       {"the naming", naming, "State_YouGot", true, youGotAgain, "state State_YouGot",
        {"party mcguffin keeper name=\"Wren\""}},
       {"the hire", hire, "State_YouGot", true, "", "state State_YouGot",

@@ -535,6 +535,33 @@ TEST_P(GameDriveKeepsEnding, KeepsWhatTheScreensOwnWayOutKeeps) {
 INSTANTIATE_TEST_SUITE_P(EveryScreen, GameDriveKeepsEnding, ::testing::ValuesIn(endings()),
                          endingName);
 
+// The first start's language chooser, Esperanto ticked (the chooser redrawn in it), and the game
+// ended from outside: the language shown is kept as Okay keeps it, and the next start opens in
+// it without the chooser.
+class GameDriveKeepsChosenLanguage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GameDriveKeepsChosenLanguage, TheTickedLanguageOutlastsTheEnd) {
+  const testfiles::TempFolder homeTemp("evig-keeps-language");
+  const DriveRun ended = drive(std::string("--until State_LoadGame --frames 30 --click radios:2"
+                                           " --frames 10 --texts ") +
+                                   GetParam(),
+                               homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(ended.status));
+  ASSERT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
+  ASSERT_NE(ended.out.find("\"Bone\""), std::string::npos) << "the chooser in Esperanto: " << ended.out;
+  const DriveRun next = drive("--until State_Title --frames 30 --texts", homeTemp.path());
+  ASSERT_TRUE(WIFEXITED(next.status));
+  ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+  EXPECT_EQ(next.out.find("substate Popup_Localization"), std::string::npos) << next.out;
+  EXPECT_NE(next.out.find("\"Ludi\""), std::string::npos) << "the title in Esperanto: " << next.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GameDriveKeepsChosenLanguage,
+                         ::testing::Values("--close", "--terminate"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[2] == 'c' ? "Close" : "Terminate");
+                         });
+
 // A folders file naming its save and mods folders relative ("saves/", "mods"): they lie in the
 // user folder. Two starts from a working folder that is a copy of the content, the second on to
 // the save screen: the settings are written in the user folder's "saves", and the working

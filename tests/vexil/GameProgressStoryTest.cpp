@@ -245,14 +245,14 @@ TEST_F(GameProgressStoryTest, OneFlagServesTheWholeCheckAndAFailureLeadsToTheRep
   EXPECT_EQ(asked(), Texts{"yougot scrap,40,$GIFT"});
   EXPECT_EQ(saves, 0) << "nothing advanced, nothing saved";
 
-  // Nothing failed: no replay although a scene is open.
+  // Nothing failed, every line at its end: the scene left open comes back all the same.
   SwitchLog::asked.clear();
   progress->list_yougot_started.clear();
   progress->list_cutscenes_started = {"dusk"};
   root = table({"<element name='a' next='none'/>"});
   progress->plotProgressions = {"none"};
-  EXPECT_FALSE(progress->checkForCompletion(root));
-  EXPECT_TRUE(asked().empty());
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(asked(), Texts{"cutscene dusk"});
 }
 
 TEST_F(GameProgressStoryTest, LineZeroIsTestedWhateverItsIgnoreFlagAndOtherLinesAreSkipped) {
@@ -263,16 +263,82 @@ TEST_F(GameProgressStoryTest, LineZeroIsTestedWhateverItsIgnoreFlagAndOtherLines
   EXPECT_EQ(progress->plotProgressions, (Texts{"none", "a", "none"}));
 }
 
-TEST_F(GameProgressStoryTest, ACheckWithNothingToTestAnswersFalseAndReplaysNothing) {
+TEST_F(GameProgressStoryTest, ACheckWithNothingToTestAdvancesNothingAndReplaysWhatWasLeftOpen) {
   const std::string failing = "<element name='a' next='none'>" + reqs(req("config_var", "")) + "</element>";
   XmlElement root = table({failing, failing, failing});
   progress->plotProgressions = {"none", "", "a"};
   progress->ignoreList = {false, false, true};
-  progress->list_puppets_started = {"play"};
-  progress->list_yougot_started = {make<StructStringStringPair>("spell", "fire")};
   EXPECT_FALSE(progress->checkForCompletion(root));
   EXPECT_TRUE(asked().empty());
   EXPECT_EQ(saves, 0);
+
+  progress->list_puppets_started = {"play"};
+  progress->list_yougot_started = {make<StructStringStringPair>("spell", "fire")};
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(asked(), Texts{"puppets play"}) << "the show first, one screen a check";
+  EXPECT_EQ(progress->plotProgressions, (Texts{"none", "", "a"}));
+  SwitchLog::asked.clear();
+  progress->list_puppets_started.clear();
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(asked(), Texts{"yougot spell,fire"});
+}
+
+// The last battle of a pass: its "Passed" recorded pending, every plot line at its end. Each
+// pending win comes back at the next check, one a check, and none once paid; so do they in
+// the plus pass.
+TEST_F(GameProgressStoryTest, PendingWinsComeBackOnceEachWithEveryLineAtItsEnd) {
+  for (const bool plus : {false, true}) {
+    hub->PLAY_PLUS = plus;
+    XmlElement root = table({"<element name='a' next='none'/>", "<element name='a' next='none'/>"});
+    progress->plotProgressions = {"none", "none"};
+    const std::string first = "0,101,27.4,0,3,3,1,pass,easy,ford";
+    const std::string second = "0,101,31,0,3,3,0,pass,easy,ford";
+    progress->list_yougot_started = {make<StructStringStringPair>("battle", first),
+                                     make<StructStringStringPair>("battle", second)};
+    Texts shown;
+    for (int check = 0; check < 4; ++check) {
+      SwitchLog::asked.clear();
+      const bool screen = progress->checkForCompletion(root);
+      EXPECT_EQ(screen, !asked().empty()) << plus << " " << check;
+      if (!screen) break;
+      ASSERT_FALSE(progress->list_yougot_started.empty());
+      // What the party screen does as it pays the results shown.
+      const std::string paid = progress->list_yougot_started.front()->b.value_or("");
+      shown.push_back(paid);
+      progress->gotYouGot("battle", paid);
+    }
+    EXPECT_EQ(shown, (Texts{first, second})) << "each shown once, plus pass " << plus;
+    EXPECT_EQ(progress->plotProgressions, (Texts{"none", "none"}));
+  }
+}
+
+// A step whose action shows a reward moves its line on and saves: that save holds the reward
+// pending, so no write says the story moved on without it.
+TEST_F(GameProgressStoryTest, TheSaveOfAStepThatShowsARewardHoldsItPending) {
+  struct Case {
+    std::string action;
+    std::string pending;  // kind:value
+  };
+  const std::vector<Case> cases = {
+      {act("get_scrap", "60", "text='$GIFT'"), "money:60,$GIFT"},
+      {act("get_gold", "12.5"), "money:12,"},
+      {act("learn_spell", "fire"), "spell:fire"},
+      {act("name_hero", "berserker"), "hero:berserker"},
+  };
+  for (const auto& c : cases) {
+    progress->list_yougot_started.clear();
+    XmlElement root = table({"<element name='a' next='none'>" + acts(c.action) + "</element>"});
+    Texts atSave;
+    GameProgress::setClock([&] {
+      for (const auto& p : progress->list_yougot_started)
+        atSave.push_back(progress->plotProgressions[0] + " " + p->a.value_or("") + ":" +
+                         p->b.value_or(""));
+      return ++saves;
+    });
+    EXPECT_TRUE(progress->checkForCompletion(root)) << c.action;
+    EXPECT_EQ(atSave, Texts{"none " + c.pending}) << c.action;
+  }
+  GameProgress::setClock([this] { return ++saves; });
 }
 
 // --- actions and the chain
@@ -289,12 +355,16 @@ TEST_F(GameProgressStoryTest, ACutsceneThenGoldAsksForBothScreensInOrderAndTheSc
   EXPECT_EQ(saves, 2) << "the scene's own save, then the step's";
   EXPECT_EQ(progress->plotProgressions, (Texts{"none", ""}));
 
-  // A later check meets the scene unwatched and plays it again.
+  // A later check meets the scene unwatched and plays it again, then the gold left unpaid.
   SwitchLog::asked.clear();
   progress->plotProgressions[1] = "w";
   EXPECT_TRUE(progress->checkForCompletion(root));
   EXPECT_EQ(asked(), Texts{"cutscene dawn"});
   progress->watchedCutscene("dawn");
+  SwitchLog::asked.clear();
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(asked(), Texts{"yougot scrap,25,$PURSE"});
+  progress->gotYouGot("money", "25,$PURSE");
   SwitchLog::asked.clear();
   EXPECT_FALSE(progress->checkForCompletion(root));
   EXPECT_EQ(progress->plotProgressions, (Texts{"none", "none"}));
@@ -392,6 +462,7 @@ TEST_F(GameProgressStoryTest, HeroActionsBuildFromTheStoryHeroesAndNameByThePass
   EXPECT_FALSE(got->_isRecruit);
 
   SwitchLog::asked.clear();
+  progress->list_yougot_started.clear();  // the naming shown was taken
   hub->PLAY_PLUS = true;
   oxley->set_name("Oxley");
   root = step(acts(act("name_hero", "berserker") + act("name_hero", "mcguffin") + act("name_hero", "knight")));
@@ -401,6 +472,7 @@ TEST_F(GameProgressStoryTest, HeroActionsBuildFromTheStoryHeroesAndNameByThePass
   EXPECT_EQ(party()._mcguffin, nullptr) << "a hero the party lacks is built for the screen only";
 
   SwitchLog::asked.clear();
+  progress->list_yougot_started.clear();
   hub->party_data = make<PartyData>();
   root = step(acts(act("get_silent_hero", "Berserker") + act("get_hidden_hero", "mcguffin") +
                    act("get_silent_hero", "knight") + act("get_hidden_hero", "knight")));
@@ -487,6 +559,7 @@ TEST_F(GameProgressStoryTest, GetMoneyPaysThroughTheRewardScreenAndDisableClasse
   EXPECT_EQ(*party().plus_classes_hidden, Texts{"berserker"}) << "knight is no class of the table";
 
   SwitchLog::asked.clear();
+  progress->list_yougot_started.clear();  // the reward shown was paid
   root = step(acts(act("disable_classes", "mcguffin")));
   EXPECT_FALSE(progress->checkForCompletion(root));
   EXPECT_TRUE(asked().empty());

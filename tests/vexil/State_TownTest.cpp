@@ -471,6 +471,33 @@ TEST_F(TownScreenTest, ArrowsAndLettersShareSymbolsAndTheLastCompletedCodeIsPaid
   EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 2);
 }
 
+// The gift is saved as it is given, before its screen tells it: a crash on that screen loses
+// neither the items nor the code used.
+TEST_F(TownScreenTest, ASecretsGiftIsInTheSlotBeforeItsScreenShows) {
+  addSecret(R"(<code id="a" input="arrows" sequence="ud" reward="weapon-sword-1-2"/>)");
+  visit();
+  auto secret = screen->secret;
+  ASSERT_TRUE(secret);
+  const int32_t slot = Main::activeSaveSlot;
+  Main::activeSaveSlot = 0;  // the save writes no slot
+  std::vector<std::string> atSave;
+  GameProgress::setClock([&] {
+    atSave.push_back(progress->getGenericTrigger("code_a").value_or("-") + " " +
+                     std::to_string(count(ItemClass::Weapon, "sword", 1)) + " " +
+                     (dynamic_cast<State_YouGot*>(kite::KtG::get_state().get()) ? "shown" : "town"));
+    return static_cast<int64_t>(atSave.size());
+  });
+  secret->checkCodes("arrows", "up");
+  secret->checkCodes("arrows", "down");
+  secret->clickReward();
+  pointer.step();
+  Main::activeSaveSlot = slot;
+  GameProgress::setClock(nullptr);
+  ASSERT_NE(dynamic_cast<State_YouGot*>(kite::KtG::get_state().get()), nullptr);
+  ASSERT_FALSE(atSave.empty());
+  EXPECT_EQ(atSave.front(), "complete 2 town");
+}
+
 // A code whose items do not fit is not used up: told naming the cap, it stays lit for later.
 TEST_F(TownScreenTest, ACodeWhoseItemsDoNotFitStaysForLater) {
   addSecret(R"(<code id="a" input="arrows" sequence="ud" reward="weapon-sword-1-2"/>)");

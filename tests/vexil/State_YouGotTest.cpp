@@ -287,7 +287,9 @@ TEST_F(State_YouGotTest, ConfirmingHandsOverRecordsAndLeads) {
   auto next = cast<State_YouGot>(requested());
   ASSERT_TRUE(next);
   EXPECT_EQ(next->_thing, "item,armor-helm-1-1|weapon-sword-2-1");
-  EXPECT_TRUE(started().empty()) << "the whole list is got";
+  EXPECT_EQ(started(), (std::vector<std::string>{"item:armor-helm-1-1|weapon-sword-2-1"}))
+      << "the whole list is got, the next screen's rest recorded as it is made";
+  hub->gameProgress_normal->list_yougot_started.clear();
   // Equip: the party screen for the first entry's class and type.
   open("item,armor-helm-1-1|weapon-sword-2-1");
   screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("equip")}));

@@ -72,6 +72,9 @@
 //   --interrupt     the same with SIGINT (Ctrl+C in the terminal)
 //   --hangup        the same with SIGHUP (the terminal closed), which the loop takes as SDL's
 //                   quit
+//   --kill          the process killed by SIGKILL at once, as a crash or a power cut ends it:
+//                   nothing of the game's close runs, and the disk holds what the game's own
+//                   writes put there up to this frame (the run's status is the kill's)
 //   --destroy-window  has another program destroy the game's X window (`xdotool windowclose`),
 //                   as a desktop's tool may, then as --close (off X: exit 1)
 //   --texts         prints one line a shown text of the screen and its open dialogs:
@@ -243,7 +246,7 @@ const char* USAGE =
     "                   --report | --composed | --achievements | --party | --progress | --texts |\n"
     "                   --fit | --finger | --pictures |\n"
     "                   --debugger | --heap | --frame-table N | --close | --terminate |\n"
-    "                   --interrupt | --hangup | --destroy-window]...\n"
+    "                   --interrupt | --hangup | --kill | --destroy-window]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -299,11 +302,12 @@ const char* USAGE =
     "  --terminate    sends the process SIGTERM, then frames until the game ends\n"
     "  --interrupt    sends the process SIGINT, then frames until the game ends\n"
     "  --hangup       sends the process SIGHUP, then frames until the game ends\n"
+    "  --kill         kills the process by SIGKILL at once: nothing of the close runs\n"
     "  --destroy-window  xdotool destroys the game's X window, then frames until the game ends\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--pictures").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--destroy-window").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--party").flag("--progress").flag("--texts").flag("--fit").flag("--finger").flag("--pictures").flag("--debugger").flag("--heap").flag("--close").flag("--terminate").flag("--interrupt").flag("--hangup").flag("--kill").flag("--destroy-window").restAfter("--");
   for (const char* o : {"--until", "--click", "--hover", "--dismiss", "--read", "--point", "--square", "--enemy", "--key", "--type", "--pad", "--stick", "--frames", "--time-scale", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
@@ -537,6 +541,12 @@ class Driver {
       return -1;
     }
     if (step.kind == "--progress") return progress();
+    if (step.kind == "--kill") {
+      // What was printed is the run's; nothing else of the process is let finish.
+      std::fflush(stdout);
+      std::fflush(stderr);
+      std::raise(SIGKILL);
+    }
     if (step.kind == "--close" || step.kind == "--terminate" || step.kind == "--interrupt" ||
         step.kind == "--hangup" || step.kind == "--destroy-window")
       return end(step.kind);

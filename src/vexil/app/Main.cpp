@@ -1007,6 +1007,11 @@ bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite
   return result;
 }
 
+void Main::slotOnDisk() {
+  if (activeSaveSlot >= 1 && activeSaveSlot <= 3)
+    vellum::core::BackgroundWriter::waitFor(slotFile(std::to_string(activeSaveSlot)));
+}
+
 void Main::saveOnEnd(int32_t) {
   const auto state = KtG::game ? KtG::get_state() : nullptr;
   // The dialogs first, innermost first, as their own ways out come before the screen's.

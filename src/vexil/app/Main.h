@@ -207,6 +207,9 @@ class Main : public kite::KtGame {
   // the ticket of the slot's write, 0 when no slot was written.
   static bool saveGame(bool withOptions = true, bool withAchievements = true,
                        uint64_t* slotWrite = nullptr);
+  // Waits until the slot in play's queued writes are on disk: a screen that shows the player
+  // something got calls it before its first frame, so no moment shows what the disk lacks.
+  static void slotOnDisk();
   // The game is ending (Application::onExit: the window closed, the system asked it to end, a
   // Quit): the screen in play saves what leaving it by its own way out saves, when it holds
   // anything that way would keep (VEXILState::savesOnClose); any other screen saves nothing.

@@ -335,7 +335,7 @@ int32_t GameProgress::checkGameBeaten(bool perfectOnly) {
 
 // --- the story's steps
 
-std::optional<size_t> GameProgress::findAdvance(const XmlElement& table, bool& failed) {
+std::optional<size_t> GameProgress::findAdvance(const XmlElement& table) {
   bool flag = true;  // one flag for the whole check, as the table's authors rely on
   for (size_t i = 0; i < plotLines.size(); ++i) {
     const bool held = i < plotProgressions.size();
@@ -356,7 +356,6 @@ std::optional<size_t> GameProgress::findAdvance(const XmlElement& table, bool& f
       }
     if (!failMark) return i;
   }
-  failed = !flag;
   return std::nullopt;
 }
 
@@ -542,12 +541,12 @@ bool GameProgress::checkForCompletion(const XmlElement& table) {
   bool screen = false;
   std::optional<size_t> bound;
   for (size_t advances = 0;; ++advances) {
-    bool failed = false;
-    const auto line = findAdvance(table, failed);
+    const auto line = findAdvance(table);
     if (!line) {
-      if (!failed) return screen;
-      const bool replayed = checkOrphanedCutscenes() || checkOrphanedYougot();
-      return screen || replayed;
+      // Whatever state the lines are in (every one at its end included), what was shown and
+      // not yet paid comes back, unless this check already asked for a screen of its own.
+      if (screen) return true;
+      return checkOrphanedCutscenes() || checkOrphanedYougot();
     }
     if (!bound) {
       bound = 0;
@@ -641,6 +640,9 @@ bool GameProgress::checkOrphanedYougot() {
       // The reward screen records the amount, "," and the text.
       const size_t comma = value.find(',');
       const double amount = vellum::core::Num::parseFloat(value.substr(0, comma));
+      // The screen records the reward in its own form (kind "money", the whole amount): the
+      // record replayed goes, or a form that differs would be paid again at the next start.
+      gotYouGot(kind, value);
       opened = getMoney(comma == std::string::npos ? std::string() : value.substr(comma + 1),
                         std::isnan(amount) ? 0 : amount);
       why = "gives no amount of 1 or more";

@@ -99,8 +99,9 @@ class GameProgress : public vellum::core::Object {
   // such site offers counts as beaten.
   virtual int32_t checkGameBeaten(bool perfect);
   // Runs the story: while a plot line's element has its requirements met, its actions run,
-  // the line moves to `next` and the game is saved. With none advanced and a requirement
-  // failed on the way, a started and unfinished scene or reward is replayed. True when a
+  // the line moves to `next` and the game is saved. When no line advances and no screen was
+  // asked for, a started and unfinished scene or reward is replayed, whatever the lines wait
+  // on (every line at "none" included). True when a
   // screen switch was asked for, so the caller routes nowhere else. One loop, not a
   // recursion: it stops after as many advances as the table has elements (one trace line).
   // A progression naming no element of its line becomes "" (nothing left to test).
@@ -243,9 +244,8 @@ class GameProgress : public vellum::core::Object {
   bool advanceByName(int32_t index);
   void disableClassesByName(vellum::core::Ref<vellum::core::DynamicArray> classes);
 
-  // One check: the index of the plot line to advance, or none; `failed` tells whether a
-  // requirement failed on the way.
-  std::optional<size_t> findAdvance(const vellum::xml::XmlElement& table, bool& failed);
+  // One check: the index of the plot line to advance, or none.
+  std::optional<size_t> findAdvance(const vellum::xml::XmlElement& table);
   // Line i's element run: its actions, `next`, the save. True when an action asked for a
   // screen.
   bool runElement(size_t index, const vellum::xml::XmlElement& table);

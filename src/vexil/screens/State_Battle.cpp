@@ -2142,6 +2142,8 @@ void State_Battle::openResultPopup(const std::string& signal) {
     _wonPending = outcome()->pendingText();
     progress->startedYouGot("battle", _wonPending);
     Main::saveGame();
+    // "Passed" shows the win the disk holds.
+    Main::slotOnDisk();
   }
   openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
                                         Popup_Confirmation::Button{"$MISC_OK", "ok"},

@@ -1706,6 +1706,8 @@ void State_Party::animateGems() {
                           : nullptr)
     progress->gotYouGot("battle", _rewards->pending);
   Main::saveGame();
+  // The results and level-ups shown are the ones on disk.
+  Main::slotOnDisk();
 }
 
 std::vector<std::string> State_Party::picturesFor(const Ref<RewardParameters>& rewards) {

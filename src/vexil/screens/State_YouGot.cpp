@@ -91,6 +91,22 @@ void State_YouGot::init(const Ref<Character>& hero, std::optional<int32_t> recru
   _thing = thing;
   _isRecruit = hero && _recruitCost > -1;
   _xml_id = std::string(LAYOUT_ID);
+  readThing();
+  recordOnMaking();
+}
+
+void State_YouGot::recordOnMaking() {
+  // Recorded as the screen is made, not as it opens: the save of the step that asked for it
+  // follows at once, and that write holds the reward pending with the story moved on.
+  if (_newgameplus) return;
+  if (_spell && !_spell->empty())
+    recordStarted("spell", *_spell);
+  else if (_money >= 1)
+    recordStarted("money", moneyValue());
+  else if (_item_obj)
+    recordStarted("item", _orig_item_str.value_or(""));
+  else if (_char)
+    recordStarted("hero", _char->get_charClass());
 }
 
 std::vector<std::string> State_YouGot::picturesFor(const Ref<Character>& hero,
@@ -175,16 +191,14 @@ void State_YouGot::create() {
   VEXILState::create();
   if (cursor) cursor->byDirection = true;
   if (!_ui) return;
-  readThing();
-  auto progress = omni() ? omni()->get_currGameProgress() : nullptr;
+  // What this screen tells was saved with its record before it was made.
+  Main::slotOnDisk();
   if (_newgameplus) {
     _ui->setMode("newgameplus");
     showNewGamePlus();
   } else if (_spell && !_spell->empty()) {
     _ui->setMode("spell");
-    if (showSpell(*_spell)) {
-      recordStarted("spell", *_spell);
-    } else {
+    if (!showSpell(*_spell)) {
       // A pending one would be reopened, empty, at every check: it is booked as got.
       recordGot("spell", *_spell);
       std::fputs(("the reward screen has nothing to show for the spell \"" + *_spell +
@@ -196,19 +210,15 @@ void State_YouGot::create() {
     }
   } else if (_money >= 1) {
     _ui->setMode("money");
-    recordStarted("money", moneyValue());
     showMoney(_money, _money_text.value_or(""));
   } else if (_item_obj) {
     _ui->setMode("item");
-    recordStarted("item", _orig_item_str.value_or(""));
     showItem(_item_obj);
   } else if (_char && _isRecruit) {
     _ui->setMode("recruit");
-    recordStarted("hero", _char->get_charClass());
     showRecruit(_char);
   } else if (_char) {
     _ui->setMode("character");
-    recordStarted("hero", _char->get_charClass());
     showCharacter(_char);
   } else {
     _nothing = true;

@@ -109,6 +109,7 @@ class State_YouGot : public VEXILState {
   // The way on once a character has joined.
   void leaveAfterChar();
   void readThing();
+  void recordOnMaking();
   void placeIcon(const vellum::core::Ref<kite::KtSprite>& icon);
   // The hero's portrait at the icon spot's height, or an empty sprite without a factory.
   vellum::core::Ref<kite::KtSprite> heroIcon(const vellum::core::Ref<Character>& hero);

@@ -284,6 +284,8 @@ void UI_TownSecret::clickReward() {
                                                               parts[2] + "-" + std::to_string(given)
                                                         : code->reward;
   Main::last_screen = Main::SCREEN_TOWN;
+  // Given as it is made: the slot holds the gift and the code used before the screen tells it.
+  Main::saveGame();
   kite::KtG::switchState(make<State_YouGot>(nullptr, -1, "item," + reward));
 }
 

@@ -407,15 +407,8 @@ void Popup_Localization::confirm() {
   const std::string wanted = chosenLocale;
   bool loaded = false;
   std::string why;
-  // A locale without its folder would load as all missing texts, or another folder's.
-  bool present = true;
-  if (lex->listFiles && !lex->listFiles->empty()) {
-    const auto first = lex->listFiles->front().optionalAttribute("value");
-    const auto text = first ? lex->loadText(lexicon::Lexicon::localeFormat(wanted) + "/" + *first)
-                            : std::optional<std::string>();
-    present = !first || (text && !text->empty());
-  }
-  if (!present) {
+  const bool here = present(wanted);
+  if (!here) {
     why = "its files are missing";
   } else {
     try {
@@ -424,7 +417,7 @@ void Popup_Localization::confirm() {
       why = error.what();
     }
   }
-  if (!loaded && present) {
+  if (!loaded && here) {
     // The running locale stays: the screens behind still read its texts.
     try {
       lex->init(running, nullptr, true, true);
@@ -448,6 +441,27 @@ void Popup_Localization::confirm() {
     Main::saveLocale();
   }
   onLocaleInit(REFRESH);
+}
+
+bool Popup_Localization::present(const std::string& code) {
+  auto* lex = lexicon();
+  if (!lex) return false;
+  // A locale without its folder would load as all missing texts, or another folder's.
+  if (!lex->listFiles || lex->listFiles->empty()) return true;
+  const auto first = lex->listFiles->front().optionalAttribute("value");
+  const auto text = first ? lex->loadText(lexicon::Lexicon::localeFormat(code) + "/" + *first)
+                          : std::optional<std::string>();
+  return !first || (text && !text->empty());
+}
+
+void Popup_Localization::keepOnEnd() {
+  const auto& omni = OmniData::OMNI;
+  const bool listed =
+      std::find(locales.begin(), locales.end(), chosenLocale) != locales.end();
+  if (!omni || !omni->locale || !listed || !present(chosenLocale)) return;
+  if (omni->locale->getString("locale") == chosenLocale) return;
+  omni->locale->set("locale", chosenLocale);
+  Main::saveLocale();
 }
 
 void Popup_Localization::onLocaleInit(const std::string& event) {

@@ -62,6 +62,9 @@ class Popup_Localization : public Popup_Confirmation {
       const vellum::core::Ref<kite::addons::ui::KtUIText>& label, int32_t row);
   // Closes the dialog, then tells the parent and the callback the event.
   virtual void onLocaleInit(const std::string& event);
+  // The game ends with the chooser open: the language it shows, ticked, is kept as Okay keeps
+  // it (a listed one whose files are there), so the next start opens in it.
+  void keepOnEnd() override;
 
   // The name a row shows, split as the row draws it: before the first " (" and the part up to
   // the next " (" (empty when there is none).
@@ -75,6 +78,8 @@ class Popup_Localization : public Popup_Confirmation {
   };
   Font fontOf(const std::string& code);
   void confirm();
+  // Whether the locale's first text file is there to load (true for a table listing none).
+  bool present(const std::string& code);
   bool openedOnce = false;
 };
 

@@ -315,6 +315,8 @@ void UI_Recruit::onConfirmHire() {
   p->addCharacter(recruit);
   p->heroMode = false;
   Main::last_screen = Main::SCREEN_TOWN_RECRUIT;
+  // Paid as it is made: the slot holds the recruit and his price before the screen tells it.
+  Main::saveGame();
   kite::KtG::switchState(IScreenMaker::get().youGot(recruit, price, std::string()));
 }
 

@@ -896,7 +896,8 @@ std::vector<std::string> picturesReport() {
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);
   // The spell cursor, the mouse's own picture while a spell is aimed, which no layer draws.
-  const auto battle = vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
+  const auto battle =
+      vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
   const auto& ghost = battle && battle->_battlefield ? battle->_battlefield->_ghostSpell : nullptr;
   if (ghost && ghost->_shown && ghost->_customCursor && ghost->_customCursor->width() > 0) {
     const vellum::display::BitmapData& pixels = *ghost->_customCursor;

@@ -137,9 +137,9 @@ double Factory_Effect::numberFineness(const Ref<NumberEffectParams>& original,
   const auto originalSheet = sheetOf(o), fineSheet = sheetOf(f);
   const auto rows = [](const Ref<vellum::display::BitmapData>& sheet,
                        const NumberEffectParams& p) {
-    return sheet ? digitRows(*sheet, NumberEffect::glyphSet(p.chars),
-                             vellum::core::Num::toInt(p.tile->x), vellum::core::Num::toInt(p.tile->y))
-                 : 0;
+    if (!sheet) return 0;
+    return digitRows(*sheet, NumberEffect::glyphSet(p.chars), vellum::core::Num::toInt(p.tile->x),
+                     vellum::core::Num::toInt(p.tile->y));
   };
   const int32_t oi = rows(originalSheet, *original), fi = rows(fineSheet, *fine);
   if (oi > 0 && fi > 0) ratio = double(fi) / oi;

@@ -66,7 +66,8 @@ void trim(State& s) {
   while (s.heldBytes > MapPieces::HELD_BYTES) {
     auto oldest = s.entries.end();
     for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-      if (!it->second.inUse && !s.kept.count(it->first) && (oldest == s.entries.end() || it->second.used < oldest->second.used))
+      if (!it->second.inUse && !s.kept.count(it->first) &&
+          (oldest == s.entries.end() || it->second.used < oldest->second.used))
         oldest = it;
     if (oldest == s.entries.end()) return;
     s.heldBytes -= oldest->second.bytes;

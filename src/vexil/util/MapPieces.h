@@ -16,10 +16,10 @@ namespace com::corvanta::vexil {
 // into view (decoded ahead on a worker of its own) and lets go of those that left; the pieces
 // let go last stay held, up to HELD_BYTES with those in use, and those a view shows as it
 // closes, or the next opening will show, are kept beyond it (a window far wider than high shows
-// more), so the next opening of the map decodes none of what it shows again. Their sizes are read from the files' headers, so the
-// pieces are laid out without decoding one. The graphics are the view's own, outside the
-// engine's bitmap cache, which empties at every change of screen; a library change or the
-// hub's reset lets every piece go.
+// more), so the next opening of the map decodes none of what it shows again. Their sizes are
+// read from the files' headers, so the pieces are laid out without decoding one. The graphics
+// are the view's own, outside the engine's bitmap cache, which empties at every change of
+// screen; a library change or the hub's reset lets every piece go.
 class MapPieces {
  public:
   MapPieces() = delete;

@@ -33,7 +33,8 @@ struct Stop {
 };
 // The title's Secrets and the ring they offer, a new game with scrap to spend, the ford's battle
 // with the Stranger placed beside the track hitting its rats, its numbers floating, a rat's
-// panel opened by a click on it and again once the zap stuns it, its results and reward, the
+// panel opened by a click on it and again once the zap stuns it, the zap's cursor as it is cast
+// again, its results and reward, the
 // market's shop, a purchase's quick equip and the recruits, a hire and its result, the party
 // screen with the recruit's card chosen, his redesign, the question on leaving with a skill
 // point spent, the bonus missions' first preview; the town's talk, the map's Tips and Scenes
@@ -59,7 +60,10 @@ const Stop ROAD[] = {
     {"enemy panel", "--enemy 0 --frames 20"},
     {"a stunned rat's panel",
      "--key 2 --frames 5 --enemy 0 --frames 2 --key Backspace --frames 5 --enemy 0 --frames 10"},
-    {"results", "--call instaVictory --until State_Party --frames 600"},
+    // The zap aimed again and cast: the spell's cursor (the dark disc behind the original's bolt
+    // is its icon's own plate, which the HD icon, the skills orbs' glyph, has not).
+    {"the zap's cursor", "--key 2 --frames 5 --enemy 0 --frames 10"},
+    {"results", "--key Backspace --frames 5 --call instaVictory --until State_Party --frames 600"},
     {"scrap found", "--click continue --until State_YouGot --frames 30"},
     {"town preview",
      "--click btn_continue --until State_Overworld --frames 600 --pearl 2 --click btn_town"
@@ -154,6 +158,7 @@ const Reached REACHED[] = {
     // asset, at some sizes.
     {"enemy panel", "battle_enemy_menu/", ""},
     {"a stunned rat's panel", "battle_enemy_menu/", "effects/status_stun"},
+    {"the zap's cursor", "spell_cursor", "spells/zap.png"},
 };
 
 const Left* leftOut(const std::string& stop, const std::string& layer, const std::string& asset,

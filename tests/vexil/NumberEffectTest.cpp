@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/text/TextLayout.h"
 #include "vexil/effects/NumberEffect.h"
 
@@ -118,6 +119,48 @@ TEST_F(NumberEffectTest, AnHDNumberStandsAtItsOriginalTwinsSize) {
     ASSERT_GT(o->get_height(), 0);
     EXPECT_NEAR(f->get_height(), o->get_height(), o->get_height() / 10);
     EXPECT_NEAR(f->get_width(), o->get_width(), o->get_width() / 10);
+  }
+}
+
+// A glyph sheet of the set's tiles, each clear but for the rows from `top` on, `rows` of them.
+Ref<vellum::display::BitmapData> inkedSheet(int32_t columns, int32_t lines, int32_t tileW,
+                                            int32_t tileH, int32_t top, int32_t rows) {
+  auto sheet = make<vellum::display::BitmapData>(columns * tileW, lines * tileH, true, 0u);
+  for (int32_t y = 0; y < sheet->height(); ++y)
+    if (y % tileH >= top && y % tileH < top + rows)
+      for (int32_t x = 0; x < sheet->width(); ++x) sheet->setPixel32(x, y, 0xFFFFFFFFu);
+  return sheet;
+}
+
+// The HD glyphs may stand in a roomier tile than their twins (the game's "all" sheets: figures
+// 14 of 28 rows against 7 of 12): a number's figures, not its tiles, stand at the original's
+// height in both glyph sets at every square, where the tiles' ratio drew them 0.86 as tall.
+TEST_F(NumberEffectTest, AnHDNumbersFiguresStandAtTheOriginalsHeightWhateverItsTile) {
+  hub->factory_effect = factory;
+  const struct {
+    const char* chars;
+    int32_t columns, lines;
+  } sets[] = {{"num", 10, 1}, {"all", 21, 7}};
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.chars);
+    const std::string o = std::string("orig_") + set.chars, f = std::string("hd_") + set.chars;
+    addImage("assets/gfx/" + o + ".png", inkedSheet(set.columns, set.lines, 8, 12, 2, 7));
+    addImage("assets/gfx/" + f + ".png", inkedSheet(set.columns, set.lines, 20, 28, 7, 14));
+    auto original = make<NumberEffectParams>(3, 1, o, make<KtPoint>(8.0, 12.0), 1, 0xff000000u,
+                                             false, set.chars, 0, 0);
+    auto fine = make<NumberEffectParams>(3, 1, f, make<KtPoint>(20.0, 28.0), 2, 0xff000000u,
+                                         true, set.chars, 0, 0);
+    hub->list_number_effects->clear();
+    hub->list_number_effects->push_back(original);
+    hub->list_number_effects->push_back(fine);
+    for (double square : {32.0, 40.0, 56.0, 72.0, 84.0}) {
+      SCOPED_TRACE(square);
+      setHD(false);
+      auto a = number(original, "2", square);
+      setHD(true);
+      auto b = number(fine, "2", square);
+      EXPECT_DOUBLE_EQ(b->theScale * 14, a->theScale * 7);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
+#include "vexil/DecodeAheadLibrary.h"
 #include "vexil/OpeningFixture.h"
 #include "vexil/SpriteModeOptions.h"
 #include "vexil/enums/PearlType.h"
@@ -68,45 +69,84 @@ std::vector<std::string> shownPieces(const Ref<State_Overworld>& screen) {
 
 bool isPiece(const std::string& id) { return id.find("/mip/") != std::string::npos; }
 
+// A window of each shape, the widest far wider than high.
+struct Window {
+  int32_t width, height;
+};
+
+class State_OverworldHdOpeningTest : public testing::OpeningFixture,
+                                     public ::testing::WithParamInterface<Window> {
+ protected:
+  State_OverworldHdOpeningTest() {
+    windowWidth = GetParam().width;
+    windowHeight = GetParam().height;
+  }
+};
+
 // In the HD style the ground is pieces that together far outgrow a window: the ones the
-// opening shows are among what it names to be decoded ahead, as are the tiles over them, so
-// it decodes none itself, and
-// a second opening finds them held: it names none and decodes no piece at all.
-TEST_F(State_OverworldOpeningTest, InTheHdStyleTheGroundShownIsDecodedAheadOnceAndThenHeld) {
+// opening shows are named ahead to the pieces' own worker, so it decodes none itself (nor
+// the tiles over them), and every later opening finds them held: it asks for none and decodes
+// no piece at all. A window far wider than high shows more pieces than the budget of the
+// screen's list or of those held: the first opening decoded some itself, the later each again.
+TEST_P(State_OverworldHdOpeningTest, TheGroundShownIsDecodedAheadOnceAndThenHeldAtEveryOpening) {
   hub->options = test::spriteModeOptions(true);
+  ASSERT_EQ(KtG::width, GetParam().width);
+  const testing::DecodeAheadLibrary files;
+  KtG::switchState(make<kite::KtState>());
+  pump(1);
+  vellum::Assets::cache.clear();
+  KtG::bitmap->clearCache();
   auto screen = make<State_Overworld>();
+  const size_t before = MapPieces::decodes();
   const auto ahead = screen->picturesAhead();
-  std::vector<std::string> named;
-  for (const auto& id : ahead)
-    if (isPiece(id)) named.push_back(id);
-  const auto decoded = openAfterDecodingAhead(screen, ahead);
+  for (const auto& id : ahead) EXPECT_FALSE(isPiece(id)) << id << " is the pieces' worker's";
+  vellum::Assets::decodeAhead(ahead);
+  vellum::Assets::settleDecodesAhead();
+  MapPieces::settle();
+  const size_t asked = MapPieces::decodes();
+  EXPECT_GT(asked, before) << "the pieces shown were asked of the worker";
+  std::vector<std::string> decoded;
+  vellum::Assets::watchDecodes(&decoded);
+  KtG::switchState(screen);
+  pump(1);
+  vellum::Assets::watchDecodes(nullptr);
   ASSERT_EQ(KtG::get_state(), screen);
   ASSERT_TRUE(screen->_map && screen->_map->useTiledMap);
+  EXPECT_EQ(MapPieces::decodes(), asked) << "the opening decoded a piece itself";
   // Nor the tiled map's tiles.
   expectOnlyTheUiLayersOwn(decoded);
   const std::vector<std::string> shown = shownPieces(screen);
   ASSERT_FALSE(shown.empty());
   EXPECT_LT(shown.size(), screen->_map->group_base->get_members()->size()) << "the window shows a part";
-  for (const auto& id : shown)
-    EXPECT_NE(std::find(named.begin(), named.end(), id), named.end()) << id << " shown, not named";
 
-  KtG::switchState(make<kite::KtState>());
-  pump(1);
-  auto again = make<State_Overworld>();
-  for (const auto& id : again->picturesAhead()) EXPECT_FALSE(isPiece(id)) << id << " is held";
-  const size_t decodes = MapPieces::decodes();
-  std::vector<std::string> decodedAgain;
-  vellum::Assets::watchDecodes(&decodedAgain);
-  KtG::switchState(again);
-  pump(1);
-  vellum::Assets::watchDecodes(nullptr);
-  ASSERT_EQ(KtG::get_state(), again);
-  EXPECT_EQ(MapPieces::decodes(), decodes) << "a piece was decoded again";
-  for (const auto& id : decodedAgain) EXPECT_FALSE(isPiece(id)) << id;
-  const std::vector<std::string> shownAgain = shownPieces(again);
-  for (const auto& id : shown)
-    EXPECT_NE(std::find(shownAgain.begin(), shownAgain.end(), id), shownAgain.end()) << id;
+  for (int32_t opening = 2; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    KtG::switchState(make<kite::KtState>());
+    pump(1);
+    const size_t decodes = MapPieces::decodes();
+    auto again = make<State_Overworld>();
+    for (const auto& id : again->picturesAhead()) EXPECT_FALSE(isPiece(id)) << id;
+    std::vector<std::string> decodedAgain;
+    vellum::Assets::watchDecodes(&decodedAgain);
+    KtG::switchState(again);
+    pump(1);
+    vellum::Assets::watchDecodes(nullptr);
+    ASSERT_EQ(KtG::get_state(), again);
+    EXPECT_EQ(MapPieces::decodes(), decodes) << "a piece was decoded again";
+    for (const auto& id : decodedAgain) EXPECT_FALSE(isPiece(id)) << id;
+    const std::vector<std::string> shownAgain = shownPieces(again);
+    for (const auto& id : shown)
+      EXPECT_NE(std::find(shownAgain.begin(), shownAgain.end(), id), shownAgain.end()) << id;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, State_OverworldHdOpeningTest,
+                         ::testing::Values(Window{800, 600}, Window{1920, 1080},
+                                           Window{2560, 1080}, Window{3840, 1080}),
+                         [](const ::testing::TestParamInfo<Window>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 // A town left pending is what the hub enters, so its list is the town's, not the map's.
 TEST_F(State_OverworldOpeningTest, AHubWithAPendingTownNamesTheTownsPictures) {

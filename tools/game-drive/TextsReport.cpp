@@ -34,6 +34,8 @@
 #include "kite/text/KtBitmapText.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vexil/spells/SpellIcon.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextLayout.h"
@@ -801,6 +803,43 @@ std::string sameInBothStyles(std::string id) {
   return id;
 }
 
+// The box a picture inks (opaque to at least half its most, as the eye takes a soft edge); a
+// right below 0 for none.
+struct InkBox {
+  int32_t left = 0, right = -1, top = 0, bottom = -1;
+};
+InkBox inkBox(const vellum::display::BitmapData& pixels) {
+  uint32_t most = 0;
+  for (int32_t py = 0; py < pixels.height(); ++py)
+    for (int32_t px = 0; px < pixels.width(); ++px)
+      most = std::max(most, pixels.getPixel32(px, py) >> 24);
+  int32_t left = pixels.width(), right = -1, top = pixels.height(), bottom = -1;
+  const auto mark = [&](int32_t px, int32_t py) {
+    left = std::min(left, px), right = std::max(right, px);
+    top = std::min(top, py), bottom = std::max(bottom, py);
+  };
+  for (int32_t py = 0; most > 0 && py < pixels.height(); ++py)
+    for (int32_t px = 0; px < pixels.width(); ++px)
+      if (2 * (pixels.getPixel32(px, py) >> 24) >= most) mark(px, py);
+  // A picture opaque all over (a box an icon is stamped into) inks what stands apart from
+  // its corner's colour, by over a fifth on a channel; a plain one its whole box.
+  if (right == pixels.width() - 1 && left == 0 && top == 0 && bottom == pixels.height() - 1) {
+    const uint32_t ground = pixels.getPixel32(0, 0);
+    const auto apart = [ground](uint32_t c) {
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((c >> shift) & 0xFF) - int((ground >> shift) & 0xFF)) > 51) return true;
+      return false;
+    };
+    int32_t l = pixels.width(), r = -1, t = pixels.height(), b = -1;
+    for (int32_t py = 0; py < pixels.height(); ++py)
+      for (int32_t px = 0; px < pixels.width(); ++px)
+        if (apart(pixels.getPixel32(px, py)))
+          l = std::min(l, px), r = std::max(r, px), t = std::min(t, py), b = std::max(b, py);
+    if (r >= 0) left = l, right = r, top = t, bottom = b;
+  }
+  return {left, right, top, bottom};
+}
+
 std::string assetOf(kite::KtSprite& s) {
   if (auto* text = dynamic_cast<kite::text::KtBitmapText*>(&s))
     return "text:\"" + quoted(text->text) + "\"";
@@ -846,34 +885,8 @@ std::vector<std::string> picturesReport() {
     const CameraView v = CameraView::of(s.get_camera().get());
     const double x = v.gameX(s.x - offX + ox, s.scrollFactor.get()) - ox * sx;
     const double y = v.gameY(s.y - offY + oy, s.scrollFactor.get()) - oy * sy;
-    uint32_t most = 0;
-    for (int32_t py = 0; py < pixels->height(); ++py)
-      for (int32_t px = 0; px < pixels->width(); ++px)
-        most = std::max(most, pixels->getPixel32(px, py) >> 24);
-    int32_t left = pixels->width(), right = -1, top = pixels->height(), bottom = -1;
-    const auto mark = [&](int32_t px, int32_t py) {
-      left = std::min(left, px), right = std::max(right, px);
-      top = std::min(top, py), bottom = std::max(bottom, py);
-    };
-    for (int32_t py = 0; most > 0 && py < pixels->height(); ++py)
-      for (int32_t px = 0; px < pixels->width(); ++px)
-        if (2 * (pixels->getPixel32(px, py) >> 24) >= most) mark(px, py);
-    // A picture opaque all over (a box an icon is stamped into) inks what stands apart from
-    // its corner's colour, by over a fifth on a channel; a plain one its whole box.
-    if (right == pixels->width() - 1 && left == 0 && top == 0 && bottom == pixels->height() - 1) {
-      const uint32_t ground = pixels->getPixel32(0, 0);
-      const auto apart = [ground](uint32_t c) {
-        for (int shift : {0, 8, 16})
-          if (std::abs(int((c >> shift) & 0xFF) - int((ground >> shift) & 0xFF)) > 51) return true;
-        return false;
-      };
-      int32_t l = pixels->width(), r = -1, t = pixels->height(), b = -1;
-      for (int32_t py = 0; py < pixels->height(); ++py)
-        for (int32_t px = 0; px < pixels->width(); ++px)
-          if (apart(pixels->getPixel32(px, py)))
-            l = std::min(l, px), r = std::max(r, px), t = std::min(t, py), b = std::max(b, py);
-      if (r >= 0) left = l, right = r, top = t, bottom = b;
-    }
+    const InkBox box = inkBox(*pixels);
+    const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
     const double kx = fw / pixels->width(), ky = fh / pixels->height();
     const std::string ink = right < 0 ? "none"
                                       : number((right - left + 1) * kx * sx) + "x" +
@@ -882,6 +895,22 @@ std::vector<std::string> picturesReport() {
                     " " + number(fw * sx) + "x" + number(fh * sy) + " ink=" + ink);
   }
   while (headed < heads.size()) lines.push_back(heads[headed++]);
+  // The spell cursor, the mouse's own picture while a spell is aimed, which no layer draws.
+  const auto battle =
+      vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
+  const auto& ghost = battle && battle->_battlefield ? battle->_battlefield->_ghostSpell : nullptr;
+  if (ghost && ghost->_shown && ghost->_customCursor && ghost->_customCursor->width() > 0) {
+    const vellum::display::BitmapData& pixels = *ghost->_customCursor;
+    const InkBox box = inkBox(pixels);
+    const auto& mouse = kite::KtG::mouse;
+    lines.push_back("pictures SpellCursor");
+    lines.push_back("picture spell_cursor spells/" + ghost->spell + ".png " +
+                    number(mouse ? mouse->screenX : 0) + "," + number(mouse ? mouse->screenY : 0) +
+                    " " + number(pixels.width()) + "x" + number(pixels.height()) + " ink=" +
+                    (box.right < 0 ? std::string("none")
+                                   : number(box.right - box.left + 1) + "x" +
+                                         number(box.bottom - box.top + 1)));
+  }
   return lines;
 }
 

@@ -72,7 +72,9 @@ std::vector<std::string> fitReport();
 // pictures' folder, without the style's folder ("_hd/", "_orig/") or an "_hd" or "_half" that
 // ends a part of its name, nor the "_50" (or "_75", "_66", "_33", "_25") of a sheet drawn at that
 // fraction ("defenders/berserker_big.png"); a picture made in code by the key it is made under
-// ("pixels" for one keyed by a count); a bitmap text as `text:"<text>"`.
+// ("pixels" for one keyed by a count); a bitmap text as `text:"<text>"`. While a battle aims a
+// spell, last "pictures SpellCursor" and `picture spell_cursor spells/<spell>.png` for the
+// mouse's own picture (the spell's icon composed with the arrow), at the mouse.
 std::vector<std::string> picturesReport();
 
 // For the screen and then each open dialog, where the keys' finger stands, in the window as

@@ -109,7 +109,8 @@
 //   --pictures      prints "pictures <class>" for the screen and each open dialog, then
 //                   "picture <widget id> <asset> <x>,<y> <w>x<h> ink=<w>x<h>" a picture drawn
 //                   on it, its world's among them: the asset as both art styles name it, the
-//                   box it is drawn at and its ink's (see TextsReport.h)
+//                   box it is drawn at and its ink's, and an aimed spell's cursor (see
+//                   TextsReport.h)
 //   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
 //                   given: a drive repeats draw for draw
 //   --debugger      puts the engine debugger on the stage over the running game (its windows,
@@ -287,7 +288,8 @@ const char* USAGE =
     "                 (or \"finger <class> none\") and \"tooltip <class> <x>,<y> <w>x<h> \\\"<title>\\\"\"\n"
     "                 for the screen and each dialog\n"
     "  --pictures     prints \"picture <id> <asset> <x>,<y> <w>x<h> ink=<w>x<h>\" for every picture\n"
-    "                 drawn on the screen and its dialogs, its world's among them\n"
+    "                 drawn on the screen and its dialogs, its world's among them, and an\n"
+    "                 aimed spell's cursor\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"

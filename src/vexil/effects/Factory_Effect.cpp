@@ -9,8 +9,11 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntitySkin.h"
 #include "vellum/Assets.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/text/TextLayout.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/SquareScale.h"
 #include "vexil/effects/Effect.h"
@@ -50,6 +53,43 @@ int32_t inkedRows(const vellum::display::BitmapData& sheet, int32_t frameHeight)
   return last < first ? 0 : last - first + 1;
 }
 
+// The rows the digits' tiles of a glyph sheet ink (the figures every glyph set holds, which a
+// number shows), as inkedRows measures a frame; 0 for none.
+int32_t digitRows(const vellum::display::BitmapData& sheet, const std::string& glyphs,
+                  int32_t tileW, int32_t tileH) {
+  if (tileW <= 0 || tileH <= 0 || sheet.width() < tileW) return 0;
+  const int32_t columns = sheet.width() / tileW;
+  const std::u32string codes = vellum::text::TextLayout::decodeUtf8(glyphs);
+  uint32_t most = 0;
+  for (int32_t y = 0; y < sheet.height(); ++y)
+    for (int32_t x = 0; x < sheet.width(); ++x) most = std::max(most, sheet.getPixel32(x, y) >> 24);
+  if (most == 0) return 0;
+  int32_t first = tileH, last = -1;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] < U'0' || codes[i] > U'9') continue;
+    const int32_t left = static_cast<int32_t>(i % columns) * tileW;
+    const int32_t top = static_cast<int32_t>(i / columns) * tileH;
+    if (top + tileH > sheet.height()) continue;
+    for (int32_t y = 0; y < tileH; ++y)
+      for (int32_t x = 0; x < tileW; ++x)
+        if (2 * (sheet.getPixel32(left + x, top + y) >> 24) >= most) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+          break;
+        }
+  }
+  return last < first ? 0 : last - first + 1;
+}
+
+Ref<vellum::display::BitmapData> sheetOf(const std::string& id) {
+  try {
+    return vellum::Assets::getBitmapData(id);
+  } catch (const vellum::core::Error&) {
+    // A sheet that cannot be read has no ink to be measured by.
+    return nullptr;
+  }
+}
+
 Ref<vellum::display::BitmapData> sheetOf(const EntitySkin& skin) {
   try {
     return vellum::Assets::getBitmapData(
@@ -79,6 +119,30 @@ double Factory_Effect::finenessOf(const Ref<EntitySkin>& original, const Ref<Ent
   const int32_t oi = originalSheet ? inkedRows(*originalSheet, original->height) : 0;
   const int32_t fi = fineSheet ? inkedRows(*fineSheet, fine->height) : 0;
   if (oi > 0 && fi > 0) ratio = (fi * fine->scaleY) / (oi * original->scaleY);
+  _fineness.emplace(key, ratio);
+  return ratio;
+}
+
+double Factory_Effect::numberFineness(const Ref<NumberEffectParams>& original,
+                                      const Ref<NumberEffectParams>& fine) {
+  if (!original || !fine || !original->tile || !fine->tile || !(original->tile->y > 0) ||
+      !(fine->tile->y > 0))
+    return 1;
+  const std::string o = kite::addons::ui::U::gfx(original->asset);
+  const std::string f = kite::addons::ui::U::gfx(fine->asset);
+  // Apart from the effects' sheets, which are measured by their frames.
+  const auto key = std::make_pair(o + "#digits", f + "#digits");
+  if (auto at = _fineness.find(key); at != _fineness.end()) return at->second;
+  double ratio = fine->tile->y / original->tile->y;
+  const auto originalSheet = sheetOf(o), fineSheet = sheetOf(f);
+  const auto rows = [](const Ref<vellum::display::BitmapData>& sheet,
+                       const NumberEffectParams& p) {
+    if (!sheet) return 0;
+    return digitRows(*sheet, NumberEffect::glyphSet(p.chars), vellum::core::Num::toInt(p.tile->x),
+                     vellum::core::Num::toInt(p.tile->y));
+  };
+  const int32_t oi = rows(originalSheet, *original), fi = rows(fineSheet, *fine);
+  if (oi > 0 && fi > 0) ratio = double(fi) / oi;
   _fineness.emplace(key, ratio);
   return ratio;
 }

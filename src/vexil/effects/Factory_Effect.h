@@ -71,6 +71,13 @@ class Factory_Effect : public Factory_Basic {
                     const vellum::core::Ref<kite::editors::EntitySkin>& fine);
   std::map<std::pair<std::string, std::string>, double> _fineness;
 
+  // How many times finer a floating number's HD glyph sheet draws its figures than its
+  // original twin's, by the rows their digits' tiles ink (an HD sheet may hold its letters in a
+  // roomier tile: 14 of 28 rows against 7 of 12), else by the tiles' heights. Kept as
+  // finenessOf keeps its own.
+  double numberFineness(const vellum::core::Ref<NumberEffectParams>& original,
+                        const vellum::core::Ref<NumberEffectParams>& fine);
+
   // Destroys the pools; with recreate, makes them anew and empty.
   virtual void cleanup(bool recreate = true);
   void clean() override;

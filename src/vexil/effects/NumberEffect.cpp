@@ -14,6 +14,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/SquareScale.h"
+#include "vexil/effects/Factory_Effect.h"
 #include "vexil/effects/NumberEffectParams.h"
 #include "vexil/util/UU.h"
 
@@ -103,9 +104,11 @@ void NumberEffect::_setup1(const Ref<NumberEffectParams>& params, const std::str
       for (const Ref<NumberEffectParams>& twin : *list)
         if (twin && twin->type == params->type && !twin->isHD && twin->tile &&
             twin->tile->y > 0 && params->tile->y > 0) {
+          // By what the figures ink, where the battle's factory measures it.
+          const auto& factory = OmniData::OMNI->factory_effect;
           theScale = SquareScale::figureScale(
               vellum::core::Num::toInt(SquareScale::originalSquareScale(squareHeight_)),
-              params->tile->y / twin->tile->y);
+              factory ? factory->numberFineness(twin, params) : params->tile->y / twin->tile->y);
           break;
         }
     w = vellum::core::Num::toInt(params->tile->x * theScale);

@@ -323,11 +323,10 @@ std::vector<std::string> State_Overworld::picturesFor() {
   const auto add = [&ids](const std::string& id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   };
-  // The HD map's ground pieces the opening shows, those held from the last view left out.
+  // The HD map's ground pieces the opening shows are decoded ahead by the pieces' own worker,
+  // not this list's, and held for it.
   const Scales scales = scalesFor(KtG::height, smooth, HeightOf(&heightOf));
-  for (const std::string& id : WorldMap::basePiecesAround(scales.drawScale, scales.hdScaleFactor,
-                                                          KtG::width, KtG::height))
-    add(id);
+  WorldMap::basePiecesAround(scales.drawScale, scales.hdScaleFactor, KtG::width, KtG::height);
   Ref<kite::editors::EntityGraphics> hero;
   try {
     hero = EntityGraphicsReader::read(

@@ -322,8 +322,7 @@ std::vector<std::string> WorldMap::basePiecesAround(double drawScale, double hdS
   // The camera's scroll, kept within the map's area.
   const double left = std::max(ax, std::min(cx - viewWidth * 0.5, ax + mapW - viewWidth));
   const double top = std::max(ay, std::min(cy - viewHeight * 0.5, ay + mapH - viewHeight));
-  // Those near it the view asks of its own worker; a little more than the view itself is
-  // named, as the camera's scroll is rounded.
+  // A little more than the view itself is taken, as the camera's scroll is rounded.
   const double mx = viewWidth / 64, my = viewHeight / 64;
   // The base group stands at atDrawScale(-3) once the view is built.
   const double shift = view->atDrawScale(-3);
@@ -336,9 +335,12 @@ std::vector<std::string> WorldMap::basePiecesAround(double drawScale, double hdS
   }
   for (const BasePlace& p : places)
     if (p.x + shift < left + viewWidth + mx && p.x + shift + p.width > left - mx &&
-        p.y < top + viewHeight + my && p.y + p.height > top - my && !MapPieces::held(p.id) &&
-        !MapPieces::coming(p.id))
+        p.y < top + viewHeight + my && p.y + p.height > top - my)
       ids.push_back(p.id);
+  // The pieces' own worker, not the screen's list: that waits within the bitmap cache's budget,
+  // which the view of a window far wider than high outgrows, dropping what the opening shows.
+  MapPieces::keep(ids);
+  for (const std::string& id : ids) MapPieces::ahead(id);
   return ids;
 }
 
@@ -409,6 +411,8 @@ void WorldMap::showBasePieces() {
       MapPieces::release(p.place.id);
     }
   }
+  // What was kept for the opening is in use now, or not needed.
+  if (opening) MapPieces::keep({});
 }
 
 void WorldMap::drawTiles(const std::vector<std::string>& values, const std::vector<int32_t>& colors) {
@@ -1195,11 +1199,14 @@ void WorldMap::destroy() {
     pearls->clear();
   }
   pearls = nullptr;
-  // The pieces shown stay held for the next view, within the budget: those in view let go
-  // last, so they are the ones that stay (the budget leaves first what was let go first).
-  for (const bool inView : {false, true})
-    for (const BasePiece& p : _basePieces)
-      if (p.shown && p.inView == inView) MapPieces::release(p.place.id);
+  // The pieces in view stay held for the next view whatever the budget (a window far wider
+  // than high shows more than it), the others near it within the budget.
+  std::vector<std::string> inView;
+  for (const BasePiece& p : _basePieces)
+    if (p.shown && p.inView) inView.push_back(p.place.id);
+  MapPieces::keep(inView);
+  for (const BasePiece& p : _basePieces)
+    if (p.shown) MapPieces::release(p.place.id);
   _basePieces.clear();
   // The terrain and base are drawn by the view, not members of it; their tile maps hold the
   // atlas's graphic, which a later view of the same atlas name must not find in the cache.

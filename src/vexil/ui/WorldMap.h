@@ -139,8 +139,8 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   static std::vector<BasePlace> baseLayout(double tileScale, double offX, double offY,
                                            double mapWidth);
   // The base pieces a view of the window's size shows when the screen centres it on the
-  // hero's site in the HD style, but those held or coming from the view's worker: for an
-  // opening to have them decoded ahead. None in the other style or without the Tiled map.
+  // hero's site in the HD style, kept for that opening (MapPieces::keep) and asked of the
+  // pieces' worker but those held or coming. None in the other style or without the Tiled map.
   static std::vector<std::string> basePiecesAround(double drawScale, double hdScaleFactor,
                                                    double viewWidth, double viewHeight);
   // How far beyond the view, in views, the base pieces are taken (decoded ahead).

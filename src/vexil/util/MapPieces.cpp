@@ -38,6 +38,7 @@ struct State {
   std::map<std::string, std::optional<MapPieces::Size>> sizes;
   // Asked of the worker and not taken since.
   std::set<std::string> asked;
+  std::set<std::string> kept;
   size_t decodes = 0;
 };
 
@@ -52,7 +53,7 @@ State& state() {
 
 // Apart from State: its thread ends at exit, after nothing else needs it.
 vellum::DecodeAhead& worker() {
-  static vellum::DecodeAhead decoder(1, MapPieces::HELD_BYTES);
+  static vellum::DecodeAhead decoder(1, MapPieces::AHEAD_BYTES);
   return decoder;
 }
 
@@ -65,7 +66,8 @@ void trim(State& s) {
   while (s.heldBytes > MapPieces::HELD_BYTES) {
     auto oldest = s.entries.end();
     for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-      if (!it->second.inUse && (oldest == s.entries.end() || it->second.used < oldest->second.used))
+      if (!it->second.inUse && !s.kept.count(it->first) &&
+          (oldest == s.entries.end() || it->second.used < oldest->second.used))
         oldest = it;
     if (oldest == s.entries.end()) return;
     s.heldBytes -= oldest->second.bytes;
@@ -161,6 +163,12 @@ void MapPieces::keepDecoded() {
 
 void MapPieces::settle() { worker().settle(); }
 
+void MapPieces::keep(const std::vector<std::string>& ids) {
+  auto& s = state();
+  s.kept = std::set<std::string>(ids.begin(), ids.end());
+  trim(s);
+}
+
 void MapPieces::release(const std::string& id) {
   auto& s = state();
   const auto it = s.entries.find(id);
@@ -185,6 +193,7 @@ void MapPieces::clear() {
   s.heldBytes = 0;
   s.sizes.clear();
   s.asked.clear();
+  s.kept.clear();
 }
 
 }  // namespace com::corvanta::vexil

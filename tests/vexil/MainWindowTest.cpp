@@ -3,6 +3,9 @@
 // the drawn cursor's scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "MagnifiedWindows.h"
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
@@ -88,10 +91,8 @@ TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
       ASSERT_TRUE(shader);
       EXPECT_DOUBLE_EQ(shader->scaleX, double(c.w) / c.gameW);
       // A box takes whole rows of the window.
-      if (c.gameH < 1080)
-        EXPECT_DOUBLE_EQ(shader->scaleY, std::round(c.gameH * down) / c.gameH);
-      else
-        EXPECT_DOUBLE_EQ(shader->scaleY, down);
+      const double rows = c.gameH < 1080 ? std::round(c.gameH * down) : c.h;
+      EXPECT_DOUBLE_EQ(shader->scaleY, rows / c.gameH);
     }
     // Centred down the window, with bands above and below where the game is a box.
     EXPECT_NEAR(KtG::scaleMode->offset->y, (c.h - c.gameH * down) / 2, 1);
@@ -109,6 +110,11 @@ TEST_F(MainWindowTest, AMagnifiedWindowShowsTheGameToItsLastRowAndColumn) {
   constexpr uint32_t TOWN = 0xFFE3B23Cu;
   start();
   // The game's stage is black, as the bands a window narrower than 4:3 shows.
+  struct Colour {
+    vellum::display::Stage* stage;
+    uint32_t was;
+    ~Colour() { stage->set_color(was); }
+  } colour{&*stage, stage->get_color()};
   stage->set_color(0);
   for (const auto win : testfiles::magnifiedWindows()) {
     SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h);

@@ -168,24 +168,28 @@ using com::corvanta::vexil::testing::WINDOW_SHAPES;
 using com::corvanta::vexil::testing::WindowShape;
 
 // The road's screens, each reached from the one before: the title, the save menu, the credits
-// (skipped back to the title), a new game's world map, the ford's preview and its battle, the
-// party screen after the victory and the ford market's town. The credits roll their lines up
-// through the window: one below or above it is still to come or gone by, only one leaving it
-// at a side is cut. The battle and the party stand 4:3 between side bars in a wider window.
+// (skipped back to the save menu), a new game's hero screen and world map, the ford's preview
+// and its battle, the party screen after the victory and the ford market's town. The credits
+// roll their lines up through the window: one below or above it is still to come or gone by,
+// only one leaving it at a side is cut. The battle and the party stand 4:3 between side bars
+// in a wider window. The credits' and the new game's hero screen's bottom bands are laid to the
+// window's foot: their last row is judged at every size.
 struct ShapeStop {
   const char* name;
   const char* steps;
   bool rolls = false;
   bool sideBars = false;
+  bool foot = false;
 };
 const ShapeStop SHAPE_ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
     {"save menu", "--click btn_saves --until State_SaveMenu --frames 30"},
-    {"credits", "--click btn_credits --until State_Credits --frames 120", true},
-    {"world map",
-     "--click btn_skip --until State_SaveMenu --frames 30"
-     " --click slot_1/btn_new --click btn_default --until State_YouGot --frames 30 --click"
-     " btn_continue --until State_Overworld --frames 60"},
+    {"credits", "--click btn_credits --until State_Credits --frames 120", true, false, true},
+    {"you got",
+     "--click btn_skip --until State_SaveMenu --frames 30 --click slot_1/btn_new --click"
+     " btn_default --until State_YouGot --frames 60",
+     false, false, true},
+    {"world map", "--click btn_continue --until State_Overworld --frames 60"},
     {"preview", "--click btn_battle --frames 30"},
     {"battle",
      "--click btn_begin --until State_Battle --frames 40 --dismiss Popup_Tutorial btn_next"
@@ -260,6 +264,8 @@ TEST_P(GameDriveWindowShapeTest, EveryScreenOfTheRoadIsWholeInTheWindow) {
     const int64_t w = shape.size.width, h = shape.size.height;
     if (h > 1080 || w * 3 < h * 4) {
       EXPECT_EQ(testfiles::darkEdges(*shot, !SHAPE_ROAD[i].sideBars || w * 3 <= h * 4), "");
+    } else if (SHAPE_ROAD[i].foot) {
+      EXPECT_EQ(testfiles::darkEdges(*shot, false), "") << "the band laid to the window's foot";
     }
   }
 }

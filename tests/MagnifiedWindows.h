@@ -7,6 +7,9 @@
 // such a window's picture.
 
 #include <cstdint>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,24 +42,58 @@ inline int64_t lineLight(const vellum::display::BitmapData& picture, int32_t at,
   return sum;
 }
 
+// The rows of a window's picture that hold any light: [first, last + 1), or empty.
+inline std::pair<int32_t, int32_t> litRows(const vellum::display::BitmapData& picture) {
+  int32_t first = -1, last = -1;
+  for (int32_t y = 0; y < picture.height(); ++y)
+    if (lineLight(picture, y, false) > 0) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
 // What is dark at the picture's right and bottom edges: each of its last two columns and rows
 // off the light of the one beside it by more than a tenth, or any of the last four black. Empty
-// when the picture is whole to its edges.
-inline std::string darkEdges(const vellum::display::BitmapData& picture) {
+// when the picture is whole to its edges. A window narrower than 4:3 shows the game as a box as
+// wide as the window and three quarters of it high, centred down between black bands: there the
+// box's edges are judged, and the bands (even within a few rows of rounding, none lit).
+// `columns` false judges the rows alone (a screen that stands 4:3 between side bars in a wider
+// window).
+inline std::string darkEdges(const vellum::display::BitmapData& window, bool columns = true) {
   std::string faults;
+  int32_t top = 0, bottom = window.height();
+  if (int64_t(window.width()) * 3 < int64_t(window.height()) * 4) {
+    std::tie(top, bottom) = litRows(window);
+    const int32_t box = window.width() * 3 / 4, slack = 2 + window.height() / 1080 * 2;
+    if (std::abs((bottom - top) - box) > slack || std::abs(top - (window.height() - bottom)) > 2)
+      faults += "the game in rows " + std::to_string(top) + ".." + std::to_string(bottom) +
+                ", not a box " + std::to_string(box) + " high centred down; ";
+    if (bottom - top < 8) return faults;
+  }
+  const auto light = [&](int32_t at, bool column) {
+    if (!column) return lineLight(window, top + at, false);
+    int64_t sum = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint32_t p = window.getPixel32(at, y);
+      sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+    }
+    return sum;
+  };
   for (const bool column : {true, false}) {
-    const int32_t last = (column ? picture.width() : picture.height()) - 1;
+    if (column && !columns) continue;
+    const int32_t last = (column ? window.width() : bottom - top) - 1;
     const std::string what = column ? "column " : "row ";
     for (int32_t k = 0; k < 2; ++k) {
-      const int64_t light = lineLight(picture, last - k, column);
-      const int64_t beside = lineLight(picture, last - k - 1, column);
-      if (10 * (light > beside ? light - beside : beside - light) > beside)
-        faults += what + std::to_string(last - k) + " at " + std::to_string(light) + " beside " +
-                  std::to_string(beside) + "; ";
+      const int64_t here = light(last - k, column);
+      const int64_t beside = light(last - k - 1, column);
+      if (10 * (here > beside ? here - beside : beside - here) > beside)
+        faults += what + std::to_string(last - k + (column ? 0 : top)) + " at " +
+                  std::to_string(here) + " beside " + std::to_string(beside) + "; ";
     }
     for (int32_t k = 0; k < 4; ++k)
-      if (lineLight(picture, last - k, column) == 0)
-        faults += what + std::to_string(last - k) + " black; ";
+      if (light(last - k, column) == 0)
+        faults += what + std::to_string(last - k + (column ? 0 : top)) + " black; ";
   }
   return faults;
 }

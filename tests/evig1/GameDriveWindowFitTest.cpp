@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
+#include "MagnifiedWindows.h"
 #include "TempFolder.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/WindowSizes.h"
 
 namespace {
 
@@ -154,5 +159,123 @@ TEST(GameDriveWindowRest, AScreenAtRestComposesNothingMagnifiedOrNot) {
     EXPECT_EQ(counts[1], counts[0]) << "frames composed at rest";
   }
 }
+
+}  // namespace
+
+namespace {
+
+using com::corvanta::vexil::testing::WINDOW_SHAPES;
+using com::corvanta::vexil::testing::WindowShape;
+
+// The road's screens, each reached from the one before: the title, the save menu, the credits
+// (skipped back to the save menu), a new game's hero screen and world map, the ford's preview
+// and its battle, the party screen after the victory and the ford market's town. The credits
+// roll their lines up through the window: one below or above it is still to come or gone by,
+// only one leaving it at a side is cut. The battle and the party stand 4:3 between side bars
+// in a wider window. The credits' and the new game's hero screen's bottom bands are laid to the
+// window's foot: their last row is judged at every size.
+struct ShapeStop {
+  const char* name;
+  const char* steps;
+  bool rolls = false;
+  bool sideBars = false;
+  bool foot = false;
+};
+const ShapeStop SHAPE_ROAD[] = {
+    {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
+    {"save menu", "--click btn_saves --until State_SaveMenu --frames 30"},
+    {"credits", "--click btn_credits --until State_Credits --frames 120", true, false, true},
+    {"you got",
+     "--click btn_skip --until State_SaveMenu --frames 30 --click slot_1/btn_new --click"
+     " btn_default --until State_YouGot --frames 60",
+     false, false, true},
+    {"world map", "--click btn_continue --until State_Overworld --frames 60"},
+    {"preview", "--click btn_battle --frames 30"},
+    {"battle",
+     "--click btn_begin --until State_Battle --frames 40 --dismiss Popup_Tutorial btn_next"
+     " --frames 100",
+     false, true},
+    {"party", "--call instaVictory --until State_Party --frames 200", false, true},
+    {"town",
+     "--click continue --until State_YouGot --click btn_continue --until State_Overworld"
+     " --frames 60 --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
+     " --dismiss Popup_Tutorial btn_next --frames 30"},
+};
+
+// Whether an "out" line's box lies across the game's frame, as the last "fit" line before it
+// gives the frame.
+bool acrossTheFrame(const std::string& out, const std::string& all) {
+  int x = 0, w = 0, frame = 0;
+  if (std::sscanf(out.c_str(), "out %*s %*s %d,%*d %dx%*d", &x, &w) != 2) return false;
+  const size_t at = all.rfind("window=", all.find(out));
+  if (at == std::string::npos || std::sscanf(all.c_str() + at, "window=%dx", &frame) != 1)
+    return false;
+  return x >= 0 && x + w <= frame;
+}
+
+class GameDriveWindowShapeTest
+    : public ::testing::TestWithParam<std::tuple<WindowShape, bool>> {};
+
+// At every window shape, in each art style, on every screen of the road: no widget leaves the
+// window (the game's frame: --fit's figures), and in a magnified window or a box between bands
+// the picture reaches the last column and row, each within a tenth of the light of the one
+// beside it (darkEdges; the last row alone on a screen between side bars), where a window
+// narrower than 4:3 cut the screens at both sides and the magnified town left its last column
+// black.
+TEST_P(GameDriveWindowShapeTest, EveryScreenOfTheRoadIsWholeInTheWindow) {
+  const auto& [shape, hd] = GetParam();
+  const std::string size = shape.size.name();
+  const testfiles::TempFolder home("evig-shape-home"), shots("evig-shape-shots");
+  gameDriveRun::writeOptions(home.path(),
+                             std::string("<options><video><graphics><sprites value=\"") +
+                                 (hd ? "hd" : "original") +
+                                 "\"/></graphics></video><achievements><popup value=\"false\"/>"
+                                 "</achievements></options>");
+  std::string steps = "--screen " + size;
+  for (size_t i = 0; i < std::size(SHAPE_ROAD); ++i)
+    steps += std::string(" ") + SHAPE_ROAD[i].steps + " --fit --shot '" +
+             (shots.path() / (std::to_string(i) + ".png")).string() + "'";
+  const auto run =
+      gameDriveRun::drive(steps + " -- -nosplash -window " + size, home.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // The "out" lines among each stop's "fit" and "pic" lines, by the stop.
+  std::vector<std::string> outs(std::size(SHAPE_ROAD));
+  int stop = -1;
+  bool inFit = false;
+  std::istringstream lines(run.out);
+  for (std::string l; std::getline(lines, l);) {
+    const bool fit = l.rfind("fit ", 0) == 0;
+    if (fit && !inFit) ++stop;
+    inFit = fit || (inFit && (l.rfind("out ", 0) == 0 || l.rfind("pic ", 0) == 0));
+    if (l.rfind("out ", 0) != 0 || stop < 0 || stop >= int(outs.size())) continue;
+    if (SHAPE_ROAD[stop].rolls && acrossTheFrame(l, run.out)) continue;
+    outs[stop] += l + "\n";
+  }
+  ASSERT_EQ(stop + 1, int(std::size(SHAPE_ROAD))) << run.out;
+  for (size_t i = 0; i < std::size(SHAPE_ROAD); ++i) {
+    SCOPED_TRACE(SHAPE_ROAD[i].name);
+    EXPECT_EQ(outs[i], "") << "widgets out of the window";
+    const auto shot =
+        BitmapData::fromFile((shots.path() / (std::to_string(i) + ".png")).string());
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), shape.size.width);
+    ASSERT_EQ(shot->height(), shape.size.height);
+    // Magnified, or a box between bands: the picture reaches its last row and column.
+    const int64_t w = shape.size.width, h = shape.size.height;
+    if (h > 1080 || w * 3 < h * 4) {
+      EXPECT_EQ(testfiles::darkEdges(*shot, !SHAPE_ROAD[i].sideBars || w * 3 <= h * 4), "");
+    } else if (SHAPE_ROAD[i].foot) {
+      EXPECT_EQ(testfiles::darkEdges(*shot, false), "") << "the band laid to the window's foot";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GameDriveWindowShapeTest,
+    ::testing::Combine(::testing::ValuesIn(WINDOW_SHAPES), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<WindowShape, bool>>& i) {
+      return std::string(std::get<0>(i.param).name) + "_" + std::get<0>(i.param).size.name() +
+             (std::get<1>(i.param) ? "_HD" : "_Original");
+    });
 
 }  // namespace

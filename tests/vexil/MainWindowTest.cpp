@@ -3,6 +3,9 @@
 // the drawn cursor's scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "MagnifiedWindows.h"
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
@@ -53,28 +56,46 @@ class MainWindowTest : public kite::testing::GameFixture {
   kite::testing::SceneLibrary library;
 };
 
+// Windows taller than 1,080 rows are shown magnified from a frame 1,080 rows high and as many
+// whole columns as the width over that scale holds, stretched across to the window's last
+// column; a frame narrower than 4:3 holds the game as a 4:3 box as wide as it, centred down.
 TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
   start();
   struct Case {
     int32_t w, h, gameW, gameH;
-    double scale;  // 1 for the ratio scale mode
-  } cases[] = {{1920, 1080, 1920, 1080, 1},        {2560, 1440, 1920, 1080, 4.0 / 3},
-               {3840, 2160, 1920, 1080, 2},        {1920, 1200, 1728, 1080, 10.0 / 9},
-               {1281, 1081, 1280, 1080, 1081.0 / 1080}, {3456, 2234, 1671, 1080, 2234.0 / 1080},
-               {3884, 2185, 1920, 1080, 2185.0 / 1080}, {800, 600, 800, 600, 1}};
+    bool magnified;
+  } cases[] = {{1920, 1080, 1920, 1080, false}, {2560, 1440, 1920, 1080, true},
+               {3840, 2160, 1920, 1080, true},  {1920, 1200, 1728, 1080, true},
+               {1281, 1081, 1279, 960, true},  {3456, 2234, 1670, 1080, true},
+               {3884, 2185, 1919, 1080, true},  {2047, 1151, 1920, 1080, true},
+               {800, 600, 800, 600, false},     {1280, 1024, 1280, 960, false},
+               {1024, 1024, 1024, 768, false},  {810, 1080, 810, 608, false},
+               {1080, 1920, 607, 456, true},    {1200, 1920, 675, 507, true},
+               {1600, 1600, 1080, 810, true},   {1440, 1080, 1440, 1080, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+    stage->setStageSize(c.w, c.h);
     Main::setWindowSize(c.w, c.h, false, false);
-    EXPECT_EQ(KtG::initialWidth, c.gameW) << c.w << "x" << c.h;
-    EXPECT_EQ(KtG::initialHeight, c.gameH) << c.w << "x" << c.h;
+    EXPECT_EQ(KtG::initialWidth, c.gameW);
+    EXPECT_EQ(KtG::initialHeight, c.gameH);
+    EXPECT_EQ(KtG::width, c.gameW);
+    EXPECT_EQ(KtG::height, c.gameH);
     auto shader = vellum::core::cast<ShaderScaleMode>(KtG::scaleMode);
-    if (c.scale == 1) {
-      ASSERT_TRUE(vellum::core::cast<RatioScaleMode>(KtG::scaleMode)) << c.w;
+    const double down = c.magnified ? c.h / 1080.0 : 1;
+    if (!c.magnified) {
+      ASSERT_TRUE(vellum::core::cast<RatioScaleMode>(KtG::scaleMode));
       EXPECT_EQ(KtG::scaleMode->scale->x, 1);
+      EXPECT_EQ(KtG::scaleMode->scale->y, 1);
+      EXPECT_EQ(KtG::scaleMode->offset->x, 0);
     } else {
-      ASSERT_TRUE(shader) << c.w;
-      EXPECT_DOUBLE_EQ(shader->scaleX, c.scale) << c.w;
-      EXPECT_DOUBLE_EQ(shader->scaleY, c.scale) << c.w;
+      ASSERT_TRUE(shader);
+      EXPECT_DOUBLE_EQ(shader->scaleX, double(c.w) / c.gameW);
+      // A box takes whole rows of the window.
+      const double rows = c.gameH < 1080 ? std::round(c.gameH * down) : c.h;
+      EXPECT_DOUBLE_EQ(shader->scaleY, rows / c.gameH);
     }
+    // Centred down the window, with bands above and below where the game is a box.
+    EXPECT_NEAR(KtG::scaleMode->offset->y, (c.h - c.gameH * down) / 2, 1);
     auto region = kite::addons::plugin::screengrab::KtScreenGrab::captureRegion;
     ASSERT_TRUE(region);
     EXPECT_EQ(region->width, KtG::width);
@@ -88,6 +109,13 @@ TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
 TEST_F(MainWindowTest, AMagnifiedWindowShowsTheGameToItsLastRowAndColumn) {
   constexpr uint32_t TOWN = 0xFFE3B23Cu;
   start();
+  // The game's stage is black, as the bands a window narrower than 4:3 shows.
+  struct Colour {
+    vellum::display::Stage* stage;
+    uint32_t was;
+    ~Colour() { stage->set_color(was); }
+  } colour{&*stage, stage->get_color()};
+  stage->set_color(0);
   for (const auto win : testfiles::magnifiedWindows()) {
     SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h);
     stage->setStageSize(win.w, win.h);
@@ -100,11 +128,18 @@ TEST_F(MainWindowTest, AMagnifiedWindowShowsTheGameToItsLastRowAndColumn) {
     auto shown = make<vellum::display::BitmapData>(win.w, win.h, false, 0);
     vellum::render::Compositor().renderStage(*stage, *shown);
     game->removeChild(picture);
+    // A window narrower than 4:3 shows the game between bands: its last row is the box's.
+    const auto [top, bottom] = testfiles::litRows(*shown);
+    if (int64_t(win.w) * 3 >= int64_t(win.h) * 4) {
+      EXPECT_EQ(top, 0);
+      EXPECT_EQ(bottom, win.h);
+    }
     int32_t off = 0;
-    for (int32_t x = 0; x < win.w; ++x) off += shown->getPixel32(x, win.h - 1) != TOWN;
-    for (int32_t y = 0; y < win.h; ++y) off += shown->getPixel32(win.w - 1, y) != TOWN;
+    for (int32_t x = 0; x < win.w; ++x) off += shown->getPixel32(x, bottom - 1) != TOWN;
+    for (int32_t y = top; y < bottom; ++y) off += shown->getPixel32(win.w - 1, y) != TOWN;
     EXPECT_EQ(off, 0) << "pixels of the last row and column not in the picture's colour";
     EXPECT_EQ(shown->getPixel32(win.w - 2, win.h / 2), TOWN);
+    EXPECT_EQ(testfiles::darkEdges(*shown), "");
   }
 }
 

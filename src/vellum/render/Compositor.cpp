@@ -347,6 +347,41 @@ void Compositor::drawText(const text::TextField& t, const State& s, BlendMode mo
                              s.clip, !unturned || s.smoothing);
 }
 
+namespace {
+
+// The largest extent from 0 up to `most` whose texels the filters read no further than `limit`.
+int32_t sampledWithin(const filters::FilterList& filters, int32_t most, int32_t limit,
+                      int32_t other, bool across) {
+  const auto reads = [&](int32_t n) {
+    PixelRect r = across ? PixelRect(0, 0, n, other) : PixelRect(0, 0, other, n);
+    for (const auto& f : filters)
+      if (f) r = f->sampled(r);
+    return across ? r.x1 : r.y1;
+  };
+  if (reads(most) <= limit) return most;
+  int32_t lo = 0, hi = most;
+  while (hi - lo > 1) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    (reads(mid) <= limit ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// A stretching pass's image from `area`'s corner, cut where it reads past the scroll
+// rectangle's far edges (both in the target's pixels).
+PixelRect magnifiedWithin(const filters::FilterList& filters, const PixelRect& area,
+                          const PixelRect& scrollCut) {
+  // A scroll rectangle cuts a magnified picture at its own far edges: the image ends where the
+  // pass reads the last texel inside it, so its edge clamps there rather than mixing in the
+  // clear beyond (the last row of a game standing between bands).
+  const int32_t w = sampledWithin(filters, area.width(), scrollCut.x1 - area.x0, area.height(),
+                                  true);
+  const int32_t h = sampledWithin(filters, area.height(), scrollCut.y1 - area.y0, w, false);
+  return {area.x0, area.y0, area.x0 + w, area.y0 + h};
+}
+
+}  // namespace
+
 void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mode,
                            const PixelRect& outClip, bool turnedScroll) {
   const auto& filters = o.get_filters();
@@ -381,6 +416,7 @@ void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mod
   PixelRect area = content;
   if (stretched) {
     area = {content.x0, content.y0, outClip.x1, outClip.y1};
+    if (o.get_scrollRect() && !turnedScroll) area = magnifiedWithin(*filters, area, scrollCut);
     if (area.empty()) return;
   } else if (filters) {
     for (const auto& f : *filters)

@@ -1087,11 +1087,12 @@ void findTaps(const PixelRect& area, double scaleX, double scaleY, double streng
 }  // namespace
 
 ScaleShading::Picture ScaleShading::pictureFor(int32_t width, int32_t height, int32_t rows) {
-  if (rows < 1 || height <= rows) return {width, height, 1};
+  if (rows < 1 || height <= rows) return {width, height, 1, 1};
   // In whole numbers: the quotient of doubles falls a hair short of a whole width or height
   // (1080 rows of 2185 came out 1079).
-  const int64_t across = (static_cast<int64_t>(width) * rows + height - 1) / height;
-  return {static_cast<int32_t>(across), rows, static_cast<double>(height) / rows};
+  const int64_t across = std::max<int64_t>(1, static_cast<int64_t>(width) * rows / height);
+  return {static_cast<int32_t>(across), rows, static_cast<double>(width) / across,
+          static_cast<double>(height) / rows};
 }
 
 PixelRect ScaleShading::sampled(const PixelRect& area, double scaleX, double scaleY,

@@ -46,13 +46,14 @@ class ScaleShading {
   static bool useWideLoops(bool on, bool avx512 = true);
 
   // The game's picture that a window of `width` x `height` shows magnified from `rows` rows
-  // (one no taller shows it as it is): `rows` high and as many columns as cover the window to
-  // its last, the last partly past the window's edge where the window's width over the scale
-  // is not whole (a column short left the window's last column black); one scale across and
-  // down, the window's height over `rows`.
+  // (one no taller shows it as it is): `rows` high and as many whole columns as the window's
+  // width over the scale down holds, magnified across by the window's width over them, so its
+  // last column ends at the window's last (a picture a fraction of a column wider, its last
+  // column partly past the window's edge, left that edge dark on a screen whose picture ends
+  // at a whole width). Across and down differ by less than one column in the width.
   struct Picture {
     int32_t width = 0, height = 0;
-    double scale = 1;
+    double scaleX = 1, scaleY = 1;
   };
   static Picture pictureFor(int32_t width, int32_t height, int32_t rows);
 

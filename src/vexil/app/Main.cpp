@@ -714,25 +714,39 @@ void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool cle
   layOutForWindow(width, height, sendEvent, clearSession);
 }
 
+int32_t Main::boxedHeight(int32_t frameWidth, int32_t frameHeight) {
+  if (int64_t(frameWidth) * 3 >= int64_t(frameHeight) * 4) return frameHeight;
+  // Rounded up: the screens are 4:3 at the height's unit, so a box a fraction of a row lower
+  // left them a fraction of a column narrower than the window, its last column dark.
+  return static_cast<int32_t>(std::max<int64_t>(1, (int64_t(frameWidth) * 3 + 3) / 4));
+}
+
 void Main::layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool clearSession) {
   using kite::system::scaleModes::RatioScaleMode;
   using kite::system::scaleModes::ShaderScaleMode;
   laidOutFor = {width, height};
   int32_t gameWidth = width, gameHeight = height;
-  double scale = 1;
+  double scaleX = 1, scaleY = 1;
   bool shader = height > maxHeight;
   if (shader) {
     const auto picture = vellum::render::ScaleShading::pictureFor(width, height, maxHeight);
     gameWidth = picture.width;
     gameHeight = picture.height;
-    scale = picture.scale;
+    scaleX = picture.scaleX;
+    scaleY = picture.scaleY;
   }
+  // A frame narrower than 4:3 lays the screens out at its width: the game is a 4:3 box as wide
+  // as the frame, its unit the width / 800, centred down the window with bands above and below.
+  // Every screen is 4:3 or wider at its unit, so a taller game would cut them at both sides.
+  const int32_t boxHeight = boxedHeight(gameWidth, gameHeight);
+  // Magnified, the box takes whole rows of the window, so its last row is all picture.
+  if (shader && boxHeight < gameHeight) scaleY = std::round(boxHeight * scaleY) / boxHeight;
   KtG::initialWidth = gameWidth;
-  KtG::initialHeight = gameHeight;
+  KtG::initialHeight = boxHeight;
   if (KtG::scaleMode) KtG::scaleMode->onMeasure(gameWidth, gameHeight);
   if (auto old = vellum::core::cast<ShaderScaleMode>(KtG::scaleMode)) old->deactivate();
   if (shader) {
-    auto mode = vellum::core::make<ShaderScaleMode>(vellum::core::Dynamic(1), scale, scale);
+    auto mode = vellum::core::make<ShaderScaleMode>(vellum::core::Dynamic(1), scaleX, scaleY);
     KtG::set_scaleMode(mode);
     mode->activate();
   } else {
@@ -743,7 +757,7 @@ void Main::layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool c
   KtG::scaleMode->onMeasure(gameWidth, gameHeight);
   if (GameSessionData::SESSION && clearSession) GameSessionData::SESSION->clear();
   if (sendEvent) {
-    auto data = vellum::core::Dynamic::array({gameWidth, gameHeight});
+    auto data = vellum::core::Dynamic::array({gameWidth, boxHeight});
     kite::addons::ui::KtUI::event("change_window_size", nullptr, vellum::core::Dynamic(data));
   }
   captureRegion(KtG::width, KtG::height);

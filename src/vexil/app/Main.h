@@ -162,6 +162,9 @@ class Main : public kite::KtGame {
   static bool showWindowNotice(kite::KtState& screen);
   // The game resolution and scale mode for a window of that size, which it has already.
   static void layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool clearSession);
+  // The game's height in a frame of that size: the frame's own where it is 4:3 or wider, else
+  // that of the 4:3 box as wide as the frame (rounded up).
+  static int32_t boxedHeight(int32_t frameWidth, int32_t frameHeight);
   // The screen's size; tests put in their own (null restores the display's).
   static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
   static vellum::geom::Point screenResolution();

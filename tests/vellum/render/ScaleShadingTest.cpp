@@ -340,12 +340,15 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
     SCOPED_TRACE(::testing::Message() << win.w << "x" << win.h << " from " << pic.width << "x"
                                       << pic.height);
     ASSERT_EQ(pic.height, 1080);
-    ASSERT_DOUBLE_EQ(pic.scale * 1080, win.h);
-    // The window's shape: no further past the window's edge than the one column it takes.
-    EXPECT_LT(std::abs(pic.width * pic.scale - win.w), pic.scale);
+    ASSERT_DOUBLE_EQ(pic.scaleY * 1080, win.h);
+    // The picture's last column ends at the window's last, and the scale across is the one
+    // down within a column of the width.
+    EXPECT_NEAR(pic.width * pic.scaleX, win.w, 1e-6);
+    EXPECT_GE(pic.scaleX, pic.scaleY);
+    EXPECT_LT((pic.scaleX - pic.scaleY) * pic.width, pic.scaleX);
     const PixelRect image(0, 0, win.w, win.h), shown(0, 0, pic.width, pic.height);
-    EXPECT_EQ(ScaleShading::sampled(image, pic.scale, pic.scale, 1).intersect(shown),
-              ScaleShading::sampled(image, pic.scale, pic.scale, 1))
+    EXPECT_EQ(ScaleShading::sampled(image, pic.scaleX, pic.scaleY, 1).intersect(shown),
+              ScaleShading::sampled(image, pic.scaleX, pic.scaleY, 1))
         << "the pass reads nothing beyond the picture";
     // The pass draws the window's last four columns and rows, as it draws them over the whole.
     const PixelRect strips[] = {PixelRect(win.w - 4, 0, win.w, win.h),
@@ -360,9 +363,10 @@ TEST(ScaleShading, AMagnifiedPictureIsWholeToTheWindowsLastRowAndColumn) {
         auto frame = bitmap(win.w, win.h, BLACK, false);
         for (const PixelRect& strip : strips) {
           if (smooth)
-            ScaleShading::bilinear(*layer, image, *frame, 0, 0, pic.scale, pic.scale, 1, &strip);
+            ScaleShading::bilinear(*layer, image, *frame, 0, 0, pic.scaleX, pic.scaleY, 1,
+                                   &strip);
           else
-            ScaleShading::nearest(*layer, image, *frame, 0, 0, pic.scale, pic.scale, &strip);
+            ScaleShading::nearest(*layer, image, *frame, 0, 0, pic.scaleX, pic.scaleY, &strip);
         }
         int darker = 0;
         for (int x = 0; x < win.w; ++x)

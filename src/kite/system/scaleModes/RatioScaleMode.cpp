@@ -1,6 +1,7 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "kite/KtG.h"
@@ -26,12 +27,14 @@ void RatioScaleMode::updateGameSize(int32_t width, int32_t height) {
       height > 0 ? static_cast<double>(width) / height : std::numeric_limits<double>::infinity();
   bool fitWidth = ratio > windowRatio;
   if (fillScreen) fitWidth = !fitWidth;
+  // In whole numbers: a quotient of doubles can fall a hair short of the side it should give
+  // back, and a window of the game's own size then scales it by a shade under 1.
   if (fitWidth) {
     gameSize->set_x(width);
-    gameSize->set_y(std::floor(gameSize->x / ratio));
+    gameSize->set_y(static_cast<double>(int64_t(width) * KtG::height / KtG::width));
   } else {
     gameSize->set_y(height);
-    gameSize->set_x(std::floor(ratio * gameSize->y));
+    gameSize->set_x(static_cast<double>(int64_t(height) * KtG::width / KtG::height));
   }
 }
 

@@ -6,11 +6,13 @@
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/system/scaleModes/shaders/Bilinear.h"
 #include "kite/system/scaleModes/shaders/Nearest.h"
 #include "kite/system/scaleModes/shaders/ScaleShaderFilter.h"
+#include "kite/system/ui/KtFocusLostScreen.h"
 #include "kite/util/KtSignal0.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Error.h"
@@ -77,14 +79,35 @@ void ShaderScaleMode::updateOffsetX() {
 }
 
 void ShaderScaleMode::updateOffsetY() {
-  // The magnified picture begins at the highest child, so the game moves up to keep its
-  // own top at the window's top.
-  double m = 0;
   const auto& game = KtG::game;
+  // A game magnified to less than the window's height (one laid out narrower than 4:3 as a
+  // box as wide as the window) stands centred down it between bands, cut to its own rows: the
+  // pass's picture then starts at the game's top row whatever is placed above it (the cursor
+  // over the top band).
+  double band = 0;
+  if (const auto* stage = KtG::get_stage())
+    band = std::max(0.0, std::round((stage->get_stageHeight() - KtG::height * scaleY) * 0.5));
+  if (band > 0) {
+    game->set_scrollRect(vellum::geom::Rectangle(0, 0, KtG::width, KtG::height));
+    _boxed = true;
+    pointerOffset->set_y(0);
+    offset->set_y(band);
+    return;
+  }
+  if (_boxed) game->set_scrollRect(std::nullopt);
+  _boxed = false;
+  // The magnified picture begins at the highest child, so the game moves up to keep its
+  // own top at the window's top. The cursor's layer follows the pointer and the focus overlay
+  // the window's corner (both above the game after it stood between bands): neither places it.
+  double m = 0;
+  const vellum::display::DisplayObject* cursor =
+      KtG::mouse ? KtG::mouse->cursorContainer() : nullptr;
   const int32_t count = game->get_numChildren();
   for (int32_t i = 0; i < count; ++i) {
     const auto child = game->getChildAt(i);
-    if (child && child->get_y() < 0 && child->get_y() < m) m = child->get_y();
+    const vellum::display::DisplayObject* overlay = game->_focusLostScreen.get();
+    if (!child || child.get() == cursor || child.get() == overlay) continue;
+    if (child->get_y() < 0 && child->get_y() < m) m = child->get_y();
   }
   pointerOffset->set_y((scaleY - 1) * m / scaleY);
   offset->set_y(m * (scaleY - 1));
@@ -121,6 +144,8 @@ void ShaderScaleMode::activate() {
 }
 
 void ShaderScaleMode::deactivate() {
+  if (_boxed && KtG::game) KtG::game->set_scrollRect(std::nullopt);
+  _boxed = false;
   auto it = std::find(filters->begin(), filters->end(), filter);
   if (it != filters->end()) filters->erase(it);
   KtG::game->setFilters(std::make_shared<vellum::filters::FilterList>());

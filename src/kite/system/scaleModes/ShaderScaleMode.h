@@ -37,6 +37,10 @@ class ShaderScaleMode : public BaseScaleMode {
   virtual void setStrength(double value = 1);
   virtual void activate();
   virtual void deactivate();
+
+ private:
+  // Whether the game stands as a box between bands, cut to its rows by its scroll rectangle.
+  bool _boxed = false;
 };
 
 }  // namespace kite::system::scaleModes

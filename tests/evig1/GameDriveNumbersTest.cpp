@@ -1,7 +1,8 @@
 // A number past 32 bits, played one screen past where it is read: a sum the game makes of a
 // mod's good values (the ford's win with a wave of two billion rats, a rat worth 10^12 scrap) is
-// held at the largest the party screen shows, never wrapped to a negative or a smaller number;
-// and the player's slot whose purse is ten thousand ones is told and played with no scrap.
+// held at the largest the party screen shows, never wrapped to a negative or a smaller number,
+// and the map shows the purse inside the window; and the player's slot whose purse is ten
+// thousand ones is told and played with no scrap.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -22,12 +23,13 @@ using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
 using gameDriveRun::slurp;
 
-// The ford won by the debug win, the party screen's rewards shown.
-const std::string TO_THE_PARTY =
+// The ford won by the debug win, the party screen's rewards shown, and on to the map.
+const std::string TO_THE_PARTY_AND_THE_MAP =
     std::string(gameDriveRun::TO_THE_MAP) +
     " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
     " Popup_Tutorial btn_next --frames 30 --call instaVictory --until State_Party --frames 30"
-    " --party --texts";
+    " --party --texts --click continue --until State_YouGot --click btn_continue"
+    " --until State_Overworld --frames 30 --fit";
 
 struct Row {
   const char* name;
@@ -60,12 +62,13 @@ TEST_P(GameDriveNumbers, ASumOfAModsGoodValuesIsHeldAtTheLargestThePartyScreenSh
   std::ofstream(mod / row.file, std::ios::binary)
       << own.replace(at, std::string(row.was).size(), row.is);
 
-  const DriveRun run = drive(TO_THE_PARTY + " -- -mod m", homeTemp.path());
+  const DriveRun run =
+      drive(TO_THE_PARTY_AND_THE_MAP + " -- -mod m -window 1920x1080", homeTemp.path());
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   ASSERT_NE(run.out.find("state State_Party"), std::string::npos) << run.out << run.err;
   // Neither a member's experience nor the purse, nor any number of the rewards, below nothing.
-  static const std::regex negative(R"re(^party .*(xp|gold)=-|^text reward_\S+ .*"[^"]*-[0-9])re",
+  static const std::regex negative(R"re(^party [^\n]*(xp|gold)=-|^text reward_\S+ [^"\n]*"[^"\n]*-[0-9])re",
                                    std::regex::multiline);
   std::smatch shown;
   EXPECT_FALSE(std::regex_search(run.out, shown, negative)) << shown.str(0) << "\n" << run.out;
@@ -76,6 +79,9 @@ TEST_P(GameDriveNumbers, ASumOfAModsGoodValuesIsHeldAtTheLargestThePartyScreenSh
     EXPECT_NE(run.out.find(std::string("party gold=") + row.gold + " "), std::string::npos)
         << run.out;
   }
+  // The map's purse on one line, inside the window (ten digits wrapped below its bottom).
+  ASSERT_NE(run.out.find("fit State_Overworld window=1920x1080"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\nout State_Overworld "), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(PastThirtyTwoBits, GameDriveNumbers, ::testing::ValuesIn(ROWS),

@@ -2131,12 +2131,13 @@ TEST(GameDriveRoad, ADamagedSaveSlotIsToldByItsFileOnStderrAndOnTheSaveMenu) {
   }
 }
 
-// A number of a save slot read only in part (a hero's skill points "1.5", read as 1) is told on
-// stderr by the slot's file and element, once however often the slot is read, and a hero's
+// A number of a save slot that is no whole number (a hero's skill points "1.5", once read as 1)
+// is told on stderr by the slot's file and element, once however often the slot is read, and
+// replaced by its default; a hero's
 // experience past what the reading takes ("1e308") by its hero, read at the cap, as a level
 // past the cap is; the game's own numbers (the time played, written with a fraction) get no
 // word. The slot is no damaged one for them: the menu offers it and it plays on to the map.
-TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPlays) {
+TEST(GameDriveRoad, ASlotNumberThatIsNoWholeNumberIsToldByFileAndElementAndTheSlotPlays) {
   const testfiles::TempFolder homeTemp("evig-lenient-slot");
   const fs::path home = homeTemp.path();
   const fs::path slot = home / "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
@@ -2162,7 +2163,7 @@ TEST(GameDriveRoad, ASlotNumberReadOnlyInPartIsToldByFileAndElementAndTheSlotPla
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   const std::string lenient =
-      slot.string() + ": skills points=\"1.5\" is not a number; read as 1\n";
+      slot.string() + ": skills points=\"1.5\" is not a number; 0 is used in its place\n";
   const size_t told = run.err.find(lenient);
   EXPECT_NE(told, std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(lenient, told + 1), std::string::npos) << "told once: " << run.err;

@@ -34,6 +34,13 @@ TEST(Conventions, ReadIntKeepsAbsentApartFromNumbers) {
   EXPECT_EQ(out, 0);
   EXPECT_TRUE(Conventions::readInt("-0x10", out));
   EXPECT_EQ(out, 0);
+  // A number past 32 bits is none, never its low bits (a reward of 4294967297 items was 1).
+  out = 99;
+  for (const char* past : {"2147483648", "4294967297", "-2147483649", "0x1FFFFFFFF"})
+    EXPECT_FALSE(Conventions::readInt(past, out)) << past;
+  EXPECT_EQ(out, 99);
+  EXPECT_TRUE(Conventions::readInt("-2147483648", out));
+  EXPECT_EQ(out, INT32_MIN);
 }
 
 TEST(Conventions, FloatToIntGivesZeroForNaN) {

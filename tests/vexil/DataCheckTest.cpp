@@ -90,6 +90,34 @@ TEST_F(DataCheckTest, NumbersReadLenientlyAreListedAsWarnings) {
   EXPECT_FALSE(kite::addons::ui::U::onLenientNumber) << "the game reads without reporting";
 }
 
+// A data file's number past what its reader holds is refused by the reader, naming the file,
+// the element or line and the text, where its low 32 bits were read (a hero's experience of
+// 10^12 became -727379968, a cap of 2^31 a negative one).
+TEST_F(DataCheckTest, ANumberPastWhatItsReaderHoldsFailsNamingTheFileAndElement) {
+  const std::string ones(10000, '1');
+  const struct {
+    const char* file;
+    std::string from, to, told;
+  } rows[] = {
+      {"xml/heroes.xml", R"(<info level="2" xp="120"/>)", R"(<info level="2" xp="1e12"/>)",
+       R"(xml/heroes.xml: info xp="1e12" is past what a hero's experience holds)"},
+      {"xml/defender.xml", R"(<boost_cap value="5"/>)", R"(<boost_cap value="2147483648"/>)",
+       R"(xml/defender.xml: boost_cap value="2147483648" is past what a 32-bit whole number holds)"},
+      {"xml/defender.xml", R"(<boost_cap value="5"/>)", "<boost_cap value=\"" + ones + "\"/>",
+       "xml/defender.xml: boost_cap value=\"1111"},
+      {"tables/exp.tsv", "2\t120\t120", "2\t4294967416\t120",
+       "tables/exp.tsv line 3: \"4294967416\" is past what a 32-bit whole number holds"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.told);
+    ASSERT_TRUE(replaceIn(scratch / row.file, row.from, row.to));
+    EXPECT_EQ(run(scratch), 1);
+    EXPECT_NE(err.str().find(row.told), std::string::npos) << err.str();
+    ASSERT_TRUE(replaceIn(scratch / row.file, row.to, row.from));
+  }
+  EXPECT_EQ(run(scratch), 0) << err.str();
+}
+
 // A story action naming a hero, spell or class the data lacks would be passed over in play:
 // each is a warning naming the file, the plot line, the element and the action.
 TEST_F(DataCheckTest, StoryActionsNamingNoHeroSpellOrClassAreListedAsWarnings) {

@@ -199,17 +199,21 @@ TEST(OptionsDataTest, UserFilesLayOnlyKnownValuesAndNothingHalfRead) {
   EXPECT_TRUE(o->get("unknown").isNull());
   EXPECT_FALSE(o->loadUserValues(vellum::xml::XmlElement::parse("", "empty.xml")));
 
-  // A value too long: the error names the file and the element, and the earlier value in the
-  // same file is not applied.
+  // A value too long is that option's refusal alone: its default stays, told naming the file
+  // and the element, and the file's other values count (it sent every option back before).
+  const std::string word = o->getString("word");
   std::string big(OptionsData::MAX_VALUE_BYTES + 1, 'a');
-  try {
-    o->loadUserText("<x><flag value=\"false\"/><word value=\"" + big + "\"/></x>", "opts.xml");
-    FAIL() << "no error";
-  } catch (const vellum::core::Error& e) {
-    EXPECT_NE(std::string(e.what()).find("opts.xml: element x.word"), std::string::npos)
-        << e.what();
-  }
-  EXPECT_TRUE(o->getBool("flag"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(o->loadUserText("<x><flag value=\"false\"/><word value=\"" + big + "\"/></x>",
+                              "opts.xml"));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("opts.xml: element x.word: a value of 4097 bytes, more than 4096; its "
+                      "default is used"),
+            std::string::npos)
+      << told;
+  EXPECT_FALSE(o->getBool("flag"));
+  EXPECT_EQ(o->getString("word"), word);
+  EXPECT_EQ(o->refusedOnLoad, std::vector<std::string>{"x.word"});
   EXPECT_THROW(o->loadUserText("<x><flag", "broken.xml"), vellum::core::Error);
   EXPECT_THROW(o->loadUserText(std::string(OptionsData::MAX_USER_FILE_BYTES + 1, ' '), "big.xml"),
                vellum::core::Error);

@@ -211,8 +211,9 @@ TEST_F(PartySaveDataReadTest, ALevelPastTheCapIsReadAtTheCapWithATraceLine) {
 }
 
 // Experience past what the 32-bit reading takes is read at its cap, whatever its leading digits
-// would make of it, with a trace line quoting the file; the lenient-number hook is not told of
-// it as well (it would say "read as 1"). Anything below is read as the integer reader does.
+// would make of it, with a trace line quoting the file; the stored-number hook is not told of
+// it as well. Anything below is one stored number, its fraction dropped ("1e3" is 1000, where
+// its leading digits made 1).
 TEST_F(PartySaveDataReadTest, AnExperiencePastWhatTheReadingTakesIsReadAtTheCapWithATraceLine) {
   const std::string cap = std::to_string(std::numeric_limits<int32_t>::max());
   struct Case {
@@ -227,14 +228,14 @@ TEST_F(PartySaveDataReadTest, AnExperiencePastWhatTheReadingTakesIsReadAtTheCapW
       {"inf", std::numeric_limits<int32_t>::max(), true},
       {"2147483647", std::numeric_limits<int32_t>::max(), false},
       {"120.75", 120, false},
-      {"1e3", 1, false},
+      {"1e3", 1000, false},
       {"-40", -40, false},
   };
   std::vector<std::string> lenient;
-  kite::addons::ui::U::onLenientNumber = vellum::core::Callable<void(const std::string&)>(
+  kite::addons::ui::U::onStoredNumber = vellum::core::Callable<void(const std::string&)>(
       [&](const std::string& line) { lenient.push_back(line); });
   struct Unhook {
-    ~Unhook() { kite::addons::ui::U::onLenientNumber = {}; }
+    ~Unhook() { kite::addons::ui::U::onStoredNumber = {}; }
   } unhook;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xp);
@@ -249,8 +250,7 @@ TEST_F(PartySaveDataReadTest, AnExperiencePastWhatTheReadingTakesIsReadAtTheCapW
     EXPECT_EQ(traced, c.traced ? Texts{"SAVE_SLOT_2.evg: the knight \"far\" has xp " +
                                        std::string(c.xp) + "; it is read as xp " + cap}
                                : Texts{});
-    EXPECT_EQ(lenient.empty(), c.traced || std::string(c.xp) == "2147483647" ||
-                                   std::string(c.xp) == "-40");
+    EXPECT_TRUE(lenient.empty()) << lenient[0];
   }
   // A level past the cap the same: one line, not a lenient one besides.
   traced.clear();

@@ -132,7 +132,7 @@ class StoredNumbersTest : public testing::SaveGameFixture {
     Game game;
     r.told = tells("SAVE_SLOT_1.evg", [&] { game = read(slotWith(attribute, value)); });
     if (!game.party) return r;
-    if (!r.told) r.held = field(game);
+    r.held = field(game);
     r.written = SaveDocument::printSaveXML(write(game));
     return r;
   }
@@ -199,12 +199,13 @@ TEST_F(StoredNumbersTest, AStoredNumberIsUsedAsReadOrToldAndWrittenBackAsTheGame
     std::function<Reading(const std::string&)> readFloat;
     std::function<Reading(const std::string&)> readWritten;
     std::function<Reading(const std::string&)> readInt;  // none: the file holds no integer
+    std::optional<double> standIn;  // what a told value is replaced by, where it is
   };
   const auto percent = [](const Game& g) { return g.progress->progressPercent; };
   const auto position = [](const Game& g) { return static_cast<double>(g.progress->currPos); };
   const File files[] = {
       {"achievements", [&](const std::string& v) { return achievements(v); },
-       [&](const std::string& text) { return achievementsFile(text); }, nullptr},
+       [&](const std::string& text) { return achievementsFile(text); }, nullptr, std::nullopt},
       {"options", [&](const std::string& v) { return options("access.exp_mult", v); },
        [&](const std::string& text) {
          auto tree = optionsTree();
@@ -213,7 +214,7 @@ TEST_F(StoredNumbersTest, AStoredNumberIsUsedAsReadOrToldAndWrittenBackAsTheGame
          r.written = tree->userValuesToXMLString();
          return r;
        },
-       [&](const std::string& v) { return options("access.count", v); }},
+       [&](const std::string& v) { return options("access.count", v); }, std::nullopt},
       {"slot", [&](const std::string& v) { return slot("percent=\"", v, percent); },
        [&](const std::string& text) {
          Reading r;
@@ -222,7 +223,7 @@ TEST_F(StoredNumbersTest, AStoredNumberIsUsedAsReadOrToldAndWrittenBackAsTheGame
          if (game.party) r.written = SaveDocument::printSaveXML(write(game));
          return r;
        },
-       [&](const std::string& v) { return slot("currPos=\"", v, position); }},
+       [&](const std::string& v) { return slot("currPos=\"", v, position); }, 0.0},
   };
   for (const File& file : files) {
     for (const bool whole : {false, true}) {
@@ -237,9 +238,53 @@ TEST_F(StoredNumbersTest, AStoredNumberIsUsedAsReadOrToldAndWrittenBackAsTheGame
         if (row.used) {
           ASSERT_TRUE(r.held) << "not used";
           EXPECT_EQ(*r.held, *row.used);
+        } else if (file.standIn) {
+          ASSERT_TRUE(r.held) << "not read";
+          EXPECT_EQ(*r.held, *file.standIn) << "told, and not replaced by the default";
         }
         expectWrittenAsRead(r, file.readWritten);
       }
+    }
+  }
+}
+
+// A slot's number the stored rule refuses is told naming the slot and element and replaced by
+// its reader's default, the rest of the slot played: the purse of ten thousand ones was played
+// and saved as -954437177, "12abc" as 12, "1,5" as 1, "1e999" as 1 and " 0.5 " as 0.
+TEST_F(StoredNumbersTest, ASlotsNumberTheRuleRefusesIsToldAndReplacedByItsDefault) {
+  const std::string texts[] = {std::string(10000, '1'), "12abc", "1,5", "1e999", " 0.5 ",
+                               "2147483648", "1e12"};
+  const struct {
+    const char* attribute;
+    const char* element;
+    std::function<double(const Game&)> field;
+  } numbers[] = {
+      {"<inventory gold=\"", "inventory gold", [](const Game& g) { return g.party->gold; }},
+      {"gold_spent=\"", "inventory gold_spent", [](const Game& g) { return g.party->gold_spent; }},
+      {"currPos=\"", "info currPos", [](const Game& g) { return g.progress->currPos; }},
+      {"<skills points=\"", "skills points",
+       [](const Game& g) { return g.party->mcguffin->skill_points; }},
+      {"handle=\"bran\" x=\"", "entry x", [](const Game& g) {
+         return g.layout->map.at(BattleLayout::entryId("knight", "bran"))->x;
+       }},
+  };
+  for (const auto& n : numbers) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(std::string(n.attribute) + text.substr(0, 24));
+      const std::string slotText = slotWith(n.attribute, text);
+      Game game;
+      traced.clear();
+      ::testing::internal::CaptureStderr();
+      game = read(slotText);
+      ::testing::internal::GetCapturedStderr();
+      ASSERT_TRUE(game.party) << "the slot is played";
+      EXPECT_EQ(n.field(game), 0) << "replaced by the default";
+      EXPECT_EQ(game.party->getListFromString("knight")->size(), 2u) << "nothing else lost";
+      bool told = false;
+      for (const auto& line : traced)
+        told = told || (line.rfind("SAVE_SLOT_1.evg: " + std::string(n.element) + "=", 0) == 0 &&
+                        line.find("is not a number; 0 is used in its place") != std::string::npos);
+      EXPECT_TRUE(told) << ::testing::PrintToString(traced);
     }
   }
 }

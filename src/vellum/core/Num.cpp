@@ -19,6 +19,13 @@ int32_t Num::toInt(double v, int32_t nanValue) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
 }
 
+int32_t Num::heldInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
 int32_t Num::floorInt(double v, int32_t nanValue) {
   return toInt(std::floor(v), nanValue);
 }
@@ -76,13 +83,21 @@ int hexDigit(char c) {
 
 }  // namespace
 
-int32_t Num::parseInt(std::string_view text, bool* ok) {
-  // Unsigned arithmetic: digits beyond 32 bits wrap instead of overflowing.
+int32_t Num::parseInt(std::string_view text, bool* ok, bool* past) {
+  // Unsigned arithmetic: digits beyond 32 bits wrap instead of overflowing; a 64-bit count
+  // beside it, held once past 32 bits, says whether they did.
   uint32_t value = 0;
+  uint64_t whole = 0;
+  constexpr uint64_t BEYOND = uint64_t{1} << 33;
+  const auto count = [&](uint32_t base, uint32_t digit) {
+    value = value * base + digit;
+    if (whole < BEYOND) whole = whole * base + digit;
+  };
   if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (size_t i = 2; i < text.size() && hexDigit(text[i]) >= 0; ++i)
-      value = value * 16u + static_cast<uint32_t>(hexDigit(text[i]));
+      count(16u, static_cast<uint32_t>(hexDigit(text[i])));
     if (ok) *ok = true;
+    if (past) *past = whole > UINT32_MAX;
     return static_cast<int32_t>(value);
   }
   size_t i = 0;
@@ -91,8 +106,9 @@ int32_t Num::parseInt(std::string_view text, bool* ok) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   bool any = false;
   for (; i < text.size() && isDigit(text[i]); ++i, any = true)
-    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    count(10u, static_cast<uint32_t>(text[i] - '0'));
   if (ok) *ok = any;
+  if (past) *past = whole > (negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX});
   auto result = static_cast<int32_t>(value);
   return negative ? wrapNeg(result) : result;
 }

@@ -34,6 +34,15 @@ struct Num {
   }
   static int32_t wrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
 
+  // A sum or count the game makes and shows (experience, scrap, kills, a stack) is held at
+  // the ends of 32 bits, never wrapped: heldInt truncates v and holds it within INT32_MIN to
+  // INT32_MAX (NaN gives 0); heldAdd adds so.
+  static int32_t heldInt(double v);
+  static int32_t heldAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + int64_t{b};
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+  }
+
   // The system's number text: up to 15 significant digits, no trailing zeros, no
   // decimal point for whole values (2.0 → "2"); "NaN", "Infinity", "-Infinity".
   static std::string toText(double v);
@@ -50,8 +59,10 @@ struct Num {
   // "0x" or "0X" reads the hexadecimal digits after them ("0x" alone reads 0); any other
   // text skips leading white space, takes one optional sign and reads decimal digits. Reading
   // stops at the first other character, so " 0x10" and "-0x10" read 0. The value keeps its
-  // low 32 bits. `ok` is false when no number was read (then the result is 0).
-  static int32_t parseInt(std::string_view text, bool* ok = nullptr);
+  // low 32 bits. `ok` is false when no number was read (then the result is 0); `past`, when
+  // given, is whether the digits read stand for a number 32 bits do not hold (decimal outside
+  // INT32_MIN to INT32_MAX, hexadecimal past eight digits), for a reader that refuses it.
+  static int32_t parseInt(std::string_view text, bool* ok = nullptr, bool* past = nullptr);
   // The one text-to-float rule: after leading white space, the longest plain decimal number
   // (sign, digits with an optional point, optional exponent); never "inf", "nan" or hex
   // floats. NaN when there is none. `used`, when given, receives how many characters were

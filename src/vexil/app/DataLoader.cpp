@@ -11,6 +11,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/util/KtColor.h"
+#include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/IOErrorEvent.h"
@@ -1303,6 +1304,11 @@ void DataLoader::_bakeHeroes() {
     const XmlElement info = h.element("info");
     const int32_t level = U::xml_i(info, "level");
     const double xp = U::xml_f(info, "xp");
+    // A hero's experience is a 32-bit whole number wherever the game holds it.
+    if (std::abs(xp) > INT32_MAX)
+      throw Error(info.source() + ": " + info.label() + " xp=\"" +
+                  vellum::core::Quote::bytes(info.optionalAttribute("xp").value_or("")) +
+                  "\" is past what a hero's experience holds");
     const std::string bio = U::xml_str(h.element("bio"), "text");
     const XmlElement skillsElement = h.element("skills");
     const int32_t points = U::xml_i(skillsElement, "points", -1);

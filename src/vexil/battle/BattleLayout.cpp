@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "kite/addons/ui/U.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/TargetType.h"
@@ -105,10 +108,15 @@ bool BattleLayout::fromXML(const XmlElement& root) {
     }
     entry->attacksDisabled = std::make_shared<std::vector<bool>>(static_cast<size_t>(boostCap), false);
     for (const std::string& item : Conventions::split(U::xml_str(e, "attacks_disabled"), ',')) {
-      int32_t index = 0;
-      // An index past the boost cap names no attack; the list keeps its size.
-      if (Conventions::readInt(item, index) && index >= 0 && index < boostCap)
-        (*entry->attacksDisabled)[static_cast<size_t>(index)] = true;
+      // A stored number, whole or told; an index past the boost cap names no attack, and the
+      // list keeps its size.
+      if (item.empty()) continue;
+      const std::optional<int32_t> index = vellum::core::Num::storedInt(item);
+      if (!index)
+        vellum::core::Trace::trace(e.source() + ": " + e.label() + " attacks_disabled \"" +
+                                   vellum::core::Quote::bytes(item) + "\" is not a number; it is passed over");
+      else if (*index >= 0 && *index < boostCap)
+        (*entry->attacksDisabled)[static_cast<size_t>(*index)] = true;
     }
     const std::string id = entryId(entry->charClass, entry->handle);
     if (!read.count(id)) readOrder.push_back(id);

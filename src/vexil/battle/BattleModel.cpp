@@ -16,6 +16,7 @@
 #include "kite/editors/Facing.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Random.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
@@ -1498,7 +1499,7 @@ void BattleModel::startKillEnemy(const Ref<EnemySprite>& enemy) {
 }
 
 void BattleModel::endKillEnemy(const Ref<EnemySprite>& enemy) {
-  kills += 1;
+  kills = vellum::core::Num::heldAdd(kills, 1);
   static const std::string none;
   withTutorialTexts(
       2,
@@ -1517,7 +1518,7 @@ void BattleModel::startKillExalted(const Ref<EnemySprite>& enemy) {
 }
 
 void BattleModel::endKillExalted(const Ref<EnemySprite>& enemy) {
-  kills += 1;
+  kills = vellum::core::Num::heldAdd(kills, 1);
   int alive = 0, perfect = 0;
   for (const auto& [name, v] : *altTargetsAlive) alive += v;
   for (const auto& [name, v] : *altTargetsPerfect) perfect += v;

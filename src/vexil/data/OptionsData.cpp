@@ -633,13 +633,14 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
                                     const std::string& path, const std::string& key,
                                     std::vector<Read>& out, std::vector<std::string>& refused) {
   if (auto text = element.optionalAttribute("value")) {
-    if (text->size() > MAX_VALUE_BYTES)
-      throw vellum::core::Error(source + ": element " + path + ": value of " +
-                                std::to_string(text->size()) + " bytes, more than " +
-                                std::to_string(MAX_VALUE_BYTES));
     if (!value_type.empty()) {
-      Dynamic v = convertText(*text);
-      std::string why = refusal(v, *text);
+      // A value too long to be any option's is that option's refusal alone: the file is
+      // bounded whole before it is parsed, so its other values still count.
+      const bool long_ = text->size() > MAX_VALUE_BYTES;
+      Dynamic v = long_ ? Dynamic() : convertText(*text);
+      std::string why = long_ ? "a value of " + std::to_string(text->size()) +
+                                    " bytes, more than " + std::to_string(MAX_VALUE_BYTES)
+                              : refusal(v, *text);
       if (why.empty() && value_type == "string")
         why = bindingRefusal(key, *text, "\"" + vellum::core::Quote::bytes(*text) + "\"");
       if (why.empty()) {

@@ -72,7 +72,7 @@ class OptionsData : public vellum::core::Object {
   // and a key binding that names no key of the keyboard or no button or stick of a
   // pad; NaN is never stored. False when there is no element, or when the root is not named
   // as the tree and holds none of its settings. `source` names the file in errors; a value
-  // over MAX_VALUE_BYTES raises naming file and element, and then nothing is applied.
+  // over MAX_VALUE_BYTES is refused as the others are.
   virtual bool loadUserValues(const vellum::xml::XmlElement& xml, const std::string& source = "");
   // Reads a user file's text (at most MAX_USER_FILE_BYTES) and lays it over the tree; the
   // system's error naming `source` when it is too large or not XML, nothing applied then.

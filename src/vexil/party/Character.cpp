@@ -116,7 +116,7 @@ std::string Character::get_charClassStr() {
 }
 
 int32_t Character::get_xp() {
-  return Conventions::toInt(_xp);
+  return vellum::core::Num::heldInt(_xp);
 }
 
 bool Character::get_at_level_cap() {

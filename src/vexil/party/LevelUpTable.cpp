@@ -48,6 +48,17 @@ std::optional<size_t> levelColumn(const lexicon::TSV& table) {
   return std::nullopt;
 }
 
+// A whole number from the start of the cell (0 when there is none); one past 32 bits is
+// refused, naming the file and line (`where` ends in ": ").
+int32_t wholeCell(const std::string& text, const std::string& where) {
+  bool past = false;
+  const int32_t value = U::toInt(text, nullptr, &past);
+  if (past)
+    throw Error(where + "\"" + vellum::core::Quote::bytes(text) +
+                "\" is past what a 32-bit whole number holds");
+  return value;
+}
+
 // A decimal float from the start of the cell; 0 when there is none.
 double cellFloat(const std::string& text) {
   double v = vellum::core::Num::parseFloat(text);
@@ -147,8 +158,9 @@ std::vector<int32_t> LevelUpTable::rowIndexes(const std::string& name,
     if (row && row->size() > MAX_CELLS)
       throw Error(file + line + std::to_string(row->size()) + " cells is over the limit of " +
                   std::to_string(MAX_CELLS));
-    const int32_t index = level ? U::toInt(row ? cell(*row, *level) : std::string())
-                                : static_cast<int32_t>(std::min<size_t>(r, INT32_MAX));
+    const int32_t index =
+        level ? wholeCell(row ? cell(*row, *level) : std::string(), file + line)
+              : static_cast<int32_t>(std::min<size_t>(r, INT32_MAX));
     if (index > rowCap())
       throw Error(file + line + "row index " + std::to_string(index) + " is over the limit of " +
                   std::to_string(rowCap()));
@@ -181,7 +193,8 @@ void LevelUpTable::parseDataTSV(const std::string& name, const lexicon::TSV& tab
       const int32_t at = indexes[i];
       if (at < 0) continue;
       const auto& row = (*table.grid)[i + 1];
-      const int32_t value = U::toInt(row ? cell(*row, c) : std::string());
+      const int32_t value = wholeCell(row ? cell(*row, c) : std::string(),
+                                      tableFile(name) + " line " + std::to_string(i + 2) + ": ");
       if (static_cast<size_t>(at) >= list->size()) list->resize(static_cast<size_t>(at) + 1, 0);
       (*list)[static_cast<size_t>(at)] = value;
     }

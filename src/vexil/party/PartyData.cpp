@@ -258,13 +258,14 @@ void PartyData::allCharactersOnField(bool v) {
     for (const auto& c : *list) c->set_onField(v);
 }
 
+// The purse and its count are held at the ends of 32 bits, never wrapped.
 void PartyData::getGold(int32_t amount) {
-  gold += amount;
+  gold = vellum::core::Num::heldAdd(gold, amount);
 }
 
 void PartyData::spendGold(int32_t amount) {
-  gold -= amount;
-  gold_spent += amount;
+  gold = vellum::core::Num::heldInt(static_cast<double>(gold) - amount);
+  gold_spent = vellum::core::Num::heldAdd(gold_spent, amount);
 }
 
 void PartyData::spendPoints(int32_t n) {

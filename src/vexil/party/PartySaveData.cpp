@@ -5,6 +5,7 @@
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vexil/items/Inventory.h"
@@ -121,14 +122,14 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   const bool hero = U::xml_bool(element, "hero");
   const auto info = element.element("info");
   // A number past what the field takes ("999999999999", "1e308") is read at the cap, not as
-  // what its leading digits make of it; only the others are read as integers, so a lenient
-  // reading is told of them alone.
+  // what its leading digits make of it; only the others are read by the stored rule, so a
+  // refusal is told of them alone. Experience is held whole: a fraction is dropped.
   const auto written = info.optionalAttribute("level");
   const auto writtenXp = info.optionalAttribute("xp");
   const bool levelPast = written && U::toFloat(*written) > Character::MAX_LEVEL_CAP;
   const bool xpPast = writtenXp && U::toFloat(*writtenXp) > MAX_XP;
   int32_t level = levelPast ? Character::MAX_LEVEL_CAP + 1 : U::xml_i(info, "level");
-  const int32_t xp = xpPast ? MAX_XP : U::xml_i(info, "xp");
+  const int32_t xp = xpPast ? MAX_XP : vellum::core::Num::heldInt(U::xml_f(info, "xp"));
   if (!charClass) throw vellum::core::Error("unknown character class in " + element.label());
   auto levels = make<SkillLevels>();
   if (charClass->skillTree) levels->initializeToTree(*charClass->skillTree);

@@ -48,7 +48,7 @@ vellum::core::Ref<Item> Prices::getBarterItem(const std::string& barter) {
 }
 
 int32_t Prices::getSalePrice(const vellum::core::Ref<Item>& item) {
-  return vellum::core::Num::toInt(std::floor(item->cost * 0.5 + 0.5));
+  return vellum::core::Num::heldInt(std::floor(item->cost * 0.5 + 0.5));
 }
 
 }  // namespace com::corvanta::vexil

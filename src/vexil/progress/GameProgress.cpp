@@ -1004,7 +1004,8 @@ int32_t GameProgress::fromXML(const XmlElement& root, const std::string& plusTex
     currPos = U::xml_i(info, "currPos");
     // Written with its fraction, read as whole seconds; a text no number is told as the others.
     secPlayed =
-        info.hasAttribute("time_played") ? Conventions::toInt(U::xml_f(info, "time_played")) : 0;
+        info.hasAttribute("time_played") ? vellum::core::Num::heldInt(U::xml_f(info, "time_played"))
+                                         : 0;
     date = U::xml_f(info, "date");
     progressPercent = U::xml_f(info, "percent");
   }

@@ -36,30 +36,30 @@ bool hasVersion(const vellum::xml::XmlElement& data) {
   return !data.element("version").optionalAttribute("number").value_or("").empty();
 }
 
-// The lenient-number lines told this run; a new run tells them again.
+// The stored-number lines told this run; a new run tells them again.
 std::set<std::string>& toldLines() {
   static std::set<std::string> told;
   return told;
 }
 const bool toldReset = kite::KtG::addStartReset([] { toldLines().clear(); });
 
-// A number of a save that the reader takes only in part ("1e308" read as 1) is told on stderr
-// by the file and element, once a run: the save menu reads each slot again and again. The save
-// is not damaged for it.
-class LenientNumbers {
+// A number of a save that the stored rule refuses ("12abc", "1e999", ten thousand ones) is
+// replaced by its reader's default and told on stderr by the file and element, once a run: the
+// save menu reads each slot again and again. The rest of the save is played.
+class StoredNumbers {
  public:
   using Hook = vellum::core::Callable<void(const std::string&)>;
-  LenientNumbers() : _before(kite::addons::ui::U::onLenientNumber) {
-    kite::addons::ui::U::onLenientNumber =
+  StoredNumbers() : _before(kite::addons::ui::U::onStoredNumber) {
+    kite::addons::ui::U::onStoredNumber =
         Hook([this](const std::string& line) { _lines.push_back(line); });
   }
-  ~LenientNumbers() {
-    kite::addons::ui::U::onLenientNumber = _before;
+  ~StoredNumbers() {
+    kite::addons::ui::U::onStoredNumber = _before;
     for (const auto& line : _lines)
       if (toldLines().insert(line).second) vellum::core::Trace::trace(Dynamic(line));
   }
-  LenientNumbers(const LenientNumbers&) = delete;
-  LenientNumbers& operator=(const LenientNumbers&) = delete;
+  StoredNumbers(const StoredNumbers&) = delete;
+  StoredNumbers& operator=(const StoredNumbers&) = delete;
 
  private:
   Hook _before;
@@ -86,7 +86,7 @@ std::shared_ptr<SaveLoad::SaveObjects> SaveLoad::getSaveFromXML(
       for (auto& [list, values] : flags) *list = values;
     }
   } restore{earned};
-  const LenientNumbers lenient;
+  const StoredNumbers stored;
   try {
     auto party = make<PartySaveData>();
     auto progress = make<GameProgress>();

@@ -566,6 +566,9 @@ void State_Overworld::setup3() {
       OmniData::OMNI && OmniData::OMNI->party_data ? OmniData::OMNI->party_data->gold : 0;
   if (scrap_text) {
     scrap_text->setPosition(std::trunc(scrap_text->x), std::trunc(scrap_text->y));
+    // One line as long as its count: a purse of ten digits is shortened where it would reach
+    // the music button, never wrapped out of the window's bottom.
+    scrap_text->set_fieldWidth(0);
     scrap_text->set_text(goldText(gold, false));
     if (auto chrome = _ui->getAsset("chrome"))
       scrap_text->y = chrome->y + (chrome->height - scrap_text->height) * 0.5;

@@ -315,7 +315,7 @@ void State_Party::getEvent(const std::string& name, const Sender& sender, const 
     const int32_t cost = getRespecCost(_selected_char);
     auto pd = party();
     if (cost > pd->gold) return;
-    pd->gold -= cost;
+    pd->gold = Num::heldInt(static_cast<double>(pd->gold) - cost);
     respecCharacter();
   } else if (name == "confirm_skill_points") {
     if (data.asString() == "btn_yes") leavePartyScreen();
@@ -626,6 +626,11 @@ void appendText(const Ref<KtUIText>& t, const std::string& text) {
 }
 std::string numberText(double v) { return vellum::core::Num::toText(v); }
 
+// A reward's amount rounded half up and held within 32 bits, as the purse and a hero's
+// experience hold it.
+double heldReward(double v) { return vellum::core::Num::heldInt(std::floor(v + 0.5)); }
+double heldSum(double v) { return std::clamp<double>(v, INT32_MIN, INT32_MAX); }
+
 bool isFinish(const Ref<ScenarioReward>& r) {
   if (!r) return false;
   const std::string type = vellum::core::Ascii::lower(r->type);
@@ -650,8 +655,9 @@ void State_Party::setupRewards() {
   auto expTotal = text("reward_exp_total"), expTotalValue = text("reward_exp_total_value");
   auto goldLines = text("reward_money_lines"), goldValues = text("reward_money_lines_value");
   auto goldTotal = text("reward_money_total"), goldTotalValue = text("reward_money_total_value");
-  _total_exp += Conventions::roundInt(r.xp);
-  _total_gold += Conventions::roundInt(r.gold);
+  // The battle's sums are held at the largest a purse or a hero's experience shows.
+  _total_exp = heldReward(_total_exp + heldReward(r.xp));
+  _total_gold = heldReward(_total_gold + heldReward(r.gold));
 
   const std::string grade = r.perfect ? "perfect" : r.victory ? "pass" : "fail";
   Ref<kite::addons::ui::KtUISprite> bar;
@@ -703,7 +709,7 @@ void State_Party::setupRewards() {
         const bool xp = type == ScenarioReward::XP;
         appendText(xp ? expLines : goldLines, "\n" + label);
         appendText(xp ? expValues : goldValues, "\n" + entry->value);
-        (xp ? _total_exp : _total_gold) += v;
+        (xp ? _total_exp : _total_gold) = heldSum((xp ? _total_exp : _total_gold) + v);
       } else if (type == ScenarioReward::ITEM && entry->item) {
         const auto& item = *entry->item;
         // A full inventory refuses the rest (one line), and the loop ends there; the reward
@@ -740,8 +746,8 @@ void State_Party::setupRewards() {
     const double p = pd->failPenalty;
     // A penalty takes at most what the battle gave: the line shows what the heroes lose, and
     // no total (so no hero's experience or the purse) goes below nothing.
-    const double expPenalty = std::max<double>(Conventions::roundInt(r.xp * p), -_total_exp);
-    const double goldPenalty = std::max<double>(Conventions::roundInt(p * r.gold), -_total_gold);
+    const double expPenalty = std::max<double>(heldReward(r.xp * p), -_total_exp);
+    const double goldPenalty = std::max<double>(heldReward(p * r.gold), -_total_gold);
     const std::string label = "\n" + UU::sysTxt("$PARTY_FAIL_PENALTY");
     appendText(expLines, label);
     appendText(expValues, "\n" + numberText(expPenalty));
@@ -765,12 +771,12 @@ void State_Party::setupRewards() {
   putText(expTotalValue, numberText(_total_exp));
   putText(goldTotalValue, numberText(_total_gold));
   if (pd->xpMult != 1) {
-    _total_exp = Conventions::roundInt(_total_exp * pd->xpMult);
+    _total_exp = heldReward(_total_exp * pd->xpMult);
     appendText(expTotal, "\nx " + std::to_string(Conventions::toInt(pd->xpMult * 100)) + "%");
     appendText(expTotalValue, "\n" + numberText(_total_exp));
   }
   if (pd->goldMult != 1) {
-    _total_gold = Conventions::roundInt(_total_gold * pd->goldMult);
+    _total_gold = heldReward(_total_gold * pd->goldMult);
     appendText(goldTotal, "\nx " + std::to_string(Conventions::toInt(pd->goldMult * 100)) + "%");
     appendText(goldTotalValue, "\n" + numberText(_total_gold));
   }
@@ -804,7 +810,7 @@ void State_Party::setupRewards() {
       if (!r.basic_reward || !isFinish(r.basic_reward)) sounds->playMusic();
     }
   }
-  pd->gold += Conventions::toInt(_total_gold);
+  pd->getGold(Num::heldInt(_total_gold));
   countRewards();
 }
 
@@ -1657,7 +1663,7 @@ void State_Party::animateGems() {
     const int32_t next = req(level + 1);
     int32_t gain = Formula::xpCatchUpBoost(member(hero),
                                            member(pd ? pd->getHero(hero->get_charClass()) : nullptr),
-                                           Num::toInt(_share_exp), total);
+                                           Num::heldInt(_share_exp), total);
     if (hero->get_absent() || hero->get_at_level_cap()) {
       if (gem) gem->set_dark(true);
       gain = 0;
@@ -1679,7 +1685,7 @@ void State_Party::animateGems() {
     }
     hero->set_level(level + levels);
     hero->skill_points += levels;
-    hero->_xp = remaining;
+    hero->_xp = heldSum(remaining);
     hero->backupSkills();
   };
   if (gems.empty()) {

@@ -159,7 +159,8 @@ void State_YouGot::readThing() {
       _spell = _spell.value_or("") + "," + f[2];
     _orig_spell_str = _spell;
   } else if (kind == "scrap" || kind == "gold" || kind == "money") {
-    _money = f.size() > 1 ? Num::parseInt(f[1]) : 0;
+    // The story's amount as the purse holds it: past 32 bits, the largest.
+    _money = f.size() > 1 ? Num::heldInt(Num::parseFloat(f[1])) : 0;
     // The rest of the string, commas and all: the campaign replays an open reward from the
     // recorded "<amount>,<text>", so a text with a comma must come back whole.
     const size_t second = f.size() > 2 ? _thing.find(',', _thing.find(',') + 1) : std::string::npos;

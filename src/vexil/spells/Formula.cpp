@@ -61,12 +61,13 @@ int32_t Formula::xpCatchUpBoost(const std::optional<Member>& character,
   // A target of 0 or less only comes of levels below 1: nothing to catch up with.
   if (gap <= 0 || target <= 0) return xp;
   const int32_t expGap =
-      Num::wrapSub(totalExpForLevel(reference->level), totalExpForLevel(character->level));
+      Num::heldInt(static_cast<double>(totalExpForLevel(reference->level)) -
+                   totalExpForLevel(character->level));
   double mult = 0;
   const auto& omni = OmniData::OMNI;
   if (omni && omni->options) mult = omni->options->getFloat("access.exp_mult");
   const double boost = expGap * (gap / target) * mult;
-  return boost > xp ? Conventions::toInt(boost) : xp;
+  return boost > xp ? Num::heldInt(boost) : xp;
 }
 
 }  // namespace com::corvanta::vexil

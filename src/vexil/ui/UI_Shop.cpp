@@ -704,7 +704,7 @@ bool UI_Shop::sellItem(const Ref<InventoryEntry>& entry) {
   if (!entry->owner.empty()) party()->unequipItemEntry(entry);
   if (!inventory()->removeItem(entry)) return false;
   inventory()->onItemSell(entry);
-  party()->gold += price;
+  party()->getGold(price);
   return true;
 }
 

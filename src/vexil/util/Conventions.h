@@ -36,7 +36,8 @@ struct Conventions {
   }
 
   // The system's integer reader (Num::parseInt): true with the value when the text reads
-  // as an integer; an absent text reads as the empty one, which is no integer.
+  // as an integer; an absent text reads as the empty one, which is no integer, and one past
+  // 32 bits (Num::parseInt's `past`) is none either, never its low bits.
   static bool readInt(std::optional<std::string_view> text, int32_t& out);
 
   // Float to integer in the game: NaN gives 0 (the engine's own conversion gives

@@ -57,6 +57,46 @@ TEST(NumParseInt, OneRuleForEveryReader) {
   }
 }
 
+// Whether the digits read stand for a number 32 bits hold: a reader refuses one that does not,
+// where the low 32 bits made 2^31 negative and ten thousand ones -954437177.
+TEST(NumParseInt, SaysWhenTheDigitsArePast32Bits) {
+  const struct {
+    std::string text;
+    bool past;
+  } cases[] = {
+      {"0", false},          {"-7", false},         {"1000000000", false},
+      {"2147483647", false}, {"-2147483648", false}, {"2147483648", true},
+      {"-2147483649", true}, {"4294967296", true},   {"99999999999999999999", true},
+      {std::string(10000, '1'), true},              {"1e12", false},
+      {"12abc", false},      {"1,5", false},        {" 0.5 ", false},
+      {"0xFFFFFFFF", false}, {"0x0000000012", false}, {"0x1FFFFFFFF", true},
+      {"", false},           {"abc", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.text.substr(0, 24) + "\"");
+    bool past = !c.past;
+    const int32_t value = Num::parseInt(c.text, nullptr, &past);
+    EXPECT_EQ(past, c.past);
+    EXPECT_EQ(value, Num::parseInt(c.text)) << "the value read is the same";
+  }
+}
+
+// A sum the game makes is held at the ends of 32 bits: never wrapped, NaN nothing.
+TEST(NumHeld, SumsStopAtTheEndsOf32Bits) {
+  EXPECT_EQ(Num::heldInt(0), 0);
+  EXPECT_EQ(Num::heldInt(-12.9), -12);
+  EXPECT_EQ(Num::heldInt(2147483646.9), 2147483646);
+  EXPECT_EQ(Num::heldInt(8e9), INT32_MAX);
+  EXPECT_EQ(Num::heldInt(1e12), INT32_MAX);
+  EXPECT_EQ(Num::heldInt(-1e12), INT32_MIN);
+  EXPECT_EQ(Num::heldInt(std::numeric_limits<double>::infinity()), INT32_MAX);
+  EXPECT_EQ(Num::heldInt(std::nan("")), 0);
+  EXPECT_EQ(Num::heldAdd(INT32_MAX - 1, 5), INT32_MAX);
+  EXPECT_EQ(Num::heldAdd(2000000000, 2000000000), INT32_MAX);
+  EXPECT_EQ(Num::heldAdd(INT32_MIN, -1), INT32_MIN);
+  EXPECT_EQ(Num::heldAdd(-5, 3), -2);
+}
+
 TEST(NumParseInt, StopsAtAnEmbeddedNul) {
   bool ok = false;
   EXPECT_EQ(Num::parseInt(std::string("12\0"

@@ -70,10 +70,6 @@ bool isRaw(std::string_view id) {
   return startsWith(id, "raw:") || startsWith(id, "RAW:");
 }
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -363,30 +359,14 @@ Dynamic U::field(const Ref<vellum::core::Object>& object, const std::string& nam
 
 // --- Text to number ---
 
-int32_t U::toInt(std::string_view text, bool* ok) {
-  // Unsigned arithmetic: digits beyond 32 bits wrap instead of overflowing.
-  uint32_t value = 0;
+int32_t U::toInt(std::string_view text, bool* ok, bool* past) {
+  // The one rule's reading; only "0x" with no hexadecimal digit after it is no number here.
   bool any = false;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    for (size_t i = 2; i < text.size(); ++i) {
-      int d = hexDigit(text[i]);
-      if (d < 0) break;
-      value = value * 16u + static_cast<uint32_t>(d);
-      any = true;
-    }
-  } else {
-    size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-      value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-      any = true;
-    }
-    if (negative) value = 0u - value;
-  }
+  const int32_t value = vellum::core::Num::parseInt(text, &any, past);
+  if (any && text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    any = text.size() > 2 && hexDigit(text[2]) >= 0;
   if (ok) *ok = any;
-  return any ? static_cast<int32_t>(value) : 0;
+  return any ? value : 0;
 }
 
 double U::toFloat(std::string_view text) {
@@ -414,13 +394,31 @@ std::string U::xml_name(const XmlElement& element) {
 }
 
 vellum::core::Callable<void(const std::string&)> U::onLenientNumber;
+vellum::core::Callable<void(const std::string&)> U::onStoredNumber;
 
 namespace {
 
+std::string attributeText(const XmlElement& element, const std::string& name,
+                          const std::string& text) {
+  return element.source() + ": " + element.label() + " " + name + "=\"" +
+         vellum::core::Quote::bytes(text) + "\"";
+}
+
 void lenient(const XmlElement& element, const std::string& name, const std::string& text,
              const std::string& readAs) {
-  U::onLenientNumber(element.source() + ": " + element.label() + " " + name + "=\"" +
-                     vellum::core::Quote::bytes(text) + "\" is not a number; read as " + readAs);
+  U::onLenientNumber(attributeText(element, name, text) + " is not a number; read as " + readAs);
+}
+
+// A stored file's number that the stored rule refuses: told, and the default in its place.
+void replaced(const XmlElement& element, const std::string& name, const std::string& text,
+              const std::string& instead) {
+  U::onStoredNumber(attributeText(element, name, text) + " is not a number; " + instead +
+                    " is used in its place");
+}
+
+[[noreturn]] void past(const XmlElement& element, const std::string& name,
+                       const std::string& text) {
+  throw Error(attributeText(element, name, text) + " is past what a 32-bit whole number holds");
 }
 
 }  // namespace
@@ -429,7 +427,14 @@ int32_t U::xml_i(const XmlElement& element, const std::string& name, int32_t def
   requireElement(element);
   std::optional<std::string> value = element.optionalAttribute(name);
   if (!value) return defaultValue;
-  const int32_t read = toInt(*value);
+  if (onStoredNumber) {
+    if (const auto stored = vellum::core::Num::storedInt(*value)) return *stored;
+    replaced(element, name, *value, std::to_string(defaultValue));
+    return defaultValue;
+  }
+  bool beyond = false;
+  const int32_t read = toInt(*value, nullptr, &beyond);
+  if (beyond) past(element, name, *value);
   if (onLenientNumber && !vellum::core::Num::storedInt(*value))
     lenient(element, name, *value, std::to_string(read));
   return read;
@@ -439,6 +444,12 @@ double U::xml_f(const XmlElement& element, const std::string& name, double defau
   requireElement(element);
   std::optional<std::string> value = element.optionalAttribute(name);
   if (!value) return defaultValue;
+  if (onStoredNumber) {
+    if (const auto stored = vellum::core::Num::storedFloat(*value)) return *stored;
+    replaced(element, name, *value, vellum::core::Num::toText(defaultValue));
+    return defaultValue;
+  }
+  // A double holds every number text ("1e999" as infinity, which each reader weighs).
   const double read = toFloat(*value);
   if (onLenientNumber && !vellum::core::Num::storedFloat(*value))
     lenient(element, name, *value, vellum::core::Num::toText(read));
@@ -488,7 +499,11 @@ std::optional<std::vector<int32_t>> U::xml_iArray(const XmlElement& element,
   if (!parts) return std::nullopt;
   std::vector<int32_t> out;
   out.reserve(parts->size());
-  for (const auto& p : *parts) out.push_back(toInt(p));
+  for (const auto& p : *parts) {
+    bool beyond = false;
+    out.push_back(toInt(p, nullptr, &beyond));
+    if (beyond) past(element, name, p);
+  }
   return out;
 }
 

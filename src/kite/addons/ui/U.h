@@ -170,22 +170,28 @@ class U {
 
   // --- Text to number, for every reader of data text ---
 
-  // "0x"/"0X" first: hexadecimal from the third character; otherwise leading white space, a
-  // sign and decimal digits. Reading stops at the first character that does not fit; digits
-  // beyond 32 bits wrap. `ok` is false (and the result 0) when not one digit was read.
-  static int32_t toInt(std::string_view text, bool* ok = nullptr);
+  // Num::parseInt's reading, but "0x" with no hexadecimal digit after it is no number: `ok`
+  // is false (and the result 0) when not one digit was read; `past` as parseInt's.
+  static int32_t toInt(std::string_view text, bool* ok = nullptr, bool* past = nullptr);
   // Leading white space, sign, digits, fraction, exponent; "inf", "infinity", "nan" and "0x"
   // hexadecimal floats too. NaN when no number can be read. Independent of the locale.
   static double toFloat(std::string_view text);
 
   // --- Attribute readers ---
 
+  // A data file's number is read leniently (its leading number: "12abc" is 12), but an integer
+  // past 32 bits is refused, never wrapped: xml_i and xml_iArray raise the system error naming
+  // the file, element, attribute and text. (A double holds any number text, "1e999" as
+  // infinity.)
   // Told of every number attribute that xml_i or xml_f read leniently (text that is not
   // wholly a number the game holds, by the stored rule of Num::storedInt and storedFloat:
-  // "lots", "inf", "1e999", an integer beyond 32 bits), with a line naming the file, element
-  // and attribute; the value read stays as it is. Set while a save is read; the data check
-  // lists them as warnings.
+  // "lots", "12abc"), with a line naming the file, element and attribute; the value read
+  // stays as it is. The data check lists them as warnings.
   static vellum::core::Callable<void(const std::string&)> onLenientNumber;
+  // While set, a player's own stored file is read (a save slot): xml_i and xml_f take the
+  // whole text by Num::storedInt and storedFloat, or tell the line naming the file, element
+  // and attribute through it and use the default; they refuse nothing.
+  static vellum::core::Callable<void(const std::string&)> onStoredNumber;
 
   static std::string xml_str(const XmlElement& element, const std::string& name,
                              bool lowerCase = false,

@@ -16,6 +16,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Quote.h"
 
 using kite::addons::ui::U;
 using kite::util::KtColor;
@@ -155,6 +156,65 @@ TEST(UReadersTest, TextNameAndNumbers) {
 
   XmlElement none;
   EXPECT_THROW(U::xml_i(none, "a"), vellum::core::NullReferenceError);
+}
+
+// A data file's number is read by its leading digits, but an integer past 32 bits is refused
+// naming the file, element and attribute (2^31 was read as -2147483648); a double holds any
+// ("1e999" infinity). While a player's stored file is read: the whole text or the default, told.
+TEST(UReadersTest, ANumberPastItsReaderIsRefusedAndAStoredOneIsWholeOrTheDefault) {
+  const std::string ones(10000, '1');
+  struct Row {
+    std::string text;
+    std::optional<int32_t> i;     // data xml_i; none: refused
+    double f;                     // data xml_f
+    std::optional<int32_t> si;    // stored xml_i; none: the default, told
+    std::optional<double> sf;     // stored xml_f
+  };
+  const Row rows[] = {
+      {"0", 0, 0, 0, 0},
+      {"-12", -12, -12, -12, -12},
+      {"1000000000", 1000000000, 1e9, 1000000000, 1e9},
+      {"2147483648", std::nullopt, 2147483648.0, std::nullopt, 2147483648.0},
+      {"-2147483649", std::nullopt, -2147483649.0, std::nullopt, -2147483649.0},
+      {"1e12", 1, 1e12, std::nullopt, 1e12},
+      {"1e999", 1, std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
+      {"-1e999", -1, -std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
+      {"12abc", 12, 12, std::nullopt, std::nullopt},
+      {"1,5", 1, 1, std::nullopt, std::nullopt},
+      {" 0.5 ", 0, 0.5, std::nullopt, 0.5},
+      {ones, std::nullopt, std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("\"" + row.text.substr(0, 24) + "\"");
+    const XmlElement e = element("n='" + row.text + "'");
+    const std::string i = errorOf([&] { EXPECT_EQ(U::xml_i(e, "n"), *row.i); });
+    const std::string f = errorOf([&] { EXPECT_EQ(U::xml_f(e, "n"), row.f); });
+    const std::string li = errorOf([&] { EXPECT_EQ(U::xml_iArray(e, "n")->front(), *row.i); });
+    const std::string lf = errorOf([&] { EXPECT_EQ(U::xml_fArray(e, "n")->front(), row.f); });
+    const std::string quoted = "case.xml: e n=\"" + vellum::core::Quote::bytes(row.text) + "\"";
+    if (row.text.find(',') == std::string::npos) {
+      EXPECT_EQ(li, i) << "a list's number as one alone";
+      EXPECT_EQ(lf, f);
+    }
+    EXPECT_EQ(i.empty(), row.i.has_value()) << i;
+    EXPECT_EQ(f, "") << "a double holds it";
+    if (!row.i) {
+      EXPECT_EQ(i, quoted + " is past what a 32-bit whole number holds");
+    }
+
+    std::vector<std::string> told;
+    U::onStoredNumber = vellum::core::Callable<void(const std::string&)>(
+        [&](const std::string& line) { told.push_back(line); });
+    const int32_t si = U::xml_i(e, "n", 7);
+    const double sf = U::xml_f(e, "n", 0.25);
+    U::onStoredNumber = {};
+    EXPECT_EQ(si, row.si.value_or(7));
+    EXPECT_EQ(sf, row.sf.value_or(0.25));
+    std::vector<std::string> expected;
+    if (!row.si) expected.push_back(quoted + " is not a number; 7 is used in its place");
+    if (!row.sf) expected.push_back(quoted + " is not a number; 0.25 is used in its place");
+    EXPECT_EQ(told, expected);
+  }
 }
 
 TEST(UReadersTest, Colours) {

@@ -1,7 +1,8 @@
 // Tile maps, on one thread: a 256 × 256 map of 16-pixel tiles drawn through one 800 × 600
 // camera, scrolled a little every frame. Tile mode queues the visible tiles into the camera's
 // batch and issues it (and, in the second case, composes the canvas into an 800 × 600
-// bitmap); blit mode either repaints the buffer every frame or only copies a clean one. And the
+// bitmap); blit mode either repaints the buffer every frame or only copies a clean one (also
+// a sparse one, one tile in sixteen cells, through a 1920 × 1080 camera). And the
 // battle's walk maps: computePathDistance over an open 128 × 128 map without diagonals.
 
 #include <benchmark/benchmark.h>
@@ -48,16 +49,18 @@ struct Scene {
   Ref<KtCamera> camera;
   Ref<KtTilemap> map;
   Ref<kite::KtCameraList> cameras = std::make_shared<kite::KtCameraList>();
-  explicit Scene(bool tileMode) {
+  // `every`: one cell in that many holds a tile, the rest none (a map's upper layers).
+  explicit Scene(bool tileMode, int every = 1, int width = W, int height = H) {
     KtG::renderTile = tileMode;
     KtG::renderBlit = !tileMode;
-    camera = make<KtCamera>(0.0, 0.0, W, H, 1.0);
+    camera = make<KtCamera>(0.0, 0.0, width, height, 1.0);
     // As a running game's scale mode leaves it (the tile quads' scale hack divides by it).
     camera->totalScaleX = camera->totalScaleY = 1;
     cameras->push_back(camera);
     KtG::camera = camera;
     std::vector<int32_t> data(SIDE * SIDE);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = int32_t(1 + (i * 7 + i / SIDE * 3) % 15);
+    for (size_t i = 0; i < data.size(); ++i)
+      data[i] = (i * 5 + i / SIDE) % every == 0 ? int32_t(1 + (i * 7 + i / SIDE * 3) % 15) : 0;
     map = make<KtTilemap>();
     map->loadMapFromArray(data, SIDE, SIDE, sheet(), TILE, TILE);
     map->set_cameras(cameras);
@@ -116,6 +119,20 @@ void BM_BlitModeCleanCopy(benchmark::State& state) {
   everyCounter(state, COUNTERS);
 }
 BENCHMARK(BM_BlitModeCleanCopy)->Unit(benchmark::kMicrosecond);
+
+// A clean layer with a tile in one cell of sixteen, through a full-HD camera: most of its
+// buffer is clear and leaves the camera's pixels as they are. Drawn as the world map does,
+// through the camera's draw rather than a copy.
+void BM_BlitModeCleanSparse(benchmark::State& state) {
+  Scene scene(false, 16, 1920, 1080);
+  scene.camera->pixelPerfectRender = false;
+  scene.camera->scroll->set(1000, 800);
+  scene.map->draw();
+  for (auto _ : state) scene.map->draw();
+  state.counters["dirty"] = scene.map->_buffers[0]->dirty ? 1 : 0;
+  everyCounter(state, COUNTERS);
+}
+BENCHMARK(BM_BlitModeCleanSparse)->Unit(benchmark::kMicrosecond);
 
 void BM_PathDistanceOpen128(benchmark::State& state) {
   KtG::renderTile = false;

@@ -444,78 +444,115 @@ TEST(GameDriveHand, OnTheMapsBarAAndReturnPressWhatTheHandShows) {
       }
 }
 
+// The menus over the battle and over the scrolled map, each walked down from the hand's opening.
+struct MenuButton {
+  const char* widget;
+  const char* after;  // what the report after the press shows; null: the menu closed
+};
+struct Menu {
+  const char* name;  // as a row's name
+  const char* layer;
+  std::string byPad, byKeys;  // to the menu, the hand on its first button
+  std::vector<MenuButton> buttons;
+};
+
+const std::vector<Menu>& menusOverTheBattleAndTheMap() {
+  static const std::vector<Menu> menus = [] {
+    const std::string pauseByPad = std::string(gameDriveRun::TO_THE_MAP_BY_PAD) +
+                                   PAD_TO_THE_BATTLE + " --pad start --frames 30";
+    const std::string pauseByKeys = std::string(TO_THE_MAP) + CLICKS_TO_THE_BATTLE +
+                                    " --hover 5,5 --key Escape --frames 30";
+    return std::vector<Menu>{
+        {"Pause", "State_Options", pauseByPad, pauseByKeys,
+         {{"btn_options", "finger State_Options btn_audio"},
+          {"btn_restart", "\"Restart the battle?\""},
+          {"btn_quit", "\"Quit the battle?\""},
+          {"btn_close", nullptr}}},
+        {"PausesOptions", "State_Options", pauseByPad + " --pad a --frames 30",
+         pauseByKeys + " --key Return --frames 30",
+         {{"btn_audio", "substate Popup_Options_SubMenu_Audio"},
+          {"btn_controls", "substate Popup_Options_SubMenu_Controls"},
+          {"btn_access", "substate Popup_Options_SubMenu_Accessibility"},
+          {"btn_achievements", "substate Popup_Options_SubMenu_Achievements"},
+          {"btn_back", "finger State_Options btn_options"}}},
+        // A page over the battle: its first widget is the music's stepper.
+        {"PausesSoundPage", "Popup_Options_SubMenu_Audio",
+         pauseByPad + " --pad a --frames 30 --pad a --frames 30",
+         pauseByKeys + " --key Return --frames 30 --key Return --frames 30",
+         {{"?", "music=0.85"}}},
+        {"Map", "Popup_OverworldMenu",
+         std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + " --pad x --frames 30",
+         std::string(TO_THE_MAP) + " --hover 5,5 --key Escape --frames 30",
+         {{"btn_party", "state State_Party"},
+          {"btn_options", "substate State_Options"},
+          {"btn_tips", "substate Popup_Tips"},
+          {"btn_bonus", "substate Popup_BonusMissions"},
+          {"btn_movies", "substate Popup_Movies"},
+          {"btn_journal", "substate Popup_Journal"},
+          {"btn_cancel", nullptr}}},
+    };
+  }();
+  return menus;
+}
+
+// A row: a menu, its presser and a window size, every button of the menu in turn.
+struct MenuPress {
+  size_t menu, by, size;
+};
+
+std::vector<MenuPress> menuPresses() {
+  std::vector<MenuPress> rows;
+  for (size_t menu = 0; menu < menusOverTheBattleAndTheMap().size(); ++menu)
+    for (size_t by = 0; by < std::size(PRESSERS); ++by)
+      for (size_t size = 0; size < std::size(gameDriveRun::PRESS_SIZES); ++size)
+        rows.push_back({menu, by, size});
+  return rows;
+}
+
+std::string menuPressName(const ::testing::TestParamInfo<MenuPress>& info) {
+  return std::string(menusOverTheBattleAndTheMap()[info.param.menu].name) + "By" +
+         (info.param.by == 0 ? "Pad" : "Keys") + "At" +
+         std::string(gameDriveRun::PRESS_SIZES[info.param.size]);
+}
+
+// As the row's name, in gtest's listing (ctest's name of the row).
+void PrintTo(const MenuPress& row, std::ostream* os) {
+  *os << menuPressName(::testing::TestParamInfo<MenuPress>(row, 0));
+}
+
+class GameDriveHandMenus : public ::testing::TestWithParam<MenuPress> {};
+
 // Over the battle and over the scrolled map, each menu's buttons take the pad's A and the keys'
 // Return at every size: walked down from the hand's opening, each does its own. The pause
 // menu's A pressed nothing from 1280x720 on (the hand's own press went to the button's place in
 // the battle's view, which stands 160 pixels into the window), and the map's menu took no A at
 // any size (its select never reached the hand).
-TEST(GameDriveHand, TheMenusOverTheBattleAndTheMapTakeAAndReturnOnEveryButton) {
-  struct Button {
-    const char* widget;
-    const char* after;  // what the report after the press shows; null: the menu closed
-  };
-  struct Menu {
-    const char* name;
-    const char* layer;
-    std::string byPad, byKeys;  // to the menu, the hand on its first button
-    std::vector<Button> buttons;
-  };
-  const std::string pauseByPad = std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + PAD_TO_THE_BATTLE +
-                                 " --pad start --frames 30";
-  const std::string pauseByKeys = std::string(TO_THE_MAP) + CLICKS_TO_THE_BATTLE +
-                                  " --hover 5,5 --key Escape --frames 30";
-  const Menu menus[] = {
-      {"the pause menu", "State_Options", pauseByPad, pauseByKeys,
-       {{"btn_options", "finger State_Options btn_audio"},
-        {"btn_restart", "\"Restart the battle?\""},
-        {"btn_quit", "\"Quit the battle?\""},
-        {"btn_close", nullptr}}},
-      {"the pause menu's options", "State_Options", pauseByPad + " --pad a --frames 30",
-       pauseByKeys + " --key Return --frames 30",
-       {{"btn_audio", "substate Popup_Options_SubMenu_Audio"},
-        {"btn_controls", "substate Popup_Options_SubMenu_Controls"},
-        {"btn_access", "substate Popup_Options_SubMenu_Accessibility"},
-        {"btn_achievements", "substate Popup_Options_SubMenu_Achievements"},
-        {"btn_back", "finger State_Options btn_options"}}},
-      // A page over the battle: its first widget is the music's stepper.
-      {"the pause menu's sound page", "Popup_Options_SubMenu_Audio",
-       pauseByPad + " --pad a --frames 30 --pad a --frames 30",
-       pauseByKeys + " --key Return --frames 30 --key Return --frames 30",
-       {{"?", "music=0.85"}}},
-      {"the map's menu", "Popup_OverworldMenu",
-       std::string(gameDriveRun::TO_THE_MAP_BY_PAD) + " --pad x --frames 30",
-       std::string(TO_THE_MAP) + " --hover 5,5 --key Escape --frames 30",
-       {{"btn_party", "state State_Party"},
-        {"btn_options", "substate State_Options"},
-        {"btn_tips", "substate Popup_Tips"},
-        {"btn_bonus", "substate Popup_BonusMissions"},
-        {"btn_movies", "substate Popup_Movies"},
-        {"btn_journal", "substate Popup_Journal"},
-        {"btn_cancel", nullptr}}},
-  };
-  for (const Menu& menu : menus)
-    for (const Presser& by : PRESSERS)
-      for (const char* size : gameDriveRun::PRESS_SIZES)
-        for (size_t down = 0; down < menu.buttons.size(); ++down) {
-          const Button& b = menu.buttons[down];
-          SCOPED_TRACE(std::string(menu.name) + " " + by.name + " " + size + " " + b.widget);
-          const bool pad = *by.options != 0;
-          const std::string road = (pad ? menu.byPad : menu.byKeys) +
-                                   times(static_cast<int>(down), by.down) + " --finger " +
-                                   by.press + " --frames 40 --finger --texts --report";
-          const DriveRun run = pressedBy(by, road, size);
-          ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
-          const std::vector<FingerAt> on = fingers(run.out, menu.layer);
-          ASSERT_FALSE(on.empty()) << run.out;
-          ASSERT_EQ(on[0].widget, b.widget) << "the hand on the button pressed: " << run.out;
-          const size_t pressed = run.out.find(std::string("finger ") + menu.layer);
-          if (b.after)
-            EXPECT_NE(run.out.find(b.after, pressed + 1), std::string::npos)
-                << run.out.substr(pressed);
-          else
-            EXPECT_EQ(on.size(), 1u) << "the menu closed: " << run.out.substr(pressed);
-        }
+TEST_P(GameDriveHandMenus, TheMenusOverTheBattleAndTheMapTakeAAndReturnOnEveryButton) {
+  const Menu& menu = menusOverTheBattleAndTheMap()[GetParam().menu];
+  const Presser& by = PRESSERS[GetParam().by];
+  const char* size = gameDriveRun::PRESS_SIZES[GetParam().size];
+  for (size_t down = 0; down < menu.buttons.size(); ++down) {
+    const MenuButton& b = menu.buttons[down];
+    SCOPED_TRACE(std::string(menu.name) + " " + by.name + " " + size + " " + b.widget);
+    const bool pad = *by.options != 0;
+    const std::string road = (pad ? menu.byPad : menu.byKeys) +
+                             times(static_cast<int>(down), by.down) + " --finger " + by.press +
+                             " --frames 40 --finger --texts --report";
+    const DriveRun run = pressedBy(by, road, size);
+    ASSERT_NO_FATAL_FAILURE(ranToItsEnd(run));
+    const std::vector<FingerAt> on = fingers(run.out, menu.layer);
+    ASSERT_FALSE(on.empty()) << run.out;
+    ASSERT_EQ(on[0].widget, b.widget) << "the hand on the button pressed: " << run.out;
+    const size_t pressed = run.out.find(std::string("finger ") + menu.layer);
+    if (b.after)
+      EXPECT_NE(run.out.find(b.after, pressed + 1), std::string::npos) << run.out.substr(pressed);
+    else
+      EXPECT_EQ(on.size(), 1u) << "the menu closed: " << run.out.substr(pressed);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, GameDriveHandMenus, ::testing::ValuesIn(menuPresses()),
+                         menuPressName);
 
 // A pad plugged in while a screen is open walks its hand as one plugged in from the start:
 // the d-pad moved no hand until the next screen (the cursor took the new pad but dropped the

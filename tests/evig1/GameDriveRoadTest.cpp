@@ -596,26 +596,55 @@ std::pair<std::string, std::string> withoutAWidget(const std::string& file, cons
 // play on the error screen. The error screen's own copy damaged is told on stderr, and the error
 // that opened it (the game's own tips cut short, with no file to stand in) is shown in the game's
 // look. A layout no run reads from a mod leaves the start as it is.
-TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnceAndPlayGoesOn) {
-  const auto routes = whereEachLayoutIsFirstRead();
+// The game's layouts, by their paths below xml/ui.
+std::vector<std::string> everyLayout() {
   const fs::path layouts = fs::path(EV_SOURCE_DIR) / "assets/xml/ui";
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(layouts))
     if (entry.is_regular_file() && entry.path().extension() == ".xml")
       files.push_back(entry.path().lexically_relative(layouts).generic_string());
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The damaged layouts' table below: every layout has a road to where it is first read or is
+// named as one a mod never shows, each road is to a layout, and the widget a screen is known
+// to ask for is the one its copy lacks.
+TEST(GameDriveRoad, EveryLayoutHasARoadToWhereItIsFirstReadAndLacksTheWidgetItsScreenAsksFor) {
+  const auto routes = whereEachLayoutIsFirstRead();
+  const fs::path layouts = fs::path(EV_SOURCE_DIR) / "assets/xml/ui";
+  const std::vector<std::string> files = everyLayout();
   for (const auto& [file, steps] : routes)
     EXPECT_TRUE(std::find(files.begin(), files.end(), file) != files.end())
         << file << " has a road but no layout";
   for (const auto& [file, widget] : WIDGET_THE_SCREEN_ASKS_FOR)
     EXPECT_EQ(withoutAWidget(file, slurp(layouts / file)).second, widget) << file;
+  for (const std::string& name : files)
+    EXPECT_TRUE(routes.count(name) || LAYOUTS_A_MOD_NEVER_SHOWS.count(name))
+        << "no road to where the game first reads " << name
+        << ": add one to whereEachLayoutIsFirstRead";
+}
+
+// The table runs in parts, each a ctest row of its own, the layouts dealt in turn.
+class GameDriveRoadDamagedLayout : public ::testing::TestWithParam<int> {};
+constexpr int DAMAGED_LAYOUT_PARTS = 8;
+
+TEST_P(GameDriveRoadDamagedLayout, AModsLayoutCutShortOrLackingAWidgetIsToldOnceAndPlayGoesOn) {
+  const auto routes = whereEachLayoutIsFirstRead();
+  const fs::path layouts = fs::path(EV_SOURCE_DIR) / "assets/xml/ui";
+  const std::vector<std::string> every = everyLayout();
+  std::vector<std::string> files;
+  for (size_t i = static_cast<size_t>(GetParam()); i < every.size(); i += DAMAGED_LAYOUT_PARTS)
+    files.push_back(every[i]);
   // The error screen opens for a file no file of the game's own stands in for: a content folder
-  // whose own tips are cut short.
-  const testfiles::TempFolder contentTemp("evig-drive-error-content");
-  const fs::path content = contentTemp.path();
-  fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
-  fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
-  {
+  // whose own tips are cut short (made for the part that drives the error screen's own).
+  std::optional<testfiles::TempFolder> contentTemp;
+  fs::path content;
+  if (std::find(files.begin(), files.end(), "state_error.xml") != files.end()) {
+    contentTemp.emplace("evig-drive-error-content");
+    content = contentTemp->path();
+    fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+    fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
     const std::string tips = slurp(content / "assets/xml/ui/popup_tips.xml");
     std::ofstream(content / "assets/xml/ui/popup_tips.xml", std::ios::binary | std::ios::trunc)
         << tips.substr(0, tips.size() / 2);
@@ -623,11 +652,7 @@ TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnceAndPlayGoesOn) 
   for (const std::string& name : files) {
     const auto road = routes.find(name);
     const bool never = LAYOUTS_A_MOD_NEVER_SHOWS.count(name) > 0;
-    if (road == routes.end() && !never) {
-      ADD_FAILURE() << "no road to where the game first reads " << name
-                    << ": add one to whereEachLayoutIsFirstRead";
-      continue;
-    }
+    if (road == routes.end() && !never) continue;  // told by the test above
     for (const bool cutShort : {true, false}) {
       SCOPED_TRACE(name + (cutShort ? ", cut short" : ", lacking a widget"));
       const testfiles::TempFolder homeTemp("evig-drive-cut-layout");
@@ -696,6 +721,8 @@ TEST(GameDriveRoad, AModsLayoutCutShortOrLackingAWidgetIsToldOnceAndPlayGoesOn) 
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, GameDriveRoadDamagedLayout, ::testing::Range(0, DAMAGED_LAYOUT_PARTS));
 
 // The damaged-file table's rows: a mod's file of each reader's kind, damaged, driven from the
 // start to where the game first reads it (`road`), the damaged-file dialog read there, and one
@@ -1121,10 +1148,32 @@ std::multiset<std::string> lastTexts(const std::string& out) {
 // ended the run, the Secrets of another stopped on the error screen naming the game's file,
 // locale tables of other keys showed their keys or nothing, items with no weapon ended the run
 // in the market, and the goodies' tree renamed "mods" gave a Mods menu with no choice.
-TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseToldAndStoodIn) {
-  const std::vector<OtherContentRow> rows = otherContentRows();
+// The table runs in parts, each a ctest row of its own (the table's rows are made from the
+// asset folder as the part runs, not as the tests are listed): the rows that compare texts,
+// by their road, a run of them a part, so a part drives the game's own texts of few roads;
+// the others dealt in turn.
+class GameDriveRoadOtherContent : public ::testing::TestWithParam<int> {};
+constexpr int OTHER_CONTENT_PARTS = 16;
+
+TEST_P(GameDriveRoadOtherContent, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseToldAndStoodIn) {
+  std::vector<OtherContentRow> all = otherContentRows();
+  const auto plainRoadOf = [](const OtherContentRow& row) {
+    std::string plain = row.road;
+    for (const std::string& stop : row.later) plain += stop;
+    return plain + row.past + " --frames 5 --texts";
+  };
+  std::vector<const OtherContentRow*> texts, rows;
+  for (const OtherContentRow& row : all) (row.texts ? texts : rows).push_back(&row);
+  std::stable_sort(texts.begin(), texts.end(), [&](const OtherContentRow* a, const OtherContentRow* b) {
+    return plainRoadOf(*a) < plainRoadOf(*b);
+  });
+  const size_t part = static_cast<size_t>(GetParam()), parts = OTHER_CONTENT_PARTS;
+  std::vector<const OtherContentRow*> mine(texts.begin() + static_cast<ptrdiff_t>(texts.size() * part / parts),
+                                           texts.begin() + static_cast<ptrdiff_t>(texts.size() * (part + 1) / parts));
+  for (size_t i = part; i < rows.size(); i += parts) mine.push_back(rows[i]);
   std::map<std::string, std::multiset<std::string>> own;  // by road: the game's own texts
-  for (const OtherContentRow& row : rows) {
+  for (const OtherContentRow* each : mine) {
+    const OtherContentRow& row = *each;
     SCOPED_TRACE(row.file + " <- " + row.from);
     const auto withTheMod = [&](const fs::path& home) {
       const fs::path mod = modFolder(home, "OTHER", fs::path(row.file).parent_path().string());
@@ -1182,17 +1231,17 @@ TEST(GameDriveRoad, AModsFileOfOtherContentIsTheModsWhereTheGameCanReadItElseTol
     }
     if (!row.texts) continue;
     EXPECT_NE(told, std::string::npos) << "its texts are not the game's: told" << run.err;
-    std::string plainRoad = row.road;
-    for (const std::string& stop : row.later) plainRoad += stop;
-    plainRoad += past;
+    const std::string plainRoad = plainRoadOf(row);
     auto shown = own.find(plainRoad);
     if (shown == own.end()) shown = own.emplace(plainRoad, lastTexts(drive(plainRoad).out)).first;
     ASSERT_FALSE(shown->second.empty());
-    const std::multiset<std::string> mine = lastTexts(run.out);
+    const std::multiset<std::string> modsTexts = lastTexts(run.out);
     for (const std::string& text : shown->second)
-      EXPECT_EQ(mine.count(text), shown->second.count(text)) << "the game's own text " << text;
+      EXPECT_EQ(modsTexts.count(text), shown->second.count(text)) << "the game's own text " << text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, GameDriveRoadOtherContent, ::testing::Range(0, OTHER_CONTENT_PARTS));
 
 // A mod's own part of a layout, which the game has no file of to stand in, cut short, emptied,
 // holding a picture's bytes or a document of another kind than a layout: the title that

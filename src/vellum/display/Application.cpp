@@ -165,11 +165,22 @@ void Application::onRender(loom::ui::Window& window) {
   if (!(compositor && compositor == _drawTree)) {
     // A program's own hook may paint what no setter marks.
     DisplayChange::markNextFrame();
-    Blend::fill(buffer->data(), 0xFF000000u | stage->get_color(),
-                buffer->width() * buffer->height());
+    const uint32_t colour = 0xFF000000u | stage->get_color();
+    // With nothing composed over it, a buffer no one has written since the last frame's fill
+    // (the same living bitmap at the version that frame left) holds that fill still.
+    const bool stillFilled = !compositor && _filled.buffer.lock() == buffer &&
+                             _filled.version == buffer->version() && _filled.colour == colour;
+    if (!stillFilled) Blend::fill(buffer->data(), colour, buffer->width() * buffer->height());
+    _filled.colour = colour;
   }
   if (compositor) compositor(*stage, *buffer);
   buffer->touch();
+  if (compositor) {
+    _filled.buffer.reset();
+  } else {
+    _filled.buffer = buffer;
+    _filled.version = buffer->version();
+  }
 }
 
 void Application::onWindowActivate(loom::ui::Window& window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "loom/app/Application.h"
@@ -79,6 +80,12 @@ class Application : public loom::app::Application {
   core::Ref<Preloader> _preloader;
   // The default compositor, to tell it from one set by the program.
   core::Callable<void(Stage&, BitmapData&)> _drawTree;
+  // The frame buffer as the last frame without a compositor left it: its stage colour alone.
+  struct Filled {
+    std::weak_ptr<BitmapData> buffer;
+    uint64_t version = 0;
+    uint32_t colour = 0;
+  } _filled;
 };
 
 }  // namespace vellum::display

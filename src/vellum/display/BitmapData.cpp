@@ -468,6 +468,32 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     const int32_t ox = static_cast<int32_t>(m.tx), oy = static_cast<int32_t>(m.ty);
     const PixelRect d = region.offset(ox, oy).intersect(clip);
     if (d.empty()) return;
+    // A holder's picture drawn source over, untinted, and mostly in view: only the runs of
+    // its rows that hold some alpha are read and blended (the rest would leave every
+    // destination pixel as it is), the runs measured on the way at its first draw.
+    const bool sourceOver =
+        mode == BlendMode::Normal || mode == BlendMode::Layer || mode == BlendMode::Shader;
+    if (rows && sourceOver && !tinted && 2 * d.area() >= region.area() &&
+        !source.weak_from_this().expired()) {
+      const bool known = rows->hasRuns(source, region);
+      if (!known) rows->beginRuns(source, region);
+      for (int32_t sy = region.y0; sy < region.y1; ++sy) {
+        const uint32_t* sp = from.row(sy) + region.x0;
+        if (!known) rows->measureRow(sp, region.width());
+        const int32_t y = sy + oy;
+        if (y < d.y0 || y >= d.y1) continue;
+        uint32_t* dp = row(y);
+        const int32_t* end = rows->runsEnd(sy - region.y0);
+        for (const int32_t* r = rows->runsBegin(sy - region.y0); r != end; r += 2) {
+          const int32_t x0 = std::max(r[0] + region.x0 + ox, d.x0);
+          const int32_t x1 = std::min(r[1] + region.x0 + ox, d.x1);
+          if (x0 < x1) Blend::span(mode, dp + x0, sp + (x0 - ox - region.x0), x1 - x0, opaque);
+        }
+      }
+      if (!known) rows->finishRuns();
+      touch();
+      return;
+    }
     for (int32_t y = d.y0; y < d.y1; ++y) {
       const uint32_t* sp = from.row(y - oy) + (d.x0 - ox);
       if (tinted) {

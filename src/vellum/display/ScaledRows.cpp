@@ -28,6 +28,36 @@ void ScaledRows::clear() {
   _drawn.forget();
   _ys.clear();
   _used = 0;
+  _runsValid = false;
+  _measured.forget();
+}
+
+void ScaledRows::beginRuns(const BitmapData& source, const PixelRect& region) {
+  _runsValid = false;
+  _measured.setPicture(source, region);
+  _runStart.assign(1, 0);
+  _runs.clear();
+}
+
+void ScaledRows::measureRow(const uint32_t* pixels, int32_t n) {
+  int32_t open = -1;
+  for (int32_t x = 0; x < n; x += RUN_BLOCK) {
+    const int32_t e = std::min(x + RUN_BLOCK, n);
+    uint32_t any = 0;
+    for (int32_t i = x; i < e; ++i) any |= pixels[i];
+    if ((any & 0xFF000000u) != 0) {
+      if (open < 0) open = x;
+    } else if (open >= 0) {
+      _runs.push_back(open);
+      _runs.push_back(x);
+      open = -1;
+    }
+  }
+  if (open >= 0) {
+    _runs.push_back(open);
+    _runs.push_back(n);
+  }
+  _runStart.push_back(static_cast<uint32_t>(_runs.size()));
 }
 
 void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,

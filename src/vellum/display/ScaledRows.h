@@ -59,6 +59,22 @@ class ScaledRows {
   void finish() { _valid = true; }
   const uint32_t* pixels() const { return _pixels.get(); }
 
+  // For a draw of the picture shifted by whole pixels, source over: the runs of each of its
+  // rows that hold a pixel with any alpha, found in blocks of RUN_BLOCK pixels. The rest of a
+  // row leaves the destination as it is, so a draw of a sparse layer reads only the runs.
+  // Measured while the picture is drawn, kept while it is the same bitmap at the same version.
+  static constexpr int32_t RUN_BLOCK = 16;
+  bool hasRuns(const BitmapData& source, const PixelRect& region) const {
+    return _runsValid && _measured.sameVersion(source, region);
+  }
+  void beginRuns(const BitmapData& source, const PixelRect& region);
+  // Measures the next row of the region, `pixels` its first pixel, `n` wide.
+  void measureRow(const uint32_t* pixels, int32_t n);
+  void finishRuns() { _runsValid = true; }
+  // The runs of the region's row `k`, as pairs of columns from the region's left edge.
+  const int32_t* runsBegin(int32_t k) const { return _runs.data() + _runStart[size_t(k)]; }
+  const int32_t* runsEnd(int32_t k) const { return _runs.data() + _runStart[size_t(k) + 1]; }
+
   // The draw these rows were begun for, kept in full or not.
   DrawKey _drawn;
   bool _valid = false;
@@ -68,6 +84,11 @@ class ScaledRows {
   // store is not cleared first.
   std::unique_ptr<uint32_t[]> _pixels;
   size_t _used = 0, _held = 0;
+
+  DrawKey _measured;
+  bool _runsValid = false;
+  std::vector<uint32_t> _runStart;
+  std::vector<int32_t> _runs;
 };
 
 }  // namespace vellum::display

@@ -187,6 +187,30 @@ TEST_F(DisplayAppTest, EachFrameSendsEnterFrameAndComposesTheStage) {
   EXPECT_EQ(buffer->getPixel32(1, 2), 0xFF00FF00u);
 }
 
+// Without a compositor every frame shows the stage colour alone, whatever was written into
+// the buffer since the last frame (by a write, a compositor of that frame, or a new colour).
+TEST_F(DisplayAppTest, WithoutACompositorEachFrameIsTheStageColourAlone) {
+  app->compositor = nullptr;
+  app->runFrames(1);
+  auto buffer = stage->frameBuffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->getPixel32(7, 7), 0xFF336699u);
+  buffer->setPixel32(7, 7, 0xFF00FF00u);
+  app->runFrames(1);
+  EXPECT_EQ(buffer->getPixel32(7, 7), 0xFF336699u) << "a write between frames";
+  app->runFrames(1);
+  EXPECT_EQ(buffer->getPixel32(7, 7), 0xFF336699u) << "a frame after nothing was written";
+  stage->set_color(0x112233);
+  app->runFrames(1);
+  EXPECT_EQ(buffer->getPixel32(799, 599), 0xFF112233u) << "a new stage colour";
+  app->compositor = [](Stage&, display::BitmapData& b) { b.setPixel32(3, 4, 0xFFFF0000u); };
+  app->runFrames(1);
+  EXPECT_EQ(buffer->getPixel32(3, 4), 0xFFFF0000u);
+  app->compositor = nullptr;
+  app->runFrames(1);
+  EXPECT_EQ(buffer->getPixel32(3, 4), 0xFF112233u) << "what the last compositor drew";
+}
+
 TEST_F(DisplayAppTest, TheDefaultCompositorFillsOnlyWhatTheTreeLeavesUncovered) {
   auto shape = make<display::Sprite>();
   stage->addChild(shape);

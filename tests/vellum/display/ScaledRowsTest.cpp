@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "vellum/display/BitmapData.h"
@@ -166,6 +167,71 @@ TEST(ScaledRows, ATurnedDrawIsDrawnAsEver) {
   ScaledRows rows;
   EXPECT_TRUE(samePixels(*kept(*source, d, rows), *fresh(*source, d)));
   EXPECT_TRUE(rows.empty());
+}
+
+// A layer mostly clear, as a map's upper layers are: soft runs, lone pixels, a run at the
+// ragged right edge, rows with nothing.
+Ref<BitmapData> sparse() {
+  auto b = make<BitmapData>(120, 30, true, 0u);
+  for (int32_t y = 0; y < b->height(); ++y) {
+    if (y % 7 == 5) continue;
+    for (int32_t x = 20 + y % 3; x < 27 + y; ++x)
+      b->setPixel32(x, y, ((0x30u + x * 9u) & 0xFFu) << 24 | (0x00C08040u ^ (x * y * 0x10307u & 0xFFFFFFu)));
+    b->setPixel32(70 + y % 5, y, 0xFF2060A0u);
+    for (int32_t x = 111; x < 120; ++x) b->setPixel32(x, y, (x * 20u & 0xFFu) << 24 | 0x00FFEE11u);
+  }
+  return b;
+}
+
+// A whole-pixel shift of a sparse layer through a Keeping: the first draw, its replay, the
+// same runs at another place, over opaque and clear targets, and the modes and tints that
+// change what clear pixels do, each as a fresh draw gives it.
+TEST(ScaledRows, ASparseLayerShiftedByWholePixelsGivesTheFreshDrawsPixels) {
+  struct Shift {
+    const char* name;
+    BlendMode mode;
+    bool tinted;
+    bool clearTarget;
+  };
+  const Shift shifts[] = {
+      {"source over an opaque target", BlendMode::Normal, false, false},
+      {"source over a clear target", BlendMode::Normal, false, true},
+      {"as a layer", BlendMode::Layer, false, false},
+      {"alpha, where a clear pixel clears", BlendMode::Alpha, false, true},
+      {"tinted, a clear pixel given alpha", BlendMode::Normal, true, false},
+  };
+  const double places[][2] = {{3, 4}, {3, 4}, {-9, 11}, {40, -6}, {0, 0}};
+  for (const Shift& s : shifts) {
+    SCOPED_TRACE(s.name);
+    auto source = sparse();
+    ColorTransform ct;
+    ct.alphaOffset = 40;
+    ScaledRows rows;
+    for (const auto& at : places) {
+      SCOPED_TRACE(std::to_string(at[0]) + "," + std::to_string(at[1]));
+      const Matrix m(1, 0, 0, 1, at[0], at[1]);
+      auto draw = [&](ScaledRows* keep) {
+        auto t = s.clearTarget ? make<BitmapData>(128, 40, true, 0u) : target(128, 40);
+        if (s.clearTarget) t->setPixel32(50, 10, 0x80FF0000u);
+        std::optional<ScaledRows::Keeping> keeping;
+        if (keep) keeping.emplace(*keep);
+        t->draw(*source, &m, s.tinted ? &ct : nullptr, s.mode, nullptr, false);
+        return t;
+      };
+      EXPECT_TRUE(samePixels(*draw(&rows), *draw(nullptr)));
+    }
+    // A pixel put where a row held nothing: the runs are measured afresh.
+    source->setPixel32(2, 5, 0xFF00FF00u);
+    source->setPixel32(60, 12, 0xFF0000FFu);
+    const Matrix m(1, 0, 0, 1, 3, 4);
+    auto keptTarget = target(128, 40), freshTarget = target(128, 40);
+    {
+      ScaledRows::Keeping keeping(rows);
+      keptTarget->draw(*source, &m, s.tinted ? &ct : nullptr, s.mode, nullptr, false);
+    }
+    freshTarget->draw(*source, &m, s.tinted ? &ct : nullptr, s.mode, nullptr, false);
+    EXPECT_TRUE(samePixels(*keptTarget, *freshTarget)) << "after a change in a clear part";
+  }
 }
 
 }  // namespace

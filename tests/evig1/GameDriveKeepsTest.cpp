@@ -535,32 +535,60 @@ TEST_P(GameDriveKeepsEnding, KeepsWhatTheScreensOwnWayOutKeeps) {
 INSTANTIATE_TEST_SUITE_P(EveryScreen, GameDriveKeepsEnding, ::testing::ValuesIn(endings()),
                          endingName);
 
-// The first start's language chooser, Esperanto ticked (the chooser redrawn in it), and the game
-// ended from outside: the language shown is kept as Okay keeps it, and the next start opens in
-// it without the chooser.
-class GameDriveKeepsChosenLanguage : public ::testing::TestWithParam<const char*> {};
+// The first start's language chooser ended from outside: the language it shows is kept as Okay
+// keeps it, and the next start opens in it without the chooser; killed (a crash, a power cut),
+// nothing of the close runs, so no language is written and the next start asks again.
+struct LanguageEnding {
+  const char* name;
+  const char* ticks;  // the drive's steps on the chooser before the end
+  const char* end;
+  bool kept;
+};
 
-TEST_P(GameDriveKeepsChosenLanguage, TheTickedLanguageOutlastsTheEnd) {
+void PrintTo(const LanguageEnding& e, std::ostream* os) { *os << e.name; }
+
+class GameDriveKeepsChosenLanguage : public ::testing::TestWithParam<LanguageEnding> {};
+
+TEST_P(GameDriveKeepsChosenLanguage, KeepsTheShownLanguageOrAsksAgain) {
+  const LanguageEnding& row = GetParam();
   const testfiles::TempFolder homeTemp("evig-keeps-language");
-  const DriveRun ended = drive(std::string("--until State_LoadGame --frames 30 --click radios:2"
-                                           " --frames 10 --texts ") +
-                                   GetParam(),
-                               homeTemp.path());
+  const fs::path locale = homeTemp.path() / "data/Corvanta/EmberVigil/saves/locale.xml";
+  const DriveRun ended =
+      drive(std::string("--until State_LoadGame --frames 30 ") + row.ticks + " --texts " + row.end,
+            homeTemp.path());
   ASSERT_TRUE(WIFEXITED(ended.status));
-  ASSERT_EQ(WEXITSTATUS(ended.status), 0) << ended.out << ended.err;
-  ASSERT_NE(ended.out.find("\"Bone\""), std::string::npos) << "the chooser in Esperanto: " << ended.out;
+  // The driver runs under timeout, which answers a child killed by a signal as 128 + its number.
+  ASSERT_EQ(WEXITSTATUS(ended.status), row.kept ? 0 : 128 + 9) << ended.out << ended.err;
+  const bool esperanto = std::string(row.ticks).find("radios:2") != std::string::npos;
+  ASSERT_EQ(ended.out.find("\"Bone\"") != std::string::npos, esperanto) << ended.out;
+  if (!row.kept) {
+    EXPECT_FALSE(fs::exists(locale)) << slurp(locale);
+    const DriveRun next = drive("--until State_LoadGame --frames 30", homeTemp.path());
+    ASSERT_TRUE(WIFEXITED(next.status));
+    ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
+    EXPECT_NE(next.out.find("substate Popup_Localization"), std::string::npos)
+        << "the chooser again: " << next.out;
+    return;
+  }
+  EXPECT_NE(slurp(locale).find(esperanto ? "\"eo\"" : "\"en-US\""), std::string::npos)
+      << slurp(locale);
   const DriveRun next = drive("--until State_Title --frames 30 --texts", homeTemp.path());
   ASSERT_TRUE(WIFEXITED(next.status));
   ASSERT_EQ(WEXITSTATUS(next.status), 0) << next.out << next.err;
   EXPECT_EQ(next.out.find("substate Popup_Localization"), std::string::npos) << next.out;
-  EXPECT_NE(next.out.find("\"Ludi\""), std::string::npos) << "the title in Esperanto: " << next.out;
+  EXPECT_EQ(next.out.find("\"Ludi\"") != std::string::npos, esperanto)
+      << "the title in the kept language: " << next.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, GameDriveKeepsChosenLanguage,
-                         ::testing::Values("--close", "--terminate"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param[2] == 'c' ? "Close" : "Terminate");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GameDriveKeepsChosenLanguage,
+    ::testing::Values(LanguageEnding{"Close", "--click radios:2 --frames 10", "--close", true},
+                      LanguageEnding{"Terminate", "--click radios:2 --frames 10", "--terminate", true},
+                      LanguageEnding{"CloseUntouched", "", "--close", true},
+                      LanguageEnding{"Kill", "--click radios:2 --frames 10", "--kill", false}),
+    [](const ::testing::TestParamInfo<LanguageEnding>& info) {
+      return std::string(info.param.name);
+    });
 
 // A folders file naming its save and mods folders relative ("saves/", "mods"): they lie in the
 // user folder. Two starts from a working folder that is a copy of the content, the second on to

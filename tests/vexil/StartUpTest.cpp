@@ -139,7 +139,7 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   EXPECT_NE(paths.find("value=\"%APPDATA_GAME%/mods\""), std::string::npos) << paths;
   EXPECT_EQ(paths.find(appData()), std::string::npos) << paths;
   EXPECT_EQ(OmniData::OMNI->paths->getString("save"), saves()) << "in force: the folder itself";
-  EXPECT_TRUE(written(saves() + "locale.xml"));
+  EXPECT_FALSE(written(saves() + "locale.xml")) << "none until a language is chosen";
   EXPECT_TRUE(written(saves() + "options.xml"));
   EXPECT_TRUE(options()->isNew);
   EXPECT_EQ(OmniData::OMNI->crashReporter->path, appData()) << "no folder read from a file";
@@ -159,7 +159,7 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   EXPECT_NE(read(saves() + "locale.xml").find("en-US"), std::string::npos);
 }
 
-// The first start's three files are durable writes: each would hold its frame up on the disk.
+// The first start's two files are durable writes: each would hold its frame up on the disk.
 TEST_F(StartUpTest, AFirstStartWritesItsFilesBehindTheFrame) {
   // The writer is held busy; it lets go by itself should a frame wait for it, so a fault
   // fails the test rather than hanging it.
@@ -173,8 +173,7 @@ TEST_F(StartUpTest, AFirstStartWritesItsFilesBehindTheFrame) {
   ASSERT_GE(stepUntil<State_Init>(), 0);
   auto screen = init();
   while (KtG::get_state() == screen && screen->_task_progress < 14) step();
-  const std::vector<std::string> files = {appData() + "/paths.xml", saves() + "locale.xml",
-                                          saves() + "options.xml"};
+  const std::vector<std::string> files = {appData() + "/paths.xml", saves() + "options.xml"};
   for (const auto& f : files) {
     EXPECT_TRUE(vellum::core::BackgroundWriter::pending(f)) << f << " was written in its frame";
     EXPECT_FALSE(fs::exists(f)) << f;

@@ -1139,8 +1139,9 @@ std::string Main::saveOptions(bool behind) {
 }
 
 void Main::saveLocale() {
-  if (OmniData::OMNI && OmniData::OMNI->locale)
-    saveFile(OmniData::OMNI->locale->userValuesToXMLString(), "locale.xml");
+  const auto& locale = OmniData::OMNI ? OmniData::OMNI->locale : nullptr;
+  if (locale && saveFile(locale->userValuesToXMLString(), "locale.xml").empty())
+    locale->isNew = false;
 }
 
 void Main::mergeStoredAchievements(const std::string& text, const std::string& source) {

@@ -244,6 +244,7 @@ class Main : public kite::KtGame {
   // a write of it is still on its way nothing is merged (that write holds the file's unlocks).
   // Written behind the frame.
   static void saveAchievements(bool mergeStored = true);
+  // Writes "locale.xml" from the language settings in force; once written they are not new.
   static void saveLocale();
   // Writes "paths.xml" and the named file of the save folder (an empty name: "paths.xml"
   // alone); the first file that could not be written (traced once a file), "" when both were.

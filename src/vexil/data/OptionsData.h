@@ -48,6 +48,7 @@ class OptionsData : public vellum::core::Object {
   static constexpr size_t MAX_DEFAULTS_BYTES = size_t{4} << 20;
 
   std::string name;
+  // No user file was read; the language settings keep it until they are first written.
   bool isNew = false;
   // The name of the root element of the user file read last; "" while none was.
   std::string userRoot;

@@ -389,12 +389,10 @@ bool State_Init::_readLocale() {
   const bool had = readUserTree(*locale, "locale.xml");
   locale->set("default", fixLocaleTokens(locale->getString("default")));
   locale->set("locale", fixLocaleTokens(locale->getString("locale"), locale->getString("default")));
-  _noLocale = false;
-  if (!had) {
-    if (!_dataCheckOnly)
-      _saveStringToFile(Main::saveFolder() + "locale.xml", locale->userValuesToXMLString());
-    _noLocale = true;
-  }
+  // None is written until the chooser's Okay or the game's close keeps a language: a crash or
+  // a kill while it shows leaves no file, and the next start asks again.
+  _noLocale = !had;
+  locale->isNew = !had;
   std::string chosen = locale->getString("locale");
   if (chosen.empty()) chosen = locale->getString("default");
   auto tongue = make<LexiconEx>();
@@ -714,7 +712,7 @@ void State_Init::_doStartGame(const Ref<kite::util::KtTimer>&) {
 // ---- file helpers
 
 bool State_Init::_saveStringToFile(const std::string& path, const std::string& text) {
-  // Off the frame: the first start writes three files, each a durable write.
+  // Off the frame: the first start writes two files, each a durable write.
   return Main::writeBehind(path, text);
 }
 

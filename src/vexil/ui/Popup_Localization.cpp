@@ -459,7 +459,8 @@ void Popup_Localization::keepOnEnd() {
   const bool listed =
       std::find(locales.begin(), locales.end(), chosenLocale) != locales.end();
   if (!omni || !omni->locale || !listed || !present(chosenLocale)) return;
-  if (omni->locale->getString("locale") == chosenLocale) return;
+  // The first start's settings are on disk only once kept: the language in force is kept too.
+  if (omni->locale->getString("locale") == chosenLocale && !omni->locale->isNew) return;
   omni->locale->set("locale", chosenLocale);
   Main::saveLocale();
 }

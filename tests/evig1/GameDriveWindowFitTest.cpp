@@ -172,23 +172,20 @@ using com::corvanta::vexil::testing::WindowShape;
 // and its battle, the party screen after the victory and the ford market's town. The credits
 // roll their lines up through the window: one below or above it is still to come or gone by,
 // only one leaving it at a side is cut. The battle and the party stand 4:3 between side bars
-// in a wider window. The credits' and the new game's hero screen's bottom bands are laid to the
-// window's foot: their last row is judged at every size.
+// in a wider window.
 struct ShapeStop {
   const char* name;
   const char* steps;
   bool rolls = false;
   bool sideBars = false;
-  bool foot = false;
 };
 const ShapeStop SHAPE_ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
     {"save menu", "--click btn_saves --until State_SaveMenu --frames 30"},
-    {"credits", "--click btn_credits --until State_Credits --frames 120", true, false, true},
+    {"credits", "--click btn_credits --until State_Credits --frames 120", true},
     {"you got",
      "--click btn_skip --until State_SaveMenu --frames 30 --click slot_1/btn_new --click"
-     " btn_default --until State_YouGot --frames 60",
-     false, false, true},
+     " btn_default --until State_YouGot --frames 60"},
     {"world map", "--click btn_continue --until State_Overworld --frames 60"},
     {"preview", "--click btn_battle --frames 30"},
     {"battle",
@@ -217,11 +214,11 @@ class GameDriveWindowShapeTest
     : public ::testing::TestWithParam<std::tuple<WindowShape, bool>> {};
 
 // At every window shape, in each art style, on every screen of the road: no widget leaves the
-// window (the game's frame: --fit's figures), and in a magnified window or a box between bands
-// the picture reaches the last column and row, each within a tenth of the light of the one
-// beside it (darkEdges; the last row alone on a screen between side bars), where a window
-// narrower than 4:3 cut the screens at both sides and the magnified town left its last column
-// black.
+// window (the game's frame: --fit's figures), and at every size the picture reaches the last
+// column and row, each within a tenth of the light of the one beside it (darkEdges; the last row
+// alone on a screen between side bars), where a window narrower than 4:3 cut the screens at both
+// sides, the magnified town left its last column black and at 1024 x 768 the battle's side
+// column ended a column short.
 TEST_P(GameDriveWindowShapeTest, EveryScreenOfTheRoadIsWholeInTheWindow) {
   const auto& [shape, hd] = GetParam();
   const std::string size = shape.size.name();
@@ -260,13 +257,8 @@ TEST_P(GameDriveWindowShapeTest, EveryScreenOfTheRoadIsWholeInTheWindow) {
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), shape.size.width);
     ASSERT_EQ(shot->height(), shape.size.height);
-    // Magnified, or a box between bands: the picture reaches its last row and column.
     const int64_t w = shape.size.width, h = shape.size.height;
-    if (h > 1080 || w * 3 < h * 4) {
-      EXPECT_EQ(testfiles::darkEdges(*shot, !SHAPE_ROAD[i].sideBars || w * 3 <= h * 4), "");
-    } else if (SHAPE_ROAD[i].foot) {
-      EXPECT_EQ(testfiles::darkEdges(*shot, false), "") << "the band laid to the window's foot";
-    }
+    EXPECT_EQ(testfiles::darkEdges(*shot, !SHAPE_ROAD[i].sideBars || w * 3 <= h * 4), "");
   }
 }
 

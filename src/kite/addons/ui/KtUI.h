@@ -349,6 +349,8 @@ class KtUI : public KtUIGroup, public IEventGetter {
 
   // --- Sizes, references and positions ---
 
+  // The rounding a "round" attribute's text names ("up", "down", "round"; else none).
+  static Rounding roundingNamed(const std::string& text);
   // The element's "round" (lower-cased), else the default text.
   virtual Rounding getRound(const vellum::xml::XmlElement& element,
                             const std::string& defaultText = std::string());

@@ -69,7 +69,10 @@ Ref<Anchor> KtUI::_loadAnchor(const XmlElement& element) {
 // --- Sizes, references and positions ---
 
 Rounding KtUI::getRound(const XmlElement& element, const std::string& defaultText) {
-  const std::string text = U::xml_str(element, "round", true, defaultText);
+  return roundingNamed(U::xml_str(element, "round", true, defaultText));
+}
+
+Rounding KtUI::roundingNamed(const std::string& text) {
   if (text == "floor" || text == "-1" || text == "down") return Rounding::Floor;
   if (text == "up" || text == "1" || text == "ceil" || text == "ceiling") return Rounding::Ceil;
   if (text == "round" || text == "0" || text == "true") return Rounding::Round;
@@ -259,6 +262,11 @@ double KtUI::_getStretch(int32_t index, const std::string& target,
 double KtUI::_loadWidth(const XmlElement& element, double defaultValue,
                         const std::string& attribute, const std::string& rounding) {
   const std::string text = U::xml_str(element, attribute, true, Num::toText(defaultValue));
+  // "round_width" rounds the width alone: a panel laid to the design's right edge reaches it
+  // without its height, and the rows below, moving.
+  if (attribute == "width" && element.hasAttribute("round_width"))
+    return doRound(_getDataSize("w", text, defaultValue),
+                   roundingNamed(U::xml_str(element, "round_width", true)));
   return doRound(_getDataSize("w", text, defaultValue), getRound(element, rounding));
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameDriveRun.h"
@@ -546,19 +548,29 @@ INSTANTIATE_TEST_SUITE_P(Roads, GameDriveModPictureRoads, ::testing::ValuesIn(pi
 
 // The table's whole: every picture is read on some road, or named with why none does. The
 // reads are those the rows kept under this build's fingerprint (ctest runs this after them);
-// a row not kept is driven here.
+// the rows not kept are driven here.
 TEST(GameDriveModPictures, EveryPictureIsReadOnSomeRoadOrNamedWhyNone) {
   const std::vector<std::string> pictures = everyPicture();
   ASSERT_GT(pictures.size(), 500u) << "the generated assets are made";
   const std::string fingerprint = readsFingerprint();
   std::set<std::string> read;  // the mod's pictures some road read
+  std::vector<PictureRow> unkept;
   for (const PictureRow& row : pictureRows()) {
-    if (std::optional<std::set<std::string>> kept = keptReads(row, fingerprint)) {
+    if (std::optional<std::set<std::string>> kept = keptReads(row, fingerprint))
       read.merge(*kept);
-      continue;
-    }
-    read.merge(drivePictureRow(row));
+    else
+      unkept.push_back(row);
   }
+  // The rows not kept, driven here a few at a time (each run is a process of its own).
+  std::vector<std::set<std::string>> reads(unkept.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> drivers;
+  for (int k = 0; k < 4; ++k)
+    drivers.emplace_back([&] {
+      for (size_t i; (i = next++) < unkept.size();) reads[i] = drivePictureRow(unkept[i]);
+    });
+  for (std::thread& driver : drivers) driver.join();
+  for (std::set<std::string>& more : reads) read.merge(more);
   std::set<std::string> named;  // the starts that name a picture no road reads
   for (const std::string& rel : pictures) {
     if (read.count(rel)) continue;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1057,10 +1058,24 @@ TEST(GameDriveHand, ColoursShowsOnlyForArtWithColours) {
 
 // With the hero on the market's node, the keys' hand stands on the site's button after every
 // screen over the map closes (the town left, the party screen, the options from the map's menu
-// and the menu closed), at the design's size, the window's and 2560x1440, in both styles. In the
-// HD style the map built again weighed its widgets before its view had scrolled there, and the
-// hand stood on the bar's Quit, whose Return quit to the title.
-TEST(GameDriveHand, TheMapsHandStandsOnTheHerosSiteAfterEveryScreenOverTheMap) {
+// and the menu closed), at the design's size, the window's and 2560x1440, in both styles (a row
+// each). In the HD style the map built again weighed its widgets before its view had scrolled
+// there, and the hand stood on the bar's Quit, whose Return quit to the title.
+struct MapsHandRow {
+  const char* size;
+  bool hd;
+};
+
+std::string mapsHandRowName(const MapsHandRow& row) {
+  return std::string(row.hd ? "HD" : "Original") + "At" + row.size;
+}
+
+// As the row's name, in gtest's listing (ctest's name of the row).
+void PrintTo(const MapsHandRow& row, std::ostream* os) { *os << mapsHandRowName(row); }
+
+class GameDriveHandOnTheMap : public ::testing::TestWithParam<MapsHandRow> {};
+
+TEST_P(GameDriveHandOnTheMap, TheMapsHandStandsOnTheHerosSiteAfterEveryScreenOverTheMap) {
   const std::string screens =
       " --pearl 2 --frames 120 --key Return --frames 30 --finger"
       // The town, through its preview, left by BackSpace.
@@ -1073,26 +1088,31 @@ TEST(GameDriveHand, TheMapsHandStandsOnTheHerosSiteAfterEveryScreenOverTheMap) {
       // The options from the map's menu, which comes back on Options, and then closes.
       " --key ESCAPE --frames 30 --key Down --frames 10 --key Return --frames 60 --key BACKSPACE"
       " --frames 120 --key BACKSPACE --frames 60 --finger";
-  for (const char* size : {"800x600", "1280x720", "2560x1440"})
-    for (const bool hd : {false, true}) {
-      SCOPED_TRACE(std::string(size) + (hd ? ", hd" : ", original"));
-      const testfiles::TempFolder home("evig-hand");
-      if (hd)
-        gameDriveRun::writeOptions(
-            home.path(),
-            "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>");
-      const DriveRun run = drive(TO_THE_MAP_AFTER_THE_FORD + screens + " --screen " + size +
-                                     " -- -nosplash -window " + size,
-                                 home.path());
-      ASSERT_TRUE(WIFEXITED(run.status));
-      ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-      const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
-      ASSERT_EQ(on.size(), 4u) << run.out;
-      const char* after[] = {"the walk", "the town", "the party screen", "the options"};
-      for (size_t i = 0; i < on.size(); ++i)
-        EXPECT_EQ(on[i].widget, "btn_town") << "after " << after[i] << ": " << run.out;
-    }
+  const char* size = GetParam().size;
+  const testfiles::TempFolder home("evig-hand");
+  if (GetParam().hd)
+    gameDriveRun::writeOptions(
+        home.path(),
+        "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>");
+  const DriveRun run = drive(TO_THE_MAP_AFTER_THE_FORD + screens + " --screen " + size +
+                                 " -- -nosplash -window " + size,
+                             home.path());
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::vector<FingerAt> on = fingers(run.out, "State_Overworld");
+  ASSERT_EQ(on.size(), 4u) << run.out;
+  const char* after[] = {"the walk", "the town", "the party screen", "the options"};
+  for (size_t i = 0; i < on.size(); ++i)
+    EXPECT_EQ(on[i].widget, "btn_town") << "after " << after[i] << ": " << run.out;
 }
+
+const MapsHandRow MAPS_HAND_ROWS[] = {{"800x600", false},  {"800x600", true},
+                                      {"1280x720", false}, {"1280x720", true},
+                                      {"2560x1440", false}, {"2560x1440", true}};
+INSTANTIATE_TEST_SUITE_P(Rows, GameDriveHandOnTheMap, ::testing::ValuesIn(MAPS_HAND_ROWS),
+                         [](const ::testing::TestParamInfo<MapsHandRow>& info) {
+                           return mapsHandRowName(info.param);
+                         });
 
 // The options opened from the map's menu close onto that menu with the hand on Options however
 // many of their pages were opened and shut in turn: none, one, or all six, whose returns pushed

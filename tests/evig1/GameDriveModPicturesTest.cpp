@@ -4,24 +4,32 @@
 // size; none may crash, stop on the error screen or put a control out of the window, and each
 // the game's own stands in for is told once by the mod's file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameDriveRun.h"
 #include "TempFolder.h"
+#include "ToolPaths.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
+#include "vellum/display/PNGEncoderOptions.h"
 #include "vellum/geom/Matrix.h"
 
 namespace {
@@ -69,7 +77,8 @@ void writeScaled(const fs::path& own, double factor, const fs::path& file) {
   matrix.scale(double(w) / source->width(), double(h) / source->height());
   scaled->draw(*source, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, false);
   fs::create_directories(file.parent_path());
-  const auto png = scaled->encode(scaled->rect());
+  // Fast compression: the same pixels, and the larger pictures written in a fraction of the time.
+  const auto png = scaled->encode(scaled->rect(), vellum::display::PNGEncoderOptions(true));
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
@@ -167,6 +176,7 @@ class OpenedFiles {
 
 struct PictureRoad {
   const char* name;
+  const char* id;  // in the row's name
   std::string steps;
   // The options file the home starts with ("" for none).
   const char* options;
@@ -236,32 +246,32 @@ std::vector<PictureRoad> pictureRoads() {
       notices + " --fit --call instaVictory --until State_Party" + notices + " --frames 60 --fit";
   const char* hd = "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>";
   return {
-      {"the ford's battle to its blows, numbers, the zap and a stun",
+      {"the ford's battle to its blows, numbers, the zap and a stun", "Blows",
        blows,
        "",
        "state State_Party",
        {}},
-      {"the same in the HD style", blows, hd, "state State_Party", {}},
-      {"the options' controls, which award a banner",
+      {"the same in the HD style", "BlowsHD", blows, hd, "state State_Party", {}},
+      {"the options' controls, which award a banner", "OptionsControls",
        title + " --click btn_options --frames 60" + notices + " --click btn_controls --frames 60" +
            notices + " --frames 30 --fit",
        "",
        "substate Popup_Options_SubMenu_Controls",
        {"gfx/_hd/ui/achievements/achievement_back.png"}},
-      {"the map, the ford's battle and the party screen",
+      {"the map, the ford's battle and the party screen", "Ford",
        ford,
        "",
        "state State_Party",
        {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png"}},
-      {"the same in the HD style",
+      {"the same in the HD style", "FordHD",
        ford,
        hd,
        "state State_Party",
        // The HD map lies on its ground pieces, not on the ground's layer picture.
        {"gfx/_hd/ui/achievements/achievement_back.png", "gfx/_hd/ui/doodads/orbs.png"}},
-      {"on to the town and its talk", town, "", "state State_Cutscene", {}},
-      {"the same in the HD style", town, hd, "state State_Cutscene", {}},
-      {"the options' achievements",
+      {"on to the town and its talk", "Town", town, "", "state State_Cutscene", {}},
+      {"the same in the HD style", "TownHD", town, hd, "state State_Cutscene", {}},
+      {"the options' achievements", "OptionsAchievements",
        title + " --click btn_options --frames 60" + notices +
            " --click btn_achievements --frames 60" + notices + " --frames 30 --fit",
        "",
@@ -270,13 +280,13 @@ std::vector<PictureRoad> pictureRoads() {
       // The screens the roads above do not reach: the credits rolled to their end, and the
       // journal on the map after the ford, every tab and page (the index, the road's three
       // pages by a link and More, the bestiary, and the road's last page by its link).
-      {"the credits, rolled to their end", credits, "", "state State_Credits", {}},
-      {"the journal's every tab and page",
+      {"the credits, rolled to their end", "Credits", credits, "", "state State_Credits", {}},
+      {"the journal's every tab and page", "Journal",
        journal,
        "",
        "substate Popup_Journal",
        {"maps/overworld_grass.png", "gfx/_hd/ui/achievements/achievement_back.png"}},
-      {"the same in the HD style",
+      {"the same in the HD style", "JournalHD",
        journal,
        hd,
        "substate Popup_Journal",
@@ -371,55 +381,196 @@ const ReadOnNoRoad* whyNoRoadReads(const std::string& rel) {
   return nullptr;
 }
 
+// The sizes every picture of a mod is given at, one mod a size.
+constexpr double FACTORS[] = {0.125, 4.0};
+constexpr const char* WINDOWS[] = {"800x600", "1920x1080"};
+
+// One row of the table: a road driven with every picture at one size in one window.
+struct PictureRow {
+  size_t factor, road, window;
+};
+
+std::string pictureRowName(const PictureRow& row) {
+  return std::string(FACTORS[row.factor] < 1 ? "FarSmaller" : "FarLarger") +
+         pictureRoads()[row.road].id + "At" + WINDOWS[row.window];
+}
+
+std::vector<PictureRow> pictureRows() {
+  std::vector<PictureRow> rows;
+  for (size_t factor = 0; factor < std::size(FACTORS); ++factor)
+    for (size_t road = 0; road < pictureRoads().size(); ++road)
+      for (size_t window = 0; window < std::size(WINDOWS); ++window)
+        rows.push_back({factor, road, window});
+  return rows;
+}
+
+// As the row's name, in gtest's listing (ctest's name of the row).
+void PrintTo(const PictureRow& row, std::ostream* os) { *os << pictureRowName(row); }
+
+// What the pictures' reads depend on besides the row: the test's own program (the roads, the
+// scaling), the driver (the game) and every file of the asset folder. A row's reads kept under
+// another of these are stale.
+std::string readsFingerprint() {
+  std::ostringstream key;
+  const auto stamp = [&](const fs::path& file) {
+    std::error_code ec;
+    key << file.generic_string() << ' ' << fs::file_size(file, ec) << ' '
+        << fs::last_write_time(file, ec).time_since_epoch().count() << '\n';
+  };
+  stamp(fs::read_symlink("/proc/self/exe"));
+  stamp(EV_GAME_DRIVE);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(ASSETS))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) stamp(file);
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const unsigned char c : key.str()) hash = (hash ^ c) * 1099511628211ull;
+  return std::to_string(hash);
+}
+
+// Where each row keeps the mod's pictures its run read, for the table's whole: beside the
+// driver, one file a row, its first line the fingerprint.
+fs::path readsFile(const PictureRow& row) {
+  return fs::path(EV_GAME_DRIVE).parent_path() / "tests/mod-pictures-read" /
+         (pictureRowName(row) + ".txt");
+}
+
+void keepReads(const PictureRow& row, const std::set<std::string>& read) {
+  const fs::path file = readsFile(row);
+  fs::create_directories(file.parent_path());
+  const fs::path part = file.string() + ".part" + std::to_string(::getpid());
+  {
+    std::ofstream out(part, std::ios::binary);
+    out << readsFingerprint() << '\n';
+    for (const std::string& rel : read) out << rel << '\n';
+  }
+  fs::rename(part, file);
+}
+
+// The reads a row kept under this fingerprint, or none.
+std::optional<std::set<std::string>> keptReads(const PictureRow& row,
+                                               const std::string& fingerprint) {
+  std::ifstream in(readsFile(row), std::ios::binary);
+  std::string line;
+  if (!std::getline(in, line) || line != fingerprint) return std::nullopt;
+  std::set<std::string> read;
+  while (std::getline(in, line))
+    if (!line.empty()) read.insert(line);
+  return read;
+}
+
+// The mod of every picture at the size, the rows' shared input: made once for the build and
+// its assets (the larger pictures take a while), beside the driver under the fingerprint, by
+// whichever row comes first while the others wait on the lock.
+fs::path modOfEveryPicture(size_t factor) {
+  const fs::path root = fs::path(EV_GAME_DRIVE).parent_path() / "tests/mod-pictures";
+  const std::string fingerprint = readsFingerprint();
+  const std::string name = std::to_string(factor) + "-" + fingerprint;
+  const fs::path made = root / name;
+  if (fs::exists(made / "made")) return made / "M";
+  fs::create_directories(root);
+  const int lock = ::open((root / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  if (!fs::exists(made / "made")) {
+    // Those of another build or assets go.
+    for (const auto& entry : fs::directory_iterator(root)) {
+      const std::string other = entry.path().filename().string();
+      if (entry.is_directory() && other.find(fingerprint) == std::string::npos)
+        fs::remove_all(entry.path());
+    }
+    const fs::path part = root / (name + ".part");
+    fs::remove_all(part);
+    for (const std::string& rel : everyPicture())
+      writeScaled(ASSETS / rel, FACTORS[factor], part / "M" / rel);
+    std::ofstream(part / "M/settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+    std::ofstream(part / "made") << "made\n";
+    fs::rename(part, made);
+  }
+  if (lock >= 0) ::close(lock);
+  return made / "M";
+}
+
+// Drives the row's road with its mod and checks the run; the mod's pictures it read, or none
+// where the run could not be watched whole.
+std::set<std::string> drivePictureRow(const PictureRow& row) {
+  const PictureRoad road = pictureRoads()[row.road];
+  const char* window = WINDOWS[row.window];
+  const double factor = FACTORS[row.factor];
+  SCOPED_TRACE(std::string(road.name) + (factor < 1 ? ", far smaller, " : ", far larger, ") +
+               window);
+  const testfiles::TempFolder homeTemp("evig-drive-mod-pictures");
+  const fs::path home = homeTemp.path();
+  if (*road.options) writeOptionsWithTheMod(home, road.options);
+  const fs::path mods = home / "data/Corvanta/EmberVigil/mods";
+  fs::create_directories(mods);
+  fs::copy(modOfEveryPicture(row.factor), mods / "M", fs::copy_options::recursive);
+  OpenedFiles opened(mods / "M");
+  const DriveRun run = drive(road.steps + " -- -mod M -window " + window, home);
+  std::set<std::string> read = opened.take();
+  EXPECT_TRUE(opened.whole()) << "every picture the run opens is seen";
+  EXPECT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(road.next), std::string::npos) << "play goes on: " << run.err;
+  EXPECT_NE(run.out.find(std::string(" window=") + window), std::string::npos) << run.out;
+  EXPECT_EQ(controlsOut(run.out), std::vector<std::string>()) << "every control in the window";
+  const std::string mod = fs::canonical(mods / "M").string() + "/";
+  const std::map<std::string, int> told = toldFiles(run.err, mod);
+  for (const auto& [file, times] : told)
+    EXPECT_EQ(times, 1) << file << " told once: " << run.err;
+  if (factor < 1) {
+    for (const std::string& file : road.tooSmall)
+      EXPECT_EQ(told.count(mod + file), 1u) << file << " stood in for: " << run.err;
+  }
+  return read;
+}
+
 // Each stood on a picture's size less fixed margins, or on a ground whose extent placed the
 // sites: a 48x32 banner plate gave a negative scale at the first banner (a crash dump) and on
 // the options' controls (the error screen), the HD orbs crashed the party screen, and a small
-// ground put the ford's DEFEND out of the window. The files the runs open of the mod are
-// watched: every picture is read on some road or named with why none reads it.
-TEST(GameDriveModPictures, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServeIsToldOnce) {
+// ground put the ford's DEFEND out of the window. Each row drives one road with every picture
+// of the asset folder far smaller or far larger, in one window; the files its run opens of the
+// mod are watched and kept for the table's whole (below).
+class GameDriveModPictureRoads : public ::testing::TestWithParam<PictureRow> {};
+
+TEST_P(GameDriveModPictureRoads, EveryPictureFarSmallerOrLargerPlaysAndWhatCannotServeIsToldOnce) {
+  ASSERT_GT(everyPicture().size(), 500u) << "the generated assets are made";
+  const std::set<std::string> read = drivePictureRow(GetParam());
+  if (!::testing::Test::HasFailure()) keepReads(GetParam(), read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GameDriveModPictureRoads, ::testing::ValuesIn(pictureRows()),
+                         [](const ::testing::TestParamInfo<PictureRow>& info) {
+                           return pictureRowName(info.param);
+                         });
+
+// The table's whole: every picture is read on some road, or named with why none does. The
+// reads are those the rows kept under this build's fingerprint (ctest runs this after them);
+// the rows not kept are driven here.
+TEST(GameDriveModPictures, EveryPictureIsReadOnSomeRoadOrNamedWhyNone) {
   const std::vector<std::string> pictures = everyPicture();
   ASSERT_GT(pictures.size(), 500u) << "the generated assets are made";
+  const std::string fingerprint = readsFingerprint();
   std::set<std::string> read;  // the mod's pictures some road read
-  for (const double factor : {0.125, 4.0}) {
-    // One mod of every picture at that size, shared by the roads.
-    const testfiles::TempFolder modTemp("evig-mod-pictures");
-    const fs::path made = modTemp.path() / "M";
-    for (const std::string& rel : pictures) writeScaled(ASSETS / rel, factor, made / rel);
-    std::ofstream(made / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
-    for (const PictureRoad& road : pictureRoads()) {
-      for (const char* window : {"800x600", "1920x1080"}) {
-        SCOPED_TRACE(std::string(road.name) + (factor < 1 ? ", far smaller, " : ", far larger, ") +
-                     window);
-        const testfiles::TempFolder homeTemp("evig-drive-mod-pictures");
-        const fs::path home = homeTemp.path();
-        if (*road.options) writeOptionsWithTheMod(home, road.options);
-        const fs::path mods = home / "data/Corvanta/EmberVigil/mods";
-        fs::create_directories(mods);
-        fs::copy(made, mods / "M", fs::copy_options::recursive);
-        OpenedFiles opened(mods / "M");
-        const DriveRun run = drive(road.steps + " -- -mod M -window " + window, home);
-        read.merge(opened.take());
-        EXPECT_TRUE(opened.whole()) << "every picture the run opens is seen";
-        ASSERT_TRUE(WIFEXITED(run.status));
-        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
-        EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
-        EXPECT_EQ(run.out.find("state StateError"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(road.next), std::string::npos) << "play goes on: " << run.err;
-        EXPECT_NE(run.out.find(std::string(" window=") + window), std::string::npos) << run.out;
-        EXPECT_EQ(controlsOut(run.out), std::vector<std::string>())
-            << "every control in the window";
-        const std::string mod = fs::canonical(mods / "M").string() + "/";
-        const std::map<std::string, int> told = toldFiles(run.err, mod);
-        for (const auto& [file, times] : told)
-          EXPECT_EQ(times, 1) << file << " told once: " << run.err;
-        if (factor < 1) {
-          for (const std::string& file : road.tooSmall)
-            EXPECT_EQ(told.count(mod + file), 1u) << file << " stood in for: " << run.err;
-        }
-      }
-    }
+  std::vector<PictureRow> unkept;
+  for (const PictureRow& row : pictureRows()) {
+    if (std::optional<std::set<std::string>> kept = keptReads(row, fingerprint))
+      read.merge(*kept);
+    else
+      unkept.push_back(row);
   }
-  // Every picture is read on some road, or named with why none does.
+  // The rows not kept, driven here a few at a time (each run is a process of its own).
+  std::vector<std::set<std::string>> reads(unkept.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> drivers;
+  for (int k = 0; k < 4; ++k)
+    drivers.emplace_back([&] {
+      for (size_t i; (i = next++) < unkept.size();) reads[i] = drivePictureRow(unkept[i]);
+    });
+  for (std::thread& driver : drivers) driver.join();
+  for (std::set<std::string>& more : reads) read.merge(more);
   std::set<std::string> named;  // the starts that name a picture no road reads
   for (const std::string& rel : pictures) {
     if (read.count(rel)) continue;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -2963,85 +2965,156 @@ std::vector<HeapMark> creditsHeaps(const fs::path& home, const std::string& mod,
   return heaps;
 }
 
-TEST(GameDriveRoad, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
-  using creditShapes::Shape;
-// The sanitizer's frames are slower: fewer backers one after another.
+// The shapes the table rolls. The sanitizer's frames are slower: fewer backers one after
+// another.
+const std::vector<creditShapes::Shape>& rolledShapes() {
 #ifdef __SANITIZE_ADDRESS__
-  const std::vector<Shape> shapes = creditShapes::all(100, 1000);
+  static const std::vector<creditShapes::Shape> shapes = creditShapes::all(100, 1000);
 #else
-  const std::vector<Shape> shapes = creditShapes::all(300, 4000);
+  static const std::vector<creditShapes::Shape> shapes = creditShapes::all(300, 4000);
 #endif
-  constexpr double MiB = 1024.0 * 1024.0;
-  for (const char* size : {"800x600", "1280x720", "1920x1080"})
-    for (const Shape& shape : shapes) {
-      const std::string what = std::string(shape.what) + " at " + size;
-      const testfiles::TempFolder homeTemp("evig-drive-shapes");
-      const fs::path home = homeTemp.path();
-      writeCreditsMod(home, "shapes", creditShapes::credits(shape));
-      // Seconds of the roll at which the heap is measured: half way through it, a second into
-      // the fades (the roll of fading credits alone passes in 20 seconds) and at its end.
-      std::vector<int> marks = {shape.seconds / 2, 21, shape.seconds};
-      std::sort(marks.begin(), marks.end());
-      marks.erase(std::remove_if(marks.begin(), marks.end(),
-                                 [&](int m) { return m > shape.seconds; }),
-                  marks.end());
-      marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-      std::string steps;
-      for (size_t k = 0; k < marks.size(); ++k)
-        steps += " --frames " + std::to_string(marks[k] - (k ? marks[k - 1] : 0)) + " --heap";
-      const std::vector<HeapMark> heaps = creditsHeaps(
-          home, "shapes", " --frames 2 --time-scale 60" + steps, size, marks.size(), what);
-      if (heaps.empty()) continue;
-      for (size_t k = 1; k < heaps.size(); ++k) {
-        EXPECT_LT(heaps[k].live - heaps[0].live, 32 * MiB)
-            << what << ", " << marks[k - 1] << " s in: " << (heaps[k].live - heaps[0].live) / MiB
-            << " MiB over the title";
-      }
-#ifndef __SANITIZE_ADDRESS__
-      EXPECT_LT(heaps.back().peak, 150 * MiB) << what << ": resident at the most";
-#endif
-    }
-
-  // Long rolling credits, up to a credit's cap of lines, rolled at 600 times the pace (ten
-  // seconds a frame): the live heap as the roll opens, a minute in, half way and as its last
-  // lines cross the screen. What the roll holds is the lines still to come and the blocks near
-  // the screen: it stays within the bound everywhere and grows no further after its first
-  // minute than its blocks' pictures widen (a line numbered 30,000 is wider than one numbered
-  // 80).
-#ifdef __SANITIZE_ADDRESS__
-  const std::vector<const char*> longSizes = {"1920x1080"};
-#else
-  const std::vector<const char*> longSizes = {"800x600", "1920x1080"};
-#endif
-  for (const char* size : longSizes)
-    for (const int lines : {20000, 60000, 65536}) {
-      const std::string what = std::to_string(lines) + " rolling lines at " + size;
-      const testfiles::TempFolder homeTemp("evig-drive-long");
-      const fs::path home = homeTemp.path();
-      const Shape shape = {"rolling", 1, lines, "", (600 + 35 + lines * 22) / 30 + 5};
-      writeCreditsMod(home, "long", creditShapes::credits(shape));
-      // Seconds of the roll at each mark after the opening's, reached ten seconds a frame; the
-      // last ten seconds before each a second a frame, as the first minute's, so each holds
-      // what a second a frame has near the screen.
-      const std::vector<int> marks = {60, shape.seconds / 2, shape.seconds - 15};
-      std::string steps = " --frames 2 --heap --time-scale 60 --frames 58 --heap";
-      for (size_t k = 1; k < marks.size(); ++k)
-        steps += " --time-scale 600 --frames " + std::to_string((marks[k] - marks[k - 1]) / 10 - 1) +
-                 " --time-scale 60 --frames 10 --heap";
-      const std::vector<HeapMark> heaps =
-          creditsHeaps(home, "long", steps, size, marks.size() + 1, what);
-      if (heaps.empty()) continue;
-      const char* const at[] = {"the opening", "a minute in", "half way", "its last lines"};
-      for (size_t k = 1; k < heaps.size(); ++k) {
-        const double over = (heaps[k].live - heaps[0].live) / MiB;
-        EXPECT_LT(over, 32) << what << ", " << at[k - 1] << ": MiB over the title";
-        if (k > 2) {
-          EXPECT_LE(heaps[k].live, heaps[2].live + 2 * MiB)
-              << what << ", " << at[k - 1] << ": " << (heaps[k].live - heaps[2].live) / MiB
-              << " MiB over the first minute's";
-        }
-      }
-    }
+  return shapes;
 }
 
+constexpr const char* CREDITS_SIZES[] = {"800x600", "1280x720", "1920x1080"};
+
+// A row of the shapes' table: a shape rolled at one window size.
+struct CreditsRow {
+  size_t shape, size;
+};
+
+// The shape's words as one name ("fading, 30 lines each" is Fading30LinesEach).
+std::string creditsRowName(const CreditsRow& row) {
+  std::string name;
+  bool start = true;
+  for (const char c : std::string(rolledShapes()[row.shape].what)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      start = true;
+      continue;
+    }
+    name += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    start = false;
+  }
+  return name + "At" + CREDITS_SIZES[row.size];
+}
+
+// As the row's name, in gtest's listing (ctest's name of the row).
+void PrintTo(const CreditsRow& row, std::ostream* os) { *os << creditsRowName(row); }
+
+std::vector<CreditsRow> creditsRows() {
+  std::vector<CreditsRow> rows;
+  for (size_t size = 0; size < std::size(CREDITS_SIZES); ++size)
+    for (size_t shape = 0; shape < rolledShapes().size(); ++shape) rows.push_back({shape, size});
+  return rows;
+}
+
+class GameDriveRoadCredits : public ::testing::TestWithParam<CreditsRow> {};
+
+TEST_P(GameDriveRoadCredits, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
+  using creditShapes::Shape;
+  constexpr double MiB = 1024.0 * 1024.0;
+  const char* size = CREDITS_SIZES[GetParam().size];
+  const Shape& shape = rolledShapes()[GetParam().shape];
+  const std::string what = std::string(shape.what) + " at " + size;
+  const testfiles::TempFolder homeTemp("evig-drive-shapes");
+  const fs::path home = homeTemp.path();
+  writeCreditsMod(home, "shapes", creditShapes::credits(shape));
+  // Seconds of the roll at which the heap is measured: half way through it, a second into
+  // the fades (the roll of fading credits alone passes in 20 seconds) and at its end.
+  std::vector<int> marks = {shape.seconds / 2, 21, shape.seconds};
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::remove_if(marks.begin(), marks.end(),
+                             [&](int m) { return m > shape.seconds; }),
+              marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  std::string steps;
+  for (size_t k = 0; k < marks.size(); ++k)
+    steps += " --frames " + std::to_string(marks[k] - (k ? marks[k - 1] : 0)) + " --heap";
+  const std::vector<HeapMark> heaps = creditsHeaps(
+      home, "shapes", " --frames 2 --time-scale 60" + steps, size, marks.size(), what);
+  ASSERT_FALSE(heaps.empty());
+  for (size_t k = 1; k < heaps.size(); ++k) {
+    EXPECT_LT(heaps[k].live - heaps[0].live, 32 * MiB)
+        << what << ", " << marks[k - 1] << " s in: " << (heaps[k].live - heaps[0].live) / MiB
+        << " MiB over the title";
+  }
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(heaps.back().peak, 150 * MiB) << what << ": resident at the most";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameDriveRoadCredits, ::testing::ValuesIn(creditsRows()),
+                         [](const ::testing::TestParamInfo<CreditsRow>& info) {
+                           return creditsRowName(info.param);
+                         });
+
+// Long rolling credits, up to a credit's cap of lines, rolled at 600 times the pace (ten
+// seconds a frame): the live heap as the roll opens, a minute in, half way and as its last
+// lines cross the screen. What the roll holds is the lines still to come and the blocks near
+// the screen: it stays within the bound everywhere and grows no further after its first
+// minute than its blocks' pictures widen (a line numbered 30,000 is wider than one numbered
+// 80). A row a window size and length.
+struct LongCreditsRow {
+  const char* size;
+  int lines;
+};
+
+std::string longCreditsRowName(const LongCreditsRow& row) {
+  return std::to_string(row.lines) + "LinesAt" + row.size;
+}
+
+// As the row's name, in gtest's listing (ctest's name of the row).
+void PrintTo(const LongCreditsRow& row, std::ostream* os) { *os << longCreditsRowName(row); }
+
+std::vector<LongCreditsRow> longCreditsRows() {
+#ifdef __SANITIZE_ADDRESS__
+  const std::vector<const char*> sizes = {"1920x1080"};
+#else
+  const std::vector<const char*> sizes = {"800x600", "1920x1080"};
+#endif
+  std::vector<LongCreditsRow> rows;
+  for (const char* size : sizes)
+    for (const int lines : {20000, 60000, 65536}) rows.push_back({size, lines});
+  return rows;
+}
+
+class GameDriveRoadLongCredits : public ::testing::TestWithParam<LongCreditsRow> {};
+
+TEST_P(GameDriveRoadLongCredits, EveryShapeOfAModsCreditsHoldsAFewTensOfMegabytes) {
+  using creditShapes::Shape;
+  constexpr double MiB = 1024.0 * 1024.0;
+  const char* size = GetParam().size;
+  const int lines = GetParam().lines;
+  const std::string what = std::to_string(lines) + " rolling lines at " + size;
+  const testfiles::TempFolder homeTemp("evig-drive-long");
+  const fs::path home = homeTemp.path();
+  const Shape shape = {"rolling", 1, lines, "", (600 + 35 + lines * 22) / 30 + 5};
+  writeCreditsMod(home, "long", creditShapes::credits(shape));
+  // Seconds of the roll at each mark after the opening's, reached ten seconds a frame; the
+  // last ten seconds before each a second a frame, as the first minute's, so each holds
+  // what a second a frame has near the screen.
+  const std::vector<int> marks = {60, shape.seconds / 2, shape.seconds - 15};
+  std::string steps = " --frames 2 --heap --time-scale 60 --frames 58 --heap";
+  for (size_t k = 1; k < marks.size(); ++k)
+    steps += " --time-scale 600 --frames " + std::to_string((marks[k] - marks[k - 1]) / 10 - 1) +
+             " --time-scale 60 --frames 10 --heap";
+  const std::vector<HeapMark> heaps =
+      creditsHeaps(home, "long", steps, size, marks.size() + 1, what);
+  ASSERT_FALSE(heaps.empty());
+  const char* const at[] = {"the opening", "a minute in", "half way", "its last lines"};
+  for (size_t k = 1; k < heaps.size(); ++k) {
+    const double over = (heaps[k].live - heaps[0].live) / MiB;
+    EXPECT_LT(over, 32) << what << ", " << at[k - 1] << ": MiB over the title";
+    if (k > 2) {
+      EXPECT_LE(heaps[k].live, heaps[2].live + 2 * MiB)
+          << what << ", " << at[k - 1] << ": " << (heaps[k].live - heaps[2].live) / MiB
+          << " MiB over the first minute's";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Long, GameDriveRoadLongCredits, ::testing::ValuesIn(longCreditsRows()),
+                         [](const ::testing::TestParamInfo<LongCreditsRow>& info) {
+                           return longCreditsRowName(info.param);
+                         });
 }  // namespace

@@ -586,24 +586,28 @@ TEST_F(MakeContentTest, AnotherFolderGetsTheCommittedAssetsAndKeepsItsOwnFiles) 
   EXPECT_EQ(out.find("copied"), std::string::npos) << "nothing left to copy: " << out;
 }
 
-// Run from inside the folder it fills (no folder named, or the working folder named), the tool
-// still copies the game's committed assets in: the generated ones it just made there are not
-// the game's own content.
-TEST_F(MakeContentTest, RunFromInsideTheFolderItStillCopiesTheCommittedAssets) {
-  for (const std::string& named : {std::string(), std::string(" .")}) {
-    SCOPED_TRACE(named);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string inside = "'" + std::string(EV_MAKE_CONTENT) + "'" + named;
-    const std::string command = "cd '" + dir.string() + "' && " + inside + " >'" + dir.string() +
-                                "/out.txt' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string said = readAll(dir / "out.txt");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
-    EXPECT_NE(said.find(" of them copied from the game's own)"), std::string::npos) << said;
-    EXPECT_EQ(readAll(dir / "assets/locales/index.xml"),
-              readAll(fs::path(EV_SOURCE_DIR) / "assets/locales/index.xml"));
-  }
+// Run from inside the folder it fills (no folder named, or the working folder named: a row
+// each), the tool still copies the game's committed assets in: the generated ones it just made
+// there are not the game's own content.
+class MakeContentInsideTest : public MakeContentTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MakeContentInsideTest, RunFromInsideTheFolderItStillCopiesTheCommittedAssets) {
+  const std::string named = GetParam();
+  const std::string inside = "'" + std::string(EV_MAKE_CONTENT) + "'" + named;
+  const std::string command = "cd '" + dir.string() + "' && " + inside + " >'" + dir.string() +
+                              "/out.txt' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string said = readAll(dir / "out.txt");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  EXPECT_NE(said.find(" of them copied from the game's own)"), std::string::npos) << said;
+  EXPECT_EQ(readAll(dir / "assets/locales/index.xml"),
+            readAll(fs::path(EV_SOURCE_DIR) / "assets/locales/index.xml"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Named, MakeContentInsideTest, ::testing::Values("", " ."),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(*info.param ? "TheWorkingFolder" : "NoFolder");
+                         });
 
 }  // namespace

@@ -445,9 +445,12 @@ void KtTilemap::draw() {
     if (KtG::renderBlit) {
       getScreenPosition(_point, camera)->subtract(offset->x, offset->y);
       _point->add(buffer->x, buffer->y);
-      buffer->dirty = buffer->dirty || _point->x > 0 || _point->y > 0 ||
-                      camera->width > _point->x + buffer->width ||
-                      camera->height > _point->y + buffer->height;
+      // A buffer short of the view is repainted only where that shows other cells: one that
+      // holds the whole map (a small map in a large window) would repaint the same each frame.
+      if (!buffer->dirty && (_point->x > 0 || _point->y > 0 ||
+                             camera->width > _point->x + buffer->width ||
+                             camera->height > _point->y + buffer->height))
+        buffer->dirty = firstCell(*buffer, camera) != buffer->firstCell;
       if (buffer->dirty) drawTilemap(buffer, camera);
       getScreenPosition(_point, camera)->subtract(offset->x, offset->y);
       _point->add(buffer->x, buffer->y);
@@ -458,6 +461,16 @@ void KtTilemap::draw() {
       drawTilemap(buffer, camera);
     }
   }
+}
+
+std::pair<int64_t, int64_t> KtTilemap::firstCell(const KtTilemapBuffer& b,
+                                                 const Ref<KtCamera>& camera) const {
+  const double left = camera->scroll->x * scrollFactor->x - x - offset->x;
+  const double top = camera->scroll->y * scrollFactor->y - y - offset->y;
+  const int64_t column = Num::floorInt(left / _scaledTileWidth, 0);
+  const int64_t row = Num::floorInt(top / _scaledTileHeight, 0);
+  return {std::min<int64_t>(std::max<int64_t>(column, 0), widthInTiles - b.columns),
+          std::min<int64_t>(std::max<int64_t>(row, 0), heightInTiles - b.rows)};
 }
 
 void KtTilemap::drawTilemap(const Ref<KtTilemapBuffer>& buffer, const Ref<KtCamera>& camera) {
@@ -483,13 +496,8 @@ void KtTilemap::drawTilemap(const Ref<KtTilemapBuffer>& buffer, const Ref<KtCame
                                  colorTransform.blueOffset != 0 || colorTransform.alphaOffset != 0;
     batch = camera->startQuadBatch(graphic, isColored, hasColorOffsets, blend, antialiasing);
   }
-  _point->set(camera->scroll->x * scrollFactor->x - x - offset->x,
-              camera->scroll->y * scrollFactor->y - y - offset->y);
   const int32_t screenColumns = b.columns, screenRows = b.rows;
-  int64_t firstColumn = Num::floorInt(_point->x / _scaledTileWidth, 0);
-  int64_t firstRow = Num::floorInt(_point->y / _scaledTileHeight, 0);
-  firstColumn = std::min<int64_t>(std::max<int64_t>(firstColumn, 0), widthInTiles - screenColumns);
-  firstRow = std::min<int64_t>(std::max<int64_t>(firstRow, 0), heightInTiles - screenRows);
+  const auto [firstColumn, firstRow] = firstCell(b, camera);
   int64_t rowIndex = firstRow * widthInTiles + firstColumn;
   const double totalScaleX = camera->totalScaleX, totalScaleY = camera->totalScaleY;
   _flashPoint.y = 0;
@@ -524,6 +532,7 @@ void KtTilemap::drawTilemap(const Ref<KtTilemapBuffer>& buffer, const Ref<KtCame
     if (blit) _flashPoint.y += _tileHeight;
     rowIndex += widthInTiles;
   }
+  b.firstCell = {firstColumn, firstRow};
   b.x = static_cast<double>(firstColumn) * _scaledTileWidth;
   b.y = static_cast<double>(firstRow) * _scaledTileHeight;
   if (blit) {

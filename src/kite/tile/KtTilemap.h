@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "kite/math/KtMatrix.h"
@@ -90,6 +91,9 @@ class KtTilemap : public KtBaseTilemap {
   virtual void updateBuffers();
   virtual void drawTilemap(const vellum::core::Ref<KtTilemapBuffer>& buffer,
                            const vellum::core::Ref<KtCamera>& camera);
+  // The map's first column and row the buffer shows from the camera's scroll.
+  std::pair<int64_t, int64_t> firstCell(const KtTilemapBuffer& buffer,
+                                        const vellum::core::Ref<KtCamera>& camera) const;
   virtual vellum::core::Ref<KtTilemapBuffer> createBuffer(const vellum::core::Ref<KtCamera>& camera);
   virtual void onGameResize(int32_t width, int32_t height);
   virtual bool set_antialiasing(bool value);

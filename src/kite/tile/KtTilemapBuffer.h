@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
@@ -51,6 +52,8 @@ class KtTilemapBuffer : public vellum::core::Object, public kite::util::IKtDestr
   double width = 0;
   double height = 0;
   bool dirty = false;
+  // The map's first column and row the pixels were last painted from.
+  std::pair<int64_t, int64_t> firstCell{-1, -1};
   int32_t rows = 0;
   int32_t columns = 0;
   std::optional<bool> pixelPerfectRender;

@@ -331,6 +331,51 @@ TEST_F(KtTilemapTest, BlitBuffersRepaintOnlyWhenTheyNoLongerCover) {
   EXPECT_EQ(pic->getPixel32(0, 0), kite::test::coordinate(2 * 8 + 1, 4));
 }
 
+// A map that counts its buffers' repaints.
+class CountedTilemap : public KtTilemap {
+ public:
+  void drawTilemap(const Ref<KtTilemapBuffer>& buffer, const Ref<KtCamera>& camera) override {
+    ++repaints;
+    KtTilemap::drawTilemap(buffer, camera);
+  }
+  int repaints = 0;
+};
+
+// A map the view holds whole (a small battle map in a large window) never covers the view, yet
+// every repaint would paint the same cells: it repaints once, and again only when asked (a cell
+// changed), scrolled or not, and shows what a fresh map shows.
+TEST_F(KtTilemapTest, ABlitBufferHoldingTheWholeMapRepaintsOnlyWhenAsked) {
+  mode(false);
+  auto camera = addCamera(0xFF000000, 40, 40);
+  auto map = make<CountedTilemap>();
+  maps.push_back(map);
+  map->loadMapFromCSV("1,2,3\n3,0,1", graphic(32, 8, "sheet8"), 8, 8);
+  onCameras(map);
+  map->setPosition(5, 6);
+  for (int frame = 0; frame < 3; ++frame) {
+    lock(camera);
+    map->draw();
+  }
+  EXPECT_EQ(map->repaints, 1);
+  camera->scroll->set(-3, 2);
+  lock(camera);
+  map->draw();
+  EXPECT_EQ(map->repaints, 1) << "the scroll shows the same cells";
+  map->setTile(1, 1, 2);
+  lock(camera);
+  map->draw();
+  EXPECT_EQ(map->repaints, 2) << "a changed cell is painted";
+  auto pic = picture(camera);
+  auto fresh = newMap("1,2,3\n3,2,1", 8);
+  fresh->setPosition(5, 6);
+  lock(camera);
+  fresh->draw();
+  auto expected = picture(camera);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(pic->getPixel32(x, y), expected->getPixel32(x, y)) << x << ", " << y;
+}
+
 TEST_F(KtTilemapTest, TileModeQueuesOneBatchWithTheScaleHack) {
   mode(true);
   auto camera = addCamera(0xFF000000, 32, 32);

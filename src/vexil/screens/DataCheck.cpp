@@ -110,23 +110,25 @@ std::string startUpValues(const std::string& id, const std::string& text) {
   vellum::core::Ref<loom::AssetLibrary> games = loom::Assets::getLibrary("default");
   if (auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(games)) games = mod->shipped;
   if (!games) return std::string();
-  // What the start-up reads of the game's own files, asked once.
-  static std::map<const loom::AssetLibrary*, std::set<std::string>> readByStartUp;
-  auto [known, fresh] = readByStartUp.try_emplace(games.get());
+  // What the start-up reads of the game's own files, asked once a library.
+  static std::weak_ptr<loom::AssetLibrary> askedOf;
+  static std::set<std::string> readByStartUp;
   const auto lenient = kite::addons::ui::U::onLenientNumber;
-  if (fresh) {
+  if (askedOf.lock() != games) {
+    askedOf = games;
+    readByStartUp.clear();
     Restore restore;
     auto all = vellum::core::make<OneFileInPlace>(games, std::string(), std::string());
-    all->seen = &known->second;
+    all->seen = &readByStartUp;
     try {
       (void)DataCheck::startUp(all, "_loadData");
     } catch (const std::exception&) {
       // The game's own files not read whole: no mod's file is weighed by them.
-      known->second.clear();
+      readByStartUp.clear();
     }
   }
   kite::addons::ui::U::onLenientNumber = lenient;
-  if (!known->second.count(id)) return std::string();
+  if (!readByStartUp.count(id)) return std::string();
   std::string why;
   {
     Restore restore;

@@ -55,6 +55,8 @@ std::vector<ValueRow> rows() {
        "battle harrow_ford "},
       {"WaveCountPastTheBound", "maps/harrow_ford.xml", "count=\"4\"", "count=\"2000000000\"",
        "count 2000000000", TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE, "battle harrow_ford "},
+      {"SpellNumberPast32Bits", "xml/spells.xml", "num=\"6\"", "num=\"10000000000\"",
+       "num=\"10000000000\" is past", TITLE + NOTICE + ON_TO_THE_MAP, "pearl 0 harrow_ford "},
       {"StoryGoesRound", "xml/game_progression.xml", "<element name=\"arrival\" next=\"ford_held\">",
        "<element name=\"arrival\" next=\"arrival\">", "\"arrival\"", TITLE + NOTICE + ON_TO_THE_MAP,
        "pearl 0 harrow_ford "},

@@ -626,7 +626,11 @@ bool ModFileCheck::addValueRule(const std::string& id, ValueRule rule) {
 
 std::string ModFileCheck::fromSource(const std::string& message, const std::string& id,
                                      const std::string& source) {
-  if (message.rfind(source, 0) == 0) return message;
+  if (message.rfind(source, 0) == 0 && message.find(source, 1) == std::string::npos) return message;
+  // A reader that names the mod's file after its own context ("assets/xml/spells.xml: <mod's
+  // file>: ..."): told from the last naming of it on.
+  if (const size_t at = message.rfind(source); at != std::string::npos)
+    return source + message.substr(at + source.size());
   // A reader that names the file after its own context ("assets/xml/stats.xml: assets/tables/
   // exp.tsv line 3: ..."): told from the last naming of the file on.
   if (const size_t at = message.rfind(id); at != std::string::npos && at > 0)

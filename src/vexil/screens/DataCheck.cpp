@@ -108,13 +108,16 @@ class OneFileInPlace : public loom::AssetLibrary {
 // its refusal is the file's. Files the start-up does not read are passed over.
 std::string startUpValues(const std::string& id, const std::string& text) {
   vellum::core::Ref<loom::AssetLibrary> games = loom::Assets::getLibrary("default");
-  if (auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(games)) games = mod->shipped;
+  const auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(games);
+  if (mod) games = mod->shipped;
   if (!games) return std::string();
   // What the start-up reads of the game's own files, asked once a library.
   static std::weak_ptr<loom::AssetLibrary> askedOf;
   static std::set<std::string> readByStartUp;
   const auto lenient = kite::addons::ui::U::onLenientNumber;
-  if (askedOf.lock() != games) {
+  // (Within a mod's run the start-up would lay the mod over the game's files it is given: every
+  // document is weighed there.)
+  if (!mod && askedOf.lock() != games) {
     askedOf = games;
     readByStartUp.clear();
     Restore restore;
@@ -128,12 +131,25 @@ std::string startUpValues(const std::string& id, const std::string& text) {
     }
   }
   kite::addons::ui::U::onLenientNumber = lenient;
-  if (!readByStartUp.count(id)) return std::string();
+  if (!mod && !readByStartUp.count(id)) return std::string();
+  // Within a mod's run the start-up lays the mod over whatever it is given: it is given the mod
+  // itself, its other documents read as the game's own, and this one its own (not judged again
+  // within its own judging).
+  vellum::core::Ref<loom::AssetLibrary> dry;
+  if (mod) {
+    auto alone = vellum::core::make<ModAssetLibrary>(mod->dir, mod->shipped);
+    alone->shipped = mod->shipped;
+    for (const std::string& other : mod->documentIds())
+      if (other != id) alone->gamesOwn.insert(other);
+    dry = alone;
+  } else {
+    dry = vellum::core::make<OneFileInPlace>(games, id, text);
+  }
   std::string why;
   {
     Restore restore;
     try {
-      (void)DataCheck::startUp(vellum::core::make<OneFileInPlace>(games, id, text), "_loadData");
+      (void)DataCheck::startUp(dry, "_loadData");
     } catch (const std::exception& e) {
       why = e.what();
     }

@@ -53,6 +53,10 @@ std::vector<ValueRow> rows() {
       {"SkillRowsPastTheBound", "xml/defender_skills.xml", "max_passives=\"3\"",
        "max_passives=\"1000000000\"", "1000000000", TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE,
        "battle harrow_ford "},
+      {"WaveCountPastTheBound", "maps/harrow_ford.xml", "count=\"4\"", "count=\"2000000000\"",
+       "count 2000000000", TITLE + NOTICE + ON_TO_THE_MAP + INTO_THE_BATTLE, "battle harrow_ford "},
+      {"SpellNumberPast32Bits", "xml/spells.xml", "num=\"6\"", "num=\"10000000000\"",
+       "num=\"10000000000\" is past", TITLE + NOTICE + ON_TO_THE_MAP, "pearl 0 harrow_ford "},
       {"StoryGoesRound", "xml/game_progression.xml", "<element name=\"arrival\" next=\"ford_held\">",
        "<element name=\"arrival\" next=\"arrival\">", "\"arrival\"", TITLE + NOTICE + ON_TO_THE_MAP,
        "pearl 0 harrow_ford "},
@@ -69,7 +73,7 @@ class GameDriveModValues : public ::testing::TestWithParam<ValueRow> {};
 
 // A mod's data file whose one value its reader refuses where it is used (a site's id out of its
 // range, a wave's rate of 0, a rat's frame size negated, a count of skill rows that hung the
-// battle, a story that goes round, a battle's level that names the town, an option's default out of
+// battle, a wave's count past the most one sends, a story that goes round, a battle's level that names the town, an option's default out of
 // its range) is told once, by one
 // line naming the mod's file and the value and by one notice, and the game's own plays on one
 // screen past where it is read: no crash, no error screen, exit 0. Each crashed at the start,

@@ -40,8 +40,10 @@ struct Row {
 };
 
 const Row ROWS[] = {
-    {"AWaveOfTwoBillionRats", "maps/harrow_ford.xml", R"(count="4" level="1")",
-     R"(count="2000000000" level="1")", nullptr},
+    // A wave's count past the most one sends is refused as a value (GameDriveModValues); the
+    // rats' experience is a good value whose sum is held.
+    {"ARatWorthPast32BitsOfExperience", "xml/enemy.xml", R"(gold="1" xp="4")",
+     R"(gold="1" xp="1e12")", nullptr},
     {"ARatWorthPast32BitsOfScrap", "xml/enemy.xml", R"(gold="1" xp="4")",
      R"(gold="1e12" xp="4")", "2147483647"},
 };

@@ -396,10 +396,6 @@ TEST_F(DataCheckTest, AModsDataLackingANameTheGamesOtherFilesGiveIsGivenByItsFil
       {"and a whole map beside them",
        {{"xml/items.xml", noWeapons}, {"maps/harrow_ford.xml", slurp(shipped / "maps/harrow_ford.xml")}},
        {"xml/items.xml", lacks, "is no item of"}},
-      {"the second pass's enemies in the first's place",
-       {{"xml/enemy.xml", slurp(shipped / "xml/enemy_plus.xml")}},
-       {"xml/enemy.xml", ": the data cannot be read beside the game's other files (",
-        "assets/xml/enemy.xml: enemy_data.attacks.attack node not found"}},
       {"one more item", {{"xml/items.xml", moreItems}}, {}},
   };
   int n = 0;
@@ -411,6 +407,7 @@ TEST_F(DataCheckTest, AModsDataLackingANameTheGamesOtherFilesGiveIsGivenByItsFil
       std::ofstream(mod / rel, std::ios::binary) << text;
     }
     const auto library = vellum::core::make<ModAssetLibrary>(mod.string(), game);
+    (void)ModAssetLibrary::takeDamagedFiles();
     const auto given = DataCheck::modDataLackingNames(library);
     if (c.given.empty()) {
       EXPECT_TRUE(given.empty()) << given.front().second;
@@ -430,6 +427,28 @@ TEST_F(DataCheckTest, AModsDataLackingANameTheGamesOtherFilesGiveIsGivenByItsFil
     ASSERT_EQ(told.size(), 1u) << "told once";
     EXPECT_EQ(told[0].why, given[0].second);
   }
+}
+
+// A mod's file the start-up cannot read beside the game's other files (the second pass's enemies
+// in the first's place) is refused by its values as the library first reads it, the start-up run
+// dry over it: the names' check that follows never meets it.
+TEST_F(DataCheckTest, AModsDataTheStartUpCannotReadIsRefusedByItsValuesFirst) {
+  const auto game = vellum::core::make<loom::AssetLibrary>();
+  game->roots = {shipped.string()};
+  std::ifstream in(shipped / "xml/enemy_plus.xml", std::ios::binary);
+  const std::string plus((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const fs::path mod = scratch / "mod";
+  fs::create_directories(mod / "xml");
+  std::ofstream(mod / "xml/enemy.xml", std::ios::binary) << plus;
+  const std::string file = fs::canonical(mod / "xml/enemy.xml").string();
+  const auto library = vellum::core::make<ModAssetLibrary>(mod.string(), game);
+  (void)ModAssetLibrary::takeDamagedFiles();
+  EXPECT_TRUE(DataCheck::modDataLackingNames(library).empty());
+  EXPECT_EQ(library->getText("assets/xml/enemy.xml"), game->getText("assets/xml/enemy.xml"));
+  const auto told = ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(told.size(), 1u) << "told once";
+  EXPECT_EQ(told[0].why.rfind(file + ": ", 0), 0u) << told[0].why;
+  EXPECT_NE(told[0].why.find("enemy_data.attacks.attack node not found"), std::string::npos) << told[0].why;
 }
 
 TEST(DataCheck, ListsAreNamedOnlyOnceSet) {

@@ -22,6 +22,8 @@
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/BattleMapData.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/EnemyWave.h"
+#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/battle/MapLoc.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/GraphicStyleData.h"
@@ -30,6 +32,10 @@
 #include "vexil/data/PearlData.h"
 #include "vexil/enums/PearlTypes.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/screens/DataCheck.h"
+#include "vexil/data/OmniData.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/U.h"
 #include "vexil/ui/UI_CharacterPreview.h"
 
 namespace com::corvanta::vexil {
@@ -70,12 +76,13 @@ void readArt(const std::string&, const XmlElement& root) {
   EntityGraphicsReader::checkSkins(*art);
 }
 
+// A reader of play that reads the file after the start-up, by the id or the folder it reads.
 struct FileKind {
   std::string id;  // under the asset folder; a folder ends in "/"
   Read read;
 };
 
-std::vector<FileKind> kinds() {
+std::vector<FileKind> playReaders() {
   return {
       {"assets/maps/index.xml", readIndex},
       {"assets/maps/", readMap},
@@ -104,24 +111,66 @@ std::vector<FileKind> kinds() {
   };
 }
 
-// Every document of the asset folder these readers read, by id.
-std::vector<std::pair<std::string, Read>> files() {
-  std::vector<std::pair<std::string, Read>> out;
-  const fs::path root = fs::path(EV_SOURCE_DIR);
-  for (const FileKind& kind : kinds()) {
-    if (!kind.id.ends_with('/')) {
-      out.emplace_back(kind.id, kind.read);
-      continue;
-    }
-    std::vector<std::string> ids;
-    for (const auto& entry : fs::directory_iterator(root / kind.id))
-      if (entry.path().extension() == ".xml") {
-        const std::string id = kind.id + entry.path().filename().string();
-        if (id != IndexData::INDEX_FILE) ids.push_back(id);
-      }
-    std::sort(ids.begin(), ids.end());
-    for (const std::string& id : ids) out.emplace_back(id, kind.read);
+std::vector<Read> playReadersOf(const std::string& id) {
+  std::vector<Read> out;
+  for (const FileKind& kind : playReaders())
+    if (kind.id == id || (kind.id.ends_with('/') && id.rfind(kind.id, 0) == 0 &&
+                          id.find('/', kind.id.size()) == std::string::npos && id != IndexData::INDEX_FILE))
+      out.push_back(kind.read);
+  return out;
+}
+
+// The game's asset folder as a library that gives one file's text in place of its own and
+// notes every file asked for: the start-up as a player's game runs it, over a mod's one file.
+class OneFileLibrary : public loom::AssetLibrary {
+ public:
+  std::optional<std::vector<uint8_t>> getBytes(const std::string& asked) override {
+    if (asked == id) return std::vector<uint8_t>(text.begin(), text.end());
+    if (seen) seen->insert(asked);
+    return loom::AssetLibrary::getBytes(asked);
   }
+  std::string id, text;
+  std::set<std::string>* seen = nullptr;
+};
+
+vellum::core::Ref<OneFileLibrary> library(const std::string& id = {}, const std::string& text = {}) {
+  auto lib = vellum::core::make<OneFileLibrary>();
+  lib->roots = {std::string(EV_SOURCE_DIR) + "/assets"};
+  lib->id = id;
+  lib->text = text;
+  return lib;
+}
+
+// What the start-up reads of the game's own asset folder.
+const std::set<std::string>& readAtStartUp() {
+  static const std::set<std::string> ids = [] {
+    std::set<std::string> seen;
+    auto lib = library();
+    lib->seen = &seen;
+    const auto omni = OmniData::OMNI;
+    const auto before = loom::Assets::getLibrary("default");
+    (void)DataCheck::startUp(lib, "_loadData");
+    OmniData::OMNI = omni;
+    loom::Assets::registerLibrary("default", before);
+    return seen;
+  }();
+  return ids;
+}
+
+// The data files a mod may replace: every document, table and dialogue project of the asset
+// folder but the layouts, which a screen reads by its widgets' places and names.
+std::vector<std::string> dataFiles() {
+  std::vector<std::string> out;
+  const fs::path root = fs::path(EV_SOURCE_DIR);
+  for (const auto& entry : fs::recursive_directory_iterator(root / "assets")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".xml" && ext != ".json" && ext != ".tsv" && ext != ".mpf"))
+      continue;
+    const std::string id = entry.path().lexically_relative(root).generic_string();
+    if (id.rfind("assets/xml/ui/", 0) == 0 || id.rfind("assets/xml/kite/", 0) == 0) continue;
+    out.push_back(id);
+  }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -132,27 +181,66 @@ std::string slurp(const fs::path& file) {
 
 constexpr const char* PAST_32_BITS = "10000000000";
 
-// One changed value: the text with one attribute's value replaced, and what was put there.
+// One changed value: the text with one value replaced, and what was put there.
 struct Change {
   std::string text, where, value, was;
 };
 
+// The values put in place of a number.
+std::vector<std::string> numberValues(const std::string& value) {
+  return {"0", value[0] == '-' ? value.substr(1) : "-" + value, "1000000000", PAST_32_BITS};
+}
+
+void add(std::vector<Change>& out, const std::string& text, size_t at, const std::string& was,
+         const std::string& where, const std::vector<std::string>& values) {
+  for (const std::string& v : values)
+    if (v != was)
+      out.push_back({text.substr(0, at) + v + text.substr(at + was.size()),
+                     where + " at byte " + std::to_string(at), v, was});
+}
+
 // Every number and every reference of the text, each given 0, its negation, 1000000000, a value
 // past 32 bits, and, for a reference, itself (the element's own name) and a name of another kind
-// (the town's).
-std::vector<Change> changes(const std::string& text) {
-  static const std::regex attribute(R"re(\b([A-Za-z_][\w]*)="([^"]*)")re");
+// (the town's): an XML document's attributes and texts, a project's numbers, a table's cells.
+std::vector<Change> changes(const std::string& id, const std::string& text) {
   static const std::regex number(R"(-?\d+(\.\d+)?)");
-  static const std::set<std::string> references = {"level_id", "next", "loc", "id", "name"};
   std::vector<Change> out;
+  const std::string ext = fs::path(id).extension().string();
+  if (ext == ".tsv") {
+    size_t from = 0;
+    for (size_t line = 1; from < text.size(); ++line) {
+      size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      for (size_t cell = from; cell <= end;) {
+        size_t stop = text.find_first_of("\t\r\n", cell);
+        if (stop == std::string::npos || stop > end) stop = end;
+        const std::string value = text.substr(cell, stop - cell);
+        if (std::regex_match(value, number))
+          add(out, text, cell, value, "line " + std::to_string(line) + " \"" + value + "\"", numberValues(value));
+        cell = stop + 1;
+      }
+      from = end + 1;
+    }
+    return out;
+  }
+  if (ext == ".json" || ext == ".mpf") {
+    static const std::regex member(R"re("(\w+)"\s*:\s*(-?\d+(\.\d+)?)\b)re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), member); it != std::sregex_iterator(); ++it)
+      add(out, text, static_cast<size_t>(it->position(2)), (*it)[2], "\"" + (*it)[1].str() + "\"",
+          numberValues((*it)[2]));
+    return out;
+  }
+  static const std::regex attribute(R"re(\b([A-Za-z_][\w]*)="([^"]*)")re");
+  static const std::regex content(R"(>\s*(-?\d+(\.\d+)?)\s*<)");
+  static const std::set<std::string> references = {"level_id", "next", "loc", "id"};
   for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator();
        ++it) {
     const std::smatch& m = *it;
     const std::string name = m[1], value = m[2];
     std::vector<std::string> values;
     if (std::regex_match(value, number)) {
-      values = {"0", value[0] == '-' ? value.substr(1) : "-" + value, "1000000000", PAST_32_BITS};
-    } else if (references.count(name) && !value.empty() && name != "name") {
+      values = numberValues(value);
+    } else if (references.count(name) && !value.empty()) {
       // The element's own name where it has one.
       const size_t open = text.rfind('<', static_cast<size_t>(m.position(0)));
       const std::string element = text.substr(open, text.find('>', open) - open);
@@ -161,80 +249,182 @@ std::vector<Change> changes(const std::string& text) {
       values = {"ford_market"};
       if (std::regex_search(element, own, ownName)) values.push_back(own[1]);
     }
-    for (const std::string& v : values) {
-      if (v == value) continue;
-      const size_t at = static_cast<size_t>(m.position(2));
-      out.push_back({text.substr(0, at) + v + text.substr(at + value.size()),
-                     name + "=\"" + value + "\" at byte " + std::to_string(at), v, value});
-    }
+    add(out, text, static_cast<size_t>(m.position(2)), value, name + "=\"" + value + "\"", values);
+  }
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), content); it != std::sregex_iterator(); ++it)
+    add(out, text, static_cast<size_t>(it->position(1)), (*it)[1], "text \"" + (*it)[1].str() + "\"",
+        numberValues((*it)[1]));
+  return out;
+}
+
+// The checker's verdict on a mod's text of the id, as the library asks it for the file's kind.
+std::string checkerVerdict(const std::string& id, const std::string& text, const std::string& own,
+                           const std::string& source) {
+  const std::string ext = fs::path(id).extension().string();
+  if (ext == ".tsv") {
+    const std::string kind = ModFileCheck::tableKindDamage(text, own, source);
+    return kind.empty() ? ModFileCheck::valueDamage(id, text, source) : kind;
+  }
+  if (ext == ".json" || ext == ".mpf") return ModFileCheck::projectDamage(id, text, own, source);
+  return ModFileCheck::valueDamage(id, text, source);
+}
+
+// A row: one file's changes from `first`, at most ROW_CHANGES of them, so each row stays short.
+struct Row {
+  std::string id;
+  size_t first = 0, part = 0, parts = 1;
+};
+constexpr size_t ROW_CHANGES = 240;
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.id << " part " << row.part + 1; }
+
+std::vector<Row> rows() {
+  std::vector<Row> out;
+  for (const std::string& id : dataFiles()) {
+    const size_t n = changes(id, slurp(fs::path(EV_SOURCE_DIR) / id)).size();
+    const size_t parts = std::max<size_t>(1, (n + ROW_CHANGES - 1) / ROW_CHANGES);
+    for (size_t part = 0; part < parts; ++part) out.push_back({id, part * ROW_CHANGES, part, parts});
   }
   return out;
 }
 
-class ModFileValueCheck : public ::testing::TestWithParam<std::pair<std::string, Read>> {
+// Whether the message names the value as a whole (not as a part of another number or name).
+bool names(const std::string& message, const std::string& value) {
+  const auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+  for (size_t at = message.find(value); at != std::string::npos; at = message.find(value, at + 1)) {
+    const size_t end = at + value.size();
+    if ((at == 0 || !part(message[at - 1]) || !part(value.front())) &&
+        (end == message.size() || !part(message[end]) || !part(value.back())))
+      return true;
+  }
+  return false;
+}
+
+class ModFileValueCheck : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
     before = loom::Assets::getLibrary("default");
-    auto game = vellum::core::make<loom::AssetLibrary>();
+    omni = OmniData::OMNI;
+    tongue = kite::addons::ui::KtUIState::static_tongue;
+    game = vellum::core::make<loom::AssetLibrary>();
     game->roots = {std::string(EV_SOURCE_DIR) + "/assets"};
     loom::Assets::registerLibrary("default", game);
   }
   void TearDown() override {
+    putBack();
     if (before)
       loom::Assets::registerLibrary("default", before);
     else
       loom::Assets::unregisterLibrary("default");
   }
-  vellum::core::Ref<loom::AssetLibrary> before;
+  void putBack() {
+    OmniData::OMNI = omni;
+    kite::addons::ui::KtUIState::static_tongue = tongue;
+    kite::addons::ui::U::onLenientNumber = {};
+    loom::Assets::registerLibrary("default", game);
+  }
+  // The game's own reading of the text as the id's file: the start-up where it reads the file,
+  // then each reader of play that reads it after. What the first of them throws, or "".
+  std::string readerRefusal(const std::string& id, const std::string& text, const std::string& source) {
+    try {
+      if (readAtStartUp().count(id)) {
+        struct Back {
+          ModFileValueCheck& t;
+          ~Back() { t.putBack(); }
+        } back{*this};
+        (void)DataCheck::startUp(library(id, text), "_loadData");
+      }
+      const std::vector<Read> play = playReadersOf(id);
+      if (!play.empty()) {
+        const XmlElement root = XmlElement::parse(text, source).firstElement();
+        for (const Read& read : play) read(id, root);
+      }
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return std::string();
+  }
+  vellum::core::Ref<loom::AssetLibrary> before, game;
+  vellum::core::Ref<OmniData> omni;
+  std::shared_ptr<kite::addons::ui::ILexicon> tongue;
 };
 
-// Each value a mod's file may give in place of the game's is either used (the game's reader
-// takes it) or refused by the checker before the game reads it, by the mod's file and naming the
-// value; a refusal of the reader's that the checker does not make fails. The game's own file is
-// taken by both.
+// Each value a mod's file may give in place of the game's is either used (the game's own reading
+// of the file takes it) or refused by the checker before the game reads it, by the mod's file and
+// naming the value; a refusal of the game's reading that the checker does not make fails. The
+// game's own file is taken by both.
 TEST_P(ModFileValueCheck, EveryValueIsUsedOrRefusedByTheCheckerFirstNamingIt) {
-  const auto& [id, read] = GetParam();
+  const Row& row = GetParam();
+  const std::string& id = row.id;
   const std::string own = slurp(fs::path(EV_SOURCE_DIR) / id);
   const std::string source = "/mods/m/" + id.substr(7);
-  ASSERT_EQ(ModFileCheck::valueDamage(id, own, source), "") << "the game's own";
-  ASSERT_NO_THROW(read(id, XmlElement::parse(own, id).firstElement()));
-  const std::vector<Change> all = changes(own);
-  ASSERT_FALSE(all.empty());
+  const bool read = readAtStartUp().count(id) || !playReadersOf(id).empty();
+  RecordProperty("read", read ? "yes" : "no");
+  if (row.part == 0) {
+    ASSERT_EQ(checkerVerdict(id, own, own, source), "") << "the game's own";
+    ASSERT_EQ(readerRefusal(id, own, id), "") << "the game's own";
+  }
+  const std::vector<Change> all = changes(id, own);
   size_t refused = 0;
-  for (const Change& change : all) {
-    const std::string why = ModFileCheck::valueDamage(id, change.text, source);
-    std::string readerRefusal;
-    try {
-      read(id, XmlElement::parse(change.text, source).firstElement());
-    } catch (const std::exception& e) {
-      readerRefusal = e.what();
-    }
+  for (size_t i = row.first; i < std::min(all.size(), row.first + ROW_CHANGES); ++i) {
+    const Change& change = all[i];
+    const std::string why = checkerVerdict(id, change.text, own, source);
+    const std::string readerSays = why.empty() ? readerRefusal(id, change.text, source) : std::string();
     if (why.empty()) {
-      EXPECT_EQ(readerRefusal, "") << change.where << " given " << change.value
-                                   << ": the reader refuses what the checker let through";
+      EXPECT_EQ(readerSays, "") << change.where << " given " << change.value
+                                << ": the game's reading refuses what the checker let through";
       continue;
     }
     ++refused;
-    EXPECT_EQ(why.rfind(source + ": ", 0), 0u) << why;
+    // The mod's file first ("<file>: ..." or "<file> line 3: ...").
+    EXPECT_EQ(why.rfind(source, 0), 0u) << why;
     // The value as given (a reference's, or the one it no longer names); one past 32 bits is
     // named as its reader holds it.
     if (change.value == PAST_32_BITS) continue;
-    EXPECT_TRUE(why.find(change.value) != std::string::npos ||
-                (!std::isdigit(static_cast<unsigned char>(change.was[0])) &&
-                 why.find(change.was) != std::string::npos))
+    EXPECT_TRUE(names(why, change.value) || names(why, change.was))
         << change.where << " given " << change.value << ": " << why;
   }
   RecordProperty("refused", static_cast<int>(refused));
 }
 
-std::string rowName(const ::testing::TestParamInfo<std::pair<std::string, Read>>& info) {
-  std::string name = info.param.first.substr(7);
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name = info.param.id.substr(7);
+  if (info.param.parts > 1) name += "_" + std::to_string(info.param.part + 1);
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, ModFileValueCheck, ::testing::ValuesIn(files()), rowName);
+INSTANTIATE_TEST_SUITE_P(DataFiles, ModFileValueCheck, ::testing::ValuesIn(rows()), rowName);
+
+// A count a file gives that the game loops over has a bound it states: past it the file is
+// refused, naming the count, before the battle would spawn or fire that many; at it, taken.
+TEST_F(ModFileValueCheck, ACountTheGameLoopsOverIsRefusedPastItsBound) {
+  struct Case {
+    std::string id, from, at, past;
+  };
+  const std::string most = std::to_string(EnemyWave::MAX_COUNT);
+  const std::string hits = std::to_string(CreatureAttack::MAX_HITS);
+  for (const Case& c : {
+           Case{"assets/maps/harrow_ford.xml", "count=\"4\"", "count=\"" + most + "\"",
+                "count=\"" + std::to_string(EnemyWave::MAX_COUNT + 1) + "\""},
+           Case{"assets/maps/harrow_ford.xml", "count=\"4\"", "count=\"" + most + "\"", "count=\"2000000000\""},
+           Case{"assets/xml/defender_skills.xml", "num_attacks=\"3\"", "num_attacks=\"" + hits + "\"",
+                "num_attacks=\"" + std::to_string(CreatureAttack::MAX_HITS + 1) + "\""},
+       }) {
+    SCOPED_TRACE(c.id + " " + c.past);
+    std::string text = slurp(fs::path(EV_SOURCE_DIR) / c.id);
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    const std::string source = "/mods/m/" + c.id.substr(7);
+    EXPECT_EQ(ModFileCheck::valueDamage(c.id, std::string(text).replace(at, c.from.size(), c.at), source), "");
+    const std::string why = ModFileCheck::valueDamage(c.id, text.replace(at, c.from.size(), c.past), source);
+    const std::string count = c.past.substr(c.past.find('"') + 1, c.past.size() - c.past.find('"') - 2);
+    EXPECT_EQ(why.rfind(source + ": ", 0), 0u) << why;
+    EXPECT_TRUE(names(why, count)) << why;
+    EXPECT_NE(why.find("past the most"), std::string::npos) << why;
+  }
+}
 
 // The rules a reader installs answer for its own files only, and name the mod's file where the
 // reader names the game's path.

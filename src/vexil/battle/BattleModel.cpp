@@ -179,6 +179,7 @@ void BattleModel::checkWave(const XmlElement& wave, const std::vector<std::strin
     if (std::find(starts.begin(), starts.end(), loc) == starts.end())
       throw Error("names the start location \"" + loc + "\", which the map does not have");
   EnemyWave::checkRate(type, U::xml_f(wave, "rate"));
+  EnemyWave::checkCount(type, U::xml_i(wave, "count"));
 }
 
 BattleModel::Waves BattleModel::readWaves(const XmlElement& list) {

@@ -33,6 +33,12 @@ void EnemyWave::checkRate(const std::string& type, double rate) {
   if (!(rate > 0)) throw Error(describe(type, rate) + ": the rate is not above 0");
 }
 
+void EnemyWave::checkCount(const std::string& type, int32_t count) {
+  if (count > MAX_COUNT)
+    throw Error("enemy wave \"" + type + "\" (count " + std::to_string(count) +
+                "): the count is past the most one wave sends (" + std::to_string(MAX_COUNT) + ")");
+}
+
 void EnemyWave::init(const std::string& type_, int32_t count_, int32_t level_, double rate_,
                      const std::vector<std::string>& start_loc_str_, double wait_,
                      double timeline_time_, double display_time_, const std::string& alt_target_,
@@ -48,6 +54,7 @@ void EnemyWave::setup(const std::string& type_, int32_t count_, int32_t level_, 
   // Checked first, so a refused wave keeps what it had: a rate of 0 would make the time between
   // two enemies infinite, and a wave of an unknown type would have nothing to send.
   checkRate(type_, rate_);
+  checkCount(type_, count_);
   Ref<EnemyParams> params;
   if (OmniData::OMNI && OmniData::OMNI->factory_enemy)
     params = OmniData::OMNI->factory_enemy->getEnemyParams(type_, false, difficulty_ == "casual");

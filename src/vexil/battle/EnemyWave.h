@@ -63,6 +63,10 @@ class EnemyWave : public vellum::core::Object,
   // A wave's own check of its rate, made before it is set up and on a mod's map before the game
   // reads it: a rate that is not above 0 (NaN too) raises an error naming the type and rate.
   static void checkRate(const std::string& type, double rate);
+  // The most enemies one wave sends: each is spawned, walked and counted in the battle's sums,
+  // so a count past it is refused as a value (naming the type and count), never looped over.
+  static constexpr int32_t MAX_COUNT = 10000;
+  static void checkCount(const std::string& type, int32_t count);
   // (Re)initialises the wave. A rate that is not above 0 (NaN too) or an enemy type the factory
   // does not know raises an error naming the wave's type and rate, and changes nothing.
   virtual void setup(const std::string& type, int32_t count, int32_t level, double rate,

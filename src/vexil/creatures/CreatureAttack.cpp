@@ -139,8 +139,15 @@ void CreatureAttack::makeStatGrid(const std::shared_ptr<std::vector<ArrayStringP
         putNumber(list_attack_mult, j, decimal(value));
       else if (name == "cooldown")
         putNumber(list_cooldown, j, decimal(value));
-      else if (name == "num_attacks")
-        putAt(list_num_attacks, j, vellum::core::Num::parseInt(value));
+      else if (name == "num_attacks") {
+        const int32_t hits = vellum::core::Num::parseInt(value);
+        // Each hit is a projectile or a strike of its own, made in one frame.
+        if (hits > MAX_HITS)
+          throw vellum::core::Error("level " + std::to_string(j + 1) + ": num_attacks " +
+                                    std::to_string(hits) + " is past the most hits one attack makes (" +
+                                    std::to_string(MAX_HITS) + ")");
+        putAt(list_num_attacks, j, hits);
+      }
       else if (name == "radius")
         putNumber(list_radii, j, decimal(value));
     }

@@ -24,6 +24,8 @@ class Thorns;
 class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestroyable {
   VELLUM_CLASS(CreatureAttack)
  public:
+  // The most hits one attack makes (a skill level's num_attacks): a count past it is refused.
+  static constexpr int32_t MAX_HITS = 64;
   static constexpr const char* SPLASH_PROJECTILE = "splash_projectile";
   static constexpr const char* HEAL_ATTACK_ALL = "heal_attack_all";
   static constexpr const char* GUIDED_PROJECTILE = "guided_projectile";

@@ -190,7 +190,7 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   if (why.empty() && layout) why = ModFileCheck::positionDamage(text, *own, path);
   // Then the values, by the readers' own checks: a value a reader refuses where it is used
   // stopped the game there.
-  if (why.empty() && reader == Reader::Document && text != *own) why = ModFileCheck::valueDamage(id, text, path);
+  if (why.empty() && (reader == Reader::Document || reader == Reader::Table) && text != *own) why = ModFileCheck::valueDamage(id, text, path);
   if (why.empty()) return std::nullopt;
   tellDamage(dir, path, why);
   return own;

@@ -607,7 +607,17 @@ std::vector<std::pair<std::string, ModFileCheck::ValueRule>>& valueRules() {
   return rules;
 }
 
+std::vector<std::pair<std::string, ModFileCheck::TextRule>>& textRules() {
+  static std::vector<std::pair<std::string, ModFileCheck::TextRule>> rules;
+  return rules;
+}
+
 }  // namespace
+
+bool ModFileCheck::addTextRule(const std::string& prefix, TextRule rule) {
+  textRules().emplace_back(prefix, rule);
+  return true;
+}
 
 bool ModFileCheck::addValueRule(const std::string& id, ValueRule rule) {
   valueRules().emplace_back(id, rule);
@@ -616,7 +626,15 @@ bool ModFileCheck::addValueRule(const std::string& id, ValueRule rule) {
 
 std::string ModFileCheck::fromSource(const std::string& message, const std::string& id,
                                      const std::string& source) {
-  if (message.rfind(source, 0) == 0) return message;
+  if (message.rfind(source, 0) == 0 && message.find(source, 1) == std::string::npos) return message;
+  // A reader that names the mod's file after its own context ("assets/xml/spells.xml: <mod's
+  // file>: ..."): told from the last naming of it on.
+  if (const size_t at = message.rfind(source); at != std::string::npos)
+    return source + message.substr(at + source.size());
+  // A reader that names the file after its own context ("assets/xml/stats.xml: assets/tables/
+  // exp.tsv line 3: ..."): told from the last naming of the file on.
+  if (const size_t at = message.rfind(id); at != std::string::npos && at > 0)
+    return source + message.substr(at + id.size());
   // The reader names the file by its id, with or without the asset folder's "assets/".
   const std::string bare = id.rfind("assets/", 0) == 0 ? id.substr(7) : id;
   for (const std::string& named : {id, bare})
@@ -631,7 +649,10 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
     if (match == id || (match.ends_with('/') && id.rfind(match, 0) == 0 &&
                         id.find('/', match.size()) == std::string::npos))
       rules.push_back(rule);
-  if (rules.empty()) return std::string();
+  std::vector<TextRule> texts;
+  for (const auto& [prefix, rule] : textRules())
+    if (id.rfind(prefix, 0) == 0) texts.push_back(rule);
+  if (rules.empty() && texts.empty()) return std::string();
   // The verdict on a text is kept: a map is read at every preview and battle.
   static std::map<std::string, std::pair<std::string, std::string>> verdicts;  // text, why
   if (const auto it = verdicts.find(source); it != verdicts.end() && it->second.first == text)
@@ -646,9 +667,13 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
   } done{id};
   std::string why;
   try {
-    const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
-    for (ValueRule rule : rules)
-      if (why = rule(id, root); !why.empty()) break;
+    if (!rules.empty()) {
+      const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
+      for (ValueRule rule : rules)
+        if (why = rule(id, root); !why.empty()) break;
+    }
+    for (TextRule rule : texts)
+      if (why.empty()) why = rule(id, text);
   } catch (const std::exception& e) {
     why = e.what();
   }

@@ -84,6 +84,11 @@ class ModFileCheck {
   // Installs the rule for the id, or for every document of a folder when `id` ends in "/".
   // Called by a namespace-scope registrar of the reader's folder; true, for the registrar.
   static bool addValueRule(const std::string& id, ValueRule rule);
+  // A reader's check that reads the file's whole text, a table's too: the start-up's reading run
+  // dry over the game's other files. Installed for every id that begins with `prefix`; the rule
+  // passes over the ids it does not read ("").
+  using TextRule = std::string (*)(const std::string& id, const std::string& text);
+  static bool addTextRule(const std::string& prefix, TextRule rule);
   // The first refusal of the id's rules on the text, told as from `source` (the reader's own
   // naming of the id, or of the game's path, made the mod's path); "" when every rule takes it.
   static std::string valueDamage(const std::string& id, const std::string& text,

@@ -163,7 +163,9 @@ std::vector<int32_t> LevelUpTable::rowIndexes(const std::string& name,
               : static_cast<int32_t>(std::min<size_t>(r, INT32_MAX));
     if (index > rowCap())
       throw Error(file + line + "row index " + std::to_string(index) + " is over the limit of " +
-                  std::to_string(rowCap()));
+                  std::to_string(rowCap()) + " (the defender data's level_cap " +
+                  std::to_string(MAX_LEVEL) + ", recruit_cap " + std::to_string(MAX_RECRUITS) +
+                  " and boost_cap " + std::to_string(MAX_BOOST) + ")");
     out.push_back(index);
   }
   return out;

@@ -22,6 +22,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/ModAssetLibrary.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/HeroEntry.h"
@@ -56,6 +57,108 @@ struct Restore {
     kite::KtG::autoPause = autoPause;
   }
 };
+
+// The game's own files with one file's text in its place: what the start-up reads of a mod's
+// file, weighed beside the game's other files.
+class OneFileInPlace : public loom::AssetLibrary {
+ public:
+  void init(vellum::core::Ref<loom::AssetLibrary> games_, std::string id_, std::string text_) {
+    loom::AssetLibrary::init();
+    games = std::move(games_);
+    id = std::move(id_);
+    text = std::move(text_);
+  }
+  bool exists(const std::string& i, const std::string& type) override {
+    return i == id || games->exists(i, type);
+  }
+  bool isLocal(const std::string& i, const std::string& type) override {
+    return i == id || games->isLocal(i, type);
+  }
+  std::string getPath(const std::string& i) override { return i == id ? std::string() : games->getPath(i); }
+  std::optional<std::vector<uint8_t>> getBytes(const std::string& i) override {
+    if (i == id) return std::vector<uint8_t>(text.begin(), text.end());
+    if (seen) seen->insert(i);
+    return games->getBytes(i);
+  }
+  std::optional<std::string> getText(const std::string& i) override {
+    if (i == id) return text;
+    if (seen) seen->insert(i);
+    return games->getText(i);
+  }
+  std::optional<uint64_t> getSize(const std::string& i) override {
+    return i == id ? std::optional<uint64_t>(text.size()) : games->getSize(i);
+  }
+  vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& i) override { return games->getImage(i); }
+  std::string imageFile(const std::string& i) override { return games->imageFile(i); }
+  bool refusePicture(const std::string& i, const std::string& why) override { return games->refusePicture(i, why); }
+  vellum::core::Ref<loom::text::Font> getFont(const std::string& i) override { return games->getFont(i); }
+  vellum::core::Ref<loom::audio::AudioBuffer> getAudioBuffer(const std::string& i) override {
+    return games->getAudioBuffer(i);
+  }
+  std::vector<std::string> list(const std::string& type) override { return games->list(type); }
+
+  vellum::core::Ref<loom::AssetLibrary> games;
+  std::string id, text;
+  std::set<std::string>* seen = nullptr;
+};
+
+// A value the start-up's readers refuse (a number past what its reader holds, a reference to an
+// attack no table gives, a table's row past its bound) stops the game at its start: the start-up
+// is run dry over a mod's file it reads, with the game's own files in the others' place, and
+// its refusal is the file's. Files the start-up does not read are passed over.
+std::string startUpValues(const std::string& id, const std::string& text) {
+  vellum::core::Ref<loom::AssetLibrary> games = loom::Assets::getLibrary("default");
+  const auto mod = std::dynamic_pointer_cast<ModAssetLibrary>(games);
+  if (mod) games = mod->shipped;
+  if (!games) return std::string();
+  // What the start-up reads of the game's own files, asked once a library.
+  static std::weak_ptr<loom::AssetLibrary> askedOf;
+  static std::set<std::string> readByStartUp;
+  const auto lenient = kite::addons::ui::U::onLenientNumber;
+  // (Within a mod's run the start-up would lay the mod over the game's files it is given: every
+  // document is weighed there.)
+  if (!mod && askedOf.lock() != games) {
+    askedOf = games;
+    readByStartUp.clear();
+    Restore restore;
+    auto all = vellum::core::make<OneFileInPlace>(games, std::string(), std::string());
+    all->seen = &readByStartUp;
+    try {
+      (void)DataCheck::startUp(all, "_loadData");
+    } catch (const std::exception&) {
+      // The game's own files not read whole: no mod's file is weighed by them.
+      readByStartUp.clear();
+    }
+  }
+  kite::addons::ui::U::onLenientNumber = lenient;
+  if (!mod && !readByStartUp.count(id)) return std::string();
+  // Within a mod's run the start-up lays the mod over whatever it is given: it is given the mod
+  // itself, its other documents read as the game's own, and this one its own (not judged again
+  // within its own judging).
+  vellum::core::Ref<loom::AssetLibrary> dry;
+  if (mod) {
+    auto alone = vellum::core::make<ModAssetLibrary>(mod->dir, mod->shipped);
+    alone->shipped = mod->shipped;
+    for (const std::string& other : mod->documentIds())
+      if (other != id) alone->gamesOwn.insert(other);
+    dry = alone;
+  } else {
+    dry = vellum::core::make<OneFileInPlace>(games, id, text);
+  }
+  std::string why;
+  {
+    Restore restore;
+    try {
+      (void)DataCheck::startUp(dry, "_loadData");
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+  }
+  kite::addons::ui::U::onLenientNumber = lenient;
+  return why;
+}
+
+const bool startUpRule = ModFileCheck::addTextRule("assets/", startUpValues);
 
 }  // namespace
 

@@ -105,7 +105,7 @@ void State_PuppetShow::startShow() {
       actions.reserve(lines.size());
       for (const auto& line : lines) {
         // A time that is no number is 0: never past it, the show would stop at that line.
-        const double time = U::xml_f(line, "time", 0);
+        const double time = U::xml_fUnbounded(line, "time", 0);
         timeline.push_back(std::isnan(time) ? 0 : time);
         actions.push_back(line);
       }
@@ -198,13 +198,13 @@ void State_PuppetShow::placeSprite(const XmlElement& line) {
       missing.emplace(name, true);
       return;
     }
-    sprite->set_alpha(U::xml_f(line, "alpha", 1));
+    sprite->set_alpha(U::xml_fUnbounded(line, "alpha", 1));
     add(sprite);
     sprites.emplace(name, sprite);
   }
   EntitySprite& sprite = *sprites[name];
-  sprite.x = stageX(U::xml_f(line, "x", 0));
-  sprite.y = stageY(U::xml_f(line, "y", 0));
+  sprite.x = stageX(U::xml_fUnbounded(line, "x", 0));
+  sprite.y = stageY(U::xml_fUnbounded(line, "y", 0));
   const std::string anim = U::xml_str(line, "anim");
   if (!anim.empty() && sprite.animation) sprite.animation->play(anim, true);
 }
@@ -221,9 +221,9 @@ void State_PuppetShow::tweenSprite(const XmlElement& line) {
     auto text = line.optionalAttribute(name);
     return text && !text->empty();
   };
-  if (present("x")) values.emplace_back("x", stageX(U::xml_f(line, "x", 0)));
-  if (present("y")) values.emplace_back("y", stageY(U::xml_f(line, "y", 0)));
-  if (present("alpha")) values.emplace_back("alpha", U::xml_f(line, "alpha", 0));
+  if (present("x")) values.emplace_back("x", stageX(U::xml_fUnbounded(line, "x", 0)));
+  if (present("y")) values.emplace_back("y", stageY(U::xml_fUnbounded(line, "y", 0)));
+  if (present("alpha")) values.emplace_back("alpha", U::xml_fUnbounded(line, "alpha", 0));
   auto options = make<kite::tweens::TweenOptions>();
   options->type = kite::tweens::KtTween::ONESHOT;
   const std::string ease = U::xml_str(line, "ease");
@@ -235,7 +235,7 @@ void State_PuppetShow::tweenSprite(const XmlElement& line) {
     options->ease = &kite::tweens::KtEase::sineInOut;
   // A duration that is no number is none, as a missing one: the tween would carry the puppet
   // to no place, and the puppet's next tween would refuse to start from there.
-  double duration = U::xml_f(line, "duration", 0);
+  double duration = U::xml_fUnbounded(line, "duration", 0);
   if (std::isnan(duration)) duration = 0;
   kite::tweens::KtTween::tween(sprites[U::xml_str(line, "value")], values, duration, options);
 }
@@ -273,13 +273,13 @@ void State_PuppetShow::flash(const XmlElement& line) {
     throw Error(e.message() + " (puppet show \"" + currScene + "\", line " +
                 std::to_string(curr_index + 1) + ")");
   }
-  const double duration = U::xml_f(line, "duration", 1);
+  const double duration = U::xml_fUnbounded(line, "duration", 1);
   if (duration > 0 && flashingAllowed()) VEXILFlash(colour, duration, true);
 }
 
 void State_PuppetShow::shake(const XmlElement& line) {
-  const double intensity = U::xml_f(line, "intensity", 0);
-  const double duration = U::xml_f(line, "duration", 0);
+  const double intensity = U::xml_fUnbounded(line, "intensity", 0);
+  const double duration = U::xml_fUnbounded(line, "duration", 0);
   if (flashingAllowed() && KtG::camera) KtG::camera->shake(intensity, duration);
 }
 

@@ -416,6 +416,14 @@ void replaced(const XmlElement& element, const std::string& name, const std::str
                     " is used in its place");
 }
 
+// Whether the text begins with a number strtod reads ("inf", "nan" and "1e999" too).
+bool givesNumber(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  (void)strtod_l(start, &end, cLocale());
+  return end != start;
+}
+
 [[noreturn]] void past(const XmlElement& element, const std::string& name,
                        const std::string& text) {
   throw Error(attributeText(element, name, text) + " is past what a 32-bit whole number holds");
@@ -449,9 +457,22 @@ double U::xml_f(const XmlElement& element, const std::string& name, double defau
     replaced(element, name, *value, vellum::core::Num::toText(defaultValue));
     return defaultValue;
   }
-  // A double holds every number text ("1e999" as infinity, which each reader weighs).
   const double read = toFloat(*value);
+  // "1e999", "inf" and "nan" are no place, size or time a reader can use: refused, as an integer
+  // past 32 bits is. (A text with no number at all stays a lenient read, told.)
+  if (!std::isfinite(read) && givesNumber(*value))
+    throw Error(attributeText(element, name, *value) + " is not a finite number");
   if (onLenientNumber && !vellum::core::Num::storedFloat(*value))
+    lenient(element, name, *value, vellum::core::Num::toText(read));
+  return read;
+}
+
+double U::xml_fUnbounded(const XmlElement& element, const std::string& name, double defaultValue) {
+  requireElement(element);
+  std::optional<std::string> value = element.optionalAttribute(name);
+  if (!value || onStoredNumber) return xml_f(element, name, defaultValue);
+  const double read = toFloat(*value);
+  if (onLenientNumber && !vellum::core::Num::storedFloat(*value) && !std::isinf(read))
     lenient(element, name, *value, vellum::core::Num::toText(read));
   return read;
 }
@@ -513,7 +534,11 @@ std::optional<std::vector<double>> U::xml_fArray(const XmlElement& element,
   if (!parts) return std::nullopt;
   std::vector<double> out;
   out.reserve(parts->size());
-  for (const auto& p : *parts) out.push_back(toFloat(p));
+  for (const auto& p : *parts) {
+    out.push_back(toFloat(p));
+    if (!std::isfinite(out.back()) && givesNumber(p))
+      throw Error(attributeText(element, name, p) + " is not a finite number");
+  }
   return out;
 }
 

@@ -181,8 +181,7 @@ class U {
 
   // A data file's number is read leniently (its leading number: "12abc" is 12), but an integer
   // past 32 bits is refused, never wrapped: xml_i and xml_iArray raise the system error naming
-  // the file, element, attribute and text. (A double holds any number text, "1e999" as
-  // infinity.)
+  // the file, element, attribute and text, as xml_f does for a float that is not finite.
   // Told of every number attribute that xml_i or xml_f read leniently (text that is not
   // wholly a number the game holds, by the stored rule of Num::storedInt and storedFloat:
   // "lots", "12abc"), with a line naming the file, element and attribute; the value read
@@ -199,7 +198,14 @@ class U {
   static std::string xml_name(const XmlElement& element);
   static int32_t xml_i(const XmlElement& element, const std::string& name,
                        int32_t defaultValue = 0);
+  // A float past what a double holds or no number at all ("1e999", "inf", "nan", "lots") is
+  // refused, naming the file, element, attribute and text.
   static double xml_f(const XmlElement& element, const std::string& name, double defaultValue = 0);
+  // The allowance of a format whose float may be infinite or no number, with a meaning it gives
+  // them itself (a puppet show's "inf": a time never reached, a place no stage holds, which the
+  // show weighs line by line): read as xml_f reads, but never refused.
+  static double xml_fUnbounded(const XmlElement& element, const std::string& name,
+                               double defaultValue = 0);
   static bool xml_bool(const XmlElement& element, const std::string& name,
                        bool defaultValue = false);
   static std::optional<KtColor> xml_color(const XmlElement& element, const std::string& name,

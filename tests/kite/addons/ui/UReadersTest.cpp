@@ -166,7 +166,7 @@ TEST(UReadersTest, ANumberPastItsReaderIsRefusedAndAStoredOneIsWholeOrTheDefault
   struct Row {
     std::string text;
     std::optional<int32_t> i;     // data xml_i; none: refused
-    double f;                     // data xml_f
+    std::optional<double> f;      // data xml_f; none: refused
     std::optional<int32_t> si;    // stored xml_i; none: the default, told
     std::optional<double> sf;     // stored xml_f
   };
@@ -177,27 +177,30 @@ TEST(UReadersTest, ANumberPastItsReaderIsRefusedAndAStoredOneIsWholeOrTheDefault
       {"2147483648", std::nullopt, 2147483648.0, std::nullopt, 2147483648.0},
       {"-2147483649", std::nullopt, -2147483649.0, std::nullopt, -2147483649.0},
       {"1e12", 1, 1e12, std::nullopt, 1e12},
-      {"1e999", 1, std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
-      {"-1e999", -1, -std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
+      {"1e999", 1, std::nullopt, std::nullopt, std::nullopt},
+      {"-1e999", -1, std::nullopt, std::nullopt, std::nullopt},
       {"12abc", 12, 12, std::nullopt, std::nullopt},
       {"1,5", 1, 1, std::nullopt, std::nullopt},
       {" 0.5 ", 0, 0.5, std::nullopt, 0.5},
-      {ones, std::nullopt, std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
+      {ones, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("\"" + row.text.substr(0, 24) + "\"");
     const XmlElement e = element("n='" + row.text + "'");
     const std::string i = errorOf([&] { EXPECT_EQ(U::xml_i(e, "n"), *row.i); });
-    const std::string f = errorOf([&] { EXPECT_EQ(U::xml_f(e, "n"), row.f); });
+    const std::string f = errorOf([&] { EXPECT_EQ(U::xml_f(e, "n"), *row.f); });
     const std::string li = errorOf([&] { EXPECT_EQ(U::xml_iArray(e, "n")->front(), *row.i); });
-    const std::string lf = errorOf([&] { EXPECT_EQ(U::xml_fArray(e, "n")->front(), row.f); });
+    const std::string lf = errorOf([&] { EXPECT_EQ(U::xml_fArray(e, "n")->front(), *row.f); });
     const std::string quoted = "case.xml: e n=\"" + vellum::core::Quote::bytes(row.text) + "\"";
     if (row.text.find(',') == std::string::npos) {
       EXPECT_EQ(li, i) << "a list's number as one alone";
       EXPECT_EQ(lf, f);
     }
     EXPECT_EQ(i.empty(), row.i.has_value()) << i;
-    EXPECT_EQ(f, "") << "a double holds it";
+    EXPECT_EQ(f.empty(), row.f.has_value()) << f;
+    if (!row.f) {
+      EXPECT_EQ(f, quoted + " is not a finite number");
+    }
     if (!row.i) {
       EXPECT_EQ(i, quoted + " is past what a 32-bit whole number holds");
     }
@@ -279,6 +282,30 @@ TEST(UReadersTest, PointsAndArrays) {
   EXPECT_EQ(U::xml_iArray(e, "empty"), std::nullopt);
   EXPECT_EQ(U::xml_iArray(e, "absent"), std::nullopt);
   EXPECT_EQ(U::xml_fArray(e, "absent"), std::nullopt);
+}
+
+// A data file's float that is infinite or no number is refused by the file, element, attribute
+// and text; a format that gives such a number a meaning of its own reads it by the allowance.
+TEST(UReadersTest, AFloatThatIsNotFiniteIsRefusedButByTheAllowance) {
+  for (const char* text : {"inf", "-inf", "infinity", "1e999", "-1e400", "nan", "-nan", "1,inf"}) {
+    SCOPED_TRACE(text);
+    const XmlElement e = element(std::string("t='") + text + "'");
+    const std::string part = std::string(text).substr(std::string(text).find(',') + 1);
+    if (part == text) {
+      EXPECT_EQ(errorOf([&] { (void)U::xml_f(e, "t", 1); }),
+                std::string("case.xml: e t=\"") + text + "\" is not a finite number");
+      EXPECT_FALSE(std::isfinite(U::xml_fUnbounded(e, "t", 1)));
+    }
+    EXPECT_EQ(errorOf([&] { (void)U::xml_fArray(e, "t"); }),
+              "case.xml: e t=\"" + part + "\" is not a finite number")
+        << "a list's part as one alone";
+  }
+  // Text with no number is read leniently, as before: NaN, which its reader weighs.
+  EXPECT_TRUE(std::isnan(U::xml_f(element("t='lots'"), "t", 1)));
+  EXPECT_EQ(U::xml_fUnbounded(element("t='inf'"), "t"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(U::xml_fUnbounded(element("t='2.5'"), "t"), 2.5);
+  EXPECT_EQ(U::xml_fUnbounded(element(""), "t", 3), 3);
+  EXPECT_EQ(U::xml_f(element("t='1e308'"), "t"), 1e308) << "a large finite number is the reader's to weigh";
 }
 
 TEST(UReadersTest, ImagesAndBlendModes) {

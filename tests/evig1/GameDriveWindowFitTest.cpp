@@ -169,7 +169,7 @@ using com::corvanta::vexil::testing::WindowShape;
 
 // The road's screens, each reached from the one before: the title, the save menu, the credits
 // (skipped back to the save menu), a new game's hero screen and world map, the ford's preview
-// and its battle, the party screen after the victory and the ford market's town. The credits
+// and its battle, the party screen after the victory, the ford market's town and its talk. The credits
 // roll their lines up through the window: one below or above it is still to come or gone by,
 // only one leaving it at a side is cut. The battle and the party stand 4:3 between side bars
 // in a wider window.
@@ -178,6 +178,9 @@ struct ShapeStop {
   const char* steps;
   bool rolls = false;
   bool sideBars = false;
+  // A scene drawn for 16:9 at the widest stands between bands in a window wider than its stage,
+  // 16:9 of the height rounded up.
+  bool barsPast16x9 = false;
 };
 const ShapeStop SHAPE_ROAD[] = {
     {"title", "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60"},
@@ -197,6 +200,7 @@ const ShapeStop SHAPE_ROAD[] = {
      "--click continue --until State_YouGot --click btn_continue --until State_Overworld"
      " --frames 60 --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
      " --dismiss Popup_Tutorial btn_next --frames 30"},
+    {"cutscene", "--click btn_talk --until State_Cutscene --frames 120", false, false, true},
 };
 
 // Whether an "out" line's box lies across the game's frame, as the last "fit" line before it
@@ -217,8 +221,8 @@ class GameDriveWindowShapeTest
 // window (the game's frame: --fit's figures), and at every size the picture reaches the last
 // column and row, each within a tenth of the light of the one beside it (darkEdges; the last row
 // alone on a screen between side bars), where a window narrower than 4:3 cut the screens at both
-// sides, the magnified town left its last column black and at 1024 x 768 the battle's side
-// column ended a column short.
+// sides, the magnified town left its last column black, at 1024 x 768 the battle's side column
+// ended a column short and at 1366 x 768 the town's and the scene's pictures a column short.
 TEST_P(GameDriveWindowShapeTest, EveryScreenOfTheRoadIsWholeInTheWindow) {
   const auto& [shape, hd] = GetParam();
   const std::string size = shape.size.name();
@@ -258,7 +262,10 @@ TEST_P(GameDriveWindowShapeTest, EveryScreenOfTheRoadIsWholeInTheWindow) {
     ASSERT_EQ(shot->width(), shape.size.width);
     ASSERT_EQ(shot->height(), shape.size.height);
     const int64_t w = shape.size.width, h = shape.size.height;
-    EXPECT_EQ(testfiles::darkEdges(*shot, !SHAPE_ROAD[i].sideBars || w * 3 <= h * 4), "");
+    const bool columns = SHAPE_ROAD[i].sideBars       ? w * 3 <= h * 4
+                         : SHAPE_ROAD[i].barsPast16x9 ? w * 9 < h * 16 + 9
+                                                      : true;
+    EXPECT_EQ(testfiles::darkEdges(*shot, columns), "");
   }
 }
 

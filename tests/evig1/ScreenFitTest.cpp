@@ -22,6 +22,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameDriveRun.h"
@@ -425,10 +426,9 @@ bool atWholeStepOfArt(const std::string& layer, const std::string& id,
 // on as many lines as the design's: a line box more than 3 pixels or a sixth off (a font's
 // line height steps with its whole sizes, so a little more than a picture's rounding), or the
 // same words' ink not the design's scaled (inkScales); a text blank at 800x600 is left out.
-std::vector<std::string> textFaults(const Layer& here, const Layer& design, const WindowSize& size,
+std::vector<std::string> textFaults(const Layer& here, const Layer& design, double k,
                                     bool letters) {
   std::vector<std::string> out;
-  const double k = size.height / 600.0;
   for (const auto& [id, text] : here.texts) {
     const auto at = design.texts.find(id);
     if (at == design.texts.end() || at->second.height <= 0) continue;
@@ -439,7 +439,9 @@ std::vector<std::string> textFaults(const Layer& here, const Layer& design, cons
       out.push_back(here.name + " text " + id + " \"" + text.words + "\" " + number(text.height) +
                     " high, more lines than its design's " + number(was.height));
     if (!letters || text.lines != was.lines) continue;
-    if (was.height >= 4 && std::abs(text.height - expected) > std::max(3.0, expected / 6))
+    // A text at its art's whole step has its line box at that step too.
+    if (was.height >= 4 && std::abs(text.height - expected) > std::max(3.0, expected / 6) &&
+        !atWholeStepOfArt(here.name, id, {text.height, text.height}, {was.height, was.height}))
       out.push_back(here.name + " text " + id + " " + number(text.height) +
                     " high, not its design's " + number(was.height) + " scaled (" +
                     number(expected) + ")");
@@ -512,7 +514,7 @@ std::string misfitsOf(const Stop (&road)[N], const std::vector<KnownMisfit>& kno
           }
           for (auto& f : unscaledPictures(layer, at800.layers[i], size))
             faults.push_back(std::move(f));
-          for (auto& f : textFaults(layer, at800.layers[i], size, start.texts))
+          for (auto& f : textFaults(layer, at800.layers[i], size.height / 600.0, start.texts))
             faults.push_back(std::move(f));
           // A dialog's hand opens on the same widget at every size (the world map's menu opened
           // by its key showed it on Journal at 1920x1080, where the pointer's place met it).
@@ -555,6 +557,104 @@ TEST(ScreenFit, EveryScreenOfTheRoadFitsTheWindowAtEverySize) {
 TEST(ScreenFit, EveryDialogOffTheRoadFitsTheWindowAtEverySize) {
   EXPECT_EQ(misfitsOf(OFF_ROAD, KNOWN_OFF_ROAD_MISFITS, RoadStart{nullptr, "", false, true}), "");
 }
+
+using com::corvanta::vexil::testing::WINDOW_SHAPES;
+using com::corvanta::vexil::testing::WindowShape;
+
+// A first start in the art style, no achievement's banner over the screens.
+void styleOptions(const std::filesystem::path& home, bool hd) {
+  gameDriveRun::writeOptions(home, std::string("<options><video><graphics><sprites value=\"") +
+                                       (hd ? "hd" : "original") +
+                                       "\"/></graphics></video><achievements><popup "
+                                       "value=\"false\"/></achievements></options>");
+}
+void hdOptions(const std::filesystem::path& home) { styleOptions(home, true); }
+void originalOptions(const std::filesystem::path& home) { styleOptions(home, false); }
+
+// The layout's unit of a run: the smaller of the game's frame's width / 800 and height / 600,
+// the frame as its first "fit" line gives it (the window up to 1,080 rows, the magnified
+// picture's frame above, a 4:3 box in a window narrower than that).
+double unitOf(const std::string& out) {
+  int w = 0, h = 0;
+  const size_t at = out.find("fit ");
+  const size_t window = at == std::string::npos ? at : out.find(" window=", at);
+  if (window == std::string::npos ||
+      std::sscanf(out.c_str() + window, " window=%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)
+    return 0;
+  return std::min(w / 800.0, h / 600.0);
+}
+
+// KNOWN_SHAPE_TEXTS: the texts that do not yet follow the unit at a shape, by the shape's name,
+// the screen and the start of their ids, each with why: the list to empty as each is mended.
+struct KnownShapeText {
+  const char* shape;
+  const char* layer;
+  const char* idStart;
+};
+const KnownShapeText KNOWN_SHAPE_TEXTS[] = {
+    // Below a unit of 1 (a portrait window's box, 0.76 and 0.84), the smallest texts' letters
+    // are drawn a fifth narrower than the unit's: the gems' class names, the wave bar's
+    // "Next" and count.
+    {"9x16", "State_Party", "gems/"},
+    {"9x16", "State_Battle", "wave_next/"},
+    {"9x16", "State_Battle", "wave_text"},
+    {"10x16", "State_Party", "gems/"},
+    // "Level up!", 5 rows of ink at 800x600, is 13 rows at 1.75 (the unit's 9 and a quarter).
+    {"16x10", "State_Party", "gems/"},
+    // The wave bar's figures' line box steps with the font's whole sizes: 14 at 1.44 (17.3).
+    {"16x9unit144", "State_Battle", "wave_bar/"},
+    // The map's site labels, at their art's step 1 below 1,080 rows, ink 2 px wider than at
+    // 800x600 at 800 rows.
+    {"16x10unit133", "State_Overworld", "btn_battle/"},
+};
+
+bool knownShapeText(const std::string& shape, const std::string& fault) {
+  return std::any_of(std::begin(KNOWN_SHAPE_TEXTS), std::end(KNOWN_SHAPE_TEXTS),
+                     [&](const KnownShapeText& k) {
+                       return shape == k.shape &&
+                              fault.rfind(std::string(k.layer) + " text " + k.idStart, 0) == 0;
+                     });
+}
+
+class ScreenFitShapeTest : public ::testing::TestWithParam<std::tuple<WindowShape, bool>> {};
+
+// At every window shape, in each art style, every text of the road's screens and dialogs takes
+// its 800x600 lines and its ink is the design's in that style times the unit (textFaults), as
+// the five sizes' road checks at the height's unit: the road at 800x600 beside it, the two
+// drives at once.
+TEST_P(ScreenFitShapeTest, EveryTextsInkIsTheDesignsTimesTheUnit) {
+  const auto& [shape, hd] = GetParam();
+  const RoadStart start{hd ? &hdOptions : &originalOptions, "", false, true};
+  auto design = std::async(std::launch::async,
+                           [&start] { return driveRoad(ROAD, WindowSize{800, 600}, start); });
+  const RoadRun here = driveRoad(ROAD, shape.size, start);
+  const RoadRun at800 = design.get();
+  ASSERT_EQ(at800.reports.size(), std::size(ROAD)) << at800.run.err << at800.run.out;
+  ASSERT_EQ(here.reports.size(), std::size(ROAD)) << here.run.err << here.run.out;
+  const double unit = unitOf(here.run.out);
+  ASSERT_GT(unit, 0) << here.run.out;
+  std::string faults;
+  for (size_t n = 0; n < std::size(ROAD); ++n) {
+    const Report &r = here.reports[n], &d = at800.reports[n];
+    for (size_t i = 0; i < r.layers.size(); ++i) {
+      if (i >= d.layers.size() || d.layers[i].name != r.layers[i].name) {
+        faults += std::string(ROAD[n].name) + ": " + r.layers[i].name + " is not the design's\n";
+        continue;
+      }
+      for (const std::string& f : textFaults(r.layers[i], d.layers[i], unit, true))
+        if (!knownShapeText(shape.name, f)) faults += std::string(ROAD[n].name) + ": " + f + "\n";
+    }
+  }
+  EXPECT_EQ(faults, "") << "at the unit " << unit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScreenFitShapeTest,
+    ::testing::Combine(::testing::ValuesIn(WINDOW_SHAPES), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<WindowShape, bool>>& i) {
+      return std::string(std::get<0>(i.param).name) + "_" + std::get<0>(i.param).size.name() +
+             (std::get<1>(i.param) ? "_HD" : "_Original");
+    });
 
 // Whether the picture shows letters in the box: two colours there of which the rarer takes a
 // few pixels (ink on a ground), not one flat colour.

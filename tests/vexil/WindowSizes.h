@@ -20,7 +20,9 @@ inline void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.na
 inline constexpr WindowSize WINDOW_SIZES[] = {
     {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
 // The window shapes players meet, from a portrait display's to the widest desktop's, each at a
-// size of its own, and sizes whose magnified picture is no whole number of columns wide. A
+// size of its own, sizes whose magnified picture is no whole number of columns wide, and sizes
+// whose unit (the height / 600) is fractional, so a picture scaled to the height is a fraction
+// of a column off a whole width (1281x720 a column wider than the wide art at that unit). A
 // window narrower than 4:3 shows the screens as a 4:3 box as wide as it, with bands above and
 // below; one taller than 1,080 rows shows them magnified.
 struct WindowShape {
@@ -31,7 +33,9 @@ inline constexpr WindowShape WINDOW_SHAPES[] = {
     {"9x16", {1080, 1920}},       {"10x16", {1200, 1920}}, {"3x4", {1200, 1600}},
     {"1x1", {1200, 1200}},        {"5x4", {1280, 1024}},   {"4x3", {1024, 768}},
     {"16x10", {1680, 1050}},      {"16x9", {1920, 1080}},  {"21x9", {2560, 1080}},
-    {"32x9", {5120, 1440}},       {"odd16x9", {2047, 1151}}, {"odd16x9tall", {2733, 1537}}};
+    {"32x9", {5120, 1440}},       {"odd16x9", {2047, 1151}}, {"odd16x9tall", {2733, 1537}},
+    {"16x9unit128", {1366, 768}}, {"16x9unit150", {1600, 900}}, {"16x9unit144", {1536, 864}},
+    {"16x10unit150", {1440, 900}}, {"16x10unit133", {1280, 800}}, {"16x9plus1", {1281, 720}}};
 inline void PrintTo(const WindowShape& shape, std::ostream* out) {
   *out << shape.name << " " << shape.size.name();
 }

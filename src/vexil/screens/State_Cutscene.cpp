@@ -1010,6 +1010,11 @@ void State_Cutscene::scalifySprite(const Ref<KtSprite>& sprite, double scale, do
     w = std::trunc(w * scale);
     h = std::trunc(h * scale);
   }
+  // A background scaled to the screen's height that ends less than a pixel short of the
+  // screen's right edge (a fractional unit: 1067 pixels at 768 / 600 truncated to 1365 in 1366
+  // columns) reaches it, where its last column stayed black.
+  const double right = bkgX() + w;
+  if (height > 0 && right < SCREEN_WIDTH && right + 1 >= SCREEN_WIDTH) w = SCREEN_WIDTH - bkgX();
   sprite->set_antialiasing(true);
   if (scale > 0) sprite->scale->set(scale, scale);
   sprite->setGraphicSize(static_cast<int32_t>(w), static_cast<int32_t>(h));

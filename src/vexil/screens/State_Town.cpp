@@ -323,10 +323,8 @@ std::optional<std::string> State_Town::getTownImage(const std::string& name) {
   // cache (its height, then its pixels), and each read then copies these pixels instead of
   // decoding the file again.
   const Ref<vellum::display::BitmapData> picture = vellum::Assets::getBitmapData(U::gfx(*file));
-  kite::addons::ui::ScaleOptions options;
-  options.smooth = true;
-  options.cacheOnly = false;
-  return U::loadImageScaleToHeight(*file, kite::KtG::height, options);
+  // The picture fills the screen: it covers the frame's last column whatever the unit.
+  return U::loadImageScaleToHeight(*file, kite::KtG::height, {.smooth = true, .cover = true});
 }
 
 void State_Town::tryUpdate(double elapsed) {

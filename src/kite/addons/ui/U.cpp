@@ -1271,8 +1271,11 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double 
   const std::string path = gfx(id);
   // A picture or scale made earlier in this screen is not decoded again for nothing: the
   // first entry under a key stays.
+  const auto scaledKey = [&] {
+    return path + (options.cover ? "_CoverX" : "_ScaleX") + Num::toText(factor);
+  };
   if (!options.cacheOnly && factor > 0 && std::isfinite(factor)) {
-    const std::string made = isOne(factor) ? path : path + "_ScaleX" + Num::toText(factor);
+    const std::string made = isOne(factor) ? path : scaledKey();
     if (kite::KtG::bitmap->checkCache(made)) return made;
   }
   Ref<BitmapData> source;
@@ -1296,16 +1299,27 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double 
     kite::KtG::bitmap->add(source, false, path);
     return path;
   }
-  const std::string key = path + "_ScaleX" + Num::toText(factor);
+  const std::string key = scaledKey();
   if (kite::KtG::bitmap->checkCache(key)) return key;
   const double width = source->width() * factor, height = source->height() * factor;
   checkScaledSize(path, width, height);
-  const int32_t w = Num::toInt(width), h = Num::toInt(height);
+  // Covering, a side within a hair above a whole number is that number: the factor's own
+  // rounding (768 / 600 × 600) is no part of a pixel.
+  const auto side = [&](double v) {
+    return options.cover ? std::max(1, Num::ceilInt(v - 1e-6)) : Num::toInt(v);
+  };
+  const int32_t w = side(width), h = side(height);
   auto scaled = make<BitmapData>(w, h, true, 0x00000000u);
   auto& matrix = getMatrix();
   matrix.identity();
   matrix.scale(factor, factor);
   scaled->draw(*source, &matrix, nullptr, BlendMode::Normal, nullptr, options.smooth);
+  // The picture's own fractional last column and row, partly drawn, take the whole ones
+  // beside them: every other pixel is the plain scale's, where a stretch would move them all.
+  if (options.cover && w >= 2 && w > width + 1e-6)
+    for (int32_t y = 0; y < h; ++y) scaled->setPixel32(w - 1, y, scaled->getPixel32(w - 2, y));
+  if (options.cover && h >= 2 && h > height + 1e-6)
+    for (int32_t x = 0; x < w; ++x) scaled->setPixel32(x, h - 1, scaled->getPixel32(x, h - 2));
   if (options.solid) {
     auto backed = make<BitmapData>(w, h, true, 0xFF000000u);
     backed->copyPixels(*scaled, scaled->rect(), Point(0, 0), true);
@@ -1334,7 +1348,8 @@ std::optional<std::string> U::loadImageScaleToHeight(const std::string& id, doub
   // The path goes through gfx once more: a literal path outside the image folder stays
   // literal instead of being put under it.
   const std::string again = startsWith(path, "assets/gfx/") ? path : "raw:" + path;
-  return loadMonoScaledImage(again, factor, {options.smooth, options.cacheOnly, false});
+  return loadMonoScaledImage(again, factor,
+                             {options.smooth, options.cacheOnly, false, options.cover});
 }
 
 Ref<BitmapData> U::scaleTileBmp(const std::string& id, double factor, int32_t tileWidth,

@@ -147,7 +147,9 @@ class U {
   // keeps its sizes in bounds.
   static vellum::core::Ref<vellum::display::BitmapData> pictureAtLeast(const std::string& path,
                                                                        double width, double height);
-  // As loadMonoScaledImage with the factor that gives the height; `solid` is not used.
+  // As loadMonoScaledImage with the factor that gives the height; `solid` is not used. A
+  // picture that fills its frame asks `cover`: its width then reaches the frame's last column
+  // wherever the height's scale makes it a fraction of one past a whole number.
   static std::optional<std::string> loadImageScaleToHeight(const std::string& id, double height,
                                                            ScaleOptions options = {});
   // A new bitmap of the sheet's whole tiles, each scaled on its own; null without a sheet or

@@ -183,6 +183,39 @@ TEST_F(UScaledImageTest, ScaleToHeightAndCacheOnlySources) {
       << "a literal path stays literal on its second way through gfx";
 }
 
+// A picture that fills its frame covers it: scaled to the height by a fractional factor, its
+// width is rounded up and its fractional last column drawn whole as the one beside it (1067
+// pixels at 768 / 600 are 1365.76, truncated 1365, a 1366-column frame's last one empty), while
+// every other pixel is the plain scale's, and a whole width stays as it is.
+TEST_F(UScaledImageTest, ACoveringScaleReachesTheWholePixelPastItsFractionalSides) {
+  addImage("assets/gfx/ui/town.png", gradient(1067, 60));
+  const auto plain = U::loadImageScaleToHeight("ui/town", 76.8);
+  const auto cover = U::loadImageScaleToHeight("ui/town", 76.8, {.cover = true});
+  ASSERT_TRUE(plain && cover);
+  EXPECT_NE(*plain, *cover) << "kept apart in the cache";
+  const auto p = cached(*plain), c = cached(*cover);
+  ASSERT_TRUE(p && c);
+  EXPECT_EQ(p->width(), 1365);
+  EXPECT_EQ(c->width(), 1366);
+  EXPECT_EQ(c->height(), 77) << "76.8 rows cover 77";
+  for (int32_t y = 0; y + 1 < c->height(); ++y) {
+    for (int32_t x : {0, 700, 1364}) ASSERT_EQ(c->getPixel32(x, y), p->getPixel32(x, y));
+    EXPECT_EQ(c->getPixel32(1365, y), c->getPixel32(1364, y)) << y;
+    EXPECT_EQ(channel(c->getPixel32(1365, y), 24), 255) << "the last column opaque";
+  }
+  EXPECT_EQ(c->getPixel32(300, 76), c->getPixel32(300, 75)) << "the last row drawn whole";
+
+  addImage("assets/gfx/ui/square.png", gradient(100, 50));
+  const auto whole = U::loadImageScaleToHeight("ui/square", 75, {.cover = true});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(cached(*whole)->width(), 150) << "no column added to a whole width";
+  EXPECT_EQ(cached(*whole)->height(), 75);
+  const auto again = U::loadImageScaleToHeight("ui/square", 75);
+  ASSERT_TRUE(again);
+  for (int32_t x : {0, 149})
+    EXPECT_EQ(cached(*whole)->getPixel32(x, 74), cached(*again)->getPixel32(x, 74));
+}
+
 // Its height and its scale come from one decode, and a second screen's call (the scale
 // gone from the engine's cache) takes the asset cache's pixels instead of decoding.
 TEST_F(UScaledImageTest, ScaleToHeightDecodesThePictureOnce) {

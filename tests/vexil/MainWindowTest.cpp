@@ -23,6 +23,7 @@
 #include "vellum/events/FullScreenEvent.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/render/Compositor.h"
+#include "loom/ui/Mouse.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -229,6 +230,42 @@ TEST_F(MainWindowTest, SetResolutionChangesNothing) {
   Main::setResolution(300, 200);
   EXPECT_EQ(KtG::initialWidth, 1024);
   EXPECT_EQ(KtG::initialHeight, 768);
+}
+
+// A window narrower than 4:3 and magnified cuts the game to its box between bands, and the drawn
+// cursor with it: over a band the system's cursor shows instead (the drawn one hides it), and
+// back over the game it hides again; where the game fills the window it never shows.
+TEST_F(MainWindowTest, OverABandTheSystemCursorStandsInForTheDrawnOne) {
+  start();
+  struct Case {
+    int32_t w, h;
+    bool bands;
+  } cases[] = {{1200, 1920, true}, {1200, 1600, true}, {1080, 1920, true}, {2560, 1440, false},
+               {1920, 1200, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+    stage->setStageSize(c.w, c.h);
+    Main::setWindowSize(c.w, c.h, false, false);
+    ASSERT_TRUE(vellum::core::cast<ShaderScaleMode>(KtG::scaleMode));
+    KtG::mouse->set_useSystemCursor(false);
+    KtG::mouse->set_visible(true);
+    const double band = KtG::scaleMode->offset->y;
+    EXPECT_EQ(band > 1, c.bands);
+    const double x = c.w / 2.0;
+    for (const auto& [y, shown] : {std::pair{band / 2, c.bands}, std::pair{c.h / 2.0, false},
+                                   std::pair{c.h - band / 2, c.bands}, std::pair{2.0, c.bands},
+                                   std::pair{c.h / 3.0, false}}) {
+      SCOPED_TRACE(::testing::Message() << "pointer at " << x << "," << y);
+      stage->setPointerPosition(x, y);
+      frame(17);
+      EXPECT_EQ(loom::ui::Mouse::get_visible(), shown);
+    }
+  }
+  // The system cursor chosen: shown over the game and the bands alike.
+  KtG::mouse->set_useSystemCursor(true);
+  stage->setPointerPosition(600, 20);
+  frame(17);
+  EXPECT_TRUE(loom::ui::Mouse::get_visible());
 }
 
 }  // namespace

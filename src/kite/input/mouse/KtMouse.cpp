@@ -155,17 +155,19 @@ void KtMouse::update() {
   _globalScreenX = toGlobalX(mouseX);
   _globalScreenY = toGlobalY(mouseY);
   updatePositions();
+  // The pointer in the game's own pixels, where the drawn cursor stands.
+  const auto& mode = KtG::scaleMode;
+  const double mx = mode && mode->pointerMultiplier ? mode->pointerMultiplier->x : 1;
+  const double my = mode && mode->pointerMultiplier ? mode->pointerMultiplier->y : 1;
+  const double ox = mode && mode->pointerOffset ? mode->pointerOffset->x : 0;
+  const double oy = mode && mode->pointerOffset ? mode->pointerOffset->y : 0;
   if (visible) {
     if (auto container = _cursorContainer.lock()) {
-      const auto& mode = KtG::scaleMode;
-      double mx = mode && mode->pointerMultiplier ? mode->pointerMultiplier->x : 1;
-      double my = mode && mode->pointerMultiplier ? mode->pointerMultiplier->y : 1;
-      double ox = mode && mode->pointerOffset ? mode->pointerOffset->x : 0;
-      double oy = mode && mode->pointerOffset ? mode->pointerOffset->y : 0;
       container->set_x(mouseX * mx + ox);
       container->set_y(mouseY * my + oy);
     }
   }
+  showSystemCursorOffTheGame(mouseX * mx + ox, mouseY * my + oy);
   // Copies: a button's swipe runs no game code, but destroy may clear the fields.
   for (auto button : {_leftButton, _middleButton, _rightButton})
     if (button) button->update();
@@ -237,13 +239,32 @@ bool KtMouse::get_justReleasedMiddle() const {
 }
 
 void KtMouse::showSystemCursor() {
+  _systemOffTheGame = false;
   setContainerVisible(false);
   vellum::ui::Mouse::show();
 }
 
 void KtMouse::hideSystemCursor() {
+  _systemOffTheGame = false;
   vellum::ui::Mouse::hide();
   if (visible) setContainerVisible(true);
+}
+
+// A game cut to its own rows (a box between bands) cuts the drawn cursor there too: over a band
+// the system's shows instead, so the pointer is never lost.
+void KtMouse::showSystemCursorOffTheGame(double x, double y) {
+  bool off = false;
+  if (visible && !useSystemCursor && KtG::game) {
+    if (const auto rect = KtG::game->get_scrollRect())
+      off = x < rect->x || y < rect->y || x >= rect->x + rect->width ||
+            y >= rect->y + rect->height;
+  }
+  if (off == _systemOffTheGame) return;
+  _systemOffTheGame = off;
+  if (off)
+    vellum::ui::Mouse::show();
+  else
+    vellum::ui::Mouse::hide();
 }
 
 bool KtMouse::set_useSystemCursor(bool value) {
@@ -256,6 +277,7 @@ bool KtMouse::set_useSystemCursor(bool value) {
 }
 
 void KtMouse::showCursor() {
+  _systemOffTheGame = false;
   if (useSystemCursor) {
     vellum::ui::Mouse::show();
     return;
@@ -266,6 +288,7 @@ void KtMouse::showCursor() {
 }
 
 void KtMouse::hideCursor() {
+  _systemOffTheGame = false;
   setContainerVisible(false);
   vellum::ui::Mouse::hide();
 }

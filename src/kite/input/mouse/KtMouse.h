@@ -49,6 +49,8 @@ class KtMouse : public KtPointer, public kite::input::IKtInputManager {
   vellum::core::Ref<vellum::display::Bitmap> _cursor;
   bool _wheelUsed = false;
   bool _visibleWhenFocusLost = true;
+  // The system cursor shown for the drawn one while the pointer is off the game's own rows.
+  bool _systemOffTheGame = false;
   int32_t _lastX = 0;
   int32_t _lastY = 0;
   int32_t _lastWheel = 0;
@@ -83,6 +85,9 @@ class KtMouse : public KtPointer, public kite::input::IKtInputManager {
 
   virtual void showSystemCursor();
   virtual void hideSystemCursor();
+  // Shows the system cursor while the drawn one, at x, y in the game's pixels, is off the
+  // rectangle the game is cut to, and hides it again back on.
+  void showSystemCursorOffTheGame(double x, double y);
   virtual bool set_useSystemCursor(bool value);
   virtual void showCursor();
   virtual void hideCursor();

@@ -17,17 +17,12 @@ using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
 using gameDriveRun::slurp;
 
-const std::string TITLE =
-    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
-const std::string NOTICE = " --read Popup_Confirmation btn_affirm";
+const std::string TITLE = gameDriveRun::TO_THE_TITLE;
+const std::string NOTICE = gameDriveRun::READ_THE_NOTICE;
 // From the title to the world map of a new game.
-const std::string ON_TO_THE_MAP =
-    " --click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default"
-    " --until State_YouGot --click btn_continue --until State_Overworld --map";
+const std::string ON_TO_THE_MAP = std::string(gameDriveRun::FROM_THE_TITLE_TO_THE_MAP) + " --map";
 // From the world map into the ford's battle, its first seconds.
-const std::string INTO_THE_BATTLE =
-    " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-    " --dismiss Popup_Tutorial btn_next --frames 120 --battle";
+const std::string INTO_THE_BATTLE = std::string(gameDriveRun::INTO_THE_FORD) + " --frames 120 --battle";
 
 // A mod's data file of the game's own bytes but for one value, refused by what its reader
 // checks: `road` drives to where it is told (its notice read there) and one screen past, where
@@ -79,9 +74,8 @@ TEST_P(GameDriveModValues, IsToldOnceByTheModsFileAndTheGamesOwnPlaysOn) {
   const ValueRow& row = GetParam();
   const testfiles::TempFolder homeTemp("evig-drive-mod-value");
   const fs::path home = homeTemp.path();
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/VALUES";
+  const fs::path mod = gameDriveRun::newMod(home, "VALUES");
   fs::create_directories(mod / fs::path(row.file).parent_path());
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   std::string text = slurp(fs::path(EV_SOURCE_DIR) / "assets" / row.file);
   const size_t at = text.find(row.from);
   ASSERT_NE(at, std::string::npos) << row.from;
@@ -121,10 +115,9 @@ namespace {
 TEST(GameDriveModValues, OnlyTheFileThatLacksANameIsBlamedForIt) {
   const testfiles::TempFolder homeTemp("evig-drive-mod-blame");
   const fs::path home = homeTemp.path();
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/BLAME";
+  const fs::path mod = gameDriveRun::newMod(home, "BLAME");
   fs::create_directories(mod / "xml");
   fs::create_directories(mod / "maps");
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
   for (const char* same : {"xml/hotkeys.xml", "xml/tips.xml", "xml/heroes.xml", "maps/index.xml"})
     fs::copy_file(assets / same, mod / same);

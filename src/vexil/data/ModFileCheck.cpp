@@ -17,6 +17,7 @@
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
@@ -607,6 +608,17 @@ std::vector<std::pair<std::string, ModFileCheck::ValueRule>>& valueRules() {
   return rules;
 }
 
+std::vector<std::pair<std::string, ModFileCheck::PictureRule>>& pictureRules() {
+  static std::vector<std::pair<std::string, ModFileCheck::PictureRule>> rules;
+  return rules;
+}
+
+// A rule's id names one file, or with a closing "/" every file directly in that folder.
+bool ruleMatches(const std::string& match, const std::string& id) {
+  return match == id || (match.ends_with('/') && id.rfind(match, 0) == 0 &&
+                         id.find('/', match.size()) == std::string::npos);
+}
+
 }  // namespace
 
 bool ModFileCheck::addValueRule(const std::string& id, ValueRule rule) {
@@ -628,9 +640,7 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
                                       const std::string& source) {
   std::vector<ValueRule> rules;
   for (const auto& [match, rule] : valueRules())
-    if (match == id || (match.ends_with('/') && id.rfind(match, 0) == 0 &&
-                        id.find('/', match.size()) == std::string::npos))
-      rules.push_back(rule);
+    if (ruleMatches(match, id)) rules.push_back(rule);
   if (rules.empty()) return std::string();
   // The verdict on a text is kept: a map is read at every preview and battle.
   static std::map<std::string, std::pair<std::string, std::string>> verdicts;  // text, why
@@ -654,6 +664,57 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
   }
   if (!why.empty()) why = fromSource(why, id, source);
   verdicts[source] = {text, why};
+  return why;
+}
+
+bool ModFileCheck::addPictureRule(const std::string& id, PictureRule rule) {
+  pictureRules().emplace_back(id, rule);
+  return true;
+}
+
+bool ModFileCheck::hasPictureRule(const std::string& id) {
+  return std::any_of(pictureRules().begin(), pictureRules().end(),
+                     [&](const auto& r) { return ruleMatches(r.first, id); });
+}
+
+std::string ModFileCheck::pictureValueDamage(const std::string& id, const std::string& path,
+                                             const vellum::display::BitmapData* decoded) {
+  if (!hasPictureRule(id)) return std::string();
+  struct Seen {
+    uintmax_t size;
+    fs::file_time_type time;
+    std::string why;
+  };
+  static std::map<std::string, Seen> seen;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  const fs::file_time_type time = ec ? fs::file_time_type() : fs::last_write_time(path, ec);
+  if (ec) return std::string();
+  if (const auto it = seen.find(path); it != seen.end() && it->second.size == size && it->second.time == time)
+    return it->second.why;
+  std::string why;
+  try {
+    vellum::core::Ref<vellum::display::BitmapData> read;
+    if (!decoded) {
+      read = vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
+      decoded = read.get();
+    }
+    if (!decoded) return std::string();
+    for (const auto& [match, rule] : pictureRules()) {
+      if (!ruleMatches(match, id)) continue;
+      const std::optional<std::string> verdict = rule(id, *decoded);
+      // Not judged yet: asked again later.
+      if (!verdict) return std::string();
+      if (!verdict->empty()) {
+        why = *verdict;
+        break;
+      }
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  if (!why.empty()) why = fromSource(why, id, path);
+  seen[path] = {size, time, why};
   return why;
 }
 

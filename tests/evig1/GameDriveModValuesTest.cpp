@@ -136,4 +136,40 @@ TEST(GameDriveModValues, OnlyTheFileThatLacksANameIsBlamedForIt) {
         << same << " is the mod's to keep: " << run.err;
 }
 
+
+// A mod of every data file of the game (each XML but the layouts), the game's own bytes but its
+// items cut short: the items' notice shows its title, its words and its button in the game's
+// texts, wherever the mod's data files are read from.
+TEST(GameDriveModValues, AModOfEveryDataFileWithItsItemsCutShortShowsItsNoticeInWords) {
+  const testfiles::TempFolder homeTemp("evig-drive-mod-all");
+  const fs::path home = homeTemp.path();
+  const fs::path mod = gameDriveRun::newMod(home, "ALL");
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    const fs::path rel = entry.path().lexically_relative(assets);
+    if (!entry.is_regular_file() || rel.extension() != ".xml" || rel.generic_string().rfind("xml/ui/", 0) == 0)
+      continue;
+    fs::create_directories((mod / rel).parent_path());
+    fs::copy_file(entry.path(), mod / rel);
+    ++files;
+  }
+  ASSERT_GE(files, 40u);
+  const std::string items = slurp(assets / "xml/items.xml");
+  std::ofstream(mod / "xml/items.xml", std::ios::binary | std::ios::trunc) << items.substr(0, items.size() / 2);
+
+  const DriveRun run = drive(TITLE + " --frames 60 --texts -- -mod ALL", home);
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.err.find(fs::canonical(mod / "xml/items.xml").string() + ": "), std::string::npos) << run.err;
+  const size_t shown = run.out.find("texts Popup_Confirmation\n");
+  ASSERT_NE(shown, std::string::npos) << "the notice's texts: " << run.out;
+  const std::string notice = run.out.substr(shown, run.out.find("\ntexts ", shown + 1) - shown);
+  EXPECT_NE(notice.find("text text_title "), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\"A mod's file could not be used\""), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\"ALL/xml/items.xml could not be used as it is"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\"Okay\""), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('$'), std::string::npos) << "a key for a text: " << notice;
+}
+
 }  // namespace

@@ -85,6 +85,11 @@ std::string changed(const char* file, const std::string& from, const std::string
   return text.replace(at, from.size(), to);
 }
 
+// The title's layout with Play given otherwise: `rest` from its x on, its opening tag's end.
+std::string play(const std::string& rest) {
+  return changed("xml/ui/state_title.xml", R"(x="40%" y="50%" width="20%" height="36pt" label="Play">)", rest);
+}
+
 // Read at the start: told on the title.
 const std::string AT_THE_TITLE = TITLE + " --frames 5" + NOTICE;
 
@@ -113,6 +118,28 @@ std::vector<Row> rows() {
       // Play's centre off the window; then Play is pressed where the game's own puts it.
       {"ATitlePositionOutOfTheWindow", "xml/ui/state_title.xml",
        [] { return changed("xml/ui/state_title.xml", R"(name="btn_saves" x="40%" y="50%")", R"(name="btn_saves" x="-400%" y="900%")"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      // Every other way a layout places Play, each putting its middle off the window: told, and
+      // Play pressed where the game's own puts it.
+      {"ATitlePositionByAnAnchor", "xml/ui/state_title.xml", [] { return play(R"(x="200pt" y="50%" width="20%" height="36pt" label="Play"><anchor x="right"/>)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnAnchorsPercentage", "xml/ui/state_title.xml", [] { return play(R"(x="40%" y="50%" width="20%" height="36pt" label="Play"><anchor y="150%"/>)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnAnchorsFlush", "xml/ui/state_title.xml", [] { return play(R"(x="0" y="50%" width="20%" height="36pt" label="Play"><anchor x="left" x-flush="right"/>)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnotherWidget", "xml/ui/state_title.xml", [] { return play(R"(x="title.right+300pt" y="50%" width="20%" height="36pt" label="Play">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionCentredOnAnotherWidget", "xml/ui/state_title.xml", [] { return play(R"(x="0" y="590pt" width="20%" height="36pt" label="Play" center_on="title">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionCentredOnTheWindow", "xml/ui/state_title.xml", [] { return play(R"(x="0" y="400pt" width="20%" height="36pt" label="Play" center_y="true">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByItsSize", "xml/ui/state_title.xml", [] { return play(R"(x="90%" y="50%" width="300pt" height="36pt" label="Play">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByALaterPosition", "xml/ui/state_title.xml",
+       [] { return changed("xml/ui/state_title.xml", "<mode name=\"loading\">", "<position name=\"btn_saves\" x=\"100pt\"><anchor x=\"right\"/></position>\n  <mode name=\"loading\">"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnAlignment", "xml/ui/state_title.xml",
+       [] { return changed("xml/ui/state_title.xml", "<mode name=\"loading\">", "<align axis=\"horizontal\"><objects value=\"btn_saves\"/><bounds left=\"900pt\" right=\"1000pt\"/></align>\n  <mode name=\"loading\">"); },
        AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
       // The ford's DEFEND off the map; then its preview opens.
       {"ASitePositionOffTheMap", "maps/index.xml",

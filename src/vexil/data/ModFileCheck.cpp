@@ -12,6 +12,7 @@
 #include "colloquy/Colloquy.h"
 #include "colloquy/TreeNodeBranch.h"
 #include "colloquy/TreeNodeSet.h"
+#include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "loom/text/Font.h"
@@ -331,6 +332,38 @@ std::string positionOutside(const vellum::xml::XmlElement& element, const std::s
   return std::string();
 }
 
+// The first button the mod's layout places outside the window where the game's own places it
+// inside, as the layout's loader places them at the window's size; kept by the texts and the
+// size, since every screen that includes a layout asks for it again. A layout is not loaded
+// again within its own judging (one that includes itself).
+std::string placedAt(const std::string& source, const std::string& mine, const std::string& own,
+                     const std::set<std::string>& names) {
+  static std::map<std::string, std::pair<std::string, std::string>> verdicts;  // texts at size, why
+  const std::string key = std::to_string(kite::KtG::width) + "x" + std::to_string(kite::KtG::height) +
+                          "\n" + std::to_string(mine.size()) + "\n" + mine + own;
+  if (const auto it = verdicts.find(source); it != verdicts.end() && it->second.first == key)
+    return it->second.second;
+  static thread_local std::set<std::string> judging;
+  if (!judging.insert(source).second) return std::string();
+  struct Done {
+    const std::string& source;
+    ~Done() { judging.erase(source); }
+  } done{source};
+  using kite::addons::ui::KtUI;
+  const auto theirs = KtUI::placedOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  std::string why;
+  if (!theirs.empty()) {
+    const auto ours = KtUI::placedOutside(vellum::xml::XmlElement::parse(own, source).firstElement(), names);
+    for (const auto& [name, where] : theirs)
+      if (!ours.count(name)) {
+        why = where;
+        break;
+      }
+  }
+  verdicts[source] = {key, why};
+  return why;
+}
+
 }  // namespace
 
 std::string ModFileCheck::positionDamage(const std::string& mine, const std::string& own,
@@ -340,7 +373,8 @@ std::string ModFileCheck::positionDamage(const std::string& mine, const std::str
   namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
   std::set<std::string> names;
   for (const auto& widget : wanted) names.insert(widget.first);
-  const std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  if (why.empty()) why = placedAt(source, mine, own, names);
   return why.empty() ? why : source + ": " + why;
 }
 

@@ -934,11 +934,12 @@ namespace {
 std::optional<std::string> mapPictureTrack(const std::string& id, const BitmapData& picture) {
   if (!id.ends_with(".png")) return std::string();
   const std::string xmlId = id.substr(0, id.size() - 4) + ".xml";
+  // The world map's pictures beside the battle maps lay out no battle.
+  if (!vellum::Assets::exists(xmlId)) return std::string();
   const auto hub = OmniData::OMNI;
   const auto session = GameSessionData::SESSION;
   if (!hub || !hub->index || !session || session->widthInSquares <= 0 || session->heightInSquares <= 0)
     return std::nullopt;
-  if (!vellum::Assets::exists(xmlId)) return std::string();
   const auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
   if (!text) return std::string();
   const auto xml = vellum::xml::XmlElement::parse(*text, xmlId);

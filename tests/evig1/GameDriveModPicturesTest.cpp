@@ -195,7 +195,9 @@ std::vector<PictureRoad> pictureRoads() {
                           " --click btn_saves --until State_SaveMenu --click slot_1/btn_new"
                           " --click btn_default --until State_YouGot" +
                           notices + " --click btn_continue --until State_Overworld" + notices +
-                          " --frames 30 --fit";
+                          " --frames 30 --fit" + notices;
+  // The map's last notice comes in its first quiet frame, as the ford's preview is named ahead:
+  // a battle map's picture is judged there.
   // The map's Battle, the first battle with its first banner, a defender placed and its fight
   // with the first wave, and the party screen after it.
   const std::string ford = map + " --click btn_battle --frames 30" + notices +

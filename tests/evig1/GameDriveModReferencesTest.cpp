@@ -29,9 +29,8 @@ using gameDriveRun::DriveRun;
 using Json = nlohmann::ordered_json;
 
 const fs::path ASSETS = fs::path(EV_SOURCE_DIR) / "assets";
-const std::string TITLE = "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
-// The notice of the mod's file, read and closed.
-const std::string NOTICE = " --read Popup_Confirmation btn_affirm";
+const std::string TITLE = gameDriveRun::TO_THE_TITLE;
+const std::string NOTICE = gameDriveRun::READ_THE_NOTICE;
 
 // The game's own project with one change.
 std::string project(const char* file, const std::function<void(Json&)>& change) {
@@ -61,6 +60,9 @@ struct Row {
   std::function<std::string()> content;
   std::string road;  // to where the file is read, its notice and one screen past
   const char* past;  // what the drive prints there
+  // A picture of the window the road takes ("--shot SHOT" in it), and the road of a drive with
+  // no mod whose last frame it must equal (the game's own shown in the mod's file's place).
+  std::string ownShown = std::string();
 };
 
 const std::string MODS = TITLE + " --click btn_saves --until State_SaveMenu --click btn_mods --frames 30" +
@@ -69,9 +71,11 @@ const std::string MODS = TITLE + " --click btn_saves --until State_SaveMenu --cl
 const std::string EXPORT = MODS + " --click radios:export --click btn_affirm --frames 30";
 // The secrets' offer, with the ring's name.
 const std::string SECRETS = TITLE + " --frames 60" + NOTICE + " --click btn_secret --frames 30";
-const std::string FORD = std::string(gameDriveRun::TO_THE_MAP) +
-                         " --click btn_battle --frames 30 --click btn_begin --until State_Battle" +
-                         NOTICE + " --dismiss Popup_Tutorial btn_next --frames 300";
+// The ford's picture is told on the map, before its preview draws it.
+const std::string TO_THE_PREVIEW = std::string(gameDriveRun::TO_THE_MAP) + " --click btn_battle --frames 30";
+const std::string FORD = std::string(gameDriveRun::TO_THE_MAP) + NOTICE +
+                         " --click btn_battle --frames 30 --shot SHOT --click btn_begin --until State_Battle"
+                         " --dismiss Popup_Tutorial btn_next --frames 300";
 
 // The game's own text of the file with one text put for another.
 std::string changed(const char* file, const std::string& from, const std::string& to) {
@@ -79,6 +83,11 @@ std::string changed(const char* file, const std::string& from, const std::string
   const size_t at = text.find(from);
   if (at == std::string::npos) throw std::runtime_error(std::string(file) + ": no " + from);
   return text.replace(at, from.size(), to);
+}
+
+// The title's layout with Play given otherwise: `rest` from its x on, its opening tag's end.
+std::string play(const std::string& rest) {
+  return changed("xml/ui/state_title.xml", R"(x="40%" y="50%" width="20%" height="36pt" label="Play">)", rest);
 }
 
 // Read at the start: told on the title.
@@ -110,13 +119,36 @@ std::vector<Row> rows() {
       {"ATitlePositionOutOfTheWindow", "xml/ui/state_title.xml",
        [] { return changed("xml/ui/state_title.xml", R"(name="btn_saves" x="40%" y="50%")", R"(name="btn_saves" x="-400%" y="900%")"); },
        AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      // Every other way a layout places Play, each putting its middle off the window: told, and
+      // Play pressed where the game's own puts it.
+      {"ATitlePositionByAnAnchor", "xml/ui/state_title.xml", [] { return play(R"(x="200pt" y="50%" width="20%" height="36pt" label="Play"><anchor x="right"/>)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnAnchorsPercentage", "xml/ui/state_title.xml", [] { return play(R"(x="40%" y="50%" width="20%" height="36pt" label="Play"><anchor y="150%"/>)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnAnchorsFlush", "xml/ui/state_title.xml", [] { return play(R"(x="0" y="50%" width="20%" height="36pt" label="Play"><anchor x="left" x-flush="right"/>)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnotherWidget", "xml/ui/state_title.xml", [] { return play(R"(x="title.right+300pt" y="50%" width="20%" height="36pt" label="Play">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionCentredOnAnotherWidget", "xml/ui/state_title.xml", [] { return play(R"(x="0" y="590pt" width="20%" height="36pt" label="Play" center_on="title">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionCentredOnTheWindow", "xml/ui/state_title.xml", [] { return play(R"(x="0" y="400pt" width="20%" height="36pt" label="Play" center_y="true">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByItsSize", "xml/ui/state_title.xml", [] { return play(R"(x="90%" y="50%" width="300pt" height="36pt" label="Play">)"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByALaterPosition", "xml/ui/state_title.xml",
+       [] { return changed("xml/ui/state_title.xml", "<mode name=\"loading\">", "<position name=\"btn_saves\" x=\"100pt\"><anchor x=\"right\"/></position>\n  <mode name=\"loading\">"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
+      {"ATitlePositionByAnAlignment", "xml/ui/state_title.xml",
+       [] { return changed("xml/ui/state_title.xml", "<mode name=\"loading\">", "<align axis=\"horizontal\"><objects value=\"btn_saves\"/><bounds left=\"900pt\" right=\"1000pt\"/></align>\n  <mode name=\"loading\">"); },
+       AT_THE_TITLE + " --click btn_saves --until State_SaveMenu --frames 10", "state State_SaveMenu"},
       // The ford's DEFEND off the map; then its preview opens.
       {"ASitePositionOffTheMap", "maps/index.xml",
        [] { return changed("maps/index.xml", R"(level_id="harrow_ford" _x="912" _y="588")", R"(level_id="harrow_ford" _x="99999" _y="-99999")"); },
-       AT_THE_TITLE + std::string(gameDriveRun::TO_THE_MAP).substr(TITLE.size()) + " --click btn_battle --frames 30",
+       AT_THE_TITLE + gameDriveRun::FROM_THE_TITLE_TO_THE_MAP + " --frames 30 --click btn_battle --frames 30",
        "substate Popup_MapPreview"},
+      // The preview shows the game's own ford, as the battle then plays it.
       {"AMapPictureThatLaysNoTrack", "maps/harrow_ford.png", [] { return noisePicture(60, 12); }, FORD,
-       "state State_Battle"},
+       "state State_Battle", TO_THE_PREVIEW},
   };
 }
 
@@ -127,12 +159,15 @@ class GameDriveModReferences : public ::testing::TestWithParam<Row> {};
 TEST_P(GameDriveModReferences, IsToldOnceAndTheGamesOwnPlaysOn) {
   const Row& row = GetParam();
   const testfiles::TempFolder home("evig-drive-mod-values");
-  const fs::path mod = home.path() / "data/Corvanta/EmberVigil/mods/M";
+  const fs::path mod = gameDriveRun::newMod(home.path(), "M");
   fs::create_directories((mod / row.file).parent_path());
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   std::ofstream(mod / row.file, std::ios::binary) << row.content();
   const std::string file = fs::canonical(mod / row.file).string();
-  const DriveRun run = drive(row.road + " --fit --texts -- -mod M", home.path());
+  std::string road = row.road;
+  const fs::path shot = home.path() / "shot.png";
+  if (const size_t at = road.find("--shot SHOT"); at != std::string::npos)
+    road.replace(at, 11, "--shot '" + shot.string() + "'");
+  const DriveRun run = drive(road + " --fit --texts -- -mod M", home.path());
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
   EXPECT_EQ(run.err.find("Crashdump"), std::string::npos) << run.err;
@@ -151,6 +186,24 @@ TEST_P(GameDriveModReferences, IsToldOnceAndTheGamesOwnPlaysOn) {
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);)
     EXPECT_NE(line.rfind("out ", 0), 0u) << "a control outside the window: " << line;
+  if (row.ownShown.empty()) return;
+  const testfiles::TempFolder ownHome("evig-drive-mod-values-own");
+  const fs::path ownShot = ownHome.path() / "shot.png";
+  const DriveRun own = drive(row.ownShown + " --shot '" + ownShot.string() + "'", ownHome.path());
+  ASSERT_TRUE(WIFEXITED(own.status));
+  ASSERT_EQ(WEXITSTATUS(own.status), 0) << own.out << own.err;
+  const auto picture = [](const fs::path& png) {
+    const std::string bytes = gameDriveRun::slurp(png);
+    return vellum::display::BitmapData::fromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  };
+  const auto mine = picture(shot), theirs = picture(ownShot);
+  ASSERT_TRUE(mine && theirs);
+  ASSERT_EQ(mine->width(), theirs->width());
+  ASSERT_EQ(mine->height(), theirs->height());
+  size_t differ = 0;
+  for (int32_t y = 0; y < mine->height(); ++y)
+    for (int32_t x = 0; x < mine->width(); ++x) differ += mine->getPixel32(x, y) != theirs->getPixel32(x, y);
+  EXPECT_EQ(differ, 0u) << "pixels unlike the game's own";
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAKind, GameDriveModReferences, ::testing::ValuesIn(rows()),

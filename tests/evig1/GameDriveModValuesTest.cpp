@@ -17,17 +17,12 @@ using gameDriveRun::DriveRun;
 using gameDriveRun::drive;
 using gameDriveRun::slurp;
 
-const std::string TITLE =
-    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
-const std::string NOTICE = " --read Popup_Confirmation btn_affirm";
+const std::string TITLE = gameDriveRun::TO_THE_TITLE;
+const std::string NOTICE = gameDriveRun::READ_THE_NOTICE;
 // From the title to the world map of a new game.
-const std::string ON_TO_THE_MAP =
-    " --click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default"
-    " --until State_YouGot --click btn_continue --until State_Overworld --map";
+const std::string ON_TO_THE_MAP = std::string(gameDriveRun::FROM_THE_TITLE_TO_THE_MAP) + " --map";
 // From the world map into the ford's battle, its first seconds.
-const std::string INTO_THE_BATTLE =
-    " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
-    " --dismiss Popup_Tutorial btn_next --frames 120 --battle";
+const std::string INTO_THE_BATTLE = std::string(gameDriveRun::INTO_THE_FORD) + " --frames 120 --battle";
 
 // A mod's data file of the game's own bytes but for one value, refused by what its reader
 // checks: `road` drives to where it is told (its notice read there) and one screen past, where
@@ -83,9 +78,8 @@ TEST_P(GameDriveModValues, IsToldOnceByTheModsFileAndTheGamesOwnPlaysOn) {
   const ValueRow& row = GetParam();
   const testfiles::TempFolder homeTemp("evig-drive-mod-value");
   const fs::path home = homeTemp.path();
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/VALUES";
+  const fs::path mod = gameDriveRun::newMod(home, "VALUES");
   fs::create_directories(mod / fs::path(row.file).parent_path());
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   std::string text = slurp(fs::path(EV_SOURCE_DIR) / "assets" / row.file);
   const size_t at = text.find(row.from);
   ASSERT_NE(at, std::string::npos) << row.from;
@@ -125,10 +119,9 @@ namespace {
 TEST(GameDriveModValues, OnlyTheFileThatLacksANameIsBlamedForIt) {
   const testfiles::TempFolder homeTemp("evig-drive-mod-blame");
   const fs::path home = homeTemp.path();
-  const fs::path mod = home / "data/Corvanta/EmberVigil/mods/BLAME";
+  const fs::path mod = gameDriveRun::newMod(home, "BLAME");
   fs::create_directories(mod / "xml");
   fs::create_directories(mod / "maps");
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
   for (const char* same : {"xml/hotkeys.xml", "xml/tips.xml", "xml/heroes.xml", "maps/index.xml"})
     fs::copy_file(assets / same, mod / same);
@@ -145,6 +138,42 @@ TEST(GameDriveModValues, OnlyTheFileThatLacksANameIsBlamedForIt) {
   for (const char* same : {"xml/hotkeys.xml", "xml/tips.xml", "xml/heroes.xml", "maps/index.xml"})
     EXPECT_EQ(run.err.find(fs::canonical(mod / same).string()), std::string::npos)
         << same << " is the mod's to keep: " << run.err;
+}
+
+
+// A mod of every data file of the game (each XML but the layouts), the game's own bytes but its
+// items cut short: the items' notice shows its title, its words and its button in the game's
+// texts, wherever the mod's data files are read from.
+TEST(GameDriveModValues, AModOfEveryDataFileWithItsItemsCutShortShowsItsNoticeInWords) {
+  const testfiles::TempFolder homeTemp("evig-drive-mod-all");
+  const fs::path home = homeTemp.path();
+  const fs::path mod = gameDriveRun::newMod(home, "ALL");
+  const fs::path assets = fs::path(EV_SOURCE_DIR) / "assets";
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    const fs::path rel = entry.path().lexically_relative(assets);
+    if (!entry.is_regular_file() || rel.extension() != ".xml" || rel.generic_string().rfind("xml/ui/", 0) == 0)
+      continue;
+    fs::create_directories((mod / rel).parent_path());
+    fs::copy_file(entry.path(), mod / rel);
+    ++files;
+  }
+  ASSERT_GE(files, 40u);
+  const std::string items = slurp(assets / "xml/items.xml");
+  std::ofstream(mod / "xml/items.xml", std::ios::binary | std::ios::trunc) << items.substr(0, items.size() / 2);
+
+  const DriveRun run = drive(TITLE + " --frames 60 --texts -- -mod ALL", home);
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.err.find(fs::canonical(mod / "xml/items.xml").string() + ": "), std::string::npos) << run.err;
+  const size_t shown = run.out.find("texts Popup_Confirmation\n");
+  ASSERT_NE(shown, std::string::npos) << "the notice's texts: " << run.out;
+  const std::string notice = run.out.substr(shown, run.out.find("\ntexts ", shown + 1) - shown);
+  EXPECT_NE(notice.find("text text_title "), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\"A mod's file could not be used\""), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\"ALL/xml/items.xml could not be used as it is"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\"Okay\""), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('$'), std::string::npos) << "a key for a text: " << notice;
 }
 
 }  // namespace

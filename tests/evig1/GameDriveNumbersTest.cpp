@@ -25,9 +25,8 @@ using gameDriveRun::slurp;
 
 // The ford won by the debug win, the party screen's rewards shown, and on to the map.
 const std::string TO_THE_PARTY_AND_THE_MAP =
-    std::string(gameDriveRun::TO_THE_MAP) +
-    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-    " Popup_Tutorial btn_next --frames 30 --call instaVictory --until State_Party --frames 30"
+    std::string(gameDriveRun::TO_THE_MAP) + gameDriveRun::INTO_THE_FORD +
+    " --frames 30 --call instaVictory --until State_Party --frames 30"
     " --party --texts --click continue --until State_YouGot --click btn_continue"
     " --until State_Overworld --frames 30 --fit";
 
@@ -55,9 +54,8 @@ class GameDriveNumbers : public ::testing::TestWithParam<Row> {};
 TEST_P(GameDriveNumbers, ASumOfAModsGoodValuesIsHeldAtTheLargestThePartyScreenShows) {
   const Row& row = GetParam();
   const testfiles::TempFolder homeTemp("evig-drive-numbers");
-  const fs::path mod = homeTemp.path() / "data/Corvanta/EmberVigil/mods/m";
+  const fs::path mod = gameDriveRun::newMod(homeTemp.path(), "m");
   fs::create_directories((mod / row.file).parent_path());
-  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
   std::string own = slurp(fs::path(EV_SOURCE_DIR) / "assets" / row.file);
   const size_t at = own.find(row.was);
   ASSERT_NE(at, std::string::npos) << row.was;

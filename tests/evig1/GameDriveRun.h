@@ -19,19 +19,27 @@ inline constexpr const char* TO_THE_MAP =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
     "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
     "--click btn_continue --until State_Overworld --frames 30";
+// The same road in its legs, for a drive that stops between them (a notice read on the title).
+inline constexpr const char* TO_THE_TITLE =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title";
+inline constexpr const char* FROM_THE_TITLE_TO_THE_MAP =
+    " --click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default"
+    " --until State_YouGot --click btn_continue --until State_Overworld";
+// From the world map, the ford's preview and into its battle, its tutorial dismissed.
+inline constexpr const char* INTO_THE_FORD =
+    " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+    " --dismiss Popup_Tutorial btn_next";
+// The notice of a mod's file stood in for, read and closed.
+inline constexpr const char* READ_THE_NOTICE = " --read Popup_Confirmation btn_affirm";
 
 // The ford won, back on the map with the hero standing there.
 inline const std::string TO_THE_MAP_AFTER_THE_FORD =
-    std::string(TO_THE_MAP) +
-    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+    std::string(TO_THE_MAP) + INTO_THE_FORD + " --frames 100 --call instaVictory --until State_Party --click"
     " continue --until State_YouGot --click btn_continue --until State_Overworld --frames 60";
 
 // The ford won as the map's road wins it, up to its reward of 60 scrap.
 inline const std::string TO_THE_REWARD =
-    std::string(TO_THE_MAP) +
-    " --click btn_battle --frames 30 --click btn_begin --until State_Battle --dismiss"
-    " Popup_Tutorial btn_next --frames 100 --call instaVictory --until State_Party --click"
+    std::string(TO_THE_MAP) + INTO_THE_FORD + " --frames 100 --call instaVictory --until State_Party --click"
     " continue --until State_YouGot --frames 30";
 
 // A new game with scrap to spend (the custom settings' scrap raised), the ford won, in the ford
@@ -65,6 +73,14 @@ inline constexpr const char* TO_THE_MAP_BY_PAD =
     "--until State_LoadGame --frames 30 --pad a --until State_Title --frames 60 --pad a --until"
     " State_SaveMenu --frames 30 --pad a --frames 60 --pad a --until State_YouGot --frames 60"
     " --pad a --until State_Overworld --frames 60";
+
+// A mod of the first game made in the home's data folder (its settings written): its folder.
+inline std::filesystem::path newMod(const std::filesystem::path& home, const std::string& id) {
+  const auto mod = home / "data" / "Corvanta" / "EmberVigil" / "mods" / id;
+  std::filesystem::create_directories(mod);
+  std::ofstream(mod / "settings.xml") << "<settings><game name=\"ev1\"/></settings>";
+  return mod;
+}
 
 struct DriveRun {
   int status = -1;

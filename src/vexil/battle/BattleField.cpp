@@ -26,6 +26,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/xml/XmlElement.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/IBattleHost.h"
@@ -36,9 +37,11 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Zone.h"
 #include "vexil/data/DefaultMapInfo.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/InteractiveData.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/effects/VEXILShapeBox.h"
@@ -138,7 +141,6 @@ void BattleField::init(const std::string& mapId, const std::string& difficulty,
   const std::string pngId = "assets/maps/" + mapId + ".png";
   const std::string xmlId = "assets/maps/" + mapId + ".xml";
   auto png = readMapImage(pngId, true);
-  _pngId = pngId;
   auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
   if (!text) throw Error(xmlId + ": no such map");
   // The reader may take the image apart; the cached one stays as it is.
@@ -210,14 +212,6 @@ void BattleField::load(const std::string& difficulty,
 
   _png = BattleFieldUtility::preProcessPng(_png, widthInSquares, heightInSquares, mapWidth,
                                            mapHeight, tileLayers, info->padding, "map image");
-  // A picture that lays no track gives way to the one its library serves instead (the game's
-  // own for a mod's).
-  readTerrain(*info);
-  if (const std::string why = _pngId.empty() ? std::string() : tracklessDamage();
-      !why.empty() && vellum::Assets::refusePicture(_pngId, why))
-    _png = BattleFieldUtility::preProcessPng(readMapImage(_pngId, true)->clone(), widthInSquares,
-                                             heightInSquares, mapWidth, mapHeight, tileLayers,
-                                             info->padding, "map image");
   if (ringSquares > 0) makeRing(*_png);
   processPng(*info);
 
@@ -912,6 +906,63 @@ std::string BattleField::tracklessDamage() {
          ") reaches the target at square " + std::to_string(target->x) + "," +
          std::to_string(target->y) + " along the path";
 }
+
+std::string BattleField::tracklessDamage(const vellum::xml::XmlElement& map,
+                                         const vellum::display::BitmapData& picture,
+                                         int32_t widthInSquares, int32_t heightInSquares,
+                                         const std::string& difficulty) {
+  const auto field = make<BattleField>();
+  field->widthInSquares = widthInSquares;
+  field->heightInSquares = heightInSquares;
+  const auto info = BattleFieldUtility::processXml(map, 0, 0, difficulty);
+  field->startLocs = info->startLocs;
+  field->endLocs = info->endLocs;
+  field->_png = BattleFieldUtility::preProcessPng(picture.clone(), widthInSquares, heightInSquares,
+                                                  widthInSquares, heightInSquares, info->tileLayers,
+                                                  info->padding, "map image");
+  field->readTerrain(*info);
+  std::string why = field->tracklessDamage();
+  field->destroy();
+  return why;
+}
+
+namespace {
+
+// A mod's battle map picture is judged where the library serves it, before the preview or the
+// battle draws it: one that lays no track at a difficulty its map gives waves for is refused,
+// and the game's own stands in. The game's own pictures are not judged.
+std::optional<std::string> mapPictureTrack(const std::string& id, const BitmapData& picture) {
+  if (!id.ends_with(".png")) return std::string();
+  const std::string xmlId = id.substr(0, id.size() - 4) + ".xml";
+  // The world map's pictures beside the battle maps lay out no battle.
+  if (!vellum::Assets::exists(xmlId)) return std::string();
+  const auto hub = OmniData::OMNI;
+  const auto session = GameSessionData::SESSION;
+  if (!hub || !hub->index || !session || session->widthInSquares <= 0 || session->heightInSquares <= 0)
+    return std::nullopt;
+  const auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
+  if (!text) return std::string();
+  const auto xml = vellum::xml::XmlElement::parse(*text, xmlId);
+  const vellum::xml::XmlElement root = xml.firstElement();
+  const vellum::xml::XmlElement data = root.hasElement("data") ? root.element("data") : root;
+  std::vector<std::string> difficulties;
+  for (const auto& list : data.elements("waves")) {
+    const std::string diff = kite::addons::ui::U::xml_str(list, "diff", true);
+    if (std::find(difficulties.begin(), difficulties.end(), diff) == difficulties.end())
+      difficulties.push_back(diff);
+  }
+  if (difficulties.empty()) difficulties.push_back("easy");
+  for (const std::string& diff : difficulties)
+    if (std::string why = BattleField::tracklessDamage(xml, picture, session->widthInSquares,
+                                                       session->heightInSquares, diff);
+        !why.empty())
+      return why;
+  return std::string();
+}
+
+const bool mapPictureRule = ModFileCheck::addPictureRule("assets/maps/", mapPictureTrack);
+
+}  // namespace
 
 void BattleField::processPng(BattleMapData& record) {
   auto& image = *_png;

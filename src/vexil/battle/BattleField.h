@@ -152,8 +152,6 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   Tilemap _grid;
   Tilemap _hilightOverlay;
   Bitmap _png;
-  // The picture init read, which load may refuse for laying no track (empty for a load alone).
-  std::string _pngId;
   std::shared_ptr<vellum::xml::XmlElement> _xml;
   vellum::core::Ref<kite::group::KtTypedGroup<VEXILEntitySprite>> _entities;
   vellum::core::Ref<kite::group::KtTypedGroup<kite::KtSprite>> _shadows;
@@ -288,6 +286,12 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   // first end location, where the protected one stands) by the walk every enemy takes, the
   // battle's own walk map (WalkMapIndex). The waves came and walked nowhere.
   virtual std::string tracklessDamage();
+  // The same judgement of a map's picture with its map document (its root), on a field of the
+  // given squares at the difficulty, with no battle built.
+  static std::string tracklessDamage(const vellum::xml::XmlElement& map,
+                                     const vellum::display::BitmapData& picture,
+                                     int32_t widthInSquares, int32_t heightInSquares,
+                                     const std::string& difficulty);
   // The ring of `ringSquares` drawn around the field from the field's picture, its edges
   // carried on outward: its tile and doodad maps, added under the map's.
   virtual void makeRing(const vellum::display::BitmapData& fieldImage);

@@ -374,7 +374,14 @@ vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const s
   std::string why = ModFileCheck::pictureDamage(path);
   if (why.empty()) {
     try {
-      return vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
+      auto picture = vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
+      // What a reader lays out from the picture (a battle map's track), judged before any
+      // screen shows it.
+      why = picture && shipped && shipped->exists(id, "IMAGE")
+                ? ModFileCheck::pictureValueDamage(id, path, picture.get())
+                : std::string();
+      if (why.empty()) return picture;
+      picturesRefused().insert(id);
     } catch (const vellum::core::Error& e) {
       why = path + ": the picture cannot be decoded: " + e.message();
     }
@@ -388,8 +395,13 @@ std::string ModAssetLibrary::imageFile(const std::string& id) {
   if (shipped && picturesRefused().count(id)) return shipped->imageFile(id);
   // The file is decoded later, away from here: one that is plainly no whole picture is answered
   // with the game's own, as getImage answers it (none when the game's is not decoded ahead).
-  if (const std::string why = ModFileCheck::pictureDamage(path);
-      !why.empty() && shipped && shipped->exists(id, "IMAGE")) {
+  if (!shipped || !shipped->exists(id, "IMAGE")) return path;
+  std::string why = ModFileCheck::pictureDamage(path);
+  if (why.empty()) {
+    why = ModFileCheck::pictureValueDamage(id, path);
+    if (!why.empty()) picturesRefused().insert(id);
+  }
+  if (!why.empty()) {
     tellDamage(dir, path, why);
     return shipped->imageFile(id);
   }

@@ -12,11 +12,13 @@
 #include "colloquy/Colloquy.h"
 #include "colloquy/TreeNodeBranch.h"
 #include "colloquy/TreeNodeSet.h"
+#include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "loom/text/Font.h"
 #include "loom/text/FontFace.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/util/Conventions.h"
@@ -330,6 +332,38 @@ std::string positionOutside(const vellum::xml::XmlElement& element, const std::s
   return std::string();
 }
 
+// The first button the mod's layout places outside the window where the game's own places it
+// inside, as the layout's loader places them at the window's size; kept by the texts and the
+// size, since every screen that includes a layout asks for it again. A layout is not loaded
+// again within its own judging (one that includes itself).
+std::string placedAt(const std::string& source, const std::string& mine, const std::string& own,
+                     const std::set<std::string>& names) {
+  static std::map<std::string, std::pair<std::string, std::string>> verdicts;  // texts at size, why
+  const std::string key = std::to_string(kite::KtG::width) + "x" + std::to_string(kite::KtG::height) +
+                          "\n" + std::to_string(mine.size()) + "\n" + mine + own;
+  if (const auto it = verdicts.find(source); it != verdicts.end() && it->second.first == key)
+    return it->second.second;
+  static thread_local std::set<std::string> judging;
+  if (!judging.insert(source).second) return std::string();
+  struct Done {
+    const std::string& source;
+    ~Done() { judging.erase(source); }
+  } done{source};
+  using kite::addons::ui::KtUI;
+  const auto theirs = KtUI::placedOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  std::string why;
+  if (!theirs.empty()) {
+    const auto ours = KtUI::placedOutside(vellum::xml::XmlElement::parse(own, source).firstElement(), names);
+    for (const auto& [name, where] : theirs)
+      if (!ours.count(name)) {
+        why = where;
+        break;
+      }
+  }
+  verdicts[source] = {key, why};
+  return why;
+}
+
 }  // namespace
 
 std::string ModFileCheck::positionDamage(const std::string& mine, const std::string& own,
@@ -339,7 +373,8 @@ std::string ModFileCheck::positionDamage(const std::string& mine, const std::str
   namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
   std::set<std::string> names;
   for (const auto& widget : wanted) names.insert(widget.first);
-  const std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  if (why.empty()) why = placedAt(source, mine, own, names);
   return why.empty() ? why : source + ": " + why;
 }
 
@@ -612,6 +647,17 @@ std::vector<std::pair<std::string, ModFileCheck::TextRule>>& textRules() {
   return rules;
 }
 
+std::vector<std::pair<std::string, ModFileCheck::PictureRule>>& pictureRules() {
+  static std::vector<std::pair<std::string, ModFileCheck::PictureRule>> rules;
+  return rules;
+}
+
+// A rule's id names one file, or with a closing "/" every file directly in that folder.
+bool ruleMatches(const std::string& match, const std::string& id) {
+  return match == id || (match.ends_with('/') && id.rfind(match, 0) == 0 &&
+                         id.find('/', match.size()) == std::string::npos);
+}
+
 }  // namespace
 
 bool ModFileCheck::addTextRule(const std::string& prefix, TextRule rule) {
@@ -646,9 +692,7 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
                                       const std::string& source) {
   std::vector<ValueRule> rules;
   for (const auto& [match, rule] : valueRules())
-    if (match == id || (match.ends_with('/') && id.rfind(match, 0) == 0 &&
-                        id.find('/', match.size()) == std::string::npos))
-      rules.push_back(rule);
+    if (ruleMatches(match, id)) rules.push_back(rule);
   std::vector<TextRule> texts;
   for (const auto& [prefix, rule] : textRules())
     if (id.rfind(prefix, 0) == 0) texts.push_back(rule);
@@ -679,6 +723,57 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
   }
   if (!why.empty()) why = fromSource(why, id, source);
   verdicts[source] = {text, why};
+  return why;
+}
+
+bool ModFileCheck::addPictureRule(const std::string& id, PictureRule rule) {
+  pictureRules().emplace_back(id, rule);
+  return true;
+}
+
+bool ModFileCheck::hasPictureRule(const std::string& id) {
+  return std::any_of(pictureRules().begin(), pictureRules().end(),
+                     [&](const auto& r) { return ruleMatches(r.first, id); });
+}
+
+std::string ModFileCheck::pictureValueDamage(const std::string& id, const std::string& path,
+                                             const vellum::display::BitmapData* decoded) {
+  if (!hasPictureRule(id)) return std::string();
+  struct Seen {
+    uintmax_t size;
+    fs::file_time_type time;
+    std::string why;
+  };
+  static std::map<std::string, Seen> seen;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  const fs::file_time_type time = ec ? fs::file_time_type() : fs::last_write_time(path, ec);
+  if (ec) return std::string();
+  if (const auto it = seen.find(path); it != seen.end() && it->second.size == size && it->second.time == time)
+    return it->second.why;
+  std::string why;
+  try {
+    vellum::core::Ref<vellum::display::BitmapData> read;
+    if (!decoded) {
+      read = vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
+      decoded = read.get();
+    }
+    if (!decoded) return std::string();
+    for (const auto& [match, rule] : pictureRules()) {
+      if (!ruleMatches(match, id)) continue;
+      const std::optional<std::string> verdict = rule(id, *decoded);
+      // Not judged yet: asked again later.
+      if (!verdict) return std::string();
+      if (!verdict->empty()) {
+        why = *verdict;
+        break;
+      }
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  if (!why.empty()) why = fromSource(why, id, path);
+  seen[path] = {size, time, why};
   return why;
 }
 

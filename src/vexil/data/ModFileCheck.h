@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 namespace colloquy {
 class TreeNodeText;
+}
+namespace vellum::display {
+class BitmapData;
 }
 
 namespace com::corvanta::vexil {
@@ -97,6 +101,20 @@ class ModFileCheck {
   // replaced, or `source` put first.
   static std::string fromSource(const std::string& message, const std::string& id,
                                 const std::string& source);
+
+  // --- what a picture lays out ---
+  // A reader's own check of what it reads from a picture (a battle map's track): "" when it
+  // takes the picture, else why; none when it cannot judge yet (the data it measures by not
+  // read), and the picture is judged again when next asked for.
+  using PictureRule = std::optional<std::string> (*)(const std::string& id,
+                                                     const vellum::display::BitmapData& picture);
+  // Installs the rule for the id, or for every picture of a folder when `id` ends in "/".
+  static bool addPictureRule(const std::string& id, PictureRule rule);
+  static bool hasPictureRule(const std::string& id);
+  // The first refusal of the id's rules on the picture at `path` (decoded here unless given),
+  // starting with `path`; kept while the file keeps its size and time.
+  static std::string pictureValueDamage(const std::string& id, const std::string& path,
+                                        const vellum::display::BitmapData* decoded = nullptr);
 };
 
 }  // namespace com::corvanta::vexil

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // past them), or an offset in points or pixels past the 800 x 600 design frame's side. What
   // other widgets or anchors give is not judged here.
   static std::string positionOutside(const vellum::xml::XmlElement& element);
+  // The buttons named in `names` that the layout, loaded as its screen loads it at the window's
+  // size and put in each of its modes, places with their middle outside the window, where a
+  // click aims, each with where: the place every way of giving it resolves to (x and y, an
+  // anchor and its flush, centring, a reference to another widget, an alignment, a later
+  // <position>, the sizes they take). None for a layout the loader refuses.
+  static std::map<std::string, std::string> placedOutside(const vellum::xml::XmlElement& layout,
+                                                          const std::set<std::string>& names);
   virtual std::optional<MaxMinSize> calcMaxMinSize(const vellum::xml::XmlElement& element,
                                                    std::optional<double> width = std::nullopt,
                                                    std::optional<double> height = std::nullopt);

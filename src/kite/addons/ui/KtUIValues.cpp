@@ -13,10 +13,14 @@
 #include "kite/KtObject.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/BorderDef.h"
+#include "kite/addons/ui/IEventGetter.h"
+#include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUILoaderParts.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Boxed.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/RegExp.h"
 
 namespace kite::addons::ui {
@@ -136,6 +140,71 @@ std::string KtUI::positionOutside(const XmlElement& element) {
              " of the design frame)";
   }
   return std::string();
+}
+
+namespace {
+
+// Stands in for the screen a layout is loaded for, with nothing to act on: an element of the
+// screen's own kind becomes a nested layout of its children, as the screens build it.
+class DryOwner : public IEventGetter {
+ public:
+  KtUI* root = nullptr;
+  void getEvent(const std::string&, const Sender&, const vellum::core::Dynamic&, const Params&) override {}
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender&, const vellum::core::Dynamic& data,
+                                   const Params&) override {
+    if (name.rfind("ui_get:", 0) != 0 || !root) return vellum::core::Dynamic();
+    auto boxed = vellum::core::unbox<XmlElement>(data);
+    if (!boxed) return vellum::core::Dynamic();
+    auto nested = vellum::core::make<KtUI>(XmlElement(), this, root->self<KtUI>());
+    nested->load(*boxed);
+    nested->set_name(U::xml_name(*boxed));
+    return vellum::core::Dynamic(Ref<vellum::core::Object>(nested));
+  }
+};
+
+void shownLayouts(const Ref<KtUI>& ui, std::vector<Ref<KtUI>>& out) {
+  out.push_back(ui);
+  for (const auto& [name, widget] : ui->_asset_index)
+    if (auto nested = vellum::core::cast<KtUI>(widget); nested && nested != ui) shownLayouts(nested, out);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> KtUI::placedOutside(const XmlElement& layout,
+                                                      const std::set<std::string>& names) {
+  DryOwner owner;
+  auto ui = vellum::core::make<KtUI>(XmlElement(), &owner);
+  owner.root = ui.get();
+  std::map<std::string, std::string> outside;
+  const auto judge = [&] {
+    std::vector<Ref<KtUI>> all;
+    shownLayouts(ui, all);
+    const double width = ui->screenWidth(), height = ui->screenHeight();
+    for (const auto& shown : all)
+      for (const auto& [name, widget] : shown->_asset_index) {
+        if (!names.count(name) || outside.count(name) || !widget || !dynamic_cast<IKtUIButton*>(widget.get()))
+          continue;
+        const double cx = widget->x + widget->get_width() / 2, cy = widget->y + widget->get_height() / 2;
+        if (cx >= 0 && cy >= 0 && cx <= width && cy <= height) continue;
+        outside[name] = "the widget \"" + name + "\" is placed with its middle at " + Num::toText(cx) +
+                        "," + Num::toText(cy) + ", outside the " + Num::toText(width) + " x " +
+                        Num::toText(height) + " window";
+      }
+  };
+  try {
+    ui->load(layout);
+    judge();
+    std::vector<std::string> modes;
+    for (const auto& [name, element] : ui->_mode_index) modes.push_back(name);
+    for (const std::string& mode : modes) {
+      ui->setMode(mode);
+      judge();
+    }
+  } catch (const vellum::core::Error&) {
+    outside.clear();
+  }
+  ui->destroy();
+  return outside;
 }
 
 std::optional<MaxMinSize> KtUI::calcMaxMinSize(const XmlElement& element,

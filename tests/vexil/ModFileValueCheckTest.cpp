@@ -411,6 +411,9 @@ TEST_F(ModFileValueCheck, ACountTheGameLoopsOverIsRefusedPastItsBound) {
            Case{"assets/maps/harrow_ford.xml", "count=\"4\"", "count=\"" + most + "\"", "count=\"2000000000\""},
            Case{"assets/xml/defender_skills.xml", "num_attacks=\"3\"", "num_attacks=\"" + hits + "\"",
                 "num_attacks=\"" + std::to_string(CreatureAttack::MAX_HITS + 1) + "\""},
+           // Past 32 bits: read as 1 where the digits wrapped.
+           Case{"assets/xml/defender_skills.xml", "num_attacks=\"3\"", "num_attacks=\"" + hits + "\"",
+                "num_attacks=\"4294967297\""},
        }) {
     SCOPED_TRACE(c.id + " " + c.past);
     std::string text = slurp(fs::path(EV_SOURCE_DIR) / c.id);

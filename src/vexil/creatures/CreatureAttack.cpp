@@ -140,11 +140,13 @@ void CreatureAttack::makeStatGrid(const std::shared_ptr<std::vector<ArrayStringP
       else if (name == "cooldown")
         putNumber(list_cooldown, j, decimal(value));
       else if (name == "num_attacks") {
-        const int32_t hits = vellum::core::Num::parseInt(value);
+        bool past = false;
+        const int32_t hits = vellum::core::Num::parseInt(value, nullptr, &past);
         // Each hit is a projectile or a strike of its own, made in one frame.
-        if (hits > MAX_HITS)
+        if (past || hits > MAX_HITS)
           throw vellum::core::Error("level " + std::to_string(j + 1) + ": num_attacks " +
-                                    std::to_string(hits) + " is past the most hits one attack makes (" +
+                                    (past ? value : std::to_string(hits)) +
+                                    " is past the most hits one attack makes (" +
                                     std::to_string(MAX_HITS) + ")");
         putAt(list_num_attacks, j, hits);
       }

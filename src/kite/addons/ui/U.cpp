@@ -369,11 +369,12 @@ int32_t U::toInt(std::string_view text, bool* ok, bool* past) {
   return any ? value : 0;
 }
 
-double U::toFloat(std::string_view text) {
+double U::toFloat(std::string_view text, bool* ok) {
   const std::string copy(text);
   const char* start = copy.c_str();
   char* end = nullptr;
   double value = strtod_l(start, &end, cLocale());
+  if (ok) *ok = end != start;
   if (end == start) return std::nan("");
   return value;
 }
@@ -416,14 +417,6 @@ void replaced(const XmlElement& element, const std::string& name, const std::str
                     " is used in its place");
 }
 
-// Whether the text begins with a number strtod reads ("inf", "nan" and "1e999" too).
-bool givesNumber(const std::string& text) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  (void)strtod_l(start, &end, cLocale());
-  return end != start;
-}
-
 [[noreturn]] void past(const XmlElement& element, const std::string& name,
                        const std::string& text) {
   throw Error(attributeText(element, name, text) + " is past what a 32-bit whole number holds");
@@ -457,10 +450,11 @@ double U::xml_f(const XmlElement& element, const std::string& name, double defau
     replaced(element, name, *value, vellum::core::Num::toText(defaultValue));
     return defaultValue;
   }
-  const double read = toFloat(*value);
+  bool number = false;
+  const double read = toFloat(*value, &number);
   // "1e999", "inf" and "nan" are no place, size or time a reader can use: refused, as an integer
   // past 32 bits is. (A text with no number at all stays a lenient read, told.)
-  if (!std::isfinite(read) && givesNumber(*value))
+  if (!std::isfinite(read) && number)
     throw Error(attributeText(element, name, *value) + " is not a finite number");
   if (onLenientNumber && !vellum::core::Num::storedFloat(*value))
     lenient(element, name, *value, vellum::core::Num::toText(read));
@@ -535,8 +529,9 @@ std::optional<std::vector<double>> U::xml_fArray(const XmlElement& element,
   std::vector<double> out;
   out.reserve(parts->size());
   for (const auto& p : *parts) {
-    out.push_back(toFloat(p));
-    if (!std::isfinite(out.back()) && givesNumber(p))
+    bool number = false;
+    out.push_back(toFloat(p, &number));
+    if (!std::isfinite(out.back()) && number)
       throw Error(attributeText(element, name, p) + " is not a finite number");
   }
   return out;

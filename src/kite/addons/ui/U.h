@@ -176,8 +176,9 @@ class U {
   // is false (and the result 0) when not one digit was read; `past` as parseInt's.
   static int32_t toInt(std::string_view text, bool* ok = nullptr, bool* past = nullptr);
   // Leading white space, sign, digits, fraction, exponent; "inf", "infinity", "nan" and "0x"
-  // hexadecimal floats too. NaN when no number can be read. Independent of the locale.
-  static double toFloat(std::string_view text);
+  // hexadecimal floats too. NaN when no number can be read (`ok` false). Independent of the
+  // locale.
+  static double toFloat(std::string_view text, bool* ok = nullptr);
 
   // --- Attribute readers ---
 
@@ -200,8 +201,9 @@ class U {
   static std::string xml_name(const XmlElement& element);
   static int32_t xml_i(const XmlElement& element, const std::string& name,
                        int32_t defaultValue = 0);
-  // A float past what a double holds or no number at all ("1e999", "inf", "nan", "lots") is
-  // refused, naming the file, element, attribute and text.
+  // A float past what a double holds or not a number ("1e999", "inf", "nan") is refused, naming
+  // the file, element, attribute and text; a text with no number at all ("lots") is a lenient
+  // read, as an integer's is.
   static double xml_f(const XmlElement& element, const std::string& name, double defaultValue = 0);
   // The allowance of a format whose float may be infinite or no number, with a meaning it gives
   // them itself (a puppet show's "inf": a time never reached, a place no stage holds, which the

@@ -187,10 +187,10 @@ TEST(UReadersTest, ANumberPastItsReaderIsRefusedAndAStoredOneIsWholeOrTheDefault
   for (const Row& row : rows) {
     SCOPED_TRACE("\"" + row.text.substr(0, 24) + "\"");
     const XmlElement e = element("n='" + row.text + "'");
-    const std::string i = errorOf([&] { EXPECT_EQ(U::xml_i(e, "n"), *row.i); });
-    const std::string f = errorOf([&] { EXPECT_EQ(U::xml_f(e, "n"), *row.f); });
-    const std::string li = errorOf([&] { EXPECT_EQ(U::xml_iArray(e, "n")->front(), *row.i); });
-    const std::string lf = errorOf([&] { EXPECT_EQ(U::xml_fArray(e, "n")->front(), *row.f); });
+    const std::string i = errorOf([&] { EXPECT_EQ(U::xml_i(e, "n"), row.i.value_or(INT32_MIN)); });
+    const std::string f = errorOf([&] { EXPECT_EQ(U::xml_f(e, "n"), row.f.value_or(-1.5e300)); });
+    const std::string li = errorOf([&] { EXPECT_EQ(U::xml_iArray(e, "n")->front(), row.i.value_or(INT32_MIN)); });
+    const std::string lf = errorOf([&] { EXPECT_EQ(U::xml_fArray(e, "n")->front(), row.f.value_or(-1.5e300)); });
     const std::string quoted = "case.xml: e n=\"" + vellum::core::Quote::bytes(row.text) + "\"";
     if (row.text.find(',') == std::string::npos) {
       EXPECT_EQ(li, i) << "a list's number as one alone";

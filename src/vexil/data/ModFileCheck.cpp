@@ -332,36 +332,44 @@ std::string positionOutside(const vellum::xml::XmlElement& element, const std::s
   return std::string();
 }
 
-// The first button the mod's layout places outside the window where the game's own places it
-// inside, as the layout's loader places them at the window's size; kept by the texts and the
-// size, since every screen that includes a layout asks for it again. A layout is not loaded
-// again within its own judging (one that includes itself).
-std::string placedAt(const std::string& source, const std::string& mine, const std::string& own,
-                     const std::set<std::string>& names) {
-  static std::map<std::string, std::pair<std::string, std::string>> verdicts;  // texts at size, why
-  const std::string key = std::to_string(kite::KtG::width) + "x" + std::to_string(kite::KtG::height) +
-                          "\n" + std::to_string(mine.size()) + "\n" + mine + own;
+// The verdict on a mod's file kept while `key` (its text, and what else it was judged by) stays:
+// a screen asks again at every opening. None while `guard` is judged within its own judging (a
+// reader that asks the library again while it reads, a layout that includes itself).
+using Verdicts = std::map<std::string, std::pair<std::string, std::string>>;  // source: key, why
+template <typename Judge>
+std::string keptVerdict(Verdicts& verdicts, std::set<std::string>& judging, const std::string& guard,
+                        const std::string& source, const std::string& key, const Judge& judge) {
   if (const auto it = verdicts.find(source); it != verdicts.end() && it->second.first == key)
     return it->second.second;
-  static thread_local std::set<std::string> judging;
-  if (!judging.insert(source).second) return std::string();
+  if (!judging.insert(guard).second) return std::string();
   struct Done {
-    const std::string& source;
-    ~Done() { judging.erase(source); }
-  } done{source};
-  using kite::addons::ui::KtUI;
-  const auto theirs = KtUI::placedOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
-  std::string why;
-  if (!theirs.empty()) {
-    const auto ours = KtUI::placedOutside(vellum::xml::XmlElement::parse(own, source).firstElement(), names);
-    for (const auto& [name, where] : theirs)
-      if (!ours.count(name)) {
-        why = where;
-        break;
-      }
-  }
+    std::set<std::string>& judging;
+    const std::string& guard;
+    ~Done() { judging.erase(guard); }
+  } done{judging, guard};
+  std::string why = judge();
   verdicts[source] = {key, why};
   return why;
+}
+
+// The first button the mod's layout places outside the window where the game's own places it
+// inside, as the layout's loader places them at the window's size; kept by the texts and the
+// size.
+std::string placedAt(const std::string& source, const std::string& mine, const std::string& own,
+                     const std::set<std::string>& names) {
+  static Verdicts verdicts;
+  static thread_local std::set<std::string> judging;
+  const std::string key = std::to_string(kite::KtG::width) + "x" + std::to_string(kite::KtG::height) +
+                          "\n" + std::to_string(mine.size()) + "\n" + mine + own;
+  return keptVerdict(verdicts, judging, source, source, key, [&] {
+    using kite::addons::ui::KtUI;
+    const auto theirs = KtUI::placedOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+    if (theirs.empty()) return std::string();
+    const auto ours = KtUI::placedOutside(vellum::xml::XmlElement::parse(own, source).firstElement(), names);
+    for (const auto& [name, where] : theirs)
+      if (!ours.count(name)) return where;
+    return std::string();
+  });
 }
 
 }  // namespace
@@ -697,33 +705,26 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
   for (const auto& [prefix, rule] : textRules())
     if (id.rfind(prefix, 0) == 0) texts.push_back(rule);
   if (rules.empty() && texts.empty()) return std::string();
-  // The verdict on a text is kept: a map is read at every preview and battle.
-  static std::map<std::string, std::pair<std::string, std::string>> verdicts;  // text, why
-  if (const auto it = verdicts.find(source); it != verdicts.end() && it->second.first == text)
-    return it->second.second;
-  // A reader asks the library again while it reads (an entity's art, the map its waves walk):
-  // the file in question is not checked again within its own check.
+  // Kept by the text: a map is read at every preview and battle. A reader asks the library
+  // again while it reads (an entity's art, the map its waves walk): the file in question is not
+  // checked again within its own check.
+  static Verdicts verdicts;
   static thread_local std::set<std::string> checking;
-  if (!checking.insert(id).second) return std::string();
-  struct Done {
-    const std::string& id;
-    ~Done() { checking.erase(id); }
-  } done{id};
-  std::string why;
-  try {
-    if (!rules.empty()) {
-      const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
-      for (ValueRule rule : rules)
-        if (why = rule(id, root); !why.empty()) break;
+  return keptVerdict(verdicts, checking, id, source, text, [&] {
+    std::string why;
+    try {
+      if (!rules.empty()) {
+        const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
+        for (ValueRule rule : rules)
+          if (why = rule(id, root); !why.empty()) break;
+      }
+      for (TextRule rule : texts)
+        if (why.empty()) why = rule(id, text);
+    } catch (const std::exception& e) {
+      why = e.what();
     }
-    for (TextRule rule : texts)
-      if (why.empty()) why = rule(id, text);
-  } catch (const std::exception& e) {
-    why = e.what();
-  }
-  if (!why.empty()) why = fromSource(why, id, source);
-  verdicts[source] = {text, why};
-  return why;
+    return why.empty() ? why : fromSource(why, id, source);
+  });
 }
 
 bool ModFileCheck::addPictureRule(const std::string& id, PictureRule rule) {

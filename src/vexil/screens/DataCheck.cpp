@@ -46,9 +46,10 @@ struct Restore {
   vellum::core::Ref<OmniData> omni = OmniData::OMNI;
   bool autoPause = kite::KtG::autoPause;
   std::shared_ptr<kite::addons::ui::ILexicon> tongue = kite::addons::ui::KtUIState::static_tongue;
+  vellum::core::Callable<void(const std::string&)> lenient = kite::addons::ui::U::onLenientNumber;
   ~Restore() {
     kite::addons::ui::KtUIState::static_tongue = tongue;
-    kite::addons::ui::U::onLenientNumber = {};
+    kite::addons::ui::U::onLenientNumber = lenient;
     if (library)
       loom::Assets::registerLibrary("default", library);
     else
@@ -102,6 +103,16 @@ class OneFileInPlace : public loom::AssetLibrary {
   std::set<std::string>* seen = nullptr;
 };
 
+// The mod with only `id` its own: its other documents (`ids`) read as the game's own.
+vellum::core::Ref<ModAssetLibrary> withOnlyItsOwn(const ModAssetLibrary& mod, const std::string& id,
+                                                  const std::vector<std::string>& ids) {
+  auto alone = vellum::core::make<ModAssetLibrary>(mod.dir, mod.shipped);
+  alone->shipped = mod.shipped;
+  for (const std::string& other : ids)
+    if (other != id) alone->gamesOwn.insert(other);
+  return alone;
+}
+
 // A value the start-up's readers refuse (a number past what its reader holds, a reference to an
 // attack no table gives, a table's row past its bound) stops the game at its start: the start-up
 // is run dry over a mod's file it reads, with the game's own files in the others' place, and
@@ -114,7 +125,6 @@ std::string startUpValues(const std::string& id, const std::string& text) {
   // What the start-up reads of the game's own files, asked once a library.
   static std::weak_ptr<loom::AssetLibrary> askedOf;
   static std::set<std::string> readByStartUp;
-  const auto lenient = kite::addons::ui::U::onLenientNumber;
   // (Within a mod's run the start-up would lay the mod over the game's files it is given: every
   // document is weighed there.)
   if (!mod && askedOf.lock() != games) {
@@ -130,32 +140,22 @@ std::string startUpValues(const std::string& id, const std::string& text) {
       readByStartUp.clear();
     }
   }
-  kite::addons::ui::U::onLenientNumber = lenient;
   if (!mod && !readByStartUp.count(id)) return std::string();
   // Within a mod's run the start-up lays the mod over whatever it is given: it is given the mod
   // itself, its other documents read as the game's own, and this one its own (not judged again
   // within its own judging).
   vellum::core::Ref<loom::AssetLibrary> dry;
-  if (mod) {
-    auto alone = vellum::core::make<ModAssetLibrary>(mod->dir, mod->shipped);
-    alone->shipped = mod->shipped;
-    for (const std::string& other : mod->documentIds())
-      if (other != id) alone->gamesOwn.insert(other);
-    dry = alone;
-  } else {
+  if (mod)
+    dry = withOnlyItsOwn(*mod, id, mod->documentIds());
+  else
     dry = vellum::core::make<OneFileInPlace>(games, id, text);
+  Restore restore;
+  try {
+    (void)DataCheck::startUp(dry, "_loadData");
+  } catch (const std::exception& e) {
+    return e.what();
   }
-  std::string why;
-  {
-    Restore restore;
-    try {
-      (void)DataCheck::startUp(dry, "_loadData");
-    } catch (const std::exception& e) {
-      why = e.what();
-    }
-  }
-  kite::addons::ui::U::onLenientNumber = lenient;
-  return why;
+  return std::string();
 }
 
 const bool startUpRule = ModFileCheck::addTextRule("assets/", startUpValues);
@@ -265,12 +265,9 @@ std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
                              gap + ")");
   };
   for (const std::string& id : ids) {
-    auto alone = vellum::core::make<ModAssetLibrary>(mod->dir, mod->shipped);
-    alone->shipped = mod->shipped;
-    for (const std::string& other : ids)
-      if (other != id) alone->gamesOwn.insert(other);
     try {
-      if (const std::vector<std::string> gaps = missingNames(alone); !gaps.empty())
+      if (const std::vector<std::string> gaps = missingNames(withOnlyItsOwn(*mod, id, ids));
+          !gaps.empty())
         tell(id, gaps.front(), false);
     } catch (const std::exception& e) {
       tell(id, e.what(), true);

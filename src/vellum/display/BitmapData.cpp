@@ -161,10 +161,26 @@ bool BitmapData::initKeepingRows(int32_t width, int32_t height, bool transparent
   return true;
 }
 
+namespace {
+// Copies the first `have` pixels over the rest of the `count`, doubling: a few block copies,
+// not a store a pixel (which the address sanitizer checks one by one).
+void repeatRows(uint32_t* pixels, size_t have, size_t count) {
+  while (have < count) {
+    const size_t n = std::min(have, count - have);
+    std::memcpy(pixels + have, pixels, n * sizeof(uint32_t));
+    have += n;
+  }
+}
+}  // namespace
+
 void BitmapData::ownRows() const {
   const uint32_t fill = _pixels.front();
   const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-  if (count * sizeof(uint32_t) >= core::HugePages::MIN_BYTES && _pixels.capacity() < count) {
+  if (_pixels.size() == count) {
+    // The store kept from before it was one colour: the first row, written, is copied down.
+    repeatRows(_pixels.data(), static_cast<size_t>(_width), count);
+  } else if (count * sizeof(uint32_t) >= core::HugePages::MIN_BYTES &&
+             _pixels.capacity() < count) {
     // A new store, advised before its first touch.
     std::vector<uint32_t> rows;
     rows.reserve(count);
@@ -205,8 +221,12 @@ void BitmapData::endRedraw() {
       std::equal(_pixels.begin(), _pixels.end(), _redrawShown.begin()))
     return;
   DisplayChange::mark();
-  // Once both have grown, assigning reuses the kept store.
-  _redrawShown.assign(_pixels.begin(), _pixels.end());
+  // Once both have grown, the kept store is copied into (a block copy, as the sanitizer's
+  // slow memmove would be a vector's assign of one).
+  if (_redrawShown.size() == _pixels.size())
+    std::memcpy(_redrawShown.data(), _pixels.data(), _pixels.size() * sizeof(uint32_t));
+  else
+    _redrawShown.assign(_pixels.begin(), _pixels.end());
   _redrawKnown = true;
 }
 
@@ -223,13 +243,28 @@ Ref<BitmapData> BitmapData::disposeInto() {
   return heir;
 }
 
+void BitmapData::shareRow(uint32_t argb) {
+  // An owned store keeps its size, so owning the rows again copies into it rather than
+  // growing one a pixel at a time.
+  if (_pixels.size() >= static_cast<size_t>(_width))
+    std::fill_n(_pixels.begin(), _width, argb);
+  else
+    _pixels.assign(static_cast<size_t>(_width), argb);
+  _shared = true;
+  _rowStep = 0;
+}
+
 Ref<BitmapData> BitmapData::clone() const {
   auto copy = core::make<BitmapData>();
   copy->_width = _width;
   copy->_height = _height;
   copy->_transparent = _transparent;
   copy->_disposed = _disposed;
-  copy->_pixels = _pixels;
+  // A plain one's copy holds its one row.
+  if (_shared)
+    copy->_pixels.assign(_pixels.begin(), _pixels.begin() + _width);
+  else
+    copy->_pixels = _pixels;
   copy->_shared = _shared;
   copy->_rowStep = _rowStep;
   return copy;
@@ -305,9 +340,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
   if (!_transparent) argb |= ALPHA;
   if (r == bounds() && r.height() > 1) {
     // The whole bitmap in one colour: one row stands for all again.
-    _pixels.assign(static_cast<size_t>(_width), argb);
-    _shared = true;
-    _rowStep = 0;
+    shareRow(argb);
   } else if (r.x0 == 0 && r.x1 == _width) {
     Blend::fill(row(r.y0), argb, r.width() * r.height());
   } else {
@@ -352,9 +385,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
       Blend::span(BlendMode::Normal, &px, &sp, 1, opaque);
     else
       Blend::copy(&px, &sp, 1, opaque && source._transparent);
-    _pixels.assign(static_cast<size_t>(_width), px);
-    _shared = true;
-    _rowStep = 0;
+    shareRow(px);
     touch();
     return;
   }
@@ -748,7 +779,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct)
     uint32_t px = _pixels.front();
     Blend::tint(t, &px, &px, 1);
     if (!_transparent) px |= ALPHA;
-    std::fill(_pixels.begin(), _pixels.end(), px);
+    std::fill_n(_pixels.begin(), _width, px);
     touch();
     return;
   }

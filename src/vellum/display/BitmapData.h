@@ -243,8 +243,9 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   bool _redrawKnown = false;
 
  private:
-  // One row for all while _shared (_rowStep 0), else width × height of them (_rowStep the
-  // width). Kept mutable: a reader's data() may give the rows their store.
+  // One row for all while _shared (_rowStep 0; the store may hold more, kept from when the
+  // rows were owned), else width × height of them (_rowStep the width). Kept mutable: a
+  // reader's data() may give the rows their store.
   mutable std::vector<uint32_t> _pixels;
   mutable size_t _rowStep = 0;
   mutable bool _shared = false;
@@ -253,6 +254,8 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
     if (_shared) ownRows();
   }
   void ownRows() const;
+  // Makes every pixel argb, one row standing for all.
+  void shareRow(uint32_t argb);
   // adoptPixels, an opaque picture's alpha set first unless `alphaSet`.
   void adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels, bool transparent,
              bool alphaSet);

@@ -791,7 +791,12 @@ void Blend::copy(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) 
   if (n <= 0) return;
   const size_t bytes = static_cast<size_t>(n) * sizeof(uint32_t);
   if (!dstOpaque) {
-    if (dst != src) std::memmove(dst, src, bytes);
+    // Apart, a block copy; memmove only where they overlap (the address sanitizer's
+    // memmove goes a byte at a time).
+    if (dst + n <= src || src + n <= dst)
+      std::memcpy(dst, src, bytes);
+    else if (dst != src)
+      std::memmove(dst, src, bytes);
     return;
   }
   // One pass, unless the destination starts inside the source (a copy to the right within

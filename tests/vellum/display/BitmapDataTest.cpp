@@ -758,23 +758,55 @@ TEST(BitmapData, AFreshBitmapSharesOneRowUntilWritten) {
                        BitmapDataChannel::ALPHA);
        }},
   };
-  for (const auto& w : writes) {
-    auto b = make<BitmapData>(6, 5, true, FILL);
-    auto twin = ownedPlain(6, 5, FILL);
-    w.write(*b, *other);
-    w.write(*twin, *other);
-    EXPECT_FALSE(b->plain()) << w.what;
-    EXPECT_EQ(pixels(*b), pixels(*twin)) << w.what;
-  }
+  // One colour again over rows that were written, each way it becomes so: the rows' store it
+  // keeps serves the next write, which must not show what was there before.
+  const struct {
+    const char* what;
+    void (*plainAgain)(BitmapData&, uint32_t fill);
+  } agains[] = {
+      {"fresh", [](BitmapData&, uint32_t) {}},
+      {"filled whole", [](BitmapData& b, uint32_t fill) { b.fillRect(b.rect(), fill); }},
+      {"copied over by a plain one",
+       [](BitmapData& b, uint32_t fill) {
+         b.copyPixels(*make<BitmapData>(6, 5, true, fill), b.rect(), Point(0, 0));
+       }},
+  };
+  for (const auto& again : agains)
+    for (const auto& w : writes) {
+      auto b = std::string(again.what) == "fresh" ? make<BitmapData>(6, 5, true, FILL)
+                                                  : pattern(6, 5, true);
+      again.plainAgain(*b, FILL);
+      ASSERT_TRUE(b->plain()) << again.what;
+      auto twin = ownedPlain(6, 5, FILL);
+      w.write(*b, *other);
+      w.write(*twin, *other);
+      EXPECT_FALSE(b->plain()) << again.what << ", " << w.what;
+      EXPECT_EQ(pixels(*b), pixels(*twin)) << again.what << ", " << w.what;
+    }
 
-  // Filled whole, it is one row again, and still written pixel by pixel.
+  // Filled whole, it is one row again, and still written pixel by pixel; tinted whole or
+  // cloned, it stays one colour, the clone its own.
   auto b = pattern(6, 5, true);
   b->fillRect(b->rect(), 0xFF998877u);
   EXPECT_TRUE(b->plain());
   EXPECT_EQ(pixels(*b), pixels(*ownedPlain(6, 5, 0xFF998877u)));
+  auto tinted = pattern(6, 5, true);
+  tinted->fillRect(tinted->rect(), 0xFF998877u);
+  const ColorTransform half(0.5, 0.5, 0.5, 1, 0, 0, 0, 0);
+  tinted->colorTransform(tinted->rect(), half);
+  auto tintedTwin = ownedPlain(6, 5, 0xFF998877u);
+  tintedTwin->colorTransform(tintedTwin->rect(), half);
+  EXPECT_TRUE(tinted->plain());
+  EXPECT_EQ(pixels(*tinted), pixels(*tintedTwin));
+  auto copy = b->clone();
+  EXPECT_TRUE(copy->plain());
+  copy->setPixel32(0, 0, 0);
+  EXPECT_EQ(pixels(*b), pixels(*ownedPlain(6, 5, 0xFF998877u)));
   b->setPixel32(5, 4, 0);
   EXPECT_EQ(b->getPixel32(5, 4), 0u);
   EXPECT_EQ(b->getPixel32(5, 3), 0xFF998877u);
+  EXPECT_EQ(copy->getPixel32(5, 4), 0xFF998877u);
+  EXPECT_EQ(copy->getPixel32(0, 0), 0u);
 }
 
 // Read whole, cloned or handed on, a fresh bitmap gives its colour everywhere and stays one

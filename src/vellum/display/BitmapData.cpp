@@ -179,8 +179,7 @@ void BitmapData::ownRows() const {
   if (_pixels.size() == count) {
     // The store kept from before it was one colour: the first row, written, is copied down.
     repeatRows(_pixels.data(), static_cast<size_t>(_width), count);
-  } else if (count * sizeof(uint32_t) >= core::HugePages::MIN_BYTES &&
-             _pixels.capacity() < count) {
+  } else if (count * sizeof(uint32_t) >= core::HugePages::MIN_BYTES && _pixels.capacity() < count) {
     // A new store, advised before its first touch.
     std::vector<uint32_t> rows;
     rows.reserve(count);

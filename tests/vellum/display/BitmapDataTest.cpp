@@ -789,6 +789,8 @@ TEST(BitmapData, AFreshBitmapSharesOneRowUntilWritten) {
   auto b = pattern(6, 5, true);
   b->fillRect(b->rect(), 0xFF998877u);
   EXPECT_TRUE(b->plain());
+  auto copy = b->clone();
+  EXPECT_TRUE(copy->plain());
   EXPECT_EQ(pixels(*b), pixels(*ownedPlain(6, 5, 0xFF998877u)));
   auto tinted = pattern(6, 5, true);
   tinted->fillRect(tinted->rect(), 0xFF998877u);
@@ -798,8 +800,6 @@ TEST(BitmapData, AFreshBitmapSharesOneRowUntilWritten) {
   tintedTwin->colorTransform(tintedTwin->rect(), half);
   EXPECT_TRUE(tinted->plain());
   EXPECT_EQ(pixels(*tinted), pixels(*tintedTwin));
-  auto copy = b->clone();
-  EXPECT_TRUE(copy->plain());
   copy->setPixel32(0, 0, 0);
   EXPECT_EQ(pixels(*b), pixels(*ownedPlain(6, 5, 0xFF998877u)));
   b->setPixel32(5, 4, 0);

@@ -591,20 +591,18 @@ struct KnownShapeText {
   const char* layer;
   const char* idStart;
 };
-const KnownShapeText KNOWN_SHAPE_TEXTS[] = {
-    // Below a unit of 1 (a portrait window's box, 0.76 and 0.84), the smallest texts' letters
-    // are drawn a fifth narrower than the unit's: the gems' class names, the wave bar's
-    // "Next" and count.
+const std::vector<KnownShapeText> KNOWN_SHAPE_TEXTS = {
+    // Below a unit of 1 (a portrait window's box, 0.76 and 0.84) the card's class icon stands
+    // at its art's whole step, 1:1 (40 columns where the unit's share is 30), so the name
+    // beside it has a third less room and takes smaller letters to stay on one line.
     {"9x16", "State_Party", "gems/"},
-    {"9x16", "State_Battle", "wave_next/"},
-    {"9x16", "State_Battle", "wave_text"},
     {"10x16", "State_Party", "gems/"},
-    // "Level up!", 5 rows of ink at 800x600, is 13 rows at 1.75 (the unit's 9 and a quarter).
+    // "Level up!" is the design's size times 1.75 (59 columns, the unit's 60); at 800x600 its
+    // 7 hinted pixels leave the "p"'s tail under half its ink, so the design's ink is 5 rows.
     {"16x10", "State_Party", "gems/"},
-    // The wave bar's figures' line box steps with the font's whole sizes: 14 at 1.44 (17.3).
-    {"16x9unit144", "State_Battle", "wave_bar/"},
-    // The map's site labels, at their art's step 1 below 1,080 rows, ink 2 px wider than at
-    // 800x600 at 800 rows.
+    // The map's site labels, at their art's step 1 below 1,080 rows, are 8 pixels, which the
+    // text layout takes for the design's 6 scaled by 1.33 and lays out with 6-pixel advances
+    // scaled: 2 columns wider than at 800x600.
     {"16x10unit133", "State_Overworld", "btn_battle/"},
 };
 

@@ -600,10 +600,6 @@ const std::vector<KnownShapeText> KNOWN_SHAPE_TEXTS = {
     // "Level up!" is the design's size times 1.75 (59 columns, the unit's 60); at 800x600 its
     // 7 hinted pixels leave the "p"'s tail under half its ink, so the design's ink is 5 rows.
     {"16x10", "State_Party", "gems/"},
-    // The map's site labels, at their art's step 1 below 1,080 rows, are 8 pixels, which the
-    // text layout takes for the design's 6 scaled by 1.33 and lays out with 6-pixel advances
-    // scaled: 2 columns wider than at 800x600.
-    {"16x10unit133", "State_Overworld", "btn_battle/"},
 };
 
 bool knownShapeText(const std::string& shape, const std::string& fault) {

@@ -584,8 +584,9 @@ double unitOf(const std::string& out) {
   return std::min(w / 800.0, h / 600.0);
 }
 
-// KNOWN_SHAPE_TEXTS: the texts that do not yet follow the unit at a shape, by the shape's name,
-// the screen and the start of their ids, each with why: the list to empty as each is mended.
+// KNOWN_SHAPE_TEXTS: the texts whose ink at a shape is not the design's times the unit for a
+// reason that is no fault of their size, by the shape's name, the screen and the start of their
+// ids, each with why; a text whose size misses the unit is mended, not listed.
 struct KnownShapeText {
   const char* shape;
   const char* layer;
@@ -593,13 +594,17 @@ struct KnownShapeText {
 };
 const std::vector<KnownShapeText> KNOWN_SHAPE_TEXTS = {
     // Below a unit of 1 (a portrait window's box, 0.76 and 0.84) the card's class icon stands
-    // at its art's whole step, 1:1 (40 columns where the unit's share is 30), so the name
-    // beside it has a third less room and takes smaller letters to stay on one line.
-    {"9x16", "State_Party", "gems/"},
-    {"10x16", "State_Party", "gems/"},
-    // "Level up!" is the design's size times 1.75 (59 columns, the unit's 60); at 800x600 its
-    // 7 hinted pixels leave the "p"'s tail under half its ink, so the design's ink is 5 rows.
-    {"16x10", "State_Party", "gems/"},
+    // at its art's smallest whole step, 1:1 (40 columns where the unit's share is 30), as every
+    // picture of pixel art there does; the name beside it has a third less room on the card and
+    // takes smaller letters to stay on one line inside it (fitted, not cut).
+    {"9x16", "State_Party", "gems/#34"},
+    {"9x16", "State_Party", "gems/#12"},
+    {"10x16", "State_Party", "gems/#34"},
+    {"10x16", "State_Party", "gems/#12"},
+    // "Level up!" is the design's size times 1.75 (12.25 pixels, 59 columns for the unit's
+    // 60); at 800x600 its 7 hinted pixels draw the "p"'s tail at under half the ink, so the
+    // design's ink it is measured against is 5 rows, not the 7 of its letters.
+    {"16x10", "State_Party", "gems/#19"},
 };
 
 bool knownShapeText(const std::string& shape, const std::string& fault) {

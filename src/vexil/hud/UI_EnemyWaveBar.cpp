@@ -291,6 +291,7 @@ void UI_EnemyWaveBar::initSizes() {
   if (text_waves) {
     const double bw = block_next->get_width(), bh = block_next->get_height();
     text_waves->resize(bw, nextHeight * 0.8);
+    text_waves->set_height(bh * 0.8);
     text_waves->set_fieldWidth(bw);
     text_waves->set_width(bw);
     text_waves->set_x(block_next->x + (bw - text_waves->get_width()));

@@ -584,28 +584,27 @@ double unitOf(const std::string& out) {
   return std::min(w / 800.0, h / 600.0);
 }
 
-// KNOWN_SHAPE_TEXTS: the texts that do not yet follow the unit at a shape, by the shape's name,
-// the screen and the start of their ids, each with why: the list to empty as each is mended.
+// KNOWN_SHAPE_TEXTS: the texts whose ink at a shape is not the design's times the unit for a
+// reason that is no fault of their size, by the shape's name, the screen and the start of their
+// ids, each with why; a text whose size misses the unit is mended, not listed.
 struct KnownShapeText {
   const char* shape;
   const char* layer;
   const char* idStart;
 };
-const KnownShapeText KNOWN_SHAPE_TEXTS[] = {
-    // Below a unit of 1 (a portrait window's box, 0.76 and 0.84), the smallest texts' letters
-    // are drawn a fifth narrower than the unit's: the gems' class names, the wave bar's
-    // "Next" and count.
-    {"9x16", "State_Party", "gems/"},
-    {"9x16", "State_Battle", "wave_next/"},
-    {"9x16", "State_Battle", "wave_text"},
-    {"10x16", "State_Party", "gems/"},
-    // "Level up!", 5 rows of ink at 800x600, is 13 rows at 1.75 (the unit's 9 and a quarter).
-    {"16x10", "State_Party", "gems/"},
-    // The wave bar's figures' line box steps with the font's whole sizes: 14 at 1.44 (17.3).
-    {"16x9unit144", "State_Battle", "wave_bar/"},
-    // The map's site labels, at their art's step 1 below 1,080 rows, ink 2 px wider than at
-    // 800x600 at 800 rows.
-    {"16x10unit133", "State_Overworld", "btn_battle/"},
+const std::vector<KnownShapeText> KNOWN_SHAPE_TEXTS = {
+    // Below a unit of 1 (a portrait window's box, 0.76 and 0.84) the card's class icon stands
+    // at its art's smallest whole step, 1:1 (40 columns where the unit's share is 30), as every
+    // picture of pixel art there does; the name beside it has a third less room on the card and
+    // takes smaller letters to stay on one line inside it (fitted, not cut).
+    {"9x16", "State_Party", "gems/#34"},
+    {"9x16", "State_Party", "gems/#12"},
+    {"10x16", "State_Party", "gems/#34"},
+    {"10x16", "State_Party", "gems/#12"},
+    // "Level up!" is the design's size times 1.75 (12.25 pixels, 59 columns for the unit's
+    // 60); at 800x600 its 7 hinted pixels draw the "p"'s tail at under half the ink, so the
+    // design's ink it is measured against is 5 rows, not the 7 of its letters.
+    {"16x10", "State_Party", "gems/#19"},
 };
 
 bool knownShapeText(const std::string& shape, const std::string& fault) {

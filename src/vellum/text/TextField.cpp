@@ -308,6 +308,7 @@ void TextField::relayout() {
   // field to one line.
   options.multiline = _multiline || _type != TextFieldType::INPUT;
   options.displayAsPassword = _displayAsPassword;
+  options.inDesignUnit = _inDesignUnit;
   if (linesDirty) {
     runs = layoutRuns();
     // Formats set again with another colour alone (a text drawn in its border colour, then

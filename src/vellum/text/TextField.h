@@ -79,6 +79,9 @@ class TextField : public display::InteractiveObject {
   // keeps the real characters.
   bool get_displayAsPassword() const { return _displayAsPassword; }
   bool set_displayAsPassword(bool v) { return changed(_displayAsPassword = v); }
+  // Whether the sizes are in the layout's unit (TextLayoutOptions::inDesignUnit).
+  bool get_inDesignUnit() const { return _inDesignUnit; }
+  bool set_inDesignUnit(bool v) { return changed(_inDesignUnit = v); }
   bool get_border() const { return _border; }
   bool set_border(bool v) { return marked(_border = v); }
   uint32_t get_borderColor() const { return _borderColor; }
@@ -190,6 +193,7 @@ class TextField : public display::InteractiveObject {
   TextFieldType _type = TextFieldType::DYNAMIC;
   AntiAliasType _antiAliasType = AntiAliasType::NORMAL;
   bool _displayAsPassword = false;
+  bool _inDesignUnit = true;
   bool _border = false;
   uint32_t _borderColor = 0;
   bool _background = false;

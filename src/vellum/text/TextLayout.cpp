@@ -116,7 +116,8 @@ bool TextLayout::recolour(std::string_view utf8, const std::vector<TextLayoutRun
                           const TextLayoutOptions& options) {
   if (_source != utf8 || _sourceRuns.size() != runs.size() || _runs.size() != runs.size() ||
       options.wordWrap != _options.wordWrap || options.multiline != _options.multiline ||
-      options.displayAsPassword != _options.displayAsPassword)
+      options.displayAsPassword != _options.displayAsPassword ||
+      options.inDesignUnit != _options.inDesignUnit)
     return false;
   // The width places nothing on lines that neither wrap nor align but left (a field sized
   // to its text is laid out again at the width it took).
@@ -164,7 +165,7 @@ void TextLayout::resolveRuns(const std::vector<TextLayoutRun>& runs) {
   const auto& source = runs.empty() ? DEFAULT_RUNS : runs;
   FoundFonts found;
   core::Ref<Font> fallback;
-  const double asked = designScale ? designScale() : 1;
+  const double asked = designScale && _options.inDesignUnit ? designScale() : 1;
   const double unit = std::isfinite(asked) && asked > 0 ? asked : 1;
   _runs.clear();
   _runs.reserve(source.size());

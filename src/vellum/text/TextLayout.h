@@ -22,6 +22,10 @@ struct TextLayoutOptions {
   bool multiline = true;
   // Every character but line breaks is measured and drawn as PASSWORD_CHAR.
   bool displayAsPassword = false;
+  // The sizes are the design's scaled by designScale, so a whole size of the design advances as
+  // the design's; off, a text drawn at a size of its own (a pixel art's whole step) takes its
+  // own size's advances, even where that size is a whole one of the design scaled.
+  bool inDesignUnit = true;
 };
 
 // One character (code point) as laid out. Positions are in field coordinates, the

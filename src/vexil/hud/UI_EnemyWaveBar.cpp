@@ -236,12 +236,19 @@ void UI_EnemyWaveBar::initSizes() {
   if (!bar || !btn_next || !btn_more || !block) return;
   auto pt = [](double n) { return UU::pt600(n); };
   const double px = bar->x, py = bar->y, pw = bar->get_width(), ph = bar->get_height();
+  // The next button's height as asked, before the button cut it to whole pixels: the waves'
+  // line is its share of it, as in the design, not of a pixel less.
+  double nextHeight = btn_next->get_height();
   auto fitH = [&](const Button& b, double h, double extra) {
-    if (b->get_height() != ph)
-      b->resize(b->get_width() / b->get_height() * ph, h + extra);
+    if (b->get_height() == ph) return;
+    if (b == btn_next) nextHeight = h + extra;
+    b->resize(b->get_width() / b->get_height() * ph, h + extra);
   };
   auto fitW = [&](const Button& b, double extra) {
-    if (b->get_width() != pw) b->resize(pw, b->get_height() / b->get_width() * pw + extra);
+    if (b->get_width() == pw) return;
+    const double h = b->get_height() / b->get_width() * pw + extra;
+    if (b == btn_next) nextHeight = h;
+    b->resize(pw, h);
   };
   if (!isVertical) {
     // The next button reaches 2 points below the bar's half, in the layout's unit as the rest.
@@ -283,7 +290,8 @@ void UI_EnemyWaveBar::initSizes() {
   text_waves = cast<KtUIText>(getAsset("wave_text"));
   if (text_waves) {
     const double bw = block_next->get_width(), bh = block_next->get_height();
-    text_waves->resize(bw, bh * 0.8);
+    text_waves->resize(bw, nextHeight * 0.8);
+    text_waves->set_height(bh * 0.8);
     text_waves->set_fieldWidth(bw);
     text_waves->set_width(bw);
     text_waves->set_x(block_next->x + (bw - text_waves->get_width()));
@@ -317,8 +325,13 @@ void UI_EnemyWaveBar::initSizes() {
   const double W = block->get_width(), H = block->get_height();
   const double x0 = block->x, y0 = block->y;
   if (count && level) {
-    count->resize(trunc(W), trunc(H * 0.6));
-    level->resize(trunc(W), trunc(H * 0.4));
+    // The letters fit the block's shares before they are cut to whole pixels: a scaled
+    // block's lines lost a pixel twice and took letters a size smaller than the design's.
+    // The boxes stand at whole pixels.
+    count->resize(trunc(W), H * 0.6);
+    level->resize(trunc(W), H * 0.4);
+    count->set_height(trunc(H * 0.6));
+    level->set_height(trunc(H * 0.4));
     for (const auto& t : {count, level}) {
       t->set_autoSize(false);
       t->set_alignment(kite::text::KtTextAlign::CENTER);

@@ -43,6 +43,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vellum/text/TextField.h"
 #include "vexil/app/GameInput.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -476,9 +477,13 @@ void State_Overworld::setup0() {
     if (!btn) continue;
     // The button and its label stand on the map as its sites do, at the original style's
     // whole step in both styles; the label grows before the resize centres it.
+    // Its size is its own, not the layout's unit: 8 pixels at 1.33 are laid out as 8, not as
+    // the design's 6 scaled, whose advances made the word 2 columns wider.
     if (auto button = cast<KtUIButton>(btn))
-      if (auto label = button->getLabel())
+      if (auto label = button->getLabel()) {
+        if (label->textField) label->textField->set_inDesignUnit(false);
         label->set_size(std::max(1, vellum::core::Num::toInt(label->get_size() * pictureStep)));
+      }
     if (auto* r = dynamic_cast<kite::addons::ui::IResizable*>(btn.get()))
       r->resize(r->get_width() * pictureStep, r->get_height() * pictureStep);
     btn->set_visible(false);

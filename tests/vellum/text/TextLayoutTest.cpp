@@ -468,3 +468,36 @@ TEST_F(TextLayoutTest, RecolouringAfterTheRunsFontArrivesLaysOutAgain) {
   EXPECT_NE(layout.runs()[0].font, standIn) << "the font registered since is found";
   vellum::text::Font::truncateRegisteredFonts(registered);
 }
+
+// A text drawn at a size of its own (a pixel art's whole step, 8 pixels at every unit below
+// 1,080 rows) lays out as that size does at any unit, and its line as high, where at 1.33 and
+// 1.6 its 8 pixels were taken for the design's 6 and 5 scaled and advanced as those: "DEFEND"
+// on the map 2 columns wider than at 800x600. In the unit, those sizes keep the design's
+// advances scaled.
+TEST_F(TextLayoutTest, ASizeOfItsOwnLaysOutAsItselfAtEveryUnit) {
+  static double scale = 1;
+  TextLayout::designScale = [] { return scale; };
+  struct Uninstall {
+    ~Uninstall() { TextLayout::designScale = nullptr; }
+  } uninstall;
+  TextLayoutStyle style = sans(8);
+  scale = 1;
+  const double own = widthOf("DEFEND the ford", style);
+  const double ownHeight = layout.textHeight();
+  for (const double unit : {0.76, 0.84375, 1.2, 4.0 / 3, 1.44, 1.6, 1.75, 1.8, 2.4}) {
+    SCOPED_TRACE(unit);
+    TextLayoutOptions o = opts();
+    o.inDesignUnit = false;
+    scale = unit;
+    lay("DEFEND the ford", style, o);
+    EXPECT_EQ(layout.textWidth(), own);
+    EXPECT_EQ(layout.textHeight(), ownHeight);
+    const double design = 8 / unit;
+    if (design != std::round(design)) continue;
+    scale = 1;
+    const double designWidth = widthOf("DEFEND the ford", sans(design));
+    scale = unit;
+    EXPECT_NEAR(widthOf("DEFEND the ford", style), designWidth * unit, 1e-6)
+        << "in the unit, the design's advances scaled";
+  }
+}

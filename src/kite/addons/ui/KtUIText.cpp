@@ -40,7 +40,8 @@ void KtUIText::resize(double width, double height) {
   // gutters (the same pixels at every size) and the lines' rounding to whole pixels would pick
   // larger letters.
   const double unit = std::isfinite(point) && point > 0 ? point : 1;
-  const double goal = target / unit;
+  // To a 64th, as the sizes: 19.2 rows at 1.2 is the design's 16, not a hair over it.
+  const double goal = unit == 1 ? target : std::round(target / unit * 64) / 64;
   const double widgetHeight = get_height();
   // As tall as its bitmap, not a box's height given before: the design's is its bitmap's too.
   const bool asDrawn = widgetHeight == renderedHeight();
@@ -53,9 +54,10 @@ void KtUIText::resize(double width, double height) {
   const double rendered = unit == 1 ? renderedHeight() : rebuiltHeight(renderedHeight() / unit);
   const double oldHeight = unit != 1 && asDrawn ? rendered : widgetHeight / unit;
   const int32_t direction = goal < oldHeight ? -1 : 1;
-  // A scaled box has lost up to a pixel to whole pixels: letters the design's box holds still
-  // fit it, not a size smaller.
-  const double slack = unit > 1 && direction < 0 ? 1 / unit : 0;
+  // A scaled box has lost up to a pixel of the window to whole pixels: letters the design's
+  // box holds still fit it, not a size smaller. Below a unit of 1 that pixel is more than one
+  // of the design's.
+  const double slack = unit != 1 && direction < 0 ? 1 / unit : 0;
   if ((goal - rendered) * direction > slack) {
     // Each size is measured, not drawn: the bitmap a rebuild would make at that size is
     // followed step by step, and only the size found is drawn, below.

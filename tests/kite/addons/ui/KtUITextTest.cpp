@@ -109,6 +109,39 @@ TEST_F(KtUITextTest, AResizeInAScaledLayoutLaysTheLinesAcrossTheWidthGiven) {
   }
 }
 
+// In a layout's unit a text fitted to its design's box scaled takes the design's size times the
+// unit, and its line box the design's times the unit, whether the box is the scaled one or cut
+// to whole pixels below it: below a unit of 1 a window's pixel lost is more than a design's one
+// (0.76: the 16-row box cut to 12 took 8 points for the design's 9), and 19.2 rows at 1.2 is
+// the design's 16, not a hair over it that grew a point.
+TEST_F(KtUITextTest, AFitInALayoutsUnitIsTheDesignsFitTimesTheUnit) {
+  struct Box {
+    const char* words;
+    double startSize, height;
+    bool cut;  // also cut to whole pixels: the design's size holds under that box
+  };
+  const Box boxes[] = {{"lvl 1", 9, 16, true}, {"Waves", 10, 17.6, false}, {"x0", 12, 24, true}};
+  for (const Box& b : boxes) {
+    auto design = make<KtUIText>(0, 0, 72, std::string(b.words), b.startSize);
+    design->resize(72, b.height);
+    const double size = design->get_size();
+    const double line = design->textField->getLineMetrics(0).height;
+    for (const double unit : {0.76, 0.84375, 1.2, 1.44, 1.75, 1.8, 2.4}) {
+      for (const bool cut : {false, true}) {
+        if (cut && !b.cut) continue;
+        SCOPED_TRACE(::testing::Message() << b.words << " at " << unit << (cut ? " cut" : ""));
+        auto text = make<KtUIText>(0, 0, 72 * unit, std::string(b.words), b.startSize * unit);
+        text->point = unit;
+        const double height = cut ? std::floor(b.height * unit) : b.height * unit;
+        text->resize(std::trunc(72 * unit), height);
+        EXPECT_NEAR(text->get_size(), size * unit, 1.0 / 64);
+        EXPECT_NEAR(text->textField->getLineMetrics(0).height, line * unit,
+                    std::max(2.0, line * unit / 8));
+      }
+    }
+  }
+}
+
 TEST_F(KtUITextTest, GrowingNeverWrapsAFullField) {
   auto text = make<KtUIText>(0, 0, 120, std::string("Hello there"), 8);
   ASSERT_EQ(text->textField->get_numLines(), 1);

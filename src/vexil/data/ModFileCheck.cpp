@@ -696,6 +696,16 @@ std::string ModFileCheck::fromSource(const std::string& message, const std::stri
   return source + ": " + message;
 }
 
+namespace {
+
+thread_local bool notYet = false;
+
+}  // namespace
+
+void ModFileCheck::notJudgedYet() {
+  notYet = true;
+}
+
 std::string ModFileCheck::valueDamage(const std::string& id, const std::string& text,
                                       const std::string& source) {
   std::vector<ValueRule> rules;
@@ -710,7 +720,14 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
   // checked again within its own check.
   static Verdicts verdicts;
   static thread_local std::set<std::string> checking;
-  return keptVerdict(verdicts, checking, id, source, text, [&] {
+  bool deferred = false;
+  std::string verdict = keptVerdict(verdicts, checking, id, source, text, [&] {
+    const bool outer = std::exchange(notYet, false);
+    struct Back {
+      bool outer;
+      bool& deferred;
+      ~Back() { deferred = std::exchange(notYet, outer); }
+    } back{outer, deferred};
     std::string why;
     try {
       if (!rules.empty()) {
@@ -725,6 +742,8 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
     }
     return why.empty() ? why : fromSource(why, id, source);
   });
+  if (deferred && verdict.empty()) verdicts.erase(source);
+  return verdict;
 }
 
 bool ModFileCheck::addPictureRule(const std::string& id, PictureRule rule) {

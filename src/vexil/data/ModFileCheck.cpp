@@ -352,9 +352,9 @@ std::string keptVerdict(Verdicts& verdicts, std::set<std::string>& judging, cons
   return why;
 }
 
-// The first button the mod's layout places outside the window where the game's own places it
-// inside, as the layout's loader places them at the window's size; kept by the texts and the
-// size.
+// The first widget a player clicks or reads that the mod's layout places outside the window
+// where the game's own places it inside, as the layout's loader places them at the window's
+// size; kept by the texts and the size.
 std::string placedAt(const std::string& source, const std::string& mine, const std::string& own,
                      const std::set<std::string>& names) {
   static Verdicts verdicts;

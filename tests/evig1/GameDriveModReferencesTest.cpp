@@ -71,7 +71,7 @@ const std::string MODS = TITLE + " --click btn_saves --until State_SaveMenu --cl
 const std::string EXPORT = MODS + " --click radios:export --click btn_affirm --frames 30";
 // The secrets' offer, with the ring's name.
 const std::string SECRETS = TITLE + " --frames 60" + NOTICE + " --click btn_secret --frames 30";
-// The ford's picture is told on the map, before its preview draws it.
+// The ford's picture, and its document, are told on the map, before its preview draws them.
 const std::string TO_THE_PREVIEW = std::string(gameDriveRun::TO_THE_MAP) + " --click btn_battle --frames 30";
 const std::string FORD = std::string(gameDriveRun::TO_THE_MAP) + NOTICE +
                          " --click btn_battle --frames 30 --shot SHOT --click btn_begin --until State_Battle"
@@ -149,6 +149,10 @@ std::vector<Row> rows() {
       // The preview shows the game's own ford, as the battle then plays it.
       {"AMapPictureThatLaysNoTrack", "maps/harrow_ford.png", [] { return noisePicture(60, 12); }, FORD,
        "state State_Battle", TO_THE_PREVIEW},
+      // The ford's start where the game's own picture lays no road from it.
+      {"AMapDocumentTheGamesPictureLaysNoTrackFor", "maps/harrow_ford.xml",
+       [] { return changed("maps/harrow_ford.xml", R"(<start name="a" x="0" y="5"/>)", R"(<start name="a" x="0" y="0"/>)"); },
+       FORD, "state State_Battle", TO_THE_PREVIEW},
   };
 }
 

@@ -451,6 +451,50 @@ TEST_F(DataCheckTest, AModsDataTheStartUpCannotReadIsRefusedByItsValuesFirst) {
   EXPECT_NE(told[0].why.find("enemy_data.attacks.attack node not found"), std::string::npos) << told[0].why;
 }
 
+// Within a mod's run each of its files is judged beside the game's own others: judging the
+// mod's document reads none of the mod's tables (a table the start-up refuses is not read, nor
+// told, there), and the table is refused by itself, told once by its file.
+TEST_F(DataCheckTest, WithinAModsRunEachFileIsJudgedBesideTheGamesOwnOthers) {
+  const auto game = vellum::core::make<loom::AssetLibrary>();
+  game->roots = {shipped.string()};
+  const auto slurp = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const fs::path mod = scratch / "mod";
+  fs::create_directories(mod / "xml");
+  fs::create_directories(mod / "tables");
+  // The game's tips with one more line at the end; the experience table with a sum past 32 bits.
+  std::ofstream(mod / "xml/tips.xml", std::ios::binary) << slurp(shipped / "xml/tips.xml") << "\n";
+  std::string table = slurp(shipped / "tables/exp.tsv");
+  const std::string row = "\n2\t120\t120";
+  ASSERT_NE(table.find(row), std::string::npos);
+  table.replace(table.find(row), row.size(), "\n2\t120\t10000000000");
+  std::ofstream(mod / "tables/exp.tsv", std::ios::binary) << table;
+  const auto library = vellum::core::make<ModAssetLibrary>(mod.string(), game);
+  const auto before = loom::Assets::getLibrary("default");
+  struct Back {
+    vellum::core::Ref<loom::AssetLibrary> library;
+    ~Back() {
+      if (library)
+        loom::Assets::registerLibrary("default", library);
+      else
+        loom::Assets::unregisterLibrary("default");
+    }
+  } back{before};
+  loom::Assets::registerLibrary("default", library);
+  (void)ModAssetLibrary::takeDamagedFiles();
+  EXPECT_EQ(library->getText("assets/xml/tips.xml"), slurp(mod / "xml/tips.xml"));
+  for (const auto& damage : ModAssetLibrary::takeDamagedFiles())
+    ADD_FAILURE() << "told while the tips were judged: " << damage.why;
+  EXPECT_EQ(library->getText("assets/tables/exp.tsv"), game->getText("assets/tables/exp.tsv"));
+  const auto told = ModAssetLibrary::takeDamagedFiles();
+  ASSERT_EQ(told.size(), 1u) << "told once, by the table";
+  const std::string file = fs::canonical(mod / "tables/exp.tsv").string();
+  EXPECT_EQ(told[0].why.rfind(file, 0), 0u) << told[0].why;
+  EXPECT_NE(told[0].why.find("10000000000"), std::string::npos) << told[0].why;
+}
+
 TEST(DataCheck, ListsAreNamedOnlyOnceSet) {
   auto hub = vellum::core::make<OmniData>();
   EXPECT_TRUE(DataCheck::listCounts(*hub).empty());

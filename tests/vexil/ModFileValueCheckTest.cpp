@@ -37,6 +37,26 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
 #include "vexil/ui/UI_CharacterPreview.h"
+#include "colloquy/Colloquy.h"
+#include "colloquy/ColloquyTree.h"
+#include "colloquy/Controller.h"
+#include "colloquy/IColloquyHost.h"
+#include "colloquy/TreeNodeBranch.h"
+#include "colloquy/TreeNodeText.h"
+#include "kite/graphics/frames/KtAtlasFrames.h"
+#include "kite/input/actions/ActionFile.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/screens/ColloquyState.h"
+#include "vexil/screens/State_Credits.h"
+#include "vexil/screens/State_PuppetShow.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/ui/Popup_Options_SubMenu_Video.h"
+#include "vexil/util/CutsceneAliases.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -76,7 +96,79 @@ void readArt(const std::string&, const XmlElement& root) {
   EntityGraphicsReader::checkSkins(*art);
 }
 
+std::string slurp(const fs::path& file);
+
+// The hub of the game's own start-up, as the screens that read a file after it find it.
+vellum::core::Ref<OmniData> gamesHub();
+
+// A dialogue project as its screen runs it: from every node of every tree, each branch taken
+// both ways, the runner goes to the next node it shows and on from it, the screen's own rule
+// asked of each text node it shows. The runner's error (a link to no node, branch and set
+// nodes going round), a text node that leads back to itself (its dialog comes back and nothing
+// follows) and a node the screen cannot show are the refusals a player meets.
+class ProjectWalk : public colloquy::Controller, public colloquy::IColloquyHost {
+ public:
+  using Shown = std::string (*)(const colloquy::TreeNodeText&);
+  void walk(const std::string& text, const std::string& source, Shown shown_) {
+    shown = shown_;
+    init(this, colloquy::Colloquy::readDocument(text, source), vellum::core::make<vellum::core::DynamicMap>(),
+         source);
+    for (const auto& tree : *colloquy->trees) {
+      if (!tree || !tree->nodes) continue;
+      for (bool way : {true, false})
+        for (const auto& node : *tree->nodes) {
+          if (!node) continue;
+          taken = way;
+          currentTree = tree;
+          currentNode = node->ID;
+          for (int step = 0; step < 2 && currentNode != -1; ++step) {
+            const int32_t from = currentNode;
+            if (run() == colloquy::TreeState::ERROR)
+              throw vellum::core::Error("the run from node " + std::to_string(from) + " of tree " +
+                                        std::to_string(tree->ID) + " goes nowhere");
+            if (last && last->link == last->ID)
+              throw vellum::core::Error("node " + std::to_string(last->ID) + " leads back to itself");
+          }
+        }
+    }
+  }
+  bool runBranchNode(const vellum::core::Ref<colloquy::TreeNodeBranch>& node) override {
+    (void)Controller::runBranchNode(node);
+    return taken;
+  }
+  void showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) override {
+    last = node;
+    if (const std::string why = shown(*node); !why.empty())
+      throw vellum::core::Error("node " + std::to_string(node->ID) + ": " + why);
+  }
+  void showCustomNode(const vellum::core::Ref<colloquy::ColloquyTreeNode>&) override { last = nullptr; }
+  void onSetVariable(colloquy::VariableState, const std::string&, const vellum::core::Dynamic&) override {}
+
+  Shown shown = nullptr;
+  bool taken = true;
+  vellum::core::Ref<colloquy::TreeNodeText> last;
+};
+
+// The project's screen, with the hub of the game's start-up in force.
+Read project(ProjectWalk::Shown shown) {
+  return [shown](const std::string& id, const XmlElement&) {
+    OmniData::OMNI = gamesHub();
+    const auto text = vellum::Assets::getText(id, colloquy::Colloquy::MAX_BYTES);
+    vellum::core::make<ProjectWalk>()->walk(text.value_or(""), id, shown);
+  };
+}
+
+// A locale the player may choose, loaded as the start-up loads the chosen one.
+Read locale(const std::string& code) {
+  return [code](const std::string&, const XmlElement&) {
+    auto tongue = vellum::core::make<LexiconEx>();
+    tongue->init(code, {}, true, true, "assets/locales/");
+  };
+}
+
 // A reader of play that reads the file after the start-up, by the id or the folder it reads.
+// Each is called with the file in the game's library in place of its own (the text given);
+// the root is the text's document, where the file is one.
 struct FileKind {
   std::string id;  // under the asset folder; a folder ends in "/"
   Read read;
@@ -102,6 +194,69 @@ std::vector<FileKind> playReaders() {
        [](const std::string&, const XmlElement& root) {
          if (const std::string why = OptionsData::defaultsDamage(root); !why.empty())
            throw vellum::core::Error(why);
+       }},
+      {"assets/colloquy/mods/mods.mpf", project(&ColloquyState::textNodeDamage)},
+      {"assets/colloquy/goodies.mpf", project(&State_Title::textNodeDamage)},
+      {"assets/locales/eo/", locale("eo")},
+      {"assets/locales/fr-FR/", locale("fr-FR")},
+      {"assets/xml/achievements.xml",
+       [](const std::string&, const XmlElement& root) {
+         // The definitions are read once a run: the test's are put back as they were.
+         struct Back {
+           XmlElement held = AchievementChecker::definitions();
+           ~Back() {
+             AchievementChecker::resetDefinitions();
+             if (held) (void)vellum::core::make<AchievementChecker>(held);
+           }
+         } back;
+         AchievementChecker::resetDefinitions();
+         (void)vellum::core::make<AchievementChecker>(root);
+       }},
+      {"assets/xml/fix_import.xml",
+       [](const std::string&, const XmlElement&) {
+         const std::string save = std::string(EV_SOURCE_DIR) + "/tests/data/saves/current.evg";
+         (void)UU::fixImportXML(XmlElement::parse(slurp(save), save).firstElement());
+       }},
+      {"assets/xml/scenes/scripts.xml",
+       [](const std::string&, const XmlElement&) {
+         vellum::core::make<DataLoader>(vellum::core::make<OmniData>())->bakeCutscenes();
+       }},
+      // The original art's sheets, cut by the atlas as the defender's skins draw them.
+      {"assets/gfx/_orig/defenders/",
+       [](const std::string& id, const XmlElement&) {
+         const std::string description = vellum::Assets::getText(id).value_or("");
+         const std::string folder = id.substr(0, id.rfind('/') + 1);
+         const std::string name = id.substr(folder.size(), id.size() - folder.size() - 4);
+         for (const std::string& sheet : {name, name + "_plain"})
+           if (vellum::Assets::exists(folder + sheet + ".png", "IMAGE"))
+             (void)kite::graphics::frames::KtAtlasFrames::fromSparrow(folder + sheet + ".png", description);
+       }},
+      {"assets/xml/actions.json",
+       [](const std::string& id, const XmlElement&) {
+         const auto text = vellum::Assets::getText(id);
+         (void)vellum::core::make<kite::input::actions::KtActionManager>()->initFromJSON(
+             kite::input::actions::ActionFile::read(text.value_or(""), id), {}, {});
+       }},
+      {"assets/xml/credits.xml",
+       [](const std::string&, const XmlElement& root) { State_Credits::checkCaps(root); }},
+      {"assets/xml/goodies.xml",
+       [](const std::string&, const XmlElement& root) {
+         OmniData::OMNI = gamesHub();
+         (void)vellum::core::make<PartyData>()->synchWithGoodies(root);
+       }},
+      {"assets/xml/resolutions.xml",
+       [](const std::string&, const XmlElement& root) {
+         auto page = vellum::core::make<Popup_Options_SubMenu_Video>();
+         for (const XmlElement& category : root.elements("category"))
+           (void)page->getRadioResolutions(category.optionalAttribute("id").value_or(""));
+       }},
+      {"assets/xml/scenes/aliases.xml",
+       [](const std::string&, const XmlElement&) {
+         for (bool hd : {true, false}) (void)vellum::core::make<CutsceneAliases>(hd);
+       }},
+      {"assets/xml/scenes/puppet_shows.xml",
+       [](const std::string& id, const XmlElement&) {
+         (void)State_PuppetShow::parseShows(vellum::Assets::getText(id).value_or(""), id);
        }},
       {"assets/xml/game_progression.xml",
        [](const std::string&, const XmlElement& root) {
@@ -155,6 +310,20 @@ const std::set<std::string>& readAtStartUp() {
     return seen;
   }();
   return ids;
+}
+
+vellum::core::Ref<OmniData> gamesHub() {
+  static const vellum::core::Ref<OmniData> hub = [] {
+    const auto omni = OmniData::OMNI;
+    const auto tongue = kite::addons::ui::KtUIState::static_tongue;
+    const auto before = loom::Assets::getLibrary("default");
+    const auto state = DataCheck::startUp(library(), "_loadData");
+    OmniData::OMNI = omni;
+    kite::addons::ui::KtUIState::static_tongue = tongue;
+    loom::Assets::registerLibrary("default", before);
+    return state->_omni;
+  }();
+  return hub;
 }
 
 // The data files a mod may replace: every document, table and dialogue project of the asset
@@ -225,9 +394,19 @@ std::vector<Change> changes(const std::string& id, const std::string& text) {
   }
   if (ext == ".json" || ext == ".mpf") {
     static const std::regex member(R"re("(\w+)"\s*:\s*(-?\d+(\.\d+)?)\b)re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), member); it != std::sregex_iterator(); ++it)
-      add(out, text, static_cast<size_t>(it->position(2)), (*it)[2], "\"" + (*it)[1].str() + "\"",
-          numberValues((*it)[2]));
+    static const std::regex ownId(R"re("id"\s*:\s*(-?\d+))re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), member); it != std::sregex_iterator(); ++it) {
+      std::vector<std::string> values = numberValues((*it)[2]);
+      // A link given its own node's id, the last one written before it.
+      if ((*it)[1].str().ends_with("ink")) {
+        const std::string before = text.substr(0, static_cast<size_t>(it->position(0)));
+        std::string own;
+        for (auto id = std::sregex_iterator(before.begin(), before.end(), ownId); id != std::sregex_iterator(); ++id)
+          own = (*id)[1];
+        if (!own.empty()) values.push_back(own);
+      }
+      add(out, text, static_cast<size_t>(it->position(2)), (*it)[2], "\"" + (*it)[1].str() + "\"", values);
+    }
     return out;
   }
   static const std::regex attribute(R"re(\b([A-Za-z_][\w]*)="([^"]*)")re");
@@ -257,10 +436,12 @@ std::vector<Change> changes(const std::string& id, const std::string& text) {
   return out;
 }
 
-// The checker's verdict on a mod's text of the id, as the library asks it for the file's kind.
+// The checker's verdict on a mod's text of the id, as the library asks it for the file's kind,
+// a dialogue project's where its screen reads it (the start-up's hub in force).
 std::string checkerVerdict(const std::string& id, const std::string& text, const std::string& own,
                            const std::string& source) {
   const std::string ext = fs::path(id).extension().string();
+  if (ext == ".mpf") OmniData::OMNI = gamesHub();
   if (ext == ".tsv") {
     const std::string kind = ModFileCheck::tableKindDamage(text, own, source);
     return kind.empty() ? ModFileCheck::valueDamage(id, text, source) : kind;
@@ -336,7 +517,13 @@ class ModFileValueCheck : public ::testing::TestWithParam<Row> {
       }
       const std::vector<Read> play = playReadersOf(id);
       if (!play.empty()) {
-        const XmlElement root = XmlElement::parse(text, source).firstElement();
+        struct Back {
+          ModFileValueCheck& t;
+          ~Back() { t.putBack(); }
+        } back{*this};
+        loom::Assets::registerLibrary("default", library(id, text));
+        const XmlElement root =
+            id.ends_with(".xml") ? XmlElement::parse(text, source).firstElement() : XmlElement();
         for (const Read& read : play) read(id, root);
       }
     } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include "kite/math/KtRandom.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tile/KtTilemap.h"
+#include "loom/Assets.h"
 #include "loom/app/Application.h"
 #include "loom/ui/Window.h"
 #include "vellum/Assets.h"
@@ -41,6 +42,7 @@
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/InteractiveData.h"
+#include "vexil/data/ModAssetLibrary.h"
 #include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/effects/ProjectileSprite.h"
@@ -928,22 +930,18 @@ std::string BattleField::tracklessDamage(const vellum::xml::XmlElement& map,
 
 namespace {
 
-// A mod's battle map picture is judged where the library serves it, before the preview or the
-// battle draws it: one that lays no track at a difficulty its map gives waves for is refused,
-// and the game's own stands in. The game's own pictures are not judged.
-std::optional<std::string> mapPictureTrack(const std::string& id, const BitmapData& picture) {
-  if (!id.ends_with(".png")) return std::string();
-  const std::string xmlId = id.substr(0, id.size() - 4) + ".xml";
-  // The world map's pictures beside the battle maps lay out no battle.
-  if (!vellum::Assets::exists(xmlId)) return std::string();
+// Why the map's document and picture lay no track at a difficulty its map gives waves for; none
+// while the battle's size is not known yet.
+bool battleSizeKnown() {
   const auto hub = OmniData::OMNI;
   const auto session = GameSessionData::SESSION;
-  if (!hub || !hub->index || !session || session->widthInSquares <= 0 || session->heightInSquares <= 0)
-    return std::nullopt;
-  const auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
-  if (!text) return std::string();
-  const auto xml = vellum::xml::XmlElement::parse(*text, xmlId);
-  const vellum::xml::XmlElement root = xml.firstElement();
+  return hub && hub->index && session && session->widthInSquares > 0 && session->heightInSquares > 0;
+}
+
+std::optional<std::string> trackDamage(const vellum::xml::XmlElement& map, const BitmapData& picture) {
+  if (!battleSizeKnown()) return std::nullopt;
+  const auto session = GameSessionData::SESSION;
+  const vellum::xml::XmlElement root = map.isDocument() ? map.firstElement() : map;
   const vellum::xml::XmlElement data = root.hasElement("data") ? root.element("data") : root;
   std::vector<std::string> difficulties;
   for (const auto& list : data.elements("waves")) {
@@ -953,12 +951,45 @@ std::optional<std::string> mapPictureTrack(const std::string& id, const BitmapDa
   }
   if (difficulties.empty()) difficulties.push_back("easy");
   for (const std::string& diff : difficulties)
-    if (std::string why = BattleField::tracklessDamage(xml, picture, session->widthInSquares,
+    if (std::string why = BattleField::tracklessDamage(map, picture, session->widthInSquares,
                                                        session->heightInSquares, diff);
         !why.empty())
       return why;
   return std::string();
 }
+
+// A mod's battle map picture is judged where the library serves it, before the preview or the
+// battle draws it: one that lays no track at a difficulty its map gives waves for is refused,
+// and the game's own stands in. The game's own pictures are not judged.
+std::optional<std::string> mapPictureTrack(const std::string& id, const BitmapData& picture) {
+  if (!id.ends_with(".png")) return std::string();
+  const std::string xmlId = id.substr(0, id.size() - 4) + ".xml";
+  // The world map's pictures beside the battle maps lay out no battle.
+  if (!vellum::Assets::exists(xmlId)) return std::string();
+  if (!battleSizeKnown()) return std::nullopt;
+  const auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
+  if (!text) return std::string();
+  return trackDamage(vellum::xml::XmlElement::parse(*text, xmlId), picture);
+}
+
+// A mod's battle map document beside the game's own picture (the mod has none, or its own was
+// refused) is judged by the same walk where the library serves the document: the mod's own
+// picture is judged with it where that is served. Outside a mod's run nothing is judged.
+std::string mapDocumentTrack(const std::string& id, const vellum::xml::XmlElement& root) {
+  if (!id.ends_with(".xml") || id == IndexData::INDEX_FILE) return std::string();
+  if (!std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default"))) return std::string();
+  const std::string pngId = id.substr(0, id.size() - 4) + ".png";
+  if (ModAssetLibrary::sourceOf(pngId) != pngId || !vellum::Assets::exists(pngId, "IMAGE")) return std::string();
+  const auto picture = vellum::Assets::getBitmapData(pngId);
+  if (!picture) return std::string();
+  const std::optional<std::string> why = trackDamage(root, *picture);
+  // Read before a game is loaded (the start-up's check of the mod's names): judged when next
+  // served.
+  if (!why) ModFileCheck::notJudgedYet();
+  return why && !why->empty() ? "beside the game's own " + pngId + ", " + *why : std::string();
+}
+
+const bool mapDocumentRule = ModFileCheck::addValueRule("assets/maps/", mapDocumentTrack);
 
 const bool mapPictureRule = ModFileCheck::addPictureRule("assets/maps/", mapPictureTrack);
 

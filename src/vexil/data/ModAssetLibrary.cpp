@@ -299,6 +299,7 @@ std::string ModAssetLibrary::getPath(const std::string& id) {
 }
 
 std::optional<std::vector<uint8_t>> ModAssetLibrary::getBytes(const std::string& id) {
+  if (shipped && gamesOwn.count(id)) return shipped->getBytes(id);
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getBytes(id) : std::nullopt;
   // A sound is read as bytes and decoded later: one plainly no whole sound is answered with the
@@ -336,6 +337,14 @@ void ModAssetLibrary::standIn(const std::string& id, const std::string& why) {
 }
 
 std::vector<std::string> ModAssetLibrary::documentIds() {
+  return idsOf({Reader::Document});
+}
+
+std::vector<std::string> ModAssetLibrary::textIds() {
+  return idsOf({Reader::Document, Reader::Layout, Reader::Json, Reader::Table, Reader::Text});
+}
+
+std::vector<std::string> ModAssetLibrary::idsOf(std::initializer_list<Reader> kinds) {
   std::vector<std::string> ids;
   if (!shipped) return ids;
   std::error_code ec;
@@ -344,7 +353,8 @@ std::vector<std::string> ModAssetLibrary::documentIds() {
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string id = std::string(PREFIX) + it->path().lexically_relative(root).generic_string();
-    if (readerOf(id) == Reader::Document && shipped->exists(id) && check(id)) ids.push_back(id);
+    if (std::find(kinds.begin(), kinds.end(), readerOf(id)) != kinds.end() && shipped->exists(id) && check(id))
+      ids.push_back(id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;

@@ -93,6 +93,9 @@ class ModAssetLibrary : public loom::AssetLibrary {
   std::set<std::string> gamesOwn;
   // The ids of the mod's XML documents but layouts that the game has its own of, sorted.
   std::vector<std::string> documentIds();
+  // The ids of every text file of the mod (documents, layouts, dialogue projects, tables, plain
+  // texts) that the game has its own of, sorted: what a check of one of them reads as the game's.
+  std::vector<std::string> textIds();
 
   // The file the active library serves the id's text from, as an error about what it holds
   // names it: the mod's file, or the id where the mod has none or the game's own stands in.
@@ -113,6 +116,8 @@ class ModAssetLibrary : public loom::AssetLibrary {
   static std::string typeOfName(const std::string& name);
 
  private:
+  // The ids of the mod's files of those kinds that the game has its own of, sorted.
+  std::vector<std::string> idsOf(std::initializer_list<Reader> kinds);
   // The checked file's real path, or empty when the mod has none for the id.
   std::string resolve(const std::string& id);
   // The game's own text of an id whose text in the mod cannot be read as its kind (textDamage),

@@ -352,9 +352,9 @@ std::string keptVerdict(Verdicts& verdicts, std::set<std::string>& judging, cons
   return why;
 }
 
-// The first button the mod's layout places outside the window where the game's own places it
-// inside, as the layout's loader places them at the window's size; kept by the texts and the
-// size.
+// The first widget a player clicks or reads that the mod's layout places outside the window
+// where the game's own places it inside, as the layout's loader places them at the window's
+// size; kept by the texts and the size.
 std::string placedAt(const std::string& source, const std::string& mine, const std::string& own,
                      const std::set<std::string>& names) {
   static Verdicts verdicts;
@@ -696,6 +696,16 @@ std::string ModFileCheck::fromSource(const std::string& message, const std::stri
   return source + ": " + message;
 }
 
+namespace {
+
+thread_local bool notYet = false;
+
+}  // namespace
+
+void ModFileCheck::notJudgedYet() {
+  notYet = true;
+}
+
 std::string ModFileCheck::valueDamage(const std::string& id, const std::string& text,
                                       const std::string& source) {
   std::vector<ValueRule> rules;
@@ -710,7 +720,14 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
   // checked again within its own check.
   static Verdicts verdicts;
   static thread_local std::set<std::string> checking;
-  return keptVerdict(verdicts, checking, id, source, text, [&] {
+  bool deferred = false;
+  std::string verdict = keptVerdict(verdicts, checking, id, source, text, [&] {
+    const bool outer = std::exchange(notYet, false);
+    struct Back {
+      bool outer;
+      bool& deferred;
+      ~Back() { deferred = std::exchange(notYet, outer); }
+    } back{outer, deferred};
     std::string why;
     try {
       if (!rules.empty()) {
@@ -725,6 +742,8 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
     }
     return why.empty() ? why : fromSource(why, id, source);
   });
+  if (deferred && verdict.empty()) verdicts.erase(source);
+  return verdict;
 }
 
 bool ModFileCheck::addPictureRule(const std::string& id, PictureRule rule) {

@@ -97,6 +97,9 @@ class ModFileCheck {
   // naming of the id, or of the game's path, made the mod's path); "" when every rule takes it.
   static std::string valueDamage(const std::string& id, const std::string& text,
                                  const std::string& source);
+  // Called by a value rule that cannot judge yet (the data it measures by not read): its "" is
+  // not kept, and the text is judged again when next asked for.
+  static void notJudgedYet();
   // A reader's message told as from `source`: the id (or "assets/" path) it starts with
   // replaced, or `source` put first.
   static std::string fromSource(const std::string& message, const std::string& id,

@@ -142,11 +142,12 @@ std::string startUpValues(const std::string& id, const std::string& text) {
   }
   if (!mod && !readByStartUp.count(id)) return std::string();
   // Within a mod's run the start-up lays the mod over whatever it is given: it is given the mod
-  // itself, its other documents read as the game's own, and this one its own (not judged again
-  // within its own judging).
+  // itself, its other text files (tables, projects and texts as well as documents) read as the
+  // game's own, so each file is judged against the game's others, and this one its own (not
+  // judged again within its own judging).
   vellum::core::Ref<loom::AssetLibrary> dry;
   if (mod)
-    dry = withOnlyItsOwn(*mod, id, mod->documentIds());
+    dry = withOnlyItsOwn(*mod, id, mod->textIds());
   else
     dry = vellum::core::make<OneFileInPlace>(games, id, text);
   Restore restore;
@@ -249,6 +250,8 @@ std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
   std::vector<std::pair<std::string, std::string>> out;
   const std::vector<std::string> ids = mod->documentIds();
   if (ids.empty()) return out;
+  // Each judged beside the game's own others, tables and texts too.
+  const std::vector<std::string> others = mod->textIds();
   std::vector<std::string> whole;
   bool stops = false;
   try {
@@ -266,7 +269,7 @@ std::vector<std::pair<std::string, std::string>> DataCheck::modDataLackingNames(
   };
   for (const std::string& id : ids) {
     try {
-      if (const std::vector<std::string> gaps = missingNames(withOnlyItsOwn(*mod, id, ids));
+      if (const std::vector<std::string> gaps = missingNames(withOnlyItsOwn(*mod, id, others));
           !gaps.empty())
         tell(id, gaps.front(), false);
     } catch (const std::exception& e) {

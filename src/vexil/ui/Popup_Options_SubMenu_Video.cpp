@@ -13,6 +13,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/xml/XmlElement.h"
@@ -430,9 +431,7 @@ Popup_Options_SubMenu_Video::getRadioResolutions(const std::string& category) {
     tryAddResolution(list, std::to_string(w) + "," + std::to_string(h), getResolutionLabel(w, h));
   };
   bool seen = false;
-  for (const auto& r : chosen.elements("resolution")) {
-    const int32_t w = U::xml_i(r, "width");
-    const int32_t h = U::xml_i(r, "height");
+  for (const auto& [w, h] : sizesOf(chosen)) {
     if (screen && !seen) {
       if (w == screen->first && h == screen->second)
         seen = true;
@@ -447,6 +446,27 @@ Popup_Options_SubMenu_Video::getRadioResolutions(const std::string& category) {
   if (screen && !seen) offer(screen->first, screen->second);
   return list;
 }
+
+std::vector<std::pair<int32_t, int32_t>> Popup_Options_SubMenu_Video::sizesOf(
+    const vellum::xml::XmlElement& category) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const auto& r : category.elements("resolution"))
+    out.emplace_back(U::xml_i(r, "width"), U::xml_i(r, "height"));
+  return out;
+}
+
+namespace {
+
+// A size past what the page reads stopped the Video page as it opened.
+std::string resolutionsDamage(const std::string&, const vellum::xml::XmlElement& root) {
+  for (const auto& category : root.elements("category")) (void)Popup_Options_SubMenu_Video::sizesOf(category);
+  return std::string();
+}
+
+const bool resolutionsRule = ModFileCheck::addValueRule(
+    std::string("assets/xml/") + Popup_Options_SubMenu_Video::RESOLUTIONS_ID + ".xml", &resolutionsDamage);
+
+}  // namespace
 
 std::string Popup_Options_SubMenu_Video::getResolutionLabel(int32_t width, int32_t height) {
   std::string w = std::to_string(width);

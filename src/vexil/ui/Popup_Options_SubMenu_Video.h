@@ -75,6 +75,9 @@ class Popup_Options_SubMenu_Video : public Popup_Options_SubMenu {
   // The category's sizes in table order with the screen size added once, in area order; none
   // when the table lacks the category or its sizes.
   virtual std::optional<SizeList> getRadioResolutions(const std::string& category);
+  // The window sizes a category of the table offers, in its order: what the page reads of
+  // the file (a mod's is refused by what this refuses).
+  static std::vector<std::pair<int32_t, int32_t>> sizesOf(const vellum::xml::XmlElement& category);
   // "128O x 72O": zeros as the letter O, so the digits read evenly, and a blank after a
   // width of three digits or fewer so the "x" lines up.
   virtual std::string getResolutionLabel(int32_t width, int32_t height);

@@ -365,9 +365,10 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // past them), or an offset in points or pixels past the 800 x 600 design frame's side. What
   // other widgets or anchors give is not judged here.
   static std::string positionOutside(const vellum::xml::XmlElement& element);
-  // The buttons named in `names` that the layout, loaded as its screen loads it at the window's
-  // size and put in each of its modes, places with their middle outside the window, where a
-  // click aims, each with where: the place every way of giving it resolves to (x and y, an
+  // The widgets named in `names` a player clicks, types into or reads (buttons, check boxes,
+  // steppers, lists, input and plain texts; not pictures) that the layout, loaded as its screen
+  // loads it at the window's size and put in each of its modes, places with their middle
+  // outside the window, where a click aims, each with where: the place every way of giving it resolves to (x and y, an
   // anchor and its flush, centring, a reference to another widget, an alignment, a later
   // <position>, the sizes they take). None for a layout the loader refuses.
   static std::map<std::string, std::string> placedOutside(const vellum::xml::XmlElement& layout,

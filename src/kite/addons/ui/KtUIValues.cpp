@@ -15,6 +15,9 @@
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/IEventGetter.h"
 #include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/IKtUIClickable.h"
+#include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUILoaderParts.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
@@ -162,6 +165,13 @@ class DryOwner : public IEventGetter {
   }
 };
 
+// A widget a player clicks (a button, a check box, a stepper, a list...), types into or reads:
+// its place is the screen's need. A picture or a shape is the layout's to place.
+bool clickedOrRead(KtSprite* widget) {
+  return dynamic_cast<IKtUIButton*>(widget) || dynamic_cast<IKtUIClickable*>(widget) ||
+         dynamic_cast<KtUIInputText*>(widget) || dynamic_cast<KtUIText*>(widget);
+}
+
 void shownLayouts(const Ref<KtUI>& ui, std::vector<Ref<KtUI>>& out) {
   out.push_back(ui);
   for (const auto& [name, widget] : ui->_asset_index)
@@ -182,7 +192,7 @@ std::map<std::string, std::string> KtUI::placedOutside(const XmlElement& layout,
     const double width = ui->screenWidth(), height = ui->screenHeight();
     for (const auto& shown : all)
       for (const auto& [name, widget] : shown->_asset_index) {
-        if (!names.count(name) || outside.count(name) || !widget || !dynamic_cast<IKtUIButton*>(widget.get()))
+        if (!names.count(name) || outside.count(name) || !widget || !clickedOrRead(widget.get()))
           continue;
         const double cx = widget->x + widget->get_width() / 2, cy = widget->y + widget->get_height() / 2;
         if (cx >= 0 && cy >= 0 && cx <= width && cy <= height) continue;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
+#include "kite/addons/ui/AssetFixture.h"
 #include "kite/addons/ui/KtUI.h"
 #include "vellum/xml/XmlElement.h"
 
@@ -44,6 +46,48 @@ TEST(KtUIPosition, APlaceOutsideTheWindowWhereverItsFrameLiesIsRefused) {
       EXPECT_EQ(why, "");
     } else {
       EXPECT_EQ(why.rfind(c.refused, 0), 0u) << why;
+    }
+  }
+}
+
+// Where the layout's loader places a widget a player clicks or reads: a text, a check box or a
+// button anchored past the window's right edge is outside; a picture is the layout's to place.
+class KtUIPlaced : public AssetFixture {
+ protected:
+  void SetUp() override {
+    AssetFixture::SetUp();
+    w = KtG::width;
+    h = KtG::height;
+    KtG::width = 800;
+    KtG::height = 600;
+  }
+  void TearDown() override {
+    KtG::width = w;
+    KtG::height = h;
+    AssetFixture::TearDown();
+  }
+  int32_t w = 0, h = 0;
+};
+
+TEST_F(KtUIPlaced, AWidgetAPlayerClicksOrReadsIsJudgedWhereTheLoaderPutsIt) {
+  struct Case {
+    const char* widget;  // named "w"
+    bool outside;
+  };
+  const std::vector<Case> cases = {
+      {R"(<button name="w" x="100pt" y="50%" width="100pt" height="30pt"><anchor x="right"/></button>)", true},
+      {R"(<text name="w" x="100pt" y="50%" width="100pt" size="10pt" text="Hi"><anchor x="right"/></text>)", true},
+      {R"(<checkbox name="w" x="100pt" y="50%" label="Hi" label_width="100pt"><anchor x="right"/></checkbox>)", true},
+      {R"(<text name="w" x="0" y="50%" width="100pt" size="10pt" text="Hi"><anchor x="right" x-flush="right"/></text>)", false},
+      {R"(<sprite name="w" x="100pt" y="50%" width="100pt" height="30pt" color="0xFF000000"><anchor x="right"/></sprite>)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.widget);
+    const auto layout = vellum::xml::XmlElement::parse(std::string("<layout>") + c.widget + "</layout>", "t.xml");
+    const auto out = KtUI::placedOutside(layout.firstElement(), {"w"});
+    EXPECT_EQ(out.count("w"), c.outside ? 1u : 0u);
+    if (c.outside && out.count("w")) {
+      EXPECT_NE(out.at("w").find("outside the 800 x 600 window"), std::string::npos) << out.at("w");
     }
   }
 }

@@ -447,9 +447,9 @@ void KtTilemap::draw() {
       _point->add(buffer->x, buffer->y);
       // A buffer short of the view is repainted only where that shows other cells: one that
       // holds the whole map (a small map in a large window) would repaint the same each frame.
-      if (!buffer->dirty && (_point->x > 0 || _point->y > 0 ||
-                             camera->width > _point->x + buffer->width ||
-                             camera->height > _point->y + buffer->height))
+      if (!buffer->dirty &&
+          (_point->x > 0 || _point->y > 0 || camera->width > _point->x + buffer->width ||
+           camera->height > _point->y + buffer->height))
         buffer->dirty = firstCell(*buffer, camera) != buffer->firstCell;
       if (buffer->dirty) drawTilemap(buffer, camera);
       getScreenPosition(_point, camera)->subtract(offset->x, offset->y);

@@ -27,8 +27,8 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
-#include "vellum/xml/XmlElement.h"
 #include "vellum/geom/ColorTransform.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/IBattleHost.h"
 #include "vexil/battle/MapLoc.h"
@@ -930,15 +930,18 @@ std::string BattleField::tracklessDamage(const vellum::xml::XmlElement& map,
 
 namespace {
 
-// Why the map's document and picture lay no track at a difficulty its map gives waves for; none
-// while the battle's size is not known yet.
+// Whether a battle's field size is known: a game loaded, its hub read.
 bool battleSizeKnown() {
   const auto hub = OmniData::OMNI;
   const auto session = GameSessionData::SESSION;
-  return hub && hub->index && session && session->widthInSquares > 0 && session->heightInSquares > 0;
+  return hub && hub->index && session && session->widthInSquares > 0 &&
+         session->heightInSquares > 0;
 }
 
-std::optional<std::string> trackDamage(const vellum::xml::XmlElement& map, const BitmapData& picture) {
+// Why the map's document and picture lay no track at a difficulty its map gives waves for; none
+// while the battle's size is not known yet.
+std::optional<std::string> trackDamage(const vellum::xml::XmlElement& map,
+                                       const BitmapData& picture) {
   if (!battleSizeKnown()) return std::nullopt;
   const auto session = GameSessionData::SESSION;
   const vellum::xml::XmlElement root = map.isDocument() ? map.firstElement() : map;
@@ -977,9 +980,11 @@ std::optional<std::string> mapPictureTrack(const std::string& id, const BitmapDa
 // picture is judged with it where that is served. Outside a mod's run nothing is judged.
 std::string mapDocumentTrack(const std::string& id, const vellum::xml::XmlElement& root) {
   if (!id.ends_with(".xml") || id == IndexData::INDEX_FILE) return std::string();
-  if (!std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default"))) return std::string();
+  if (!std::dynamic_pointer_cast<ModAssetLibrary>(loom::Assets::getLibrary("default")))
+    return std::string();
   const std::string pngId = id.substr(0, id.size() - 4) + ".png";
-  if (ModAssetLibrary::sourceOf(pngId) != pngId || !vellum::Assets::exists(pngId, "IMAGE")) return std::string();
+  if (ModAssetLibrary::sourceOf(pngId) != pngId || !vellum::Assets::exists(pngId, "IMAGE"))
+    return std::string();
   const auto picture = vellum::Assets::getBitmapData(pngId);
   if (!picture) return std::string();
   const std::optional<std::string> why = trackDamage(root, *picture);

@@ -149,8 +149,7 @@ void CreatureAttack::makeStatGrid(const std::shared_ptr<std::vector<ArrayStringP
                                     " is past the most hits one attack makes (" +
                                     std::to_string(MAX_HITS) + ")");
         putAt(list_num_attacks, j, hits);
-      }
-      else if (name == "radius")
+      } else if (name == "radius")
         putNumber(list_radii, j, decimal(value));
     }
   }

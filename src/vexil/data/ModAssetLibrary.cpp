@@ -190,7 +190,8 @@ std::optional<std::string> ModAssetLibrary::standInForDamagedFile(const std::str
   if (why.empty() && layout) why = ModFileCheck::positionDamage(text, *own, path);
   // Then the values, by the readers' own checks: a value a reader refuses where it is used
   // stopped the game there.
-  if (why.empty() && (reader == Reader::Document || reader == Reader::Table) && text != *own) why = ModFileCheck::valueDamage(id, text, path);
+  if (why.empty() && (reader == Reader::Document || reader == Reader::Table) && text != *own)
+    why = ModFileCheck::valueDamage(id, text, path);
   if (why.empty()) return std::nullopt;
   tellDamage(dir, path, why);
   return own;
@@ -353,7 +354,8 @@ std::vector<std::string> ModAssetLibrary::idsOf(std::initializer_list<Reader> ki
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string id = std::string(PREFIX) + it->path().lexically_relative(root).generic_string();
-    if (std::find(kinds.begin(), kinds.end(), readerOf(id)) != kinds.end() && shipped->exists(id) && check(id))
+    if (std::find(kinds.begin(), kinds.end(), readerOf(id)) != kinds.end() && shipped->exists(id) &&
+        check(id))
       ids.push_back(id);
   }
   std::sort(ids.begin(), ids.end());
@@ -384,7 +386,8 @@ vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const s
   std::string why = ModFileCheck::pictureDamage(path);
   if (why.empty()) {
     try {
-      auto picture = vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
+      auto picture =
+          vellum::display::BitmapData::fromBytes(vellum::display::ImageCodec::readFile(path));
       // What a reader lays out from the picture (a battle map's track), judged before any
       // screen shows it.
       why = picture && shipped && shipped->exists(id, "IMAGE")

@@ -337,8 +337,9 @@ std::string positionOutside(const vellum::xml::XmlElement& element, const std::s
 // reader that asks the library again while it reads, a layout that includes itself).
 using Verdicts = std::map<std::string, std::pair<std::string, std::string>>;  // source: key, why
 template <typename Judge>
-std::string keptVerdict(Verdicts& verdicts, std::set<std::string>& judging, const std::string& guard,
-                        const std::string& source, const std::string& key, const Judge& judge) {
+std::string keptVerdict(Verdicts& verdicts, std::set<std::string>& judging,
+                        const std::string& guard, const std::string& source, const std::string& key,
+                        const Judge& judge) {
   if (const auto it = verdicts.find(source); it != verdicts.end() && it->second.first == key)
     return it->second.second;
   if (!judging.insert(guard).second) return std::string();
@@ -359,13 +360,16 @@ std::string placedAt(const std::string& source, const std::string& mine, const s
                      const std::set<std::string>& names) {
   static Verdicts verdicts;
   static thread_local std::set<std::string> judging;
-  const std::string key = std::to_string(kite::KtG::width) + "x" + std::to_string(kite::KtG::height) +
-                          "\n" + std::to_string(mine.size()) + "\n" + mine + own;
+  const std::string key = std::to_string(kite::KtG::width) + "x" +
+                          std::to_string(kite::KtG::height) + "\n" + std::to_string(mine.size()) +
+                          "\n" + mine + own;
   return keptVerdict(verdicts, judging, source, source, key, [&] {
     using kite::addons::ui::KtUI;
-    const auto theirs = KtUI::placedOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+    const auto theirs =
+        KtUI::placedOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
     if (theirs.empty()) return std::string();
-    const auto ours = KtUI::placedOutside(vellum::xml::XmlElement::parse(own, source).firstElement(), names);
+    const auto ours =
+        KtUI::placedOutside(vellum::xml::XmlElement::parse(own, source).firstElement(), names);
     for (const auto& [name, where] : theirs)
       if (!ours.count(name)) return where;
     return std::string();
@@ -381,7 +385,8 @@ std::string ModFileCheck::positionDamage(const std::string& mine, const std::str
   namedWidgets(vellum::xml::XmlElement::parse(own, source).firstElement(), wanted);
   std::set<std::string> names;
   for (const auto& widget : wanted) names.insert(widget.first);
-  std::string why = positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
+  std::string why =
+      positionOutside(vellum::xml::XmlElement::parse(mine, source).firstElement(), names);
   if (why.empty()) why = placedAt(source, mine, own, names);
   return why.empty() ? why : source + ": " + why;
 }
@@ -731,7 +736,8 @@ std::string ModFileCheck::valueDamage(const std::string& id, const std::string& 
     std::string why;
     try {
       if (!rules.empty()) {
-        const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
+        const vellum::xml::XmlElement root =
+            vellum::xml::XmlElement::parse(text, source).firstElement();
         for (ValueRule rule : rules)
           if (why = rule(id, root); !why.empty()) break;
       }
@@ -769,7 +775,8 @@ std::string ModFileCheck::pictureValueDamage(const std::string& id, const std::s
   const uintmax_t size = fs::file_size(path, ec);
   const fs::file_time_type time = ec ? fs::file_time_type() : fs::last_write_time(path, ec);
   if (ec) return std::string();
-  if (const auto it = seen.find(path); it != seen.end() && it->second.size == size && it->second.time == time)
+  if (const auto it = seen.find(path);
+      it != seen.end() && it->second.size == size && it->second.time == time)
     return it->second.why;
   std::string why;
   try {

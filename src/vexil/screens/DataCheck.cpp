@@ -75,7 +75,9 @@ class OneFileInPlace : public loom::AssetLibrary {
   bool isLocal(const std::string& i, const std::string& type) override {
     return i == id || games->isLocal(i, type);
   }
-  std::string getPath(const std::string& i) override { return i == id ? std::string() : games->getPath(i); }
+  std::string getPath(const std::string& i) override {
+    return i == id ? std::string() : games->getPath(i);
+  }
   std::optional<std::vector<uint8_t>> getBytes(const std::string& i) override {
     if (i == id) return std::vector<uint8_t>(text.begin(), text.end());
     if (seen) seen->insert(i);
@@ -89,10 +91,16 @@ class OneFileInPlace : public loom::AssetLibrary {
   std::optional<uint64_t> getSize(const std::string& i) override {
     return i == id ? std::optional<uint64_t>(text.size()) : games->getSize(i);
   }
-  vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& i) override { return games->getImage(i); }
+  vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& i) override {
+    return games->getImage(i);
+  }
   std::string imageFile(const std::string& i) override { return games->imageFile(i); }
-  bool refusePicture(const std::string& i, const std::string& why) override { return games->refusePicture(i, why); }
-  vellum::core::Ref<loom::text::Font> getFont(const std::string& i) override { return games->getFont(i); }
+  bool refusePicture(const std::string& i, const std::string& why) override {
+    return games->refusePicture(i, why);
+  }
+  vellum::core::Ref<loom::text::Font> getFont(const std::string& i) override {
+    return games->getFont(i);
+  }
   vellum::core::Ref<loom::audio::AudioBuffer> getAudioBuffer(const std::string& i) override {
     return games->getAudioBuffer(i);
   }
@@ -125,8 +133,6 @@ std::string startUpValues(const std::string& id, const std::string& text) {
   // What the start-up reads of the game's own files, asked once a library.
   static std::weak_ptr<loom::AssetLibrary> askedOf;
   static std::set<std::string> readByStartUp;
-  // (Within a mod's run the start-up would lay the mod over the game's files it is given: every
-  // document is weighed there.)
   if (!mod && askedOf.lock() != games) {
     askedOf = games;
     readByStartUp.clear();

@@ -8,18 +8,18 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/CheckStyle.h"
-#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/geom/Point.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/app/Main.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/ModFileCheck.h"
 #include "vexil/data/OmniData.h"
-#include "vellum/core/Reflect.h"
-#include "vellum/xml/XmlElement.h"
-#include "vellum/core/Num.h"
-#include "vellum/geom/Point.h"
-#include "vexil/app/Main.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/ui/Popup_Options_SubMenu_Video_Resolution.h"
 #include "vexil/util/Conventions.h"
@@ -459,12 +459,14 @@ namespace {
 
 // A size past what the page reads stopped the Video page as it opened.
 std::string resolutionsDamage(const std::string&, const vellum::xml::XmlElement& root) {
-  for (const auto& category : root.elements("category")) (void)Popup_Options_SubMenu_Video::sizesOf(category);
+  for (const auto& category : root.elements("category"))
+    (void)Popup_Options_SubMenu_Video::sizesOf(category);
   return std::string();
 }
 
 const bool resolutionsRule = ModFileCheck::addValueRule(
-    std::string("assets/xml/") + Popup_Options_SubMenu_Video::RESOLUTIONS_ID + ".xml", &resolutionsDamage);
+    std::string("assets/xml/") + Popup_Options_SubMenu_Video::RESOLUTIONS_ID + ".xml",
+    &resolutionsDamage);
 
 }  // namespace
 

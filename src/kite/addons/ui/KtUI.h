@@ -368,9 +368,9 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // The widgets named in `names` a player clicks, types into or reads (buttons, check boxes,
   // steppers, lists, input and plain texts; not pictures) that the layout, loaded as its screen
   // loads it at the window's size and put in each of its modes, places with their middle
-  // outside the window, where a click aims, each with where: the place every way of giving it resolves to (x and y, an
-  // anchor and its flush, centring, a reference to another widget, an alignment, a later
-  // <position>, the sizes they take). None for a layout the loader refuses.
+  // outside the window, where a click aims, each with where: the place every way of giving it
+  // resolves to (x and y, an anchor and its flush, centring, a reference to another widget, an
+  // alignment, a later <position>, the sizes they take). None for a layout the loader refuses.
   static std::map<std::string, std::string> placedOutside(const vellum::xml::XmlElement& layout,
                                                           const std::set<std::string>& names);
   virtual std::optional<MaxMinSize> calcMaxMinSize(const vellum::xml::XmlElement& element,

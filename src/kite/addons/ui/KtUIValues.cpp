@@ -17,13 +17,13 @@
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/IKtUIClickable.h"
 #include "kite/addons/ui/KtUIInputText.h"
-#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUILoaderParts.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
-#include "vellum/core/Num.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/RegExp.h"
 
 namespace kite::addons::ui {
@@ -152,9 +152,10 @@ namespace {
 class DryOwner : public IEventGetter {
  public:
   KtUI* root = nullptr;
-  void getEvent(const std::string&, const Sender&, const vellum::core::Dynamic&, const Params&) override {}
-  vellum::core::Dynamic getRequest(const std::string& name, const Sender&, const vellum::core::Dynamic& data,
-                                   const Params&) override {
+  void getEvent(const std::string&, const Sender&, const vellum::core::Dynamic&,
+                const Params&) override {}
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender&,
+                                   const vellum::core::Dynamic& data, const Params&) override {
     if (name.rfind("ui_get:", 0) != 0 || !root) return vellum::core::Dynamic();
     auto boxed = vellum::core::unbox<XmlElement>(data);
     if (!boxed) return vellum::core::Dynamic();
@@ -175,13 +176,14 @@ bool clickedOrRead(KtSprite* widget) {
 void shownLayouts(const Ref<KtUI>& ui, std::vector<Ref<KtUI>>& out) {
   out.push_back(ui);
   for (const auto& [name, widget] : ui->_asset_index)
-    if (auto nested = vellum::core::cast<KtUI>(widget); nested && nested != ui) shownLayouts(nested, out);
+    if (auto nested = vellum::core::cast<KtUI>(widget); nested && nested != ui)
+      shownLayouts(nested, out);
 }
 
 }  // namespace
 
 std::map<std::string, std::string> KtUI::placedOutside(const XmlElement& layout,
-                                                      const std::set<std::string>& names) {
+                                                       const std::set<std::string>& names) {
   DryOwner owner;
   auto ui = vellum::core::make<KtUI>(XmlElement(), &owner);
   owner.root = ui.get();
@@ -194,11 +196,12 @@ std::map<std::string, std::string> KtUI::placedOutside(const XmlElement& layout,
       for (const auto& [name, widget] : shown->_asset_index) {
         if (!names.count(name) || outside.count(name) || !widget || !clickedOrRead(widget.get()))
           continue;
-        const double cx = widget->x + widget->get_width() / 2, cy = widget->y + widget->get_height() / 2;
+        const double cx = widget->x + widget->get_width() / 2,
+                     cy = widget->y + widget->get_height() / 2;
         if (cx >= 0 && cy >= 0 && cx <= width && cy <= height) continue;
-        outside[name] = "the widget \"" + name + "\" is placed with its middle at " + Num::toText(cx) +
-                        "," + Num::toText(cy) + ", outside the " + Num::toText(width) + " x " +
-                        Num::toText(height) + " window";
+        outside[name] = "the widget \"" + name + "\" is placed with its middle at " +
+                        Num::toText(cx) + "," + Num::toText(cy) + ", outside the " +
+                        Num::toText(width) + " x " + Num::toText(height) + " window";
       }
   };
   try {

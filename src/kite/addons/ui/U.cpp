@@ -422,6 +422,16 @@ void replaced(const XmlElement& element, const std::string& name, const std::str
   throw Error(attributeText(element, name, text) + " is past what a 32-bit whole number holds");
 }
 
+// "1e999", "inf" and "nan" are no place, size or time a reader can use: refused, as an integer
+// past 32 bits is. (A text with no number at all stays a lenient read, told.)
+double finiteFloat(const XmlElement& element, const std::string& name, const std::string& text) {
+  bool number = false;
+  const double read = U::toFloat(text, &number);
+  if (!std::isfinite(read) && number)
+    throw Error(attributeText(element, name, text) + " is not a finite number");
+  return read;
+}
+
 }  // namespace
 
 int32_t U::xml_i(const XmlElement& element, const std::string& name, int32_t defaultValue) {
@@ -450,12 +460,7 @@ double U::xml_f(const XmlElement& element, const std::string& name, double defau
     replaced(element, name, *value, vellum::core::Num::toText(defaultValue));
     return defaultValue;
   }
-  bool number = false;
-  const double read = toFloat(*value, &number);
-  // "1e999", "inf" and "nan" are no place, size or time a reader can use: refused, as an integer
-  // past 32 bits is. (A text with no number at all stays a lenient read, told.)
-  if (!std::isfinite(read) && number)
-    throw Error(attributeText(element, name, *value) + " is not a finite number");
+  const double read = finiteFloat(element, name, *value);
   if (onLenientNumber && !vellum::core::Num::storedFloat(*value))
     lenient(element, name, *value, vellum::core::Num::toText(read));
   return read;
@@ -528,12 +533,7 @@ std::optional<std::vector<double>> U::xml_fArray(const XmlElement& element,
   if (!parts) return std::nullopt;
   std::vector<double> out;
   out.reserve(parts->size());
-  for (const auto& p : *parts) {
-    bool number = false;
-    out.push_back(toFloat(p, &number));
-    if (!std::isfinite(out.back()) && number)
-      throw Error(attributeText(element, name, p) + " is not a finite number");
-  }
+  for (const auto& p : *parts) out.push_back(finiteFloat(element, name, p));
   return out;
 }
 

@@ -256,8 +256,7 @@ void KtMouse::showSystemCursorOffTheGame(double x, double y) {
   bool off = false;
   if (visible && !useSystemCursor && KtG::game) {
     if (const auto rect = KtG::game->get_scrollRect())
-      off = x < rect->x || y < rect->y || x >= rect->x + rect->width ||
-            y >= rect->y + rect->height;
+      off = x < rect->x || y < rect->y || x >= rect->x + rect->width || y >= rect->y + rect->height;
   }
   if (off == _systemOffTheGame) return;
   _systemOffTheGame = off;

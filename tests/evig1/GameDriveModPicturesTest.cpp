@@ -4,8 +4,6 @@
 // size; none may crash, stop on the error screen or put a control out of the window, and each
 // the game's own stands in for is told once by the mod's file.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "GameDriveRun.h"
+#include "MadeOnce.h"
 #include "TempFolder.h"
 #include "ToolPaths.h"
 #include "vellum/core/Num.h"
@@ -409,28 +408,6 @@ std::vector<PictureRow> pictureRows() {
 // As the row's name, in gtest's listing (ctest's name of the row).
 void PrintTo(const PictureRow& row, std::ostream* os) { *os << pictureRowName(row); }
 
-// What the pictures' reads depend on besides the row: the test's own program (the roads, the
-// scaling), the driver (the game) and every file of the asset folder. A row's reads kept under
-// another of these are stale.
-std::string readsFingerprint() {
-  std::ostringstream key;
-  const auto stamp = [&](const fs::path& file) {
-    std::error_code ec;
-    key << file.generic_string() << ' ' << fs::file_size(file, ec) << ' '
-        << fs::last_write_time(file, ec).time_since_epoch().count() << '\n';
-  };
-  stamp(fs::read_symlink("/proc/self/exe"));
-  stamp(EV_GAME_DRIVE);
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(ASSETS))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) stamp(file);
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (const unsigned char c : key.str()) hash = (hash ^ c) * 1099511628211ull;
-  return std::to_string(hash);
-}
-
 // Where each row keeps the mod's pictures its run read, for the table's whole: beside the
 // driver, one file a row, its first line the fingerprint.
 fs::path readsFile(const PictureRow& row) {
@@ -444,7 +421,7 @@ void keepReads(const PictureRow& row, const std::set<std::string>& read) {
   const fs::path part = file.string() + ".part" + std::to_string(::getpid());
   {
     std::ofstream out(part, std::ios::binary);
-    out << readsFingerprint() << '\n';
+    out << madeOnce::fingerprint() << '\n';
     for (const std::string& rel : read) out << rel << '\n';
   }
   fs::rename(part, file);
@@ -462,35 +439,17 @@ std::optional<std::set<std::string>> keptReads(const PictureRow& row,
   return read;
 }
 
-// The mod of every picture at the size, the rows' shared input: made once for the build and
-// its assets (the larger pictures take a while), beside the driver under the fingerprint, by
-// whichever row comes first while the others wait on the lock.
+// The mod of every picture at the size, the rows' shared input, made once (the larger pictures
+// take a while).
 fs::path modOfEveryPicture(size_t factor) {
-  const fs::path root = fs::path(EV_GAME_DRIVE).parent_path() / "tests/mod-pictures";
-  const std::string fingerprint = readsFingerprint();
-  const std::string name = std::to_string(factor) + "-" + fingerprint;
-  const fs::path made = root / name;
-  if (fs::exists(made / "made")) return made / "M";
-  fs::create_directories(root);
-  const int lock = ::open((root / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  if (!fs::exists(made / "made")) {
-    // Those of another build or assets go.
-    for (const auto& entry : fs::directory_iterator(root)) {
-      const std::string other = entry.path().filename().string();
-      if (entry.is_directory() && other.find(fingerprint) == std::string::npos)
-        fs::remove_all(entry.path());
-    }
-    const fs::path part = root / (name + ".part");
-    fs::remove_all(part);
-    for (const std::string& rel : everyPicture())
-      writeScaled(ASSETS / rel, FACTORS[factor], part / "M" / rel);
-    std::ofstream(part / "M/settings.xml") << "<settings><game name=\"ev1\"/></settings>";
-    std::ofstream(part / "made") << "made\n";
-    fs::rename(part, made);
-  }
-  if (lock >= 0) ::close(lock);
-  return made / "M";
+  return madeOnce::folder("mod-pictures", std::to_string(factor),
+                          [factor](const fs::path& part) {
+                            for (const std::string& rel : everyPicture())
+                              writeScaled(ASSETS / rel, FACTORS[factor], part / "M" / rel);
+                            std::ofstream(part / "M/settings.xml")
+                                << "<settings><game name=\"ev1\"/></settings>";
+                          }) /
+         "M";
 }
 
 // Drives the row's road with its mod and checks the run; the mod's pictures it read, or none
@@ -554,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, GameDriveModPictureRoads, ::testing::ValuesIn(pi
 TEST(GameDriveModPictures, EveryPictureIsReadOnSomeRoadOrNamedWhyNone) {
   const std::vector<std::string> pictures = everyPicture();
   ASSERT_GT(pictures.size(), 500u) << "the generated assets are made";
-  const std::string fingerprint = readsFingerprint();
+  const std::string fingerprint = madeOnce::fingerprint();
   std::set<std::string> read;  // the mod's pictures some road read
   std::vector<PictureRow> unkept;
   for (const PictureRow& row : pictureRows()) {

@@ -27,6 +27,7 @@
 
 #include "GameDriveRun.h"
 #include "GoldenImage.h"
+#include "MadeOnce.h"
 #include "TempFolder.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/WindowSizes.h"
@@ -617,15 +618,41 @@ bool knownShapeText(const std::string& shape, const std::string& fault) {
 
 class ScreenFitShapeTest : public ::testing::TestWithParam<std::tuple<WindowShape, bool>> {};
 
+// The road at 800x600 in the start's style, which every shape's row judges its own drive
+// against: driven once for the build and its assets. A drive that did not reach the road's end
+// is kept by none, and its row reports it.
+RoadRun designRoad(const RoadStart& start, bool hd) {
+  namespace fs = std::filesystem;
+  struct Unended {
+    RoadRun run;
+  };
+  fs::path made;
+  try {
+    made = madeOnce::folder("fit-design", hd ? "hd" : "original", [&start](const fs::path& part) {
+      RoadRun r = driveRoad(ROAD, WindowSize{800, 600}, start);
+      if (r.run.status != 0 || r.reports.size() != std::size(ROAD)) throw Unended{std::move(r)};
+      std::ofstream(part / "out", std::ios::binary) << r.run.out;
+      std::ofstream(part / "err", std::ios::binary) << r.run.err;
+    });
+  } catch (Unended& u) {
+    return std::move(u.run);
+  }
+  RoadRun r;
+  r.run.status = 0;
+  r.run.out = gameDriveRun::slurp(made / "out");
+  r.run.err = gameDriveRun::slurp(made / "err");
+  r.reports = reportsOf(r.run.out);
+  return r;
+}
+
 // At every window shape, in each art style, every text of the road's screens and dialogs takes
 // its 800x600 lines and its ink is the design's in that style times the unit (textFaults), as
-// the five sizes' road checks at the height's unit: the road at 800x600 beside it, the two
-// drives at once.
+// the five sizes' road checks at the height's unit: the road at 800x600 (designRoad) beside
+// it, the two drives at once.
 TEST_P(ScreenFitShapeTest, EveryTextsInkIsTheDesignsTimesTheUnit) {
   const auto& [shape, hd] = GetParam();
   const RoadStart start{hd ? &hdOptions : &originalOptions, "", false, true};
-  auto design = std::async(std::launch::async,
-                           [&start] { return driveRoad(ROAD, WindowSize{800, 600}, start); });
+  auto design = std::async(std::launch::async, [&start, hd] { return designRoad(start, hd); });
   const RoadRun here = driveRoad(ROAD, shape.size, start);
   const RoadRun at800 = design.get();
   ASSERT_EQ(at800.reports.size(), std::size(ROAD)) << at800.run.err << at800.run.out;

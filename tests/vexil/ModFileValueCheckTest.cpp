@@ -350,9 +350,14 @@ std::string slurp(const fs::path& file) {
 
 constexpr const char* PAST_32_BITS = "10000000000";
 
-// One changed value: the text with one value replaced, and what was put there.
+// One changed value: where in the text it stands, and what is put there. The changed text is
+// made only where a row checks it: every test process lists the rows, and so counts the changes.
 struct Change {
-  std::string text, where, value, was;
+  size_t at = 0;
+  std::string where, value, was;
+  std::string in(const std::string& text) const {
+    return text.substr(0, at) + value + text.substr(at + was.size());
+  }
 };
 
 // The values put in place of a number.
@@ -360,12 +365,10 @@ std::vector<std::string> numberValues(const std::string& value) {
   return {"0", value[0] == '-' ? value.substr(1) : "-" + value, "1000000000", PAST_32_BITS};
 }
 
-void add(std::vector<Change>& out, const std::string& text, size_t at, const std::string& was,
-         const std::string& where, const std::vector<std::string>& values) {
+void add(std::vector<Change>& out, size_t at, const std::string& was, const std::string& where,
+         const std::vector<std::string>& values) {
   for (const std::string& v : values)
-    if (v != was)
-      out.push_back({text.substr(0, at) + v + text.substr(at + was.size()),
-                     where + " at byte " + std::to_string(at), v, was});
+    if (v != was) out.push_back({at, where + " at byte " + std::to_string(at), v, was});
 }
 
 // Every number and every reference of the text, each given 0, its negation, 1000000000, a value
@@ -385,7 +388,8 @@ std::vector<Change> changes(const std::string& id, const std::string& text) {
         if (stop == std::string::npos || stop > end) stop = end;
         const std::string value = text.substr(cell, stop - cell);
         if (std::regex_match(value, number))
-          add(out, text, cell, value, "line " + std::to_string(line) + " \"" + value + "\"", numberValues(value));
+          add(out, cell, value, "line " + std::to_string(line) + " \"" + value + "\"",
+              numberValues(value));
         cell = stop + 1;
       }
       from = end + 1;
@@ -395,17 +399,18 @@ std::vector<Change> changes(const std::string& id, const std::string& text) {
   if (ext == ".json" || ext == ".mpf") {
     static const std::regex member(R"re("(\w+)"\s*:\s*(-?\d+(\.\d+)?)\b)re");
     static const std::regex ownId(R"re("id"\s*:\s*(-?\d+))re");
+    // The ids written so far, read in step with the members.
+    auto id = std::sregex_iterator(text.begin(), text.end(), ownId);
+    std::string own;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), member); it != std::sregex_iterator(); ++it) {
       std::vector<std::string> values = numberValues((*it)[2]);
+      for (; id != std::sregex_iterator() && id->position(0) + id->length(0) <= it->position(0);
+           ++id)
+        own = (*id)[1];
       // A link given its own node's id, the last one written before it.
-      if ((*it)[1].str().ends_with("ink")) {
-        const std::string before = text.substr(0, static_cast<size_t>(it->position(0)));
-        std::string own;
-        for (auto id = std::sregex_iterator(before.begin(), before.end(), ownId); id != std::sregex_iterator(); ++id)
-          own = (*id)[1];
-        if (!own.empty()) values.push_back(own);
-      }
-      add(out, text, static_cast<size_t>(it->position(2)), (*it)[2], "\"" + (*it)[1].str() + "\"", values);
+      if ((*it)[1].str().ends_with("ink") && !own.empty()) values.push_back(own);
+      add(out, static_cast<size_t>(it->position(2)), (*it)[2], "\"" + (*it)[1].str() + "\"",
+          values);
     }
     return out;
   }
@@ -428,10 +433,10 @@ std::vector<Change> changes(const std::string& id, const std::string& text) {
       values = {"ford_market"};
       if (std::regex_search(element, own, ownName)) values.push_back(own[1]);
     }
-    add(out, text, static_cast<size_t>(m.position(2)), value, name + "=\"" + value + "\"", values);
+    add(out, static_cast<size_t>(m.position(2)), value, name + "=\"" + value + "\"", values);
   }
   for (auto it = std::sregex_iterator(text.begin(), text.end(), content); it != std::sregex_iterator(); ++it)
-    add(out, text, static_cast<size_t>(it->position(1)), (*it)[1], "text \"" + (*it)[1].str() + "\"",
+    add(out, static_cast<size_t>(it->position(1)), (*it)[1], "text \"" + (*it)[1].str() + "\"",
         numberValues((*it)[1]));
   return out;
 }
@@ -555,8 +560,9 @@ TEST_P(ModFileValueCheck, EveryValueIsUsedOrRefusedByTheCheckerFirstNamingIt) {
   size_t refused = 0;
   for (size_t i = row.first; i < std::min(all.size(), row.first + ROW_CHANGES); ++i) {
     const Change& change = all[i];
-    const std::string why = checkerVerdict(id, change.text, own, source);
-    const std::string readerSays = why.empty() ? readerRefusal(id, change.text, source) : std::string();
+    const std::string text = change.in(own);
+    const std::string why = checkerVerdict(id, text, own, source);
+    const std::string readerSays = why.empty() ? readerRefusal(id, text, source) : std::string();
     if (why.empty()) {
       EXPECT_EQ(readerSays, "") << change.where << " given " << change.value
                                 << ": the game's reading refuses what the checker let through";

@@ -8,6 +8,23 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLUM_BLEND_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLUM_BLEND_ASAN 1
+#endif
+#endif
+#if defined(VELLUM_BLEND_ASAN)
+#include <sanitizer/asan_interface.h>
+// The widest kernel's loads and stores are checked a span at a time, below, not a group at a
+// time: the sanitizer checks a 64-byte access by a call, which took a seventh of a large
+// frame's time.
+#define VELLUM_SPAN_CHECKED_WHOLE __attribute__((no_sanitize_address))
+#else
+#define VELLUM_SPAN_CHECKED_WHOLE
+#endif
+
 namespace vellum::display {
 
 namespace {
@@ -259,9 +276,8 @@ __attribute__((target("avx2"))) void normalSpanAvx2(uint32_t* dst, const uint32_
 // The same in AVX-512's sixteen lanes, where the core has them: the byte shuffles, unpacks and
 // packs work within each 128-bit quarter, so the arithmetic and the pixels are the eight-lane
 // kernel's.
-__attribute__((target("avx512f,avx512bw"))) void normalSpanAvx512(uint32_t* dst,
-                                                                  const uint32_t* src, int32_t n,
-                                                                  bool dstOpaque) {
+__attribute__((target("avx512f,avx512bw"))) VELLUM_SPAN_CHECKED_WHOLE void normalSpanAvx512(
+    uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
   const __m512i amask = _mm512_set1_epi32(static_cast<int32_t>(ALPHA));
   const __m512i bias = _mm512_set1_epi8(static_cast<char>(0x80));
   // Each quarter's bytes 3 and 7 (11 and 15), eight of each: the alphas of its low (high) pair.
@@ -693,9 +709,28 @@ SpanKernel pickNormalKernel() {
   return normalSpanScalar;
 }
 
+// Under the address sanitizer: the n pixels from p, every byte a kernel may read or write,
+// checked at once. An access to the first byte the sanitizer forbids is reported as the
+// kernel's would be, by the checked access made here.
+inline void checkSpan([[maybe_unused]] const uint32_t* p, [[maybe_unused]] int32_t n,
+                      [[maybe_unused]] bool write) {
+#if defined(VELLUM_BLEND_ASAN)
+  if (n <= 0) return;
+  void* bad = __asan_region_is_poisoned(const_cast<uint32_t*>(p), static_cast<size_t>(n) * 4);
+  if (!bad) return;
+  volatile uint8_t* at = static_cast<volatile uint8_t*>(bad);
+  if (write)
+    *at = 0;
+  else
+    (void)*at;
+#endif
+}
+
 // Chosen once for the processor; every kernel gives the same pixels.
 void normalSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
   static const SpanKernel kernel = pickNormalKernel();
+  checkSpan(src, n, false);
+  checkSpan(dst, n, true);
   kernel(dst, src, n, dstOpaque);
 }
 

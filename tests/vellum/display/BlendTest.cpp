@@ -144,6 +144,32 @@ TEST(Blend, SpansMatchSinglePixels) {
       }
 }
 
+// Under the address sanitizer the widest kernel's own accesses go unchecked and each span is
+// checked whole before it runs: a span one pixel past its buffer, at either end and at every
+// kernel's length, is still reported, reading or writing.
+TEST(Blend, ASpanPastItsBufferIsReportedUnderTheAddressSanitizer) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "only the address sanitizer's build checks the spans";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Lengths a group's multiple (the pixel past the buffer in the widest kernel's last group)
+  // and between (in a narrower kernel's tail).
+  for (int32_t n : {4, 9, 16, 33, 64}) {
+    SCOPED_TRACE(n);
+    // Half transparent: every kernel blends it, none takes the copy's way.
+    const std::vector<uint32_t> src(static_cast<size_t>(n), 0x80FF4020u);
+    std::vector<uint32_t> dst(static_cast<size_t>(n), 0xFF102030u);
+    const std::vector<uint32_t> shortSrc(src.begin(), src.end() - 1);
+    std::vector<uint32_t> shortDst(dst.begin(), dst.end() - 1);
+    Blend::span(BlendMode::Normal, dst.data(), src.data(), n, true);
+    EXPECT_DEATH(Blend::span(BlendMode::Normal, dst.data(), shortSrc.data(), n, true),
+                 "heap-buffer-overflow");
+    EXPECT_DEATH(Blend::span(BlendMode::Normal, shortDst.data(), src.data(), n, true),
+                 "heap-buffer-overflow");
+  }
+#endif
+}
+
 TEST(Blend, WorkedCases) {
   struct Case {
     BlendMode mode;

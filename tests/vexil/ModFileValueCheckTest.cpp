@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -345,7 +346,9 @@ std::vector<std::string> dataFiles() {
 
 std::string slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 constexpr const char* PAST_32_BITS = "10000000000";
@@ -455,21 +458,35 @@ std::string checkerVerdict(const std::string& id, const std::string& text, const
   return ModFileCheck::valueDamage(id, text, source);
 }
 
-// A row: one file's changes from `first`, at most ROW_CHANGES of them, so each row stays short.
+// A row: one file's part `part` of `parts`, an even share of its changes, so each row stays short.
 struct Row {
   std::string id;
-  size_t first = 0, part = 0, parts = 1;
+  size_t part = 0, parts = 1;
 };
 constexpr size_t ROW_CHANGES = 240;
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.id << " part " << row.part + 1; }
 
+// At least about as many changes as the text gives: four a number, each given four values,
+// counted in one plain pass. Every test process lists the rows, and the patterns that find the
+// changes took most of a process's start; a row counts its file's changes exactly.
+size_t changesAbout(const std::string& text) {
+  size_t numbers = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto digit = [&](size_t at) {
+      return std::isdigit(static_cast<unsigned char>(text[at])) != 0;
+    };
+    if (digit(i) && (i == 0 || (!digit(i - 1) && text[i - 1] != '.'))) ++numbers;
+  }
+  return 4 * numbers;
+}
+
 std::vector<Row> rows() {
   std::vector<Row> out;
   for (const std::string& id : dataFiles()) {
-    const size_t n = changes(id, slurp(fs::path(EV_SOURCE_DIR) / id)).size();
+    const size_t n = changesAbout(slurp(fs::path(EV_SOURCE_DIR) / id));
     const size_t parts = std::max<size_t>(1, (n + ROW_CHANGES - 1) / ROW_CHANGES);
-    for (size_t part = 0; part < parts; ++part) out.push_back({id, part * ROW_CHANGES, part, parts});
+    for (size_t part = 0; part < parts; ++part) out.push_back({id, part, parts});
   }
   return out;
 }
@@ -558,7 +575,8 @@ TEST_P(ModFileValueCheck, EveryValueIsUsedOrRefusedByTheCheckerFirstNamingIt) {
   }
   const std::vector<Change> all = changes(id, own);
   size_t refused = 0;
-  for (size_t i = row.first; i < std::min(all.size(), row.first + ROW_CHANGES); ++i) {
+  for (size_t i = row.part * all.size() / row.parts; i < (row.part + 1) * all.size() / row.parts;
+       ++i) {
     const Change& change = all[i];
     const std::string text = change.in(own);
     const std::string why = checkerVerdict(id, text, own, source);

@@ -185,26 +185,39 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
     WindowStartUpFixture::TearDown();
   }
   void tapKey(SDL_Keycode sym, SDL_Scancode scan) { tapQueuedKey(sym, scan); }
-  void tapPad(SDL_GameControllerButton button) {
+  // The button pressed for a step, then let go and `after` steps.
+  void tapPad(SDL_GameControllerButton button, int after = 2) {
     SDL_JoystickSetVirtualButton(pad, button, 1);
     loopStep();
     SDL_JoystickSetVirtualButton(pad, button, 0);
-    loopSteps(2);
+    loopSteps(after);
   }
-  // An arrow of the device in use: 'U', 'D', 'L' or 'R'.
-  void arrow(char a) {
+  // An arrow of the device in use: 'U', 'D', 'L' or 'R'. `brief`: only the steps that take
+  // it (the key's one, the pad's press and let-go), where the hand already stands where it went;
+  // the steps after are for what a press starts.
+  void arrow(char a, bool brief = false) {
     if (GetParam().by == By::Pad) {
       tapPad(a == 'U'   ? SDL_CONTROLLER_BUTTON_DPAD_UP
              : a == 'D' ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
              : a == 'L' ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
-                        : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+                        : SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+             brief ? 1 : 2);
       return;
     }
+    const int steps = brief ? 1 : 3;
     switch (a) {
-      case 'U': tapKey(SDLK_UP, SDL_SCANCODE_UP); break;
-      case 'D': tapKey(SDLK_DOWN, SDL_SCANCODE_DOWN); break;
-      case 'L': tapKey(SDLK_LEFT, SDL_SCANCODE_LEFT); break;
-      default: tapKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT); break;
+      case 'U':
+        tapQueuedKey(SDLK_UP, SDL_SCANCODE_UP, steps);
+        break;
+      case 'D':
+        tapQueuedKey(SDLK_DOWN, SDL_SCANCODE_DOWN, steps);
+        break;
+      case 'L':
+        tapQueuedKey(SDLK_LEFT, SDL_SCANCODE_LEFT, steps);
+        break;
+      default:
+        tapQueuedKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT, steps);
+        break;
     }
   }
   // Return, or the pad's A.
@@ -408,7 +421,8 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
     if (!was) cursor->set_visible(false);
     loopStep();
   }
-  // Where each arrow of the device takes the hand from each stop, as the screen stands.
+  // Where each arrow of the device takes the hand from each stop, as the screen stands: read
+  // once the arrow is taken (a walk's and a press's arrows take the steps after too).
   using Moves = std::map<std::string, std::map<char, std::string>>;
   Moves learnMoves() {
     Moves moves;
@@ -419,7 +433,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
         if (!cursor->jumpTo(w)) continue;
         cursor->set_visible(true);
         loopStep();
-        arrow(a);
+        arrow(a, true);
         if (topState() != top) return moves;
         moves[id][a] = cursor->visible ? idOf(cursor->getCurrentWidget()) : "none";
       }

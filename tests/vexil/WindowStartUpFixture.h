@@ -62,8 +62,9 @@ class WindowStartUpFixture : public StartUpFixture {
   void loopSteps(int n) {
     for (int i = 0; i < n; ++i) loopStep();
   }
-  // A key pressed and let go at once, both in the queue before the next frame, then 3 steps.
-  void tapQueuedKey(SDL_Keycode sym, SDL_Scancode scan) {
+  // A key pressed and let go at once, both in the queue before the next frame, then `steps`
+  // steps.
+  void tapQueuedKey(SDL_Keycode sym, SDL_Scancode scan, int steps = 3) {
     for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
       e.type = type;
@@ -71,7 +72,7 @@ class WindowStartUpFixture : public StartUpFixture {
       e.key.keysym.scancode = scan;
       ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
-    loopSteps(3);
+    loopSteps(steps);
   }
   // A key pressed and let go at once, both in the queue before the next frame, then 3 steps; a
   // letter's or a digit's key with the text a US layout types between them, as SDL sends it.

@@ -697,7 +697,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
       } else {
         const uint32_t* r0 =
             from.row(std::clamp(static_cast<int32_t>(std::floor(v)), region.y0, region.y1 - 1));
-        for (int32_t i = 0; i < n; ++i) buf[i] = r0[c0[i]];
+        Sampling::nearestRow(r0, c0, region.x0, region.x1 - 1, n, buf);
       }
       emitRow(y);
     }

@@ -8,22 +8,7 @@
 #include <immintrin.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELLUM_BLEND_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELLUM_BLEND_ASAN 1
-#endif
-#endif
-#if defined(VELLUM_BLEND_ASAN)
-#include <sanitizer/asan_interface.h>
-// The widest kernel's loads and stores are checked a span at a time, below, not a group at a
-// time: the sanitizer checks a 64-byte access by a call, which took a seventh of a large
-// frame's time.
-#define VELLUM_SPAN_CHECKED_WHOLE __attribute__((no_sanitize_address))
-#else
-#define VELLUM_SPAN_CHECKED_WHOLE
-#endif
+#include "vellum/core/SpanCheck.h"
 
 namespace vellum::display {
 
@@ -567,9 +552,8 @@ inline void prefetchRow(const uint32_t* p, int32_t n) {
 
 // Many rows of one tinted draw over an opaque target, fetching the rows a few ahead.
 template <int KIND>
-__attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
-                                                        float mulA, float offA, int32_t kA,
-                                                        int32_t cA) {
+__attribute__((target("avx2"))) VELLUM_SPAN_CHECKED_WHOLE void overScaledRunsKernel(
+    const Blend::Run* runs, int32_t count, float mulA, float offA, int32_t kA, int32_t cA) {
   const Over8 k = over8Constants(rowAlphaByte(KIND), true);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
@@ -587,10 +571,9 @@ __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, 
 
 // The same over the rows of a rectangle, without a list of them.
 template <int KIND>
-__attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t dstStride,
-                                                        const uint32_t* src, size_t srcStride,
-                                                        int32_t width, int32_t height, float mulA,
-                                                        float offA, int32_t kA, int32_t cA) {
+__attribute__((target("avx2"))) VELLUM_SPAN_CHECKED_WHOLE void overScaledRowsKernel(
+    uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int32_t width,
+    int32_t height, float mulA, float offA, int32_t kA, int32_t cA) {
   const Over8 k = over8Constants(rowAlphaByte(KIND), true);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
@@ -604,6 +587,31 @@ __attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t ds
     if (r + AHEAD_ROWS < height) prefetchRow(dst + AHEAD_ROWS * dstStride, width);
     overScaledOpaqueRow<KIND>(dst, src, width, k, scale, zeroStays);
   }
+}
+
+// The two kernels above, every row's pixels checked first: they draw most of a magnified
+// frame's sprites, whose accesses the sanitizers took a fifth of a drive's time to check one by
+// one.
+template <int KIND>
+void overScaledRunsAvx2(const Blend::Run* runs, int32_t count, float mulA, float offA, int32_t kA,
+                        int32_t cA) {
+  core::SpanCheck::span(runs, count, false);
+  for (int32_t r = 0; r < count; ++r) {
+    core::SpanCheck::span(runs[r].src, runs[r].count, false);
+    core::SpanCheck::span(runs[r].dst, runs[r].count, true);
+  }
+  overScaledRunsKernel<KIND>(runs, count, mulA, offA, kA, cA);
+}
+
+template <int KIND>
+void overScaledRowsAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride,
+                        int32_t width, int32_t height, float mulA, float offA, int32_t kA,
+                        int32_t cA) {
+  for (int32_t r = 0; r < height; ++r) {
+    core::SpanCheck::span(src + r * srcStride, width, false);
+    core::SpanCheck::span(dst + r * dstStride, width, true);
+  }
+  overScaledRowsKernel<KIND>(dst, dstStride, src, srcStride, width, height, mulA, offA, kA, cA);
 }
 
 // One colour over opaque pixels, eight a step: the sprites' kernel with a source that does
@@ -709,28 +717,12 @@ SpanKernel pickNormalKernel() {
   return normalSpanScalar;
 }
 
-// Under the address sanitizer: the n pixels from p, every byte a kernel may read or write,
-// checked at once. An access to the first byte the sanitizer forbids is reported as the
-// kernel's would be, by the checked access made here.
-inline void checkSpan([[maybe_unused]] const uint32_t* p, [[maybe_unused]] int32_t n,
-                      [[maybe_unused]] bool write) {
-#if defined(VELLUM_BLEND_ASAN)
-  if (n <= 0) return;
-  void* bad = __asan_region_is_poisoned(const_cast<uint32_t*>(p), static_cast<size_t>(n) * 4);
-  if (!bad) return;
-  volatile uint8_t* at = static_cast<volatile uint8_t*>(bad);
-  if (write)
-    *at = 0;
-  else
-    (void)*at;
-#endif
-}
-
 // Chosen once for the processor; every kernel gives the same pixels.
 void normalSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
   static const SpanKernel kernel = pickNormalKernel();
-  checkSpan(src, n, false);
-  checkSpan(dst, n, true);
+  // Its widest kernel goes unchecked access by access.
+  core::SpanCheck::span(src, n, false);
+  core::SpanCheck::span(dst, n, true);
   kernel(dst, src, n, dstOpaque);
 }
 

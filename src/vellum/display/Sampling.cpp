@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #endif
 
+#include "vellum/core/SpanCheck.h"
+
 namespace vellum::display {
 
 namespace {
@@ -578,6 +580,27 @@ void Sampling::nearestSpans(const NearestSteps& s, const NearestSpan* spans, int
       out[i] = s.rows ? s.rows[iy][ix] : s.base[static_cast<ptrdiff_t>(iy) * s.stride + ix];
     }
   }
+}
+
+namespace {
+
+// The gather of nearestRow, its spans checked before it.
+VELLUM_SPAN_CHECKED_WHOLE void pickColumns(const uint32_t* row, const int32_t* col, int32_t n,
+                                           uint32_t* out) {
+  for (int32_t i = 0; i < n; ++i) out[i] = row[col[i]];
+}
+
+}  // namespace
+
+void Sampling::nearestRow(const uint32_t* row, const int32_t* col, int32_t lo, int32_t hi,
+                          int32_t n, uint32_t* out) {
+  if (n <= 0) return;
+  // Every scaled picture's rows at a large window come here: checked access by access under
+  // the address sanitizer, this loop was two fifths of a 1920x1080 frame.
+  core::SpanCheck::span(out, n, true);
+  core::SpanCheck::span(col, n, false);
+  core::SpanCheck::span(row + lo, hi - lo + 1, false);
+  pickColumns(row, col, n, out);
 }
 
 bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,

@@ -74,6 +74,11 @@ class Sampling {
   // The samples of `count` lines, in one call that keeps its constants for all of them.
   static void nearestSpans(const NearestSteps& steps, const NearestSpan* spans, int32_t count);
 
+  // One row of n nearest samples of an unturned scale: out[i] is row[col[i]], and columns
+  // lo..hi (hi included) of the row hold every col[i].
+  static void nearestRow(const uint32_t* row, const int32_t* col, int32_t lo, int32_t hi, int32_t n,
+                         uint32_t* out);
+
   // Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom
   // taps. Taps of one alpha interpolate directly, vertically then horizontally; otherwise
   // colours are weighted by alpha, so that the colour of transparent pixels does not bleed

@@ -144,16 +144,23 @@ TEST(Blend, SpansMatchSinglePixels) {
       }
 }
 
-// Under the address sanitizer the widest kernel's own accesses go unchecked and each span is
-// checked whole before it runs: a span one pixel past its buffer, at either end and at every
-// kernel's length, is still reported, reading or writing.
+// Under the address sanitizer the widest kernels' own accesses go unchecked and their spans are
+// checked whole before they run: a span one pixel past its buffer, at either end and at every
+// kernel's length, is still reported, reading or writing, by a single span, by a list of runs
+// (the list itself one short too) and by rows, untinted and faded.
 TEST(Blend, ASpanPastItsBufferIsReportedUnderTheAddressSanitizer) {
 #if !defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "only the address sanitizer's build checks the spans";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  vellum::geom::ColorTransform faded;
+  faded.alphaMultiplier = 0.5;
+  const struct {
+    const char* name;
+    Blend::Tint tint;
+  } tints[] = {{"untinted", Blend::Tint{}}, {"faded", Blend::prepare(faded)}};
   // Lengths a group's multiple (the pixel past the buffer in the widest kernel's last group)
-  // and between (in a narrower kernel's tail).
+  // and between (in a narrower kernel's tail, or a short run's masked group).
   for (int32_t n : {4, 9, 16, 33, 64}) {
     SCOPED_TRACE(n);
     // Half transparent: every kernel blends it, none takes the copy's way.
@@ -166,6 +173,31 @@ TEST(Blend, ASpanPastItsBufferIsReportedUnderTheAddressSanitizer) {
                  "heap-buffer-overflow");
     EXPECT_DEATH(Blend::span(BlendMode::Normal, shortDst.data(), src.data(), n, true),
                  "heap-buffer-overflow");
+    for (const auto& t : tints) {
+      SCOPED_TRACE(t.name);
+      const Blend::TintedSpan k = Blend::tintedSpanFor(BlendMode::Normal, t.tint, true);
+      // Two rows: the second is the short one.
+      std::vector<Blend::Run> runs = {{dst.data(), src.data(), n}, {dst.data(), src.data(), n}};
+      k.runs(runs.data(), 2);
+      runs[1].src = shortSrc.data();
+      EXPECT_DEATH(k.runs(runs.data(), 2), "heap-buffer-overflow");
+      runs[1] = {shortDst.data(), src.data(), n};
+      EXPECT_DEATH(k.runs(runs.data(), 2), "heap-buffer-overflow");
+      const std::vector<Blend::Run> oneRun = {{dst.data(), src.data(), n}};
+      EXPECT_DEATH(k.runs(oneRun.data(), 2), "heap-buffer-overflow");
+      // The rows of a rectangle n wide and two high, its second row one short.
+      const std::vector<uint32_t> src2(2 * static_cast<size_t>(n), 0x80FF4020u);
+      std::vector<uint32_t> dst2(2 * static_cast<size_t>(n), 0xFF102030u);
+      Blend::tintedRows(BlendMode::Normal, t.tint, dst2.data(), n, src2.data(), n, n, 2, true);
+      const std::vector<uint32_t> shortSrc2(src2.begin(), src2.end() - 1);
+      std::vector<uint32_t> shortDst2(dst2.begin(), dst2.end() - 1);
+      EXPECT_DEATH(Blend::tintedRows(BlendMode::Normal, t.tint, dst2.data(), n, shortSrc2.data(), n,
+                                     n, 2, true),
+                   "heap-buffer-overflow");
+      EXPECT_DEATH(Blend::tintedRows(BlendMode::Normal, t.tint, shortDst2.data(), n, src2.data(), n,
+                                     n, 2, true),
+                   "heap-buffer-overflow");
+    }
   }
 #endif
 }

@@ -164,4 +164,47 @@ TEST(Sampling, NearestSpansFollowTheirLineInsideTheBox) {
       }
 }
 
+// A scaled row's gather goes unchecked access by access under the sanitizers, its spans checked
+// whole before it: a row, a column list or an output one pixel short is still reported, and an
+// output off its alignment, at lengths inside and past a vector's.
+TEST(Sampling, ANearestRowPastItsBuffersIsReportedUnderTheAddressSanitizer) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "only the address sanitizer's build checks the spans";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int32_t n : {2, 7, 16, 33}) {
+    SCOPED_TRACE(n);
+    // Enlarged about twice, the last sample on the row's last column.
+    const int32_t w = n / 2 + 1;
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    for (int32_t x = 0; x < w; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x);
+    std::vector<int32_t> col(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) col[i] = i * (w - 1) / std::max(1, n - 1);
+    std::vector<uint32_t> out(static_cast<size_t>(n));
+    Sampling::nearestRow(row.data(), col.data(), 0, w - 1, n, out.data());
+    for (int32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], row[col[i]]) << i;
+    std::vector<uint32_t> shortRow(row.begin(), row.end() - 1);
+    std::vector<int32_t> shortCol(col.begin(), col.end() - 1);
+    std::vector<uint32_t> shortOut(out.begin(), out.end() - 1);
+    if (!shortRow.empty()) {
+      EXPECT_DEATH(Sampling::nearestRow(shortRow.data(), col.data(), 0, w - 1, n, out.data()),
+                   "heap-buffer-overflow");
+    }
+    if (!shortCol.empty()) {
+      EXPECT_DEATH(Sampling::nearestRow(row.data(), shortCol.data(), 0, w - 1, n, out.data()),
+                   "heap-buffer-overflow");
+    }
+    // An output a byte off its pixels' alignment, as each store of the loop would be told.
+    std::vector<uint32_t> wide(static_cast<size_t>(n) + 1);
+    auto* skewed = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(wide.data()) + 1);
+    EXPECT_DEATH(Sampling::nearestRow(row.data(), col.data(), 0, w - 1, n, skewed),
+                 "misaligned address");
+    if (!shortOut.empty()) {
+      EXPECT_DEATH(Sampling::nearestRow(row.data(), col.data(), 0, w - 1, n, shortOut.data()),
+                   "heap-buffer-overflow");
+    }
+  }
+#endif
+}
+
 }  // namespace

@@ -574,8 +574,7 @@ class PressEveryStopTest : public testing::WindowStartUpFixture,
       Facts byClick = delta(before, facts());
 
       ASSERT_TRUE(ready(true)) << step << ": the road no longer reaches the screen" << told(facts());
-      // A panel drawn anew at each opening (the recruit's colours) lists other stops: the
-      // arrows' ways are learned again.
+      // A screen that lists other stops at this opening: the arrows' ways are learned again.
       if (idsNow() != startIds) moves = learnMoves();
       // Of two stops in one box (a card and the picture over it) the arrows reach one: the
       // player sees one widget there, pressed through the other.

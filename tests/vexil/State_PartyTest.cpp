@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -153,6 +155,46 @@ TEST_F(State_PartyTest, AfterABattleTheHiddenPanelsAndTreeAreBuiltInTheFramesAft
   std::vector<std::pair<double, double>> again;
   for (const auto& orb : menu->orbs) again.emplace_back(orb->btn->x, orb->btn->y);
   EXPECT_EQ(at, again);
+}
+
+// The hand lists each widget once, however the screen opens (from the map, after a battle, on
+// the skills page) and whichever hero's tree the gems show: a tree's orbs listed again with the
+// layout's widgets took two Tabs each.
+TEST_F(State_PartyTest, TheHandListsEachWidgetOnceWhateverOpensItAndWhicheverTreeShows) {
+  const auto twice = [&] {
+    std::set<const void*> seen;
+    std::string out;
+    for (const auto& list : party->cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (!seen.insert(w.get()).second) out += w->get_name().value_or("?") + " ";
+    return out;
+  };
+  struct Opening {
+    const char* name;
+    enums::GameState from;
+    const char* mode;
+    bool won;
+  };
+  for (const Opening& o :
+       {Opening{"from the map", enums::GameState::Overworld, "", false},
+        Opening{"on the skills page", enums::GameState::Overworld, "skills", false},
+        Opening{"after a battle", enums::GameState::Transition, "", true}}) {
+    SCOPED_TRACE(o.name);
+    party = openParty(o.from, o.mode, nullptr, o.won ? won() : nullptr);
+    ASSERT_TRUE(party->cursor);
+    EXPECT_EQ(twice(), "") << "opened";
+    for (int k = 0; k < 8; ++k) pointer.step();
+    EXPECT_EQ(twice(), "") << "its panels built";
+    for (size_t g = 0; g < party->gems.size(); ++g) {
+      SCOPED_TRACE(g);
+      party->gems[g]->onClick();
+      for (int k = 0; k < 3; ++k) pointer.step();
+      EXPECT_EQ(twice(), "") << "a hero chosen";
+      party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("skills")}));
+      pointer.step();
+      EXPECT_EQ(twice(), "") << "the skills shown";
+    }
+  }
 }
 
 // Wanted in the opening frame (a hero's gem clicked), the panels and the tree are built then

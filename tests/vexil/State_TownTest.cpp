@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "kite/input/actions/KtActionDigital.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/GemFixture.h"
@@ -371,6 +373,53 @@ TEST_F(TownScreenTest, APanelWantedInTheOpeningFrameIsBuiltThen) {
   ASSERT_TRUE(screen->shop->built());
   EXPECT_EQ(screen->_ui->get_currMode(), "shop");
   EXPECT_FALSE(screen->shop->listing.empty()) << "set up for the town's weapons";
+}
+
+// The hand lists each widget once however the panels come: the recruit panel clicked open in
+// the opening frames (built then) or after the frames that build it, opened again and again,
+// the shop between, in a town with a secret's stones and in one without. A widget listed twice
+// took two Tabs.
+TEST_F(TownScreenTest, TheHandListsEachWidgetOnceThroughEveryOpeningOfThePanels) {
+  town->list_classes->push_back("berserker");
+  const auto twice = [&] {
+    std::set<const void*> seen;
+    std::string out;
+    for (const auto& list : screen->cursor->_lists)
+      for (const auto& w : *list.widgets)
+        if (!seen.insert(w.get()).second) out += w->get_name().value_or("?") + " ";
+    return out;
+  };
+  for (const bool withSecret : {false, true}) {
+    town->secretData.clear();
+    if (withSecret) addSecret("");
+    for (int frames : {1, 3, 8}) {
+      SCOPED_TRACE(std::string(withSecret ? "with" : "without") + " a secret, after " +
+                   std::to_string(frames) + " frames");
+      screen = vellum::core::make<State_Town>("mill");
+      kite::KtG::switchState(screen);
+      for (int k = 0; k < frames; ++k) pointer.step();
+      ASSERT_TRUE(screen->cursor);
+      EXPECT_EQ(twice(), "") << "the opening";
+      for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        click("recruit");
+        pointer.step();
+        ASSERT_EQ(screen->_ui->get_currMode(), "recruit");
+        EXPECT_EQ(twice(), "") << "the recruit panel open";
+        EXPECT_TRUE(screen->cursor->jumpTo(screen->recruit->hireBtn));
+        click("close_recruit");
+        pointer.step();
+        EXPECT_EQ(twice(), "") << "the recruit panel closed";
+        click("item_0");
+        pointer.step();
+        EXPECT_EQ(twice(), "") << "the shop open";
+        click("close_shop");
+        pointer.step();
+      }
+      for (int k = 0; k < 8; ++k) pointer.step();
+      EXPECT_EQ(twice(), "") << "every panel built";
+    }
+  }
 }
 
 TEST_F(TownScreenTest, EventsRouteToThePanelsAndTheClickTable) {

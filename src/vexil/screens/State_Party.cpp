@@ -142,6 +142,9 @@ void State_Party::create() {
   _xml_id = "ui/state_party";
   _openingFrame = true;
   State_TutorialHaver::create();
+  // The tree built within the layout's load joined the hand before the load listed the
+  // layout's widgets, its orbs among them.
+  if (_skillsMenu) _skillsMenu->listOrbsOnce();
   // Cards, equipment and skills stand in blocks, not rows: each arrow goes where it points.
   if (cursor) cursor->byDirection = true;
   // The battle's rewards are read, not pointed at: a finger by a card or slot beside them
@@ -226,6 +229,8 @@ void State_Party::buildPanels() {
     // Built already when a lookup wanted a widget of theirs: they settle alone then.
     if (!_ui->buildLater(settle)) settle();
   }));
+  // The tree the panels started joined the hand before the relisting listed it with them.
+  if (_skillsMenu) _skillsMenu->listOrbsOnce();
 }
 
 void State_Party::startPanels() {
@@ -252,6 +257,7 @@ void State_Party::buildTree() {
   if (!_skillsMenu) return;
   // Listed as the layout's load lists it: the orbs join first, then the layout's widgets.
   relistCursor(vellum::core::Callable<void()>([this, &hero] { _skillsMenu->refresh(hero); }));
+  _skillsMenu->listOrbsOnce();
 }
 
 void State_Party::update(double elapsed) {

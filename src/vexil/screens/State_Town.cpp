@@ -62,6 +62,26 @@ namespace {
 
 const bool staticsReset = kite::KtG::addStartReset(&State_Town::resetStatics);
 
+// Whether the hand lists a widget of the panel already: the layout's relisting takes in a panel
+// built within it, and an earlier opening added it. Added again, each of its widgets stood twice
+// and took two Tabs.
+bool handListsSomeOf(const kite::addons::ui::KtUICursor& hand,
+                     const kite::addons::ui::KtUIGroup& panel) {
+  if (!panel.group) return false;
+  for (const auto& member : *panel.group->members) {
+    if (!member) continue;
+    if (const auto* inner = dynamic_cast<const kite::addons::ui::KtUIGroup*>(member.get());
+        inner && handListsSomeOf(hand, *inner))
+      return true;
+    const auto* widget = dynamic_cast<const kite::addons::ui::IKtUIWidget*>(member.get());
+    if (!widget) continue;
+    for (const auto& list : hand._lists)
+      for (const auto& listed : *list.widgets)
+        if (listed.get() == widget) return true;
+  }
+  return false;
+}
+
 std::string textAt(const kite::addons::ui::IEventGetter::Params& params, size_t at) {
   if (!params || params->size() <= at || (*params)[at].isNull()) return std::string();
   return (*params)[at].toString();
@@ -511,8 +531,8 @@ void State_Town::onRecruit() {
   if (_ui) _ui->setMode("recruit");
   if (marker) marker->set_visible(false);
   if (recruit) {
-    // The keyboard and gamepad cursor reach the panel's widgets too.
-    if (cursor) cursor->addWidgetsFromUI(recruit);
+    // The keyboard and gamepad cursor reach the panel's widgets too, once.
+    if (cursor && !handListsSomeOf(*cursor, *recruit)) cursor->addWidgetsFromUI(recruit);
     recruit->selectRecruitTabNumber(0);
   }
 }

@@ -383,6 +383,16 @@ void UI_SkillsMenu::joinCursor() {
     }
 }
 
+void UI_SkillsMenu::listOrbsOnce() {
+  const auto cursor = _stateParty ? _stateParty->getCursor() : nullptr;
+  if (!cursor) return;
+  const auto on = cursor->getCurrentWidget();
+  const bool shown = cursor->visible;
+  leaveCursor();
+  joinCursor();
+  if (on && cursor->jumpTo(on)) cursor->set_visible(shown);
+}
+
 void UI_SkillsMenu::leaveCursor() {
   auto cursor = _cursor.lock();
   _cursor.reset();

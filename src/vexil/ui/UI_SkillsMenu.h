@@ -95,6 +95,10 @@ class UI_SkillsMenu : public CustomUIGroup {
   void update(double elapsed) override;
   virtual void start(ISkillsMenuOwner* stateParty);
   virtual void refresh(const vellum::core::Ref<Character>& hero);
+  // After the screen's load listed its layout's widgets, the orbs among them, which the tree
+  // built within the load had joined to the hand already: each orb listed once, the hand on the
+  // widget it stood on.
+  void listOrbsOnce();
   // The pictures refreshing the menu for the hero has its orbs load: the sheets, then each
   // skill's icon as its orb will show it.
   static std::vector<std::string> picturesFor(const vellum::core::Ref<Character>& hero);

@@ -16,9 +16,11 @@
 // sanitizers each of its accesses would be checks of its own (its place, its pointer's null,
 // alignment and overflow): most of a large frame's time in the widest kernels and the scaled
 // rows.
-// Never inlined into its checked caller, where it would be checked again.
+// The compilers inline none of it into a checked caller (nor a checked function into it), and
+// an inline helper of such a loop is marked too: the undefined-behaviour checks of a helper
+// inlined unmarked stay in the loop.
 #define VELLUM_SPAN_CHECKED_WHOLE \
-  __attribute__((noinline, no_sanitize("address", "alignment", "null", "pointer-overflow")))
+  __attribute__((no_sanitize("address", "alignment", "null", "pointer-overflow")))
 #else
 #define VELLUM_SPAN_CHECKED_WHOLE
 #endif
@@ -32,7 +34,7 @@ namespace vellum::core {
 // be (every other lies a whole element on). Elsewhere nothing.
 struct SpanCheck {
   template <class T>
-  static void span([[maybe_unused]] const T* p, [[maybe_unused]] int32_t n,
+  static void span([[maybe_unused]] const T* p, [[maybe_unused]] int64_t n,
                    [[maybe_unused]] bool write) {
 #if defined(VELLUM_SPAN_CHECK_ASAN)
     if (n <= 0) return;

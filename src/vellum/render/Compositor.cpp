@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "vellum/core/SpanCheck.h"
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObject.h"
@@ -499,10 +500,19 @@ struct Clear {
   uint32_t colour;
 };
 
+// The fill of clearRows, its span checked before it.
+VELLUM_SPAN_CHECKED_WHOLE void fillSpan(uint32_t* p, size_t n, uint32_t colour) {
+  for (size_t i = 0; i < n; ++i) p[i] = colour;
+}
+
 void clearRows(const void* context, int32_t y0, int32_t y1) {
   const auto& c = *static_cast<const Clear*>(context);
-  std::fill(c.pixels + static_cast<size_t>(y0) * c.width,
-            c.pixels + static_cast<size_t>(y1) * c.width, c.colour);
+  uint32_t* from = c.pixels + static_cast<size_t>(y0) * c.width;
+  const size_t n = static_cast<size_t>(y1 - y0) * c.width;
+  // A magnified frame's every pixel: checked store by store, a tenth of its time under the
+  // sanitizers.
+  core::SpanCheck::span(from, static_cast<int64_t>(n), true);
+  fillSpan(from, n, c.colour);
 }
 
 // Fills a bitmap that keeps its rows over the row workers; false, having changed nothing,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "vellum/core/SpanCheck.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Blend.h"
 #include "vellum/render/RowBands.h"
@@ -480,7 +481,7 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
 // Output pixels of opaque texels whose rows mix half and half (the weight of every pixel
 // centre, and so of nearly every row): the four texels mixed in 16-bit fixed point, rounded to
 // the nearest, the two rows' mixes across added first.
-[[gnu::always_inline]] inline void halfDownLoop(
+[[gnu::always_inline]] VELLUM_SPAN_CHECKED_WHOLE inline void halfDownLoop(
     const uint32_t* __restrict tb, const uint32_t* __restrict tg, const uint32_t* __restrict tr,
     const uint32_t* __restrict ub, const uint32_t* __restrict ug, const uint32_t* __restrict ur,
     int32_t count, uint32_t* __restrict o) {
@@ -490,14 +491,16 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
 }
 
 // Output pixels [from, to).
-[[gnu::always_inline]] inline void halfDownLoops(const ScaledRow& t, const ScaledRow& u,
-                                                 int32_t from, int32_t to, uint32_t* out) {
+[[gnu::always_inline]] VELLUM_SPAN_CHECKED_WHOLE inline void halfDownLoops(const ScaledRow& t,
+                                                                           const ScaledRow& u,
+                                                                           int32_t from, int32_t to,
+                                                                           uint32_t* out) {
   halfDownLoop(t.b.data() + from, t.g.data() + from, t.r.data() + from, u.b.data() + from,
                u.g.data() + from, u.r.data() + from, to - from, out + from);
 }
 
 // The same for rows mixed by other weights, (top · kv + bottom · wv) / 2^32 rounded.
-[[gnu::always_inline]] inline void weighedDownLoop(
+[[gnu::always_inline]] VELLUM_SPAN_CHECKED_WHOLE inline void weighedDownLoop(
     const uint32_t* __restrict tb, const uint32_t* __restrict tg, const uint32_t* __restrict tr,
     const uint32_t* __restrict ub, const uint32_t* __restrict ug, const uint32_t* __restrict ur,
     uint32_t wv, int32_t count, uint32_t* __restrict o) {
@@ -510,9 +513,8 @@ void gatherBase(const uint32_t* texels, const Columns& c, int32_t count, uint32_
   }
 }
 
-[[gnu::always_inline]] inline void weighedDownLoops(const ScaledRow& t, const ScaledRow& u,
-                                                    uint32_t wv, int32_t from, int32_t to,
-                                                    uint32_t* out) {
+[[gnu::always_inline]] VELLUM_SPAN_CHECKED_WHOLE inline void weighedDownLoops(
+    const ScaledRow& t, const ScaledRow& u, uint32_t wv, int32_t from, int32_t to, uint32_t* out) {
   weighedDownLoop(t.b.data() + from, t.g.data() + from, t.r.data() + from, u.b.data() + from,
                   u.g.data() + from, u.r.data() + from, wv, to - from, out + from);
 }
@@ -746,30 +748,30 @@ struct Loops {
   bool marksAcross;
 };
 
-#define VELLUM_SCALE_LOOPS(TARGET, NAME)                                                       \
-  TARGET bool NAME##ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) { \
-    return scaleAcrossLoops(x, c, n, s, gather##NAME);                                         \
-  }                                                                                            \
-  TARGET void NAME##Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {             \
-    acrossLoops(c, a, b, s);                                                                   \
-  }                                                                                            \
-  TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {        \
-    premultiply##NAME(c, a, b, s);                                                             \
-  }                                                                                            \
-  TARGET void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t a, int32_t b,     \
-                             uint32_t* o) {                                                    \
-    halfDownLoops(t, u, a, b, o);                                                              \
-  }                                                                                            \
-  TARGET void NAME##WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t a, \
-                                int32_t b, uint32_t* o) {                                      \
-    weighedDownLoops(t, u, w, a, b, o);                                                        \
-  }                                                                                            \
-  TARGET MAYSPECULATE void NAME##MixDown(const ScaledRow& t, const ScaledRow& u, float w, uint32_t alphaOr, \
-                            int32_t a, int32_t b, uint32_t* o) {                               \
-    mixDown##NAME(t, u, w, alphaOr, a, b, o);                                                  \
-  }                                                                                            \
-  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##Across, NAME##HalfDown,\
-                              NAME##WeighedDown, NAME##MixDown, false};
+#define VELLUM_SCALE_LOOPS(TARGET, NAME)                                                          \
+  TARGET bool NAME##ScaleAcross(const uint32_t* x, const Columns& c, int32_t n, ScaledRow& s) {   \
+    return scaleAcrossLoops(x, c, n, s, gather##NAME);                                            \
+  }                                                                                               \
+  TARGET void NAME##Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {                \
+    acrossLoops(c, a, b, s);                                                                      \
+  }                                                                                               \
+  TARGET void NAME##Premultiply(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {           \
+    premultiply##NAME(c, a, b, s);                                                                \
+  }                                                                                               \
+  TARGET VELLUM_SPAN_CHECKED_WHOLE void NAME##HalfDown(const ScaledRow& t, const ScaledRow& u,    \
+                                                       int32_t a, int32_t b, uint32_t* o) {       \
+    halfDownLoops(t, u, a, b, o);                                                                 \
+  }                                                                                               \
+  TARGET VELLUM_SPAN_CHECKED_WHOLE void NAME##WeighedDown(                                        \
+      const ScaledRow& t, const ScaledRow& u, uint32_t w, int32_t a, int32_t b, uint32_t* o) {    \
+    weighedDownLoops(t, u, w, a, b, o);                                                           \
+  }                                                                                               \
+  TARGET MAYSPECULATE void NAME##MixDown(const ScaledRow& t, const ScaledRow& u, float w,         \
+                                         uint32_t alphaOr, int32_t a, int32_t b, uint32_t* o) {   \
+    mixDown##NAME(t, u, w, alphaOr, a, b, o);                                                     \
+  }                                                                                               \
+  constexpr Loops NAME##Loops{NAME##ScaleAcross, NAME##Premultiply, NAME##Across, NAME##HalfDown, \
+                              NAME##WeighedDown, NAME##MixDown,     false};
 
 // The mix down's quotients and roundings are worked out for every pixel and those kept chosen
 // after, which a compiler minding the floating-point exceptions would not do; none is trapped
@@ -839,12 +841,13 @@ VELLUM_WIDE512 bool Avx512ScaleAcross(const uint32_t* texels, const Columns& c, 
 VELLUM_WIDE512 void Avx512Across(const Columns& c, int32_t a, int32_t b, ScaledRow& s) {
   acrossLoops(c, a, b, s);
 }
-VELLUM_WIDE512 void Avx512HalfDown(const ScaledRow& t, const ScaledRow& u, int32_t a, int32_t b,
-                                   uint32_t* o) {
+VELLUM_WIDE512 VELLUM_SPAN_CHECKED_WHOLE void Avx512HalfDown(const ScaledRow& t, const ScaledRow& u,
+                                                             int32_t a, int32_t b, uint32_t* o) {
   halfDownLoops(t, u, a, b, o);
 }
-VELLUM_WIDE512 void Avx512WeighedDown(const ScaledRow& t, const ScaledRow& u, uint32_t w,
-                                      int32_t a, int32_t b, uint32_t* o) {
+VELLUM_WIDE512 VELLUM_SPAN_CHECKED_WHOLE void Avx512WeighedDown(const ScaledRow& t,
+                                                                const ScaledRow& u, uint32_t w,
+                                                                int32_t a, int32_t b, uint32_t* o) {
   weighedDownLoops(t, u, w, a, b, o);
 }
 constexpr Loops Avx512Loops{Avx512ScaleAcross, premultiplyAvx512, Avx512Across,
@@ -968,8 +971,13 @@ void bilinearRows(const void* context, int32_t b0, int32_t b1) {
     // A row of opaque pixels goes straight to the target's row (drawn over it, an opaque
     // pixel just replaces what lies there).
     uint32_t* o = opaque ? f.outRow(j) + f.i0 : f.line(j, own);
-    // The opaque mix of output pixels [from, to).
+    // The opaque mix of output pixels [from, to), its loops unchecked access by access under
+    // the sanitizers (a fifth of a magnified frame's time, checked so): its spans checked here.
     auto fixedDown = [&](int32_t from, int32_t to) {
+      for (const ScaledRow* s : {t, u})
+        for (const auto* v : {&s->b, &s->g, &s->r})
+          core::SpanCheck::span(v->data() + from, to - from, false);
+      core::SpanCheck::span(o + from, to - from, true);
       if (r.fixed == HALF)
         l.halfDown(*t, *u, from, to, o);
       else

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 
@@ -44,6 +47,17 @@ inline std::optional<bool> drawnOnTopOf(kite::addons::ui::KtUI& ui, kite::KtObje
       return false;
   }
   return true;
+}
+
+// The names of the widgets the hand lists more than once, over all its lists ("" when each
+// stands once): each such took two Tabs.
+inline std::string listedTwice(const kite::addons::ui::KtUICursor& hand) {
+  std::set<const void*> seen;
+  std::string out;
+  for (const auto& list : hand._lists)
+    for (const auto& w : *list.widgets)
+      if (!seen.insert(w.get()).second) out += w->get_name().value_or("?") + " ";
+  return out;
 }
 
 }  // namespace com::corvanta::vexil::testing

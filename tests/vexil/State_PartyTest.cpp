@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -28,6 +26,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/HandTestUtil.h"
 #include "vexil/PixelCount.h"
 #include "vexil/WindowSizes.h"
 #include "vexil/data/RewardParameters.h"
@@ -161,14 +160,7 @@ TEST_F(State_PartyTest, AfterABattleTheHiddenPanelsAndTreeAreBuiltInTheFramesAft
 // the skills page) and whichever hero's tree the gems show: a tree's orbs listed again with the
 // layout's widgets took two Tabs each.
 TEST_F(State_PartyTest, TheHandListsEachWidgetOnceWhateverOpensItAndWhicheverTreeShows) {
-  const auto twice = [&] {
-    std::set<const void*> seen;
-    std::string out;
-    for (const auto& list : party->cursor->_lists)
-      for (const auto& w : *list.widgets)
-        if (!seen.insert(w.get()).second) out += w->get_name().value_or("?") + " ";
-    return out;
-  };
+  const auto twice = [&] { return testing::listedTwice(*party->cursor); };
   struct Opening {
     const char* name;
     enums::GameState from;

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "kite/addons/ui/KtUIInputText.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/GemFixture.h"
-#include "kite/addons/ui/KtUIInputText.h"
+#include "vexil/HandTestUtil.h"
+#include "vexil/tutorials/TownEntry.h"
 #include "vexil/ui/UI_Merchandise.h"
 #include "vexil/ui/UI_Recruit.h"
-#include "vexil/tutorials/TownEntry.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -381,14 +380,7 @@ TEST_F(TownScreenTest, APanelWantedInTheOpeningFrameIsBuiltThen) {
 // took two Tabs.
 TEST_F(TownScreenTest, TheHandListsEachWidgetOnceThroughEveryOpeningOfThePanels) {
   town->list_classes->push_back("berserker");
-  const auto twice = [&] {
-    std::set<const void*> seen;
-    std::string out;
-    for (const auto& list : screen->cursor->_lists)
-      for (const auto& w : *list.widgets)
-        if (!seen.insert(w.get()).second) out += w->get_name().value_or("?") + " ";
-    return out;
-  };
+  const auto twice = [&] { return testing::listedTwice(*screen->cursor); };
   for (const bool withSecret : {false, true}) {
     town->secretData.clear();
     if (withSecret) addSecret("");

@@ -491,9 +491,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s
 // the destination's alpha (255) is kept by the weights, not set after (constants made with
 // keepAlpha).
 template <int KIND>
-__attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
-    uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, const AlphaScale& scale,
-    bool zeroStays) {
+__attribute__((target("avx2"), always_inline)) VELLUM_SPAN_CHECKED_WHOLE inline void
+overScaledOpaqueRow(uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k,
+                    const AlphaScale& scale, bool zeroStays) {
   if (n < 8) {
     if (n <= 0) return;
     const __m256i lanes =
@@ -541,7 +541,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
 constexpr int32_t AHEAD_ROWS = 6;
 
 // Every cache line of a row of the target, ahead of its blend.
-inline void prefetchRow(const uint32_t* p, int32_t n) {
+VELLUM_SPAN_CHECKED_WHOLE inline void prefetchRow(const uint32_t* p, int32_t n) {
   __builtin_prefetch(p, 1);
   if (n > 16) {
     __builtin_prefetch(p + 16, 1);

@@ -267,7 +267,7 @@ void SaveSlot::setMode(const std::string& mode, const std::string& target) {
     if (!button) continue;
     auto params = button->get_params();
     if (!params) continue;
-    while (params->size() < 2) params->push_back(Dynamic());
+    while (params->size() < 2) params->emplace_back();
     (*params)[1] = Dynamic(slot_id);
     // One file button and one new-game button serve every mode: their action follows it.
     const std::string name = id;

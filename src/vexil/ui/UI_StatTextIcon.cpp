@@ -255,7 +255,7 @@ void UI_StatTextIcon::updateTooltip() {
     _ttBtn = make<KtUIButton>(x, y, std::string(), nullptr, false, true);
     _ttBtn->set_visible(visible);
     if (!_ttBtn->params) _ttBtn->params = make<vellum::core::DynamicArray>();
-    _ttBtn->params->push_back(vellum::core::Dynamic(std::string("nosound")));
+    _ttBtn->params->emplace_back(std::string("nosound"));
     made = true;
   }
   // Painted again only for a new size: the refresh a step after the row is made mostly finds

@@ -1,8 +1,8 @@
 # Sources compile in batches: each batch is one generated source that includes several files, so
 # the headers they share (GoogleTest, the layers) are read and their inline code made once a
-# batch instead of once a file, which is most of a file's compile time. The tests, the
-# benchmarks and the tools a player does not build are batched in every build; the layers only
-# in the sanitizer build, so a player's build compiles the game's sources one by one as ever.
+# batch instead of once a file, which is most of a file's compile time. The tests and the tools
+# a player does not build are batched in every build; the layers in every build but the debug
+# one, which compiles the game's sources one by one, so a change recompiles one file.
 #
 # Files keep file-local helpers in anonymous namespaces, and two files of one batch must not
 # declare the same name there. A file's names are read from its lines that start in the first

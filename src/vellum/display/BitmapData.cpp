@@ -200,6 +200,7 @@ void BitmapData::dispose() {
   _rowStep = 0;
   _redrawShown.clear();
   _redrawShown.shrink_to_fit();
+  _redrawUnkept = false;
   _width = 0;
   _height = 0;
   _disposed = true;
@@ -209,17 +210,41 @@ void BitmapData::dispose() {
 void BitmapData::beginRedraw() {
   _redrawing = true;
   _redrawFrom = _version;
+  // The pixels the last redraw left uncompared are kept now, before they are drawn over, where
+  // this frame is not marked yet and so may compare with them at its end.
+  if (_redrawUnkept && !DisplayChange::marked()) {
+    keepShown();
+    _redrawUnkept = false;
+  }
 }
 
 void BitmapData::endRedraw() {
   if (!_redrawing) return;
   _redrawing = false;
   if (_version == _redrawFrom) return;
+  // Marked already, the frame is composed whatever these pixels are: no compare, and the copy
+  // a compare needs waits for a redraw that begins unmarked (most frames of a moving picture are
+  // marked, and the compare and the copy read a large window's frame twice and write it once).
+  if (DisplayChange::marked()) {
+    _redrawKnown = false;
+    _redrawUnkept = true;
+    // The store for it is made here, though: an unmarked frame allocates nothing.
+    if (_redrawShown.size() != _pixels.size()) {
+      own();
+      _redrawShown.resize(_pixels.size());
+    }
+    return;
+  }
   own();
   if (_redrawKnown && _redrawShown.size() == _pixels.size() &&
       std::equal(_pixels.begin(), _pixels.end(), _redrawShown.begin()))
     return;
   DisplayChange::mark();
+  keepShown();
+}
+
+void BitmapData::keepShown() {
+  own();
   // Once both have grown, the kept store is copied into (a block copy, as the sanitizer's
   // slow memmove would be a vector's assign of one).
   if (_redrawShown.size() == _pixels.size())

@@ -226,7 +226,7 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   // writes do not mark the display changed, and endRedraw compares the pixels with those the
   // last redraw left and marks when they differ (or when anything wrote in between). For a
   // buffer drawn afresh every frame, such as a camera's, so an unchanged picture is not
-  // composed again.
+  // composed again. A redraw that ends with the display marked already compares nothing.
   void beginRedraw();
   void endRedraw();
 
@@ -241,6 +241,8 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   uint64_t _redrawFrom = 0;
   bool _redrawing = false;
   bool _redrawKnown = false;
+  // The last redraw ended marked: its pixels are the picture shown, not yet kept for a compare.
+  bool _redrawUnkept = false;
 
  private:
   // One row for all while _shared (_rowStep 0; the store may hold more, kept from when the
@@ -256,6 +258,8 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   void ownRows() const;
   // Makes every pixel argb, one row standing for all.
   void shareRow(uint32_t argb);
+  // Copies the pixels as the picture shown, for the next redraw's compare.
+  void keepShown();
   // adoptPixels, an opaque picture's alpha set first unless `alphaSet`.
   void adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels, bool transparent,
              bool alphaSet);

@@ -293,6 +293,36 @@ TEST_F(IdleComposeTest, ARedrawThatEndsWithTheSamePixelsChangesNothing) {
   EXPECT_EQ(shown(31, 1), 0xFFFFFF00u);
 }
 
+// In a frame that something else marked already the redraw compares nothing, and the next
+// frame's redraw still knows the picture it left: the same pixels change nothing, others show.
+TEST_F(IdleComposeTest, ARedrawInAFrameMarkedAlreadyLeavesThePictureKnownToTheNext) {
+  auto redraw = [this](uint32_t colour, bool marked) {
+    if (marked) vellum::display::DisplayChange::mark();
+    pixels->beginRedraw();
+    pixels->fillRect(pixels->rect(), colour);
+    pixels->endRedraw();
+  };
+  redraw(0xFF00FF00u, false);
+  EXPECT_EQ(composesOver(1), 1u);
+  for (uint32_t colour : {0xFFFF0000u, 0xFF0000FFu, 0xFFFFFF00u}) {
+    SCOPED_TRACE(colour);
+    redraw(colour, true);
+    EXPECT_EQ(composesOver(1), 1u);
+    EXPECT_EQ(shown(31, 1), colour);
+    redraw(colour, true);
+    EXPECT_EQ(composesOver(1), 1u);
+    for (int i = 0; i < 3; ++i) {
+      redraw(colour, false);
+      EXPECT_EQ(composesOver(1), 0u) << "the picture the marked frame left";
+    }
+    redraw(0xFF00FF00u, true);
+    EXPECT_EQ(composesOver(1), 1u);
+    redraw(colour, false);
+    EXPECT_EQ(composesOver(1), 1u) << "another picture than the marked frame left";
+    EXPECT_EQ(shown(31, 1), colour);
+  }
+}
+
 // The same for a canvas whose commands are cleared and drawn again every frame (a camera's in
 // tile mode).
 TEST_F(IdleComposeTest, AGraphicsRedrawOfTheSameCommandsChangesNothing) {

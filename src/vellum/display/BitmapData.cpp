@@ -228,11 +228,10 @@ void BitmapData::endRedraw() {
   if (DisplayChange::marked()) {
     _redrawKnown = false;
     _redrawUnkept = true;
-    // The store for it is made here, though: an unmarked frame allocates nothing.
-    if (_redrawShown.size() != _pixels.size()) {
-      own();
-      _redrawShown.resize(_pixels.size());
-    }
+    // The store for it is made here, though (the rows owned first, so it has their size): an
+    // unmarked frame allocates nothing.
+    own();
+    if (_redrawShown.size() != _pixels.size()) _redrawShown.resize(_pixels.size());
     return;
   }
   own();
